@@ -1,0 +1,1 @@
+// Keeps the game library non-empty while the first subsystems are written.

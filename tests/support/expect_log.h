@@ -1,0 +1,19 @@
+// Helpers for tests that expect the code under test to log.
+#pragma once
+
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace testsupport {
+
+// Lets the current test log errors that contain the text without failing.
+void AllowLoggedError(std::string text);
+
+// Asserts that some entry of the level contains the text, and allows it when it is an error.
+inline bool Logged(engine::LogLevel level, const std::string& text) {
+    if (level == engine::LogLevel::Error) AllowLoggedError(text);
+    return engine::Log::Contains(level, text);
+}
+
+} // namespace testsupport

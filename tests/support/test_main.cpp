@@ -1,0 +1,41 @@
+// The test runner: every test starts with a clean log, and an error that the test did not expect fails it.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "support/expect_log.h"
+
+namespace {
+
+std::vector<std::string>& Allowed() {
+    static std::vector<std::string> allowed;
+    return allowed;
+}
+
+class LogGuard : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        engine::Log::ClearHistory();
+        Allowed().clear();
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        for (const auto& entry : engine::Log::History()) {
+            if (entry.Level != engine::LogLevel::Error) continue;
+            bool allowed = false;
+            for (const auto& text : Allowed())
+                if (entry.Message.find(text) != std::string::npos) allowed = true;
+            if (!allowed) ADD_FAILURE() << "unexpected logged error: " << entry.Message;
+        }
+    }
+};
+
+} // namespace
+
+namespace testsupport {
+void AllowLoggedError(std::string text) { Allowed().push_back(std::move(text)); }
+} // namespace testsupport
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    testing::UnitTest::GetInstance()->listeners().Append(new LogGuard);
+    return RUN_ALL_TESTS();
+}
