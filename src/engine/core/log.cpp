@@ -21,9 +21,12 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -38,7 +41,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     Listener listener;
     {
         std::lock_guard lock(state.Mutex);
-        if (state.History.size() >= MaxHistory) state.History.erase(state.History.begin(), state.History.begin() + MaxHistory / 2);
+        if (state.History.size() >= MaxHistory)
+            state.History.erase(state.History.begin(), state.History.begin() + MaxHistory / 2);
         state.History.push_back({level, std::string(message)});
         if (state.ConsoleEnabled && level >= state.ConsoleLevel)
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
