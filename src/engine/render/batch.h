@@ -1,0 +1,198 @@
+// The low-level drawing interface: textures, atlas regions, materials, and textured quads queued into passes.
+// Everything on screen (sprites, text, UI images, particles, trails) ends up as quads in a pass; at the end of the
+// frame each pass is sorted and cut into as few draw calls as the textures, materials and clip rectangles allow.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace engine::render {
+
+// A picture for the GPU. It keeps its RGBA pixels on the CPU and uploads them the first time it is drawn (and again
+// after an Update), so textures can be made before any GL context exists and tests can batch without one.
+class Texture {
+public:
+    enum class Filter : uint8_t { Linear, Nearest };
+
+    // Pixels are straight (not premultiplied) RGBA, 8 bits a channel, rows from the top; size must be width*height*4.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const uint8_t> rgba,
+                                               Filter filter = Filter::Linear);
+    // A texture of one colour, for untextured quads (solid shapes, debug lines, dim layers).
+    static const std::shared_ptr<Texture>& White();
+
+    Texture(int width, int height, Filter filter);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Texture::Filter Filtering() const { return filter_; }
+    // A number unique among all textures made in this process; batches compare it.
+    uint32_t Id() const { return id_; }
+
+    // Replaces a rectangle of pixels (text atlases add glyphs this way). Uploaded before the next draw.
+    void Update(int x, int y, int width, int height, std::span<const uint8_t> rgba);
+    // Grows the picture; old pixels keep their place at the top-left, new ones are transparent.
+    void Resize(int width, int height);
+    std::span<const uint8_t> Pixels() const { return pixels_; }
+
+    // For the GL device only: whether the pixels changed since the last upload, and the GL name once uploaded.
+    bool Dirty() const { return dirty_; }
+    void MarkUploaded(uint32_t glName) { glName_ = glName, dirty_ = false; }
+    uint32_t GlName() const { return glName_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    Filter filter_ = Filter::Linear;
+    uint32_t id_ = 0;
+    uint32_t glName_ = 0;
+    bool dirty_ = true;
+    std::vector<uint8_t> pixels_;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+// A rectangle of a texture: one picture in an atlas. Uv (0,0) is the top-left of the texture.
+struct Region {
+    TextureRef Texture;
+    glm::vec2 UvMin{0, 0}; // top-left
+    glm::vec2 UvMax{1, 1}; // bottom-right
+    glm::vec2 PixelSize{0, 0};
+    // Nine-slice borders in pixels of the picture: left, bottom, right, top (all 0 for a plain picture).
+    glm::vec4 Border{0, 0, 0, 0};
+
+    explicit operator bool() const { return Texture != nullptr; }
+};
+
+// How a quad's pixels are shaded. Quads batch together only when their materials are equal.
+enum class Effect : uint8_t {
+    Normal,     // texture x colour
+    Grayscale,  // Param.x = amount 0..1 (1 = fully grey)
+    Silhouette, // the picture's shape filled with Param (rgba), times the quad colour's alpha
+    Shine,    // a bright band sweeping across: Param.x = start (unscaled seconds), y = duration s, z = band width 0..1
+    Additive, // texture x colour added onto what is behind (glows, sparks)
+};
+
+struct Material {
+    Effect Kind = Effect::Normal;
+    glm::vec4 Param{0, 0, 0, 0};
+
+    friend bool operator==(const Material&, const Material&) = default;
+};
+
+// Where a quad falls in its pass. World passes order by Layer, then Order, then farther from the camera first
+// (the pass measures the quad's centre); UI passes by Layer (the canvas sort order), then Order. Equal keys keep
+// the order in which quads were queued, so UI drawn in hierarchy order stays in that order.
+struct SortKey {
+    int32_t Layer = 0;
+    int32_t Order = 0;
+    friend bool operator==(const SortKey&, const SortKey&) = default;
+};
+
+// Four corners in the pass's space: bottom-left, bottom-right, top-right, top-left, each with its uv and colour.
+struct Quad {
+    std::array<glm::vec3, 4> Corners{};
+    std::array<glm::vec2, 4> Uvs{};
+    std::array<glm::vec4, 4> Colors{glm::vec4(1), glm::vec4(1), glm::vec4(1), glm::vec4(1)};
+
+    // An upright rectangle at depth z covering [min, max], showing the whole region, in one colour.
+    static Quad Rect(glm::vec2 min, glm::vec2 max, float z, const Region& region, glm::vec4 color = glm::vec4(1));
+    // The same rectangle with explicit uvs (top-left, bottom-right), for glyphs and parts of pictures.
+    static Quad Rect(glm::vec2 min, glm::vec2 max, float z, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
+                     glm::vec4 color = glm::vec4(1));
+    Quad Transformed(const glm::mat4& matrix) const;
+};
+
+// A clip rectangle in framebuffer pixels, origin bottom-left.
+struct ClipRect {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const ClipRect&, const ClipRect&) = default;
+};
+
+enum class PassKind : uint8_t {
+    World, // perspective or orthographic camera, depth-tested against the lit boxes
+    Ui,    // orthographic, in pixels with y up, no depth; clip rectangles apply
+};
+
+// One queued quad, as the batcher keeps it.
+struct QueuedQuad {
+    Quad Shape;
+    uint32_t TextureId = 0;
+    uint16_t MaterialIndex = 0;
+    uint16_t ClipIndex = 0; // 0 = no clip
+    SortKey Key;
+    float Depth = 0; // clip-space depth of the centre in world passes (larger = farther)
+};
+
+// A list of quads drawn with one view-projection. The renderer makes the passes of each frame; whoever draws
+// queues quads into the pass it is given. Storage is kept from frame to frame, so queuing allocates nothing
+// once a scene has settled.
+class Pass {
+public:
+    explicit Pass(PassKind kind = PassKind::World);
+
+    PassKind Kind() const { return kind_; }
+    const glm::mat4& ViewProjection() const { return viewProjection_; }
+    void SetViewProjection(const glm::mat4& viewProjection);
+    // The framebuffer size in pixels the pass draws into (UI passes lay out in these pixels).
+    glm::ivec2 Viewport() const { return viewport_; }
+    void SetViewport(glm::ivec2 size) { viewport_ = size; }
+
+    // Queues a quad. The texture is kept alive until the pass is cleared; a null texture draws white.
+    void Add(const Quad& quad, const TextureRef& texture, const Material& material = {}, SortKey key = {});
+
+    // Clip rectangles (UI passes): quads queued while one is pushed are cut to it; nested rectangles intersect.
+    void PushClip(ClipRect rect);
+    void PopClip();
+    std::optional<ClipRect> CurrentClip() const;
+
+    // Empties the pass for the next frame, keeping its storage.
+    void Clear();
+
+    // For the batcher.
+    std::span<const QueuedQuad> Quads() const { return quads_; }
+    std::span<QueuedQuad> MutableQuads() { return quads_; }
+    const Material& MaterialAt(uint16_t index) const { return materials_[index]; }
+    const ClipRect& ClipAt(uint16_t index) const { return clips_[index]; }
+    const TextureRef& TextureById(uint32_t id) const;
+
+private:
+    uint16_t InternMaterial(const Material& material);
+
+    PassKind kind_;
+    glm::mat4 viewProjection_{1};
+    bool perspective_ = false;
+    glm::ivec2 viewport_{0, 0};
+    std::vector<QueuedQuad> quads_;
+    std::vector<Material> materials_;
+    std::vector<ClipRect> clips_;      // index 0 is the unused "no clip" entry
+    std::vector<uint16_t> clipStack_;  // indices into clips_
+    std::vector<TextureRef> textures_; // the textures used this frame (few: atlases)
+    uint32_t lastTextureId_ = 0;
+};
+
+// One draw call: a run of sorted quads sharing texture, material and clip.
+struct Batch {
+    uint32_t TextureId = 0;
+    uint16_t MaterialIndex = 0;
+    uint16_t ClipIndex = 0;
+    uint32_t FirstQuad = 0; // index into the sorted order
+    uint32_t QuadCount = 0;
+};
+
+// Sorts a pass's quads (stable, by its kind's rule) and cuts them into batches. `order` receives the quad
+// indices in draw order; both vectors are cleared first and keep their storage.
+void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches);
+
+} // namespace engine::render
