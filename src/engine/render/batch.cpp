@@ -44,7 +44,7 @@ void Texture::Update(int x, int y, int width, int height, std::span<const uint8_
         throw std::invalid_argument("[Render] texture update outside the picture");
     for (int row = 0; row < height; ++row)
         std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * 4], &rgba[size_t(row) * width * 4], size_t(width) * 4);
-    dirty_ = true;
+    ++version_;
 }
 
 void Texture::Resize(int width, int height) {
@@ -55,7 +55,7 @@ void Texture::Resize(int width, int height) {
         std::memcpy(&grown[size_t(row) * width * 4], &pixels_[size_t(row) * width_ * 4], size_t(keepW) * 4);
     pixels_ = std::move(grown);
     width_ = width, height_ = height;
-    dirty_ = true;
+    ++version_;
 }
 
 // --- Quad ---

@@ -43,18 +43,15 @@ public:
     void Resize(int width, int height);
     std::span<const uint8_t> Pixels() const { return pixels_; }
 
-    // For the GL device only: whether the pixels changed since the last upload, and the GL name once uploaded.
-    bool Dirty() const { return dirty_; }
-    void MarkUploaded(uint32_t glName) { glName_ = glName, dirty_ = false; }
-    uint32_t GlName() const { return glName_; }
+    // Grows with every change of the pixels; the GL device uploads again when it differs from what it has.
+    uint32_t Version() const { return version_; }
 
 private:
     int width_ = 0;
     int height_ = 0;
     Filter filter_ = Filter::Linear;
     uint32_t id_ = 0;
-    uint32_t glName_ = 0;
-    bool dirty_ = true;
+    uint32_t version_ = 1;
     std::vector<uint8_t> pixels_;
 };
 

@@ -1,0 +1,55 @@
+// Draws passes with OpenGL ES 3 into the current framebuffer: the lit geometry first (depth written), then the
+// world's quads (depth tested, blended), then the UI (no depth, clipped by scissor). Needs a current GL context;
+// textures are uploaded on first use and let go when their last owner drops them.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/batch.h"
+#include "engine/render/lit.h"
+
+namespace engine::render {
+
+struct FrameStats {
+    int DrawCalls = 0;
+    int Quads = 0;
+    int LitTriangles = 0;
+};
+
+class Device {
+public:
+    // Compiles the shaders in the current context; null with a one-line reason when GL ES 3 is not there.
+    static std::unique_ptr<Device> Create(std::string& error);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Starts a frame on a framebuffer of this size: clears colour and depth, zeroes the statistics.
+    void BeginFrame(glm::ivec2 framebufferSize, glm::vec4 clearColor);
+    // Clears depth only, so that a later camera draws over an earlier one.
+    void ClearDepth();
+    void DrawLit(const LitPass& lit, const glm::mat4& viewProjection);
+    void DrawQuads(const Pass& pass);
+    const FrameStats& Stats() const { return stats_; }
+
+    // The framebuffer's pixels, rows from the top, RGBA.
+    std::vector<uint8_t> ReadPixels(glm::ivec2& size) const;
+
+    struct State; // GL names and caches, kept out of this header so that it needs no GL
+
+private:
+    Device();
+    std::unique_ptr<State> state_;
+    FrameStats stats_;
+    glm::ivec2 framebuffer_{0, 0};
+};
+
+// Writes RGBA pixels (rows from the top) to a PNG file; false with a reason on failure.
+bool SavePng(const std::string& path, glm::ivec2 size, const std::vector<uint8_t>& rgba, std::string& error);
+
+} // namespace engine::render

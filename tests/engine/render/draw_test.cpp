@@ -1,0 +1,142 @@
+// Draws a lit room with sprites offscreen and reads the pixels back.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <fstream>
+
+#include "engine/render/camera.h"
+#include "engine/render/device.h"
+#include "engine/render/lit.h"
+#include "engine/render/sprite_shape.h"
+#include "platform/window.h"
+
+using namespace engine::render;
+
+namespace {
+
+constexpr glm::ivec2 Size{240, 320};
+
+struct Offscreen {
+    std::unique_ptr<platform::Window> Window;
+    std::unique_ptr<Device> Gpu;
+
+    Offscreen() {
+        std::string error;
+        Window = platform::Window::Open({.FixedSize = Size}, error);
+        if (!Window) throw std::runtime_error(error);
+        if (!Window->EnsureContext(error)) throw std::runtime_error(error);
+        Gpu = Device::Create(error);
+        if (!Gpu) throw std::runtime_error(error);
+    }
+};
+
+glm::u8vec4 PixelAt(const std::vector<uint8_t>& pixels, glm::ivec2 size, glm::vec2 screen) {
+    // Screen points have y up; read-back rows run from the top.
+    const int x = int(screen.x), y = size.y - 1 - int(screen.y);
+    const size_t at = (size_t(y) * size.x + x) * 4;
+    return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+}
+
+CameraView RoomCamera() {
+    CameraView camera;
+    camera.Position = {0, 0, -7};
+    camera.Viewport = Size;
+    camera.FieldOfView = 50;
+    return camera;
+}
+
+BoxShape Room() {
+    BoxShape room;
+    room.Size = {4, 5, 4};
+    room.Inside = true;
+    room.SetFace(BoxFace::Front, false);
+    room.FaceColors[int(BoxFace::Back)] = {0.3f, 0.5f, 1.0f, 1};
+    room.FaceColors[int(BoxFace::Bottom)] = {0.8f, 0.5f, 0.2f, 1};
+    room.FaceColors[int(BoxFace::Left)] = {0.4f, 0.9f, 0.4f, 1};
+    room.FaceColors[int(BoxFace::Right)] = {0.4f, 0.9f, 0.4f, 1};
+    room.FaceColors[int(BoxFace::Top)] = {0.9f, 0.9f, 0.9f, 1};
+    return room;
+}
+
+} // namespace
+
+TEST(DrawOffscreen, LitRoomHidesWhatIsBehindItsWallsAndShowsSpritesInside) {
+    Offscreen gl;
+    const CameraView camera = RoomCamera();
+    LitPass lit;
+    lit.SetAmbient(glm::vec3(0.2f));
+    lit.AddBox(glm::mat4(1), Room());
+    lit.AddLight({.Position = {0, 1.5f, 0}, .Color = {1, 0.9f, 0.7f}, .Intensity = 1.5f, .Range = 6});
+
+    Pass world(PassKind::World);
+    world.SetViewProjection(camera.ViewProjection());
+    SpriteShape sprite;
+    sprite.Size = {1, 1};
+    sprite.Color = {1, 0, 0, 1};
+    DrawSprite(world, sprite, glm::translate(glm::mat4(1), glm::vec3(-0.8f, -1.5f, 0.5f)));
+    // Behind the back wall (z = 2): the wall hides it.
+    sprite.Color = {1, 1, 0, 1};
+    DrawSprite(world, sprite, glm::translate(glm::mat4(1), glm::vec3(0.8f, 0.5f, 3)));
+    // Silhouette material: the picture's shape in one colour.
+    sprite.Color = {1, 1, 1, 1};
+    DrawSprite(world, sprite, glm::translate(glm::mat4(1), glm::vec3(0.8f, -1.5f, 0.5f)),
+               {Effect::Silhouette, {0, 0, 0, 1}});
+
+    gl.Gpu->BeginFrame(Size, {0.1f, 0.1f, 0.2f, 1});
+    gl.Gpu->DrawLit(lit, camera.ViewProjection());
+    gl.Gpu->DrawQuads(world);
+    EXPECT_EQ(gl.Gpu->Stats().DrawCalls, 1 + 2); // one for the room, two materials among the quads
+    glm::ivec2 size;
+    const std::vector<uint8_t> pixels = gl.Gpu->ReadPixels(size);
+    ASSERT_EQ(size, Size);
+
+    const glm::u8vec4 red = PixelAt(pixels, size, glm::vec2(camera.WorldToScreen({-0.8f, -1.5f, 0.5f})));
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 40);
+    const glm::u8vec4 black = PixelAt(pixels, size, glm::vec2(camera.WorldToScreen({0.8f, -1.5f, 0.5f})));
+    EXPECT_LT(black.r + black.g + black.b, 30);
+    // The hidden sprite's place shows the blue back wall instead.
+    const glm::u8vec4 wall = PixelAt(pixels, size, glm::vec2(camera.WorldToScreen({0.8f, 0.5f, 2})));
+    EXPECT_GT(wall.b, wall.r);
+    EXPECT_LT(int(wall.g), 200);
+    // Lighting: the back wall is brighter near the light than in a far corner, and the corner still gets ambient.
+    const glm::u8vec4 nearLight = PixelAt(pixels, size, glm::vec2(camera.WorldToScreen({0, 1.5f, 2})));
+    const glm::u8vec4 corner = PixelAt(pixels, size, glm::vec2(camera.WorldToScreen({-1.9f, -2.4f, 2})));
+    EXPECT_GT(nearLight.b, corner.b + 40);
+    EXPECT_GT(int(corner.b), 20);
+    // The floor shows its own colour.
+    const glm::u8vec4 floor = PixelAt(pixels, size, glm::vec2(camera.WorldToScreen({0, -2.5f, -1.5f})));
+    EXPECT_GT(floor.r, floor.b);
+
+    // A screenshot of it is a PNG file of the framebuffer's size.
+    const std::string path = testing::TempDir() + "lit_room.png";
+    std::string error;
+    ASSERT_TRUE(SavePng(path, size, pixels, error)) << error;
+    std::ifstream file(path, std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    file.read(reinterpret_cast<char*>(head.data()), head.size());
+    EXPECT_EQ(head[1], 'P');
+    EXPECT_EQ(head[2], 'N');
+    EXPECT_EQ(head[3], 'G');
+    const auto bigEndian = [&](int at) {
+        return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), Size.x); // the header chunk's width and height
+    EXPECT_EQ(bigEndian(20), Size.y);
+}
+
+TEST(DrawOffscreen, UiQuadsAreClippedByTheirRectangle) {
+    Offscreen gl;
+    Pass ui(PassKind::Ui);
+    ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
+    ui.PushClip({0, 0, 100, Size.y});
+    ui.Add(Quad::Rect({20, 20}, {200, 60}, 0, {0, 0}, {1, 1}, {0, 1, 0, 1}), nullptr);
+    ui.PopClip();
+    gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
+    gl.Gpu->DrawQuads(ui);
+    glm::ivec2 size;
+    const auto pixels = gl.Gpu->ReadPixels(size);
+    EXPECT_EQ(PixelAt(pixels, size, {50, 40}).g, 255);
+    EXPECT_EQ(PixelAt(pixels, size, {150, 40}).g, 0);
+}
