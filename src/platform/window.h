@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/scene_renderer.h"
+
 struct SDL_Window;
 
 namespace platform {
@@ -30,21 +32,21 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-class Window {
+class Window final : public engine::render::Surface {
 public:
     // Opens the window, or gives null and a one-line reason (no display, no video driver).
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     // The GL ES 3 context, made current; opened the first time. False with a one-line reason when there is no GL.
-    bool EnsureContext(std::string& error);
+    bool EnsureContext(std::string& error) override;
     bool HasContext() const { return context_ != nullptr; }
 
     // Size in window coordinates, and in pixels of the drawable (larger on high-density screens).
     glm::ivec2 Size() const;
-    glm::ivec2 DrawableSize() const;
+    glm::ivec2 DrawableSize() const override;
     // The part of the drawable that no notch or system bar covers: the whole of it on a desktop.
     PixelRect SafeArea() const;
     bool Offscreen() const { return offscreen_; }
@@ -52,7 +54,7 @@ public:
     uint32_t SdlId() const;
 
     // Shows what was drawn this frame.
-    void Present();
+    void Present() override;
 
     // The window's size when fitted to a display of this usable size: the design aspect, as tall as fits.
     static glm::ivec2 FitToDisplay(glm::ivec2 designSize, glm::ivec2 usableSize);

@@ -94,6 +94,7 @@ void Pass::Clear() {
     clipStack_.clear();
     textures_.clear();
     lastTextureId_ = 0;
+    sortDepth_.reset();
 }
 
 uint16_t Pass::InternMaterial(const Material& material) {
@@ -119,12 +120,19 @@ void Pass::Add(const Quad& quad, const TextureRef& texture, const Material& mate
     queued.MaterialIndex = material == Material{} ? 0 : InternMaterial(material);
     queued.ClipIndex = clipStack_.empty() ? 0 : clipStack_.back();
     queued.Key = key;
-    if (kind_ == PassKind::World) {
-        const glm::vec3 centre = (quad.Corners[0] + quad.Corners[2]) * 0.5f;
-        const glm::vec4 clip = viewProjection_ * glm::vec4(centre, 1);
-        // w grows with distance under a perspective camera; under an orthographic one it is 1 and z carries it.
-        queued.Depth = perspective_ ? clip.w : clip.z;
-    }
+    if (kind_ == PassKind::World)
+        queued.Depth = sortDepth_ ? *sortDepth_ : DepthOf((quad.Corners[0] + quad.Corners[2]) * 0.5f);
+}
+
+float Pass::DepthOf(glm::vec3 point) const {
+    const glm::vec4 clip = viewProjection_ * glm::vec4(point, 1);
+    // w grows with distance under a perspective camera; under an orthographic one it is 1 and z carries it.
+    return perspective_ ? clip.w : clip.z;
+}
+
+void Pass::SetSortCentre(std::optional<glm::vec3> centre) {
+    sortDepth_.reset();
+    if (centre) sortDepth_ = DepthOf(*centre);
 }
 
 void Pass::SetViewProjection(const glm::mat4& viewProjection) {

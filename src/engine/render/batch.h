@@ -149,6 +149,10 @@ public:
     // Queues a quad. The texture is kept alive until the pass is cleared; a null texture draws white.
     void Add(const Quad& quad, const TextureRef& texture, const Material& material = {}, SortKey key = {});
 
+    // While set, world quads sort by the distance of this point instead of their own centres: the renderer sets
+    // it to each drawable's centre, so that the pieces of one picture or label stay together.
+    void SetSortCentre(std::optional<glm::vec3> centre);
+
     // Clip rectangles (UI passes): quads queued while one is pushed are cut to it; nested rectangles intersect.
     void PushClip(ClipRect rect);
     void PopClip();
@@ -166,10 +170,12 @@ public:
 
 private:
     uint16_t InternMaterial(const Material& material);
+    float DepthOf(glm::vec3 point) const;
 
     PassKind kind_;
     glm::mat4 viewProjection_{1};
     bool perspective_ = false;
+    std::optional<float> sortDepth_;
     glm::ivec2 viewport_{0, 0};
     std::vector<QueuedQuad> quads_;
     std::vector<Material> materials_;

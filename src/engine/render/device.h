@@ -33,6 +33,7 @@ public:
     void BeginFrame(glm::ivec2 framebufferSize, glm::vec4 clearColor);
     // Clears depth only, so that a later camera draws over an earlier one.
     void ClearDepth();
+    void Clear(glm::vec4 color);
     void DrawLit(const LitPass& lit, const glm::mat4& viewProjection);
     void DrawQuads(const Pass& pass);
     const FrameStats& Stats() const { return stats_; }

@@ -1,0 +1,80 @@
+// Draws the running scenes each frame: for every shown camera (in order of depth) the lit boxes and quads it
+// sees, then its world quads, sorted and batched; then the UI over all of them. Culls by bounds and layers.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/render/batch.h"
+#include "engine/render/device.h"
+#include "engine/render/lit.h"
+
+namespace engine {
+class World;
+class Camera;
+} // namespace engine
+
+namespace engine::render {
+
+// Where frames go: the window (or an offscreen surface) with its GL context.
+class Surface {
+public:
+    virtual ~Surface() = default;
+    // Makes the GL context current, opening it the first time; false with a one-line reason.
+    virtual bool EnsureContext(std::string& error) = 0;
+    virtual glm::ivec2 DrawableSize() const = 0;
+    virtual void Present() = 0;
+};
+
+class SceneRenderer {
+public:
+    // The surface must outlive the renderer.
+    explicit SceneRenderer(Surface& surface);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws and presents at the end of each of the world's drawn frames, until Detach or destruction.
+    void Attach(World& world);
+    void Detach();
+
+    // Gathers this frame's passes from the shown cameras and drawables (no GL needed).
+    void Collect(glm::ivec2 framebufferSize);
+    // Collects and draws a frame (without presenting). False when there is no GL; the reason is logged once.
+    bool Render();
+    // Draws a frame now and writes it to a PNG file.
+    bool Screenshot(const std::string& path, std::string& error);
+
+    // What the last Collect gathered, and what the last Render cost.
+    struct CameraPasses {
+        Ref<Camera> Source;
+        LitPass Lit;
+        Pass World{PassKind::World};
+        glm::mat4 ViewProjection{1};
+    };
+    std::span<const CameraPasses> Cameras() const { return {cameras_.data(), cameraCount_}; }
+    const Pass& Ui() const { return ui_; }
+    const FrameStats& Stats() const { return stats_; }
+
+private:
+    bool EnsureDevice();
+    void Draw();
+
+    Surface& surface_;
+    std::unique_ptr<Device> device_;
+    bool deviceFailed_ = false;
+    std::vector<CameraPasses> cameras_; // kept between frames for their storage
+    size_t cameraCount_ = 0;
+    std::vector<Camera*> sortedCameras_;
+    Pass ui_{PassKind::Ui};
+    glm::ivec2 framebuffer_{0, 0};
+    FrameStats stats_;
+    World* world_ = nullptr;
+    uint64_t systemToken_ = 0;
+};
+
+} // namespace engine::render

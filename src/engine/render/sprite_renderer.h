@@ -1,0 +1,63 @@
+// A picture in the world: a region of an atlas drawn in its node's x-y plane, tinted, whole, sliced or tiled,
+// placed among other sprites by sorting layer and order (then distance from the camera).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/render/batch.h"
+#include "engine/render/drawable.h"
+#include "engine/render/sprite_shape.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component, public render::Drawable {
+public:
+    const render::Region& Sprite() const { return sprite_; }
+    void SetSprite(render::Region sprite) { sprite_ = std::move(sprite); }
+    glm::vec4 Color() const { return color_; }
+    void SetColor(glm::vec4 color) { color_ = color; }
+    render::DrawMode Mode() const { return mode_; }
+    void SetMode(render::DrawMode mode) { mode_ = mode; }
+    // The size in world units; (0, 0) means the picture's own size at PixelsPerUnit.
+    glm::vec2 Size() const;
+    void SetSize(glm::vec2 size) { size_ = size; }
+    glm::vec2 Pivot() const { return pivot_; }
+    void SetPivot(glm::vec2 pivot) { pivot_ = pivot; }
+    float PixelsPerUnit() const { return pixelsPerUnit_; }
+    void SetPixelsPerUnit(float pixels) { pixelsPerUnit_ = pixels; }
+    bool FlipX() const { return flipX_; }
+    void SetFlipX(bool flip) { flipX_ = flip; }
+    bool FlipY() const { return flipY_; }
+    void SetFlipY(bool flip) { flipY_ = flip; }
+    int SortingLayer() const { return sortingLayer_; }
+    void SetSortingLayer(int layer) { sortingLayer_ = layer; }
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    // Grayscale, silhouette, shine or additive instead of the plain picture.
+    const render::Material& GetMaterial() const { return material_; }
+    void SetMaterial(const render::Material& material) { material_ = material; }
+
+    void Draw(render::Pass& pass, const render::DrawContext& context) override;
+    std::optional<render::Bounds> WorldBounds() const override;
+    int DrawLayer() const override;
+
+protected:
+    void OnEnable() override { Show(); }
+    void OnDisable() override { Hide(); }
+
+private:
+    render::Region sprite_;
+    glm::vec4 color_{1, 1, 1, 1};
+    render::DrawMode mode_ = render::DrawMode::Simple;
+    glm::vec2 size_{0, 0};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    float pixelsPerUnit_ = 100;
+    bool flipX_ = false;
+    bool flipY_ = false;
+    int sortingLayer_ = 0;
+    int sortingOrder_ = 0;
+    render::Material material_;
+};
+
+} // namespace engine
