@@ -1,0 +1,123 @@
+#include "engine/render/atlas.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/log.h"
+
+namespace engine::render {
+
+// --- Atlas ---
+
+Atlas::Atlas(int pageSize, int padding) : pageSize_(std::max(pageSize, 16)), padding_(std::max(padding, 0)) {}
+
+Region Atlas::Add(int width, int height, std::span<const uint8_t> rgba, glm::vec4 border) {
+    if (width <= 0 || height <= 0) return {};
+    if (width + 2 * padding_ > pageSize_ || height + 2 * padding_ > pageSize_) {
+        // Too big to share a page: it gets a texture of its own.
+        Region region{Texture::FromPixels(width, height, rgba), {0, 0}, {1, 1}, glm::vec2(width, height), border};
+        return region;
+    }
+    const int w = width + 2 * padding_, h = height + 2 * padding_;
+    if (pages_.empty() || cursorX_ + w > pageSize_) {
+        cursorX_ = 0;
+        cursorY_ += shelfHeight_;
+        shelfHeight_ = 0;
+    }
+    if (pages_.empty() || cursorY_ + h > pageSize_) {
+        pages_.push_back(std::make_shared<Texture>(pageSize_, pageSize_, Texture::Filter::Linear));
+        cursorX_ = cursorY_ = shelfHeight_ = 0;
+    }
+    const int x = cursorX_ + padding_, y = cursorY_ + padding_;
+    pages_.back()->Update(x, y, width, height, rgba);
+    cursorX_ += w;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    const float size = float(pageSize_);
+    return {pages_.back(), glm::vec2(float(x), float(y)) / size, glm::vec2(float(x + width), float(y + height)) / size,
+            glm::vec2(width, height), border};
+}
+
+// --- SVG ---
+
+bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8_t>& rgba, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "picture size must be positive";
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    // IMG_LoadSizedSVG_RW only reads the stream; it is closed below.
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> drawn(IMG_LoadSizedSVG_RW(source, width, height),
+                                                                         &SDL_FreeSurface);
+    SDL_RWclose(source);
+    if (!drawn) {
+        error = fmt::format("not a picture: {}", IMG_GetError());
+        return false;
+    }
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> converted(
+        SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    if (!converted) {
+        error = SDL_GetError();
+        return false;
+    }
+    // The rasteriser keeps the picture's aspect; centre what it drew in the asked-for size.
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    const int w = std::min(converted->w, width), h = std::min(converted->h, height);
+    const int offsetX = (width - w) / 2, offsetY = (height - h) / 2;
+    const auto* pixels = static_cast<const uint8_t*>(converted->pixels);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&rgba[(size_t(row + offsetY) * width + offsetX) * 4], pixels + size_t(row) * converted->pitch,
+                    size_t(w) * 4);
+    return true;
+}
+
+// --- PictureStore ---
+
+PictureStore& PictureStore::Main() {
+    static PictureStore store;
+    return store;
+}
+
+bool PictureStore::Has(const std::string& path) const { return reader_ && reader_(path).has_value(); }
+
+void PictureStore::Clear() {
+    made_.clear();
+    missing_.clear();
+    atlas_ = Atlas();
+}
+
+Region PictureStore::Get(const std::string& path, glm::vec2 designSize, glm::vec4 border) {
+    const int width = std::max(1, int(std::lround(designSize.x * scale_)));
+    const int height = std::max(1, int(std::lround(designSize.y * scale_)));
+    const auto key = std::make_tuple(path, width, height);
+    if (const auto found = made_.find(key); found != made_.end()) {
+        Region region = found->second;
+        region.Border = border * scale_;
+        return region;
+    }
+    if (missing_.contains(path)) return {};
+
+    std::string error;
+    const std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
+    std::vector<uint8_t> pixels;
+    if (!text) {
+        error = "no such picture";
+    } else if (!RasteriseSvg(*text, width, height, pixels, error)) {
+        error = fmt::format("cannot draw it ({})", error);
+    }
+    if (!error.empty()) {
+        Log::Error("[Render] missing picture {}: {}", path, error);
+        missing_[path] = true;
+        return {};
+    }
+    Region region = atlas_.Add(width, height, pixels);
+    made_[key] = region;
+    region.Border = border * scale_;
+    return region;
+}
+
+} // namespace engine::render
