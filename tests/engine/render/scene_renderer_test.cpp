@@ -1,0 +1,227 @@
+// The scene's drawing components, gathered by the renderer: culling, sorting, batching, rays and effects over time.
+#include "engine/render/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/atlas.h"
+#include "engine/render/box_renderer.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/quad_batcher.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/scene/scene.h"
+#include "support/expect_log.h"
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+// Collecting needs no GL; this surface refuses to draw.
+struct NoSurface : Surface {
+    bool EnsureContext(std::string& error) override {
+        error = "no GL here";
+        return false;
+    }
+    glm::ivec2 DrawableSize() const override { return {540, 960}; }
+    void Present() override {}
+};
+
+class SceneDrawing : public testing::Test {
+protected:
+    SceneDrawing() {
+        Node& eye = world.ActiveScene().CreateNode("Camera");
+        eye.SetLocalPosition({0, 0, -10});
+        camera = &eye.Add<Camera>();
+        std::vector<uint8_t> pixels(16 * 16 * 4, 255);
+        picture = atlas.Add(16, 16, pixels);
+    }
+
+    SpriteRenderer& AddSprite(glm::vec3 at, int order = 0) {
+        Node& node = world.ActiveScene().CreateNode("Sprite");
+        node.SetLocalPosition(at);
+        auto& sprite = node.Add<SpriteRenderer>();
+        sprite.SetSprite(picture);
+        sprite.SetSortingOrder(order);
+        return sprite;
+    }
+
+    World world;
+    Camera* camera = nullptr;
+    Atlas atlas{256};
+    Region picture;
+    NoSurface surface;
+    SceneRenderer renderer{surface};
+};
+
+} // namespace
+
+TEST_F(SceneDrawing, SpritesOfOneAtlasBatchIntoOneCallAndOffscreenOnesAreCulled) {
+    for (int i = 0; i < 100; ++i)
+        AddSprite({float(i % 10) * 0.6f - 3, float(i / 10) - 5, 0}, i % 3);
+    AddSprite({500, 0, 0}); // far outside the view
+    renderer.Collect({540, 960});
+    ASSERT_EQ(renderer.Cameras().size(), 1u);
+    const Pass& world = renderer.Cameras()[0].World;
+    EXPECT_EQ(world.Quads().size(), 100u);
+    QuadBatcher batcher;
+    batcher.Prepare(world);
+    EXPECT_EQ(batcher.Batches().size(), 1u);
+    EXPECT_EQ(batcher.Vertices().size(), 400u);
+}
+
+TEST_F(SceneDrawing, HiddenLayersDisabledComponentsAndInactiveNodesDrawNothing) {
+    SpriteRenderer& onLayer = AddSprite({0, 0, 0});
+    onLayer.GetNode().SetLayer(5);
+    SpriteRenderer& disabled = AddSprite({0, 0, 0});
+    disabled.SetEnabled(false);
+    SpriteRenderer& inactive = AddSprite({0, 0, 0});
+    inactive.GetNode().SetActive(false);
+    camera->SetCullingMask(~(1u << 5));
+    renderer.Collect({540, 960});
+    EXPECT_EQ(renderer.Cameras()[0].World.Quads().size(), 0u);
+    camera->SetCullingMask(~0u);
+    renderer.Collect({540, 960});
+    EXPECT_EQ(renderer.Cameras()[0].World.Quads().size(), 1u);
+}
+
+TEST_F(SceneDrawing, CamerasDrawInDepthOrderAndMainPrefersTheTaggedOne) {
+    Node& second = world.ActiveScene().CreateNode("Overlay");
+    auto& overlay = second.Add<Camera>();
+    overlay.SetDepth(-1);
+    renderer.Collect({540, 960});
+    ASSERT_EQ(renderer.Cameras().size(), 2u);
+    EXPECT_EQ(renderer.Cameras()[0].Source.Get(), &overlay);
+    EXPECT_EQ(Camera::Main(), camera);
+    second.SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), &overlay);
+}
+
+TEST_F(SceneDrawing, RoomsAreTappedByRayNearestFirst) {
+    const auto addRoom = [&](const char* name, glm::vec3 at) -> BoxRenderer& {
+        Node& node = world.ActiveScene().CreateNode(name);
+        node.SetLocalPosition(at);
+        auto& box = node.Add<BoxRenderer>();
+        box.SetSize({4, 3, 4});
+        box.SetInside(true);
+        return box;
+    };
+    BoxRenderer& front = addRoom("front", {0, 0, 0});
+    BoxRenderer& behind = addRoom("behind", {0, 0, 8});
+    addRoom("aside", {10, 0, 0});
+    const glm::vec3 screen = camera->WorldToScreenPoint({0, 0, 0});
+    std::vector<BoxHit> hits;
+    RaycastBoxes(camera->ScreenPointToRay(glm::vec2(screen)), hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].Box.Get(), &front);
+    EXPECT_EQ(hits[1].Box.Get(), &behind);
+    EXPECT_NEAR(hits[0].Point.z, -2, 1e-3f);
+    front.SetRaycastable(false);
+    EXPECT_EQ(RaycastNearestBox(camera->ScreenPointToRay(glm::vec2(screen)))->Box.Get(), &behind);
+    // A destroyed room is no longer hit.
+    behind.GetNode().Destroy();
+    world.Frame(1.0 / 60, false);
+    EXPECT_FALSE(RaycastNearestBox(camera->ScreenPointToRay(glm::vec2(screen))).has_value());
+}
+
+TEST_F(SceneDrawing, LightsInViewReachTheLitPassAndAmbientsAddUp) {
+    Node& room = world.ActiveScene().CreateNode("room");
+    room.Add<BoxRenderer>();
+    const auto addLight = [&](glm::vec3 at, LightKind kind) -> Light& {
+        Node& node = world.ActiveScene().CreateNode("light");
+        node.SetLocalPosition(at);
+        auto& light = node.Add<Light>();
+        light.SetKind(kind);
+        light.SetRange(2);
+        return light;
+    };
+    addLight({0, 0, 0}, LightKind::Point);
+    addLight({0, 0, -100}, LightKind::Point); // behind the camera, out of reach of the view
+    addLight({}, LightKind::Ambient).SetColor({0.1f, 0.2f, 0.3f});
+    addLight({}, LightKind::Ambient).SetColor({0.1f, 0.1f, 0.1f});
+    renderer.Collect({540, 960});
+    const LitPass& lit = renderer.Cameras()[0].Lit;
+    EXPECT_EQ(lit.Lights().size(), 1u);
+    EXPECT_NEAR(lit.Ambient().b, 0.4f, 1e-5f);
+    EXPECT_EQ(lit.Vertices().size(), 36u); // six faces of two triangles
+}
+
+TEST_F(SceneDrawing, SpritesSortByOrderThenFartherFirst) {
+    SpriteRenderer& nearLow = AddSprite({0, 0, 1}, 0);
+    SpriteRenderer& far = AddSprite({0, 0, 5}, 0);
+    SpriteRenderer& top = AddSprite({0, 0, 9}, 2);
+    nearLow.SetColor({1, 0, 0, 1});
+    far.SetColor({0, 1, 0, 1});
+    top.SetColor({0, 0, 1, 1});
+    renderer.Collect({540, 960});
+    std::vector<uint32_t> order;
+    std::vector<Batch> batches;
+    BuildBatches(renderer.Cameras()[0].World, order, batches);
+    const auto quads = renderer.Cameras()[0].World.Quads();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(quads[order[0]].Shape.Colors[0], glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(quads[order[1]].Shape.Colors[0], glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(quads[order[2]].Shape.Colors[0], glm::vec4(0, 0, 1, 1));
+}
+
+TEST_F(SceneDrawing, ParticlesLiveTheirLifetimeAndBurstOnTime) {
+    Node& node = world.ActiveScene().CreateNode("sparks");
+    auto& sparks = node.Add<ParticleSystem>();
+    sparks.SetSeed(7);
+    ParticleSettings& s = sparks.Settings();
+    s.Loop = false;
+    s.Duration = 1;
+    s.RatePerSecond = 10;
+    s.Bursts = {{0.5f, 5}};
+    s.Lifetime = {0.4f, 0.4f};
+    s.Speed = {2, 2};
+    s.Gravity = {0, -10, 0};
+    sparks.Play();
+    sparks.Simulate(0.25f); // 2 from the rate (2.5 owed)
+    EXPECT_EQ(sparks.ParticleCount(), 2u);
+    sparks.Simulate(0.3f); // +3 (owed 5.5), +5 burst; the first two are still alive at 0.3
+    EXPECT_EQ(sparks.ParticleCount(), 10u);
+    sparks.Simulate(0.2f); // the first two die at 0.45 s; +2
+    EXPECT_EQ(sparks.ParticleCount(), 10u);
+    sparks.Simulate(0.3f); // to the end of the cycle: +3; then the system stops
+    EXPECT_FALSE(sparks.IsPlaying());
+    sparks.Simulate(1);
+    EXPECT_FALSE(sparks.IsAlive());
+
+    // Drawn in the UI pass when asked.
+    sparks.SetInUi(true);
+    sparks.Emit(3);
+    renderer.Collect({540, 960});
+    EXPECT_EQ(renderer.Ui().Quads().size(), 3u);
+    EXPECT_EQ(renderer.Cameras()[0].World.Quads().size(), 0u);
+}
+
+TEST_F(SceneDrawing, TrailsDropPointsAsTheyMoveAndForgetOldOnes) {
+    Node& node = world.ActiveScene().CreateNode("bullet");
+    auto& trail = node.Add<TrailRenderer>();
+    trail.SetTime(0.5f);
+    trail.SetMinVertexDistance(0.1f);
+    for (int frame = 0; frame < 10; ++frame) {
+        node.SetLocalPosition({frame * 0.5f, 0, 0});
+        world.Frame(0.1, false);
+    }
+    // Points younger than half a second remain.
+    EXPECT_GE(trail.PointCount(), 5u);
+    EXPECT_LE(trail.PointCount(), 6u);
+    renderer.Collect({540, 960});
+    EXPECT_EQ(renderer.Cameras()[0].World.Quads().size(), trail.PointCount() - 1);
+    trail.Clear();
+    EXPECT_EQ(trail.PointCount(), 0u);
+}
+
+TEST_F(SceneDrawing, WithoutGlTheRendererSaysSoOnceAndCollectingStillWorks) {
+    EXPECT_FALSE(renderer.Render());
+    EXPECT_FALSE(renderer.Render());
+    EXPECT_TRUE(testsupport::Logged(LogLevel::Error, "cannot draw: no GL here"));
+    int errors = 0;
+    for (const auto& entry : Log::History())
+        errors += entry.Level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+}
