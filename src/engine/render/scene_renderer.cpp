@@ -185,15 +185,19 @@ bool SceneRenderer::Render() {
     return true;
 }
 
+bool SceneRenderer::Capture(std::vector<uint8_t>& rgba, glm::ivec2& size) {
+    if (!Render()) return false;
+    rgba = device_->ReadPixels(size);
+    return true;
+}
+
 bool SceneRenderer::Screenshot(const std::string& path, std::string& error) {
-    if (!EnsureDevice()) {
+    std::vector<uint8_t> pixels;
+    glm::ivec2 size;
+    if (!Capture(pixels, size)) {
         error = "no GL to draw with";
         return false;
     }
-    Collect(surface_.DrawableSize());
-    Draw();
-    glm::ivec2 size;
-    const std::vector<uint8_t> pixels = device_->ReadPixels(size);
     return SavePng(path, size, pixels, error);
 }
 

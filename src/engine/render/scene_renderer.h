@@ -46,6 +46,8 @@ public:
     void Collect(glm::ivec2 framebufferSize);
     // Collects and draws a frame (without presenting). False when there is no GL; the reason is logged once.
     bool Render();
+    // Draws a frame now and reads it back (rows from the top, RGBA); false when there is no GL.
+    bool Capture(std::vector<uint8_t>& rgba, glm::ivec2& size);
     // Draws a frame now and writes it to a PNG file.
     bool Screenshot(const std::string& path, std::string& error);
 

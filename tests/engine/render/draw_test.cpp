@@ -5,11 +5,19 @@
 
 #include <fstream>
 
+#include "engine/render/atlas.h"
+#include "engine/render/box_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_component.h"
 #include "engine/render/device.h"
+#include "engine/render/light.h"
 #include "engine/render/lit.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_shape.h"
+#include "engine/scene/scene.h"
 #include "platform/window.h"
+#include "support/expect_log.h"
 
 using namespace engine::render;
 
@@ -139,4 +147,73 @@ TEST(DrawOffscreen, UiQuadsAreClippedByTheirRectangle) {
     const auto pixels = gl.Gpu->ReadPixels(size);
     EXPECT_EQ(PixelAt(pixels, size, {50, 40}).g, 255);
     EXPECT_EQ(PixelAt(pixels, size, {150, 40}).g, 0);
+}
+
+namespace {
+
+// A chunky ink-outlined figure: a body and a head.
+constexpr const char* FigureSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 140">
+  <rect x="22" y="62" width="56" height="70" rx="18" fill="#ff5a5f" stroke="#1b1733" stroke-width="6"/>
+  <circle cx="50" cy="38" r="30" fill="#ffc533" stroke="#1b1733" stroke-width="6"/>
+  <circle cx="40" cy="34" r="5" fill="#1b1733"/><circle cx="60" cy="34" r="5" fill="#1b1733"/>
+</svg>)";
+
+} // namespace
+
+TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
+    std::string error;
+    auto window = platform::Window::Open({.FixedSize = Size}, error);
+    ASSERT_TRUE(window) << error;
+    engine::World world;
+    engine::render::SceneRenderer renderer(*window);
+
+    engine::Node& eye = world.ActiveScene().CreateNode("Camera");
+    eye.SetLocalPosition({0, 0.3f, -7});
+    eye.Add<engine::Camera>().SetFieldOfView(50);
+
+    engine::Node& roomNode = world.ActiveScene().CreateNode("Room");
+    auto& room = roomNode.Add<engine::BoxRenderer>();
+    room.SetShape(Room());
+    engine::Node& lamp = roomNode.AddChild("Lamp");
+    lamp.SetLocalPosition({0, 1.8f, -0.5f});
+    auto& light = lamp.Add<engine::Light>();
+    light.SetColor({1, 0.85f, 0.6f});
+    light.SetIntensity(1.6f);
+    light.SetRange(7);
+    auto& ambient = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
+    ambient.SetKind(engine::LightKind::Ambient);
+    ambient.SetColor({0.3f, 0.3f, 0.4f});
+
+    PictureStore pictures;
+    pictures.SetReader([](const std::string& path) -> std::optional<std::string> {
+        if (path == "Figures/hero.svg") return std::string(FigureSvg);
+        return std::nullopt;
+    });
+    pictures.SetScale(1);
+    engine::Node& hero = roomNode.AddChild("Hero");
+    hero.SetLocalPosition({0, -1.4f, 0.8f});
+    auto& sprite = hero.Add<engine::SpriteRenderer>();
+    sprite.SetSprite(pictures.Get("Figures/hero.svg", {100, 140}));
+    sprite.SetPixelsPerUnit(70);
+    ASSERT_TRUE(sprite.Sprite());
+
+    std::vector<uint8_t> pixels;
+    glm::ivec2 size;
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    EXPECT_EQ(renderer.Stats().DrawCalls, 2); // the room, and the figure
+    ASSERT_TRUE(SavePng(testing::TempDir() + "scene_room.png", size, pixels, error)) << error;
+
+    // The figure's head is yellow, its body red, and the wall behind it lit blue.
+    const engine::Camera& camera = *engine::Camera::Main();
+    const glm::u8vec4 head = PixelAt(pixels, size, glm::vec2(camera.WorldToScreenPoint({0, -0.94f, 0.8f})));
+    EXPECT_GT(head.r, 200);
+    EXPECT_GT(head.g, 150);
+    EXPECT_LT(head.b, 100);
+    const glm::u8vec4 body = PixelAt(pixels, size, glm::vec2(camera.WorldToScreenPoint({0, -1.8f, 0.8f})));
+    EXPECT_GT(body.r, 200);
+    EXPECT_LT(body.g, 120);
+    const glm::u8vec4 wall = PixelAt(pixels, size, glm::vec2(camera.WorldToScreenPoint({1.2f, 0.8f, 2})));
+    EXPECT_GT(wall.b, wall.r + 60);
+    EXPECT_TRUE(pictures.Get("Figures/missing.svg", {10, 10}).Texture == nullptr);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "missing picture Figures/missing.svg"));
 }
