@@ -67,6 +67,9 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
     const Clock& clock = Clock::Main();
     ShaderGlobals::SetFrameTime(float(clock.RealTime()), clock.UnscaledDeltaTime());
 
+    // Snapshots: a drawable that shows or hides another while drawing must not upset the walk.
+    drawables_.assign(Drawable::All().begin(), Drawable::All().end());
+    litDrawables_.assign(LitDrawable::All().begin(), LitDrawable::All().end());
     sortedCameras_.assign(Camera::All().begin(), Camera::All().end());
     std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
@@ -106,7 +109,7 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
             passes.Lit.AddLight(lights[l].second);
         if (anyAmbient) passes.Lit.SetAmbient(ambient);
 
-        for (LitDrawable* lit : LitDrawable::All())
+        for (LitDrawable* lit : litDrawables_)
             if (OnLayer(mask, lit->DrawLayer()) && frustum.Sees(lit->WorldBounds())) lit->DrawLit(passes.Lit);
 
         passes.World.Clear();
@@ -119,12 +122,12 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
         context.Viewport = framebuffer_;
         context.Orthographic = view.Kind == Projection::Orthographic;
         context.UnscaledTime = float(clock.RealTime());
-        for (Drawable* drawable : Drawable::All()) {
+        for (Drawable* drawable : drawables_) {
             if (drawable->DrawPass() != PassKind::World || !OnLayer(mask, drawable->DrawLayer())) continue;
             const std::optional<Bounds> bounds = drawable->WorldBounds();
             if (bounds && !frustum.Sees(*bounds)) continue;
             passes.World.SetSortCentre(bounds ? std::optional(bounds->Centre()) : std::nullopt);
-            drawable->Draw(passes.World, context);
+            DrawGuarded(*drawable, passes.World, context);
         }
         passes.World.SetSortCentre(std::nullopt);
     }
@@ -138,8 +141,15 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
     uiContext.Viewport = framebuffer_;
     uiContext.Orthographic = true;
     uiContext.UnscaledTime = float(clock.RealTime());
-    for (Drawable* drawable : Drawable::All())
-        if (drawable->DrawPass() == PassKind::Ui) drawable->Draw(ui_, uiContext);
+    for (Drawable* drawable : drawables_)
+        if (drawable->DrawPass() == PassKind::Ui) DrawGuarded(*drawable, ui_, uiContext);
+}
+
+void SceneRenderer::DrawGuarded(Drawable& drawable, Pass& pass, const DrawContext& context) {
+    // One drawable that fails loses its quads for this frame; the rest of the frame still draws.
+    try {
+        drawable.Draw(pass, context);
+    } catch (const std::exception& error) { Log::Error("[Render] a drawable failed: {}", error.what()); }
 }
 
 bool SceneRenderer::EnsureDevice() {

@@ -20,6 +20,10 @@ class Camera;
 
 namespace engine::render {
 
+class Drawable;
+class LitDrawable;
+struct DrawContext;
+
 // Where frames go: the window (or an offscreen surface) with its GL context.
 class Surface {
 public:
@@ -65,6 +69,7 @@ public:
 private:
     bool EnsureDevice();
     void Draw();
+    static void DrawGuarded(Drawable& drawable, Pass& pass, const DrawContext& context);
 
     Surface& surface_;
     std::unique_ptr<Device> device_;
@@ -72,6 +77,8 @@ private:
     std::vector<CameraPasses> cameras_; // kept between frames for their storage
     size_t cameraCount_ = 0;
     std::vector<Camera*> sortedCameras_;
+    std::vector<Drawable*> drawables_;
+    std::vector<LitDrawable*> litDrawables_;
     Pass ui_{PassKind::Ui};
     glm::ivec2 framebuffer_{0, 0};
     FrameStats stats_;

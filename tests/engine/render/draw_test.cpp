@@ -13,6 +13,7 @@
 #include "engine/render/light.h"
 #include "engine/render/lit.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/shader_globals.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_shape.h"
 #include "engine/scene/scene.h"
@@ -216,4 +217,33 @@ TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
     EXPECT_GT(wall.b, wall.r + 60);
     EXPECT_TRUE(pictures.Get("Figures/missing.svg", {10, 10}).Texture == nullptr);
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "missing picture Figures/missing.svg"));
+}
+
+TEST(DrawOffscreen, MaterialsGreyOutfillAndShineByTheGlobalClock) {
+    Offscreen gl;
+    const auto drawWith = [&](const Material& material) {
+        Pass ui(PassKind::Ui);
+        ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
+        ui.Add(Quad::Rect({0, 0}, {float(Size.x), float(Size.y)}, 0, {0, 0}, {1, 1}, {0.8f, 0.2f, 0.2f, 1}), nullptr,
+               material);
+        gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
+        gl.Gpu->DrawQuads(ui);
+        glm::ivec2 size;
+        const auto pixels = gl.Gpu->ReadPixels(size);
+        return PixelAt(pixels, size, {float(Size.x) / 2, float(Size.y) / 2});
+    };
+    const glm::u8vec4 plain = drawWith({});
+    EXPECT_GT(plain.r, 190);
+    EXPECT_LT(plain.g, 60);
+    const glm::u8vec4 grey = drawWith({Effect::Grayscale, {1, 0, 0, 0}});
+    EXPECT_NEAR(grey.r, grey.g, 2);
+    EXPECT_NEAR(grey.g, grey.b, 2);
+    const glm::u8vec4 silhouette = drawWith({Effect::Silhouette, {0, 0, 1, 1}});
+    EXPECT_EQ(silhouette, glm::u8vec4(0, 0, 255, 255));
+    // The shine's band crosses the middle half-way through its duration, and is gone after it.
+    const Material shine{Effect::Shine, {10, 1, 0.3f, 0.8f}};
+    ShaderGlobals::SetFloat(UnscaledTimeName, 10.5f);
+    EXPECT_GT(drawWith(shine).g, plain.g + 100);
+    ShaderGlobals::SetFloat(UnscaledTimeName, 12);
+    EXPECT_EQ(drawWith(shine), plain);
 }
