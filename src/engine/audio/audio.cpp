@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/mixer.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
@@ -202,6 +203,13 @@ void Audio::Update(float realSeconds) {
             Finish(voice, i);
         }
     }
+}
+
+void Audio::Attach(World& world) {
+    // Before the frame's updates: a sound started during a frame is first advanced by the time to the next one.
+    world.AddSystem(FramePhase::Input, [&world] { Update(world.GetClock().UnscaledDeltaTime()); });
+    world.OnPause.Add([](bool paused) { SetPaused(paused); });
+    SetPaused(world.Paused());
 }
 
 void Audio::SetPaused(bool paused) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 class AudioClip;
+class World;
 
 enum class AudioBus { Music, Effects };
 
@@ -20,8 +21,11 @@ public:
     static void Shutdown();
     static bool HasDevice();
 
-    // Advances every playing sound by real seconds; the frame loop calls it once per frame.
+    // Advances every playing sound by real seconds, once per frame.
     static void Update(float realSeconds);
+    // Hooks the mix to the world's frames (Update with the real time of each frame) and to its pause: the mix holds
+    // while the app is in the background. Call once for the world that runs the game.
+    static void Attach(World& world);
 
     // The whole mix holds while paused (the app went to the background) and resumes where it was.
     static void SetPaused(bool paused);

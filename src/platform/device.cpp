@@ -1,0 +1,107 @@
+#include "platform/device.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "platform/md5.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* AppVersionName = "1.0.0";
+constexpr int AppBuildNumber = 1;
+constexpr const char* AppPackageId = "com.marlow.game";
+constexpr const char* AppProductName = "Marlow";
+
+std::atomic<int> vibrations{0};
+
+std::string Trimmed(std::string text) {
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+    return text;
+}
+
+std::string FirstLine(const char* file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return Trimmed(line);
+}
+
+// The value of NAME="..." in /etc/os-release.
+std::string OsReleaseValue(const std::string& name) {
+    std::ifstream in("/etc/os-release");
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(name + "=")) continue;
+        std::string value = line.substr(name.size() + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string Device::Model() {
+    const std::string product = FirstLine("/sys/devices/virtual/dmi/id/product_name");
+    const std::string vendor = FirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
+    if (product.empty()) return "Linux PC";
+    return vendor.empty() || product.starts_with(vendor) ? product : vendor + " " + product;
+}
+
+std::string Device::OperatingSystem() {
+    std::string name = OsReleaseValue("PRETTY_NAME");
+    utsname system{};
+    if (uname(&system) == 0) {
+        const std::string kernel = std::string(system.sysname) + " " + system.release;
+        name = name.empty() ? kernel : name + ", " + kernel;
+    }
+    return name.empty() ? "Linux" : name;
+}
+
+std::string Device::Language() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        std::string code;
+        for (const char* c = value; *c && std::isalpha(static_cast<unsigned char>(*c)); ++c)
+            code += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        // "C" and "POSIX" name no language.
+        if (code.size() < 2 || code == "posix") return "en";
+        return code;
+    }
+    return "en";
+}
+
+std::string Device::UniqueId() {
+    std::string machine = FirstLine("/etc/machine-id");
+    if (machine.empty()) machine = FirstLine("/var/lib/dbus/machine-id");
+    if (machine.empty()) {
+        utsname system{};
+        machine = uname(&system) == 0 ? system.nodename : "unknown";
+    }
+    return Md5Hex(machine + ":" + AppPackageId);
+}
+
+std::string Device::AppVersion() { return AppVersionName; }
+int Device::BuildNumber() { return AppBuildNumber; }
+std::string Device::PackageId() { return AppPackageId; }
+std::string Device::ProductName() { return AppProductName; }
+
+void Device::Vibrate() {
+    const int count = ++vibrations;
+    engine::Log::Info("[Device] Vibrate (request {})", count);
+}
+
+int Device::VibrationCount() { return vibrations.load(); }
+void Device::ResetVibrationCount() { vibrations = 0; }
+
+} // namespace platform

@@ -1,0 +1,31 @@
+// Facts about the device and the app, and the device's vibration. A desktop has no motor: a vibration request is
+// logged and counted so that tests and the playtest tool can see it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class Device {
+public:
+    // The computer's model as its firmware names it ("ThinkPad X1"), else "Linux PC".
+    static std::string Model();
+    // "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64"
+    static std::string OperatingSystem();
+    // The user's language as a lower-case code ("en", "ru", "pt") from LC_ALL, LC_MESSAGES or LANG; "en" without one.
+    static std::string Language();
+    // Stable for this app on this machine, and not the machine's own id: an MD5 of it with the package identifier.
+    static std::string UniqueId();
+
+    static std::string AppVersion(); // "1.0.0"
+    static int BuildNumber();
+    static std::string PackageId();   // reverse-domain identifier of the app
+    static std::string ProductName(); // "Marlow"
+
+    static void Vibrate();
+    // Vibrations requested since the start (or since the last reset).
+    static int VibrationCount();
+    static void ResetVibrationCount();
+};
+
+} // namespace platform
