@@ -1,7 +1,13 @@
 // The test runner: every test starts with a clean log, and an error that the test did not expect fails it.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+
 #include "engine/core/log.h"
+#include "platform/data_folder.h"
+#include "platform/links.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -15,8 +21,18 @@ class LogGuard : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         engine::Log::ClearHistory();
         Allowed().clear();
+        // Each test writes into a data folder of its own, and never opens a link on the desktop.
+        std::string folder = (std::filesystem::temp_directory_path() / "marlow-test-XXXXXX").string();
+        if (mkdtemp(folder.data())) {
+            dataFolder_ = folder;
+            platform::DataFolder::Use(dataFolder_);
+        }
+        platform::Links::SetOpener([](const std::string&) { return true; });
     }
     void OnTestEnd(const testing::TestInfo&) override {
+        std::error_code ignored;
+        if (!dataFolder_.empty()) std::filesystem::remove_all(dataFolder_, ignored);
+        dataFolder_.clear();
         for (const auto& entry : engine::Log::History()) {
             if (entry.Level != engine::LogLevel::Error) continue;
             bool allowed = false;
@@ -25,6 +41,8 @@ class LogGuard : public testing::EmptyTestEventListener {
             if (!allowed) ADD_FAILURE() << "unexpected logged error: " << entry.Message;
         }
     }
+
+    std::filesystem::path dataFolder_;
 };
 
 } // namespace
