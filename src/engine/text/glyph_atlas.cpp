@@ -1,0 +1,60 @@
+#include "engine/text/glyph_atlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::text {
+
+GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, 0) {}
+
+std::optional<AtlasRect> GlyphAtlas::Allocate(int width, int height) {
+    const int paddedWidth = width + 2 * Padding;
+    const int paddedHeight = height + 2 * Padding;
+    if (paddedWidth > size_ || paddedHeight > size_) return std::nullopt;
+    if (cursorX_ + paddedWidth > size_) {
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
+        cursorX_ = 0;
+    }
+    if (shelfY_ + paddedHeight > size_) return std::nullopt;
+    AtlasRect rect{cursorX_ + Padding, shelfY_ + Padding, width, height};
+    cursorX_ += paddedWidth;
+    shelfHeight_ = std::max(shelfHeight_, paddedHeight);
+    return rect;
+}
+
+void GlyphAtlas::Write(const AtlasRect& rect, const std::uint8_t* rows, int pitch) {
+    for (int row = 0; row < rect.Height; ++row) {
+        std::memcpy(&pixels_[static_cast<std::size_t>(rect.Y + row) * size_ + rect.X], rows + row * pitch,
+                    static_cast<std::size_t>(rect.Width));
+    }
+    if (dirty_.Empty()) {
+        dirty_ = rect;
+        return;
+    }
+    const int right = std::max(dirty_.X + dirty_.Width, rect.X + rect.Width);
+    const int bottom = std::max(dirty_.Y + dirty_.Height, rect.Y + rect.Height);
+    dirty_.X = std::min(dirty_.X, rect.X);
+    dirty_.Y = std::min(dirty_.Y, rect.Y);
+    dirty_.Width = right - dirty_.X;
+    dirty_.Height = bottom - dirty_.Y;
+}
+
+void GlyphAtlas::Clear() {
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+    shelfY_ = shelfHeight_ = cursorX_ = 0;
+    ++generation_;
+    dirty_ = {0, 0, size_, size_};
+}
+
+AtlasRect GlyphAtlas::TakeDirty() { return std::exchange(dirty_, AtlasRect{}); }
+
+glm::vec2 GlyphAtlas::UvMin(const AtlasRect& rect) const {
+    return {static_cast<float>(rect.X) / size_, static_cast<float>(rect.Y) / size_};
+}
+
+glm::vec2 GlyphAtlas::UvMax(const AtlasRect& rect) const {
+    return {static_cast<float>(rect.X + rect.Width) / size_, static_cast<float>(rect.Y + rect.Height) / size_};
+}
+
+} // namespace engine::text

@@ -1,0 +1,59 @@
+// The glyph atlas: one square page of coverage pixels (one byte each) that every label's glyphs share, so that text
+// draws from a single texture. Space is packed in shelves; when the page is full it is cleared and its generation
+// advances, and whoever holds regions lays out again.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace engine::text {
+
+// A rectangle of the page in pixels.
+struct AtlasRect {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(int size = 2048);
+
+    int Size() const { return size_; }
+    // Row-major coverage, Size() x Size(), row 0 at the top.
+    std::span<const std::uint8_t> Pixels() const { return pixels_; }
+    // Advances each time the page is cleared; regions handed out before are void.
+    std::uint32_t Generation() const { return generation_; }
+
+    // Reserves a rectangle with a transparent border around it; none when the page has no room.
+    std::optional<AtlasRect> Allocate(int width, int height);
+    // Copies coverage rows into a reserved rectangle (`pitch` bytes from one source row to the next).
+    void Write(const AtlasRect& rect, const std::uint8_t* rows, int pitch);
+    void Clear();
+
+    // The part of the page changed since the last TakeDirty (empty when nothing changed), for uploading.
+    AtlasRect TakeDirty();
+
+    // Texture coordinates (0..1, v down) of a rectangle's corners.
+    glm::vec2 UvMin(const AtlasRect& rect) const;
+    glm::vec2 UvMax(const AtlasRect& rect) const;
+
+private:
+    static constexpr int Padding = 1;
+
+    int size_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint32_t generation_ = 1;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    int cursorX_ = 0;
+    AtlasRect dirty_;
+};
+
+} // namespace engine::text
