@@ -72,7 +72,7 @@ struct FontLibrary::Impl {
     std::unordered_set<char32_t> ReportedMissing;
     std::uint32_t RasterGeneration = 0;
 
-    explicit Impl(int atlasSize) : Atlas(atlasSize) {}
+    Impl(int atlasSize, int largestAtlasSize) : Atlas(atlasSize, largestAtlasSize) {}
 
     FT_Face Face(FaceId id) const { return id >= 0 && id < FaceCount ? Faces[id].get() : nullptr; }
 
@@ -130,7 +130,7 @@ struct FontLibrary::Impl {
         if (width == 0 || rows == 0) return std::nullopt;
         auto rect = Atlas.Allocate(width, rows);
         if (!rect) {
-            // The page is full: start it afresh. Layouts notice the new generation and rasterise what they need.
+            // The largest page is full: start it afresh. Layouts notice the new generation and rasterise again.
             Log::Info("[Text] glyph atlas full; clearing it");
             Atlas.Clear();
             Rasters.clear();
@@ -142,8 +142,8 @@ struct FontLibrary::Impl {
     }
 };
 
-FontLibrary::FontLibrary(std::vector<std::filesystem::path> folders, int atlasSize)
-    : impl_(std::make_unique<Impl>(atlasSize)) {
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> folders, int atlasSize, int largestAtlasSize)
+    : impl_(std::make_unique<Impl>(atlasSize, largestAtlasSize)) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         Log::Error("[Text] FreeType failed to start; no text will be drawn");

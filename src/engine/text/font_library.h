@@ -47,7 +47,8 @@ struct RasterGlyph {
 class FontLibrary {
 public:
     // Fonts are looked for by file name in `folders`, in order (and below them).
-    explicit FontLibrary(std::vector<std::filesystem::path> folders = DefaultFolders(), int atlasSize = 2048);
+    explicit FontLibrary(std::vector<std::filesystem::path> folders = DefaultFolders(), int atlasSize = 512,
+                         int largestAtlasSize = 2048);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

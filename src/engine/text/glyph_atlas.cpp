@@ -5,9 +5,30 @@
 
 namespace engine::text {
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, 0) {}
+GlyphAtlas::GlyphAtlas(int size, int largestSize)
+    : size_(size), largestSize_(std::max(size, largestSize)), pixels_(static_cast<std::size_t>(size) * size, 0) {}
 
 std::optional<AtlasRect> GlyphAtlas::Allocate(int width, int height) {
+    while (true) {
+        if (auto rect = Place(width, height)) return rect;
+        if (size_ >= largestSize_) return std::nullopt;
+        Grow();
+    }
+}
+
+void GlyphAtlas::Grow() {
+    const int grown = std::min(size_ * 2, largestSize_);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(grown) * grown, 0);
+    for (int row = 0; row < size_; ++row)
+        std::memcpy(&pixels[static_cast<std::size_t>(row) * grown], &pixels_[static_cast<std::size_t>(row) * size_],
+                    static_cast<std::size_t>(size_));
+    pixels_ = std::move(pixels);
+    size_ = grown;
+    ++generation_;
+    dirty_ = {0, 0, size_, size_};
+}
+
+std::optional<AtlasRect> GlyphAtlas::Place(int width, int height) {
     const int paddedWidth = width + 2 * Padding;
     const int paddedHeight = height + 2 * Padding;
     if (paddedWidth > size_ || paddedHeight > size_) return std::nullopt;

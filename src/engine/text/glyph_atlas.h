@@ -1,6 +1,7 @@
 // The glyph atlas: one square page of coverage pixels (one byte each) that every label's glyphs share, so that text
-// draws from a single texture. Space is packed in shelves; when the page is full it is cleared and its generation
-// advances, and whoever holds regions lays out again.
+// draws from a single texture. Space is packed in shelves. A full page doubles until it reaches its largest size;
+// past that it is cleared. Either way its generation advances (texture coordinates change), and whoever holds
+// regions lays out again.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -23,7 +24,7 @@ struct AtlasRect {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int size = 2048);
+    explicit GlyphAtlas(int size = 512, int largestSize = 2048);
 
     int Size() const { return size_; }
     // Row-major coverage, Size() x Size(), row 0 at the top.
@@ -31,7 +32,8 @@ public:
     // Advances each time the page is cleared; regions handed out before are void.
     std::uint32_t Generation() const { return generation_; }
 
-    // Reserves a rectangle with a transparent border around it; none when the page has no room.
+    // Reserves a rectangle with a transparent border around it, growing the page when needed; none when even the
+    // largest page has no room (the owner then clears it).
     std::optional<AtlasRect> Allocate(int width, int height);
     // Copies coverage rows into a reserved rectangle (`pitch` bytes from one source row to the next).
     void Write(const AtlasRect& rect, const std::uint8_t* rows, int pitch);
@@ -47,7 +49,11 @@ public:
 private:
     static constexpr int Padding = 1;
 
+    std::optional<AtlasRect> Place(int width, int height);
+    void Grow();
+
     int size_;
+    int largestSize_;
     std::vector<std::uint8_t> pixels_;
     std::uint32_t generation_ = 1;
     int shelfY_ = 0;

@@ -311,7 +311,7 @@ TEST_F(TextLayoutTest, PreferredSizeMeasuresAtTheNominalSize) {
 }
 
 TEST(GlyphAtlas, PacksUntilFullThenClearsIntoANewGeneration) {
-    GlyphAtlas atlas(64);
+    GlyphAtlas atlas(64, 64);
     int placed = 0;
     while (atlas.Allocate(14, 14))
         ++placed;
@@ -332,8 +332,24 @@ TEST(GlyphAtlas, PacksUntilFullThenClearsIntoANewGeneration) {
     EXPECT_TRUE(atlas.TakeDirty().Empty());
 }
 
+TEST(GlyphAtlas, GrowsKeepingWhatItHoldsUntilItsLargestSize) {
+    GlyphAtlas atlas(32, 64);
+    const auto first = atlas.Allocate(2, 1);
+    ASSERT_TRUE(first);
+    const std::uint8_t pixels[] = {9, 8};
+    atlas.Write(*first, pixels, 2);
+    const auto generation = atlas.Generation();
+    int placed = 1;
+    while (atlas.Allocate(14, 14))
+        ++placed;
+    EXPECT_EQ(atlas.Size(), 64);
+    EXPECT_EQ(atlas.Generation(), generation + 1);
+    EXPECT_GE(placed, 12); // the shelves of the smaller page stay as they were
+    EXPECT_EQ(atlas.Pixels()[first->Y * 64 + first->X + 1], 8);
+}
+
 TEST(GlyphAtlasFull, LayoutsLayOutAgainWhenTheAtlasIsCleared) {
-    FontLibrary fonts(FontLibrary::DefaultFolders(), 128);
+    FontLibrary fonts(FontLibrary::DefaultFolders(), 128, 128);
     TextLayout first(fonts);
     first.SetText("ABCDEFGH");
     first.SetSize(40);
