@@ -190,7 +190,7 @@ std::string FontLibrary::FaceName(FaceId face) const {
 
 ResolvedGlyph FontLibrary::Resolve(char32_t code, FontStyle style, bool bold, int pixelSize) {
     const auto chain = impl_->Chain(style, bold);
-    const auto key = GlyphKey(chain[0] * 2 + (chain[2] == DejaVuBold ? 1 : 0), code, pixelSize, 1);
+    const auto key = GlyphKey(chain[0], code, pixelSize, 0); // the first face decides the whole chain
     if (const auto found = impl_->Resolved.find(key); found != impl_->Resolved.end()) return found->second;
     ResolvedGlyph glyph;
     for (FaceId id : chain) {

@@ -4,6 +4,8 @@
 // regions lays out again.
 #pragma once
 
+#include "engine/render/batch.h"
+
 #include <glm/vec2.hpp>
 
 #include <cstdint>
@@ -41,6 +43,9 @@ public:
 
     // The part of the page changed since the last TakeDirty (empty when nothing changed), for uploading.
     AtlasRect TakeDirty();
+    // The page as the renderer's texture (white, coverage in alpha), brought up to date with what changed. A new
+    // generation brings a new texture, so what was queued with the old one still draws right.
+    const render::TextureRef& Texture();
 
     // Texture coordinates (0..1, v down) of a rectangle's corners.
     glm::vec2 UvMin(const AtlasRect& rect) const;
@@ -60,6 +65,9 @@ private:
     int shelfHeight_ = 0;
     int cursorX_ = 0;
     AtlasRect dirty_;
+    render::TextureRef texture_;
+    std::uint32_t textureGeneration_ = 0;
+    std::vector<std::uint8_t> upload_; // RGBA rows of the changed part, kept between uploads
 };
 
 } // namespace engine::text

@@ -9,12 +9,13 @@
 namespace engine::text {
 namespace {
 
-constexpr float Epsilon = 0.01f;         // units of slack when comparing extents, against rounding
+constexpr float Slack = 0.00025f;        // of the size: extents within it of a limit still fit (float rounding)
 constexpr float OutlinePerSize = 0.08f;  // automatic outline: 6 units at 75 units and above, thinner below
 constexpr float MaxAutomaticOutline = 6; // units
 constexpr float SpriteHeight = 1.0f;     // an inline sprite's height, in ems
 constexpr float SpriteDrop = 0.12f;      // how far an inline sprite reaches below the baseline, in ems
-constexpr float AutoSizeStep = 0.5f;     // units: auto-size settles on a multiple of this
+constexpr float AutoSizeStep = 0.5f;     // units: auto-size settles on a multiple of this (less for tiny sizes)
+constexpr float AutoSizeSteps = 128;     // at least this many steps between 0 and the largest size
 constexpr int TabSpaces = 4;
 
 bool IsBreakingSpace(char32_t code) { return code == U' ' || code == U'\t' || code == U'\u200B'; }
@@ -65,7 +66,7 @@ struct TextLayout::Item {
     float Descent = 0;
     float Gap = 0; // the font's space between one line's descent and the next one's ascent
     glm::vec4 Color{1, 1, 1, 1};
-    std::optional<SpriteRegion> Sprite;
+    render::Region Sprite;
     bool Blank() const { return Kind == Type::Space || Kind == Type::Break; }
 };
 
@@ -75,6 +76,16 @@ struct TextLayout::Measured {
     float Height = 0;
     bool TooWide = false;
 };
+
+namespace {
+SpriteResolver& DefaultResolver() {
+    static SpriteResolver resolver;
+    return resolver;
+}
+} // namespace
+
+void SetDefaultSpriteResolver(SpriteResolver resolver) { DefaultResolver() = std::move(resolver); }
+const SpriteResolver& DefaultSpriteResolver() { return DefaultResolver(); }
 
 TextLayout::TextLayout(FontLibrary& fonts) : fonts_(&fonts) {}
 
@@ -96,13 +107,19 @@ void TextLayout::SetFont(FontStyle font) {
     if (Change(font_, font)) Invalidate();
 }
 void TextLayout::SetSize(float units) {
-    if (Change(size_, std::max(units, 0.0f))) Invalidate();
+    if (Change(size_, std::max(units, 0.0f))) {
+        lastOverflow_.clear();
+        Invalidate();
+    }
 }
 void TextLayout::SetColor(glm::vec4 color) {
     if (Change(color_, color)) Invalidate();
 }
 void TextLayout::SetBoxSize(glm::vec2 units) {
-    if (Change(box_, glm::max(units, glm::vec2(0)))) Invalidate();
+    if (Change(box_, glm::max(units, glm::vec2(0)))) {
+        lastOverflow_.clear();
+        Invalidate();
+    }
 }
 void TextLayout::SetHorizontalAlign(HorizontalAlignment alignment) {
     if (Change(horizontal_, alignment)) Invalidate();
@@ -126,7 +143,7 @@ void TextLayout::SetAutoSize(bool on) {
     if (Change(autoSize_, on)) Invalidate();
 }
 void TextLayout::SetAutoSizeRange(float minUnits, float maxUnits) {
-    minUnits = std::max(minUnits, 1.0f);
+    minUnits = std::max(minUnits, 0.001f);
     maxUnits = std::max(maxUnits, minUnits);
     const bool changed = Change(minSize_, minUnits);
     if (Change(maxSize_, maxUnits) || changed) Invalidate();
@@ -175,6 +192,10 @@ bool TextLayout::Overflows() {
     Update();
     return overflows_;
 }
+TextBounds TextLayout::InkBounds() {
+    Update();
+    return ink_;
+}
 
 glm::vec2 TextLayout::PreferredSize(float maxWidth) {
     auto items = Shape(size_, 1);
@@ -217,16 +238,19 @@ std::vector<TextLayout::Item> TextLayout::Shape(float size, float unitScale) {
             item.Kind = Item::Type::Sprite;
             item.Character = character++;
             float aspect = 1;
-            if (sprites_) {
-                item.Sprite = sprites_(element.Sprite);
+            const SpriteResolver& resolver = sprites_ ? sprites_ : DefaultSpriteResolver();
+            if (resolver) {
+                item.Sprite = resolver(element.Sprite);
                 if (!item.Sprite) {
                     ReportTextIssue(TextIssue::MissingSprite,
                                     fmt::format("no sprite named \"{}\" in \"{}\"", element.Sprite, Shorten(text_)));
                 }
-                if (item.Sprite && item.Sprite->Size.y > 0) aspect = item.Sprite->Size.x / item.Sprite->Size.y;
+                if (item.Sprite && item.Sprite.PixelSize.y > 0)
+                    aspect = item.Sprite.PixelSize.x / item.Sprite.PixelSize.y;
             }
+            // Without any resolver (a tool that only measures) a sprite keeps a square's room.
             const float height = item.Size * SpriteHeight;
-            item.Advance = (sprites_ && !item.Sprite) ? 0 : height * aspect;
+            item.Advance = (resolver && !item.Sprite) ? 0 : height * aspect;
             item.Color = element.Color.value_or(glm::vec4(1, 1, 1, color_.a));
             item.Ascent = std::max(item.Ascent, height - item.Size * SpriteDrop);
             item.Descent = std::max(item.Descent, item.Size * SpriteDrop);
@@ -281,7 +305,7 @@ TextLayout::Measured TextLayout::Measure(std::vector<Item>& items, float maxWidt
             begin = i + 1, lastSpace = -1, pen = 0;
             continue;
         }
-        while (maxWidth > 0 && !item.Blank() && i > begin && pen + advanceOf(i, begin) > maxWidth + Epsilon) {
+        while (maxWidth > 0 && !item.Blank() && i > begin && pen + advanceOf(i, begin) > maxWidth + Slack * size_) {
             // Break after the last blank; a word longer than the whole line breaks before this character.
             const int end = lastSpace >= begin ? lastSpace + 1 : i;
             close(begin, end);
@@ -309,12 +333,12 @@ TextLayout::Measured TextLayout::Measure(std::vector<Item>& items, float maxWidt
         measured.Height += i == 0 ? line.Ascent : LineDistance(lineSpacing_, measured.Lines[i - 1], line);
     }
     measured.Height += measured.Lines.back().Descent;
-    measured.TooWide = box_.x > 0 && measured.Width > box_.x + Epsilon;
+    measured.TooWide = box_.x > 0 && measured.Width > box_.x + Slack * size_;
     return measured;
 }
 
 bool TextLayout::Fits(const Measured& measured) const {
-    return !measured.TooWide && (box_.y <= 0 || measured.Height <= box_.y + Epsilon);
+    return !measured.TooWide && (box_.y <= 0 || measured.Height <= box_.y + Slack * size_);
 }
 
 float TextLayout::ChooseSize() {
@@ -324,19 +348,21 @@ float TextLayout::ChooseSize() {
         return Fits(Measure(items, wrapWidth));
     };
     // Largest multiple of the step in [min, max] that fits; the smallest when nothing does.
-    int low = static_cast<int>(std::ceil(minSize_ / AutoSizeStep));
-    int high = static_cast<int>(std::floor(maxSize_ / AutoSizeStep));
+    // World text is sized in world units, where half a unit is far too coarse a step.
+    const float step = std::min(AutoSizeStep, maxSize_ / AutoSizeSteps);
+    int low = static_cast<int>(std::ceil(minSize_ / step));
+    int high = static_cast<int>(std::floor(maxSize_ / step));
     if (high < low || fitsAt(maxSize_)) return maxSize_;
-    if (!fitsAt(low * AutoSizeStep)) return minSize_;
+    if (!fitsAt(low * step)) return minSize_;
     while (low < high) {
         const int middle = (low + high + 1) / 2;
-        if (fitsAt(middle * AutoSizeStep)) {
+        if (fitsAt(middle * step)) {
             low = middle;
         } else {
             high = middle - 1;
         }
     }
-    return low * AutoSizeStep;
+    return low * step;
 }
 
 void TextLayout::Build() {
@@ -416,9 +442,9 @@ void TextLayout::Emit(std::vector<Item>& items, const Measured& measured) {
                 quad.Kind = TextQuad::Layer::Sprite;
                 quad.Min = {pen, baseline - item.Size * SpriteDrop};
                 quad.Max = {pen + item.Advance, quad.Min.y + item.Size * SpriteHeight};
-                quad.UvMin = item.Sprite->UvMin;
-                quad.UvMax = item.Sprite->UvMax;
-                quad.Texture = item.Sprite->Texture;
+                quad.UvMin = item.Sprite.UvMin;
+                quad.UvMax = item.Sprite.UvMax;
+                quad.Texture = item.Sprite.Texture;
                 quad.Color = item.Color;
                 quad.Character = item.Character;
                 fills.push_back(quad);
@@ -455,6 +481,11 @@ void TextLayout::Emit(std::vector<Item>& items, const Measured& measured) {
         lines_.push_back(info);
     }
     quads_.insert(quads_.end(), fills.begin(), fills.end());
+    ink_ = {};
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        ink_.Min = i == 0 ? quads_[i].Min : glm::min(ink_.Min, quads_[i].Min);
+        ink_.Max = i == 0 ? quads_[i].Max : glm::max(ink_.Max, quads_[i].Max);
+    }
 }
 
 } // namespace engine::text

@@ -8,6 +8,7 @@
 // alignment then refers to the origin (centred text is centred on x = 0, top-aligned text hangs from y = 0).
 #pragma once
 
+#include "engine/render/batch.h"
 #include "engine/text/font_library.h"
 #include "engine/text/rich_text.h"
 
@@ -29,15 +30,11 @@ enum class VerticalAlignment : std::uint8_t { Top, Middle, Bottom };
 
 inline constexpr glm::vec4 InkColor{0x1b / 255.0f, 0x17 / 255.0f, 0x33 / 255.0f, 1.0f};
 
-// The picture of an inline sprite: a region of some texture, as the sprite atlas gives it.
-struct SpriteRegion {
-    std::uint32_t Texture = 0; // the texture's handle in the renderer
-    glm::vec2 UvMin{0, 0};     // v down
-    glm::vec2 UvMax{1, 1};
-    glm::vec2 Size{1, 1}; // of the picture in any unit; only its aspect is used
-};
-// Turns an inline sprite's name into its picture; none when there is no such sprite (reported, and left out).
-using SpriteResolver = std::function<std::optional<SpriteRegion>(std::string_view name)>;
+// Turns an inline sprite's name into its picture in a sprite atlas; an empty region when there is no such sprite
+// (reported, and left out). Layouts without a resolver of their own use the default one, which the game sets once.
+using SpriteResolver = std::function<render::Region(std::string_view name)>;
+void SetDefaultSpriteResolver(SpriteResolver resolver);
+const SpriteResolver& DefaultSpriteResolver();
 
 // One quad to draw. Outlines come first in the list, so no glyph's outline covers a neighbour's fill.
 struct TextQuad {
@@ -48,8 +45,8 @@ struct TextQuad {
     glm::vec2 UvMin{0, 0}; // v down; in the glyph atlas, or in the sprite's texture
     glm::vec2 UvMax{0, 0};
     glm::vec4 Color{1, 1, 1, 1};
-    std::uint32_t Texture = 0; // sprites only; glyphs use the atlas
-    int Character = 0;         // the index of the character among those a reveal counts
+    render::TextureRef Texture; // sprites only; glyphs use the atlas's texture
+    int Character = 0;          // the index of the character among those a reveal counts
 };
 
 struct TextLine {
@@ -59,9 +56,16 @@ struct TextLine {
     float Baseline = 0; // units, y up in the box
 };
 
+struct TextBounds {
+    glm::vec2 Min{0, 0};
+    glm::vec2 Max{0, 0};
+};
+
 class TextLayout {
 public:
     explicit TextLayout(FontLibrary& fonts = FontLibrary::Shared());
+
+    FontLibrary& Fonts() const { return *fonts_; }
 
     static constexpr float AutomaticOutline = -1;
 
@@ -95,6 +99,7 @@ public:
     void SetAutoSize(bool on);
     float MinSize() const { return minSize_; }
     float MaxSize() const { return maxSize_; }
+    // Sizes settle on multiples of half a unit (finer for sizes under 64 units).
     void SetAutoSizeRange(float minUnits, float maxUnits);
     // Width of the ink outline drawn under the fill, in units; AutomaticOutline follows the size (6 units at title
     // sizes, thinner below), 0 draws none.
@@ -105,6 +110,7 @@ public:
     // Pixels per design unit.
     float Scale() const { return scale_; }
     void SetScale(float pixelsPerUnit);
+    // Replaces the default sprite resolver for this layout.
     void SetSpriteResolver(SpriteResolver resolver);
     // How many characters show, from the first (a typewriter reveal); -1 shows all. Changes no layout.
     int VisibleCharacters() const { return visible_; }
@@ -124,7 +130,10 @@ public:
     float FinalSize();
     // The laid-out text's width and height in units.
     glm::vec2 TextSize();
+    // Overflow is reported (text_report.h) once per text, and again after the box or the size changes.
     bool Overflows();
+    // The rectangle that the quads cover, in units (outlines and sprites included); zero for empty text.
+    TextBounds InkBounds();
 
     // The width and height that the text needs at Size(), wrapped to `maxWidth` units when it is above 0; for
     // layouts that fit their content.
@@ -178,6 +187,7 @@ private:
     int characterCount_ = 0;
     float finalSize_ = 40;
     glm::vec2 textSize_{0, 0};
+    TextBounds ink_;
     bool overflows_ = false;
 };
 

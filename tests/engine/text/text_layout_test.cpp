@@ -214,7 +214,9 @@ TEST_F(TextLayoutTest, TextThatCannotFitIsReportedOnceAsOverflow) {
 
 TEST_F(TextLayoutTest, VisibleCharacterCountRevealsWithoutLayingOutAgain) {
     auto layout = Make("<b>ab</b> <sprite name=coin>c");
-    layout.SetSpriteResolver([](std::string_view) { return SpriteRegion{7, {0, 0}, {1, 1}, {10, 10}}; });
+    const auto texture = engine::render::Texture::White();
+    layout.SetSpriteResolver(
+        [&](std::string_view) { return engine::render::Region{texture, {0, 0}, {1, 1}, {10, 10}}; });
     EXPECT_EQ(layout.CharacterCount(), 5); // a, b, blank, sprite, c
     const auto builds = layout.BuildCount();
     // (visible characters, quads drawn): the blank draws nothing, the sprite one quad
@@ -231,15 +233,16 @@ TEST_F(TextLayoutTest, VisibleCharacterCountRevealsWithoutLayingOutAgain) {
 
 TEST_F(TextLayoutTest, SpritesTakeTheirAspectTextureAndColour) {
     auto layout = Make("x<sprite name=\"wide\" color=#FF000080>y<sprite name=gone>", 50);
-    layout.SetSpriteResolver([](std::string_view name) -> std::optional<SpriteRegion> {
-        if (name != "wide") return std::nullopt;
-        return SpriteRegion{42, {0.25f, 0.5f}, {0.5f, 0.75f}, {64, 32}};
+    const auto texture = engine::render::Texture::White();
+    layout.SetSpriteResolver([&](std::string_view name) -> engine::render::Region {
+        if (name != "wide") return {};
+        return {texture, {0.25f, 0.5f}, {0.5f, 0.75f}, {64, 32}};
     });
     std::vector<TextQuad> sprites;
     for (const auto& quad : layout.Quads())
         if (quad.Kind == TextQuad::Layer::Sprite) sprites.push_back(quad);
     ASSERT_EQ(sprites.size(), 1u);
-    EXPECT_EQ(sprites[0].Texture, 42u);
+    EXPECT_EQ(sprites[0].Texture, texture);
     EXPECT_NEAR(sprites[0].Max.y - sprites[0].Min.y, 50, 0.01);
     EXPECT_NEAR(sprites[0].Max.x - sprites[0].Min.x, 100, 0.01);
     EXPECT_EQ(sprites[0].UvMin, glm::vec2(0.25f, 0.5f));
