@@ -29,6 +29,9 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // The registered template this node was instantiated from ("Prefab/Pool/TextDamage"), set on the template's
+    // root before its hooks run; empty for nodes built any other way. Pools use it to copy a template again.
+    const std::string& TemplatePath() const { return templatePath_; }
 
     // ---- hierarchy
     // The parent, or null for a top-level object of its scene.
@@ -161,6 +164,7 @@ private:
 
     std::string name_;
     std::string tag_;
+    std::string templatePath_;
     int layer_ = 0;
     Scene* scene_;
     Node* parent_;

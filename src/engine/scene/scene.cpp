@@ -373,7 +373,11 @@ Node* World::Instantiate(const std::string& path, Node* parent) {
     }
     // Copy: a builder may register templates of its own.
     TemplateBuilder builder = registry.Templates[found->second].second;
-    return &Instantiate(builder, parent, LastSegment(path));
+    auto build = [&](Node& root) {
+        root.templatePath_ = path;
+        builder(root);
+    };
+    return &Instantiate(build, parent, LastSegment(path));
 }
 
 Node& World::Instantiate(const TemplateBuilder& builder, Node* parent, std::string name) {

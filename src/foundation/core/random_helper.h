@@ -13,6 +13,7 @@
 
 #include "engine/core/random.h"
 #include "engine/json/record.h"
+#include "foundation/core/list_utils.h"
 #include "foundation/core/seeded_random.h"
 
 namespace marlow {
@@ -200,7 +201,7 @@ std::vector<T>& Shuffle(std::vector<T>& list, SeededRandom* random) {
 }
 } // namespace ListExtensions
 
-struct ListUtils {
+struct ListUtils : SafeListAccess {
     // Shuffles in place with a generator of its own, made afresh for each call.
     template <class T>
     static void Shuffle(std::vector<T>& list) {

@@ -1,0 +1,142 @@
+#include "foundation/core/pool.h"
+
+#include <exception>
+
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
+#include "foundation/core/pool_object.h"
+
+namespace marlow {
+
+namespace {
+// A copy being destroyed is as good as gone: handing it out would give the caller an object that vanishes at the
+// end of the frame.
+bool Gone(const engine::Ref<engine::Node>& copy) { return !copy || copy->IsDestroying(); }
+} // namespace
+
+Pool::Pool(std::string templatePath, int initialPoolsize)
+    : prefab_(std::move(templatePath)), initialPoolsize_(initialPoolsize) {}
+
+void Pool::RaiseEvent(engine::Node& copy, PoolEvent event) {
+    std::vector<IPoolObject*> listeners;
+    copy.GetAllInChildren<IPoolObject>(listeners, false);
+    for (IPoolObject* listener : listeners) {
+        try {
+            switch (event) {
+            case PoolEvent::Spawn:
+                listener->OnSpawn();
+                break;
+            case PoolEvent::Despawn:
+                listener->OnDespawn();
+                break;
+            case PoolEvent::Create:
+                listener->OnCreated();
+                break;
+            }
+        } catch (const std::exception& error) {
+            engine::Log::Error("[Pool] a pool hook on {} failed: {}", copy.Name(), error.what());
+        }
+    }
+}
+
+engine::Node* Pool::MakeCopy(bool named) {
+    engine::Node* copy = engine::World::Require().Instantiate(prefab_);
+    if (!copy) return nullptr;
+    if (!poseKnown_) {
+        poseKnown_ = true;
+        templateScale_ = copy->LocalScale();
+        templateRotation_ = copy->LocalRotation();
+    }
+    if (named) copy->SetName(copy->Name() + std::to_string(count_++));
+    RaiseEvent(*copy, PoolEvent::Create);
+    return copy;
+}
+
+void Pool::Park(engine::Node& copy) {
+    copy.SetParent(transform_.Get(), true);
+    copy.SetLocalPosition(glm::vec3(0));
+    copy.SetLocalScale(templateScale_);
+    copy.SetLocalRotation(templateRotation_);
+}
+
+void Pool::InitPool() {
+    pooledInstances_.clear();
+    activeInstances_.clear();
+    for (int i = 0; i < initialPoolsize_; ++i) {
+        engine::Node* copy = MakeCopy(false);
+        if (!copy) return;
+        Park(*copy);
+        RaiseEvent(*copy, PoolEvent::Despawn);
+        copy->SetActive(false);
+        pooledInstances_.emplace_back(*copy);
+    }
+}
+
+void Pool::DropDestroyedActive() { std::erase_if(activeInstances_, Gone); }
+
+void Pool::Prewarm(int totalCount) {
+    DropDestroyedActive();
+    while (static_cast<int>(pooledInstances_.size() + activeInstances_.size()) < totalCount) {
+        engine::Node* copy = MakeCopy(true);
+        if (!copy) return;
+        Park(*copy);
+        RaiseEvent(*copy, PoolEvent::Despawn);
+        copy->SetActive(false);
+        pooledInstances_.emplace_back(*copy);
+    }
+}
+
+engine::Node* Pool::Spawn(glm::vec3 position, glm::quat rotation, glm::vec3 scale, engine::Node* parent,
+                          bool useLocalPosition, bool useLocalRotation, bool isActive) {
+    constexpr float ZeroScaleSquared = 1e-10f;
+    DropDestroyedActive();
+    engine::Node* copy = nullptr;
+    while (!copy && !pooledInstances_.empty()) {
+        engine::Ref<engine::Node> top = pooledInstances_.back();
+        pooledInstances_.pop_back();
+        if (!Gone(top)) copy = top.Get();
+    }
+    if (!copy) copy = MakeCopy(true);
+    if (!copy) return nullptr;
+
+    copy->SetParent(parent, true);
+    if (useLocalPosition)
+        copy->SetLocalPosition(position);
+    else
+        copy->SetWorldPosition(position);
+    if (rotation != NoRotation) {
+        if (useLocalRotation)
+            copy->SetLocalRotation(rotation);
+        else
+            copy->SetWorldRotation(rotation);
+    }
+    if (glm::dot(scale, scale) >= ZeroScaleSquared) copy->SetLocalScale(scale);
+    copy->SetActive(isActive);
+    activeInstances_.emplace_back(*copy);
+    RaiseEvent(*copy, PoolEvent::Spawn);
+    return copy;
+}
+
+void Pool::Kill(engine::Node* obj) {
+    if (!obj || obj->IsDestroying()) return;
+    auto found = std::find_if(activeInstances_.begin(), activeInstances_.end(),
+                              [obj](const engine::Ref<engine::Node>& copy) { return !Gone(copy) && copy == obj; });
+    if (found == activeInstances_.end()) {
+        obj->Destroy();
+        return;
+    }
+    RaiseEvent(*obj, PoolEvent::Despawn); // while it is still active, so that its components hear it
+    Park(*obj);
+    pooledInstances_.emplace_back(*obj);
+    // Found again: a hook may have spawned from this pool meanwhile.
+    std::erase_if(activeInstances_, [obj](const engine::Ref<engine::Node>& copy) { return copy.Raw() == obj; });
+    obj->SetActive(false);
+}
+
+bool Pool::IsResponsibleForObject(const engine::Node* obj) const {
+    if (!obj) return false;
+    return std::any_of(activeInstances_.begin(), activeInstances_.end(),
+                       [obj](const engine::Ref<engine::Node>& copy) { return !Gone(copy) && copy.Get() == obj; });
+}
+
+} // namespace marlow

@@ -1,0 +1,113 @@
+#include "foundation/core/pool_manager.h"
+
+#include "engine/scene/scene.h"
+
+namespace marlow {
+
+PoolManager& PoolManager::Instance() {
+    if (instance_) return *instance_;
+    engine::World& world = engine::World::Require();
+    if (PoolManager* found = world.FindFirst<PoolManager>()) {
+        instance_ = engine::Ref<PoolManager>(found);
+        return *found;
+    }
+    engine::Node& node = world.ActiveScene().CreateNode("GeneratedPoolManager");
+    world.DontDestroyOnLoad(node);
+    PoolManager& made = node.Add<PoolManager>();
+    instance_ = engine::Ref<PoolManager>(made);
+    return made;
+}
+
+void PoolManager::Awake() {
+    instance_ = engine::Ref<PoolManager>(this);
+    isInitialized_ = false;
+    UIContainer = canvasUIContainer;
+}
+
+void PoolManager::Start() {
+    LookUpMainCamera();
+    for (const PreloadPool& preload : preloadPools)
+        AddNewPool(std::make_unique<Pool>(preload.Prefab, preload.preloadAmount));
+    isInitialized_ = true;
+}
+
+void PoolManager::OnDestroy() {
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+void PoolManager::LookUpMainCamera() { mainCamera = engine::Ref<engine::Camera>(engine::Camera::Main()); }
+
+// A template listed twice ends with the second pool registered; the first one's copies stay parked, unreached.
+void PoolManager::AddNewPool(std::unique_ptr<Pool> pool) {
+    Pool& added = *pool;
+    currentPools_.insert_or_assign(added.Prefab(), std::move(pool));
+    std::string name = added.Prefab().substr(added.Prefab().find_last_of('/') + 1);
+    engine::Node& holder = GetNode().AddChild(name);
+    added.SetTransform(&holder);
+    added.InitPool();
+}
+
+Pool& PoolManager::PoolFor(std::string_view templatePath) {
+    if (!instance_) instance_ = engine::Ref<PoolManager>(this);
+    std::string key(templatePath);
+    auto found = currentPools_.find(key);
+    if (found != currentPools_.end()) return *found->second;
+    AddNewPool(std::make_unique<Pool>(key, 0));
+    return *currentPools_.at(key);
+}
+
+engine::Node* PoolManager::Spawn(std::string_view templatePath, glm::vec3 position, glm::quat rotation,
+                                 engine::Node* parent, bool useLocalPosition, bool useLocalRotation) {
+    if (templatePath.empty()) return nullptr;
+    return PoolFor(templatePath)
+        .Spawn(position, rotation, glm::vec3(0), parent, useLocalPosition, useLocalRotation, true);
+}
+
+engine::Node* PoolManager::SpawnUI(std::string_view templatePath, glm::vec3 position, bool isWorldPosition,
+                                   engine::Node* parent) {
+    if (templatePath.empty()) return nullptr;
+    Pool& pool = PoolFor(templatePath);
+    if (!mainCamera) LookUpMainCamera();
+    glm::vec2 screen(position);
+    if (isWorldPosition) {
+        if (!mainCamera) {
+            engine::Log::Error("[PoolManager] {} needs a main camera to find the screen point of a world position",
+                               templatePath);
+            return nullptr;
+        }
+        screen = glm::vec2(mainCamera->WorldToScreenPoint(position));
+    }
+    // TODO(engine/ui): the local point = the canvas rectangle's point under `screen`, seen through the canvas's own
+    // camera (none for an overlay canvas). Until the canvas exists the screen point is taken as it is.
+    glm::vec2 local = screen;
+    if (!parent) parent = UIContainer.Get();
+    return pool.Spawn(glm::vec3(local, 0), NoRotation, glm::vec3(0), parent, true, false, true);
+}
+
+void PoolManager::Prewarm(std::string_view templatePath, int totalCount) {
+    if (totalCount <= 0 || templatePath.empty()) return;
+    PoolFor(templatePath).Prewarm(totalCount);
+}
+
+void PoolManager::Kill(engine::Node* object, bool surpassWarning) {
+    if (!object || object->IsDestroying()) return;
+    Pool* responsible = nullptr;
+    for (auto& [path, pool] : currentPools_)
+        if (pool->IsResponsibleForObject(object)) {
+            responsible = pool.get();
+            break;
+        }
+    if (responsible) {
+        responsible->Kill(object); // outside the walk: its hooks may add pools
+        return;
+    }
+    if (object->ActiveInHierarchy() || surpassWarning) object->Destroy();
+}
+
+std::string PoolManager::TemplateOf(const engine::Node& templateNode) {
+    if (templateNode.TemplatePath().empty())
+        engine::Log::Error("[PoolManager] {} was not built from a template and cannot be spawned", templateNode.Name());
+    return templateNode.TemplatePath();
+}
+
+} // namespace marlow

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/camera_component.h"
+#include "engine/scene/scene.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/core/pool_object.h"
+#include "foundation/core/spawn.h"
+#include "support/expect_log.h"
+
+namespace {
+
+// Counts the pool hooks it hears.
+struct Hooks : engine::Component, marlow::IPoolObject {
+    int Created = 0, Spawned = 0, Despawned = 0;
+    void OnCreated() override { ++Created; }
+    void OnSpawn() override { ++Spawned; }
+    void OnDespawn() override { ++Despawned; }
+};
+
+constexpr const char* Spark = "Test/Pool/Spark";
+constexpr const char* Tilted = "Test/Pool/Tilted";
+
+class PoolTest : public testing::Test {
+protected:
+    PoolTest() {
+        engine::World::RegisterTemplate(Spark, [](engine::Node& root) {
+            root.Add<Hooks>();
+            root.AddChild("Glow").Add<Hooks>();
+        });
+        engine::World::RegisterTemplate(Tilted, [](engine::Node& root) {
+            root.SetLocalEuler({0, 90, 0});
+            root.SetLocalScale({2, 2, 2});
+        });
+        manager = &world.ActiveScene().CreateNode("Pools").Add<marlow::PoolManager>();
+        Frame();
+    }
+    void Frame() { world.Frame(1.0 / 60, false); }
+    static Hooks& HooksOf(engine::Node& node) { return *node.Get<Hooks>(); }
+
+    engine::World world;
+    marlow::PoolManager* manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(PoolTest, NewCopiesAreNumberedAndAReturnedCopyIsHandedOutAgain) {
+    auto& parent = world.ActiveScene().CreateNode("Parent");
+    engine::Node* first = marlow::Spawn(Spark, {1, 2, 3}, &parent);
+    engine::Node* second = marlow::Spawn(Spark, {0, 0, 0});
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Name(), "Spark0");
+    EXPECT_EQ(second->Name(), "Spark1");
+    EXPECT_EQ(first->Parent(), &parent);
+    EXPECT_EQ(first->WorldPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(HooksOf(*first).Created, 1);
+    EXPECT_EQ(HooksOf(*first).Spawned, 1);
+    EXPECT_EQ(first->Find("Glow")->Get<Hooks>()->Spawned, 1) << "descendants hear the events too";
+
+    marlow::Despawn(*first);
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_EQ(HooksOf(*first).Despawned, 1);
+    EXPECT_EQ(first->Parent()->Name(), "Spark") << "parked under the pool's holder";
+
+    engine::Node* again = marlow::Spawn(Spark, {4, 5, 6}, &parent);
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(again->ActiveSelf());
+    EXPECT_EQ(again->Parent(), &parent);
+    EXPECT_EQ(again->WorldPosition(), glm::vec3(4, 5, 6));
+    EXPECT_EQ(HooksOf(*again).Created, 1) << "made once, whatever how often it is handed out";
+    EXPECT_EQ(HooksOf(*again).Spawned, 2);
+}
+
+TEST_F(PoolTest, DestroyedCopiesAreSkippedWhetherParkedOrHandedOut) {
+    engine::Node* a = marlow::Spawn(Spark, {});
+    engine::Node* b = marlow::Spawn(Spark, {});
+    marlow::Despawn(*b);
+    b->Destroy(); // parked, then destroyed by other code
+    engine::Node* next = marlow::Spawn(Spark, {});
+    EXPECT_NE(next, b);
+    EXPECT_EQ(next->Name(), "Spark2");
+
+    engine::Ref<engine::Node> handedOut(a);
+    a->Destroy(); // destroyed while handed out
+    Frame();
+    EXPECT_FALSE(handedOut);
+    EXPECT_EQ(marlow::Spawn(Spark, {})->Name(), "Spark3");
+}
+
+TEST_F(PoolTest, DespawningTwiceLeavesTheParkedCopyUnlessWarningsAreSurpassed) {
+    engine::Node* copy = marlow::Spawn(Spark, {});
+    marlow::Despawn(*copy);
+    marlow::Despawn(*copy);
+    EXPECT_FALSE(copy->IsDestroying());
+    EXPECT_EQ(HooksOf(*copy).Despawned, 1);
+    EXPECT_EQ(marlow::Spawn(Spark, {}), copy) << "still parked and reusable";
+    marlow::Despawn(*copy);
+    marlow::Despawn(*copy, true);
+    EXPECT_TRUE(copy->IsDestroying());
+}
+
+TEST_F(PoolTest, ForeignObjectsAreDestroyedOnlyWhenActive) {
+    auto& active = world.ActiveScene().CreateNode("Loose");
+    auto& inactive = world.ActiveScene().CreateNode("Hidden");
+    inactive.SetActive(false);
+    marlow::Despawn(active);
+    marlow::Despawn(inactive);
+    EXPECT_TRUE(active.IsDestroying());
+    EXPECT_FALSE(inactive.IsDestroying());
+}
+
+TEST_F(PoolTest, RotationIsSetOnlyWhenGivenInTheSpaceAsked) {
+    auto& parent = world.ActiveScene().CreateNode("Turned");
+    parent.SetLocalEuler({0, 45, 0});
+    glm::quat templateRotation = engine::Node::EulerToQuat({0, 90, 0});
+    glm::quat given = engine::Node::EulerToQuat({30, 0, 0});
+    auto near = [](glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)) > 0.9999f; };
+
+    engine::Node* kept = marlow::Spawn(Tilted, {});
+    EXPECT_TRUE(near(kept->LocalRotation(), templateRotation));
+    EXPECT_EQ(kept->LocalScale(), glm::vec3(2));
+
+    engine::Node* inWorld = marlow::Spawn(Tilted, {}, given, &parent);
+    EXPECT_TRUE(near(inWorld->WorldRotation(), given));
+
+    engine::Node* local = manager->Spawn(Tilted, {}, given, &parent, false, true);
+    EXPECT_TRUE(near(local->LocalRotation(), given));
+
+    marlow::Despawn(*inWorld);
+    EXPECT_TRUE(near(inWorld->LocalRotation(), templateRotation)) << "parking restores the template's pose";
+    EXPECT_EQ(inWorld->LocalPosition(), glm::vec3(0));
+}
+
+TEST_F(PoolTest, InactiveCopiesHearNothing) {
+    engine::Node* copy = marlow::Spawn(Spark, {});
+    copy->SetActive(false); // switched off by other code before it is returned
+    marlow::Despawn(*copy);
+    EXPECT_EQ(HooksOf(*copy).Despawned, 0);
+
+    marlow::Pool pool(Spark, 0);
+    engine::Node* hidden = pool.Spawn({}, marlow::NoRotation, glm::vec3(0), nullptr, false, false, false);
+    EXPECT_FALSE(hidden->ActiveSelf());
+    EXPECT_EQ(HooksOf(*hidden).Created, 1);
+    EXPECT_EQ(HooksOf(*hidden).Spawned, 0);
+}
+
+TEST_F(PoolTest, PreloadAndPrewarmMakeParkedCopies) {
+    auto& node = world.ActiveScene().CreateNode("Preloading");
+    auto& preloading = node.Add<marlow::PoolManager>();
+    preloading.preloadPools = {{Spark, 2}};
+    EXPECT_FALSE(preloading.IsInitialized());
+    Frame();
+    ASSERT_TRUE(preloading.IsInitialized());
+    engine::Node* holder = node.Find("Spark");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->ChildCount(), 2u);
+    EXPECT_EQ(holder->Child(0).Name(), "Spark") << "preloaded copies keep the template's name";
+    EXPECT_FALSE(holder->Child(0).ActiveSelf());
+
+    preloading.Prewarm(Spark, 0);
+    preloading.Prewarm("Test/Pool/Unused", 0);
+    preloading.Prewarm(Spark, 3);
+    EXPECT_EQ(holder->ChildCount(), 3u);
+    EXPECT_EQ(holder->Child(2).Name(), "Spark0");
+    EXPECT_EQ(node.Find("Unused"), nullptr) << "a prewarm of nothing makes no pool";
+}
+
+TEST_F(PoolTest, DespawnChildrenReturnsEveryChildLastFirst) {
+    auto& list = world.ActiveScene().CreateNode("List");
+    for (int i = 0; i < 3; ++i)
+        marlow::Spawn(Spark, {}, &list);
+    auto& loose = list.AddChild("Loose");
+    marlow::DespawnChildren(list);
+    EXPECT_TRUE(loose.IsDestroying());
+    EXPECT_EQ(list.ChildCount(), 1u) << "the pooled ones went back to their holder";
+}
+
+TEST_F(PoolTest, WithoutAManagerOneIsGeneratedThatOutlivesLoads) {
+    manager->GetNode().Destroy();
+    Frame();
+    marlow::PoolManager& generated = marlow::PoolManager::Instance();
+    EXPECT_EQ(generated.GetNode().Name(), "GeneratedPoolManager");
+    EXPECT_EQ(&generated.GetNode().GetScene(), &world.PersistentScene());
+    EXPECT_NE(marlow::Spawn(Spark, {}), nullptr);
+}
+
+TEST_F(PoolTest, AMissingTemplateSpawnsNothing) {
+    EXPECT_EQ(marlow::Spawn("Test/Pool/Missing", {}), nullptr);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "no template at Test/Pool/Missing"));
+}
+
+TEST_F(PoolTest, UISpawnsStandAtTheScreenPointOfAWorldPosition) {
+    auto& canvas = world.ActiveScene().CreateNode("Canvas");
+    marlow::PoolManager* built = nullptr;
+    world.Instantiate([&](engine::Node& root) { // the canvas is wired before the manager wakes
+        built = &root.Add<marlow::PoolManager>();
+        built->canvasUIContainer = engine::Ref<engine::Node>(canvas);
+    });
+    marlow::PoolManager& ui = *built;
+    EXPECT_EQ(ui.SpawnUI(Spark, {1, 1, 0}), nullptr) << "a world position needs a camera";
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "needs a main camera"));
+
+    engine::Node* atScreen = ui.SpawnUI(Spark, {300, 400, 0}, false);
+    ASSERT_NE(atScreen, nullptr);
+    EXPECT_EQ(atScreen->Parent(), &canvas);
+    EXPECT_EQ(atScreen->LocalPosition(), glm::vec3(300, 400, 0));
+
+    auto& eye = world.ActiveScene().CreateNode("Eye");
+    eye.SetWorldPosition({0, 0, -10});
+    auto& camera = eye.Add<engine::Camera>();
+    camera.SetPixelSize({1080, 1920});
+    engine::Node* onTarget = ui.SpawnUI(Spark, {0, 0, 0}, true);
+    ASSERT_NE(onTarget, nullptr);
+    EXPECT_NEAR(onTarget->LocalPosition().x, 540, 1e-3) << "the middle of the screen";
+    EXPECT_NEAR(onTarget->LocalPosition().y, 960, 1e-3);
+}
