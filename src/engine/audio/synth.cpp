@@ -27,7 +27,8 @@ public:
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
-        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) * 2.0f - 1.0f;
+        // The top 24 bits, as a fraction of 2^24, spread over [-1, 1): centred, so filtered noise carries no offset.
+        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     }
 
 private:

@@ -167,3 +167,27 @@ TEST(Wav, RoundTripAndDamagedFiles) {
     EXPECT_FALSE(engine::DecodeWav(stereo, error));
     EXPECT_NE(error.find("channel"), std::string::npos);
 }
+
+// Noise must swing evenly about zero at every grain; an offset turns every filtered hiss into a one-sided thump.
+TEST(Synth, NoiseIsCentredAndFillsTheRange) {
+    for (const float rate : {44100.0f, 4000.0f}) {
+        synth::Effect effect{.Gain = 1};
+        auto hiss = MakeLayer(synth::Wave::Noise, rate, 0, 0.5f);
+        hiss.Tone.Envelope = {.Attack = 0.0001f, .Decay = 0.0f, .Sustain = 1.0f, .Release = 0.0f};
+        hiss.Tone.Volume = 0.5f;
+        effect.Layers = {hiss};
+        const auto rendered = synth::Render({.Sound = effect});
+        double sum = 0;
+        float low = 0, high = 0;
+        for (float s : rendered.Samples) {
+            sum += s;
+            low = std::min(low, s);
+            high = std::max(high, s);
+        }
+        const double mean = sum / static_cast<double>(rendered.Samples.size());
+        EXPECT_NEAR(mean, 0.0, 0.02) << rate;
+        EXPECT_LT(low, -0.45f) << rate;
+        EXPECT_GT(high, 0.45f) << rate;
+        EXPECT_LE(high, 0.5f) << rate;
+    }
+}
