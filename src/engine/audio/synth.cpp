@@ -133,7 +133,9 @@ double Oscillate(const Tone& tone, double phase, double step, NoiseSource& noise
         double value = phase < duty ? 1.0 : -1.0;
         value += PolyBlep(phase, step);
         value -= PolyBlep(std::fmod(phase + 1.0 - duty, 1.0), step);
-        return value;
+        // A narrow pulse spends longer low than high; removing its average keeps every note centred on zero, so that
+        // its envelope does not thump and its level is all tone.
+        return value - (2.0 * duty - 1.0);
     }
     case Wave::Saw:
         return 2.0 * phase - 1.0 - PolyBlep(phase, step);

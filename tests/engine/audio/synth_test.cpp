@@ -168,24 +168,43 @@ TEST(Wav, RoundTripAndDamagedFiles) {
     EXPECT_NE(error.find("channel"), std::string::npos);
 }
 
+namespace {
+
+double Mean(const std::vector<float>& samples) {
+    double sum = 0;
+    for (float s : samples)
+        sum += s;
+    return sum / static_cast<double>(samples.size());
+}
+
+synth::Recipe Held(synth::Layer layer) {
+    layer.Tone.Envelope = {.Attack = 0.0001f, .Decay = 0.0f, .Sustain = 1.0f, .Release = 0.0f};
+    layer.Tone.Volume = 0.5f;
+    return {.Sound = synth::Effect{.Layers = {layer}, .Gain = 1}};
+}
+
+} // namespace
+
+// Narrow pulses are centred on zero like the rest: an offset would thump at every note's start and end.
+TEST(Synth, PulsesOfEveryWidthAreCentred) {
+    for (const float duty : {0.125f, 0.25f, 0.5f, 0.8f}) {
+        auto pulse = MakeLayer(synth::Wave::Square, 441, 0, 0.5f);
+        pulse.Tone.Duty = duty;
+        const auto rendered = synth::Render(Held(pulse));
+        EXPECT_NEAR(Mean(rendered.Samples), 0.0, 0.005) << duty;
+    }
+}
+
 // Noise must swing evenly about zero at every grain; an offset turns every filtered hiss into a one-sided thump.
 TEST(Synth, NoiseIsCentredAndFillsTheRange) {
     for (const float rate : {44100.0f, 4000.0f}) {
-        synth::Effect effect{.Gain = 1};
-        auto hiss = MakeLayer(synth::Wave::Noise, rate, 0, 0.5f);
-        hiss.Tone.Envelope = {.Attack = 0.0001f, .Decay = 0.0f, .Sustain = 1.0f, .Release = 0.0f};
-        hiss.Tone.Volume = 0.5f;
-        effect.Layers = {hiss};
-        const auto rendered = synth::Render({.Sound = effect});
-        double sum = 0;
+        const auto rendered = synth::Render(Held(MakeLayer(synth::Wave::Noise, rate, 0, 0.5f)));
         float low = 0, high = 0;
         for (float s : rendered.Samples) {
-            sum += s;
             low = std::min(low, s);
             high = std::max(high, s);
         }
-        const double mean = sum / static_cast<double>(rendered.Samples.size());
-        EXPECT_NEAR(mean, 0.0, 0.02) << rate;
+        EXPECT_NEAR(Mean(rendered.Samples), 0.0, 0.02) << rate;
         EXPECT_LT(low, -0.45f) << rate;
         EXPECT_GT(high, 0.45f) << rate;
         EXPECT_LE(high, 0.5f) << rate;
