@@ -139,82 +139,85 @@ struct PromiseCommon : PromiseBase {
 
 } // namespace detail
 
-template <class T>
-class Task {
+namespace detail {
+// Owns a coroutine frame: moving hands it on, destruction destroys it (and every routine it awaits).
+template <class Promise>
+class OwnedFrame {
 public:
-    struct promise_type : detail::PromiseCommon<promise_type> {
-        std::optional<T> Value;
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        template <class U>
-        void return_value(U&& value) {
-            Value.emplace(std::forward<U>(value));
-        }
-    };
-
-    Task() = default;
-    explicit Task(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-    Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    Task& operator=(Task&& other) noexcept {
+    OwnedFrame() = default;
+    explicit OwnedFrame(std::coroutine_handle<Promise> handle) : handle_(handle) {}
+    OwnedFrame(OwnedFrame&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    OwnedFrame& operator=(OwnedFrame&& other) noexcept {
         if (this != &other) {
             if (handle_) handle_.destroy();
             handle_ = std::exchange(other.handle_, {});
         }
         return *this;
     }
-    ~Task() {
+    ~OwnedFrame() {
         if (handle_) handle_.destroy();
     }
 
     bool Valid() const { return static_cast<bool>(handle_); }
     bool Done() const { return !handle_ || handle_.done(); }
-    std::coroutine_handle<promise_type> Handle() const { return handle_; }
-    std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
+    std::coroutine_handle<Promise> Handle() const { return handle_; }
+    std::coroutine_handle<Promise> Release() { return std::exchange(handle_, {}); }
 
-    // The result once done; rethrows what the routine threw.
-    T Result() {
-        auto& promise = handle_.promise();
-        if (promise.Error) std::rethrow_exception(promise.Error);
-        return std::move(*promise.Value);
-    }
-
-private:
-    std::coroutine_handle<promise_type> handle_;
-};
-
-template <>
-class Task<void> {
-public:
-    struct promise_type : detail::PromiseCommon<promise_type> {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        void return_void() {}
-    };
-
-    Task() = default;
-    explicit Task(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-    Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    Task& operator=(Task&& other) noexcept {
-        if (this != &other) {
-            if (handle_) handle_.destroy();
-            handle_ = std::exchange(other.handle_, {});
-        }
-        return *this;
-    }
-    ~Task() {
-        if (handle_) handle_.destroy();
-    }
-
-    bool Valid() const { return static_cast<bool>(handle_); }
-    bool Done() const { return !handle_ || handle_.done(); }
-    std::coroutine_handle<promise_type> Handle() const { return handle_; }
-    std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
-
-    void Result() {
+protected:
+    void RethrowError() const {
         if (handle_ && handle_.promise().Error) std::rethrow_exception(handle_.promise().Error);
     }
 
-private:
-    std::coroutine_handle<promise_type> handle_;
+    std::coroutine_handle<Promise> handle_;
 };
+
+template <class T>
+struct ValuePromise : PromiseCommon<ValuePromise<T>> {
+    std::optional<T> Value;
+    Task<T> get_return_object();
+    template <class U>
+    void return_value(U&& value) {
+        Value.emplace(std::forward<U>(value));
+    }
+};
+
+struct VoidPromise : PromiseCommon<VoidPromise> {
+    Task<void> get_return_object();
+    void return_void() {}
+};
+} // namespace detail
+
+template <class T>
+class Task : public detail::OwnedFrame<detail::ValuePromise<T>> {
+public:
+    using promise_type = detail::ValuePromise<T>;
+    using detail::OwnedFrame<promise_type>::OwnedFrame;
+
+    // The result once done; rethrows what the routine threw.
+    T Result() {
+        this->RethrowError();
+        return std::move(*this->handle_.promise().Value);
+    }
+};
+
+template <>
+class Task<void> : public detail::OwnedFrame<detail::VoidPromise> {
+public:
+    using promise_type = detail::VoidPromise;
+    using detail::OwnedFrame<promise_type>::OwnedFrame;
+
+    void Result() { RethrowError(); }
+};
+
+namespace detail {
+template <class T>
+Task<T> ValuePromise<T>::get_return_object() {
+    return Task<T>(std::coroutine_handle<ValuePromise<T>>::from_promise(*this));
+}
+inline Task<void> VoidPromise::get_return_object() {
+    return Task<void>(std::coroutine_handle<VoidPromise>::from_promise(*this));
+}
+} // namespace detail
 
 namespace detail {
 
