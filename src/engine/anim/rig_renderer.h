@@ -1,0 +1,87 @@
+// Draws the pose of the RigPlayer beside it in the world: one picture per part, back to front, in the node's x-y
+// plane, tinted, sorted among sprites as one piece by its layer and order.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "engine/anim/rig.h"
+#include "engine/render/batch.h"
+#include "engine/render/drawable.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class RigPlayer;
+
+namespace render {
+class PictureStore;
+}
+
+// The pictures of a skin on a rig's parts, fetched from a picture store at a size, kept until the skin changes.
+class RigPictures {
+public:
+    // Design units per rig unit: how sharp the pictures are made (1 for figures drawn at their designed size).
+    void Refresh(const RigDefinition& rig, const RigSkin& skin, uint64_t skinVersion, float detail,
+                 render::PictureStore& store);
+    // By part index; an empty region for a part that shows nothing.
+    const render::Region& At(size_t part) const { return regions_[part]; }
+    const RigPicture* PictureAt(size_t part) const { return pictures_[part]; }
+    size_t Size() const { return regions_.size(); }
+
+private:
+    std::vector<render::Region> regions_;
+    std::vector<const RigPicture*> pictures_;
+    const RigDefinition* rig_ = nullptr;
+    uint64_t skinVersion_ = 0;
+    float detail_ = 0;
+    float storeScale_ = 0;
+};
+
+// Queues a pose's pictures into a pass: `toPass` takes the rig's space (rig units) into the pass's space.
+void QueueRig(render::Pass& pass, const RigDefinition& rig, const RigPose& pose, const RigPictures& pictures,
+              const glm::mat4& toPass, glm::vec4 tint, const render::Material& material, render::SortKey key);
+
+// The matrix that fits a box of the rig's space into a rectangle (keeping its shape, centred, feet on the bottom
+// edge when `standOnBottom`), for drawing a figure inside a UI rectangle.
+glm::mat4 FitRigInRect(const RigRect& box, glm::vec2 rectMin, glm::vec2 rectMax, bool standOnBottom = true);
+
+// TODO(engine/ui): a ui::Graphic (UiRig) that paints a RigPlayer's pose inside its rectangle for portraits and
+// result screens: in Paint, QueueRig(painter.Target(), ..., painter.ToPass() * FitRigInRect(bounds, rect.Min,
+// rect.Max), painter.Faded(Color), ...), with the player set to RealTime so it moves under a frozen game.
+
+class RigRenderer : public Component, public render::Drawable {
+public:
+    glm::vec4 Color() const { return color_; }
+    void SetColor(glm::vec4 color) { color_ = color; }
+    int SortingLayer() const { return sortingLayer_; }
+    void SetSortingLayer(int layer) { sortingLayer_ = layer; }
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    const render::Material& GetMaterial() const { return material_; }
+    void SetMaterial(const render::Material& material) { material_ = material; }
+    // Design units per rig unit for the pictures' sharpness; 1 by default.
+    float Detail() const { return detail_; }
+    void SetDetail(float detail) { detail_ = detail; }
+
+    void Draw(render::Pass& pass, const render::DrawContext& context) override;
+    std::optional<render::Bounds> WorldBounds() const override;
+    int DrawLayer() const override;
+
+protected:
+    void OnEnable() override { Show(); }
+    void OnDisable() override { Hide(); }
+
+private:
+    RigPlayer* Player() const;
+
+    glm::vec4 color_{1, 1, 1, 1};
+    int sortingLayer_ = 0;
+    int sortingOrder_ = 0;
+    float detail_ = 1;
+    render::Material material_;
+    RigPictures pictures_;
+};
+
+} // namespace engine
