@@ -25,12 +25,16 @@ RigSkin RigSkin::Merge(const RigSkin& base, const RigSkin& overrides) {
 // ---- tracks
 
 glm::vec4 RigTrack::Sample(float time) const {
-    if (Keys.empty())
-        return Property == RigProperty::Scale || Property == RigProperty::Color ? glm::vec4(1) : glm::vec4(0);
-    if (time <= Keys.front().Time) return Keys.front().Value;
-    if (time >= Keys.back().Time) return Keys.back().Value;
+    return SampleKeys(Keys, time,
+                      Property == RigProperty::Scale || Property == RigProperty::Color ? glm::vec4(1) : glm::vec4(0));
+}
+
+glm::vec4 SampleKeys(const std::vector<RigKey>& keys, float time, glm::vec4 none) {
+    if (keys.empty()) return none;
+    if (time <= keys.front().Time) return keys.front().Value;
+    if (time >= keys.back().Time) return keys.back().Value;
     auto next =
-        std::upper_bound(Keys.begin(), Keys.end(), time, [](float t, const RigKey& key) { return t < key.Time; });
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const RigKey& key) { return t < key.Time; });
     const RigKey& b = *next;
     const RigKey& a = *(next - 1);
     float span = b.Time - a.Time;

@@ -73,6 +73,10 @@ struct RigKey {
     tween::Ease Curve = tween::Ease::Linear;
 };
 
+// The keyed value at a time, keys sorted by time (held before the first key and after the last; `none` when there
+// are no keys).
+glm::vec4 SampleKeys(const std::vector<RigKey>& keys, float time, glm::vec4 none);
+
 // The keys of one property of one part, sorted by time.
 struct RigTrack {
     int Part = 0;

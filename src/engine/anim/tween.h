@@ -270,7 +270,8 @@ Tween ShakeRotation(Node& node, glm::vec3 eulerStrength, float duration, float v
 Tween ShakeScale(Node& node, glm::vec3 strength, float duration, float vibrato = 10, float randomness = 90,
                  bool fadeOut = true);
 
-// ---- adapters for any component with the usual properties (UI groups and images, sprites, labels)
+// ---- adapters for any component with the usual properties (UI groups and images, sprites, labels): either a
+// property pair (Alpha() and SetAlpha()) or a public field (Alpha).
 
 template <class T>
 concept HasAlpha = requires(T& t, float a) {
@@ -278,9 +279,17 @@ concept HasAlpha = requires(T& t, float a) {
     t.SetAlpha(a);
 };
 template <class T>
+concept HasAlphaField = requires(T& t) {
+    { t.Alpha } -> std::same_as<float&>;
+};
+template <class T>
 concept HasColor = requires(T& t, glm::vec4 c) {
     { t.Color() } -> std::convertible_to<glm::vec4>;
     t.SetColor(c);
+};
+template <class T>
+concept HasColorField = requires(T& t) {
+    { t.Color } -> std::same_as<glm::vec4&>;
 };
 template <class T>
 concept HasAnchoredPosition = requires(T& t, glm::vec2 p) {
@@ -292,6 +301,10 @@ concept HasFillAmount = requires(T& t, float f) {
     { t.FillAmount() } -> std::convertible_to<float>;
     t.SetFillAmount(f);
 };
+template <class T>
+concept HasFillAmountField = requires(T& t) {
+    { t.FillAmount } -> std::same_as<float&>;
+};
 
 namespace detail {
 template <class T>
@@ -300,31 +313,48 @@ Tween Bind(T& target, Tween tween) {
     if constexpr (std::derived_from<T, Object>) tween.SetLink(target);
     return tween;
 }
+template <class T>
+glm::vec4 ColorOf(T& t) {
+    if constexpr (HasColor<T>)
+        return glm::vec4(t.Color());
+    else
+        return t.Color;
+}
+template <class T>
+void SetColorOf(T& t, glm::vec4 c) {
+    if constexpr (HasColor<T>)
+        t.SetColor(c);
+    else
+        t.Color = c;
+}
 } // namespace detail
 
 // A group's alpha, or the alpha of a colour.
 template <class T>
-    requires HasAlpha<T> || HasColor<T>
+    requires HasAlpha<T> || HasAlphaField<T> || HasColor<T> || HasColorField<T>
 Tween Fade(T& target, float to, float duration) {
     T* t = &target;
     if constexpr (HasAlpha<T>)
         return detail::Bind(target,
                             To([t] { return float(t->Alpha()); }, [t](float a) { t->SetAlpha(a); }, to, duration));
+    else if constexpr (HasAlphaField<T>)
+        return detail::Bind(target, To([t] { return t->Alpha; }, [t](float a) { t->Alpha = a; }, to, duration));
     else
-        return detail::Bind(target, To([t] { return float(glm::vec4(t->Color()).a); },
+        return detail::Bind(target, To([t] { return detail::ColorOf(*t).a; },
                                        [t](float a) {
-                                           glm::vec4 c = t->Color();
+                                           glm::vec4 c = detail::ColorOf(*t);
                                            c.a = a;
-                                           t->SetColor(c);
+                                           detail::SetColorOf(*t, c);
                                        },
                                        to, duration));
 }
 
-template <HasColor T>
+template <class T>
+    requires HasColor<T> || HasColorField<T>
 Tween Color(T& target, glm::vec4 to, float duration) {
     T* t = &target;
-    return detail::Bind(target,
-                        To([t] { return glm::vec4(t->Color()); }, [t](glm::vec4 c) { t->SetColor(c); }, to, duration));
+    return detail::Bind(
+        target, To([t] { return detail::ColorOf(*t); }, [t](glm::vec4 c) { detail::SetColorOf(*t, c); }, to, duration));
 }
 
 template <HasAnchoredPosition T>
@@ -334,11 +364,16 @@ Tween MoveAnchored(T& target, glm::vec2 to, float duration) {
                                    [t](glm::vec2 p) { t->SetAnchoredPosition(p); }, to, duration));
 }
 
-template <HasFillAmount T>
+template <class T>
+    requires HasFillAmount<T> || HasFillAmountField<T>
 Tween Fill(T& target, float to, float duration) {
     T* t = &target;
-    return detail::Bind(
-        target, To([t] { return float(t->FillAmount()); }, [t](float f) { t->SetFillAmount(f); }, to, duration));
+    if constexpr (HasFillAmount<T>)
+        return detail::Bind(
+            target, To([t] { return float(t->FillAmount()); }, [t](float f) { t->SetFillAmount(f); }, to, duration));
+    else
+        return detail::Bind(target,
+                            To([t] { return t->FillAmount; }, [t](float f) { t->FillAmount = f; }, to, duration));
 }
 
 // ---- ending tweens (of the running world); only top-level tweens and sequences are matched, not the tweens

@@ -21,6 +21,17 @@ struct FadingGroup : engine::Component {
 
 struct Host : engine::Component {};
 
+// Stand-ins for UI images that keep their style in public fields, and for a rectangle with a property pair.
+struct FieldImage : engine::Component {
+    glm::vec4 Color{1, 1, 1, 1};
+    float FillAmount = 1;
+};
+struct Rectangle : engine::Component {
+    glm::vec2 AnchoredPosition() const { return at; }
+    void SetAnchoredPosition(glm::vec2 p) { at = p; }
+    glm::vec2 at{0, 0};
+};
+
 class Tweens : public testing::Test {
 protected:
     void Frames(int count, double seconds = 0.1) {
@@ -281,6 +292,21 @@ TEST_F(Tweens, UiAdaptersWorkOnAnyComponentWithTheProperties) {
     EXPECT_TRUE(fade.Done());
     tween::Fade(group, 0, 1);
     EXPECT_EQ(tween::Kill(&group), 1);
+
+    world.GetClock().SetTimeScale(1);
+    auto& image = node.Add<FieldImage>();
+    auto& rect = node.Add<Rectangle>();
+    tween::Fade(image, 0, 1).SetEase(Ease::Linear);
+    tween::Fill(image, 0.5f, 1).SetEase(Ease::Linear);
+    tween::MoveAnchored(rect, {100, -50}, 1).SetEase(Ease::Linear);
+    Frames(5);
+    EXPECT_NEAR(image.Color.a, 0.5f, Near);
+    EXPECT_NEAR(image.FillAmount, 0.75f, Near);
+    EXPECT_NEAR(rect.at.x, 50, Near);
+    EXPECT_EQ(tween::Kill(&image), 2);
+    tween::Color(image, {1, 0, 0, 1}, 0.1f);
+    Frames(6);
+    EXPECT_EQ(image.Color, glm::vec4(1, 0, 0, 1));
 }
 
 namespace {
