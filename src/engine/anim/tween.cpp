@@ -55,6 +55,9 @@ Manager::Manager(World& world) : world_(&world) {}
 
 std::shared_ptr<Manager> Manager::For(World& world) {
     auto& registry = Registry();
+    // Nearly every call is for the same world as the last one.
+    if (!registry.empty() && registry.back().first == &world)
+        if (auto live = registry.back().second.lock()) return live;
     std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
     for (auto& [owner, manager] : registry)
         if (owner == &world)
