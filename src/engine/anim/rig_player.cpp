@@ -110,6 +110,10 @@ void RigPlayer::Stop() {
     if (rig_) rig_->SetupPose(pose_);
 }
 
+void RigPlayer::SetToSetupPose() {
+    if (rig_) rig_->SetupPose(pose_);
+}
+
 void RigPlayer::StartNext(float carried) {
     // The time left over was measured in the ending entry's speed; the next entry applies its own.
     float raw = current_ && current_->TimeScale > 0 ? carried / current_->TimeScale : carried;

@@ -81,6 +81,9 @@ public:
     // LateUpdate; call Advance(0) to pose at once after a change.
     void Advance(float seconds);
     const RigPose& Pose() const { return pose_; }
+    // Shows the set-up pose now (after a change of skin, say); a playing animation poses the figure again on the
+    // next Advance.
+    void SetToSetupPose();
     // The pictures' box in the node's space (world units, before the node's transform); none when nothing shows.
     std::optional<RigRect> LocalBounds() const;
     // The same box in the world (axis-aligned around the transformed corners).

@@ -235,6 +235,13 @@ TEST_F(RigPlaying, ListenersMayChangeTheAnimationAndMissingOnesWarn) {
     EXPECT_FALSE(player.SetSkin("hat"));
     EXPECT_TRUE(player.SetSkin("base", "sword"));
     EXPECT_EQ(player.Skin().Name(), "base+sword");
+    player.SetAnimation("wave", true)->Time = 0.5f;
+    player.Advance(0);
+    EXPECT_NEAR(ArmRotation(), 90, Near);
+    player.SetToSetupPose();
+    EXPECT_NEAR(ArmRotation(), 0, Near);
+    player.Advance(0);
+    EXPECT_NEAR(ArmRotation(), 90, Near);
     player.Stop();
     EXPECT_EQ(player.Current(), nullptr);
     EXPECT_NEAR(ArmRotation(), 0, Near);
