@@ -27,23 +27,9 @@ void RigPictures::Refresh(const RigDefinition& rig, const RigSkin& skin, uint64_
 
 void QueueRig(render::Pass& pass, const RigDefinition& rig, const RigPose& pose, const RigPictures& pictures,
               const glm::mat4& toPass, glm::vec4 tint, const render::Material& material, render::SortKey key) {
-    if (pose.Parts.size() != rig.Parts.size() || pictures.Size() != rig.Parts.size()) return;
-    for (int index : rig.DrawOrder()) {
-        const render::Region& region = pictures.At(size_t(index));
-        const RigPicture* picture = pictures.PictureAt(size_t(index));
-        if (!region || !picture) continue;
-        const RigPose::Part& part = pose.Parts[size_t(index)];
-        glm::vec4 color = tint * part.WorldColor;
-        if (color.a <= 0) continue;
-        auto corners = RigPictureCorners(part, *picture);
-        render::Quad quad;
-        for (size_t c = 0; c < 4; ++c)
-            quad.Corners[c] = glm::vec3(toPass * glm::vec4(corners[c], 0, 1));
-        quad.Uvs = {glm::vec2(region.UvMin.x, region.UvMax.y), region.UvMax, glm::vec2(region.UvMax.x, region.UvMin.y),
-                    region.UvMin};
-        quad.Colors = {color, color, color, color};
-        pass.Add(quad, region.Texture, material, key);
-    }
+    ForEachRigQuad(rig, pose, pictures, toPass, tint, [&](const render::Quad& quad, const render::TextureRef& texture) {
+        pass.Add(quad, texture, material, key);
+    });
 }
 
 glm::mat4 FitRigInRect(const RigRect& box, glm::vec2 rectMin, glm::vec2 rectMax, bool standOnBottom) {

@@ -39,6 +39,30 @@ private:
     float storeScale_ = 0;
 };
 
+// Calls `sink(quad, texture)` for each picture of a pose, back to front: `toSpace` takes the rig's space (rig units)
+// into the space the quads are wanted in, `tint` multiplies every part's colour. Fully transparent parts are skipped.
+template <class Sink>
+void ForEachRigQuad(const RigDefinition& rig, const RigPose& pose, const RigPictures& pictures,
+                    const glm::mat4& toSpace, glm::vec4 tint, Sink&& sink) {
+    if (pose.Parts.size() != rig.Parts.size() || pictures.Size() != rig.Parts.size()) return;
+    for (int index : rig.DrawOrder()) {
+        const render::Region& region = pictures.At(size_t(index));
+        const RigPicture* picture = pictures.PictureAt(size_t(index));
+        if (!region || !picture) continue;
+        const RigPose::Part& part = pose.Parts[size_t(index)];
+        glm::vec4 color = tint * part.WorldColor;
+        if (color.a <= 0) continue;
+        auto corners = RigPictureCorners(part, *picture);
+        render::Quad quad;
+        for (size_t c = 0; c < 4; ++c)
+            quad.Corners[c] = glm::vec3(toSpace * glm::vec4(corners[c], 0, 1));
+        quad.Uvs = {glm::vec2(region.UvMin.x, region.UvMax.y), region.UvMax, glm::vec2(region.UvMax.x, region.UvMin.y),
+                    region.UvMin};
+        quad.Colors = {color, color, color, color};
+        sink(quad, region.Texture);
+    }
+}
+
 // Queues a pose's pictures into a pass: `toPass` takes the rig's space (rig units) into the pass's space.
 void QueueRig(render::Pass& pass, const RigDefinition& rig, const RigPose& pose, const RigPictures& pictures,
               const glm::mat4& toPass, glm::vec4 tint, const render::Material& material, render::SortKey key);
@@ -47,9 +71,11 @@ void QueueRig(render::Pass& pass, const RigDefinition& rig, const RigPose& pose,
 // edge when `standOnBottom`), for drawing a figure inside a UI rectangle.
 glm::mat4 FitRigInRect(const RigRect& box, glm::vec2 rectMin, glm::vec2 rectMax, bool standOnBottom = true);
 
-// TODO(engine/ui): a ui::Graphic (UiRig) that paints a RigPlayer's pose inside its rectangle for portraits and
-// result screens: in Paint, QueueRig(painter.Target(), ..., painter.ToPass() * FitRigInRect(bounds, rect.Min,
-// rect.Max), painter.Faded(Color), ...), with the player set to RealTime so it moves under a frozen game.
+// TODO(engine/ui): a ui::Graphic (UiRig) that paints the pose of a RigPlayer on its node inside its rectangle, for
+// portraits and result screens: in Paint, refresh its RigPictures from the player's skin, then ForEachRigQuad(rig,
+// pose, pictures, FitRigInRect(box, rect.Min, rect.Max()), DrawColor(), [&](quad, texture) { painter.Add(quad,
+// texture, Material); }), where box is the rig's bounds (in rig units) in its set-up pose, so the figure does not
+// change size as it moves; the player set to RealTime so it moves under a frozen game.
 
 class RigRenderer : public Component, public render::Drawable {
 public:

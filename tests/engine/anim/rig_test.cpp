@@ -2,6 +2,7 @@
 
 #include "engine/anim/rig.h"
 #include "engine/anim/rig_player.h"
+#include "engine/anim/rig_renderer.h"
 #include "engine/scene/scene.h"
 #include "platform/resource_store.h"
 #include "support/expect_log.h"
@@ -289,4 +290,13 @@ TEST(SquadRig, ShipsItsAnimationsAndSkins) {
     float neck = (pose.Parts[size_t(head)].World * glm::vec3(0, 0, 1)).y;
     EXPECT_GT(neck, hero->Max.y * 0.4f);
     EXPECT_LT(neck, hero->Max.y * 0.6f);
+}
+
+TEST(Rig, FiguresFitInsideARectangleStandingOnItsBottom) {
+    RigRect box{{-10, 0}, {10, 40}};
+    glm::mat4 fit = FitRigInRect(box, {0, 0}, {100, 100});
+    EXPECT_NEAR(glm::length(glm::vec2(fit * glm::vec4(0, 40, 0, 1)) - glm::vec2(50, 100)), 0, Near);
+    EXPECT_NEAR(glm::length(glm::vec2(fit * glm::vec4(-10, 0, 0, 1)) - glm::vec2(25, 0)), 0, Near);
+    glm::mat4 wide = FitRigInRect(RigRect{{0, 0}, {40, 10}}, {0, 0}, {100, 100}, false); // centred
+    EXPECT_NEAR(glm::length(glm::vec2(wide * glm::vec4(40, 10, 0, 1)) - glm::vec2(100, 62.5f)), 0, Near);
 }
