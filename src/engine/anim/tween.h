@@ -357,11 +357,15 @@ Tween Color(T& target, glm::vec4 to, float duration) {
         target, To([t] { return detail::ColorOf(*t); }, [t](glm::vec4 c) { detail::SetColorOf(*t, c); }, to, duration));
 }
 
+// A UI rectangle's anchored position. The rectangle is its node's transform, so the tween targets the node (as the
+// node tweens do): Kill(&node) ends it too.
 template <HasAnchoredPosition T>
 Tween MoveAnchored(T& target, glm::vec2 to, float duration) {
     T* t = &target;
-    return detail::Bind(target, To([t] { return glm::vec2(t->AnchoredPosition()); },
-                                   [t](glm::vec2 p) { t->SetAnchoredPosition(p); }, to, duration));
+    Tween tween = detail::Bind(target, To([t] { return glm::vec2(t->AnchoredPosition()); },
+                                          [t](glm::vec2 p) { t->SetAnchoredPosition(p); }, to, duration));
+    if constexpr (requires { target.GetNode(); }) tween.SetTarget(&target.GetNode());
+    return tween;
 }
 
 template <class T>

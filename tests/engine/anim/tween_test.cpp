@@ -304,6 +304,7 @@ TEST_F(Tweens, UiAdaptersWorkOnAnyComponentWithTheProperties) {
     EXPECT_NEAR(image.FillAmount, 0.75f, Near);
     EXPECT_NEAR(rect.at.x, 50, Near);
     EXPECT_EQ(tween::Kill(&image), 2);
+    EXPECT_EQ(tween::Kill(&node), 1); // the rectangle is the node's transform
     tween::Color(image, {1, 0, 0, 1}, 0.1f);
     Frames(6);
     EXPECT_EQ(image.Color, glm::vec4(1, 0, 0, 1));
