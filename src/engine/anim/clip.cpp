@@ -155,21 +155,6 @@ ClipLibrary& ClipLibrary::Main() {
     return library;
 }
 
-std::shared_ptr<const NodeClip> ClipLibrary::Get(const std::string& path) {
-    if (auto found = clips_.find(path); found != clips_.end()) return found->second;
-    std::shared_ptr<const NodeClip> clip;
-    std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
-    if (!text) {
-        Log::Error("[Clip] missing clip {}", path);
-    } else {
-        std::string error;
-        clip = ReadClip(*text, path, error);
-        if (!clip) Log::Error("[Clip] {}", error);
-    }
-    clips_.emplace(path, clip);
-    return clip;
-}
-
 // ---- the player
 
 void ClipPlayer::Play(std::shared_ptr<const NodeClip> clip) {

@@ -51,19 +51,10 @@ struct NodeClip {
 std::shared_ptr<NodeClip> ReadClip(std::string_view text, std::string_view source, std::string& error);
 
 // The game's clips by resource path, read once and shared.
-class ClipLibrary {
+class ClipLibrary : public DocumentLibrary<NodeClip> {
 public:
-    using Reader = std::function<std::optional<std::string>(const std::string& path)>;
-
+    ClipLibrary() : DocumentLibrary("Clip", "clip", &ReadClip) {}
     static ClipLibrary& Main();
-    void SetReader(Reader reader) { reader_ = std::move(reader); }
-    // The clip, or null (and one logged error) when it is missing or broken.
-    std::shared_ptr<const NodeClip> Get(const std::string& path);
-    void Clear() { clips_.clear(); }
-
-private:
-    Reader reader_;
-    std::map<std::string, std::shared_ptr<const NodeClip>, std::less<>> clips_;
 };
 
 // Plays one clip on its node, on game time (or real time), at a speed. Awaitable: `co_await player` waits until

@@ -70,7 +70,7 @@ void RigDefinition::Finish() {
                      [this](int a, int b) { return Parts[size_t(a)].DrawOrder < Parts[size_t(b)].DrawOrder; });
 }
 
-void RigDefinition::SetupPose(RigPose& pose) const {
+void RigDefinition::ResetLocals(RigPose& pose) const {
     pose.Parts.resize(Parts.size());
     for (size_t i = 0; i < Parts.size(); ++i) {
         const RigPart& part = Parts[i];
@@ -80,6 +80,10 @@ void RigDefinition::SetupPose(RigPose& pose) const {
         out.Scale = part.Scale;
         out.Color = part.Color;
     }
+}
+
+void RigDefinition::SetupPose(RigPose& pose) const {
+    ResetLocals(pose);
     ComputeWorld(pose);
 }
 
@@ -90,15 +94,7 @@ void RigDefinition::Sample(const RigAnimation& animation, float time, RigPose& p
     } else {
         time = std::clamp(time, 0.0f, animation.Duration);
     }
-    pose.Parts.resize(Parts.size());
-    for (size_t i = 0; i < Parts.size(); ++i) {
-        const RigPart& part = Parts[i];
-        auto& out = pose.Parts[i];
-        out.Position = part.Position;
-        out.Rotation = part.Rotation;
-        out.Scale = part.Scale;
-        out.Color = part.Color;
-    }
+    ResetLocals(pose);
     for (const RigTrack& track : animation.Tracks) {
         if (track.Part < 0 || size_t(track.Part) >= Parts.size()) continue;
         auto& out = pose.Parts[size_t(track.Part)];
@@ -171,21 +167,6 @@ std::optional<RigRect> RigDefinition::Bounds(const RigPose& pose, const RigSkin&
 RigLibrary& RigLibrary::Main() {
     static RigLibrary library;
     return library;
-}
-
-std::shared_ptr<const RigDefinition> RigLibrary::Get(const std::string& path) {
-    if (auto found = rigs_.find(path); found != rigs_.end()) return found->second;
-    std::shared_ptr<const RigDefinition> rig;
-    std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
-    if (!text) {
-        Log::Error("[Rig] missing rig {}", path);
-    } else {
-        std::string error;
-        rig = ReadRig(*text, path, error);
-        if (!rig) Log::Error("[Rig] {}", error);
-    }
-    rigs_.emplace(path, rig); // a broken rig is reported once
-    return rig;
 }
 
 } // namespace engine

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/document_library.h"
 #include "engine/anim/ease.h"
 
 namespace engine {
@@ -148,6 +149,7 @@ public:
     std::optional<RigRect> Bounds(const RigPose& pose, const RigSkin& skin) const;
 
 private:
+    void ResetLocals(RigPose& pose) const;
     void ComputeWorld(RigPose& pose) const;
     std::vector<int> drawOrder_;
 };
@@ -156,19 +158,10 @@ private:
 std::shared_ptr<RigDefinition> ReadRig(std::string_view text, std::string_view source, std::string& error);
 
 // The game's rigs by resource path, read once and shared.
-class RigLibrary {
+class RigLibrary : public DocumentLibrary<RigDefinition> {
 public:
-    using Reader = std::function<std::optional<std::string>(const std::string& path)>;
-
+    RigLibrary() : DocumentLibrary("Rig", "rig", &ReadRig) {}
     static RigLibrary& Main();
-    void SetReader(Reader reader) { reader_ = std::move(reader); }
-    // The rig, or null (and one logged error) when it is missing or broken.
-    std::shared_ptr<const RigDefinition> Get(const std::string& path);
-    void Clear() { rigs_.clear(); }
-
-private:
-    Reader reader_;
-    std::map<std::string, std::shared_ptr<const RigDefinition>, std::less<>> rigs_;
 };
 
 // The placement of a part's picture corners in the figure's space: bottom-left, bottom-right, top-right, top-left.
