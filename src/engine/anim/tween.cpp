@@ -409,6 +409,7 @@ void Manager::AddToSequence(const Slot& sequence, const Slot& tween, EntryPlace 
     if (!seq) return;
     uint32_t seqIndex = sequence.Index;
     if (place == EntryPlace::Interval) {
+        seq->LastStart = seq->Duration; // a Join after an interval starts with it
         seq->ExplicitEnd = std::max(seq->ExplicitEnd, double(seq->Duration)) + at;
         Recompute(seqIndex);
         return;
@@ -448,6 +449,7 @@ void Manager::AddCallback(const Slot& sequence, std::function<void()> callback, 
     seq->Callbacks.push_back(std::move(callback));
     seq->Entries.push_back(Entry{uint32_t(seq->Callbacks.size() - 1), 0, time, true});
     seq->ExplicitEnd = std::max(seq->ExplicitEnd, time);
+    seq->LastStart = time;
     Recompute(sequence.Index);
 }
 

@@ -171,7 +171,7 @@ public:
 
     // After everything so far.
     SequenceTween& Append(const Tween& tween);
-    // At the same time as the last appended or inserted tween.
+    // At the same time as the last tween, interval or callback placed.
     SequenceTween& Join(const Tween& tween);
     // At a time in seconds from the sequence's start.
     SequenceTween& Insert(float seconds, const Tween& tween);

@@ -136,6 +136,7 @@ TEST_F(Tweens, SequencesAppendJoinInsertIntervalsAndCallbacks) {
         .Join(tween::MoveLocal(other, {0, 2, 0}, 0.5f).SetEase(Ease::Linear))
         .AppendCallback([&] { log.push_back("after the first move"); })
         .AppendInterval(0.5f)
+        .Join(tween::DelayedCall(0, [&] { log.push_back("with the interval"); }))
         .Append(tween::MoveLocal(node, {3, 0, 0}, 1).SetEase(Ease::Linear))
         .Insert(0.2f, tween::DelayedCall(0, [&] { log.push_back("inserted"); }))
         .InsertCallback(2.0f, [&] { log.push_back("at two"); })
@@ -154,7 +155,7 @@ TEST_F(Tweens, SequencesAppendJoinInsertIntervalsAndCallbacks) {
     EXPECT_NEAR(X(), 1, Near);
     Frames(5); // t = 2.0
     EXPECT_NEAR(X(), 2, Near);
-    EXPECT_EQ(log, (std::vector<std::string>{"inserted", "after the first move", "at two"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"inserted", "after the first move", "with the interval", "at two"}));
     Frames(5);
     EXPECT_NEAR(X(), 3, Near);
     EXPECT_TRUE(seq.Done());
