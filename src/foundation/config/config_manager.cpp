@@ -1,0 +1,77 @@
+#include "foundation/config/config_manager.h"
+
+#include "engine/core/log.h"
+
+namespace marlow {
+
+ConfigManager& ConfigManager::Instance() {
+    static ConfigManager instance;
+    return instance;
+}
+
+std::optional<std::string> ConfigManager::ReadConfigTextAsset(std::string_view configFileName, const char* path) const {
+    return config_detail::ReadDocument(config_detail::PathOr(path) + std::string(configFileName));
+}
+
+void ConfigManager::ReadLocalConfigs() {
+    // The order is fixed: later documents' owners may read earlier ones while normalising.
+    // 1. The global tuning; null when missing.
+    gameConfig_ = ConfigHelpers<marlow::GameConfig>::ReadConfig("GameConfig");
+    // 2-3. TODO(progression): MissionConfigs = ReadConfig of ConfigDict<MissionConfig> "MissionConfigs" (null when
+    // missing); MissionRankConfig = ReadConfig "MissionRankConfig" (null when missing).
+    // 4. TODO(offers): ChestConfigs = ReadConfig of ConfigDict<ChestConfig> "ChestConfigs" (null when missing).
+    // 5. TODO(progression): StatTalentsConfigs = ReadConfig of ConfigDict<TalentsStatConfig> "StatTalentsConfigs".
+    // 6. TODO(campaign): CampaignConfig = ReadConfig "CampaignConfig"; when present fill missing Chapters (empty),
+    // PowerEnemyDynamic, GlobalDefaults, SpecialRoomMechanics (new objects), SpecialRoomMechanicUnlocks and
+    // BuildingSizeTypes (empty lists), then NormalizeAfterLoad(); null when missing, and the fill-in is skipped.
+    // 7. TODO(campaign): WeaponInventoryConfig = ReadConfig "WeaponInventoryConfig" or a new one;
+    // WeaponInventoryEntries = its Weapons, or a new empty dictionary when that is null.
+    // 8. TODO(combat): AgnetConfigs = ReadDictFolderMergeFiles<AgentConfig>("AgentConfig"), empty when missing.
+    // 9. TODO(campaign): levelConfigs = ReadDictFolderConfig<LevelConfig>("LevelConfig").
+    // 10. TODO(rooms): LevelInBattleConfig = ReadConfig "LevelInBattleConfig" (null when missing).
+    // 11. TODO(rooms): PowerUpConfig = ReadConfig of ConfigDict<PowerUpConfig> "PowerUpConfig"; each non-null
+    // entry's Id = its key; null when missing, and that step is skipped.
+    // 12. TODO(rooms): RoguelikeTierConfig = ReadConfig "RoguelikeTierConfig" or RoguelikeTierConfig::CreateDefault().
+    // 13. TODO(battlebag): BattleBagUpgradeConfig = ReadConfig or BattleBagUpgradeConfig::CreateDefault().
+    // 14. TODO(run): BuildingTimeConfig = ReadConfig or BuildingTimeConfig::CreateDefault().
+    // 15-16. TODO(sidemodes): SideModeFarmBPConfig, SideModeFarmGoldConfig = ReadConfig or a new object.
+    // 17. TODO(battlebag): BattleBagCraftConfig = ReadConfig or BattleBagCraftConfig::CreateDefault().
+    // 18. TODO(combat): WeaponCombatProfiles = ReadConfig of ConfigDict<WeaponCombatProfile> "WeaponCombatProfile",
+    // empty when missing.
+    // 19. TODO(combat): WeaponSkillConfigs = WeaponSkillConfigDeserializer::ReadFromResources("WeaponSkillConfig")
+    // (it applies RemoteConfigOverrides::TryApply itself); then WeaponSkillConfigRegistry::Load(WeaponCombatProfiles,
+    // WeaponSkillConfigs).
+    // 20-21. TODO(offers): ShopConfig, ShopResetConfig = ReadConfig (null when missing).
+    // 22-23. TODO(progression): LeaderBoardConfig, AfkConfig = ReadConfig or a new object.
+    // 24. TODO(dailylibs): DailyRewardConfig = ReadConfig("DailyRewardConfig", "MW_DailyReward/") or a new
+    // DailyRewardGameConfig; NormalizeAfterLoad().
+    // 25. TODO(dailylibs): DailyMissionConfig = ReadConfig("DailyMissionConfig", "MW_DailyMission/") or a new
+    // DailyMissionGameConfig; NormalizeAfterLoad().
+    // 26. TODO(dailylibs): SevenDayChallengeConfig = ReadConfig("SevenDayChallengeConfig", "SevenDayChallenge/") or a
+    // new SevenDayChallengeGameConfig; NormalizeAfterLoad().
+    // 27. TODO(offers): GrowthFundConfig = ReadConfig("GrowthFundConfig", "GrowthFund/") or a new
+    // GrowthFundGameConfig; NormalizeAfterLoad().
+    // 28. TODO(offers): ChapterRewardConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 29. TODO(items): EnergyConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 30. TODO(rooms): MysteryBoxConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 31-32. TODO(offers): StarterPackConfig, ChapterPackConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 33. TODO(progression): PremiumCardConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 34. TODO(offers): ShopFreeDailyConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 35. TODO(progression): CollectionConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 36-37. TODO(sidemodes): SideModeTicketConfigs ("SideModeTicketConfig"), SideModeConfigs ("SideModeConfig") =
+    // ReadConfig of their dictionaries or empty ones; NormalizeAfterLoad() on every non-null value.
+    // 38. TODO(tutorial): TutorialFlagsConfig = ReadConfig or TutorialFlagsConfig::CreateDefaultOnlyEnterGameEnabled();
+    // NormalizeAfterLoad().
+    // 39-40. TODO(layoutgen): RoomRewardConfig =
+    // ReadDictFolderConfig<RoomRewardMergedConfig>("RoomGenerator/GenRewards"), PoolGenEnemyConfig =
+    // ReadDictFolderConfig<PoolGenEnemyConfig>("RoomGenerator/GenEnemys").
+    // 41. TODO(items): ResourceItemConfigs = ReadConfig of ConfigDict<ItemConfig> "ItemConfig/ResourceItems", empty
+    // when missing.
+    // 42. TODO(items): GearItemsFileConfig = ReadConfig "ItemConfig/EquipmentItems" or a new one; GearItemConfigs = its
+    // Items (a new empty dictionary when null); GearSlotUpgradeConfigTable::Init(SlotUpgrade);
+    // GearTierStatMultiplierTable::Init(TierStatMultipliers).
+    // Then TODO(items): ItemConfigManager::Init() builds the item registry from the item documents.
+    engine::Log::Info("[Config] Tuning documents loaded");
+}
+
+} // namespace marlow

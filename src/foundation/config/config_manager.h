@@ -1,0 +1,69 @@
+// Every tuning document of the game, loaded once when the main scene starts (in a fixed order, with remote patches)
+// and read by the feature systems for the rest of the run. Documents are shared by reference and read-only once
+// their owners have normalised them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/config/config_helpers.h"
+#include "foundation/config/game_config.h"
+
+namespace marlow {
+
+class ConfigManager {
+public:
+    static ConfigManager& Instance();
+
+    // Loads every document in order and replaces every property. Throws ConfigReadError (naming the file and the
+    // member) when a shipped document cannot be read; the documents after it are then not loaded.
+    void ReadLocalConfigs();
+    // The same; the weapon-skill registry calls it when it finds itself empty.
+    void ReadAllConfigs() { ReadLocalConfigs(); }
+    // The text of the document path (null: "Configs/") + name, or nothing.
+    std::optional<std::string> ReadConfigTextAsset(std::string_view configFileName, const char* path = nullptr) const;
+
+    // ---- the documents, in the order of their slots
+    // TODO(progression): MissionConfigs (ConfigDict<MissionConfig>, "MissionConfigs") and MissionRankConfig.
+    static const std::shared_ptr<marlow::GameConfig>& GameConfig() { return gameConfig_; }
+    static void SetGameConfig(std::shared_ptr<marlow::GameConfig> config) { gameConfig_ = std::move(config); }
+    // TODO(offers): ChestConfigs (ConfigDict<ChestConfig>, "ChestConfigs").
+    // TODO(progression): StatTalentsConfigs (ConfigDict<TalentsStatConfig>, "StatTalentsConfigs").
+    // TODO(campaign): CampaignConfig, WeaponInventoryConfig and WeaponInventoryEntries (its Weapons).
+    // TODO(rooms): LevelInBattleConfig, PowerUpConfig (ConfigDict<PowerUpConfig>), RoguelikeTierConfig.
+    // TODO(battlebag): BattleBagUpgradeConfig.
+    // TODO(run): BuildingTimeConfig.
+    // TODO(sidemodes): SideModeFarmBPConfig, SideModeFarmGoldConfig.
+    // TODO(battlebag): BattleBagCraftConfig.
+    // TODO(combat): WeaponCombatProfiles (ConfigDict<WeaponCombatProfile>, "WeaponCombatProfile"), WeaponSkillConfigs
+    // (ConfigDict<SkillBaseConfig>, "WeaponSkillConfig").
+    // TODO(campaign): levelConfigs (ConfigDict<LevelConfig>, folder "LevelConfig").
+    // TODO(combat): AgnetConfigs (ConfigDict<AgentConfig>, folder "AgentConfig"; the name is spelt so by every reader).
+    // TODO(offers): ShopConfig, ShopResetConfig.
+    // TODO(progression): LeaderBoardConfig, AfkConfig.
+    // TODO(dailylibs): DailyRewardConfig (DailyRewardGameConfig), DailyMissionConfig (DailyMissionGameConfig),
+    // SevenDayChallengeConfig (SevenDayChallengeGameConfig).
+    // TODO(offers): GrowthFundConfig (GrowthFundGameConfig), ChapterRewardConfig.
+    // TODO(items): EnergyConfig.
+    // TODO(rooms): MysteryBoxConfig.
+    // TODO(offers): StarterPackConfig, ChapterPackConfig.
+    // TODO(progression): PremiumCardConfig.
+    // TODO(offers): ShopFreeDailyConfig.
+    // TODO(progression): CollectionConfig.
+    // TODO(sidemodes): SideModeTicketConfigs (ConfigDict<SideModeTicketConfig>), SideModeConfigs
+    // (ConfigDict<SideModeConfig>).
+    // TODO(tutorial): TutorialFlagsConfig.
+    // TODO(layoutgen): RoomRewardConfig (ConfigDict<RoomRewardMergedConfig>, folder "RoomGenerator/GenRewards"),
+    // PoolGenEnemyConfig (ConfigDict<PoolGenEnemyConfig>, folder "RoomGenerator/GenEnemys").
+    // TODO(items): ResourceItemConfigs (ConfigDict<ItemConfig>, "ItemConfig/ResourceItems"), GearItemConfigs
+    // (ConfigDict<ItemWeaponConfig>, the Items of "ItemConfig/EquipmentItems").
+
+private:
+    ConfigManager() = default;
+
+    inline static std::shared_ptr<marlow::GameConfig> gameConfig_;
+};
+
+} // namespace marlow

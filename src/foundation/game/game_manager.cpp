@@ -1,0 +1,188 @@
+#include "foundation/game/game_manager.h"
+
+#include "engine/core/clock.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "foundation/config/config_manager.h"
+#include "foundation/core/object_manager.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/core/prefab_manager.h"
+
+namespace marlow {
+namespace {
+
+constexpr float FpsSmoothing = 0.1f;
+constexpr float FpsGood = 50;
+constexpr float FpsFair = 30;
+
+} // namespace
+
+float GameManager::RealNow() { return static_cast<float>(engine::Clock::Main().RealTime()); }
+
+void GameManager::Awake() {
+    Singleton<GameManager>::Awake();
+    // TODO(progression): AfkManager::EnsureOnGameManager(GetNode()).
+    // TODO(items): EnergySystem::EnsureOnGameManager(GetNode()).
+    // TODO(offers): ChapterRewardManager::EnsureOnGameManager(GetNode()).
+    // 60 frames a second with vertical sync off is how the app paces its frames, and the window keeps the screen
+    // from dimming while the game runs: nothing to set here.
+    try {
+        ConfigManager::Instance().ReadLocalConfigs();
+    } catch (const ConfigReadError& error) {
+        // Half the tuning would give a broken game: the start stops here, saying which file and member.
+        startupFailed_ = true;
+        engine::Log::Error("[GameManager] Start-up stopped, a shipped document cannot be read: {}", error.what());
+        return;
+    }
+    // TODO(settings): LocalizationManager::Load("Localization/Localization", "Localization/LocalizationSettings").
+    PrefabManager::Instance().Init();
+    LoadGame();
+    // TODO(telemetry): when MAXManager exists, SetAdDefaultUnlockState(rewarded, true), (interstitial, false),
+    // (banner, false), in that order.
+}
+
+void GameManager::LoadGame() {
+    timeResetSystem_ = std::make_shared<marlow::TimeResetSystem>();
+    // TODO(profile): create the SavingSystem, then the PlayerModel given it (it creates every module and registers the
+    // saveable ones); isFirstLaunch = no save file exists at SavingSystem::GetGameSavePath(), decided before anything
+    // is read; SavingSystem::RestoreState(SavingSystem::LoadFile()).
+    // TODO(progression): UserProfileModule::EnsureInitialized(isFirstLaunch).
+    // TODO(profile): PlayerModel::EnsureCampaignInitialized(isFirstLaunch), then PlayerModel::LoadData().
+    // TODO(progression): MissionManager::InitAfterLoad().
+    // TODO(campaign): CampaignSessionSystem::MigrateSaveData().
+    // TODO(profile): the reference instant is PlayerData.lastLoginTime (the last save's stamp). Until there is a
+    // profile every launch is a new one, whose stamp is its creation time.
+    timeResetSystem_->LoadLastLoginTime(engine::Clock::Main().UtcNow());
+    // TODO(offers): ChestSystem::Instance().TrySubscribeShopDailyReset().
+    // TODO(items): EnergySystem::Instance()->InitializeForSession(isFirstLaunch) when the energy system exists.
+    // TODO(progression): PremiumCardSystem::Initialize().
+    // TODO(sidemodes): SideModeTicketSystem::Initialize(), SideModeSystem::Initialize().
+    // TODO(dailylibs): DailyRewardManager::Initialize(), DailyMissionManager::Initialize().
+    // TODO(offers): GrowthFundGameManager::Initialize().
+    // TODO(dailylibs): SevenDayChallengeGameManager::Initialize().
+    // TODO(offers): ShopFreeDailySystem::Initialize(), StarterPackSystem::Initialize(),
+    // ChapterPackSystem::Initialize().
+}
+
+void GameManager::Start() {
+    if (startupFailed_) return;
+    StartRoutine(FirstFrame());
+}
+
+engine::Routine GameManager::FirstFrame() {
+    // The pools are built ahead by the scene's pool manager; no time limit.
+    co_await engine::Until([this] {
+        auto* pools = GetWorld().FindFirst<PoolManager>(true);
+        return pools && pools->IsInitialized();
+    });
+    // TODO(settings): when SoundManager::Instance() exists, PlayMusic(SoundMusicID::BGM_MainPlay).
+    _sessionStartTime = RealNow();
+    // TODO(telemetry): when FirebaseManager exists: a non-empty AppUpdateConfig().UserAlias becomes the player's alias
+    // (PlayerModel::SetUserAlias); then SetUserProperties("user_alias", the player's alias).
+    _isInitialized = true;
+    // TODO(offers): BattleChestSlotManager::EnsureInitialized().
+    // TODO(progression): AfkManager::Instance()->NotifyGameReady() when present.
+    // TODO(telemetry): FirebaseManager::FtueLoadingFinishEvent.
+    // TODO(tutorial): when TutManager exists and ShouldRunStartZoneTutorial(): CheckOpenTut(TUT_EnterGame) unless it
+    // is completed; then resume the stored run (InProgressRunSaveSystem::ResumeSavedRun, TODO(run)) when an
+    // unfinished run of the tutorial chapter exists, else GamePlayManager::Play().
+    // TODO(campaign): otherwise, when the screen manager exists, ShowHUD the home screen's MainTabsBottom.
+    engine::Log::Info("[GameManager] Game initialised");
+}
+
+void GameManager::Update() {
+    if (startupFailed_) return;
+    // TODO(offers): BattleChestSlotManager::TickSlots().
+    // TODO(items): EnergySystem::Instance()->UpdateEnergy() when the energy system exists.
+    // TODO(profile): PlayerModel's CooldownSystem().UpdateLogic().
+    if (timeResetSystem_) timeResetSystem_->UpdateCountdownTime();
+    UpdateTickSystem();
+    UpdateFPS();
+}
+
+void GameManager::UpdateTickSystem() {
+    const float total = engine::Clock::Main().DeltaTime() + totalTime;
+    const int ticks = static_cast<int>(total / tickTime);
+    totalTime = total - tickTime * static_cast<float>(ticks);
+    for (int i = 0; i < ticks; ++i)
+        ObjectManager::Instance().OnTick(tickTime);
+}
+
+void GameManager::UpdateFPS() {
+    if (!showFPS) return;
+    _deltaTime += (engine::Clock::Main().UnscaledDeltaTime() - _deltaTime) * FpsSmoothing;
+    if (_deltaTime > 0) _fps = 1.0f / _deltaTime;
+    // TODO(ui): the overlay label FpsText() in FpsColor() at x 20, y 10, 150 x 50, size 26, bold, upper left.
+}
+
+std::string GameManager::FpsText() const { return engine::Format("FPS: {0:0.}", _fps); }
+
+glm::vec4 GameManager::FpsColor() const {
+    if (_fps >= FpsGood) return {0, 1, 0, 1};
+    if (_fps >= FpsFair) return {1, 1, 0, 1};
+    return {1, 0, 0, 1};
+}
+
+float GameManager::PlayedTime() const {
+    // TODO(profile): PlayerData.playedTime + (RealNow() - _sessionStartTime); 0 without a player model or data.
+    return 0;
+}
+
+void GameManager::SaveGameNow() {
+    // TODO(profile): nothing while there is no PlayerModel.
+    // TODO(tutorial): nothing while TutManager exists and IsBlockingGameplayPersistence().
+    WriteGameSave();
+}
+
+void GameManager::WriteGameSave() {
+    // The stretch is counted and the stamp moved together, so a write that fails cannot count it twice.
+    const float now = RealNow();
+    // TODO(profile): PlayerData.playedTime += now - _sessionStartTime.
+    _sessionStartTime = now;
+    // TODO(run): InProgressRunSaveSystem::SyncAnalyticsPlaySeconds().
+    // TODO(tutorial): auto baseline = TutManager::ApplyUseEquipmentInventorySaveBaseline() when TutManager exists;
+    // disposed after the write, also when it fails.
+    // TODO(profile): SavingSystem::Save(); a failure propagates to the caller.
+}
+
+void GameManager::OnLeaveForeground(const char* reason) {
+    if (!_isInitialized) return;
+    // TODO(progression): AfkManager::StampBackgroundTime(reason).
+    (void)reason;
+    // TODO(offers): StarterPackSystem::OnAppBackground().
+    if (timeResetSystem_) timeResetSystem_->CheckForTimeBasedReset();
+    SaveGameNow();
+}
+
+void GameManager::OnReturnToForeground(const char* reason) {
+    if (!_isInitialized) return;
+    _sessionStartTime = RealNow();
+    // TODO(progression): AfkManager::Instance()->SyncForDisplay(reason) when present.
+    (void)reason;
+    // TODO(items): EnergySystem::Instance()->UpdateEnergy() when present.
+    // TODO(offers): StarterPackSystem::OnAppForeground().
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused)
+        OnLeaveForeground("GameManager.OnApplicationPause");
+    else
+        OnReturnToForeground("AppResume");
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (!focused)
+        OnLeaveForeground("GameManager.OnApplicationFocus");
+    else
+        OnReturnToForeground("AppFocus");
+}
+
+void GameManager::OnApplicationQuit() {
+    // Not gated on _isInitialized: the save's own guards apply.
+    // TODO(progression): AfkManager::StampBackgroundTime("Unknown").
+    if (timeResetSystem_) timeResetSystem_->CheckForTimeBasedReset();
+    SaveGameNow();
+}
+
+} // namespace marlow

@@ -1,0 +1,83 @@
+// The hub of the main scene: loads the tuning documents and the profile when the scene is created, starts the game
+// on its first frame, runs the feature timers and the fixed 1/30 s tick every frame, and saves the whole profile on
+// request and when the app goes to the background, loses focus or quits. Everything else reaches the profile
+// through GameManager::Instance().
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/routine.h"
+#include "foundation/core/singleton.h"
+#include "foundation/time/time_reset_system.h"
+
+namespace marlow {
+
+class GameManager : public Singleton<GameManager> {
+public:
+    // ---- scene settings
+    // Seconds of one fixed tick.
+    float tickTime = 1.0f / 30.0f;
+    bool showFPS = false;
+
+    // TODO(profile): PlayerModel (the live player model, null until the profile is loaded; settable) and the
+    // SavingSystem it was given.
+    const std::shared_ptr<marlow::TimeResetSystem>& TimeResetSystem() const { return timeResetSystem_; }
+    void SetTimeResetSystem(std::shared_ptr<marlow::TimeResetSystem> system) { timeResetSystem_ = std::move(system); }
+    // TODO(profile): CooldownSystem, InventoryPlayer, EquipmentPlayer: the player model's.
+    // TODO(progression): MissionManager: the rank mission manager's instance.
+
+    // Stored play time plus the current stretch, in seconds; 0 without player data.
+    float PlayedTime() const;
+    bool IsInitialized() const { return _isInitialized; }
+    // True when a shipped tuning document could not be read and the game stopped starting.
+    bool StartupFailed() const { return startupFailed_; }
+
+    // Writes the whole profile now, unless there is no player model or a tutorial blocks saving.
+    void SaveGameNow();
+
+    // ---- the frame-rate meter
+    float Fps() const { return _fps; }
+    // "FPS: 60"
+    std::string FpsText() const;
+    // Green from 50 frames a second, yellow from 30, red below.
+    glm::vec4 FpsColor() const;
+
+    // Frame time accumulated and not yet consumed by whole ticks, in seconds.
+    float TotalTime() const { return totalTime; }
+
+protected:
+    // After the scene's ordinary components: the other managers exist when this one wakes, and the timers and the
+    // tick run after their frame's work.
+    int ExecutionOrder() const override { return 1; }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+private:
+    void LoadGame();
+    engine::Routine FirstFrame();
+    void UpdateTickSystem();
+    void UpdateFPS();
+    void WriteGameSave();
+    // Background and focus loss: the calendar is checked before the save, so that a day change since the last
+    // check is delivered before lastLoginTime is stamped over it.
+    void OnLeaveForeground(const char* reason);
+    void OnReturnToForeground(const char* reason);
+    static float RealNow();
+
+    std::shared_ptr<marlow::TimeResetSystem> timeResetSystem_;
+    float _sessionStartTime = 0; // real seconds since the app started
+    bool _isInitialized = false;
+    bool startupFailed_ = false;
+    float totalTime = 0;
+    float _fps = 0;
+    float _deltaTime = 0;
+};
+
+} // namespace marlow

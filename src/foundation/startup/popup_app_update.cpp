@@ -1,0 +1,58 @@
+#include "foundation/startup/popup_app_update.h"
+
+#include "engine/core/log.h"
+#include "engine/render/camera_component.h"
+#include "engine/scene/scene.h"
+#include "foundation/startup/app_version_checker.h"
+#include "platform/links.h"
+
+namespace marlow {
+
+PopupAppUpdate* PopupAppUpdate::Show(std::string_view templatePath) {
+    if (templatePath.empty()) {
+        engine::Log::Error("PopupAppUpdate | prefab is not assigned on StartGameBehaviour");
+        return nullptr;
+    }
+    // TODO(settings): when LocalizationManager has no languages loaded, load "Localization/Localization" and
+    // "Localization/LocalizationSettings", so that the popup's texts resolve in the loader scene.
+    // TODO(ui): when no input event system exists, create a persistent "EventSystem" node with one, so that the
+    // button receives taps.
+    engine::Node* node = engine::World::Require().Instantiate(std::string(templatePath));
+    return node ? node->Get<PopupAppUpdate>() : nullptr;
+}
+
+void PopupAppUpdate::Awake() {
+    // TODO(ui): the popup's canvas draws as a screen overlay with its own sorting, order CanvasSortingOrder.
+    if (engine::Camera::All().empty()) {
+        // Something must clear the screen behind the popup.
+        engine::Node& holder = GetNode().AddChild("PopupAppUpdateCamera");
+        auto& camera = holder.Add<engine::Camera>();
+        camera.SetClearFlags(engine::CameraClear::Color);
+        camera.SetBackgroundColor({0, 0, 0, 1});
+        camera.SetCullingMask(0);
+        camera.SetDepth(-100);
+    }
+    // TODO(ui): _btnUpdate's click calls OnClickUpdate.
+}
+
+void PopupAppUpdate::OnClickUpdate() {
+    const std::string url = AppVersionChecker::GetStoreUrl();
+    if (url.empty()) {
+        engine::Log::Warning("PopupAppUpdate | store_url is empty, set it in app_update_config on Remote Config");
+        return;
+    }
+    platform::Links::Open(url);
+}
+
+void RegisterPopupAppUpdate() {
+    if (engine::World::HasTemplate(PopupAppUpdate::TemplatePath)) return;
+    engine::World::RegisterTemplate(PopupAppUpdate::TemplatePath, [](engine::Node& root) {
+        root.SetName("PopupAppUpdate");
+        auto& popup = root.Add<PopupAppUpdate>();
+        // TODO(ui): the dimmed backdrop, a kit dialog with the title "update_title", the text "update_message" and a
+        // yellow button "update_button" as _btnUpdate.
+        popup._btnUpdate = engine::Ref<engine::Node>(&root.AddChild("BtnUpdate"));
+    });
+}
+
+} // namespace marlow

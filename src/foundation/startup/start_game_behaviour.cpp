@@ -1,0 +1,102 @@
+#include "foundation/startup/start_game_behaviour.h"
+
+#include "engine/core/log.h"
+#include "foundation/config/remote_config_source.h"
+#include "foundation/startup/app_version_checker.h"
+#include "foundation/startup/app_version_history.h"
+
+namespace marlow {
+
+void StartGameBehaviour::Start() { StartRoutine(Initialization()); }
+
+void StartGameBehaviour::UpdateLoadingUI(float progress, const std::string& message) {
+    _loadingProgress = progress;
+    if (!message.empty()) loadingMessage_ = message;
+    // TODO(ui): _loadingSlider value <- progress; _loadingText text <- message unless it is empty.
+}
+
+void StartGameBehaviour::ReportSceneLoadProgress(float p) {
+    const float current = _loadingProgress;
+    UpdateLoadingUI(current + (1 - current) * p, LoadingSceneText);
+}
+
+engine::Routine StartGameBehaviour::Initialization() {
+    AppVersionHistory::RecordCurrentVersion();
+    AppBuildVersionHistory::RecordCurrentVersion();
+    UpdateLoadingUI(0.1f, InitializingText);
+
+    // TODO(telemetry): InitByteBrew(): start the secondary analytics service (no wait).
+    // TODO(publisher_sdk): WaitKSSDKReady(): without a KSSDK in the scene log the error
+    // "[Initialization] KSSDK prefab is missing in InitScene!" and go on; otherwise wait every frame, without a
+    // limit, until KSSDK::IsInit.
+    // TODO(telemetry): InitFirebase(): FirebaseManager::Init(), then wait every frame until IsInitProcessFinished;
+    // then log FtueLoadingStartEvent and CheckConsentEvent.
+    co_await WaitRemoteConfig();
+
+    if (co_await CheckAppUpdate()) co_return;
+
+    UpdateLoadingUI(0.2f, InitializingText);
+    co_await engine::NextFrame{};
+    // TODO(telemetry): log StartLoadingAdsFrameworkEvent; AdmobManager::Init() when present; MAXManager::Init() when
+    // present and its start has not finished.
+    UpdateLoadingUI(0.3f, InitializingText);
+    co_await engine::NextFrame{};
+    // TODO(telemetry): AppFlyerManager::Instance() (found in the scene on first use), when present, Init().
+    UpdateLoadingUI(0.4f, InitializingText);
+    UpdateLoadingUI(0.5f, InitializingText);
+    // TODO(telemetry): log LoadingSceneEvent.
+    co_await LoadScene();
+}
+
+engine::Routine StartGameBehaviour::WaitRemoteConfig() {
+    RemoteConfigSource* remote = RemoteConfigSource::Current();
+    if (!remote || !remote->FirebaseRemoteconfig() || !remote->IsInitSuccess()) co_return;
+    DelayStopWaitFetchingRemoteConfig();
+    co_await engine::Until([this] {
+        RemoteConfigSource* source = RemoteConfigSource::Current();
+        return _firebaseRemoteFetchingTimeout || (source && source->IsFetchRemoteConfigFinish());
+    });
+    if (_firebaseRemoteFetchingTimeout) {
+        engine::Log::Info("[Initialization] Remote config fetch timed out; using the cached values");
+        // TODO(telemetry): log FirebaseManager::LoadingRemoteconfigTimeout.
+    } else {
+        // TODO(telemetry): log FirebaseManager::LoadingRemoteConfigEvent.
+    }
+}
+
+void StartGameBehaviour::DelayStopWaitFetchingRemoteConfig() {
+    _firebaseRemoteFetchingTimeout = false;
+    // Never cancelled: when the fetch finishes first, the late flag changes nothing.
+    StartRoutine(StopWaitAfterTimeout());
+}
+
+engine::Routine StartGameBehaviour::StopWaitAfterTimeout() {
+    co_await engine::GameSeconds(RemoteFetchTimeoutSeconds);
+    _firebaseRemoteFetchingTimeout = true;
+}
+
+engine::Task<bool> StartGameBehaviour::CheckAppUpdate() {
+    if (!AppVersionChecker::IsForceUpdateRequired()) co_return false;
+    engine::Log::Info("[Initialization] Client version {} is below the required one: update popup",
+                      AppVersionChecker::GetClientVersion());
+    // TODO(telemetry): log FirebaseManager::CheckUpdateAppVersionEvent.
+    PopupAppUpdate::Show(_popupAppUpdatePrefab);
+    // Start-up goes no further: this wait ends only with the loader itself.
+    co_await engine::Until([] { return false; });
+    co_return true;
+}
+
+engine::Routine StartGameBehaviour::LoadScene() {
+    std::shared_ptr<engine::SceneLoad> load = GetWorld().LoadSceneAsync(_sceneToLoad);
+    float reported = 0;
+    while (!load->Finished && !load->Failed) {
+        co_await engine::NextFrame{};
+        if (load->Progress != reported) {
+            reported = load->Progress;
+            ReportSceneLoadProgress(reported);
+        }
+    }
+    // A scene that is not registered was logged by the world; the loader stays where it is.
+}
+
+} // namespace marlow

@@ -1,0 +1,47 @@
+#include "foundation/startup/startup_scenes.h"
+
+#include "engine/render/camera_component.h"
+#include "engine/scene/scene.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/startup/popup_app_update.h"
+#include "foundation/startup/start_game_behaviour.h"
+
+namespace marlow {
+namespace {
+
+void AddUiCamera(engine::Scene& scene) {
+    engine::Node& node = scene.CreateNode("Main Camera");
+    node.SetTag("MainCamera");
+    auto& camera = node.Add<engine::Camera>();
+    camera.SetClearFlags(engine::CameraClear::Color);
+    // The dusk sky of the game's backgrounds.
+    camera.SetBackgroundColor({0x32 / 255.0f, 0x2e / 255.0f, 0x63 / 255.0f, 1});
+}
+
+void BuildInitScene(engine::Scene& scene) {
+    AddUiCamera(scene);
+    // TODO(publisher_sdk): the KSSDK object. TODO(telemetry): FirebaseManager (kept for the app's life), the AdMob
+    // and MAX ad managers and AppFlyerManager.
+    engine::Node& loader = scene.CreateNode("StartGameBehaviour");
+    loader.Add<StartGameBehaviour>();
+    // TODO(ui): a canvas with the loading bar (_loadingSlider) and its text (_loadingText), built with the kit.
+}
+
+void BuildMainScene(engine::Scene& scene) {
+    AddUiCamera(scene);
+    scene.CreateNode("PoolManager").Add<PoolManager>();
+    // TODO(settings): the SoundManager. TODO(ui): the screen and popup managers and the canvas.
+    scene.CreateNode("GameManager").Add<GameManager>();
+}
+
+} // namespace
+
+void RegisterStartupScenes() {
+    if (engine::World::HasScene(InitSceneName)) return;
+    RegisterPopupAppUpdate();
+    engine::World::RegisterScene(InitSceneName, BuildInitScene);
+    engine::World::RegisterScene(MainSceneName, BuildMainScene);
+}
+
+} // namespace marlow

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "../config/config_test_support.h"
+#include "engine/scene/scene.h"
+#include "foundation/core/object_manager.h"
+#include "foundation/core/object_on_tick.h"
+#include "foundation/core/spawn.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/startup/startup_scenes.h"
+#include "support/expect_log.h"
+
+namespace {
+
+using namespace std::chrono;
+using marlow::GameManager;
+
+int ticks = 0;
+struct Ticker : marlow::ObjectOnTick {
+    void OnTick(float) override { ++ticks; }
+};
+constexpr const char* TickerPath = "Test/GameManager/Ticker";
+
+class GameManagerTest : public testing::Test {
+protected:
+    GameManagerTest() {
+        marlow::RegisterStartupScenes();
+        engine::World::RegisterTemplate(TickerPath, [](engine::Node& root) { root.Add<Ticker>(); });
+        ticks = 0;
+    }
+    void Open() {
+        ASSERT_TRUE(world.LoadScene(marlow::MainSceneName));
+        ASSERT_NE(GameManager::Instance(), nullptr);
+    }
+    int TicksIn(double seconds) {
+        const int before = ticks;
+        world.Frame(seconds, false);
+        return ticks - before;
+    }
+
+    testsupport::RemoteScope remoteScope;
+    engine::World world;
+};
+
+TEST_F(GameManagerTest, TheFixedTickRunsWholeThirtiethsAndCarriesTheRest) {
+    Open();
+    ASSERT_NE(marlow::Spawn(TickerPath, glm::vec3(0)), nullptr);
+    EXPECT_EQ(TicksIn(0.01), 0);
+    EXPECT_NEAR(GameManager::Instance()->TotalTime(), 0.01f, 1e-6f);
+    EXPECT_EQ(TicksIn(0.19), 6); // 0.2 s of frame time in all
+    EXPECT_NEAR(GameManager::Instance()->TotalTime(), 0.0f, 1e-5f);
+    int total = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const int now = TicksIn(1.0 / 60);
+        EXPECT_LE(now, 1);
+        total += now;
+    }
+    EXPECT_NEAR(total, 30, 1);
+}
+
+TEST_F(GameManagerTest, PastMondayMidnightTheDayAndWeekResetsFireOnce) {
+    world.GetClock().UseVirtualUtc(sys_days(2024y / March / 10) + hours(23) + minutes(59) + seconds(58)); // Sunday
+    Open();
+    int days = 0, weeks = 0, months = 0;
+    auto& resets = *GameManager::Instance()->TimeResetSystem();
+    resets.OnNewDay.Add([&] { ++days; });
+    resets.OnNewWeek.Add([&] { ++weeks; });
+    resets.OnNewMonth.Add([&] { ++months; });
+    for (int frame = 0; frame < 900; ++frame)
+        world.Frame(1.0 / 60, false);
+    EXPECT_EQ(days, 1);
+    EXPECT_EQ(weeks, 1);
+    EXPECT_EQ(months, 0);
+}
+
+TEST_F(GameManagerTest, LeavingTheForegroundChecksTheCalendarBeforeSaving) {
+    world.GetClock().UseVirtualUtc(sys_days(2024y / March / 12) + hours(23) + minutes(59));
+    Open();
+    int days = 0;
+    GameManager::Instance()->TimeResetSystem()->OnNewDay.Add([&] { ++days; });
+    // Before the first frame's set-up the handlers do nothing.
+    world.GetClock().JumpUtc(hours(1));
+    world.SetPaused(true);
+    world.SetPaused(false);
+    EXPECT_EQ(days, 0);
+    world.Frame(1.0 / 60, false);
+    ASSERT_TRUE(GameManager::Instance()->IsInitialized());
+    world.SetPaused(true); // suspended long before the next sixtieth frame
+    EXPECT_EQ(days, 1);
+    world.SetPaused(false);
+    world.GetClock().JumpUtc(hours(24));
+    world.SetFocused(false);
+    EXPECT_EQ(days, 2);
+    world.SetFocused(true);
+    world.GetClock().JumpUtc(hours(24));
+    world.Shutdown(true);
+    EXPECT_EQ(days, 3) << "the quit handler checks too";
+}
+
+TEST_F(GameManagerTest, TheFrameRateMeterSmoothsAndColoursItsReading) {
+    Open();
+    GameManager& game = *GameManager::Instance();
+    game.showFPS = true;
+    for (int frame = 0; frame < 200; ++frame)
+        world.Frame(1.0 / 60, false);
+    EXPECT_NEAR(game.Fps(), 60, 1);
+    EXPECT_EQ(game.FpsText(), "FPS: 60");
+    EXPECT_EQ(game.FpsColor(), glm::vec4(0, 1, 0, 1));
+    for (int frame = 0; frame < 200; ++frame)
+        world.Frame(1.0 / 40, false);
+    EXPECT_EQ(game.FpsColor(), glm::vec4(1, 1, 0, 1));
+    for (int frame = 0; frame < 200; ++frame)
+        world.Frame(1.0 / 20, false);
+    EXPECT_EQ(game.FpsColor(), glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(GameManagerTest, AShippedDocumentThatCannotBeReadStopsTheStart) {
+    testsupport::ScopedResourceStore store;
+    store.Write("Configs/GameConfig.json", R"({"CoinDefault": 10, "GemDefault": "plenty"})");
+    testsupport::AllowLoggedError("Start-up stopped");
+    Open();
+    EXPECT_TRUE(GameManager::Instance()->StartupFailed());
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Configs/GameConfig.json: GemDefault"));
+    world.Frame(1.0 / 60, false);
+    EXPECT_FALSE(GameManager::Instance()->IsInitialized());
+}
+
+} // namespace
