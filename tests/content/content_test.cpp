@@ -1,0 +1,121 @@
+// Every document the game ships: it reads into its record without an error, a warning or a member the record does
+// not know, it passes its record's own checks, and every folder of tuning documents is listed here. A later
+// feature that ships a document adds a row to ShippedDocuments() (and its ids, codes, pictures and text keys are
+// checked by a test of its own below).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+#include "foundation/config/config_manager.h"
+#include "foundation/config/game_config.h"
+#include "foundation/startup/app_version_checker.h"
+#include "platform/resource_store.h"
+
+namespace {
+
+// Members of the document that the record lacks: the record read and written back has every member it knows,
+// so a document member with no counterpart there (by exact name, then ignoring case, as reading matches) is unknown.
+void FindUnknownMembers(engine::json::View document, engine::json::View written, const std::string& path,
+                        std::vector<std::string>& unknown) {
+    if (document.IsObject() && written.IsObject()) {
+        for (size_t i = 0; i < document.Size(); ++i) {
+            const std::string name(document.Key(i));
+            engine::json::View counterpart = written.FindIgnoringCase(name);
+            if (!counterpart.Present())
+                unknown.push_back(path + name);
+            else
+                FindUnknownMembers(document.At(i), counterpart, path + name + ".", unknown);
+        }
+    } else if (document.IsArray() && written.IsArray()) {
+        for (size_t i = 0; i < document.Size() && i < written.Size(); ++i)
+            FindUnknownMembers(document.At(i), written.At(i), path + "[" + std::to_string(i) + "].", unknown);
+    }
+}
+
+// Reads the document into its record; the problems found, one line each.
+template <class T>
+std::vector<std::string> ReadProblems(const std::string& file,
+                                      const std::function<void(const T&, std::vector<std::string>&)>& validate = {}) {
+    std::vector<std::string> problems;
+    auto text = platform::ResourceStore::Main().ReadText(file);
+    if (!text) return {file + ": missing"};
+    engine::json::Value document;
+    if (auto status = engine::json::Parse(*text, document, file); !status) return status.Errors();
+    const size_t logged = engine::Log::History().size();
+    T record;
+    if (auto status = engine::json::Populate(record, document.Read(), file); !status)
+        for (const auto& error : status.Errors())
+            problems.push_back(error);
+    for (size_t i = logged; i < engine::Log::History().size(); ++i)
+        if (engine::Log::History()[i].Level != engine::LogLevel::Info)
+            problems.push_back(file + ": logged " + engine::Log::History()[i].Message);
+    std::vector<std::string> unknown;
+    FindUnknownMembers(document.Read(), engine::json::ToValue(record).Read(), "", unknown);
+    for (const auto& member : unknown)
+        problems.push_back(file + ": " + member + ": not a member of the record");
+    if (validate) validate(record, problems);
+    return problems;
+}
+
+struct ShippedDocument {
+    std::string File; // resource path with its extension
+    std::function<std::vector<std::string>(const std::string&)> Problems;
+};
+
+void ValidateGameConfig(const marlow::GameConfig& config, std::vector<std::string>& problems) {
+    if (config.CoinDefault < 0 || config.GemDefault < 0) problems.push_back("GameConfig: negative starting resources");
+    if (config.BuildingGridWidth < 1 || config.BuildingGridHeight < 1) problems.push_back("GameConfig: empty grid");
+    if (config.ExitRoomCount < 1) problems.push_back("GameConfig: a building needs an exit");
+    if (config.AttackMissChance < 0 || config.AttackMissChance > 1)
+        problems.push_back("GameConfig: miss chance outside 0..1");
+    if (config.weightSpan2Room < 0 || config.weightSpan3Room < 0 || config.weightSpan4Room < 0)
+        problems.push_back("GameConfig: negative room weight");
+    for (const std::string* hex :
+         {&config.TextDamage.BloodNormalColorHex, &config.TextDamage.CritColorHex, &config.TextDamage.NormalColorHex,
+          &config.TextDamage.MissColorHex, &config.TextDamage.ShieldColorHex})
+        if (hex->size() != 6 || hex->find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            problems.push_back("GameConfig: TextDamage colour '" + *hex + "' is not RRGGBB");
+}
+
+std::vector<ShippedDocument> ShippedDocuments() {
+    return {
+        {"Configs/GameConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::GameConfig>(file, ValidateGameConfig); }},
+        {"RemoteConfigVersionConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::RemoteConfigVersionConfig>(
+                 file, [](const marlow::RemoteConfigVersionConfig& config, std::vector<std::string>& problems) {
+                     if (config.version < 1) problems.push_back("RemoteConfigVersionConfig: version below 1");
+                 });
+         }},
+    };
+}
+
+TEST(Content, EveryShippedDocumentReadsCleanly) {
+    for (const ShippedDocument& document : ShippedDocuments()) {
+        for (const std::string& problem : document.Problems(document.File))
+            ADD_FAILURE() << problem;
+    }
+}
+
+TEST(Content, EveryTuningDocumentIsChecked) {
+    std::set<std::string> checked;
+    for (const ShippedDocument& document : ShippedDocuments())
+        checked.insert(document.File);
+    for (const std::string& file : platform::ResourceStore::Main().List("Configs", {".json"}))
+        EXPECT_TRUE(checked.contains(file)) << file << " ships without a row in the content test";
+}
+
+TEST(Content, TheGameLoadsItsDocumentsWithoutAWarning) {
+    marlow::ConfigManager::Instance().ReadLocalConfigs();
+    for (const auto& entry : engine::Log::History())
+        EXPECT_EQ(entry.Level, engine::LogLevel::Info) << entry.Message;
+    EXPECT_NE(marlow::ConfigManager::GameConfig(), nullptr);
+}
+
+} // namespace
