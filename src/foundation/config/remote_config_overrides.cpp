@@ -14,7 +14,7 @@ namespace {
 using PatchKey = std::pair<std::string_view, std::string_view>;
 
 // Resource path (folder + document name, no extension) -> remote key.
-constexpr std::array<PatchKey, 21> KeyByResourcePath{{
+constexpr std::array<PatchKey, 21> _keyByResourcePath{{
     {"Configs/CampaignConfig", "config_campaign"},
     {"Configs/GameConfig", "config_game"},
     {"Configs/ChestConfigs", "config_chest"},
@@ -45,7 +45,7 @@ bool IsBlank(std::string_view text) {
 } // namespace
 
 bool RemoteConfigOverrides::TryGetKey(std::string_view resourcePath, std::string& key) {
-    for (const auto& [path, remoteKey] : KeyByResourcePath) {
+    for (const auto& [path, remoteKey] : _keyByResourcePath) {
         if (path == resourcePath) {
             key = remoteKey;
             return true;
@@ -61,8 +61,8 @@ bool RemoteConfigOverrides::TryGetPatch(std::string_view resourcePath, std::stri
     RemoteConfigSource* remote = RemoteConfigSource::Current();
     if (!remote) return false;
     if (!remote->FirebaseRemoteconfig()) {
-        if (!disabledLogged_) {
-            disabledLogged_ = true;
+        if (!_disabledLogged) {
+            _disabledLogged = true;
             engine::Log::Info("[RemoteConfig] Disabled on FirebaseManager - use local configs, cache ignored");
         }
         return false;

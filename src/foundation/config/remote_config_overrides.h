@@ -36,10 +36,10 @@ public:
     static engine::json::Value Parse(std::string_view json);
 
     // Forgets that the disabled notice was logged (a new run, for tests).
-    static void ResetForTests() { disabledLogged_ = false; }
+    static void ResetForTests() { _disabledLogged = false; }
 
 private:
-    inline static bool disabledLogged_ = false;
+    inline static bool _disabledLogged = false;
 };
 
 } // namespace marlow

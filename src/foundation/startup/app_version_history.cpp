@@ -20,6 +20,7 @@ struct HistoryTraits;
 template <>
 struct HistoryTraits<int> {
     static constexpr const char* Key = "AppVersionHistory";
+    static constexpr const char* InvalidJson = "AppVersionHistory | Invalid history json: ";
     static int None() { return -1; }
     static std::optional<int> Current() {
         int version = AppVersionChecker::GetClientVersion();
@@ -33,6 +34,7 @@ struct HistoryTraits<int> {
 template <>
 struct HistoryTraits<std::string> {
     static constexpr const char* Key = "AppBuildVersionHistory";
+    static constexpr const char* InvalidJson = "AppBuildVersionHistory | Invalid history json: ";
     static std::string None() { return {}; }
     static std::optional<std::string> Current() {
         std::string name = platform::Device::AppVersion();
@@ -62,7 +64,7 @@ std::vector<T>& VersionHistory<T>::Load() {
     std::vector<T> parsed;
     if (auto status = engine::json::Populate(parsed, stored); !status) {
         // The stored text stays until the next record overwrites it.
-        engine::Log::Error("{} | Invalid history json: {}\n{}", HistoryTraits<T>::Key, status.Message(), stored);
+        engine::Log::Error("{}{}\n{}", HistoryTraits<T>::InvalidJson, status.Message(), stored);
         return *loaded;
     }
     *loaded = std::move(parsed);

@@ -102,9 +102,9 @@ void CooldownSystem::UpdateLogic() {
     }
 }
 
-engine::json::Status CooldownSystem::PopulateState(engine::json::View stored) {
+engine::json::Status CooldownSystem::PopulateState(engine::json::View stored, std::string_view source) {
     CooldownTable table;
-    engine::json::Status status = engine::json::Populate(table, stored, "CooldownSystem");
+    engine::json::Status status = engine::json::Populate(table, stored, source);
     if (status) cooldownData_ = std::move(table);
     return status;
 }

@@ -25,7 +25,8 @@ public:
     // At most one end instant per type, in the order the types were first started.
     using CooldownTable = tsl::ordered_map<CooldownType, UtcTime>;
 
-    // TODO(profile): take the SavingSystem and register with AddSaveAble (the cooldown module saves its table).
+    // TODO(profile): derive from ISaveable, take the SavingSystem and register with AddSaveAble(*this); the members
+    // SaveName, CapturedTypeName, CaptureState, PopulateState and RestoreState below are its overrides.
     CooldownSystem() = default;
 
     // A running cooldown of the type is replaced.
@@ -59,10 +60,12 @@ public:
     void UpdateLogic();
     engine::Event<CooldownType> OnCooldownComplete;
 
-    // The module's part of the profile: the table as an object from type name to ISO 8601 end instant.
-    engine::json::Value CaptureState() const { return engine::json::ToValue(cooldownData_); }
-    // Reads a stored table back; the stored one replaces the current table.
-    engine::json::Status PopulateState(engine::json::View stored);
+    // ---- the module's part of the profile: the table as an object from type name to ISO 8601 end instant
+    std::string_view SaveName() const { return "CooldownSystem"; }
+    std::string_view CapturedTypeName() const { return "marlow::CooldownSystem::CooldownTable"; }
+    engine::json::Value CaptureState() { return engine::json::ToValue(cooldownData_); }
+    // The stored table replaces the current one.
+    engine::json::Status PopulateState(engine::json::View stored, std::string_view source);
     // Nothing left to do once the table was read: a cooldown that ended meanwhile completes on the next frame.
     void RestoreState() {}
 

@@ -116,7 +116,7 @@ TEST_F(CooldownTest, TheTableTravelsByNameAndAPastEndCompletesAfterTheRestore) {
     CooldownSystem restored;
     engine::json::Value stored;
     ASSERT_TRUE(engine::json::Parse(saved, stored));
-    ASSERT_TRUE(restored.PopulateState(stored));
+    ASSERT_TRUE(restored.PopulateState(stored, "marlow_save.json"));
     restored.RestoreState();
     clock.JumpUtc(hours(2)); // the app stayed closed past the end
     int completed = 0;
