@@ -31,6 +31,17 @@ struct ItemData {
     const ItemConfig* ConfigItem() const;
     // Older saves stored 4, 5 and 6 for what are now Epic, Legendary and Mythical.
     void AfterRead();
+
+    // A new owned item with a fresh instance id (a display id only, before the profile exists).
+    static std::shared_ptr<ItemData> Create(std::string code, int32_t quantity = 1,
+                                            marlow::Rarity rarity = Rarity::None, int32_t level = 1);
+    // Gives the item an instance id against the current profile, keeping one it already has.
+    void EnsureInstanceId();
+    void EnsureGuiId() { EnsureInstanceId(); }
+    // guiID becomes the id's text, or a new random GUID when the item has neither.
+    void EnsureLegacyGuiIdFallback();
+    // The same record; or equal positive ids; or, both without ids, equal non-empty display ids.
+    static bool AreSameItem(const ItemData* a, const ItemData* b);
 };
 
 using ItemDataPtr = std::shared_ptr<ItemData>;

@@ -36,7 +36,7 @@ protected:
         gear.Items.insert_or_assign("Weapon_2_Shotgun", Gear(marlow::EquipmentType::Weapon, marlow::Rarity::Uncommon));
         gear.Items.insert_or_assign("Helmet_Cap", Gear(marlow::EquipmentType::Helmet, marlow::Rarity::Common, true));
         gear.Items.insert_or_assign("Potion", Gear(marlow::EquipmentType::Boots, marlow::Rarity::Rare));
-        marlow::ItemConfigManager::Init(resources, gear);
+        marlow::ItemConfigManager::Init(resources, gear.Items);
     }
     void TearDown() override { marlow::ItemConfigManager::Clear(); }
 

@@ -95,12 +95,15 @@ struct GearSlotUpgradeSlotCosts {
 // "Configs/ItemConfig/ResourceItems": item code to definition; a null entry is skipped.
 using ResourceItemsConfig = tsl::ordered_map<std::string, std::shared_ptr<ItemConfig>>;
 
+// The gear entries of the equipment document: item code to definition; a null entry is skipped.
+using GearItemsConfig = tsl::ordered_map<std::string, std::shared_ptr<ItemWeaponConfig>>;
+
 // "Configs/ItemConfig/EquipmentItems".
 struct GearItemsFileConfig {
     // Keyed by EquipmentType member names.
     tsl::ordered_map<std::string, GearSlotUpgradeSlotCosts> SlotUpgrade;
     tsl::ordered_map<Rarity, float> TierStatMultipliers;
-    tsl::ordered_map<std::string, std::shared_ptr<ItemWeaponConfig>> Items;
+    GearItemsConfig Items;
     RECORD(SlotUpgrade, TierStatMultipliers, Items)
 };
 

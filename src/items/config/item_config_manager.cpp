@@ -22,7 +22,7 @@ ItemConfigManager& ItemConfigManager::Instance() {
     return instance;
 }
 
-void ItemConfigManager::Init(const ResourceItemsConfig& resourceItems, const GearItemsFileConfig& equipmentItems) {
+void ItemConfigManager::Init(const ResourceItemsConfig& resourceItems, const GearItemsConfig& gearItems) {
     tsl::ordered_map<std::string, std::shared_ptr<ItemConfig>> byCode;
     for (const auto& [code, definition] : resourceItems) {
         if (!definition) continue;
@@ -31,7 +31,7 @@ void ItemConfigManager::Init(const ResourceItemsConfig& resourceItems, const Gea
         copy->ItemType = ItemType::Resource;
         byCode.insert_or_assign(code, std::move(copy));
     }
-    for (const auto& [code, definition] : equipmentItems.Items) {
+    for (const auto& [code, definition] : gearItems) {
         if (!definition) continue;
         auto copy = std::make_shared<ItemWeaponConfig>(*definition);
         copy->CodeItem = code;

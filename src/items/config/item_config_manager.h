@@ -18,9 +18,10 @@ public:
 
     static ItemConfigManager& Instance();
 
-    // Rebuilds the registry: every resource entry (type Resource), then every equipment entry (type Equipment, never
-    // stackable), which replaces a resource entry of the same code. Null entries are skipped.
-    static void Init(const ResourceItemsConfig& resourceItems, const GearItemsFileConfig& equipmentItems);
+    // Rebuilds the registry from the loaded documents: every resource entry (type Resource), then every entry of the
+    // equipment document's Items (type Equipment, never stackable), which replaces a resource entry of the same code.
+    // Null entries are skipped.
+    static void Init(const ResourceItemsConfig& resourceItems, const GearItemsConfig& gearItems);
     // Empties the registry, as before the first load.
     static void Clear();
 

@@ -33,7 +33,7 @@ TEST_F(ItemConfigTest, RegistryPrefersGearAndMatchesCodesExactly) {
     std::string code = ItemConfigManager::GetRandomEquipmentCode();
     EXPECT_TRUE(code == "Weapon_2_Shotgun" || code == "Helmet_Cap" || code == "Potion") << code;
 
-    ItemConfigManager::Init(resources, GearItemsFileConfig{});
+    ItemConfigManager::Init(resources, GearItemsConfig{});
     EXPECT_EQ(ItemConfigManager::GetRandomEquipmentCode(), "");
     ItemConfigManager::Clear();
     EXPECT_EQ(ItemConfigManager::GetRandomConfig(), nullptr);
@@ -59,7 +59,7 @@ TEST_F(ItemConfigTest, TheEquipmentDocumentReadsByMemberNames) {
     EXPECT_FLOAT_EQ(axe.StatModifiersByRarity.at(Rarity::Rare).BuffBag.at(GearBagSkillType::BagSlot), 1);
     EXPECT_FLOAT_EQ(document.TierStatMultipliers.at(Rarity::Epic), 1.5f);
 
-    ItemConfigManager::Init(resources, document);
+    ItemConfigManager::Init(resources, document.Items);
     EXPECT_EQ(ItemConfigManager::GetConfig("Gone"), nullptr);
     EXPECT_EQ(ItemConfigManager::GetEquipmentConfig("Axe")->EquipmentType, EquipmentType::Weapon);
 }
