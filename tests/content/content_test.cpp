@@ -4,6 +4,7 @@
 // checked by a test of its own below).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 #include "foundation/config/config_manager.h"
 #include "foundation/config/game_config.h"
 #include "foundation/startup/app_version_checker.h"
+#include "items/config/item_config.h"
+#include "items/energy/energy_config.h"
 #include "platform/resource_store.h"
 
 namespace {
@@ -82,6 +85,37 @@ void ValidateGameConfig(const marlow::GameConfig& config, std::vector<std::strin
             problems.push_back("GameConfig: TextDamage colour '" + *hex + "' is not RRGGBB");
 }
 
+// Every item names its picture: the art of items lives under "items/" by icon id.
+void ValidateItemPictures(const std::string& document, const std::string& code, const std::string& icon,
+                          std::vector<std::string>& problems) {
+    if (icon.empty())
+        problems.push_back(document + ": " + code + " has no IconId");
+    else if (!platform::ResourceStore::Main().Exists("items/" + icon + ".svg"))
+        problems.push_back(document + ": " + code + " names the missing picture items/" + icon + ".svg");
+}
+
+void ValidateResourceItems(const marlow::ResourceItemsConfig& items, std::vector<std::string>& problems) {
+    for (const auto& [code, config] : items) {
+        if (!config) continue;
+        ValidateItemPictures("ResourceItems", code, config->IconId, problems);
+    }
+}
+
+void ValidateEquipmentItems(const marlow::GearItemsFileConfig& document, std::vector<std::string>& problems) {
+    for (const auto& [code, config] : document.Items) {
+        if (!config) continue;
+        ValidateItemPictures("EquipmentItems", code, config->IconId.empty() ? code : config->IconId, problems);
+    }
+    for (const auto& [slot, costs] : document.SlotUpgrade) {
+        if (!engine::ParseEnum<marlow::EquipmentType>(slot) || std::isdigit(static_cast<unsigned char>(slot[0])))
+            problems.push_back("EquipmentItems: SlotUpgrade." + slot + " is not an equipment type");
+        for (int cost : costs.CostCoinUpgrade)
+            if (cost < 0) problems.push_back("EquipmentItems: SlotUpgrade." + slot + " has a negative coin cost");
+        for (int cost : costs.CostBlueprintUpgrade)
+            if (cost < 0) problems.push_back("EquipmentItems: SlotUpgrade." + slot + " has a negative blueprint cost");
+    }
+}
+
 std::vector<ShippedDocument> ShippedDocuments() {
     return {
         {"Configs/GameConfig.json",
@@ -93,6 +127,15 @@ std::vector<ShippedDocument> ShippedDocuments() {
                      if (config.version < 1) problems.push_back("RemoteConfigVersionConfig: version below 1");
                  });
          }},
+        {"Configs/ItemConfig/ResourceItems.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::ResourceItemsConfig>(file, ValidateResourceItems);
+         }},
+        {"Configs/ItemConfig/EquipmentItems.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::GearItemsFileConfig>(file, ValidateEquipmentItems);
+         }},
+        {"Configs/EnergyConfig.json", [](const std::string& file) { return ReadProblems<marlow::EnergyConfig>(file); }},
     };
 }
 
