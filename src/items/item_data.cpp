@@ -2,6 +2,8 @@
 
 #include "engine/core/random.h"
 #include "items/config/item_config_manager.h"
+#include "items/inventory/item_instance_id_service.h"
+#include "items/profile_access.h"
 
 namespace marlow {
 
@@ -31,6 +33,14 @@ void ItemData::AfterRead() {
         break;
     }
 }
+
+std::shared_ptr<ItemData> ItemData::Create(std::string code, int32_t quantity, marlow::Rarity rarity, int32_t level) {
+    auto item = std::make_shared<ItemData>(std::move(code), quantity, rarity, level);
+    ItemInstanceIdService::AssignOnCreate(item.get());
+    return item;
+}
+
+void ItemData::EnsureInstanceId() { ItemInstanceIdService::EnsureInstanceId(this, CurrentPlayerData()); }
 
 void ItemData::EnsureLegacyGuiIdFallback() {
     if (itemInstanceId > 0)

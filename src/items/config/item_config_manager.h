@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "items/config/item_config.h"
+#include "items/item_data.h"
 
 namespace marlow {
 
@@ -37,6 +38,15 @@ public:
     static Rarity GetRarityBase(std::string_view codeItem);
     // Every registered code in registry order.
     static std::vector<std::string> Codes();
+
+    // Upgrade costs of the slot of a gear item's type at the slot's current level; 0 for anything else.
+    static int GetCostGoldUpgrade(const ItemData* item);
+    static int GetCostCoinUpgrade(const ItemData* item) { return GetCostGoldUpgrade(item); }
+    static int GetCostBlueprintUpgrade(const ItemData* item);
+    static int GetCostShardUpgrade(const ItemData* item) { return GetCostBlueprintUpgrade(item); }
+    // The length of the slot's coin list, 0 for non-gear.
+    static int GetMaxLevel(const ItemData* item);
+    static bool IsMaxLevel(const ItemData* item);
 };
 
 } // namespace marlow

@@ -1,0 +1,47 @@
+#include <cmath>
+
+#include "foundation/player/player_model.h"
+#include "items/game_resource_type_display.h"
+#include "items/profile_access.h"
+
+namespace marlow {
+
+std::string GameResourceTypeDisplay::GetDisplayName(GameResourceType type) {
+    // TODO(foundation): the localized text of "resource_name_" + the member name in lower case (Loc::TryGet).
+    return engine::EnumName(type);
+}
+
+std::string GameResourceTypeDisplay::FormatAffordablePriceText(const TalentResourceCost& cost,
+                                                               const PlayerModel* player) {
+    std::string text = FormatPriceText(cost.ResourceType, cost.Amount);
+    if (player && player->GetResourceValue(cost.ResourceType) < static_cast<float>(cost.Amount))
+        return "<color=#FF0000>" + text + "</color>";
+    return text;
+}
+
+std::string GameResourceTypeDisplay::FormatAffordablePriceText(const std::vector<TalentResourceCost>& costs) {
+    const PlayerModel* player = CurrentPlayerModel();
+    std::string text;
+    for (const auto& cost : costs) {
+        if (!text.empty()) text += ' ';
+        text += FormatAffordablePriceText(cost, player);
+    }
+    return text;
+}
+
+std::string GameResourceTypeDisplay::FormatInsufficientResourceMessage(const std::vector<TalentResourceCost>& costs) {
+    const PlayerModel* player = CurrentPlayerModel();
+    for (const auto& cost : costs) {
+        float owned = player ? player->GetResourceValue(cost.ResourceType) : 0.0f;
+        if (owned >= static_cast<float>(cost.Amount)) continue;
+        std::string ownedText = FormatAmount(cost.ResourceType, static_cast<int64_t>(std::floor(owned)));
+        // TODO(foundation): Loc::F("msg_not_enough_resource", GetDisplayName(cost.ResourceType), ownedText,
+        // FormatAmount(cost.ResourceType, cost.Amount)); until the table exists a text is its own key.
+        (void)ownedText;
+        return "msg_not_enough_resource";
+    }
+    // TODO(foundation): Loc::Get("msg_cannot_upgrade").
+    return "msg_cannot_upgrade";
+}
+
+} // namespace marlow

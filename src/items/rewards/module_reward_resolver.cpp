@@ -1,0 +1,164 @@
+#include "items/rewards/module_reward_resolver.h"
+
+#include "engine/core/log.h"
+#include "foundation/player/player_model.h"
+#include "items/blueprints/gear_blueprint_catalog.h"
+#include "items/config/item_config_manager.h"
+#include "items/game_resource_type.h"
+#include "items/profile_access.h"
+#include "items/rewards/blueprint_random_reward.h"
+#include "items/rewards/reward_data_factory.h"
+
+namespace marlow {
+
+namespace {
+bool NamesAResource(std::string_view code) {
+    auto type = engine::ParseEnum<GameResourceType>(code);
+    if (!type) return false;
+    // The name reader takes any number; only members can be changed ("99" would throw halfway through a grant).
+    for (const auto& entry : engine::EnumEntries<GameResourceType>())
+        if (entry.Value == *type) return true;
+    return false;
+}
+} // namespace
+
+bool ModuleRewardResolver::CanGrantResourceCode(std::string_view code) {
+    if (code.empty()) return false;
+    if (GearBlueprintCatalog::EquipmentTypeOf(code)) return true;
+    if (code == "Shard") return true;
+    // TODO(offers): a key code that some chest uses (ShopChestKeyCatalog::TryParseChestIdFromResourceCode) grants
+    // keys of that chest; until chests exist no key can be granted.
+    // TODO(sidemodes): a side-mode ticket code (SideModeTicketSystem::IsSideModeTicket) grants tickets.
+    return NamesAResource(code);
+}
+
+bool ModuleRewardResolver::IsSupported(std::string_view codeName, bool isChest, std::string& reason) {
+    reason.clear();
+    if (codeName.empty()) {
+        reason = "empty CodeName";
+        return false;
+    }
+    if (isChest) {
+        // TODO(offers): passes when ChestSystem knows a chest of that id.
+        reason = "chest '" + std::string(codeName) + "' not found in ChestConfigs.json";
+        return false;
+    }
+    switch (RewardDataFactory::InferRewardTypeFromCode(codeName)) {
+    case RewardType::BlueprintRandom:
+        return true;
+    case RewardType::Resource:
+        if (CanGrantResourceCode(codeName)) return true;
+        break;
+    default:
+        if (ItemConfigManager::GetConfig(codeName)) return true;
+        break;
+    }
+    reason = "'" + std::string(codeName) + "' is not a GameResourceType / Blueprint / ChestKey / item id";
+    return false;
+}
+
+bool ModuleRewardResolver::IsSupported(const RewardData* reward, std::string& reason) {
+    reason.clear();
+    if (!reward) {
+        reason = "empty Reward";
+        return false;
+    }
+    switch (reward->RewardType) {
+    case RewardType::Resource:
+        if (reward->CodeReward.empty()) {
+            reason = "Resource reward without CodeReward";
+            return false;
+        }
+        if (!CanGrantResourceCode(reward->CodeReward)) {
+            reason = "'" + reward->CodeReward + "' is not a GameResourceType / Blueprint / ChestKey / item id";
+            return false;
+        }
+        return true;
+    case RewardType::BlueprintRandom:
+        return true;
+    case RewardType::Item:
+        if (ItemConfigManager::GetConfig(reward->CodeReward)) return true;
+        reason = "item '" + reward->CodeReward + "' not found in ItemConfig";
+        return false;
+    case RewardType::Chest:
+        return IsSupported(reward->CodeReward, true, reason);
+    default:
+        reason = "RewardType " + engine::EnumName(reward->RewardType) + " is not supported";
+        return false;
+    }
+}
+
+bool ModuleRewardResolver::TryAddGameRewards(std::string_view codeName, double quantity, bool isChest,
+                                             std::vector<RewardData>& output) {
+    if (codeName.empty()) return false;
+    if (!isChest) {
+        auto reward = RewardDataFactory::CreateGrantReward(RewardDataFactory::InferRewardTypeFromCode(codeName),
+                                                           codeName, static_cast<float>(quantity), Rarity::None,
+                                                           RewardDataFactory::DefaultItemId);
+        if (!reward) return false;
+        AddConcrete(output, &*reward);
+        return true;
+    }
+    int openings = RoundHalfEven(static_cast<float>(quantity));
+    if (openings < 2) openings = 1;
+    // TODO(offers): ChestSystem::RollRewardChestIncludingCombo(codeName, openings, no rank list), each rolled record
+    // through AddConcrete in roll order; without the chest system there is nothing to roll.
+    (void)openings;
+    return false;
+}
+
+bool ModuleRewardResolver::TryAddGameReward(const RewardData* configReward, double quantity,
+                                            std::vector<RewardData>& output) {
+    if (!configReward) return false;
+    if (configReward->RewardType == RewardType::Chest)
+        return TryAddGameRewards(configReward->CodeReward, quantity, true, output);
+    RewardData copy = *configReward;
+    copy.RewardValue = static_cast<float>(quantity);
+    auto reward = RewardDataFactory::ToGrantReward(&copy, RewardType::None, RewardDataFactory::DefaultItemId);
+    if (!reward) return false;
+    reward->Level = configReward->Level;
+    AddConcrete(output, &*reward);
+    return true;
+}
+
+void ModuleRewardResolver::AddConcrete(std::vector<RewardData>& output, const RewardData* reward) {
+    if (!reward) return;
+    if (reward->RewardType == RewardType::BlueprintRandom) {
+        BlueprintRandomReward::CommitUnitsToList(&output, RoundHalfEven(reward->RewardValue), reward->Rarity,
+                                                 reward->Level);
+        return;
+    }
+    output.push_back(*reward);
+}
+
+bool ModuleRewardResolver::Grant(const std::vector<RewardData>& rewards, std::string_view logKey) {
+    PlayerModel* model = CurrentPlayerModel();
+    if (!model) {
+        engine::Log::Error("{} Grant failed: PlayerModel is null", logKey);
+        return false;
+    }
+    for (const auto& reward : rewards) {
+        // Checked first: a resource code the granting path cannot take would throw halfway through the list and
+        // leave a partial, unsaved grant.
+        if (reward.RewardType == RewardType::Resource && !CanGrantResourceCode(reward.CodeReward)) {
+            engine::Log::Error("{} Grant skipped '{}': not a GameResourceType / Blueprint / ChestKey / item id", logKey,
+                               reward.CodeReward);
+            continue;
+        }
+        model->AddRewardItem(reward);
+    }
+    // TODO(foundation): GameManager::SaveGameNow() once the game manager exists.
+    return true;
+}
+
+bool ModuleRewardResolver::GrantAndShow(const std::vector<RewardData>& rewards, std::string_view logKey,
+                                        const RewardFlyTarget* flyTarget, std::string_view claimX2AdsPlacement) {
+    if (!Grant(rewards, logKey)) return false;
+    // TODO(ui): PopupRewardOverView::ShowAlreadyGrantedRewards(rewards, no close callback, flyTarget,
+    // claimX2AdsPlacement).
+    (void)flyTarget;
+    (void)claimX2AdsPlacement;
+    return true;
+}
+
+} // namespace marlow
