@@ -1,0 +1,363 @@
+#include "foundation/player/player_model.h"
+
+#include <stdexcept>
+
+#include "campaign/model/campaign_config.h"
+#include "engine/core/log.h"
+#include "foundation/player/profile_documents.h"
+#include "foundation/save/saving_system.h"
+#include "items/blueprints/gear_blueprint_catalog.h"
+#include "items/config/item_config_manager.h"
+#include "items/item_data.h"
+#include "items/rewards/blueprint_random_reward.h"
+#include "offers/chests/shop_chest_key_catalog.h"
+
+namespace marlow {
+namespace {
+
+constexpr std::array<EquipmentType, 6> BundleTypes{EquipmentType::Weapon,   EquipmentType::Armor,
+                                                   EquipmentType::Artifact, EquipmentType::Helmet,
+                                                   EquipmentType::Gloves,   EquipmentType::Boots};
+
+GameResource& ResourceOf(PlayerData& data, GameResourceType type) {
+    switch (type) {
+    case GameResourceType::Gold:
+        return data.Gold;
+    case GameResourceType::Coin:
+        return data.Coin;
+    case GameResourceType::Gem:
+        return data.Gem;
+    case GameResourceType::SkipAdsTicket:
+        return data.SkipAdsTicket;
+    case GameResourceType::Shard:
+        return data.Shard;
+    case GameResourceType::Hammer:
+        return data.Hammer;
+    case GameResourceType::Energy:
+        break;
+    }
+    throw std::out_of_range("resourceType");
+}
+
+bool IsKnownResourceType(GameResourceType type) {
+    for (const auto& entry : engine::EnumEntries<GameResourceType>())
+        if (entry.Value == type) return true;
+    return false;
+}
+
+} // namespace
+
+PlayerModel::PlayerModel(SavingSystem& saveSystem)
+    : effectivePlayerStats_(std::make_unique<BaseStats>()), playerStats_(std::make_unique<BaseStats>()),
+      weaponStats_(std::make_unique<BaseStats>()) {
+    // The saveable feature states register here, in the order of the save file (see the members above); the
+    // player record comes last, so that it is restored last and its migrations see every other module restored.
+    saveSystem.AddSaveAble(playerData);
+}
+
+// ---- loading
+
+void PlayerModel::LoadData() {
+    playerStats_ = std::make_unique<BaseStats>();
+    weaponStats_ = std::make_unique<BaseStats>();
+    // TODO(items): EquipmentPlayer.SetStats(PlayerStats, WeaponStats).
+    // TODO(progression): StatTalents.ApplyCharacterBaseStats(PlayerStats).
+    // TODO(items): EquipmentPlayer.LoadData().
+    // TODO(progression): StatTalents.LoadData(CurrentLevelTalents, CurrentLevelTalentsSecondary).
+    RefreshEffectivePlayerStats();
+}
+
+void PlayerModel::RefreshEffectivePlayerStats() {
+    effectivePlayerStats_->CopyFlatStatsFrom(playerStats_.get());
+    // TODO(progression): StatTalents.ApplyPlayerBuffs(effectivePlayerStats).
+}
+
+BaseStats& PlayerModel::GetEffectivePlayerStats() {
+    RefreshEffectivePlayerStats();
+    return *effectivePlayerStats_;
+}
+
+void PlayerModel::EnsureCampaignInitialized(bool isFirstLaunch) {
+    const CampaignConfig* campaign = ProfileDocuments::Campaign();
+    const std::string initialChapter =
+        campaign ? campaign->GetInitialChapterId() : std::string(CampaignConfig::FallbackChapterId);
+    const int initialLevel = campaign ? campaign->GetInitialLevelInChapter() : 1;
+    PlayerData& data = playerData;
+    if (isFirstLaunch) {
+        ApplyStartingResources();
+        data.CurrentChapterId = data.MaxChapterIdReached = initialChapter;
+        data.CurrentLevelInChapter = data.MaxLevelInChapterReached = initialLevel;
+        data.CampaignProgressMigrated = data.ChapterStructureMigrated = true;
+        // A new profile has nothing older to convert; marking the conversions done keeps the next restore from
+        // running them over this session's progress (the chest-key reset would wipe the keys earned today).
+        data.MarkOneTimeMigrationsDone();
+        if (campaign) data.CurrentCampaignLevel = campaign->ToGlobalLevelIndex(initialChapter, initialLevel);
+        data.MaxCampaignLevelReached = data.CurrentCampaignLevel;
+    } else {
+        if (data.CurrentChapterId.empty()) data.CurrentChapterId = initialChapter;
+        if (data.CurrentLevelInChapter < 1) data.CurrentLevelInChapter = initialLevel;
+        if (data.MaxChapterIdReached.empty()) data.MaxChapterIdReached = data.CurrentChapterId;
+        if (data.MaxLevelInChapterReached < 1) data.MaxLevelInChapterReached = data.CurrentLevelInChapter;
+    }
+    // TODO(campaign): CampaignSystem::ApplyLevelFeatureUnlocks(CampaignSystem::GetCurrentLevel()); on a first
+    // launch also CampaignMapPoolSystem::ApplyCurrentChapterAssignment().
+}
+
+void PlayerModel::ApplyStartingResources() {
+    // TODO(config): with ConfigManager's GameConfig, Coin.Value = max(CoinDefault, 0) and Gem.Value =
+    // max(GemDefault, 0), each followed by SetChanged().
+}
+
+// ---- rewards and resources
+
+void PlayerModel::AddRewardItem(const RewardData& reward) {
+    switch (reward.RewardType) {
+    case RewardType::Resource:
+        GrantResourceReward(reward);
+        return;
+    case RewardType::Item:
+        GrantItemReward(reward);
+        return;
+    case RewardType::Chest:
+        // TODO(offers): ChestSystem::ClaimRewardChest(reward.CodeReward, RoundHalfEven(reward.RewardValue), none).
+        return;
+    case RewardType::BlueprintRandom:
+        // TODO(items): BlueprintRandomReward::Grant(this, reward.RewardValue).
+        return;
+    default:
+        break;
+    }
+    engine::Log::Warning("[PlayerModel] RewardType not supported: {}", engine::EnumName(reward.RewardType));
+}
+
+void PlayerModel::GrantResourceReward(const RewardData& reward) {
+    const std::string& code = reward.CodeReward;
+    std::string chestId;
+    if (ShopChestKeyCatalog::TryParseChestIdFromResourceCode(code, chestId)) {
+        AddChestKeys(chestId, RoundHalfEven(reward.RewardValue));
+        return;
+    }
+    // TODO(sidemodes): a side-mode ticket code (SideModeTicketSystem::IsSideModeTicket) adds
+    // SideModeTicketSystem::AddTicket(code, RoundHalfEven(reward.RewardValue)).
+    EquipmentType blueprintType{};
+    if (GearBlueprintCatalog::TryGetEquipmentType(code, blueprintType)) {
+        ChangeBlueprint(blueprintType, reward.RewardValue);
+        return;
+    }
+    if (code == "Shard") {
+        GrantBlueprintBundle(reward.RewardValue);
+        return;
+    }
+    const std::optional<GameResourceType> type = engine::ParseEnum<GameResourceType>(code);
+    if (!type) throw std::invalid_argument("[PlayerModel] '" + code + "' names no resource");
+    ChangeResource(*type, reward.RewardValue);
+}
+
+void PlayerModel::GrantItemReward(const RewardData& reward) {
+    const int count = RoundHalfEven(reward.RewardValue);
+    // TODO(progression): PlayerStatistics::AddStatistic("EarnItem_" + code, count) and, with a rarity, the
+    // statistic MissionConfig::GetEarnItemPickupRarityStatisticKey(code, rarity).
+    // TODO(items): ItemData::Create, which also hands out a fresh instance id, in place of the plain records.
+    std::vector<ItemDataPtr> items;
+    const ItemConfig* config = ItemConfigManager::GetConfig(reward.CodeReward);
+    if (!config || config->Stackable) {
+        items.push_back(std::make_shared<ItemData>(reward.CodeReward, count, reward.Rarity, 1));
+    } else {
+        for (int i = 0; i < count; ++i)
+            items.push_back(std::make_shared<ItemData>(reward.CodeReward, 1, reward.Rarity, 1));
+    }
+    for (const ItemDataPtr& item : items) {
+        item->isNewItem = true;
+        // TODO(items): InventoryPlayer.AddItemToInventory(item).
+    }
+}
+
+void PlayerModel::ChangeResource(GameResourceType type, float value) {
+    if (!IsKnownResourceType(type)) throw std::out_of_range("resourceType");
+    if (type == GameResourceType::Energy) {
+        // TODO(items): with the energy system, value >= 0 gives EnergySystem::AddEnergy(RoundHalfEven(value)), else
+        // EnergySystem::UseEnergy(RoundHalfEven(-value)); a spend that UseEnergy refuses changed nothing and
+        // returns here, before the event.
+    } else {
+        GameResource& resource = ResourceOf(playerData, type);
+        resource.Value += value;
+        resource.SetChanged();
+        // TODO(telemetry): for Coin and Gem, EconomyTracker::OnResourceChanged(type, value).
+    }
+    OnResourceChanged.Raise(type, value);
+}
+
+float PlayerModel::GetResourceValue(GameResourceType type) const {
+    if (!IsKnownResourceType(type)) throw std::out_of_range("resourceType");
+    // TODO(items): Energy is the energy system's current energy when it exists.
+    if (type == GameResourceType::Energy) return static_cast<float>(playerData.Energy);
+    return ResourceOf(const_cast<PlayerData&>(playerData), type).Value;
+}
+
+void PlayerModel::ChangeBlueprint(EquipmentType type, float value) {
+    playerData.GearBlueprints.ChangeAmount(type, value);
+    // TODO(telemetry): EconomyTracker::OnBlueprintChanged(value).
+}
+
+void PlayerModel::GrantBlueprintBundle(float total) {
+    if (total <= 0) return;
+    const float share = total / static_cast<float>(BundleTypes.size());
+    for (EquipmentType type : BundleTypes)
+        ChangeBlueprint(type, share);
+}
+
+// ---- chest keys
+
+void PlayerModel::AddChestKeys(std::string_view chestId, int amount) {
+    if (amount <= 0 || chestId.empty() || !ShopChestKeyCatalog::IsShopGearChest(chestId)) return;
+    playerData.ChestKeyCounts[std::string(chestId)] += amount;
+    NotifyShopChestKeysChanged();
+}
+
+int PlayerModel::GetChestKeyCount(std::string_view chestId) const {
+    if (chestId.empty()) return 0;
+    const auto found = playerData.ChestKeyCounts.find(std::string(chestId));
+    return found == playerData.ChestKeyCounts.end() ? 0 : found->second;
+}
+
+bool PlayerModel::TrySpendChestKeys(std::string_view chestId, int amount) {
+    if (amount < 1 || chestId.empty() || GetChestKeyCount(chestId) < amount) return false;
+    playerData.ChestKeyCounts[std::string(chestId)] -= amount;
+    NotifyShopChestKeysChanged();
+    return true;
+}
+
+void PlayerModel::NotifyShopChestKeysChanged() {
+    // TODO(offers): ChestSystem::NotifyShopChestKeysChanged() when the chest system exists.
+}
+
+// ---- campaign progress
+
+bool PlayerModel::AdvanceCampaignLevelOnWin() {
+    const CampaignConfig* campaign = ProfileDocuments::Campaign();
+    if (!campaign) return false;
+    PlayerData& data = playerData;
+    const CampaignChapter* chapter = campaign->GetChapterById(data.CurrentChapterId);
+    if (!chapter) chapter = campaign->GetFirstChapter();
+    if (!chapter) return false;
+    // An id the campaign no longer knows goes on as the chapter it fell back to: kept as it was, its global index
+    // would be the campaign's last level.
+    const std::string oldChapterId = chapter->ChapterId;
+    const int oldLevel = std::max(data.CurrentLevelInChapter, 1);
+    const int count = chapter->GetLevelCount();
+
+    std::string newChapterId = oldChapterId;
+    int newLevel = count;
+    bool completedChapter = false;
+    if (oldLevel < count) {
+        newLevel = oldLevel + 1;
+    } else if (const CampaignChapter* next = campaign->GetNextChapter(oldChapterId)) {
+        newChapterId = next->ChapterId;
+        newLevel = 1;
+        completedChapter = true;
+    }
+    data.CurrentChapterId = newChapterId;
+    data.CurrentLevelInChapter = newLevel;
+    data.CurrentCampaignLevel = campaign->ToGlobalLevelIndex(newChapterId, newLevel);
+    UpdateMaxReached(*campaign, newChapterId, newLevel);
+    // TODO(telemetry): LevelAchievedTracker::Send(campaign->ToGlobalLevelIndex(oldChapterId, oldLevel)).
+
+    bool moved = false;
+    if (newLevel > oldLevel || newChapterId != oldChapterId) {
+        // TODO(campaign): CampaignSystem::NotifyProgressAdvanced(oldChapterId, oldLevel, newChapterId, newLevel,
+        // completedChapter).
+        IsChangeCampaignLevel = true;
+        data.PlayCountSinceLastCampaignLevelChange = 0;
+        if (completedChapter) data.PendingChapterCompleteId = oldChapterId;
+        moved = true;
+    } else {
+        IsChangeCampaignLevel = false;
+    }
+    OnCampaignLevelChanged.Raise();
+    return moved;
+}
+
+void PlayerModel::SetCampaignProgress(std::string_view chapterId, int levelInChapter) {
+    const CampaignConfig* campaign = ProfileDocuments::Campaign();
+    if (!campaign) return;
+    const CampaignChapter* chapter = campaign->GetChapterById(chapterId);
+    if (!chapter) chapter = campaign->GetFirstChapter();
+    if (!chapter) return;
+    PlayerData& data = playerData;
+    const std::string previousId = data.CurrentChapterId;
+    const int previousLevel = data.CurrentLevelInChapter;
+    data.CurrentChapterId = chapter->ChapterId;
+    data.CurrentLevelInChapter = std::clamp(levelInChapter, 1, std::max(chapter->GetLevelCount(), 1));
+    data.CurrentCampaignLevel = campaign->ToGlobalLevelIndex(data.CurrentChapterId, data.CurrentLevelInChapter);
+    UpdateMaxReached(*campaign, data.CurrentChapterId, data.CurrentLevelInChapter);
+    if (data.CurrentLevelInChapter > previousLevel || data.CurrentChapterId != previousId) {
+        // TODO(campaign): CampaignSystem::NotifyProgressAdvanced(previousId, previousLevel, CurrentChapterId,
+        // CurrentLevelInChapter, false).
+        IsChangeCampaignLevel = true;
+        data.PlayCountSinceLastCampaignLevelChange = 0;
+    } else {
+        IsChangeCampaignLevel = false;
+    }
+    OnCampaignLevelChanged.Raise();
+}
+
+void PlayerModel::SetCampaignLevel(int globalLevel) {
+    const CampaignConfig* campaign = ProfileDocuments::Campaign();
+    if (!campaign) return;
+    std::string chapterId;
+    int level = 1;
+    if (campaign->TryFromGlobalLevelIndex(globalLevel, chapterId, level)) SetCampaignProgress(chapterId, level);
+}
+
+void PlayerModel::UpdateMaxReached(const CampaignConfig& config, std::string_view chapterId, int levelInChapter) {
+    PlayerData& data = playerData;
+    if (data.MaxChapterIdReached.empty()) {
+        data.MaxChapterIdReached = std::string(chapterId);
+        data.MaxLevelInChapterReached = levelInChapter;
+    } else {
+        const CampaignChapter* reached = config.GetChapterById(data.MaxChapterIdReached);
+        const CampaignChapter* candidate = config.GetChapterById(chapterId);
+        if (reached && candidate &&
+            (candidate->SortOrder > reached->SortOrder ||
+             (candidate->SortOrder == reached->SortOrder && levelInChapter > data.MaxLevelInChapterReached))) {
+            data.MaxChapterIdReached = std::string(chapterId);
+            data.MaxLevelInChapterReached = levelInChapter;
+        }
+    }
+    data.MaxCampaignLevelReached =
+        std::max(data.MaxCampaignLevelReached, config.ToGlobalLevelIndex(chapterId, levelInChapter));
+}
+
+void PlayerModel::ChangeRankPoint(int value) {
+    if (value > 0)
+        AdvanceCampaignLevelOnWin();
+    else
+        OnCampaignLevelChanged.Raise();
+}
+
+void PlayerModel::RegisterCampaignLevelStarted(std::string_view chapterId, int levelInChapter) {
+    const CampaignConfig* campaign = ProfileDocuments::Campaign();
+    if (!campaign || chapterId.empty() || levelInChapter < 1) return;
+    playerData.HighestCampaignLevelStarted =
+        std::max(playerData.HighestCampaignLevelStarted, campaign->ToGlobalLevelIndex(chapterId, levelInChapter));
+}
+
+bool PlayerModel::IsAtFirstCampaignChapter() const {
+    const CampaignConfig* campaign = ProfileDocuments::Campaign();
+    const std::string initial =
+        campaign ? campaign->GetInitialChapterId() : std::string(CampaignConfig::FallbackChapterId);
+    return playerData.CurrentChapterId == initial && playerData.CurrentLevelInChapter < 2;
+}
+
+// ---- counters and identity
+
+void PlayerModel::RegisterRunStartForRankTierAnalytics() {
+    ++playerData.PlayCountSinceLastCampaignLevelChange;
+    ++playerData.TotalRunCount;
+}
+
+void PlayerModel::SetUserAlias(std::string_view alias) {
+    if (!alias.empty()) playerData.userAlias = std::string(alias);
+}
+
+} // namespace marlow

@@ -1,0 +1,120 @@
+// The live model of the player over the saved record: it creates the player's modules and every saveable feature
+// state (registering them with the save system in the order of the save file), and it is the one path by which
+// rewards are granted (AddRewardItem), resources change (ChangeResource, raising OnResourceChanged) and campaign
+// progress advances (AdvanceCampaignLevelOnWin, raising OnCampaignLevelChanged). Callers save afterwards through
+// the game manager.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "combat/stats/stat.h"
+#include "engine/core/event.h"
+#include "foundation/player/player_data.h"
+#include "items/equipment_type.h"
+#include "items/game_resource_type.h"
+#include "items/reward_data.h"
+
+namespace marlow {
+
+class SavingSystem;
+struct CampaignConfig;
+
+class PlayerModel {
+public:
+    // Creates every module and registers the saveable ones with the save system, the player record last.
+    explicit PlayerModel(SavingSystem& saveSystem);
+    PlayerModel(const PlayerModel&) = delete;
+    PlayerModel& operator=(const PlayerModel&) = delete;
+
+    PlayerData playerData;
+    // TODO(offers): ShopDailySystem (ShopResetSystem), registered first.
+    // TODO(time): CooldownSystem, registered second.
+    // TODO(progression): LeaderBoardSystem.
+    // TODO(dailylibs): DailyRewardSaveData, DailyMissionSaveData (DailyMissionGameSaveData).
+    // TODO(offers): GrowthFundSaveData.
+    // TODO(dailylibs): SevenDayChallengeSaveData.
+    // TODO(progression): CollectionSaveData.
+    // TODO(sidemodes): SideModeTicketSaveData, SideModeSaveData.
+    // TODO(offers): StarterPackSaveData, ChapterPackSaveData.
+    // TODO(progression): PremiumCardSaveData.
+    // TODO(items): InventoryPlayer (Inventory over playerData.itemInventory), EquipmentPlayer (Equipment given
+    // PlayerStats, WeaponStats and the inventory).
+    // TODO(progression): StatTalents (TalentsStat).
+
+    // The persistent stats of the player and of the weapons, and the player's stats with the talent buffs.
+    BaseStats& PlayerStats() { return *playerStats_; }
+    BaseStats& WeaponStats() { return *weaponStats_; }
+
+    // Raised at the end of each campaign progress call that found the campaign document.
+    engine::Event<> OnCampaignLevelChanged;
+    // Raised after every resource change, with the signed amount.
+    engine::Event<GameResourceType, float> OnResourceChanged;
+    // Whether the last progress call moved the player to another level.
+    bool IsChangeCampaignLevel = false;
+
+    // ---- loading
+    // After the save was restored: fresh stats, then the equipment and talents apply theirs.
+    void LoadData();
+    void RefreshEffectivePlayerStats();
+    BaseStats& GetEffectivePlayerStats();
+    // Run after the restore: a first launch sets up the new profile (starting resources, campaign start, one-time
+    // migrations marked done); a later launch fills gaps in the campaign position.
+    void EnsureCampaignInitialized(bool isFirstLaunch);
+    void EnsureRankInitialized(bool isFirstLaunch) { EnsureCampaignInitialized(isFirstLaunch); }
+    // The game configuration's starting coins and gems (at least 0); nothing without the document.
+    void ApplyStartingResources();
+
+    // ---- rewards and resources
+    // Grants one reward by its type; a type that cannot be granted logs a warning and grants nothing. A Resource
+    // code that names nothing grantable throws std::invalid_argument.
+    void AddRewardItem(const RewardData& reward);
+    // Adds a signed amount (no lower bound: callers test affordability). Throws std::out_of_range for a type
+    // outside the enumeration.
+    void ChangeResource(GameResourceType type, float value);
+    float GetResourceValue(GameResourceType type) const;
+    float CurGem() const { return playerData.Gem.Value; }
+    float CurSkipAdsTicket() const { return playerData.SkipAdsTicket.Value; }
+    void ChangeBlueprint(EquipmentType type, float value);
+    // Each of the six types receives total ÷ 6; nothing for a total of 0 or less.
+    void GrantBlueprintBundle(float total);
+    float GetBlueprintAmount(EquipmentType type) const { return playerData.GearBlueprints.GetAmount(type); }
+
+    // ---- chest keys, per shop chest id
+    void AddChestKeys(std::string_view chestId, int amount);
+    int GetChestKeyCount(std::string_view chestId) const;
+    bool TrySpendChestKeys(std::string_view chestId, int amount);
+    void NotifyShopChestKeysChanged();
+
+    // ---- campaign progress
+    bool AdvanceCampaignLevelOnWin();
+    void SetCampaignProgress(std::string_view chapterId, int levelInChapter);
+    void SetCampaignLevel(int globalLevel);
+    void UpdateMaxReached(const CampaignConfig& config, std::string_view chapterId, int levelInChapter);
+    // A positive value advances as a win; otherwise only OnCampaignLevelChanged is raised.
+    void ChangeRankPoint(int value);
+    void RegisterCampaignLevelStarted(std::string_view chapterId, int levelInChapter);
+    bool IsAtFirstCampaignChapter() const;
+    bool IsAtRankZeroWithNegativePoints() const { return IsAtFirstCampaignChapter(); }
+    bool IsChangeRank() const { return IsChangeCampaignLevel; }
+
+    // ---- counters and identity
+    void RegisterRunStartForRankTierAnalytics();
+    int TotalRunCount() const { return playerData.TotalRunCount; }
+    // TODO(telemetry): PvpMatchCount, GetNextPvpMatchCount and RegisterPvpMatchFinished read and raise the
+    // preference "Pepperbox_PvpMatchCount" (PepperboxPvpPrefs).
+    const std::string& UserAlias() const { return playerData.userAlias; }
+    // Stores a non-empty alias.
+    void SetUserAlias(std::string_view alias);
+
+private:
+    void GrantResourceReward(const RewardData& reward);
+    void GrantItemReward(const RewardData& reward);
+
+    std::unique_ptr<BaseStats> effectivePlayerStats_;
+    std::unique_ptr<BaseStats> playerStats_;
+    std::unique_ptr<BaseStats> weaponStats_;
+};
+
+} // namespace marlow

@@ -1,0 +1,22 @@
+// One chest opening that was granted but not yet presented; kept in the profile so that it is shown after a restart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/json/record.h"
+#include "items/reward_data.h"
+
+namespace marlow {
+
+struct PendingChestOpenData {
+    std::string ChestId;
+    // Multiplier of the opening, at least 1.
+    int32_t Mult = 1;
+    // The rolled rewards, already granted.
+    std::vector<RewardData> Rewards;
+    RECORD(ChestId, Mult, Rewards)
+    // TODO(offers): the in-memory RewardFlyHold of the opening (held bar amounts), never saved.
+};
+
+} // namespace marlow

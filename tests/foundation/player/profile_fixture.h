@@ -1,0 +1,67 @@
+// Documents and a start-up sequence for profile tests: a small campaign, a chest table with key codes, and the
+// load order the game manager follows (save system, player model, first-launch test, restore, set-up).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "campaign/model/campaign_config.h"
+#include "foundation/player/player_model.h"
+#include "foundation/player/profile_documents.h"
+#include "foundation/save/saving_system.h"
+#include "items/energy/energy_config.h"
+#include "offers/chests/chest_config.h"
+
+namespace marlow::testing {
+
+// Chapters of the given level counts, in that order.
+inline std::shared_ptr<CampaignConfig> MakeCampaign(std::vector<std::pair<std::string, int>> chapters) {
+    auto campaign = std::make_shared<CampaignConfig>();
+    int order = 1;
+    for (const auto& [id, levels] : chapters) {
+        CampaignChapter chapter;
+        chapter.SortOrder = order++;
+        for (int level = 1; level <= levels; ++level)
+            chapter.Levels[std::to_string(level)] = CampaignLevel{};
+        campaign->Chapters[id] = chapter;
+    }
+    campaign->InitialChapterId = chapters.empty() ? "" : chapters.front().first;
+    campaign->NormalizeAfterLoad();
+    return campaign;
+}
+
+// Installs the documents for one test and removes them again.
+struct Documents {
+    Documents() {
+        ProfileDocuments::SetCampaign(MakeCampaign({{"Chapter_A", 3}, {"Chapter_B", 2}}));
+        auto chests = std::make_shared<ChestConfigTable>();
+        (*chests)["chest_gear"].KeyResourceCode = "ChestKey";
+        (*chests)["chest_epic"].KeyResourceCode = "ChestKey_Epic";
+        (*chests)["chest_free"] = ChestConfig{};
+        ProfileDocuments::SetChests(chests);
+    }
+    ~Documents() {
+        ProfileDocuments::SetCampaign(nullptr);
+        ProfileDocuments::SetChests(nullptr);
+        ProfileDocuments::SetEnergy(nullptr);
+    }
+};
+
+// One launch of the game as far as the profile goes.
+struct Launch {
+    SavingSystem saving;
+    PlayerModel model{saving};
+    bool isFirstLaunch = false;
+
+    Launch() {
+        isFirstLaunch = !std::filesystem::exists(SavingSystem::GetGameSavePath());
+        saving.RestoreState(saving.LoadFile());
+        // An unreadable file was set aside: the game starts from these fresh modules as on a first launch.
+        if (saving.SetAsideFile()) isFirstLaunch = true;
+        model.EnsureCampaignInitialized(isFirstLaunch);
+        model.LoadData();
+    }
+    PlayerData& Data() { return model.playerData; }
+};
+
+} // namespace marlow::testing
