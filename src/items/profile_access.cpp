@@ -1,10 +1,17 @@
 #include "items/profile_access.h"
 
+#include "foundation/game/game_manager.h"
+
 namespace marlow {
 
-// TODO(foundation): GameManager::Instance() -> its PlayerModel -> PlayerData, once the game manager exists; until
-// then the services see no profile and take their documented fallbacks.
-PlayerData* CurrentPlayerData() { return nullptr; }
-PlayerModel* CurrentPlayerModel() { return nullptr; }
+PlayerModel* CurrentPlayerModel() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->PlayerModel() : nullptr;
+}
+
+PlayerData* CurrentPlayerData() {
+    PlayerModel* model = CurrentPlayerModel();
+    return model ? &model->playerData : nullptr;
+}
 
 } // namespace marlow

@@ -1,5 +1,7 @@
 #include "foundation/game/game_manager.h"
 
+#include <filesystem>
+
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -44,16 +46,20 @@ void GameManager::Awake() {
 
 void GameManager::LoadGame() {
     timeResetSystem_ = std::make_shared<marlow::TimeResetSystem>();
-    // TODO(profile): create the SavingSystem, then the PlayerModel given it (it creates every module and registers the
-    // saveable ones); isFirstLaunch = no save file exists at SavingSystem::GetGameSavePath(), decided before anything
-    // is read; SavingSystem::RestoreState(SavingSystem::LoadFile()).
+    savingSystem_ = std::make_unique<marlow::SavingSystem>();
+    playerModel_ = std::make_unique<marlow::PlayerModel>(*savingSystem_);
+    std::error_code ignored;
+    bool isFirstLaunch = !std::filesystem::exists(marlow::SavingSystem::GetGameSavePath(), ignored);
+    savingSystem_->RestoreState(savingSystem_->LoadFile());
+    // A save that could not be read was kept aside: the game goes on from the fresh modules, as a new player.
+    if (savingSystem_->SetAsideFile()) isFirstLaunch = true;
     // TODO(progression): UserProfileModule::EnsureInitialized(isFirstLaunch).
-    // TODO(profile): PlayerModel::EnsureCampaignInitialized(isFirstLaunch), then PlayerModel::LoadData().
+    playerModel_->EnsureCampaignInitialized(isFirstLaunch);
+    playerModel_->LoadData();
     // TODO(progression): MissionManager::InitAfterLoad().
     // TODO(campaign): CampaignSessionSystem::MigrateSaveData().
-    // TODO(profile): the reference instant is PlayerData.lastLoginTime (the last save's stamp). Until there is a
-    // profile every launch is a new one, whose stamp is its creation time.
-    timeResetSystem_->LoadLastLoginTime(engine::Clock::Main().UtcNow());
+    // The reference instant is the last save's stamp (a new profile's is its creation time).
+    timeResetSystem_->LoadLastLoginTime(playerModel_->playerData.lastLoginTime);
     // TODO(offers): ChestSystem::Instance().TrySubscribeShopDailyReset().
     // TODO(items): EnergySystem::Instance()->InitializeForSession(isFirstLaunch) when the energy system exists.
     // TODO(progression): PremiumCardSystem::Initialize().
@@ -95,7 +101,7 @@ void GameManager::Update() {
     if (startupFailed_) return;
     // TODO(offers): BattleChestSlotManager::TickSlots().
     // TODO(items): EnergySystem::Instance()->UpdateEnergy() when the energy system exists.
-    // TODO(profile): PlayerModel's CooldownSystem().UpdateLogic().
+    if (playerModel_) playerModel_->CooldownSystem.UpdateLogic();
     if (timeResetSystem_) timeResetSystem_->UpdateCountdownTime();
     UpdateTickSystem();
     UpdateFPS();
@@ -125,12 +131,12 @@ glm::vec4 GameManager::FpsColor() const {
 }
 
 float GameManager::PlayedTime() const {
-    // TODO(profile): PlayerData.playedTime + (RealNow() - _sessionStartTime); 0 without a player model or data.
-    return 0;
+    if (!playerModel_) return 0;
+    return playerModel_->playerData.playedTime + (RealNow() - _sessionStartTime);
 }
 
 void GameManager::SaveGameNow() {
-    // TODO(profile): nothing while there is no PlayerModel.
+    if (!playerModel_) return;
     // TODO(tutorial): nothing while TutManager exists and IsBlockingGameplayPersistence().
     WriteGameSave();
 }
@@ -138,12 +144,12 @@ void GameManager::SaveGameNow() {
 void GameManager::WriteGameSave() {
     // The stretch is counted and the stamp moved together, so a write that fails cannot count it twice.
     const float now = RealNow();
-    // TODO(profile): PlayerData.playedTime += now - _sessionStartTime.
+    playerModel_->playerData.playedTime += now - _sessionStartTime;
     _sessionStartTime = now;
     // TODO(run): InProgressRunSaveSystem::SyncAnalyticsPlaySeconds().
     // TODO(tutorial): auto baseline = TutManager::ApplyUseEquipmentInventorySaveBaseline() when TutManager exists;
     // disposed after the write, also when it fails.
-    // TODO(profile): SavingSystem::Save(); a failure propagates to the caller.
+    savingSystem_->Save(); // a failure propagates to the caller
 }
 
 void GameManager::OnLeaveForeground(const char* reason) {

@@ -11,6 +11,8 @@
 
 #include "engine/core/routine.h"
 #include "foundation/core/singleton.h"
+#include "foundation/player/player_model.h"
+#include "foundation/save/saving_system.h"
 #include "foundation/time/time_reset_system.h"
 
 namespace marlow {
@@ -22,11 +24,16 @@ public:
     float tickTime = 1.0f / 30.0f;
     bool showFPS = false;
 
-    // TODO(profile): PlayerModel (the live player model, null until the profile is loaded; settable) and the
-    // SavingSystem it was given.
+    // The live player model, null until the profile is loaded; and the save system it registered its modules with.
+    marlow::PlayerModel* PlayerModel() const { return playerModel_.get(); }
+    void SetPlayerModel(std::unique_ptr<marlow::PlayerModel> model) { playerModel_ = std::move(model); }
+    marlow::SavingSystem* SavingSystem() const { return savingSystem_.get(); }
     const std::shared_ptr<marlow::TimeResetSystem>& TimeResetSystem() const { return timeResetSystem_; }
     void SetTimeResetSystem(std::shared_ptr<marlow::TimeResetSystem> system) { timeResetSystem_ = std::move(system); }
-    // TODO(profile): CooldownSystem, InventoryPlayer, EquipmentPlayer: the player model's.
+    // The player model's cooldowns and bag; null without a player model.
+    marlow::CooldownSystem* CooldownSystem() const { return playerModel_ ? &playerModel_->CooldownSystem : nullptr; }
+    Inventory* InventoryPlayer() const { return playerModel_ ? &playerModel_->InventoryPlayer : nullptr; }
+    // TODO(items): EquipmentPlayer, the player model's equipment.
     // TODO(progression): MissionManager: the rank mission manager's instance.
 
     // Stored play time plus the current stretch, in seconds; 0 without player data.
@@ -72,6 +79,9 @@ private:
     static float RealNow();
 
     std::shared_ptr<marlow::TimeResetSystem> timeResetSystem_;
+    // The save system outlives the modules registered with it.
+    std::unique_ptr<marlow::SavingSystem> savingSystem_;
+    std::unique_ptr<marlow::PlayerModel> playerModel_;
     float _sessionStartTime = 0; // real seconds since the app started
     bool _isInitialized = false;
     bool startupFailed_ = false;

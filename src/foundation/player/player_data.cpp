@@ -8,6 +8,8 @@
 #include "foundation/player/profile_documents.h"
 #include "foundation/save/saving_system.h"
 #include "items/energy/energy_config.h"
+#include "items/gear/gear_slot_upgrade_service.h"
+#include "items/inventory/item_instance_id_service.h"
 
 namespace marlow {
 namespace {
@@ -58,8 +60,8 @@ engine::json::Status PlayerData::PopulateState(engine::json::View stored, std::s
 void PlayerData::RestoreState() {
     // Collections and records that an older or hand-edited file left null need no repair here: a null collection
     // reads as an empty one and a null record as a new one.
-    // TODO(items): GearSlotUpgradeService::MigrateFromLegacyItemLevels(*this), then
-    // ItemInstanceIdService::MigratePlayerItems(*this).
+    GearSlotUpgradeService::MigrateFromLegacyItemLevels(this);
+    ItemInstanceIdService::MigratePlayerItems(this);
     MigrateShardToBlueprints();
     MigrateIdleRewardCounters();
     MigrateCampaignFromRank();

@@ -4,10 +4,13 @@
 
 #include "campaign/model/campaign_config.h"
 #include "engine/core/log.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/player/profile_documents.h"
 #include "foundation/save/saving_system.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/config/item_config_manager.h"
+#include "items/energy/energy_system.h"
+#include "items/inventory/item_instance_id_service.h"
 #include "items/item_data.h"
 #include "items/rewards/blueprint_random_reward.h"
 #include "offers/chests/shop_chest_key_catalog.h"
@@ -52,6 +55,7 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
       weaponStats_(std::make_unique<BaseStats>()) {
     // The saveable feature states register here, in the order of the save file (see the members above); the
     // player record comes last, so that it is restored last and its migrations see every other module restored.
+    saveSystem.AddSaveAble(CooldownSystem);
     saveSystem.AddSaveAble(playerData);
 }
 
@@ -104,8 +108,12 @@ void PlayerModel::EnsureCampaignInitialized(bool isFirstLaunch) {
 }
 
 void PlayerModel::ApplyStartingResources() {
-    // TODO(config): with ConfigManager's GameConfig, Coin.Value = max(CoinDefault, 0) and Gem.Value =
-    // max(GemDefault, 0), each followed by SetChanged().
+    const std::shared_ptr<GameConfig>& config = ConfigManager::GameConfig();
+    if (!config) return;
+    playerData.Coin.Value = static_cast<float>(std::max(config->CoinDefault, 0));
+    playerData.Coin.SetChanged();
+    playerData.Gem.Value = static_cast<float>(std::max(config->GemDefault, 0));
+    playerData.Gem.SetChanged();
 }
 
 // ---- rewards and resources
@@ -122,7 +130,7 @@ void PlayerModel::AddRewardItem(const RewardData& reward) {
         // TODO(offers): ChestSystem::ClaimRewardChest(reward.CodeReward, RoundHalfEven(reward.RewardValue), none).
         return;
     case RewardType::BlueprintRandom:
-        // TODO(items): BlueprintRandomReward::Grant(this, reward.RewardValue).
+        BlueprintRandomReward::Grant(this, reward.RewardValue);
         return;
     default:
         break;
@@ -157,27 +165,34 @@ void PlayerModel::GrantItemReward(const RewardData& reward) {
     const int count = RoundHalfEven(reward.RewardValue);
     // TODO(progression): PlayerStatistics::AddStatistic("EarnItem_" + code, count) and, with a rarity, the
     // statistic MissionConfig::GetEarnItemPickupRarityStatisticKey(code, rarity).
-    // TODO(items): ItemData::Create, which also hands out a fresh instance id, in place of the plain records.
     std::vector<ItemDataPtr> items;
+    const auto make = [&](int quantity) {
+        auto item = std::make_shared<ItemData>(reward.CodeReward, quantity, reward.Rarity, 1);
+        ItemInstanceIdService::AssignOnCreate(item.get(), &playerData); // a fresh instance id of this profile
+        items.push_back(std::move(item));
+    };
     const ItemConfig* config = ItemConfigManager::GetConfig(reward.CodeReward);
     if (!config || config->Stackable) {
-        items.push_back(std::make_shared<ItemData>(reward.CodeReward, count, reward.Rarity, 1));
+        make(count);
     } else {
         for (int i = 0; i < count; ++i)
-            items.push_back(std::make_shared<ItemData>(reward.CodeReward, 1, reward.Rarity, 1));
+            make(1);
     }
     for (const ItemDataPtr& item : items) {
         item->isNewItem = true;
-        // TODO(items): InventoryPlayer.AddItemToInventory(item).
+        InventoryPlayer.AddItemToInventory(item);
     }
 }
 
 void PlayerModel::ChangeResource(GameResourceType type, float value) {
     if (!IsKnownResourceType(type)) throw std::out_of_range("resourceType");
     if (type == GameResourceType::Energy) {
-        // TODO(items): with the energy system, value >= 0 gives EnergySystem::AddEnergy(RoundHalfEven(value)), else
-        // EnergySystem::UseEnergy(RoundHalfEven(-value)); a spend that UseEnergy refuses changed nothing and
-        // returns here, before the event.
+        if (EnergySystem* energy = EnergySystem::Instance()) {
+            if (value >= 0)
+                energy->AddEnergy(RoundHalfEven(value));
+            else if (!energy->UseEnergy(RoundHalfEven(-value)))
+                return; // refused: nothing changed, so nothing is reported
+        }
     } else {
         GameResource& resource = ResourceOf(playerData, type);
         resource.Value += value;
@@ -189,8 +204,10 @@ void PlayerModel::ChangeResource(GameResourceType type, float value) {
 
 float PlayerModel::GetResourceValue(GameResourceType type) const {
     if (!IsKnownResourceType(type)) throw std::out_of_range("resourceType");
-    // TODO(items): Energy is the energy system's current energy when it exists.
-    if (type == GameResourceType::Energy) return static_cast<float>(playerData.Energy);
+    if (type == GameResourceType::Energy) {
+        if (EnergySystem* energy = EnergySystem::Instance()) return static_cast<float>(energy->GetEnergy());
+        return static_cast<float>(playerData.Energy);
+    }
     return ResourceOf(const_cast<PlayerData&>(playerData), type).Value;
 }
 

@@ -12,8 +12,10 @@
 #include "combat/stats/stat.h"
 #include "engine/core/event.h"
 #include "foundation/player/player_data.h"
+#include "foundation/time/cooldown_system.h"
 #include "items/equipment_type.h"
 #include "items/game_resource_type.h"
+#include "items/inventory/inventory.h"
 #include "items/reward_data.h"
 
 namespace marlow {
@@ -30,7 +32,8 @@ public:
 
     PlayerData playerData;
     // TODO(offers): ShopDailySystem (ShopResetSystem), registered first.
-    // TODO(time): CooldownSystem, registered second.
+    // Named cooldowns; registered second.
+    marlow::CooldownSystem CooldownSystem;
     // TODO(progression): LeaderBoardSystem.
     // TODO(dailylibs): DailyRewardSaveData, DailyMissionSaveData (DailyMissionGameSaveData).
     // TODO(offers): GrowthFundSaveData.
@@ -39,8 +42,9 @@ public:
     // TODO(sidemodes): SideModeTicketSaveData, SideModeSaveData.
     // TODO(offers): StarterPackSaveData, ChapterPackSaveData.
     // TODO(progression): PremiumCardSaveData.
-    // TODO(items): InventoryPlayer (Inventory over playerData.itemInventory), EquipmentPlayer (Equipment given
-    // PlayerStats, WeaponStats and the inventory).
+    // The bag over playerData.itemInventory.
+    Inventory InventoryPlayer{[this] { return &playerData; }};
+    // TODO(items): EquipmentPlayer (Equipment given PlayerStats, WeaponStats and the inventory).
     // TODO(progression): StatTalents (TalentsStat).
 
     // The persistent stats of the player and of the weapons, and the player's stats with the talent buffs.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/format.h"
+#include "foundation/save/saving_system.h"
 
 namespace marlow {
 namespace {
@@ -24,6 +25,10 @@ Parts Split(CooldownSystem::Duration remaining) {
 }
 
 } // namespace
+
+CooldownSystem::CooldownSystem(SavingSystem* saveSystem) {
+    if (saveSystem) saveSystem->AddSaveAble(*this);
+}
 
 void CooldownSystem::Start(CooldownType type, double seconds) {
     const auto amount = duration_cast<Duration>(duration<double>(seconds));

@@ -11,23 +11,25 @@
 #include "engine/core/event.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "foundation/save/saveable.h"
 
 namespace marlow {
+
+class SavingSystem;
 
 // Stored by name.
 enum class CooldownType : int32_t { Chest_1 = 0, Chest_2 = 1, Daily_Quest = 2 };
 ENUM_NAMES(CooldownType, Chest_1, Chest_2, Daily_Quest)
 
-class CooldownSystem {
+class CooldownSystem : public ISaveable {
 public:
     using UtcTime = engine::Clock::UtcTime;
     using Duration = std::chrono::system_clock::duration;
     // At most one end instant per type, in the order the types were first started.
     using CooldownTable = tsl::ordered_map<CooldownType, UtcTime>;
 
-    // TODO(profile): derive from ISaveable, take the SavingSystem and register with AddSaveAble(*this); the members
-    // SaveName, CapturedTypeName, CaptureState, PopulateState and RestoreState below are its overrides.
-    CooldownSystem() = default;
+    // Registers the module with the save system, when one is given.
+    explicit CooldownSystem(SavingSystem* saveSystem = nullptr);
 
     // A running cooldown of the type is replaced.
     void StartSeconds(CooldownType type, float seconds);
@@ -61,13 +63,13 @@ public:
     engine::Event<CooldownType> OnCooldownComplete;
 
     // ---- the module's part of the profile: the table as an object from type name to ISO 8601 end instant
-    std::string_view SaveName() const { return "CooldownSystem"; }
-    std::string_view CapturedTypeName() const { return "marlow::CooldownSystem::CooldownTable"; }
-    engine::json::Value CaptureState() { return engine::json::ToValue(cooldownData_); }
+    std::string_view SaveName() const override { return "CooldownSystem"; }
+    std::string_view CapturedTypeName() const override { return "marlow::CooldownSystem::CooldownTable"; }
+    engine::json::Value CaptureState() override { return engine::json::ToValue(cooldownData_); }
     // The stored table replaces the current one.
-    engine::json::Status PopulateState(engine::json::View stored, std::string_view source);
+    engine::json::Status PopulateState(engine::json::View stored, std::string_view source) override;
     // Nothing left to do once the table was read: a cooldown that ended meanwhile completes on the next frame.
-    void RestoreState() {}
+    void RestoreState() override {}
 
     const CooldownTable& CooldownData() const { return cooldownData_; }
 

@@ -50,6 +50,7 @@ TEST(PlayerData, SavesUnderItsMembersNamesAndReadsThemBack) {
         data.itemInventory[1] = std::make_shared<ItemData>("Sword_1", 1, Rarity::Rare, 3);
         data.EquippedItems[EquipmentType::Boots] = std::make_shared<ItemData>("Boots_1");
         data.GearSlotLevels[EquipmentType::Weapon] = 4;
+        data.GearSlotUpgradeSystemMigrated = true; // else the slot levels come from the items again
         data.GearBlueprints.ChangeAmount(EquipmentType::Gloves, 3);
         data.TutData[TutorialId::TUT_EnterGame] = true;
         data.ChapterRunStats["Chapter_A"].WinCount = 2;

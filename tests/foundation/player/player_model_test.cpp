@@ -171,6 +171,7 @@ TEST_F(PlayerModelCampaign, SettingProgressClampsTheLevelAndNeverLowersTheMaximu
 
 TEST_F(PlayerModelCampaign, WithoutTheCampaignDocumentProgressCallsDoNothing) {
     ProfileDocuments::SetCampaign(nullptr);
+    ConfigManager::SetGameConfig(nullptr); // and without the game configuration no starting resources
     int raised = 0;
     model.OnCampaignLevelChanged.Add([&] { ++raised; });
     model.EnsureCampaignInitialized(true);
@@ -179,6 +180,7 @@ TEST_F(PlayerModelCampaign, WithoutTheCampaignDocumentProgressCallsDoNothing) {
     model.SetCampaignProgress("Chapter_Apartment", 3);
     EXPECT_EQ(data.CurrentLevelInChapter, 1);
     EXPECT_EQ(raised, 0);
+    EXPECT_FLOAT_EQ(data.Coin.Value, 0);
 }
 
 TEST(PlayerProfile, WhatTheFirstLaunchEarnedIsThereAfterARelaunch) {
@@ -192,7 +194,8 @@ TEST(PlayerProfile, WhatTheFirstLaunchEarnedIsThereAfterARelaunch) {
     }
     Launch second;
     EXPECT_FALSE(second.isFirstLaunch);
-    EXPECT_FLOAT_EQ(second.Data().Coin.Value, 150);
+    EXPECT_FLOAT_EQ(second.Data().Coin.Value, Documents::StartingCoins + 150);
+    EXPECT_FLOAT_EQ(second.Data().Gem.Value, Documents::StartingGems);
     EXPECT_EQ(second.model.GetChestKeyCount("chest_gear"), 1);
     second.saving.Save();
     Launch third;
@@ -225,7 +228,7 @@ TEST(PlayerProfile, ATruncatedSaveStartsAFreshProfileAndKeepsTheOldFile) {
     Launch second;
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "The save file could not be read"));
     EXPECT_TRUE(second.isFirstLaunch);
-    EXPECT_FLOAT_EQ(second.Data().Coin.Value, 0);
+    EXPECT_FLOAT_EQ(second.Data().Coin.Value, Documents::StartingCoins); // a new profile's coins only
     EXPECT_EQ(second.Data().CurrentChapterId, "Chapter_A");
     EXPECT_TRUE(second.Data().ChestKeyPerChestMigrated);
     ASSERT_TRUE(second.saving.SetAsideFile());

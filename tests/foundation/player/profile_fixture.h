@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "campaign/model/campaign_config.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/player/player_model.h"
 #include "foundation/player/profile_documents.h"
 #include "foundation/save/saving_system.h"
@@ -39,12 +40,21 @@ struct Documents {
         (*chests)["chest_epic"].KeyResourceCode = "ChestKey_Epic";
         (*chests)["chest_free"] = ChestConfig{};
         ProfileDocuments::SetChests(chests);
+        previousGame = ConfigManager::GameConfig();
+        auto game = std::make_shared<GameConfig>();
+        game->CoinDefault = StartingCoins;
+        game->GemDefault = StartingGems;
+        ConfigManager::SetGameConfig(game);
     }
     ~Documents() {
         ProfileDocuments::SetCampaign(nullptr);
         ProfileDocuments::SetChests(nullptr);
         ProfileDocuments::SetEnergy(nullptr);
+        ConfigManager::SetGameConfig(previousGame);
     }
+    static constexpr int StartingCoins = 777;
+    static constexpr int StartingGems = 5;
+    std::shared_ptr<GameConfig> previousGame;
 };
 
 // One launch of the game as far as the profile goes.
