@@ -1,0 +1,297 @@
+#include "engine/input/event_system.h"
+
+#include <algorithm>
+
+#include "engine/core/clock.h"
+#include "engine/scene/scene.h"
+
+namespace engine::input {
+
+namespace {
+
+EventSystem* current = nullptr;
+
+bool FrontFirst(const RaycastHit& a, const RaycastHit& b) {
+    if (a.Module != b.Module) return a.Module < b.Module;
+    if (a.Module == WorldObjects) return a.Distance < b.Distance;
+    if (a.SortOrder != b.SortOrder) return a.SortOrder > b.SortOrder;
+    return a.Depth > b.Depth;
+}
+
+// The nearest node that is `a` or an ancestor of it and also `b` or an ancestor of it.
+Node* CommonRoot(Node* a, Node* b) {
+    for (Node* x = a; x; x = x->Parent())
+        for (Node* y = b; y; y = y->Parent())
+            if (x == y) return x;
+    return nullptr;
+}
+
+} // namespace
+
+namespace detail {
+void ReportHandlerFailure(const char* what) { Log::Error("[Input] a pointer handler failed: {}", what); }
+} // namespace detail
+
+EventSystem::EventSystem() {
+    previous_ = current;
+    current = this;
+}
+
+EventSystem::~EventSystem() {
+    Detach();
+    if (current == this) current = previous_;
+}
+
+EventSystem* EventSystem::Current() { return current; }
+
+void EventSystem::Attach(World& world) {
+    Detach();
+    world_ = &world;
+    systemToken_ = world.AddSystem(FramePhase::Input, [this] { Process(); });
+}
+
+void EventSystem::Detach() {
+    if (world_) world_->RemoveSystem(systemToken_);
+    world_ = nullptr;
+}
+
+EventSystem::RaycasterToken EventSystem::AddRaycaster(Raycaster raycaster) {
+    raycasters_.push_back({++nextToken_, std::move(raycaster)});
+    return nextToken_;
+}
+
+void EventSystem::RemoveRaycaster(RaycasterToken token) {
+    std::erase_if(raycasters_, [&](const Entry& entry) { return entry.Token == token; });
+}
+
+std::vector<RaycastHit> EventSystem::RaycastAll(glm::vec2 screen) const {
+    std::vector<RaycastHit> hits;
+    RaycastAll(screen, hits);
+    return hits;
+}
+
+void EventSystem::RaycastAll(glm::vec2 screen, std::vector<RaycastHit>& hits) const {
+    hits.clear();
+    // A raycaster may remove itself (its canvas went away) while it runs: walk a copy.
+    const auto casters = raycasters_;
+    for (const Entry& entry : casters)
+        entry.Cast(screen, hits);
+    std::erase_if(hits, [](const RaycastHit& hit) { return !hit.Target; });
+    for (RaycastHit& hit : hits)
+        hit.ScreenPosition = screen;
+    std::stable_sort(hits.begin(), hits.end(), FrontFirst);
+}
+
+bool EventSystem::IsPointerOverUi(int pointerId) const {
+    const PointerEvent* pointer = Pointer(pointerId);
+    return pointer && pointer->CurrentRaycast && pointer->CurrentRaycast.Module != WorldObjects;
+}
+
+const PointerEvent* EventSystem::Pointer(int pointerId) const {
+    auto found = pointers_.find(pointerId);
+    return found == pointers_.end() ? nullptr : &found->second;
+}
+
+PointerEvent& EventSystem::PointerFor(int pointerId) {
+    auto [at, added] = pointers_.try_emplace(pointerId);
+    if (added) {
+        at->second.PointerId = pointerId;
+        at->second.System = this;
+    }
+    return at->second;
+}
+
+void EventSystem::SetSelected(Node* node) {
+    if (selected_.Get() == node) return;
+    Node* old = selected_.Get();
+    selected_ = Ref<Node>(node);
+    if (!old) return;
+    for (size_t i = 0; i < old->ComponentCount(); ++i) {
+        Component& component = old->ComponentAt(i);
+        if (!component.Alive()) continue;
+        if (auto* handler = dynamic_cast<DeselectHandler*>(&component)) {
+            try {
+                handler->OnDeselect();
+            } catch (const std::exception& error) { detail::ReportHandlerFailure(error.what()); }
+        }
+    }
+}
+
+void EventSystem::Process() {
+    input_.BeginFrame();
+    bool mouseSeen = false;
+    for (const PointerSample& sample : input_.Samples()) {
+        if (sample.PointerId == MousePointerId) mouseSeen = true;
+        if (enabled_) Handle(sample);
+    }
+    // The UI may have moved under a resting mouse: keep its enter and exit true.
+    if (enabled_ && !mouseSeen) {
+        if (auto found = pointers_.find(MousePointerId); found != pointers_.end()) {
+            PointerEvent& mouse = found->second;
+            Locate(mouse, mouse.Position);
+            mouse.Delta = {0, 0};
+            ProcessMove(mouse);
+        }
+    }
+}
+
+void EventSystem::Locate(PointerEvent& event, glm::vec2 position) {
+    event.Delta = position - event.Position;
+    event.Position = position;
+    std::vector<RaycastHit> hits;
+    RaycastAll(position, hits);
+    event.CurrentRaycast = hits.empty() ? RaycastHit{} : hits.front();
+}
+
+void EventSystem::Handle(const PointerSample& sample) {
+    PointerEvent& event = PointerFor(sample.PointerId);
+    event.Used = false;
+    switch (sample.Type) {
+    case PointerSample::Kind::Down:
+        if (event.Pressed) ProcessRelease(event, true); // a lost release: end the old gesture first
+        Locate(event, sample.Position);
+        event.Delta = {0, 0};
+        ProcessMove(event);
+        ProcessPress(event);
+        break;
+    case PointerSample::Kind::Move:
+        Locate(event, sample.Position);
+        ProcessMove(event);
+        ProcessDrag(event);
+        break;
+    case PointerSample::Kind::Up:
+        Locate(event, sample.Position);
+        ProcessMove(event);
+        ProcessDrag(event);
+        ProcessRelease(event, false);
+        break;
+    case PointerSample::Kind::Cancel:
+        ProcessRelease(event, true);
+        break;
+    case PointerSample::Kind::Wheel: {
+        Locate(event, sample.Position);
+        event.Delta = {0, 0};
+        ProcessMove(event);
+        event.ScrollDelta = sample.Wheel;
+        ExecuteHierarchy<ScrollHandler>(event.CurrentRaycast.Target.Get(), event, &ScrollHandler::OnScroll);
+        event.ScrollDelta = {0, 0};
+        break;
+    }
+    }
+}
+
+void EventSystem::ExitAll(PointerEvent& event) {
+    const auto hovered = event.Hovered;
+    event.Hovered.clear();
+    for (const Ref<Node>& node : hovered)
+        Execute<PointerExitHandler>(node.Get(), event, &PointerExitHandler::OnPointerExit, true);
+    event.Enter.Reset();
+}
+
+void EventSystem::ProcessMove(PointerEvent& event) {
+    Node* target = event.CurrentRaycast.Target.Get();
+    // A finger that is not touching hovers over nothing.
+    if (event.PointerId != MousePointerId && !event.Pressed) target = nullptr;
+    Node* old = event.Enter.Get();
+    if (target == old && (target || event.Hovered.empty())) return;
+    if (!target || !old) {
+        ExitAll(event);
+        if (!target) return;
+    }
+    Node* common = CommonRoot(old, target);
+    // Leave what is no longer under the pointer, innermost first.
+    for (Node* node = old; node && node != common; node = node->Parent()) {
+        Execute<PointerExitHandler>(node, event, &PointerExitHandler::OnPointerExit, true);
+        std::erase_if(event.Hovered, [&](const Ref<Node>& hovered) { return hovered.Get() == node; });
+    }
+    event.Enter = Ref<Node>(target);
+    std::vector<Node*> entered;
+    for (Node* node = target; node && node != common; node = node->Parent())
+        entered.push_back(node);
+    for (Node* node : entered) {
+        event.Hovered.push_back(Ref<Node>(node));
+        Execute<PointerEnterHandler>(node, event, &PointerEnterHandler::OnPointerEnter);
+    }
+}
+
+void EventSystem::ProcessPress(PointerEvent& event) {
+    Node* over = event.CurrentRaycast.Target.Get();
+    event.Pressed = true;
+    event.EligibleForClick = true;
+    event.Dragging = false;
+    event.UseDragThreshold = true;
+    event.PressPosition = event.Position;
+    event.PressRaycast = event.CurrentRaycast;
+
+    // Pressing elsewhere takes the selection away from a focused field.
+    if (selected_ && GetEventHandler<DeselectHandler>(over) != selected_.Get()) SetSelected(nullptr);
+
+    Node* pressed = ExecuteHierarchy<PointerDownHandler>(over, event, &PointerDownHandler::OnPointerDown);
+    if (!pressed) pressed = GetEventHandler<PointerClickHandler>(over);
+    const double now = Clock::Main().RealTime();
+    if (pressed && pressed == event.LastPress.Get() && now - event.ClickTime < 0.3)
+        ++event.ClickCount;
+    else
+        event.ClickCount = 1;
+    event.ClickTime = now;
+    event.Press = Ref<Node>(pressed);
+    event.RawPress = Ref<Node>(over);
+    event.Drag = Ref<Node>(GetEventHandler<DragHandler>(over));
+    if (event.Drag)
+        Execute<InitializePotentialDragHandler>(event.Drag.Get(), event,
+                                                &InitializePotentialDragHandler::OnInitializePotentialDrag);
+}
+
+void EventSystem::ProcessDrag(PointerEvent& event) {
+    if (!event.Pressed || !event.Drag) return;
+    if (!event.Dragging) {
+        const float travel = glm::length(event.Position - event.PressPosition);
+        if (event.UseDragThreshold && travel < DragThresholdPixels()) return;
+        event.Dragging = true;
+        // A gesture that became a drag is no tap.
+        event.EligibleForClick = false;
+        Execute<BeginDragHandler>(event.Drag.Get(), event, &BeginDragHandler::OnBeginDrag, true);
+        // What was pressed but is not being dragged (a button inside a scroll view) is released now.
+        if (event.Press && event.Press != event.Drag) {
+            Execute<PointerUpHandler>(event.Press.Get(), event, &PointerUpHandler::OnPointerUp, true);
+            event.Press.Reset();
+            event.RawPress.Reset();
+        }
+    }
+    if (event.Drag) Execute<DragHandler>(event.Drag.Get(), event, &DragHandler::OnDrag, true);
+}
+
+void EventSystem::ProcessRelease(PointerEvent& event, bool cancelled) {
+    if (!event.Pressed) return;
+    Node* over = cancelled ? nullptr : event.CurrentRaycast.Target.Get();
+    event.Pressed = false;
+    if (event.Press) Execute<PointerUpHandler>(event.Press.Get(), event, &PointerUpHandler::OnPointerUp, true);
+    Node* clickHandler = GetEventHandler<PointerClickHandler>(over);
+    if (event.Press && event.Press.Get() == clickHandler && event.EligibleForClick)
+        Execute<PointerClickHandler>(clickHandler, event, &PointerClickHandler::OnPointerClick);
+    if (event.Drag && event.Dragging && over) ExecuteHierarchy<DropHandler>(over, event, &DropHandler::OnDrop);
+    event.EligibleForClick = false;
+    event.LastPress = event.Press;
+    event.Press.Reset();
+    event.RawPress.Reset();
+    if (event.Drag && event.Dragging)
+        Execute<EndDragHandler>(event.Drag.Get(), event, &EndDragHandler::OnEndDrag, true);
+    event.Dragging = false;
+    event.Drag.Reset();
+    // A finger that lifts leaves everything it was over; the mouse stays where it is.
+    if (event.PointerId != MousePointerId || cancelled) ExitAll(event);
+}
+
+void EventSystem::HandOffDrag(PointerEvent& event, Node& target) {
+    if (event.Drag.Get() == &target) return;
+    // The old target simply stops receiving the drag; it is told nothing more of this gesture.
+    event.Drag = Ref<Node>(target);
+    Execute<InitializePotentialDragHandler>(&target, event, &InitializePotentialDragHandler::OnInitializePotentialDrag,
+                                            true);
+    event.Dragging = true;
+    event.EligibleForClick = false;
+    Execute<BeginDragHandler>(&target, event, &BeginDragHandler::OnBeginDrag, true);
+    Execute<DragHandler>(&target, event, &DragHandler::OnDrag, true);
+}
+
+} // namespace engine::input

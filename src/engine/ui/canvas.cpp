@@ -1,0 +1,239 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/event_system.h"
+#include "engine/render/camera_component.h"
+#include "engine/scene/node.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+
+namespace engine::ui {
+
+namespace {
+
+glm::ivec2 screenSize{1080, 1920};
+std::optional<Rect> safeArea;
+
+std::vector<Canvas*>& Canvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+bool Usable(const Component& component) {
+    return component.Alive() && !component.IsDestroying() && component.Enabled();
+}
+
+template <class T>
+T* FindEnabled(const Node& node) {
+    for (size_t i = 0; i < node.ComponentCount(); ++i)
+        if (auto* found = dynamic_cast<T*>(&node.ComponentAt(i)); found && Usable(*found)) return found;
+    return nullptr;
+}
+
+void SetScaleIfChanged(Node& node, glm::vec3 scale) {
+    if (node.LocalScale() != scale) node.SetLocalScale(scale);
+}
+
+} // namespace
+
+// ---- screen
+
+glm::ivec2 Screen::Size() { return screenSize; }
+void Screen::SetSize(glm::ivec2 pixels) { screenSize = glm::max(pixels, glm::ivec2(1)); }
+Rect Screen::SafeArea() { return safeArea ? *safeArea : Rect{{0, 0}, glm::vec2(screenSize)}; }
+void Screen::SetSafeArea(std::optional<Rect> pixels) { safeArea = pixels; }
+
+// ---- scaler
+
+float CanvasScaler::ScaleFor(glm::ivec2 screen) const {
+    const glm::vec2 reference = glm::max(ReferenceResolution, glm::vec2(1));
+    const float logWidth = std::log2(float(screen.x) / reference.x);
+    const float logHeight = std::log2(float(screen.y) / reference.y);
+    const float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+// ---- groups
+
+CanvasGroup::State CanvasGroup::For(const Node& node) {
+    State state;
+    for (const Node* at = &node; at; at = at->Parent()) {
+        bool stop = false;
+        for (size_t i = 0; i < at->ComponentCount(); ++i) {
+            auto* group = dynamic_cast<CanvasGroup*>(&at->ComponentAt(i));
+            if (!group || !Usable(*group)) continue;
+            state.Alpha *= group->Alpha();
+            state.Interactable = state.Interactable && group->Interactable();
+            state.BlocksRaycasts = state.BlocksRaycasts && group->BlocksRaycasts();
+            if (group->IgnoreParentGroups()) stop = true;
+        }
+        if (stop) break;
+    }
+    return state;
+}
+
+// ---- safe area
+
+void SafeArea::Apply() {
+    Canvas* canvas = Canvas::Of(GetNode());
+    if (!canvas || canvas->Mode() == RenderMode::World) return;
+    const glm::vec2 screen(Screen::Size());
+    const Rect area = Screen::SafeArea();
+    RectTransform& rect = RectTransform::Of(GetNode());
+    const glm::vec2 min = area.Min / screen, max = area.Max() / screen;
+    if (rect.AnchorMin() != min || rect.AnchorMax() != max) rect.SetAnchors(min, max);
+}
+
+// ---- canvas
+
+void Canvas::OnEnable() {
+    Canvases().push_back(this);
+    Show();
+    Refresh();
+}
+
+void Canvas::OnDisable() {
+    std::erase(Canvases(), this);
+    Hide();
+}
+
+std::span<Canvas* const> Canvas::All() { return Canvases(); }
+
+void Canvas::SetWorldCamera(Camera* camera) { camera_ = Ref<Camera>(camera); }
+
+Camera* Canvas::WorldCamera() const {
+    if (Camera* camera = camera_.Get()) return camera;
+    return Camera::Main();
+}
+
+bool Canvas::IsTopLevel() const {
+    for (Node* parent = GetNode().Parent(); parent; parent = parent->Parent())
+        if (FindEnabled<Canvas>(*parent)) return false;
+    return true;
+}
+
+bool Canvas::IsRoot() const { return overrideSorting_ || IsTopLevel(); }
+
+Canvas* Canvas::Of(const Node& node) {
+    for (const Node* at = &node; at; at = at->Parent())
+        if (Canvas* canvas = FindEnabled<Canvas>(*at); canvas && canvas->IsRoot()) return canvas;
+    return nullptr;
+}
+
+void Canvas::Refresh() {
+    Node& node = GetNode();
+    RectTransform& rect = RectTransform::Of(node);
+    if (IsTopLevel()) {
+        const CanvasScaler* scaler = FindEnabled<CanvasScaler>(node);
+        if (mode_ == RenderMode::ScreenOverlay) {
+            const glm::ivec2 screen = Screen::Size();
+            scaleFactor_ = scaler ? scaler->ScaleFor(screen) : 1.0f;
+            const glm::vec2 size = glm::vec2(screen) / scaleFactor_;
+            if (rect.AnchorMin() != glm::vec2(0) || rect.AnchorMax() != glm::vec2(0)) rect.SetAnchors({0, 0}, {0, 0});
+            if (rect.Pivot() != glm::vec2(0.5f)) rect.SetPivot({0.5f, 0.5f});
+            if (rect.SizeDelta() != size) rect.SetSizeDelta(size);
+            if (rect.AnchoredPosition() != glm::vec2(screen) * 0.5f) rect.SetAnchoredPosition(glm::vec2(screen) * 0.5f);
+            if (node.LocalRotation() != glm::quat(1, 0, 0, 0)) node.SetLocalRotation({1, 0, 0, 0});
+            SetScaleIfChanged(node, {scaleFactor_, scaleFactor_, 1});
+            if (auto* events = input::EventSystem::Current()) events->SetPixelsPerUnit(scaleFactor_);
+        } else if (mode_ == RenderMode::ScreenCamera) {
+            if (Camera* camera = WorldCamera()) {
+                const glm::ivec2 screen = glm::max(camera->PixelSize(), glm::ivec2(1));
+                scaleFactor_ = scaler ? scaler->ScaleFor(screen) : 1.0f;
+                const render::CameraView view = camera->View();
+                const glm::vec2 size = glm::vec2(screen) / scaleFactor_;
+                if (rect.AnchorMin() != glm::vec2(0) || rect.AnchorMax() != glm::vec2(0))
+                    rect.SetAnchors({0, 0}, {0, 0});
+                if (rect.SizeDelta() != size) rect.SetSizeDelta(size);
+                const float unitsPerPixel = view.UnitsPerPixel(planeDistance_);
+                node.SetWorldPosition(view.Position + view.Forward() * planeDistance_);
+                node.SetWorldRotation(view.Rotation);
+                SetScaleIfChanged(node, glm::vec3(unitsPerPixel * scaleFactor_));
+            }
+        }
+    }
+    rect.ApplyTree();
+}
+
+std::optional<glm::vec3> Canvas::ScreenToCanvasPlane(glm::vec2 screen) const {
+    if (mode_ == RenderMode::ScreenOverlay) return glm::vec3(screen, 0);
+    Camera* camera = WorldCamera();
+    if (!camera) return std::nullopt;
+    const render::Ray ray = camera->ScreenPointToRay(screen);
+    const Node& node = GetNode();
+    const glm::vec3 normal = node.Forward();
+    const glm::vec3 origin = node.WorldPosition();
+    const float facing = glm::dot(ray.Direction, normal);
+    if (std::abs(facing) < 1e-6f) return std::nullopt;
+    const float distance = glm::dot(origin - ray.Origin, normal) / facing;
+    if (distance < 0) return std::nullopt;
+    return ray.At(distance);
+}
+
+glm::vec2 Canvas::WorldToScreen(glm::vec3 world) const {
+    if (mode_ == RenderMode::ScreenOverlay) return glm::vec2(world);
+    if (Camera* camera = WorldCamera()) return glm::vec2(camera->WorldToScreenPoint(world));
+    return glm::vec2(world);
+}
+
+render::PassKind Canvas::DrawPass() const {
+    return mode_ == RenderMode::ScreenOverlay ? render::PassKind::Ui : render::PassKind::World;
+}
+
+int Canvas::DrawLayer() const { return GetNode().Layer(); }
+
+std::optional<render::Bounds> Canvas::WorldBounds() const {
+    if (mode_ == RenderMode::ScreenOverlay) return std::nullopt;
+    const auto corners = RectTransform::Of(const_cast<Node&>(GetNode())).WorldCorners();
+    render::Bounds bounds{corners[0], corners[0]};
+    for (const glm::vec3& corner : corners) {
+        bounds.Min = glm::min(bounds.Min, corner);
+        bounds.Max = glm::max(bounds.Max, corner);
+    }
+    return bounds;
+}
+
+void Canvas::Draw(render::Pass& pass, const render::DrawContext& context) {
+    if (!IsRoot()) return;
+    if (mode_ == RenderMode::ScreenOverlay && context.Viewport.x > 0 && context.Viewport != Screen::Size())
+        Screen::SetSize(context.Viewport);
+    LayoutRebuilder::RebuildDirty();
+    Refresh();
+    const render::SortKey key{sortOrder_, 0};
+    struct Painting {
+        render::Pass& Pass;
+        render::SortKey Key;
+        void Visit(Graphic& graphic, const WalkState& state) {
+            if (state.Alpha <= 0) return;
+            UiPainter painter(Pass, graphic.GetNode().LocalToWorld(), state.Alpha, Key);
+            try {
+                graphic.Paint(painter);
+            } catch (const std::exception& error) {
+                Log::Error("[UI] {} on {} failed to draw: {}", graphic.TypeName(), graphic.GetNode().Path(),
+                           error.what());
+            }
+        }
+        void PushClip(const Canvas& canvas, const RectTransform& mask, glm::vec4 padding) {
+            const auto corners = mask.WorldCorners();
+            glm::vec2 min(1e30f), max(-1e30f);
+            for (const glm::vec3& corner : corners) {
+                const glm::vec2 at = canvas.WorldToScreen(corner);
+                min = glm::min(min, at);
+                max = glm::max(max, at);
+            }
+            const float scale = canvas.ScaleFactor();
+            min -= glm::vec2(padding.x, padding.y) * scale;
+            max += glm::vec2(padding.z, padding.w) * scale;
+            const glm::ivec2 lo(int(std::floor(min.x)), int(std::floor(min.y)));
+            const glm::ivec2 hi(int(std::ceil(max.x)), int(std::ceil(max.y)));
+            Pass.PushClip({lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)});
+        }
+        void PopClip() { Pass.PopClip(); }
+    } painting{pass, key};
+    WalkCanvas(*this, painting);
+}
+
+} // namespace engine::ui

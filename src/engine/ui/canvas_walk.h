@@ -1,0 +1,73 @@
+// The one walk over a canvas's tree that drawing and hit-testing share, so that both agree on what is shown: active
+// nodes in drawing order (each node before its children), the fade and input switches of the canvas groups above
+// each graphic, and the rect masks that clip it. Nested canvases that sort on their own are left to their own walk.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace engine::ui {
+
+struct WalkState {
+    float Alpha = 1;
+    bool Interactable = true;
+    bool BlocksRaycasts = true;
+};
+
+namespace detail {
+
+inline bool Usable(const Component& component) {
+    return component.Alive() && !component.IsDestroying() && component.Enabled();
+}
+
+// Visitor: Visit(Graphic&, const WalkState&), PushClip(const Canvas&, const RectTransform&, glm::vec4 padding),
+// PopClip().
+template <class Visitor>
+void WalkNode(const Canvas& canvas, Node& node, WalkState state, Visitor& visitor, bool isCanvasNode) {
+    if (!node.ActiveSelf() || node.IsDestroying()) return;
+    const RectMask* mask = nullptr;
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component& component = node.ComponentAt(i);
+        if (!Usable(component)) continue;
+        if (!isCanvasNode)
+            if (auto* nested = dynamic_cast<Canvas*>(&component); nested && nested->OverrideSorting()) return;
+        if (auto* group = dynamic_cast<CanvasGroup*>(&component)) {
+            if (group->IgnoreParentGroups()) state = {};
+            state.Alpha *= group->Alpha();
+            state.Interactable = state.Interactable && group->Interactable();
+            state.BlocksRaycasts = state.BlocksRaycasts && group->BlocksRaycasts();
+        } else if (auto* rectMask = dynamic_cast<RectMask*>(&component)) {
+            mask = rectMask;
+        }
+    }
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component& component = node.ComponentAt(i);
+        if (!Usable(component)) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(&component)) visitor.Visit(*graphic, state);
+    }
+    if (node.ChildCount() == 0) return;
+    if (mask) visitor.PushClip(canvas, RectTransform::Of(node), mask->Padding);
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        WalkNode(canvas, node.Child(i), state, visitor, false);
+    if (mask) visitor.PopClip();
+}
+
+} // namespace detail
+
+template <class Visitor>
+void WalkCanvas(const Canvas& canvas, Visitor& visitor) {
+    Node& node = canvas.GetNode();
+    if (!node.ActiveInHierarchy()) return;
+    // Groups above a nested canvas still fade and switch it.
+    WalkState state;
+    if (Node* parent = node.Parent()) {
+        const CanvasGroup::State above = CanvasGroup::For(*parent);
+        state = {above.Alpha, above.Interactable, above.BlocksRaycasts};
+    }
+    detail::WalkNode(canvas, node, state, visitor, true);
+}
+
+} // namespace engine::ui

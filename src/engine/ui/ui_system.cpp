@@ -1,0 +1,91 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/render/camera_component.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/ui/layout.h"
+
+namespace engine::ui {
+
+UiSystem::~UiSystem() { Detach(); }
+
+void UiSystem::Attach(World& world, input::EventSystem* events) {
+    Detach();
+    world_ = &world;
+    systemToken_ = world.AddSystem(FramePhase::LateFrame, [] { Refresh(); });
+    events_ = events;
+    if (events_) raycaster_ = events_->AddRaycaster([](glm::vec2 screen, auto& hits) { Raycast(screen, hits); });
+}
+
+void UiSystem::Detach() {
+    if (world_) world_->RemoveSystem(systemToken_);
+    if (events_) events_->RemoveRaycaster(raycaster_);
+    world_ = nullptr;
+    events_ = nullptr;
+}
+
+void UiSystem::Refresh() {
+    LayoutRebuilder::RebuildDirty();
+    const auto canvases = Canvas::All();
+    const std::vector<Canvas*> snapshot(canvases.begin(), canvases.end());
+    for (Canvas* canvas : snapshot)
+        if (canvas->IsTopLevel()) canvas->Refresh();
+}
+
+namespace {
+
+struct Hitting {
+    glm::vec3 World{0};
+    input::RaycastHit Template;
+    std::vector<input::RaycastHit>& Hits;
+    std::vector<std::pair<const RectTransform*, glm::vec4>> Masks;
+    int Depth = 0;
+
+    void Visit(Graphic& graphic, const WalkState& state) {
+        ++Depth;
+        if (!graphic.RaycastTarget || !state.BlocksRaycasts) return;
+        const Node& node = graphic.GetNode();
+        const glm::vec2 local(node.InverseTransformPoint(World));
+        if (!graphic.Rect().LocalRect().Contains(local) || !graphic.HitsLocal(local)) return;
+        for (const auto& [mask, padding] : Masks) {
+            const glm::vec2 at(mask->GetNode().InverseTransformPoint(World));
+            Rect area = mask->LocalRect();
+            area.Min -= glm::vec2(padding.x, padding.y);
+            area.Size += glm::vec2(padding.x + padding.z, padding.y + padding.w);
+            if (!area.Contains(at)) return;
+        }
+        input::RaycastHit hit = Template;
+        hit.Target = Ref<Node>(const_cast<Node&>(node));
+        hit.Depth = Depth;
+        hit.WorldPosition = World;
+        Hits.push_back(hit);
+    }
+    void PushClip(const Canvas&, const RectTransform& mask, glm::vec4 padding) { Masks.push_back({&mask, padding}); }
+    void PopClip() { Masks.pop_back(); }
+};
+
+} // namespace
+
+void UiSystem::Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits) {
+    Refresh();
+    const auto canvases = Canvas::All();
+    const std::vector<Canvas*> snapshot(canvases.begin(), canvases.end());
+    for (size_t index = 0; index < snapshot.size(); ++index) {
+        Canvas* canvas = snapshot[index];
+        if (!canvas->IsRoot()) continue;
+        const std::optional<glm::vec3> world = canvas->ScreenToCanvasPlane(screen);
+        if (!world) continue;
+        input::RaycastHit base;
+        base.Module = canvas->Mode() == RenderMode::ScreenOverlay ? input::UiOverlay : input::UiCamera;
+        base.SortOrder = canvas->SortOrder();
+        if (canvas->Mode() != RenderMode::ScreenOverlay)
+            if (Camera* camera = canvas->WorldCamera())
+                base.Distance = glm::length(*world - camera->GetNode().WorldPosition());
+        // Of two canvases with one sort order, the later one draws (and is hit) in front.
+        Hitting hitting{*world, base, hits, {}, int(index) * 1000000};
+        WalkCanvas(*canvas, hitting);
+    }
+}
+
+} // namespace engine::ui

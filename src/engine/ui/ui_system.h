@@ -1,0 +1,40 @@
+// Runs the UI in the world's frames: once a frame it rebuilds the layouts that changed and fits every canvas, and
+// it lets the event system hit UI graphics (ray targets under canvas groups that block rays, front first).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "engine/input/event_system.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::ui {
+
+class UiSystem {
+public:
+    UiSystem() = default;
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Until Detach or destruction. The event system, when given, must outlive the attachment.
+    void Attach(World& world, input::EventSystem* events);
+    void Detach();
+
+    // Layouts and canvases brought up to date now.
+    static void Refresh();
+    // The UI graphics under a screen point (framebuffer pixels), front first.
+    static void Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits);
+
+private:
+    World* world_ = nullptr;
+    uint64_t systemToken_ = 0;
+    input::EventSystem* events_ = nullptr;
+    input::EventSystem::RaycasterToken raycaster_ = 0;
+};
+
+} // namespace engine::ui
