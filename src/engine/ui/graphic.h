@@ -29,6 +29,7 @@ public:
     glm::vec4 Faded(glm::vec4 color) const { return {color.r, color.g, color.b, color.a * alpha_}; }
     render::Pass& Target() { return pass_; }
     const glm::mat4& ToPass() const { return toPass_; }
+    render::SortKey Key() const { return key_; }
 
 private:
     render::Pass& pass_;

@@ -25,7 +25,8 @@ void RectTransform::SetPivot(glm::vec2 pivot) {
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     Apply(); // takes in any direct move of the node first, so that this value wins
     anchoredPosition_ = position;
-    Changed();
+    // A move changes no size: the layouts that read this node need not run again.
+    Changed(false);
 }
 void RectTransform::SetSizeDelta(glm::vec2 size) {
     sizeDelta_ = size;
@@ -124,10 +125,10 @@ void RectTransform::ApplyTree() {
         if (RectTransform* child = node.Child(i).Get<RectTransform>()) child->ApplyTree();
 }
 
-void RectTransform::Changed() {
+void RectTransform::Changed(bool sizeMayChange) {
     ++version_;
     ApplyTree();
-    LayoutRebuilder::MarkDirty(GetNode());
+    if (sizeMayChange) LayoutRebuilder::MarkDirty(GetNode());
 }
 
 RectTransform& RectTransform::Of(Node& node) { return node.GetOrAdd<RectTransform>(); }

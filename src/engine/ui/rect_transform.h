@@ -81,7 +81,7 @@ protected:
     void Awake() override { ApplyTree(); }
 
 private:
-    void Changed();
+    void Changed(bool sizeMayChange = true);
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};

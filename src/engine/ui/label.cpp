@@ -1,0 +1,82 @@
+#include "engine/ui/label.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+#include "engine/scene/node.h"
+#include "engine/text/text_draw.h"
+
+namespace engine::ui {
+
+namespace {
+
+// Glyphs are rasterised at the resolution they are shown at, in steps, so a label that scales (a popup's entrance)
+// does not lay out every frame.
+constexpr float ScaleStepsPerDoubling = 4;
+
+float PixelsPerUnit(const render::Pass& pass, const glm::mat4& boxToPass) {
+    const glm::vec4 a = pass.ViewProjection() * boxToPass * glm::vec4(0, 0, 0, 1);
+    const glm::vec4 b = pass.ViewProjection() * boxToPass * glm::vec4(0, 1, 0, 1);
+    if (a.w <= 1e-6f || b.w <= 1e-6f) return 0;
+    const glm::vec2 delta = (glm::vec2(b) / b.w - glm::vec2(a) / a.w) * 0.5f * glm::vec2(pass.Viewport());
+    return glm::length(delta);
+}
+
+} // namespace
+
+void Label::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    MarkLayoutDirty();
+}
+
+void Label::MarkLayoutDirty() { LayoutRebuilder::MarkDirty(GetNode()); }
+
+void Label::ApplyStyle() const {
+    layout_.SetText(text_);
+    layout_.SetFont(Style.Font);
+    layout_.SetSize(Style.Size);
+    layout_.SetColor(Style.Color);
+    layout_.SetOutline(Style.Outline);
+    layout_.SetOutlineColor(Style.OutlineColor);
+    layout_.SetHorizontalAlign(Style.Horizontal);
+    layout_.SetVerticalAlign(Style.Vertical);
+    layout_.SetWrap(Style.Wrap);
+    layout_.SetRichText(Style.RichText);
+    layout_.SetLineSpacing(Style.LineSpacing);
+    layout_.SetAutoSize(Style.AutoSize);
+    layout_.SetAutoSizeRange(Style.MinSize, Style.MaxSize);
+    layout_.SetVisibleCharacters(visible_);
+}
+
+text::TextLayout& Label::Layout() {
+    ApplyStyle();
+    layout_.SetBoxSize(Rect().Size());
+    return layout_;
+}
+
+float Label::PreferredSize(int axis) const {
+    ApplyStyle();
+    const glm::vec2 size = RectTransform::Of(GetNode()).Size();
+    return axis == 0 ? layout_.PreferredSize().x : layout_.PreferredSize(Style.Wrap ? size.x : 0).y;
+}
+
+void Label::Paint(UiPainter& painter) {
+    if (text_.empty()) return;
+    const glm::vec4 tint = Tint();
+    if (tint.a * painter.Alpha() <= 0) return;
+    text::TextLayout& layout = Layout();
+    const ui::Rect rect = Rect().LocalRect();
+    const glm::mat4 boxToPass = glm::translate(painter.ToPass(), glm::vec3(rect.Min, 0));
+    const float pixels = PixelsPerUnit(painter.Target(), boxToPass);
+    if (pixels <= 0) return;
+    layout.SetScale(std::exp2(std::round(std::log2(pixels) * ScaleStepsPerDoubling) / ScaleStepsPerDoubling));
+    text::TextDrawOptions options;
+    options.Tint = glm::vec4(Color.r * tint.r, Color.g * tint.g, Color.b * tint.b, Color.a * tint.a * painter.Alpha());
+    options.Material = Material;
+    options.Key = painter.Key();
+    text::DrawText(painter.Target(), layout, boxToPass, options);
+}
+
+} // namespace engine::ui

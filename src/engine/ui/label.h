@@ -1,0 +1,62 @@
+// Text in the UI: rich text set in its node's rectangle, through the text package's layout. The style is a plain
+// record that a kit fills in; auto-size and overflow come from the layout (an overflow is reported as it lays out).
+#pragma once
+
+#include <string>
+
+#include "engine/text/text_layout.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+
+namespace engine::ui {
+
+struct TextStyle {
+    text::FontStyle Font = text::FontStyle::Body;
+    float Size = 40; // design units
+    glm::vec4 Color{1, 1, 1, 1};
+    // Ink outline width in units; AutomaticOutline follows the size, 0 draws none.
+    float Outline = text::TextLayout::AutomaticOutline;
+    glm::vec4 OutlineColor = text::InkColor;
+    text::HorizontalAlignment Horizontal = text::HorizontalAlignment::Center;
+    text::VerticalAlignment Vertical = text::VerticalAlignment::Middle;
+    bool Wrap = true;
+    bool RichText = true;
+    float LineSpacing = 1;
+    // Shrinks from MaxSize down to MinSize until the text fits the rectangle.
+    bool AutoSize = false;
+    float MinSize = 28;
+    float MaxSize = 72;
+};
+
+class Label : public Graphic, public LayoutSource {
+public:
+    Label() { RaycastTarget = false; }
+
+    TextStyle Style;
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    // How many characters show (a typewriter reveal); -1 shows all.
+    int VisibleCharacters() const { return visible_; }
+    void SetVisibleCharacters(int count) { visible_ = count; }
+
+    // The layout with the style, text and rectangle applied, laid out when asked for results.
+    text::TextLayout& Layout();
+    bool Overflows() { return Layout().Overflows(); }
+    float FinalSize() { return Layout().FinalSize(); }
+    // Call after changing the style in a way that changes the text's size, so layouts measure again.
+    void MarkLayoutDirty();
+
+    void Paint(UiPainter& painter) override;
+    // Wide enough for the text on one line; tall enough for it wrapped to the rectangle's width.
+    float PreferredSize(int axis) const override;
+
+private:
+    void ApplyStyle() const;
+
+    std::string text_;
+    int visible_ = -1;
+    mutable text::TextLayout layout_;
+};
+
+} // namespace engine::ui
