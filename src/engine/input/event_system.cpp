@@ -151,6 +151,7 @@ void EventSystem::Handle(const PointerSample& sample) {
         if (event.Pressed) ProcessRelease(event, true); // a lost release: end the old gesture first
         Locate(event, sample.Position);
         event.Delta = {0, 0};
+        event.Pressed = true; // a finger that touches down hovers from now on
         ProcessMove(event);
         ProcessPress(event);
         break;

@@ -16,6 +16,12 @@ void ListView::SetCount(int count) {
     count_ = std::max(0, count);
     rebindAll_ = true;
     SizeContent();
+    // A shorter list keeps the view inside it rather than showing the empty space past its end.
+    if (RectTransform* content = ContentRect()) {
+        const float most = std::max(0.0f, content->Size().y - Scroll().ViewBounds().Size.y);
+        const glm::vec2 at = content->AnchoredPosition();
+        if (at.y > most) content->SetAnchoredPosition({at.x, most});
+    }
     UpdateRows();
 }
 

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "../ui/ui_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "support/expect_log.h"
+
+namespace {
+
+using namespace uitest;
+using input::PointerEvent;
+
+std::vector<std::string>* journal = nullptr;
+
+// Notes every pointer event it receives as "name.event".
+struct Recorder : Component,
+                  input::PointerEnterHandler,
+                  input::PointerExitHandler,
+                  input::PointerDownHandler,
+                  input::PointerUpHandler,
+                  input::PointerClickHandler,
+                  input::BeginDragHandler,
+                  input::DragHandler,
+                  input::EndDragHandler,
+                  input::DropHandler,
+                  input::ScrollHandler {
+    std::string Name = "?";
+    // While dragged it follows the pointer, so it must not hide what lies below from the drop.
+    bool PassRaysWhileDragged = false;
+    std::function<void(PointerEvent&)> OnDragMove;
+    void Note(const char* what) { journal->push_back(Name + "." + what); }
+    void OnPointerEnter(PointerEvent&) override { Note("enter"); }
+    void OnPointerExit(PointerEvent&) override { Note("exit"); }
+    void OnPointerDown(PointerEvent&) override { Note("down"); }
+    void OnPointerUp(PointerEvent&) override { Note("up"); }
+    void OnPointerClick(PointerEvent&) override { Note("click"); }
+    void OnBeginDrag(PointerEvent&) override {
+        Note("begin");
+        if (PassRaysWhileDragged) GetNode().Get<Image>()->RaycastTarget = false;
+    }
+    void OnDrag(PointerEvent& event) override {
+        if (journal->empty() || journal->back() != Name + ".drag") Note("drag");
+        if (OnDragMove) OnDragMove(event);
+    }
+    void OnEndDrag(PointerEvent&) override { Note("end"); }
+    void OnDrop(PointerEvent&) override { Note("drop"); }
+    void OnScroll(PointerEvent&) override { Note("scroll"); }
+};
+
+class Events : public UiFixture {
+protected:
+    Events() { journal = &log; }
+    Recorder& Record(Node& node, std::string name) {
+        auto& recorder = node.Add<Recorder>();
+        recorder.Name = std::move(name);
+        return recorder;
+    }
+    std::vector<std::string> Taken() {
+        auto taken = log;
+        log.clear();
+        return taken;
+    }
+    std::vector<std::string> log;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(Events, HitsComeFrontFirstThroughSortOrdersAndGroups) {
+    // Two overlapping boxes on the default canvas, the later drawn in front; a canvas sorted above both.
+    Node& back = Box(*canvasNode, "Back", {0.5f, 0.5f}, {0, 0}, {400, 400});
+    Node& front = Box(*canvasNode, "Front", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    Node& overlayNode = world.ActiveScene().CreateNode("Overlay");
+    overlayNode.Add<Canvas>().SetSortOrder(5);
+    overlayNode.Add<CanvasScaler>();
+    Node& popup = Box(overlayNode, "Popup", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    Node& label = Box(popup, "Label", {0.5f, 0.5f}, {0, 0}, {50, 50});
+    label.Get<Image>()->RaycastTarget = false;
+
+    const auto names = [&](glm::vec2 at) {
+        Lines out;
+        for (const auto& hit : events.RaycastAll(at))
+            out.push_back(hit.Target->Name());
+        return out;
+    };
+    const glm::vec2 centre(540, 960);
+    EXPECT_EQ(names(centre), (Lines{"Popup", "Front", "Back"}));
+    EXPECT_EQ(names(centre + glm::vec2(150, 0)), (Lines{"Back"}));
+
+    // A group that does not block rays lets them through to what is behind; a nested group cannot undo that.
+    auto& group = popup.Add<CanvasGroup>();
+    group.SetBlocksRaycasts(false);
+    label.Get<Image>()->RaycastTarget = true;
+    label.Add<CanvasGroup>();
+    EXPECT_EQ(names(centre), (Lines{"Front", "Back"}));
+    group.SetBlocksRaycasts(true);
+    EXPECT_EQ(names(centre), (Lines{"Label", "Popup", "Front", "Back"}));
+
+    // Sort order, not the order of creation, decides between canvases.
+    overlayNode.Get<Canvas>()->SetSortOrder(-1);
+    EXPECT_EQ(names(centre)[0], "Front");
+    // A masked child is hit only inside its mask.
+    front.Add<RectMask>();
+    Node& wide = Box(front, "Wide", {0.5f, 0.5f}, {0, 0}, {600, 50});
+    EXPECT_EQ(names(centre)[0], "Wide");
+    EXPECT_EQ(names(centre + glm::vec2(250, 0)), (Lines{}));
+    (void)back;
+    (void)wide;
+}
+
+TEST_F(Events, ReleaseAfterADragGoesUpDropEndAndNeverClicks) {
+    Node& item = Box(*canvasNode, "Item", {0.5f, 0.5f}, {-300, 0}, {200, 200});
+    Node& slot = Box(*canvasNode, "Slot", {0.5f, 0.5f}, {300, 0}, {200, 200});
+    Record(item, "item").PassRaysWhileDragged = true;
+    Record(slot, "slot");
+    const glm::vec2 itemAt(240, 960), slotAt(840, 960);
+
+    Tap(itemAt);
+    EXPECT_EQ(Taken(), (Lines{"item.enter", "item.down", "item.up", "item.click"}));
+
+    Drag(itemAt, slotAt);
+    EXPECT_EQ(Taken(), (Lines{"item.down", "item.exit", "item.begin", "item.drag", "slot.enter", "item.drag", "item.up",
+                              "slot.drop", "item.end"}));
+
+    // A move shorter than the threshold is still a tap.
+    item.Get<Image>()->RaycastTarget = true;
+    In().PointerDown(input::MousePointerId, itemAt);
+    In().PointerMove(input::MousePointerId, itemAt + glm::vec2(events.DragThresholdPixels() * 0.5f, 0));
+    In().PointerUp(input::MousePointerId, itemAt + glm::vec2(events.DragThresholdPixels() * 0.5f, 0));
+    Frame();
+    EXPECT_EQ(Taken(), (Lines{"slot.exit", "item.enter", "item.down", "item.up", "item.click"}));
+}
+
+TEST_F(Events, APressedObjectKeepsItsEventsWhenHiddenOrCovered) {
+    Node& buttonNode = Box(*canvasNode, "Button", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    Record(buttonNode, "button");
+    const glm::vec2 at(540, 960);
+    In().PointerDown(input::MousePointerId, at);
+    Frame();
+    // Hidden mid-press, and a cover appears over its place.
+    buttonNode.SetActive(false);
+    Node& cover = Box(*canvasNode, "Cover", {0.5f, 0.5f}, {0, 0}, {600, 600});
+    Record(cover, "cover");
+    In().PointerMove(input::MousePointerId, at + glm::vec2(100, 0));
+    Frame();
+    In().PointerUp(input::MousePointerId, at + glm::vec2(100, 0));
+    Frame();
+    // It hears its drag and release; nobody clicks (the release is over the cover, which was not pressed).
+    EXPECT_EQ(Taken(), (Lines{"button.enter", "button.down", "button.exit", "cover.enter", "button.begin",
+                              "button.drag", "button.up", "cover.drop", "button.end"}));
+}
+
+TEST_F(Events, ADragHandedToAScrollViewScrollsIt) {
+    // A list of cards: a card that is dragged sideways gives the gesture to the list.
+    Node& viewNode = Box(*canvasNode, "View", {0.5f, 0.5f}, {0, 0}, {600, 300});
+    viewNode.Add<RectMask>();
+    auto& scroll = viewNode.Add<ScrollView>();
+    scroll.Horizontal = true;
+    scroll.Vertical = false;
+    scroll.Inertia = false;
+    Node& content = Box(viewNode, "Content", {0, 0.5f}, {0, 0}, {2000, 300}, false);
+    RectTransform::Of(content).SetPivot({0, 0.5f});
+    scroll.Content = Ref<RectTransform>(RectTransform::Of(content));
+    Node& card = Box(content, "Card", {0, 0.5f}, {150, 0}, {200, 200});
+    auto& recorder = Record(card, "card");
+    bool handed = false;
+    recorder.OnDragMove = [&](PointerEvent& event) {
+        if (handed) return;
+        handed = true;
+        events.HandOffDrag(event, viewNode);
+    };
+    const glm::vec2 start = glm::vec2(RectTransform::Of(card).WorldCorners()[0]) + glm::vec2(100, 100);
+    Drag(start, start - glm::vec2(200, 0), 4);
+    // The content moved by the pointer's travel after the hand-off; the card heard no more of the drag, and it
+    // left the pointer when the list carried it out of the view.
+    const float moved = RectTransform::Of(content).AnchoredPosition().x;
+    EXPECT_LT(moved, -100);
+    EXPECT_GE(moved, -200);
+    EXPECT_FALSE(scroll.Dragging());
+    EXPECT_EQ(Taken(), (Lines{"card.enter", "card.down", "card.begin", "card.drag", "card.exit", "card.up"}));
+}
+
+TEST_F(Events, ButtonsInAScrollViewClickOnTapsAndScrollOnDrags) {
+    Node& viewNode = Box(*canvasNode, "View", {0.5f, 0.5f}, {0, 0}, {600, 600});
+    auto& scroll = viewNode.Add<ScrollView>();
+    scroll.Inertia = false;
+    scroll.MovementType = ScrollView::Movement::Unrestricted;
+    Node& content = Box(viewNode, "Content", {0.5f, 1}, {0, 0}, {600, 2000}, false);
+    RectTransform::Of(content).SetPivot({0.5f, 1});
+    scroll.Content = Ref<RectTransform>(RectTransform::Of(content));
+    Node& buttonNode = Box(content, "Button", {0.5f, 1}, {0, -150}, {400, 200});
+    int clicks = 0;
+    buttonNode.Add<Button>().OnClick.Add([&] { ++clicks; });
+
+    const glm::vec2 onButton(540, 960 + 300 - 150);
+    Tap(onButton);
+    EXPECT_EQ(clicks, 1);
+    Drag(onButton, onButton + glm::vec2(0, 120));
+    EXPECT_EQ(clicks, 1);
+    // The content follows the finger from where the drag began (after the first of five moves of 24).
+    EXPECT_NEAR(RectTransform::Of(content).AnchoredPosition().y, 120 - 24, 0.01f);
+    EXPECT_FALSE(buttonNode.Get<Button>()->IsPressed());
+}
+
+TEST_F(Events, EachTouchIsItsOwnPointerAndTheWheelScrolls) {
+    Node& left = Box(*canvasNode, "Left", {0.5f, 0.5f}, {-300, 0}, {200, 200});
+    Node& right = Box(*canvasNode, "Right", {0.5f, 0.5f}, {300, 0}, {200, 200});
+    Record(left, "left");
+    Record(right, "right");
+    In().PointerDown(0, {240, 960});
+    In().PointerDown(1, {840, 960});
+    Frame();
+    ASSERT_EQ(In().Touches().size(), 2u);
+    In().PointerMove(1, {845, 960});
+    Frame();
+    EXPECT_EQ(In().Touches()[1].Delta, glm::vec2(5, 0));
+    In().PointerUp(0, {240, 960});
+    In().PointerUp(1, {845, 960});
+    Frame();
+    EXPECT_EQ(Taken(), (Lines{"left.enter", "left.down", "right.enter", "right.down", "left.up", "left.click",
+                              "left.exit", "right.up", "right.click", "right.exit"}));
+    EXPECT_TRUE(In().Touches().empty());
+
+    In().PointerMove(input::MousePointerId, {840, 960});
+    In().Wheel({0, 1});
+    Frame();
+    EXPECT_EQ(Taken(), (Lines{"right.enter", "right.scroll"}));
+}
+
+TEST_F(Events, AFailingHandlerIsLoggedAndTheGestureGoesOn) {
+    struct Throws : Component, input::PointerDownHandler {
+        void OnPointerDown(PointerEvent&) override { throw std::runtime_error("broken handler"); }
+    };
+    Node& node = Box(*canvasNode, "Broken", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    node.Add<Throws>();
+    Record(node, "broken");
+    Tap({540, 960});
+    EXPECT_TRUE(testsupport::Logged(LogLevel::Error, "broken handler"));
+    EXPECT_EQ(Taken(), (Lines{"broken.enter", "broken.down", "broken.up", "broken.click"}));
+}
+
+} // namespace
