@@ -202,19 +202,37 @@ void Canvas::Draw(render::Pass& pass, const render::DrawContext& context) {
         Screen::SetSize(context.Viewport);
     LayoutRebuilder::RebuildDirty();
     Refresh();
-    const render::SortKey key{sortOrder_, 0};
+    // Graphics are painted into a scratch pass first, so that they can be reordered for batching below.
+    scratch_.Clear();
+    scratch_.SetViewProjection(pass.ViewProjection());
+    scratch_.SetViewport(pass.Viewport());
+    elements_.clear();
     struct Painting {
-        render::Pass& Pass;
-        render::SortKey Key;
+        Canvas& Self;
         void Visit(Graphic& graphic, const WalkState& state) {
             if (state.Alpha <= 0) return;
-            UiPainter painter(Pass, graphic.GetNode().LocalToWorld(), state.Alpha, Key);
+            const uint32_t first = uint32_t(Self.scratch_.Quads().size());
+            UiPainter painter(Self.scratch_, graphic.GetNode().LocalToWorld(), state.Alpha, {});
             try {
                 graphic.Paint(painter);
             } catch (const std::exception& error) {
                 Log::Error("[UI] {} on {} failed to draw: {}", graphic.TypeName(), graphic.GetNode().Path(),
                            error.what());
             }
+            const auto quads = Self.scratch_.Quads();
+            if (quads.size() == first) return;
+            Element element;
+            element.First = first;
+            element.Count = uint32_t(quads.size() - first);
+            element.Texture = quads[first].TextureId;
+            element.Min = glm::vec2(1e30f);
+            element.Max = glm::vec2(-1e30f);
+            for (size_t i = first; i < quads.size(); ++i)
+                for (const glm::vec3& corner : quads[i].Shape.Corners) {
+                    element.Min = glm::min(element.Min, glm::vec2(corner));
+                    element.Max = glm::max(element.Max, glm::vec2(corner));
+                }
+            Self.elements_.push_back(element);
         }
         void PushClip(const Canvas& canvas, const RectTransform& mask, glm::vec4 padding) {
             const auto corners = mask.WorldCorners();
@@ -229,11 +247,56 @@ void Canvas::Draw(render::Pass& pass, const render::DrawContext& context) {
             max += glm::vec2(padding.z, padding.w) * scale;
             const glm::ivec2 lo(int(std::floor(min.x)), int(std::floor(min.y)));
             const glm::ivec2 hi(int(std::ceil(max.x)), int(std::ceil(max.y)));
-            Pass.PushClip({lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)});
+            Self.scratch_.PushClip({lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)});
         }
-        void PopClip() { Pass.PopClip(); }
-    } painting{pass, key};
+        void PopClip() { Self.scratch_.PopClip(); }
+    } painting{*this};
     WalkCanvas(*this, painting);
+    Emit(pass, {sortOrder_, 0});
+}
+
+void Canvas::Emit(render::Pass& pass, render::SortKey key) {
+    // A graphic must draw after every earlier one it overlaps; among graphics that overlap nothing in between,
+    // those of one texture can go together. Each gets the lowest depth that keeps it above what it overlaps
+    // (one more when the texture differs), and graphics are drawn by depth, then texture, then hierarchy order.
+    // Screen canvases only: a world canvas's quads are not flat on the screen.
+    order_.resize(elements_.size());
+    for (uint32_t i = 0; i < elements_.size(); ++i)
+        order_[i] = i;
+    if (mode_ == RenderMode::ScreenOverlay) {
+        for (size_t i = 0; i < elements_.size(); ++i) {
+            Element& element = elements_[i];
+            for (size_t j = 0; j < i; ++j) {
+                const Element& earlier = elements_[j];
+                const bool overlaps = element.Min.x < earlier.Max.x && earlier.Min.x < element.Max.x &&
+                                      element.Min.y < earlier.Max.y && earlier.Min.y < element.Max.y;
+                if (overlaps)
+                    element.Depth =
+                        std::max(element.Depth, earlier.Depth + (earlier.Texture == element.Texture ? 0 : 1));
+            }
+        }
+        std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+            const Element& x = elements_[a];
+            const Element& y = elements_[b];
+            if (x.Depth != y.Depth) return x.Depth < y.Depth;
+            return x.Texture < y.Texture;
+        });
+    }
+    uint16_t clip = 0;
+    const auto quads = scratch_.Quads();
+    for (uint32_t index : order_) {
+        const Element& element = elements_[index];
+        for (uint32_t q = element.First; q < element.First + element.Count; ++q) {
+            const render::QueuedQuad& quad = quads[q];
+            if (quad.ClipIndex != clip) {
+                if (clip != 0) pass.PopClip();
+                clip = quad.ClipIndex;
+                if (clip != 0) pass.PushClip(scratch_.ClipAt(clip));
+            }
+            pass.Add(quad.Shape, scratch_.TextureById(quad.TextureId), scratch_.MaterialAt(quad.MaterialIndex), key);
+        }
+    }
+    if (clip != 0) pass.PopClip();
 }
 
 } // namespace engine::ui

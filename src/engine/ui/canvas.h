@@ -87,6 +87,20 @@ protected:
 
 private:
     friend class CanvasScaler;
+    // A graphic's quads in the scratch pass, and where it lies on screen.
+    struct Element {
+        uint32_t First = 0;
+        uint32_t Count = 0;
+        glm::vec2 Min{0};
+        glm::vec2 Max{0};
+        uint32_t Texture = 0;
+        int Depth = 0;
+    };
+    void Emit(render::Pass& pass, render::SortKey key);
+
+    render::Pass scratch_{render::PassKind::Ui}; // this frame's quads before they are ordered for batching
+    std::vector<Element> elements_;
+    std::vector<uint32_t> order_;
     RenderMode mode_ = RenderMode::ScreenOverlay;
     int sortOrder_ = 0;
     bool overrideSorting_ = false;

@@ -102,7 +102,7 @@ public:
 
     // The hole in this layer's own space; none: dim everywhere.
     std::optional<ui::Rect> Hole;
-    float CornerRadius = 24;
+    float CornerRadius = 40;
 
     // Puts the hole around a rectangle anywhere under the same canvas, grown by the padding on each side.
     void HighlightRect(const RectTransform& target, float padding = 12);
