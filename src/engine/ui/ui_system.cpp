@@ -4,7 +4,9 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
+#include "engine/ui/label.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/selectable.h"
 
 namespace engine::ui {
 
@@ -86,6 +88,46 @@ void UiSystem::Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits) {
         Hitting hitting{*world, base, hits, {}, int(index) * 1000000};
         WalkCanvas(*canvas, hitting);
     }
+}
+
+std::vector<VisibleGraphic> UiSystem::Visible() {
+    Refresh();
+    struct Listing {
+        std::vector<VisibleGraphic>& Out;
+        int SortOrder = 0;
+        void Visit(Graphic& graphic, const WalkState& state) {
+            if (state.Alpha <= 0.001f || graphic.DrawColor().a <= 0.001f) return;
+            VisibleGraphic item;
+            item.Target = Ref<Node>(graphic.GetNode());
+            glm::vec2 min(1e30f), max(-1e30f);
+            for (const glm::vec3& corner : graphic.Rect().WorldCorners()) {
+                min = glm::min(min, glm::vec2(corner));
+                max = glm::max(max, glm::vec2(corner));
+            }
+            const glm::vec2 screen(Screen::Size());
+            if (max.x <= 0 || max.y <= 0 || min.x >= screen.x || min.y >= screen.y) return;
+            item.ScreenRect = {min, max - min};
+            if (auto* label = dynamic_cast<Label*>(&graphic)) item.Text = label->Text();
+            item.RaycastTarget = graphic.RaycastTarget && state.BlocksRaycasts;
+            if (Selectable* control = graphic.GetNode().GetInParent<Selectable>())
+                item.Interactable = state.Interactable && control->IsInteractable();
+            item.SortOrder = SortOrder;
+            Out.push_back(std::move(item));
+        }
+        void PushClip(const Canvas&, const RectTransform&, glm::vec4) {}
+        void PopClip() {}
+    };
+    std::vector<VisibleGraphic> out;
+    const auto canvases = Canvas::All();
+    std::vector<Canvas*> sorted(canvases.begin(), canvases.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (Canvas* canvas : sorted) {
+        if (!canvas->IsRoot() || canvas->Mode() != RenderMode::ScreenOverlay) continue;
+        Listing listing{out, canvas->SortOrder()};
+        WalkCanvas(*canvas, listing);
+    }
+    return out;
 }
 
 } // namespace engine::ui

@@ -4,15 +4,27 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
 #include <vector>
 
 #include "engine/input/event_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 class World;
 }
 
 namespace engine::ui {
+
+// A graphic that shows now, as the playtest tool and tests see it.
+struct VisibleGraphic {
+    Ref<Node> Target;
+    Rect ScreenRect;            // framebuffer pixels, bottom-left origin
+    std::string Text;           // a label's text
+    bool RaycastTarget = false; // hit by the pointer (a ray target under groups that block rays)
+    bool Interactable = false;  // on a node (or under one) with a control that takes input now
+    int SortOrder = 0;
+};
 
 class UiSystem {
 public:
@@ -29,6 +41,8 @@ public:
     static void Refresh();
     // The UI graphics under a screen point (framebuffer pixels), front first.
     static void Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits);
+    // Every graphic of the screen canvases that shows (not faded out, on screen), in drawing order.
+    static std::vector<VisibleGraphic> Visible();
 
 private:
     World* world_ = nullptr;

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "../ui/ui_fixture.h"
+#include "engine/input/world_raycaster.h"
+#include "engine/render/camera_component.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+
+namespace {
+
+using namespace uitest;
+
+class WorldHits : public UiFixture {
+protected:
+    WorldHits() {
+        Node& eye = world.ActiveScene().CreateNode("Camera");
+        eye.SetLocalPosition({0, 0, -10});
+        camera = &eye.Add<Camera>();
+        camera->SetPixelSize({1080, 1920});
+        input::AddWorldRaycaster(events);
+    }
+    Node& Crate(const std::string& name, glm::vec3 at) {
+        Node& node = world.ActiveScene().CreateNode(name);
+        node.SetLocalPosition(at);
+        node.Add<input::BoxCollider>().Size = {2, 2, 2};
+        return node;
+    }
+    std::vector<std::string> Names(glm::vec2 at) {
+        std::vector<std::string> out;
+        for (const auto& hit : events.RaycastAll(at))
+            out.push_back(hit.Target->Name());
+        return out;
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(WorldHits, UiComesFirstThenWorldCanvasesThenBoxesNearestFirst) {
+    Crate("Far", {0, 0, 5});
+    Node& near = Crate("Near", {0, 0, 0});
+    const glm::vec2 centre(540, 960);
+    EXPECT_EQ(Names(centre), (std::vector<std::string>{"Near", "Far"}));
+    // Measured along the ray from where it leaves the camera (its near plane).
+    EXPECT_NEAR(events.RaycastAll(centre)[0].Distance, 9 - camera->NearClip(), 1e-3f);
+    EXPECT_TRUE(Names({20, 20}).empty());
+
+    // A sign standing in the world, in front of the near box.
+    Node& sign = world.ActiveScene().CreateNode("Sign");
+    sign.SetLocalPosition({0, 0, -2});
+    sign.SetLocalScale(glm::vec3(0.01f));
+    sign.Add<Canvas>().SetMode(RenderMode::World);
+    RectTransform::Of(sign).Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    Box(sign, "Board", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    // And a screen button over everything.
+    Box(*canvasNode, "Button", {0.5f, 0.5f}, {0, 0}, {50, 50}).Add<Button>();
+    EXPECT_EQ(Names(centre), (std::vector<std::string>{"Button", "Board", "Near", "Far"}));
+
+    // A tap beside the button but on the box reaches the box's handler.
+    struct Tapped : Component, input::PointerClickHandler {
+        int Count = 0;
+        void OnPointerClick(input::PointerEvent&) override { ++Count; }
+    };
+    auto& tapped = near.Add<Tapped>();
+    sign.SetActive(false);
+    Tap(centre + glm::vec2(60, 0));
+    EXPECT_EQ(tapped.Count, 1);
+    EXPECT_FALSE(events.IsPointerOverUi());
+}
+
+TEST_F(UiFixture, VisibleGraphicsListWhatShowsAndWhatTakesTaps) {
+    Node& panel = Box(*canvasNode, "Panel", {0.5f, 0.5f}, {0, 0}, {600, 400});
+    Node& ok = Box(panel, "Ok", {0.5f, 0.5f}, {0, -100}, {300, 100});
+    ok.Add<Button>();
+    Node& caption = ok.AddChild("Caption");
+    RectTransform::Of(caption).Stretch();
+    caption.Add<Label>().SetText("OK");
+    Node& faded = Box(*canvasNode, "Faded", {0.5f, 0.5f}, {0, 500}, {100, 100});
+    faded.Add<CanvasGroup>().SetAlpha(0);
+    Box(*canvasNode, "Offscreen", {0.5f, 0.5f}, {2000, 0}, {100, 100});
+
+    const auto visible = UiSystem::Visible();
+    std::vector<std::string> names;
+    for (const auto& item : visible)
+        names.push_back(item.Target->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Panel", "Ok", "Caption"}));
+    EXPECT_EQ(visible[2].Text, "OK");
+    EXPECT_TRUE(visible[1].Interactable);
+    EXPECT_FALSE(visible[0].Interactable);
+    EXPECT_EQ(visible[1].ScreenRect, (Rect{{540 - 150, 960 - 150}, {300, 100}}));
+}
+
+} // namespace
