@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/box_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
@@ -25,6 +26,18 @@ EventSystem::RaycasterToken AddWorldRaycaster(EventSystem& events, std::function
             hit.Module = WorldObjects;
             hit.Distance = *distance;
             hit.WorldPosition = ray.At(*distance);
+            hits.push_back(hit);
+        }
+        // The lit boxes that can be hit (rooms) count as colliders of their own shape.
+        std::vector<BoxHit> boxes;
+        RaycastBoxes(ray, boxes, mask);
+        for (const BoxHit& box : boxes) {
+            if (!box.Box) continue;
+            RaycastHit hit;
+            hit.Target = Ref<Node>(box.Box->GetNode());
+            hit.Module = WorldObjects;
+            hit.Distance = box.Distance;
+            hit.WorldPosition = box.Point;
             hits.push_back(hit);
         }
     });

@@ -1,6 +1,6 @@
 // Pointer hits on objects in the world: boxes that a camera's ray through the pointer passes through, nearest
-// first, behind all UI. The map's rooms and units carry a box collider; the event system then delivers taps and
-// drags to them (or their ancestors' handlers) like to any UI control.
+// first, behind all UI. Lit boxes (rooms) can be hit as they are; other objects (units) carry a box collider. The
+// event system then delivers taps and drags to them (or their ancestors' handlers) like to any UI control.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -29,8 +29,9 @@ protected:
     void OnDisable() override { Unlist(); }
 };
 
-// Adds a raycaster that hits the box colliders on the camera's culling layers through the camera the function
-// gives (the main camera by default; none: no world hits). Remove it with the event system's RemoveRaycaster.
+// Adds a raycaster that hits the box colliders and the raycastable lit boxes on the camera's culling layers through the
+// camera the function gives (the main camera by default; none: no world hits). Remove it with the event system's
+// RemoveRaycaster.
 EventSystem::RaycasterToken AddWorldRaycaster(EventSystem& events, std::function<Camera*()> camera = {});
 
 } // namespace engine::input

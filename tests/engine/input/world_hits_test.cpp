@@ -2,6 +2,7 @@
 
 #include "../ui/ui_fixture.h"
 #include "engine/input/world_raycaster.h"
+#include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -37,8 +38,12 @@ protected:
 TEST_F(WorldHits, UiComesFirstThenWorldCanvasesThenBoxesNearestFirst) {
     Crate("Far", {0, 0, 5});
     Node& near = Crate("Near", {0, 0, 0});
+    // A room: a lit box is hit as it is drawn.
+    Node& room = world.ActiveScene().CreateNode("Room");
+    room.SetLocalPosition({0, 0, 20});
+    room.Add<BoxRenderer>().SetSize({10, 10, 10});
     const glm::vec2 centre(540, 960);
-    EXPECT_EQ(Names(centre), (std::vector<std::string>{"Near", "Far"}));
+    EXPECT_EQ(Names(centre), (std::vector<std::string>{"Near", "Far", "Room"}));
     // Measured along the ray from where it leaves the camera (its near plane).
     EXPECT_NEAR(events.RaycastAll(centre)[0].Distance, 9 - camera->NearClip(), 1e-3f);
     EXPECT_TRUE(Names({20, 20}).empty());
@@ -52,7 +57,7 @@ TEST_F(WorldHits, UiComesFirstThenWorldCanvasesThenBoxesNearestFirst) {
     Box(sign, "Board", {0.5f, 0.5f}, {0, 0}, {100, 100});
     // And a screen button over everything.
     Box(*canvasNode, "Button", {0.5f, 0.5f}, {0, 0}, {50, 50}).Add<Button>();
-    EXPECT_EQ(Names(centre), (std::vector<std::string>{"Button", "Board", "Near", "Far"}));
+    EXPECT_EQ(Names(centre), (std::vector<std::string>{"Button", "Board", "Near", "Far", "Room"}));
 
     // A tap beside the button but on the box reaches the box's handler.
     struct Tapped : Component, input::PointerClickHandler {
