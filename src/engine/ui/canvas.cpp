@@ -89,6 +89,8 @@ void SafeArea::Apply() {
 
 // ---- canvas
 
+Canvas::~Canvas() { std::erase(Canvases(), this); }
+
 void Canvas::OnEnable() {
     Canvases().push_back(this);
     Show();

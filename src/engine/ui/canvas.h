@@ -41,6 +41,7 @@ enum class RenderMode : uint8_t {
 
 class Canvas : public Component, public render::Drawable {
 public:
+    ~Canvas() override;
     RenderMode Mode() const { return mode_; }
     void SetMode(RenderMode mode) { mode_ = mode; }
     // Higher draws in front and is hit first.

@@ -226,6 +226,18 @@ TEST_F(Events, EachTouchIsItsOwnPointerAndTheWheelScrolls) {
     EXPECT_EQ(Taken(), (Lines{"right.enter", "right.scroll"}));
 }
 
+TEST_F(Events, ACancelledGestureReleasesWithoutATap) {
+    Node& node = Box(*canvasNode, "Card", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    Record(node, "card");
+    In().PointerDown(input::MousePointerId, {540, 960});
+    In().PointerMove(input::MousePointerId, {600, 960});
+    In().PointerCancel(input::MousePointerId);
+    Frame();
+    EXPECT_EQ(Taken(),
+              (Lines{"card.enter", "card.down", "card.begin", "card.drag", "card.up", "card.end", "card.exit"}));
+    EXPECT_FALSE(In().MouseHeld());
+}
+
 TEST_F(Events, AFailingHandlerIsLoggedAndTheGestureGoesOn) {
     struct Throws : Component, input::PointerDownHandler {
         void OnPointerDown(PointerEvent&) override { throw std::runtime_error("broken handler"); }
