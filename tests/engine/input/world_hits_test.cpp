@@ -71,6 +71,29 @@ TEST_F(WorldHits, UiComesFirstThenWorldCanvasesThenBoxesNearestFirst) {
     EXPECT_FALSE(events.IsPointerOverUi());
 }
 
+TEST_F(WorldHits, ACameraCanvasFillsTheViewAndIsHitThroughIt) {
+    Node& hudNode = world.ActiveScene().CreateNode("Hud");
+    auto& hud = hudNode.Add<Canvas>();
+    hud.SetMode(RenderMode::ScreenCamera);
+    hud.SetPlaneDistance(5);
+    hudNode.Add<CanvasScaler>();
+    hud.Refresh();
+    // The canvas's corners fall on the screen's corners, and it is 1080 x 1920 units like a screen canvas.
+    const auto corners = RectTransform::Of(hudNode).WorldCorners();
+    const glm::vec3 bottomLeft = camera->WorldToScreenPoint(corners[0]);
+    const glm::vec3 topRight = camera->WorldToScreenPoint(corners[2]);
+    EXPECT_NEAR(bottomLeft.x, 0, 0.05f);
+    EXPECT_NEAR(bottomLeft.y, 0, 0.05f);
+    EXPECT_NEAR(topRight.x, 1080, 0.05f);
+    EXPECT_NEAR(topRight.y, 1920, 0.05f);
+    EXPECT_NEAR(bottomLeft.z, 5, 1e-3f);
+    EXPECT_EQ(RectTransform::Of(hudNode).Size(), glm::vec2(1080, 1920));
+
+    Box(hudNode, "Corner", {0, 0}, {100, 100}, {200, 200});
+    EXPECT_EQ(Names({100, 100}), (std::vector<std::string>{"Corner"}));
+    EXPECT_TRUE(Names({300, 300}).empty());
+}
+
 TEST_F(UiFixture, VisibleGraphicsListWhatShowsAndWhatTakesTaps) {
     Node& panel = Box(*canvasNode, "Panel", {0.5f, 0.5f}, {0, 0}, {600, 400});
     Node& ok = Box(panel, "Ok", {0.5f, 0.5f}, {0, -100}, {300, 100});

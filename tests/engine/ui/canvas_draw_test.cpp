@@ -116,6 +116,18 @@ TEST_F(CanvasDrawing, GroupsFadeMasksClipAndHiddenNodesDrawNothing) {
     EXPECT_TRUE(Collect().Quads().empty());
 }
 
+TEST_F(CanvasDrawing, APictureThatKeepsItsAspectIsCentredInItsRectangle) {
+    Image& icon = Picture(*canvasNode, "Icon", {0, 0}, {400, 100}, {1, 1, 1, 1});
+    icon.Type = ImageType::Simple;
+    icon.PreserveAspect = true;
+    const auto& pass = Collect();
+    ASSERT_EQ(pass.Quads().size(), 1u);
+    const auto& corners = pass.Quads()[0].Shape.Corners;
+    EXPECT_FLOAT_EQ(corners[0].x, 540 - 50);
+    EXPECT_FLOAT_EQ(corners[2].x, 540 + 50);
+    EXPECT_FLOAT_EQ(corners[0].y, 960 - 50);
+}
+
 TEST_F(CanvasDrawing, FilledImagesCoverTheirShare) {
     Image& bar = Picture(*canvasNode, "Bar", {0, 0}, {400, 100}, {1, 1, 1, 1});
     bar.Type = ImageType::Filled;

@@ -89,6 +89,8 @@ struct LinearCase {
     std::array<glm::vec4, 3> Expected;
 };
 
+void PrintTo(const LinearCase& c, std::ostream* out) { *out << c.Name; }
+
 class LinearLayouts : public UiFixture, public testing::WithParamInterface<LinearCase> {};
 
 // A 1000x400 group with padding left 10, right 20, top 30, bottom 40 and spacing 5 lays out children that want
