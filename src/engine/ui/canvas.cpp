@@ -46,6 +46,14 @@ void Screen::SetSize(glm::ivec2 pixels) { screenSize = glm::max(pixels, glm::ive
 Rect Screen::SafeArea() { return safeArea ? *safeArea : Rect{{0, 0}, glm::vec2(screenSize)}; }
 void Screen::SetSafeArea(std::optional<Rect> pixels) { safeArea = pixels; }
 
+std::optional<glm::vec2> ScreenToLocalPoint(const Node& node, glm::vec2 screen) {
+    const Canvas* canvas = Canvas::Of(node);
+    if (!canvas) return std::nullopt;
+    const auto world = canvas->ScreenToCanvasPlane(screen);
+    if (!world) return std::nullopt;
+    return glm::vec2(node.InverseTransformPoint(*world));
+}
+
 // ---- scaler
 
 float CanvasScaler::ScaleFor(glm::ivec2 screen) const {

@@ -110,6 +110,10 @@ private:
     float scaleFactor_ = 1;
 };
 
+// The point of a node's own space under a screen point (framebuffer pixels), seen through the node's canvas (and
+// its camera, for camera and world canvases); none when the node is on no canvas or the ray misses the canvas.
+std::optional<glm::vec2> ScreenToLocalPoint(const Node& node, glm::vec2 screen);
+
 // Scales a screen canvas so that the design resolution fills the screen: matching the width (0), the height (1) or
 // between the two on a log scale.
 class CanvasScaler : public Component {

@@ -134,12 +134,7 @@ void ScrollView::SetNormalizedAxis(float value, int axis) {
 }
 
 std::optional<glm::vec2> ScrollView::PointerInView(const input::PointerEvent& event) const {
-    const RectTransform& view = ViewRect();
-    const Canvas* canvas = Canvas::Of(view.GetNode());
-    if (!canvas) return std::nullopt;
-    const auto world = canvas->ScreenToCanvasPlane(event.Position);
-    if (!world) return std::nullopt;
-    return glm::vec2(view.GetNode().InverseTransformPoint(*world));
+    return ScreenToLocalPoint(ViewRect().GetNode(), event.Position);
 }
 
 void ScrollView::OnInitializePotentialDrag(input::PointerEvent&) { velocity_ = {0, 0}; }

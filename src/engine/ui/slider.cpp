@@ -77,11 +77,9 @@ RectTransform& Slider::TrackRect() const {
 
 void Slider::SetFromPointer(const input::PointerEvent& event) {
     const RectTransform& track = TrackRect();
-    const Canvas* canvas = Canvas::Of(track.GetNode());
-    if (!canvas) return;
-    const auto world = canvas->ScreenToCanvasPlane(event.Position);
-    if (!world) return;
-    const glm::vec2 local(track.GetNode().InverseTransformPoint(*world));
+    const auto point = ScreenToLocalPoint(track.GetNode(), event.Position);
+    if (!point) return;
+    const glm::vec2 local = *point;
     const Rect rect = track.LocalRect();
     const int axis = Axis();
     if (rect.Size[axis] <= 0) return;

@@ -1,9 +1,12 @@
 // What canvases queue for the renderer: in sort order, children after parents, faded by groups, clipped by masks.
 #include <gtest/gtest.h>
 
+#include "engine/anim/rig_player.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_rig.h"
+#include "platform/resource_store.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -181,6 +184,38 @@ TEST_F(CanvasDrawing, ADimLayerLeavesARoundedHoleThatTapsGoThrough) {
     const auto& pass = Collect();
     // The target's own picture, four bands around the hole and four rounded corners.
     EXPECT_EQ(pass.Quads().size(), 1u + 4u + 4u);
+}
+
+TEST_F(CanvasDrawing, AFigureStandsInsideItsRectangle) {
+    auto& pictures = render::PictureStore::Main();
+    pictures.Clear();
+    pictures.SetReader([](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    pictures.SetScale(1);
+    RigLibrary::Main().SetReader(
+        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    Node& portrait = Box(*canvasNode, "Portrait", {0.5f, 0.5f}, {0, 0}, {300, 400}, false);
+    auto& player = portrait.Add<RigPlayer>();
+    ASSERT_TRUE(player.SetRig("rigs/squad.json"));
+    ASSERT_TRUE(player.SetSkin("hero", "pistol"));
+    player.Advance(0);
+    portrait.Add<UiRig>();
+    Frame();
+    EXPECT_TRUE(player.RealTime());
+
+    const auto& pass = Collect();
+    ASSERT_GT(pass.Quads().size(), 3u);
+    glm::vec2 min(1e9f), max(-1e9f);
+    for (const auto& quad : pass.Quads())
+        for (const glm::vec3& corner : quad.Shape.Corners) {
+            min = glm::min(min, glm::vec2(corner));
+            max = glm::max(max, glm::vec2(corner));
+        }
+    // Inside the rectangle (a pose may swing a part a little past the set-up box), feet on its bottom edge.
+    EXPECT_GE(min.x, 540 - 150 - 20);
+    EXPECT_LE(max.x, 540 + 150 + 20);
+    EXPECT_NEAR(min.y, 960 - 200, 20);
+    EXPECT_LE(max.y, 960 + 200 + 20);
+    pictures.Clear();
 }
 
 TEST_F(CanvasDrawing, LabelsDrawTheirTextInsideTheirRectangle) {
