@@ -71,11 +71,7 @@ void QueueRig(render::Pass& pass, const RigDefinition& rig, const RigPose& pose,
 // edge when `standOnBottom`), for drawing a figure inside a UI rectangle.
 glm::mat4 FitRigInRect(const RigRect& box, glm::vec2 rectMin, glm::vec2 rectMax, bool standOnBottom = true);
 
-// TODO(engine/ui): a ui::Graphic (UiRig) that paints the pose of a RigPlayer on its node inside its rectangle, for
-// portraits and result screens: in Paint, refresh its RigPictures from the player's skin, then ForEachRigQuad(rig,
-// pose, pictures, FitRigInRect(box, rect.Min, rect.Max()), DrawColor(), [&](quad, texture) { painter.Add(quad,
-// texture, Material); }), where box is the rig's bounds (in rig units) in its set-up pose, so the figure does not
-// change size as it moves; the player set to RealTime so it moves under a frozen game.
+// In the UI, ui::UiRig (engine/ui/ui_rig.h) draws a player's pose fitted inside its node's rectangle.
 
 class RigRenderer : public Component, public render::Drawable {
 public:
