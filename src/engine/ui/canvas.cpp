@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "engine/input/event_system.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
@@ -133,7 +134,12 @@ Canvas* Canvas::Of(const Node& node) {
     return nullptr;
 }
 
+void Canvas::RefreshOncePerFrame() {
+    if (refreshedFrame_ != Clock::Main().FrameCount()) Refresh();
+}
+
 void Canvas::Refresh() {
+    refreshedFrame_ = Clock::Main().FrameCount();
     Node& node = GetNode();
     RectTransform& rect = RectTransform::Of(node);
     if (IsTopLevel()) {
@@ -211,7 +217,7 @@ void Canvas::Draw(render::Pass& pass, const render::DrawContext& context) {
     if (mode_ == RenderMode::ScreenOverlay && context.Viewport.x > 0 && context.Viewport != Screen::Size())
         Screen::SetSize(context.Viewport);
     LayoutRebuilder::RebuildDirty();
-    Refresh();
+    RefreshOncePerFrame();
     // Graphics are painted into a scratch pass first, so that they can be reordered for batching below.
     scratch_.Clear();
     scratch_.SetViewProjection(pass.ViewProjection());

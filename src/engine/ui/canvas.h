@@ -67,6 +67,8 @@ public:
 
     // Fits a screen canvas to the screen and writes every rectangle below into its node. The UI does this each frame.
     void Refresh();
+    // The same, unless it already ran in this frame (drawing and hit tests call it).
+    void RefreshOncePerFrame();
 
     // The canvases that are enabled, in the order they were enabled.
     static std::span<Canvas* const> All();
@@ -108,6 +110,7 @@ private:
     Ref<Camera> camera_;
     float planeDistance_ = 10;
     float scaleFactor_ = 1;
+    uint64_t refreshedFrame_ = ~0ull;
 };
 
 // The point of a node's own space under a screen point (framebuffer pixels), seen through the node's canvas (and

@@ -36,6 +36,8 @@ public:
     int LastVisible() const { return last_; }
 
     ScrollView& Scroll() const;
+    // After the scroll view has moved the content this frame, so that rows never lag behind it.
+    int ExecutionOrder() const override { return 10; }
     // Lays the rows out for the current scroll position now (the list does it every frame).
     void UpdateRows();
 

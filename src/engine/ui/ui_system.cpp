@@ -70,7 +70,9 @@ struct Hitting {
 } // namespace
 
 void UiSystem::Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits) {
-    Refresh();
+    LayoutRebuilder::RebuildDirty();
+    for (Canvas* canvas : Canvas::All())
+        if (canvas->IsTopLevel()) canvas->RefreshOncePerFrame();
     const auto canvases = Canvas::All();
     const std::vector<Canvas*> snapshot(canvases.begin(), canvases.end());
     for (size_t index = 0; index < snapshot.size(); ++index) {
