@@ -1,0 +1,135 @@
+// The playtest language: commands, targets, durations and the lines it refuses.
+#include <gtest/gtest.h>
+
+#include "playtest/options.h"
+#include "playtest/script.h"
+
+using namespace playtest;
+
+namespace {
+
+Command Parse(std::string_view line) {
+    std::string error;
+    auto command = ParseLine(line, 7, error);
+    EXPECT_TRUE(command.has_value()) << line << ": " << error;
+    return command.value_or(Command{});
+}
+
+std::string Refusal(std::string_view line) {
+    std::string error;
+    auto command = ParseLine(line, 1, error);
+    EXPECT_FALSE(command.has_value()) << line;
+    return error;
+}
+
+} // namespace
+
+TEST(PlaytestScript, TargetsAreQuotedTextNodePathsOrDesignPoints) {
+    Command tap = Parse(R"(tap "Go Battle")");
+    ASSERT_EQ(tap.Targets.size(), 1u);
+    EXPECT_EQ(tap.Targets[0].Type, Target::Kind::Text);
+    EXPECT_EQ(tap.Targets[0].Value, "Go Battle");
+
+    Command node = Parse("tap Canvas/Home/PlayButton");
+    EXPECT_EQ(node.Targets[0].Type, Target::Kind::Node);
+    EXPECT_EQ(node.Targets[0].Value, "Canvas/Home/PlayButton");
+
+    Command drag = Parse(R"(drag 540,960.5 "Slot \"3\"")");
+    ASSERT_EQ(drag.Targets.size(), 2u);
+    EXPECT_EQ(drag.Targets[0].Type, Target::Kind::Point);
+    EXPECT_EQ(drag.Targets[0].Point, glm::vec2(540, 960.5f));
+    EXPECT_EQ(drag.Targets[1].Value, "Slot \"3\"");
+    EXPECT_EQ(drag.Targets[1].Describe(), "\"Slot \"3\"\"");
+
+    // A quoted number is text, not a point.
+    EXPECT_EQ(Parse(R"(expect "1,2")").Targets[0].Type, Target::Kind::Text);
+    EXPECT_EQ(Parse("expect-no -10,20").Targets[0].Point, glm::vec2(-10, 20));
+}
+
+TEST(PlaytestScript, CommandsCarryTheirArguments) {
+    Command waitFor = Parse("wait-for \"Home\"");
+    EXPECT_EQ(waitFor.Kind, CommandKind::WaitFor);
+    EXPECT_EQ(waitFor.Seconds, DefaultWaitForSeconds);
+    EXPECT_EQ(Parse("wait-for Loader 30").Seconds, 30);
+    EXPECT_EQ(Parse("wait 2.5").Seconds, 2.5);
+    EXPECT_EQ(Parse("clock +9h").Seconds, 9 * 3600);
+    EXPECT_EQ(Parse("shot out/home.png").Text, "out/home.png");
+    EXPECT_EQ(Parse("monkey 200").Count, 200);
+    EXPECT_EQ(Parse(R"(type "Ana Maria")").Text, "Ana Maria");
+    EXPECT_EQ(Parse("type  Ana   Maria  ").Text, "Ana   Maria");
+
+    Command ui = Parse("  ui   # what is on screen");
+    EXPECT_EQ(ui.Kind, CommandKind::Ui);
+    EXPECT_EQ(ui.Line, 7);
+    EXPECT_EQ(ui.Source, "  ui");
+    for (auto [line, kind] :
+         std::initializer_list<std::pair<const char*, CommandKind>>{{"background", CommandKind::Background},
+                                                                    {"foreground", CommandKind::Foreground},
+                                                                    {"restart", CommandKind::Restart},
+                                                                    {"kill", CommandKind::Kill}})
+        EXPECT_EQ(Parse(line).Kind, kind) << line;
+    // A "#" inside quotes is text.
+    EXPECT_EQ(Parse(R"(expect "#1 Player")").Targets[0].Value, "#1 Player");
+}
+
+TEST(PlaytestScript, BlankLinesAndCommentsAreNotCommands) {
+    for (const char* line : {"", "   ", "# a comment", "\t# indented"}) {
+        std::string error;
+        EXPECT_FALSE(ParseLine(line, 1, error).has_value()) << line;
+        EXPECT_EQ(error, "") << line;
+    }
+}
+
+TEST(PlaytestScript, BadLinesSayWhatIsWrong) {
+    EXPECT_EQ(Refusal("jump Home"), "unknown command 'jump'");
+    EXPECT_EQ(Refusal(R"("tap" Home)"), "unknown command 'tap'");
+    EXPECT_EQ(Refusal(R"(tap "Home)"), "a quote is not closed");
+    EXPECT_EQ(Refusal("tap"), "usage: tap TARGET");
+    EXPECT_EQ(Refusal("tap A B"), "usage: tap TARGET");
+    EXPECT_EQ(Refusal("drag A"), "usage: drag TARGET TARGET");
+    EXPECT_EQ(Refusal(R"(tap "")"), "an empty text is not a target");
+    EXPECT_NE(Refusal("tap Home//Play").find("is not a target"), std::string::npos);
+    for (const char* line : {"wait", "wait soon", "wait -1", "clock 0", "clock +9x", "clock h", "shot home.jpg",
+                             "shot .png", "monkey 0", "monkey 3.5", "monkey", "ui now", "wait-for A B"})
+        EXPECT_EQ(Refusal(line).rfind("usage: ", 0), 0u) << line;
+}
+
+TEST(PlaytestScript, DurationsAddTheirUnits) {
+    struct Case {
+        const char* Text;
+        double Seconds;
+    };
+    for (auto [text, seconds] : {Case{"+9h", 32400}, Case{"30m", 1800}, Case{"45s", 45}, Case{"+2d", 172800},
+                                 Case{"1d12h", 129600}, Case{"1.5h", 5400}, Case{"90", 90}, Case{"0.25", 0.25}}) {
+        double parsed = -1;
+        EXPECT_TRUE(ParseDuration(text, parsed)) << text;
+        EXPECT_DOUBLE_EQ(parsed, seconds) << text;
+    }
+    double ignored = 0;
+    for (const char* text : {"", "+", "h", "9x", "-3h", "1h-2m", "1h+2m", "nan", "inf"})
+        EXPECT_FALSE(ParseDuration(text, ignored)) << text;
+}
+
+TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
+    std::string error;
+    std::vector<std::string_view> arguments{"--seed", "42", "--size=540x960", "--data-dir", "/tmp/p", "a.play"};
+    auto options = ParseOptions(arguments, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->Seed, 42u);
+    EXPECT_EQ(options->Size, glm::ivec2(540, 960));
+    EXPECT_EQ(options->DataDir, "/tmp/p");
+    EXPECT_EQ(options->Script, "a.play");
+
+    auto defaults = ParseOptions({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_TRUE(defaults->DataDir.empty());
+    EXPECT_TRUE(defaults->Script.empty());
+    EXPECT_EQ(defaults->Size, glm::ivec2(1080, 1920));
+
+    for (std::vector<std::string_view> bad : std::vector<std::vector<std::string_view>>{
+             {"--seed", "x"}, {"--seed"}, {"--size", "10x10"}, {"--size", "100"}, {"--fast"}, {"a", "b"}}) {
+        error.clear();
+        EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}

@@ -1,0 +1,85 @@
+#include "playtest/options.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "app/app_options.h"
+#include "playtest/script.h"
+
+namespace playtest {
+namespace {
+
+// Larger surfaces than this only waste memory; smaller ones cannot show a button.
+constexpr int MinSide = 64;
+constexpr int MaxSide = 8192;
+
+template <class T>
+bool ParseWhole(std::string_view text, T& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, glm::ivec2& size) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    glm::ivec2 parsed;
+    if (!ParseWhole(text.substr(0, x), parsed.x) || !ParseWhole(text.substr(x + 1), parsed.y)) return false;
+    if (parsed.x < MinSide || parsed.y < MinSide || parsed.x > MaxSide || parsed.y > MaxSide) return false;
+    size = parsed;
+    return true;
+}
+
+} // namespace
+
+std::optional<Options> ParseOptions(std::span<const std::string_view> arguments, std::string& error) {
+    Options options;
+    marlow::ArgumentReader reader(arguments);
+    while (!reader.Done()) {
+        const std::string_view argument = reader.Take();
+        std::string value;
+        if (argument == "--help" || argument == "-h") {
+            options.ShowHelp = true;
+        } else if (reader.Option(argument, "--data-dir", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            options.DataDir = value;
+        } else if (reader.Option(argument, "--seed", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            if (!ParseWhole(std::string_view(value), options.Seed)) {
+                error = fmt::format("--seed takes a whole number, not '{}'", value);
+                return std::nullopt;
+            }
+        } else if (reader.Option(argument, "--size", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            if (!ParseSize(value, options.Size)) {
+                error =
+                    fmt::format("--size takes WIDTHxHEIGHT in pixels ({} to {}), not '{}'", MinSide, MaxSide, value);
+                return std::nullopt;
+            }
+        } else if (argument.starts_with("-") && argument != "-") {
+            error = fmt::format("unknown option '{}' (try --help)", argument);
+            return std::nullopt;
+        } else if (!options.Script.empty()) {
+            error = fmt::format("one script at a time ('{}' and '{}')", options.Script.string(), argument);
+            return std::nullopt;
+        } else if (argument != "-") {
+            options.Script = argument;
+        }
+    }
+    return options;
+}
+
+std::string Usage(std::string_view program) {
+    return fmt::format("Usage: {} [--data-dir DIR] [--seed N] [--size WxH] [SCRIPT]\n"
+                       "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
+                       "input).\n"
+                       "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
+                       "  --seed N        seeds every random source (default 1)\n"
+                       "  --size WxH      the surface in pixels (default 1080x1920)\n"
+                       "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "
+                       "bottom-left).\n"
+                       "Commands:\n{}",
+                       program, CommandHelp());
+}
+
+} // namespace playtest

@@ -1,0 +1,29 @@
+// The playtest tool's command line: [--data-dir DIR] [--seed N] [--size WxH] [SCRIPT].
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace playtest {
+
+struct Options {
+    // Empty: a fresh temporary folder, removed at the end.
+    std::filesystem::path DataDir;
+    uint64_t Seed = 1;
+    // The offscreen surface in pixels; the design size by default.
+    glm::ivec2 Size{1080, 1920};
+    // Empty: commands come from standard input.
+    std::filesystem::path Script;
+    bool ShowHelp = false;
+};
+
+std::optional<Options> ParseOptions(std::span<const std::string_view> arguments, std::string& error);
+std::string Usage(std::string_view program);
+
+} // namespace playtest

@@ -1,0 +1,73 @@
+// The playtest language: one command a line, "#" starts a comment. A target is text shown on screen in quotes
+// ("Play"), a node's name or path (Canvas/Home/PlayButton), or a point x,y in design units (1080 x 1920, origin at
+// the bottom-left, y up, as the UI measures).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace playtest {
+
+struct Target {
+    enum class Kind { Text, Node, Point };
+    Kind Type = Kind::Node;
+    std::string Value; // the text or the node path
+    glm::vec2 Point{0};
+
+    // As it would be written in a script.
+    std::string Describe() const;
+};
+
+enum class CommandKind {
+    Wait,       // Seconds of game time, frames at 1/60 s
+    WaitFor,    // Targets[0] becomes visible, within Seconds
+    Expect,     // Targets[0] is visible now
+    ExpectNo,   // Targets[0] is not visible now
+    Tap,        // Targets[0]
+    Drag,       // from Targets[0] to Targets[1]
+    Type,       // Text into the focused text input
+    Ui,         // print what is visible and tappable
+    Shot,       // Text is the PNG file
+    Clock,      // move the calendar by Seconds
+    Background, // the app goes to the background
+    Foreground,
+    Restart, // quit (with quit handlers) and start again on the same data folder
+    Kill,    // the same without quit handlers
+    Monkey,  // Count seeded random taps and drags
+};
+
+struct Command {
+    CommandKind Kind = CommandKind::Ui;
+    int Line = 0;
+    std::string Source; // the line as written, for messages
+    std::vector<Target> Targets;
+    double Seconds = 0;
+    std::string Text;
+    int Count = 0;
+};
+
+// How long wait-for waits when the line does not say, in game seconds.
+constexpr double DefaultWaitForSeconds = 10;
+
+// Parses one line. Blank lines and comments give nullopt with `error` left empty; a bad line gives nullopt and
+// a one-line reason in `error`.
+std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::string& error);
+
+// A target as written: "text", x,y or a node path. False with a reason when it is none of them.
+bool ParseTarget(std::string_view word, Target& target, std::string& error);
+
+// "+9h", "30m", "+1d12h", "45s", "90" (seconds); the sign is optional, the result is in seconds. False when
+// malformed or negative.
+bool ParseDuration(std::string_view text, double& seconds);
+
+// Splits a line into words; a double-quoted word keeps its spaces (\" and \\ escape). False on an open quote.
+bool SplitWords(std::string_view line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& error);
+
+// The list of commands, for --help and for an unknown command's message.
+std::string CommandHelp();
+
+} // namespace playtest
