@@ -1,10 +1,14 @@
+// The playtest tool: plays the real game offscreen from a script (or standard input) and fails loudly.
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "playtest/options.h"
+#include "playtest/session.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -18,5 +22,24 @@ int main(int argc, char** argv) {
         fmt::print("{}", playtest::Usage("playtest"));
         return 0;
     }
-    return 0;
+    std::ifstream file;
+    if (!options->Script.empty()) {
+        file.open(options->Script);
+        if (!file) {
+            fmt::print(stderr, "playtest: cannot read {}\n", options->Script.string());
+            return 2;
+        }
+    }
+    // Offscreen unless the caller chose a driver (a real window is handy when looking at a script run).
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    playtest::Session session(*options);
+    if (!session.Start(error)) {
+        fmt::print(stderr, "playtest: {}\n", error);
+        return 1;
+    }
+    return session.Run(options->Script.empty() ? std::cin : file,
+                       options->Script.empty() ? "stdin" : options->Script.string());
 }

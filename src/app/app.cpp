@@ -1,0 +1,148 @@
+#include "app/app.h"
+
+#include <cstdlib>
+
+#include "app/title_scene.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/scene.h"
+#include "platform/data_folder.h"
+#include "platform/window.h"
+
+namespace marlow {
+namespace {
+
+// SDL falls back to drawing offscreen when it finds no display; the game only runs offscreen when asked to.
+bool OffscreenAsked() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string_view(driver) == "offscreen";
+}
+
+// While in the background the game draws nothing and wakes only to look for events.
+constexpr double BackgroundPollSeconds = 0.05;
+
+} // namespace
+
+App::App(AppConfig config) : config_(std::move(config)) {}
+
+App::~App() { Stop(false); }
+
+bool App::Start(std::string& error) {
+    // TODO(platform): platform::DataFolder::Use(config_.DataDir) when a folder was given, failing Start if it cannot be
+    // made.
+    platform::WindowOptions options;
+    options.FixedSize = config_.SurfaceSize;
+    window_ = platform::Window::Open(options, error);
+    if (!window_) return false;
+    if (window_->Offscreen() && !config_.SurfaceSize && !OffscreenAsked()) {
+        error = "no display to open the window on (is DISPLAY set?)";
+        window_.reset();
+        return false;
+    }
+
+    world_ = std::make_unique<engine::World>();
+    if (config_.VirtualUtc) world_->GetClock().UseVirtualUtc(*config_.VirtualUtc);
+    // Without a sound device the mix runs silently; Start says so in one line.
+    engine::Audio::Start();
+    engine::Audio::Attach(*world_);
+    renderer_ = std::make_unique<engine::render::SceneRenderer>(*window_);
+    renderer_->Attach(*world_);
+    // A real window shows at once, so GL must be there from the start; offscreen it opens with the first picture.
+    if (!window_->Offscreen() && !window_->EnsureContext(error)) {
+        Stop(false);
+        return false;
+    }
+    // TODO(engine/input): the input system of this world, fed by HandleEvent.
+    RegisterTitleScene();
+    StartFirstScene();
+    return true;
+}
+
+void App::StartFirstScene() {
+    const char* first = engine::World::HasScene(FirstScene) ? FirstScene : PlaceholderScene;
+    engine::Log::Info("[App] Starting with the scene {}", first);
+    world_->StartFirstScene(first);
+}
+
+platform::EventSpace App::Space() const {
+    return {.WindowSize = window_->Size(), .DrawableSize = window_->DrawableSize(), .WindowId = window_->SdlId()};
+}
+
+glm::ivec2 App::DrawableSize() const { return window_->DrawableSize(); }
+
+void App::PumpEvents() {
+    events_.clear();
+    platform::PollAppEvents(Space(), events_);
+    for (const auto& event : events_)
+        HandleEvent(event);
+}
+
+void App::HandleEvent(const platform::AppEvent& event) {
+    using Kind = platform::AppEventKind;
+    switch (event.Kind) {
+    case Kind::Quit:
+        world_->RequestQuit();
+        break;
+    case Kind::Background:
+        world_->SetPaused(true);
+        break;
+    case Kind::Foreground:
+        world_->SetPaused(false);
+        break;
+    case Kind::FocusGained:
+        world_->SetFocused(true);
+        break;
+    case Kind::FocusLost:
+        world_->SetFocused(false);
+        break;
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+    case Kind::Wheel:
+    case Kind::Text:
+    case Kind::Key:
+        // TODO(engine/input): hand the pointer, wheel and key events to the input system.
+        break;
+    }
+}
+
+void App::Frame(double realSeconds, bool draw) { world_->Frame(realSeconds, draw); }
+
+int App::Run() {
+    double last = platform::MonotonicSeconds();
+    while (!world_->QuitRequested()) {
+        PumpEvents();
+        if (world_->QuitRequested()) break;
+        const double now = platform::MonotonicSeconds();
+        if (world_->Paused()) {
+            // A phone gives a game in the background no frames; its first frame back is capped by the clock.
+            platform::SleepSeconds(BackgroundPollSeconds);
+            continue;
+        }
+        Frame(now - last, true);
+        last = now;
+        // The swap does not wait for the display, so the loop paces itself.
+        platform::SleepSeconds(TargetFrameSeconds - (platform::MonotonicSeconds() - now));
+    }
+    Stop(true);
+    return 0;
+}
+
+void App::Stop(bool runQuitHandlers) {
+    if (stopped_ || !world_) return;
+    stopped_ = true;
+    world_->Shutdown(runQuitHandlers);
+    renderer_.reset();
+    world_.reset();
+    engine::Audio::Shutdown();
+    window_.reset();
+}
+
+void App::Collect() { renderer_->Collect(window_->DrawableSize()); }
+
+bool App::Screenshot(const std::filesystem::path& file, std::string& error) {
+    return renderer_->Screenshot(file.string(), error);
+}
+
+} // namespace marlow

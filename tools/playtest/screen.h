@@ -1,0 +1,70 @@
+// What a player could see and tap right now: the shown texts and controls with their rectangles, gathered from
+// the running scenes, and how a script's target resolves to a point on the screen. Rectangles and points are in
+// design units (the UI's 1080 x 1920 canvas, origin at the bottom-left, y up).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "playtest/script.h"
+
+namespace engine {
+class World;
+}
+
+namespace playtest {
+
+struct Rect {
+    glm::vec2 Min{0};
+    glm::vec2 Max{0};
+    glm::vec2 Center() const { return (Min + Max) * 0.5f; }
+    glm::vec2 Size() const { return Max - Min; }
+    bool Contains(glm::vec2 point) const {
+        return point.x >= Min.x && point.y >= Min.y && point.x <= Max.x && point.y <= Max.y;
+    }
+};
+
+struct ScreenItem {
+    std::string Path; // of its node
+    std::string Text; // what it reads, without rich-text tags; empty for a control without text of its own
+    Rect Box;
+    bool Tappable = false; // a live control: interactable, and a tap at its centre reaches it
+};
+
+// Maps between design units and the surface's pixels the way the UI's canvas scaler does.
+struct DesignSpace {
+    glm::ivec2 Pixels{1080, 1920};
+    float Scale = 1; // pixels per design unit
+
+    static DesignSpace For(glm::ivec2 pixels);
+    glm::vec2 ToPixels(glm::vec2 design) const { return design * Scale; }
+    glm::vec2 ToDesign(glm::vec2 pixels) const { return pixels / Scale; }
+    // The whole surface in design units.
+    Rect Bounds() const { return {{0, 0}, ToDesign(glm::vec2(Pixels))}; }
+};
+
+// The texts and controls now shown, front last (in drawing order).
+std::vector<ScreenItem> ScanScreen(engine::World& world, const DesignSpace& space);
+
+// Where a target is: a point in design units and what it found there. Text matches a shown text exactly, else
+// as part of one; a node path matches the node's whole path or its last segments; a point is itself.
+struct Resolution {
+    glm::vec2 Point{0};
+    std::string Found;     // a description of what the target resolved to, for messages
+    std::string Path;      // the node found, when any
+    bool Tappable = false; // it is a live control
+};
+
+// Resolves a target among the items; a node that is not among them is looked up in the world (world objects
+// are placed through the main camera). None when the target is not on screen; `why` says what was found instead.
+std::optional<Resolution> Resolve(const Target& target, std::span<const ScreenItem> items, engine::World* world,
+                                  const DesignSpace& space, std::string& why);
+
+// The lines the `ui` command prints.
+std::string DescribeScreen(std::span<const ScreenItem> items);
+
+} // namespace playtest

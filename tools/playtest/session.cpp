@@ -1,0 +1,327 @@
+#include "playtest/session.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+
+namespace playtest {
+namespace {
+
+using Kind = platform::AppEventKind;
+
+// Every session starts on the same calendar day, so that daily resets and timers play out alike on every run:
+// Monday 6 January 2025, 09:00 UTC.
+constexpr std::chrono::sys_seconds StartUtc{std::chrono::sys_days{std::chrono::year{2025} / 1 / 6} +
+                                            std::chrono::hours{9}};
+// A drag moves the finger over this many frames, so that scroll views and drag handlers see it travel.
+constexpr int DragFrames = 12;
+// Frames between the monkey's actions, and how often it picks a live control over a random point.
+constexpr int MonkeyPauseFrames = 8;
+constexpr double MonkeyControlShare = 0.8;
+constexpr double MonkeyDragShare = 0.15;
+
+int FramesFor(double seconds) { return std::max(0, int(std::lround(seconds / Session::FrameSeconds))); }
+
+} // namespace
+
+Session::Session(Options options) : options_(std::move(options)), utc_(StartUtc), monkeyRandom_(options_.Seed) {}
+
+Session::~Session() {
+    app_.reset();
+    engine::Log::SetListener(nullptr);
+    if (ownsDataDir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+bool Session::Start(std::string& error) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Log::SetListener([this](const engine::LogEntry& entry) {
+        if (entry.Level == engine::LogLevel::Error) loggedErrors_.push_back(entry.Message);
+    });
+    // TODO(engine/text): collect the text reports (missing glyph, overflow, unknown sprite) into contentProblems_.
+    // TODO(foundation): the same for a missing text key and a missing picture once localization and pictures report.
+    // TODO(engine/core): seed engine::Random with options_.Seed before the game starts.
+    if (options_.DataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error = fmt::format("cannot make a temporary data folder in {}",
+                                std::filesystem::temp_directory_path().string());
+            return false;
+        }
+        dataDir_ = pattern;
+        ownsDataDir_ = true;
+    } else {
+        dataDir_ = options_.DataDir;
+    }
+    return Launch(error);
+}
+
+bool Session::Launch(std::string& error) {
+    background_ = false;
+    app_ = std::make_unique<marlow::App>(
+        marlow::AppConfig{.DataDir = dataDir_, .SurfaceSize = options_.Size, .VirtualUtc = utc_});
+    if (!app_->Start(error)) return false;
+    if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
+        error = "the game logged errors while starting: " + errors;
+        return false;
+    }
+    return true;
+}
+
+DesignSpace Session::Space() const { return DesignSpace::For(app_->DrawableSize()); }
+
+std::vector<ScreenItem> Session::Scan() {
+    app_->Collect();
+    return ScanScreen(app_->World(), Space());
+}
+
+void Session::Step(int frames) {
+    for (int i = 0; i < frames && !app_->World().QuitRequested(); ++i)
+        app_->Frame(FrameSeconds, false);
+}
+
+std::string Session::TakeLoggedErrors() {
+    std::string joined;
+    for (const std::string& message : loggedErrors_)
+        joined += (joined.empty() ? "" : "; ") + message;
+    loggedErrors_.clear();
+    return joined;
+}
+
+bool Session::ResolveNow(const Target& target, Resolution& resolution, std::string& error) {
+    const std::vector<ScreenItem> items = Scan();
+    auto found = Resolve(target, items, &app_->World(), Space(), error);
+    if (!found) return false;
+    resolution = *found;
+    return true;
+}
+
+bool Session::WaitFor(const Target& target, double seconds, bool shown, std::string& error) {
+    const int frames = FramesFor(seconds);
+    for (int frame = 0;; ++frame) {
+        Resolution ignored;
+        std::string why;
+        if (ResolveNow(target, ignored, why) == shown) return true;
+        if (frame >= frames || app_->World().QuitRequested()) {
+            error = shown ? fmt::format("{} did not appear within {:g} s: {}", target.Describe(), seconds, why)
+                          : fmt::format("{} is still shown after {:g} s", target.Describe(), seconds);
+            return false;
+        }
+        Step(1);
+    }
+}
+
+void Session::Pointer(Kind kind, glm::vec2 design) {
+    app_->HandleEvent({.Kind = kind, .Pointer = 0, .Position = Space().ToPixels(design)});
+}
+
+bool Session::Tap(glm::vec2 design, std::string& error) {
+    (void)error;
+    Pointer(Kind::PointerMove, design);
+    Pointer(Kind::PointerDown, design);
+    Step(1);
+    Pointer(Kind::PointerUp, design);
+    Step(1);
+    return true;
+}
+
+bool Session::Drag(glm::vec2 from, glm::vec2 to, std::string& error) {
+    (void)error;
+    Pointer(Kind::PointerMove, from);
+    Pointer(Kind::PointerDown, from);
+    Step(1);
+    for (int i = 1; i <= DragFrames; ++i) {
+        Pointer(Kind::PointerMove, glm::mix(from, to, float(i) / DragFrames));
+        Step(1);
+    }
+    Pointer(Kind::PointerUp, to);
+    Step(1);
+    return true;
+}
+
+bool Session::Monkey(int count, std::string& error) {
+    auto chance = [&] { return double(monkeyRandom_() >> 11) * 0x1.0p-53; };
+    auto pick = [&](size_t size) { return size_t(monkeyRandom_() % size); };
+    const Rect bounds = Space().Bounds();
+    auto anywhere = [&] {
+        return glm::vec2(bounds.Min.x + float(chance()) * bounds.Size().x,
+                         bounds.Min.y + float(chance()) * bounds.Size().y);
+    };
+    for (int i = 0; i < count; ++i) {
+        std::vector<ScreenItem> live;
+        for (ScreenItem& item : Scan())
+            if (item.Tappable) live.push_back(std::move(item));
+        const bool onControl = !live.empty() && chance() < MonkeyControlShare;
+        const glm::vec2 at = onControl ? live[pick(live.size())].Box.Center() : anywhere();
+        const bool ok = chance() < MonkeyDragShare ? Drag(at, anywhere(), error) : Tap(at, error);
+        if (!ok) return false;
+        Step(MonkeyPauseFrames);
+        if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
+            error = fmt::format("after {} of {} random actions: {}", i + 1, count, errors);
+            return false;
+        }
+        // The game may end itself (a quit button): start it again and carry on.
+        if (app_->World().QuitRequested()) {
+            utc_ = app_->World().GetClock().UtcNow();
+            app_->Stop(true);
+            if (!Launch(error)) return false;
+        }
+    }
+    return true;
+}
+
+bool Session::Execute(const Command& command, std::string& error) {
+    auto resolve = [&](const Target& target, Resolution& resolution) { return ResolveNow(target, resolution, error); };
+    bool ok = true;
+    switch (command.Kind) {
+    case CommandKind::Wait:
+        if (background_) {
+            // No frames reach a game in the background; only the calendar moves on.
+            app_->World().GetClock().JumpUtc(std::chrono::seconds(std::llround(command.Seconds)));
+        } else {
+            Step(FramesFor(command.Seconds));
+        }
+        break;
+    case CommandKind::WaitFor:
+        ok = WaitFor(command.Targets[0], command.Seconds, true, error);
+        break;
+    case CommandKind::Expect: {
+        Resolution found;
+        ok = resolve(command.Targets[0], found);
+        break;
+    }
+    case CommandKind::ExpectNo: {
+        Resolution found;
+        std::string ignored;
+        if (ResolveNow(command.Targets[0], found, ignored)) {
+            error = fmt::format("{} is shown ({})", command.Targets[0].Describe(), found.Found);
+            ok = false;
+        }
+        break;
+    }
+    case CommandKind::Tap: {
+        Resolution found;
+        ok = resolve(command.Targets[0], found) && Tap(found.Point, error);
+        break;
+    }
+    case CommandKind::Drag: {
+        Resolution from, to;
+        ok = resolve(command.Targets[0], from) && resolve(command.Targets[1], to) && Drag(from.Point, to.Point, error);
+        break;
+    }
+    case CommandKind::Type:
+        app_->HandleEvent({.Kind = Kind::Text, .Text = command.Text});
+        Step(1);
+        break;
+    case CommandKind::Ui: {
+        const std::vector<ScreenItem> items = Scan();
+        fmt::print("{}", DescribeScreen(items));
+        std::fflush(stdout);
+        break;
+    }
+    case CommandKind::Shot:
+        ok = app_->Screenshot(command.Text, error);
+        break;
+    case CommandKind::Clock:
+        app_->World().GetClock().JumpUtc(std::chrono::seconds(std::llround(command.Seconds)));
+        break;
+    case CommandKind::Background:
+        if (!background_) {
+            app_->HandleEvent({.Kind = Kind::FocusLost});
+            app_->HandleEvent({.Kind = Kind::Background});
+            background_ = true;
+        }
+        break;
+    case CommandKind::Foreground:
+        if (background_) {
+            app_->HandleEvent({.Kind = Kind::Foreground});
+            app_->HandleEvent({.Kind = Kind::FocusGained});
+            background_ = false;
+            Step(1);
+        }
+        break;
+    case CommandKind::Restart:
+    case CommandKind::Kill:
+        utc_ = app_->World().GetClock().UtcNow();
+        app_->Stop(command.Kind == CommandKind::Restart);
+        if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
+            error = "the game logged errors while ending: " + errors;
+            return false;
+        }
+        ok = Launch(error);
+        break;
+    case CommandKind::Monkey:
+        ok = Monkey(command.Count, error);
+        break;
+    }
+    if (!ok) return false;
+    if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
+        error = "the game logged errors: " + errors;
+        return false;
+    }
+    if (app_->World().QuitRequested() && command.Kind != CommandKind::Monkey) {
+        error = "the game quit";
+        return false;
+    }
+    return true;
+}
+
+void Session::ReportFailure(const std::string& scriptName, const Command* command, const std::string& error) {
+    if (command)
+        fmt::print(stderr, "{}:{}: {}\n  {}\n", scriptName, command->Line, command->Source, error);
+    else
+        fmt::print(stderr, "{}: {}\n", scriptName, error);
+    if (!app_ || !app_->Started()) return;
+    fmt::print(stderr, "On screen:\n{}", DescribeScreen(Scan()));
+    const std::string stem = std::filesystem::path(scriptName).stem().string();
+    const auto shot =
+        std::filesystem::temp_directory_path() /
+        fmt::format("playtest-{}-line{}-{}.png", stem.empty() ? "stdin" : stem, command ? command->Line : 0, getpid());
+    std::string why;
+    if (app_->Screenshot(shot, why))
+        fmt::print(stderr, "Screenshot: {}\n", shot.string());
+    else
+        fmt::print(stderr, "No screenshot: {}\n", why);
+}
+
+int Session::Run(std::istream& script, const std::string& scriptName) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        std::string error;
+        const auto command = ParseLine(line, number, error);
+        if (!command) {
+            if (error.empty()) continue;
+            fmt::print(stderr, "{}:{}: {}\n  {}\n", scriptName, number, line, error);
+            return 1;
+        }
+        if (!Execute(*command, error)) {
+            ReportFailure(scriptName, &*command, error);
+            return 1;
+        }
+    }
+    if (!contentProblems_.empty()) {
+        fmt::print(stderr, "{}: the game showed content problems:\n", scriptName);
+        for (const std::string& problem : contentProblems_)
+            fmt::print(stderr, "  {}\n", problem);
+        return 1;
+    }
+    app_->Stop(true);
+    if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
+        ReportFailure(scriptName, nullptr, "the game logged errors while quitting: " + errors);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace playtest

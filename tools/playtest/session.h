@@ -1,0 +1,64 @@
+// Plays the real game by script: the App offscreen, frames of exactly 1/60 s stepped as fast as they run, the
+// calendar on a virtual clock, and taps and drags injected as pointer events into the game's input.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "playtest/options.h"
+#include "playtest/screen.h"
+#include "playtest/script.h"
+
+namespace playtest {
+
+class Session {
+public:
+    static constexpr double FrameSeconds = 1.0 / 60;
+
+    explicit Session(Options options);
+    ~Session();
+
+    // Starts the game (in a fresh temporary data folder unless one was given). False with a one-line reason.
+    bool Start(std::string& error);
+    // Runs every command of the script; stops at the first that fails. The process's exit code.
+    int Run(std::istream& script, const std::string& scriptName);
+    // One command. False with a reason; an unexpected logged error during it fails it too.
+    bool Execute(const Command& command, std::string& error);
+
+    marlow::App& Game() { return *app_; }
+    const std::filesystem::path& DataDir() const { return dataDir_; }
+    // What is shown now.
+    std::vector<ScreenItem> Scan();
+    DesignSpace Space() const;
+
+private:
+    bool Launch(std::string& error);
+    void Step(int frames);
+    // Steps until the target is shown or the time is up.
+    bool WaitFor(const Target& target, double seconds, bool shown, std::string& error);
+    bool ResolveNow(const Target& target, Resolution& resolution, std::string& error);
+    bool Tap(glm::vec2 design, std::string& error);
+    bool Drag(glm::vec2 from, glm::vec2 to, std::string& error);
+    bool Monkey(int count, std::string& error);
+    void Pointer(platform::AppEventKind kind, glm::vec2 design);
+    // The errors logged since the last call, joined; empty when none.
+    std::string TakeLoggedErrors();
+    void ReportFailure(const std::string& scriptName, const Command* command, const std::string& error);
+
+    Options options_;
+    std::filesystem::path dataDir_;
+    bool ownsDataDir_ = false;
+    std::unique_ptr<marlow::App> app_;
+    engine::Clock::UtcTime utc_;
+    bool background_ = false;
+    std::mt19937_64 monkeyRandom_;
+    std::vector<std::string> loggedErrors_;
+    std::vector<std::string> contentProblems_;
+};
+
+} // namespace playtest
