@@ -9,7 +9,9 @@
 #include <istream>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text_report.h"
 
 namespace playtest {
 namespace {
@@ -36,6 +38,7 @@ Session::Session(Options options) : options_(std::move(options)), utc_(StartUtc)
 Session::~Session() {
     app_.reset();
     engine::Log::SetListener(nullptr);
+    engine::text::SetTextReportHandler(nullptr);
     if (ownsDataDir_) {
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
@@ -47,9 +50,14 @@ bool Session::Start(std::string& error) {
     engine::Log::SetListener([this](const engine::LogEntry& entry) {
         if (entry.Level == engine::LogLevel::Error) loggedErrors_.push_back(entry.Message);
     });
-    // TODO(engine/text): collect the text reports (missing glyph, overflow, unknown sprite) into contentProblems_.
-    // TODO(foundation): the same for a missing text key and a missing picture once localization and pictures report.
-    // TODO(engine/core): seed engine::Random with options_.Seed before the game starts.
+    // A glyph that no font has, text too long for its box, an unknown inline sprite: each fails the script at the end.
+    engine::text::SetTextReportHandler([this](const engine::text::TextReport& report) {
+        if (std::find(contentProblems_.begin(), contentProblems_.end(), report.Message) == contentProblems_.end())
+            contentProblems_.push_back(report.Message);
+    });
+    // A missing picture is logged as an error, which fails the command that showed it.
+    // TODO(foundation): collect a missing text key the same way once localization reports it.
+    engine::Random::Seed(options_.Seed);
     if (options_.DataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
