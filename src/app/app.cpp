@@ -8,6 +8,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
 #include "platform/data_folder.h"
+#include "platform/data_folder.h"
 #include "platform/window.h"
 
 namespace marlow {
@@ -29,8 +30,10 @@ App::App(AppConfig config) : config_(std::move(config)) {}
 App::~App() { Stop(false); }
 
 bool App::Start(std::string& error) {
-    // TODO(platform): platform::DataFolder::Use(config_.DataDir) when a folder was given, failing Start if it cannot be
-    // made.
+    if (!config_.DataDir.empty() && !platform::DataFolder::Use(config_.DataDir)) {
+        error = fmt::format("cannot use the data folder {}", config_.DataDir.string());
+        return false;
+    }
     platform::WindowOptions options;
     options.FixedSize = config_.SurfaceSize;
     window_ = platform::Window::Open(options, error);

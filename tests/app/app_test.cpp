@@ -1,0 +1,72 @@
+// The app shell: the placeholder title, the window's events reaching the world, quitting and a bad data folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/app.h"
+#include "engine/scene/scene.h"
+#include "platform/data_folder.h"
+#include "support/expect_log.h"
+
+namespace {
+
+marlow::AppConfig Offscreen() { return {.SurfaceSize = glm::ivec2(270, 480)}; }
+
+} // namespace
+
+TEST(App, StartsOnThePlaceholderTitleWithoutALoaderScene) {
+    marlow::App app(Offscreen());
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    EXPECT_EQ(app.World().ActiveScene().Name(), marlow::App::PlaceholderScene);
+    EXPECT_NE(app.World().FindNode("Title"), nullptr);
+    app.Frame(1.0 / 60, false);
+    EXPECT_EQ(app.DrawableSize(), glm::ivec2(270, 480));
+}
+
+TEST(App, WindowEventsPauseFocusAndQuitTheWorld) {
+    using Kind = platform::AppEventKind;
+    marlow::App app(Offscreen());
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    engine::World& world = app.World();
+    int quits = 0;
+    world.OnQuit.Add([&] { ++quits; });
+
+    app.HandleEvent({.Kind = Kind::Background});
+    EXPECT_TRUE(world.Paused());
+    app.HandleEvent({.Kind = Kind::Foreground});
+    EXPECT_FALSE(world.Paused());
+    app.HandleEvent({.Kind = Kind::FocusLost});
+    EXPECT_FALSE(world.Focused());
+    app.HandleEvent({.Kind = Kind::FocusGained});
+    EXPECT_TRUE(world.Focused());
+
+    app.HandleEvent({.Kind = Kind::Quit});
+    EXPECT_TRUE(world.QuitRequested());
+    // The loop ends at once on a quit request, and the quit handlers run once.
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(app.Started());
+    app.Stop();
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(App, UsesTheDataFolderItIsGiven) {
+    const auto folder = platform::DataFolder::Path() / "elsewhere";
+    marlow::App app({.DataDir = folder, .SurfaceSize = glm::ivec2(270, 480)});
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    EXPECT_EQ(platform::DataFolder::Path(), folder);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(App, ADataFolderThatCannotBeMadeStopsTheStart) {
+    const auto file = platform::DataFolder::Path() / "a-file";
+    { std::ofstream(file) << "x"; }
+    marlow::App app({.DataDir = file / "save", .SurfaceSize = glm::ivec2(270, 480)});
+    std::string error;
+    EXPECT_FALSE(app.Start(error));
+    EXPECT_EQ(error.find("cannot use the data folder"), 0u) << error;
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Cannot make the data folder"));
+}

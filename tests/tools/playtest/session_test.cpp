@@ -1,0 +1,140 @@
+// The playtest tool driving the real app: scripts pass and fail, the clock, background and restarts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
+#include "playtest/session.h"
+#include "support/expect_log.h"
+
+using namespace playtest;
+
+namespace {
+
+struct Counts {
+    int Quits = 0;
+    int Pauses = 0;
+    int Focus = 0;
+    int Updates = 0;
+};
+Counts counts;
+
+// Put into the running game by the test, to watch what the game goes through.
+class Watcher : public engine::Component {
+protected:
+    void Update() override { ++counts.Updates; }
+    void OnApplicationQuit() override { ++counts.Quits; }
+    void OnApplicationPause(bool) override { ++counts.Pauses; }
+    void OnApplicationFocus(bool) override { ++counts.Focus; }
+};
+
+class PlaytestSession : public testing::Test {
+protected:
+    void SetUp() override {
+        counts = {};
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        Watch();
+    }
+    void Watch() { session.Game().World().ActiveScene().CreateNode("Watcher").Add<Watcher>(); }
+    bool Run(std::string_view line) {
+        std::string error;
+        auto command = ParseLine(line, 1, error);
+        EXPECT_TRUE(command) << error;
+        last = "";
+        return command && session.Execute(*command, last);
+    }
+    int RunScript(const std::string& text) {
+        std::istringstream script(text);
+        return session.Run(script, "test.play");
+    }
+
+    Session session{Options{.Size = {270, 480}}};
+    std::string last; // the last command's error
+};
+
+} // namespace
+
+TEST_F(PlaytestSession, SeesTheTitleAndFailsOnWhatIsNotThere) {
+    EXPECT_TRUE(Run(R"(expect "Marlow")"));
+    EXPECT_TRUE(Run("expect Title"));
+    EXPECT_TRUE(Run(R"(expect-no "Go Battle")"));
+    EXPECT_FALSE(Run(R"(expect "Go Battle")"));
+    EXPECT_EQ(last, "no text \"Go Battle\" on screen");
+    EXPECT_FALSE(Run(R"(expect-no "Marlow")"));
+    EXPECT_FALSE(Run(R"(wait-for "Go Battle" 0.5)"));
+    EXPECT_NE(last.find("did not appear within 0.5 s"), std::string::npos);
+    EXPECT_FALSE(Run("tap Nowhere"));
+    EXPECT_EQ(last, "no active node Nowhere");
+}
+
+TEST_F(PlaytestSession, WaitsInFramesOfASixtiethAndMovesTheCalendar) {
+    engine::Clock& clock = session.Game().World().GetClock();
+    ASSERT_TRUE(clock.IsVirtual());
+    const auto start = clock.UtcNow();
+    const uint64_t frames = clock.FrameCount();
+    EXPECT_TRUE(Run("wait 2"));
+    EXPECT_EQ(clock.FrameCount() - frames, 120u);
+    EXPECT_NEAR(clock.RealTime(), 2.0, 0.02);
+    EXPECT_TRUE(Run("clock +9h"));
+    EXPECT_NEAR(std::chrono::duration<double>(clock.UtcNow() - start).count(), 9 * 3600 + 2, 0.01);
+}
+
+TEST_F(PlaytestSession, TheBackgroundPausesAndGetsNoFrames) {
+    engine::World& world = session.Game().World();
+    EXPECT_TRUE(Run("background"));
+    EXPECT_TRUE(world.Paused());
+    EXPECT_FALSE(world.Focused());
+    const int updates = counts.Updates;
+    const auto utc = world.GetClock().UtcNow();
+    EXPECT_TRUE(Run("wait 60"));
+    EXPECT_EQ(counts.Updates, updates);
+    EXPECT_EQ(world.GetClock().UtcNow() - utc, std::chrono::seconds(60));
+    EXPECT_TRUE(Run("foreground"));
+    EXPECT_FALSE(world.Paused());
+    EXPECT_TRUE(world.Focused());
+    EXPECT_EQ(counts.Pauses, 2);
+    EXPECT_EQ(counts.Focus, 2);
+    EXPECT_GT(counts.Updates, updates);
+}
+
+TEST_F(PlaytestSession, RestartRunsTheQuitHandlersAndKillDoesNot) {
+    const auto data = session.DataDir();
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    EXPECT_TRUE(Run("wait 1"));
+    const auto utc = session.Game().World().GetClock().UtcNow();
+    EXPECT_TRUE(Run("restart"));
+    EXPECT_EQ(counts.Quits, 1);
+    // The calendar goes on from where it was, in the same data folder.
+    EXPECT_EQ(session.Game().World().GetClock().UtcNow(), utc);
+    EXPECT_EQ(session.DataDir(), data);
+    EXPECT_TRUE(Run(R"(expect "Marlow")"));
+    Watch();
+    EXPECT_TRUE(Run("kill"));
+    EXPECT_EQ(counts.Quits, 1);
+    EXPECT_TRUE(Run(R"(expect "Marlow")"));
+}
+
+TEST_F(PlaytestSession, AnErrorTheGameLogsFailsTheCommand) {
+    session.Game().World().ActiveScene().CreateNode("Broken").Add<Watcher>();
+    engine::Log::Error("[Test] the save went missing");
+    EXPECT_FALSE(Run("wait 0.1"));
+    EXPECT_EQ(last, "the game logged errors: [Test] the save went missing");
+    testsupport::AllowLoggedError("the save went missing");
+    EXPECT_TRUE(Run("wait 0.1"));
+}
+
+TEST_F(PlaytestSession, APassingScriptExitsZero) {
+    EXPECT_EQ(RunScript("# the title\nwait 0.5\nexpect \"Marlow\"\nui\n"), 0);
+}
+
+TEST_F(PlaytestSession, AFailedScriptExitsNonZero) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunScript("expect \"Marlow\"\nexpect \"Shop\"\ntap Marlow\n"), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("test.play:2: expect \"Shop\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\"Marlow\"  Title"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Screenshot: "), std::string::npos) << printed;
+    EXPECT_EQ(RunScript("jump\n"), 1);
+}
