@@ -5,9 +5,11 @@
 #include "app/title_scene.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/input/event_system.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
-#include "platform/data_folder.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "platform/data_folder.h"
 #include "platform/window.h"
 
@@ -56,7 +58,12 @@ bool App::Start(std::string& error) {
         Stop(false);
         return false;
     }
-    // TODO(engine/input): the input system of this world, fed by HandleEvent.
+    // Pointer events reach the UI in the world's input phase, before any update.
+    events_ = std::make_unique<engine::input::EventSystem>();
+    events_->Attach(*world_);
+    ui_ = std::make_unique<engine::ui::UiSystem>();
+    ui_->Attach(*world_, events_.get());
+    MeasureWindow();
     RegisterTitleScene();
     StartFirstScene();
     return true;
@@ -68,17 +75,21 @@ void App::StartFirstScene() {
     world_->StartFirstScene(first);
 }
 
-platform::EventSpace App::Space() const {
-    return {.WindowSize = window_->Size(), .DrawableSize = window_->DrawableSize(), .WindowId = window_->SdlId()};
-}
-
 glm::ivec2 App::DrawableSize() const { return window_->DrawableSize(); }
 
+engine::input::Input& App::Input() const { return events_->GetInput(); }
+
+void App::MeasureWindow() {
+    const glm::ivec2 pixels = window_->DrawableSize();
+    engine::ui::Screen::SetSize(pixels);
+    events_->GetInput().SetWindowSize(window_->Size(), pixels);
+}
+
 void App::PumpEvents() {
-    events_.clear();
-    platform::PollAppEvents(Space(), events_);
-    for (const auto& event : events_)
+    platform::PollAppEvents(window_->SdlId(), appEvents_, &Input());
+    for (const auto& event : appEvents_)
         HandleEvent(event);
+    appEvents_.clear();
 }
 
 void App::HandleEvent(const platform::AppEvent& event) {
@@ -97,15 +108,11 @@ void App::HandleEvent(const platform::AppEvent& event) {
         world_->SetFocused(true);
         break;
     case Kind::FocusLost:
+        // A press held while the window loses focus never gets its release: it ends without a click.
+        if (Input().MouseHeld()) Input().PointerCancel(engine::input::MousePointerId);
+        for (const auto& touch : std::vector(Input().Touches().begin(), Input().Touches().end()))
+            Input().PointerCancel(touch.PointerId);
         world_->SetFocused(false);
-        break;
-    case Kind::PointerDown:
-    case Kind::PointerMove:
-    case Kind::PointerUp:
-    case Kind::Wheel:
-    case Kind::Text:
-    case Kind::Key:
-        // TODO(engine/input): hand the pointer, wheel and key events to the input system.
         break;
     }
 }
@@ -136,13 +143,19 @@ void App::Stop(bool runQuitHandlers) {
     if (stopped_ || !world_) return;
     stopped_ = true;
     world_->Shutdown(runQuitHandlers);
+    ui_.reset();
+    events_.reset();
     renderer_.reset();
     world_.reset();
     engine::Audio::Shutdown();
     window_.reset();
 }
 
-void App::Collect() { renderer_->Collect(window_->DrawableSize()); }
+void App::Collect() {
+    MeasureWindow();
+    engine::ui::UiSystem::Refresh();
+    renderer_->Collect(window_->DrawableSize());
+}
 
 bool App::Screenshot(const std::filesystem::path& file, std::string& error) {
     return renderer_->Screenshot(file.string(), error);

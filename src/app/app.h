@@ -19,6 +19,13 @@ class World;
 namespace engine::render {
 class SceneRenderer;
 }
+namespace engine::input {
+class EventSystem;
+class Input;
+} // namespace engine::input
+namespace engine::ui {
+class UiSystem;
+}
 namespace platform {
 class Window;
 }
@@ -50,10 +57,13 @@ public:
     bool Start(std::string& error);
     bool Started() const { return world_ != nullptr; }
 
-    // Reads the window system's waiting events and handles each.
+    // Reads the window system's waiting events: background, focus and quit go to HandleEvent, pointers, the
+    // wheel and keys to the input queue.
     void PumpEvents();
-    // Pointer, wheel and keys go to the input system; background, focus and quit to the world.
     void HandleEvent(const platform::AppEvent& event);
+    // The input queue that the UI's event system drains each frame (the playtest injects pointers here).
+    engine::input::Input& Input() const;
+    engine::input::EventSystem& Events() const { return *events_; }
 
     // One frame of `realSeconds`; drawn (and shown) when `draw` is set.
     void Frame(double realSeconds, bool draw);
@@ -74,13 +84,16 @@ public:
 
 private:
     void StartFirstScene();
-    platform::EventSpace Space() const;
+    // The UI and the input measure the window anew each frame: it may have been resized.
+    void MeasureWindow();
 
     AppConfig config_;
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::render::SceneRenderer> renderer_;
-    std::vector<platform::AppEvent> events_;
+    std::unique_ptr<engine::input::EventSystem> events_;
+    std::unique_ptr<engine::ui::UiSystem> ui_;
+    std::vector<platform::AppEvent> appEvents_;
     bool stopped_ = false;
 };
 

@@ -1,13 +1,13 @@
-// What the windowing system tells the app, in the engine's terms: quitting, going to the background and back,
-// focus, and pointer, wheel and keyboard input. Positions are in drawable pixels with the origin at the
-// bottom-left, as the renderer and the UI measure them.
+// What the windowing system tells the app: quitting, going to the background and back, and focus. Pointer, wheel
+// and key events go on to the engine's input queue.
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
-#include <string>
 #include <vector>
+
+namespace engine::input {
+class Input;
+}
 
 namespace platform {
 
@@ -17,38 +17,15 @@ enum class AppEventKind : uint8_t {
     Foreground, // shown again
     FocusGained,
     FocusLost,
-    PointerDown,
-    PointerMove, // with or without a button held
-    PointerUp,
-    Wheel,
-    Text, // typed characters, UTF-8
-    Key,  // a key that edits text
 };
-
-enum class EditKey : uint8_t { Backspace, Delete, Enter, Escape, Left, Right, Home, End };
 
 struct AppEvent {
     AppEventKind Kind = AppEventKind::Quit;
-    // The mouse is pointer 0; touches are 1, 2, ... in the order the fingers came down.
-    int Pointer = 0;
-    glm::vec2 Position{0};
-    // Wheel steps: y > 0 scrolls away from the user (content moves down), x > 0 to the right.
-    glm::vec2 Scroll{0};
-    std::string Text;
-    EditKey Key = EditKey::Enter;
 };
 
-// The window that events are read for: its size in window coordinates and in drawable pixels, and SDL's number
-// for it (0: any window).
-struct EventSpace {
-    glm::ivec2 WindowSize{1, 1};
-    glm::ivec2 DrawableSize{1, 1};
-    uint32_t WindowId = 0;
-};
-
-// Takes every waiting event of the windowing system, in order, appending them to `out`. Positions are mapped
-// from window coordinates to drawable pixels; events of other windows are dropped.
-void PollAppEvents(const EventSpace& space, std::vector<AppEvent>& out);
+// Takes every waiting event of the windowing system, in order: the app's own into `out`, the rest handed to the
+// input (when given). `windowId` is SDL's number for the game's window (0: any); other windows' events are dropped.
+void PollAppEvents(uint32_t windowId, std::vector<AppEvent>& out, engine::input::Input* input);
 
 // Seconds from an arbitrary start, never going back: the frame loop measures real time with it.
 double MonotonicSeconds();

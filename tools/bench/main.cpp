@@ -1,4 +1,4 @@
-// The frame budget: 2,000 moving sprites and 200 labels must update and batch in at most 1 ms of CPU a frame, and
+// The frame budget: 2,000 moving sprites and 200 UI labels must update and batch in at most 1 ms of CPU a frame, and
 // draw in at most 20 draw calls. Prints the figures; exits non-zero when over either limit.
 #include <fmt/format.h>
 #include <time.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/input/event_system.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/quad_batcher.h"
@@ -15,7 +16,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
-#include "engine/text/text_mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
 #include "platform/window.h"
 
 namespace {
@@ -66,7 +69,7 @@ std::vector<uint8_t> Disc(int size, glm::u8vec4 color) {
 
 struct Scene {
     std::vector<engine::render::Region> Pictures;
-    std::vector<engine::TextMesh*> Labels;
+    std::vector<engine::ui::Label*> Labels;
 };
 
 void Build(engine::World& world, engine::render::Atlas& atlas, Scene& built) {
@@ -95,14 +98,19 @@ void Build(engine::World& world, engine::render::Atlas& atlas, Scene& built) {
         drifter.Centre = anywhere();
         drifter.Phase = engine::Random::Range(0.0f, 6.28f);
     }
+    // The labels are UI over the room, as counters and names are.
+    engine::Node& canvasNode = scene.CreateNode("Canvas");
+    canvasNode.Add<engine::ui::Canvas>();
+    canvasNode.Add<engine::ui::CanvasScaler>();
     for (int i = 0; i < LabelCount; ++i) {
-        engine::Node& node = scene.CreateNode("Label");
-        auto& label = node.Add<engine::TextMesh>();
-        label.SetSize(32);
-        label.SetSortingLayer(1); // labels draw over the sprites
+        engine::Node& node = canvasNode.AddChild("Label");
+        const glm::vec3 at = anywhere();
+        engine::ui::RectTransform::Of(node).Place({0.5f, 0.5f}, {at.x, at.y}, {240, 60});
+        auto& label = node.Add<engine::ui::Label>();
+        label.Style.Size = 36;
         label.SetText(fmt::format("Coins {}", i * 37));
         auto& drifter = node.Add<Drifter>();
-        drifter.Centre = anywhere();
+        drifter.Centre = at;
         built.Labels.push_back(&label);
     }
 }
@@ -169,6 +177,11 @@ int main() {
     }
     engine::World world;
     engine::render::SceneRenderer renderer(*window);
+    engine::ui::Screen::SetSize(Screen);
+    engine::input::EventSystem events;
+    events.Attach(world);
+    engine::ui::UiSystem ui;
+    ui.Attach(world, &events);
     engine::render::Atlas atlas;
     Scene built;
     Build(world, atlas, built);

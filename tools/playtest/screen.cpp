@@ -6,15 +6,17 @@
 #include <functional>
 #include <limits>
 
+#include "engine/input/event_system.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/text_mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/selectable.h"
 
 namespace playtest {
 namespace {
-
-constexpr glm::vec2 DesignSize{1080, 1920};
 
 // The path ends with these whole segments ("Home/Play" matches "Canvas/Home/Play", not "Canvas/MyHome/Play").
 bool PathMatches(std::string_view path, std::string_view wanted) {
@@ -73,6 +75,78 @@ std::optional<Rect> Project(const engine::Camera& camera, const engine::render::
     return rect;
 }
 
+std::optional<Rect> Intersect(const Rect& a, const Rect& b) {
+    const Rect both{glm::max(a.Min, b.Min), glm::min(a.Max, b.Max)};
+    if (both.Min.x >= both.Max.x || both.Min.y >= both.Max.y) return std::nullopt;
+    return both;
+}
+
+// A UI node's rectangle on screen in design units, cut by the masks above it and the screen; none when nothing
+// of it is left or it belongs to no canvas.
+std::optional<Rect> UiRect(engine::Node& node, const DesignSpace& space) {
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(node);
+    if (!canvas || !canvas->IsActiveAndEnabled()) return std::nullopt;
+    auto onScreen = [&](engine::Node& of) {
+        Rect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+        for (const glm::vec3& corner : engine::ui::RectTransform::Of(of).WorldCorners()) {
+            const glm::vec2 design = space.ToDesign(canvas->WorldToScreen(corner));
+            rect.Min = glm::min(rect.Min, design);
+            rect.Max = glm::max(rect.Max, design);
+        }
+        return rect;
+    };
+    std::optional<Rect> rect = Intersect(onScreen(node), space.Bounds());
+    for (engine::Node* above = node.Parent(); above && rect; above = above->Parent())
+        if (above->Get<engine::ui::RectMask>()) rect = Intersect(*rect, onScreen(*above));
+    return rect;
+}
+
+bool Faded(const engine::Node& node) { return engine::ui::CanvasGroup::For(node).Alpha <= 0.01f; }
+
+// The text a control shows: its first shown label, tags removed.
+std::string ControlText(const engine::Node& control) {
+    std::vector<engine::ui::Label*> labels;
+    control.GetAllInChildren(labels);
+    for (engine::ui::Label* label : labels)
+        if (label->IsActiveAndEnabled() && !label->Text().empty()) return engine::text::StripRichText(label->Text());
+    return {};
+}
+
+// Shown labels, and controls marked tappable when they take input and a tap at their centre reaches them (the
+// front-most hit there is the control or something inside it).
+void ScanUi(engine::World& world, const DesignSpace& space, std::vector<ScreenItem>& items) {
+    const engine::input::EventSystem* events = engine::input::EventSystem::Current();
+    std::vector<engine::Component*> found;
+    for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
+        scene->Root().GetAllInChildren(found);
+    for (engine::Component* component : found) {
+        if (!component->IsActiveAndEnabled()) continue;
+        engine::Node& node = component->GetNode();
+        if (auto* label = dynamic_cast<engine::ui::Label*>(component)) {
+            std::string plain = engine::text::StripRichText(label->Text());
+            if (plain.empty() || label->DrawColor().a <= 0.01f || Faded(node)) continue;
+            if (auto rect = UiRect(node, space))
+                items.push_back({.Path = node.Path(), .Text = std::move(plain), .Box = *rect});
+        } else if (auto* control = dynamic_cast<engine::ui::Selectable*>(component)) {
+            if (Faded(node)) continue;
+            auto rect = UiRect(node, space);
+            if (!rect) continue;
+            ScreenItem item{.Path = node.Path(), .Text = ControlText(node), .Box = *rect, .Control = true};
+            if (!control->IsInteractable()) {
+                item.Blocker = "it is not interactable";
+            } else if (events) {
+                const auto hits = events->RaycastAll(space.ToPixels(rect->Center()));
+                engine::Node* front = hits.empty() ? nullptr : hits.front().Target.Get();
+                if (front && (front == &node || front->IsChildOf(node)))
+                    item.Tappable = true;
+                else
+                    item.Blocker = front ? "it is covered by " + front->Path() : "nothing there takes the tap";
+            }
+            items.push_back(std::move(item));
+        }
+    }
+}
+
 // Texts in the world (titles, room labels, damage numbers) that the main camera shows.
 void ScanWorldTexts(engine::World& world, const DesignSpace& space, std::vector<ScreenItem>& items) {
     const engine::Camera* camera = engine::Camera::Main();
@@ -94,16 +168,18 @@ void ScanWorldTexts(engine::World& world, const DesignSpace& space, std::vector<
 } // namespace
 
 DesignSpace DesignSpace::For(glm::ivec2 pixels) {
-    // TODO(engine/ui): take the scale from the main canvas's scaler once the UI has one.
-    const glm::vec2 ratio = glm::vec2(pixels) / DesignSize;
-    return {.Pixels = pixels, .Scale = std::min(ratio.x, ratio.y)};
+    // The screen canvas's scaler decides; without one, a scaler's default (matching the width).
+    for (const engine::ui::Canvas* canvas : engine::ui::Canvas::All())
+        if (canvas->IsTopLevel() && canvas->Mode() == engine::ui::RenderMode::ScreenOverlay)
+            if (auto* scaler = canvas->GetNode().Get<engine::ui::CanvasScaler>())
+                return {.Pixels = pixels, .Scale = scaler->ScaleFor(pixels)};
+    return {.Pixels = pixels, .Scale = engine::ui::CanvasScaler{}.ScaleFor(pixels)};
 }
 
 std::vector<ScreenItem> ScanScreen(engine::World& world, const DesignSpace& space) {
     std::vector<ScreenItem> items;
     ScanWorldTexts(world, space, items);
-    // TODO(engine/ui): the shown labels and controls (active, not transparent, not clipped away) with their
-    // rectangles, marking the controls whose centre a tap reaches.
+    ScanUi(world, space, items);
     return items;
 }
 
@@ -111,14 +187,19 @@ std::optional<Resolution> Resolve(const Target& target, std::span<const ScreenIt
                                   const DesignSpace& space, std::string& why) {
     why.clear();
     auto from = [](const ScreenItem& item, std::string found) {
-        return Resolution{
-            .Point = item.Box.Center(), .Found = std::move(found), .Path = item.Path, .Tappable = item.Tappable};
+        return Resolution{.Point = item.Box.Center(),
+                          .Found = std::move(found),
+                          .Path = item.Path,
+                          .Tappable = item.Tappable,
+                          .Control = item.Control,
+                          .Blocker = item.Blocker};
     };
-    // Among several matches the front-most live control wins, then the front-most of any kind.
+    // Among several matches the front-most live control wins, then the front-most control, then the front-most.
+    auto rank = [](const ScreenItem& item) { return item.Tappable ? 2 : item.Control ? 1 : 0; };
     auto best = [&](auto&& matches) -> const ScreenItem* {
         const ScreenItem* chosen = nullptr;
         for (const ScreenItem& item : items)
-            if (matches(item) && (!chosen || item.Tappable || !chosen->Tappable)) chosen = &item;
+            if (matches(item) && (!chosen || rank(item) >= rank(*chosen))) chosen = &item;
         return chosen;
     };
 
@@ -172,9 +253,9 @@ std::string DescribeScreen(std::span<const ScreenItem> items) {
     std::string lines;
     for (const ScreenItem& item : items) {
         const glm::vec2 size = item.Box.Size();
-        lines += fmt::format("  {:<6} {:>5.0f},{:<5.0f} {:>4.0f}x{:<4.0f} {}{}\n", item.Tappable ? "[tap]" : "",
-                             item.Box.Min.x, item.Box.Min.y, size.x, size.y,
-                             item.Text.empty() ? "" : Quoted(item.Text) + "  ", item.Path);
+        const char* mark = item.Tappable ? "[tap]" : item.Control ? "[---]" : "";
+        lines += fmt::format("  {:<6} {:>5.0f},{:<5.0f} {:>4.0f}x{:<4.0f} {}{}\n", mark, item.Box.Min.x, item.Box.Min.y,
+                             size.x, size.y, item.Text.empty() ? "" : Quoted(item.Text) + "  ", item.Path);
     }
     return lines;
 }

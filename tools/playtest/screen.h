@@ -32,7 +32,9 @@ struct ScreenItem {
     std::string Path; // of its node
     std::string Text; // what it reads, without rich-text tags; empty for a control without text of its own
     Rect Box;
+    bool Control = false;  // a button, toggle, slider, drop-down or text field
     bool Tappable = false; // a live control: interactable, and a tap at its centre reaches it
+    std::string Blocker;   // why a control is not tappable
 };
 
 // Maps between design units and the surface's pixels the way the UI's canvas scaler does.
@@ -47,7 +49,7 @@ struct DesignSpace {
     Rect Bounds() const { return {{0, 0}, ToDesign(glm::vec2(Pixels))}; }
 };
 
-// The texts and controls now shown, front last (in drawing order).
+// The texts and controls now shown: world texts first, then the UI in hierarchy order.
 std::vector<ScreenItem> ScanScreen(engine::World& world, const DesignSpace& space);
 
 // Where a target is: a point in design units and what it found there. Text matches a shown text exactly, else
@@ -57,6 +59,8 @@ struct Resolution {
     std::string Found;     // a description of what the target resolved to, for messages
     std::string Path;      // the node found, when any
     bool Tappable = false; // it is a live control
+    bool Control = false;  // it is a control, live or not
+    std::string Blocker;   // why a control cannot be tapped
 };
 
 // Resolves a target among the items; a node that is not among them is looked up in the world (world objects
@@ -64,7 +68,7 @@ struct Resolution {
 std::optional<Resolution> Resolve(const Target& target, std::span<const ScreenItem> items, engine::World* world,
                                   const DesignSpace& space, std::string& why);
 
-// The lines the `ui` command prints.
+// The lines the `ui` command prints: "[tap]" marks a live control, "[---]" one that cannot be tapped now.
 std::string DescribeScreen(std::span<const ScreenItem> items);
 
 } // namespace playtest

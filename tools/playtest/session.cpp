@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_report.h"
 
@@ -128,32 +129,41 @@ bool Session::WaitFor(const Target& target, double seconds, bool shown, std::str
     }
 }
 
-void Session::Pointer(Kind kind, glm::vec2 design) {
-    app_->HandleEvent({.Kind = kind, .Pointer = 0, .Position = Space().ToPixels(design)});
+void Session::Pointer(Pointing kind, glm::vec2 design) {
+    engine::input::Input& input = app_->Input();
+    const glm::vec2 pixels = Space().ToPixels(design);
+    const int mouse = engine::input::MousePointerId;
+    switch (kind) {
+    case Pointing::Down:
+        input.PointerDown(mouse, pixels);
+        break;
+    case Pointing::Move:
+        input.PointerMove(mouse, pixels);
+        break;
+    case Pointing::Up:
+        input.PointerUp(mouse, pixels);
+        break;
+    }
 }
 
-bool Session::Tap(glm::vec2 design, std::string& error) {
-    (void)error;
-    Pointer(Kind::PointerMove, design);
-    Pointer(Kind::PointerDown, design);
+void Session::Tap(glm::vec2 design) {
+    Pointer(Pointing::Move, design);
+    Pointer(Pointing::Down, design);
     Step(1);
-    Pointer(Kind::PointerUp, design);
+    Pointer(Pointing::Up, design);
     Step(1);
-    return true;
 }
 
-bool Session::Drag(glm::vec2 from, glm::vec2 to, std::string& error) {
-    (void)error;
-    Pointer(Kind::PointerMove, from);
-    Pointer(Kind::PointerDown, from);
+void Session::Drag(glm::vec2 from, glm::vec2 to) {
+    Pointer(Pointing::Move, from);
+    Pointer(Pointing::Down, from);
     Step(1);
     for (int i = 1; i <= DragFrames; ++i) {
-        Pointer(Kind::PointerMove, glm::mix(from, to, float(i) / DragFrames));
+        Pointer(Pointing::Move, glm::mix(from, to, float(i) / DragFrames));
         Step(1);
     }
-    Pointer(Kind::PointerUp, to);
+    Pointer(Pointing::Up, to);
     Step(1);
-    return true;
 }
 
 bool Session::Monkey(int count, std::string& error) {
@@ -170,8 +180,10 @@ bool Session::Monkey(int count, std::string& error) {
             if (item.Tappable) live.push_back(std::move(item));
         const bool onControl = !live.empty() && chance() < MonkeyControlShare;
         const glm::vec2 at = onControl ? live[pick(live.size())].Box.Center() : anywhere();
-        const bool ok = chance() < MonkeyDragShare ? Drag(at, anywhere(), error) : Tap(at, error);
-        if (!ok) return false;
+        if (chance() < MonkeyDragShare)
+            Drag(at, anywhere());
+        else
+            Tap(at);
         Step(MonkeyPauseFrames);
         if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
             error = fmt::format("after {} of {} random actions: {}", i + 1, count, errors);
@@ -218,16 +230,23 @@ bool Session::Execute(const Command& command, std::string& error) {
     }
     case CommandKind::Tap: {
         Resolution found;
-        ok = resolve(command.Targets[0], found) && Tap(found.Point, error);
+        ok = resolve(command.Targets[0], found);
+        // The tap would land on whatever covers the control; the script meant the control.
+        if (ok && found.Control && !found.Tappable) {
+            error = fmt::format("cannot tap {}: {}", found.Found, found.Blocker);
+            ok = false;
+        }
+        if (ok) Tap(found.Point);
         break;
     }
     case CommandKind::Drag: {
         Resolution from, to;
-        ok = resolve(command.Targets[0], from) && resolve(command.Targets[1], to) && Drag(from.Point, to.Point, error);
+        ok = resolve(command.Targets[0], from) && resolve(command.Targets[1], to);
+        if (ok) Drag(from.Point, to.Point);
         break;
     }
     case CommandKind::Type:
-        app_->HandleEvent({.Kind = Kind::Text, .Text = command.Text});
+        app_->Input().TypeText(command.Text);
         Step(1);
         break;
     case CommandKind::Ui: {

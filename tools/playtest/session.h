@@ -42,10 +42,13 @@ private:
     // Steps until the target is shown or the time is up.
     bool WaitFor(const Target& target, double seconds, bool shown, std::string& error);
     bool ResolveNow(const Target& target, Resolution& resolution, std::string& error);
-    bool Tap(glm::vec2 design, std::string& error);
-    bool Drag(glm::vec2 from, glm::vec2 to, std::string& error);
+    // Through the game's input: a press and release, or a press that travels over several frames.
+    void Tap(glm::vec2 design);
+    void Drag(glm::vec2 from, glm::vec2 to);
     bool Monkey(int count, std::string& error);
-    void Pointer(platform::AppEventKind kind, glm::vec2 design);
+    enum class Pointing { Down, Move, Up };
+    // The mouse as the finger, at a point in design units, into the game's input queue.
+    void Pointer(Pointing kind, glm::vec2 design);
     // The errors logged since the last call, joined; empty when none.
     std::string TakeLoggedErrors();
     void ReportFailure(const std::string& scriptName, const Command* command, const std::string& error);

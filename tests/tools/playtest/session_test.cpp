@@ -5,6 +5,10 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/text_input.h"
 #include "playtest/session.h"
 #include "support/expect_log.h"
 
@@ -137,4 +141,64 @@ TEST_F(PlaytestSession, AFailedScriptExitsNonZero) {
     EXPECT_NE(printed.find("\"Marlow\"  Title"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Screenshot: "), std::string::npos) << printed;
     EXPECT_EQ(RunScript("jump\n"), 1);
+}
+
+TEST_F(PlaytestSession, TapsReachControlsThroughTheInputAndNotThroughACover) {
+    using namespace engine::ui;
+    engine::Node& canvas = session.Game().World().ActiveScene().CreateNode("Canvas");
+    canvas.Add<Canvas>();
+    canvas.Add<CanvasScaler>();
+    engine::Node& go = canvas.AddChild("GoButton");
+    RectTransform::Of(go).Place({0.5f, 0.5f}, {0, -400}, {400, 160});
+    go.Add<Image>();
+    int clicks = 0;
+    go.Add<Button>().OnClick.Bind([&] { ++clicks; });
+    engine::Node& label = go.AddChild("Label");
+    RectTransform::Of(label).Stretch();
+    label.Add<Label>().SetText("<b>Go</b>");
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Run("ui"));
+    const std::string shown = testing::internal::GetCapturedStdout();
+    EXPECT_NE(shown.find("[tap]    340,480    400x160  \"Go\"  Canvas/GoButton"), std::string::npos) << shown;
+    EXPECT_TRUE(Run(R"(tap "Go")"));
+    EXPECT_TRUE(Run("tap GoButton"));
+    EXPECT_TRUE(Run("tap 540,600"));
+    EXPECT_EQ(clicks, 3);
+    // A drag that starts on the button is no tap.
+    EXPECT_TRUE(Run("drag GoButton 540,1500"));
+    EXPECT_EQ(clicks, 3);
+
+    engine::Node& cover = canvas.AddChild("Cover");
+    RectTransform::Of(cover).Stretch();
+    cover.Add<Image>().Color = {0, 0, 0, 0.5f};
+    EXPECT_FALSE(Run(R"(tap "Go")"));
+    EXPECT_EQ(last, "cannot tap \"Go\": it is covered by Canvas/Cover");
+    // A point is tapped as it stands: the cover takes it.
+    EXPECT_TRUE(Run("tap 540,560"));
+    EXPECT_EQ(clicks, 3);
+    cover.Destroy();
+    go.Get<Button>()->SetInteractable(false);
+    EXPECT_FALSE(Run("tap GoButton"));
+    EXPECT_EQ(last, "cannot tap Canvas/GoButton: it is not interactable");
+    EXPECT_TRUE(Run("expect \"Go\""));
+}
+
+TEST_F(PlaytestSession, TypedTextGoesToTheFieldThatWasTapped) {
+    using namespace engine::ui;
+    engine::Node& canvas = session.Game().World().ActiveScene().CreateNode("Canvas");
+    canvas.Add<Canvas>();
+    canvas.Add<CanvasScaler>();
+    engine::Node& field = canvas.AddChild("Name");
+    RectTransform::Of(field).Place({0.5f, 0.5f}, {0, 0}, {600, 120});
+    field.Add<Image>();
+    auto& input = field.Add<TextInput>();
+    engine::Node& text = field.AddChild("Text");
+    RectTransform::Of(text).Stretch();
+    input.TextLabel = engine::Ref<Label>(text.Add<Label>());
+
+    EXPECT_TRUE(Run("tap Name"));
+    EXPECT_TRUE(Run(R"(type "Ana Lúcia")"));
+    EXPECT_EQ(input.Text(), "Ana Lúcia");
+    EXPECT_TRUE(Run(R"(expect "Ana Lúcia")"));
 }
