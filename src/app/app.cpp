@@ -6,11 +6,13 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
+#include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "platform/data_folder.h"
+#include "platform/resource_store.h"
 #include "platform/window.h"
 
 namespace marlow {
@@ -21,6 +23,9 @@ bool OffscreenAsked() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && std::string_view(driver) == "offscreen";
 }
+
+// Pictures are drawn for the design height; a window of another height rasterises them at its own scale.
+constexpr float DesignHeight = 1920;
 
 // While in the background the game draws nothing and wakes only to look for events.
 constexpr double BackgroundPollSeconds = 0.05;
@@ -58,6 +63,8 @@ bool App::Start(std::string& error) {
         Stop(false);
         return false;
     }
+    engine::render::PictureStore::Main().SetReader(
+        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
     // Pointer events reach the UI in the world's input phase, before any update.
     events_ = std::make_unique<engine::input::EventSystem>();
     events_->Attach(*world_);
@@ -82,6 +89,8 @@ engine::input::Input& App::Input() const { return events_->GetInput(); }
 void App::MeasureWindow() {
     const glm::ivec2 pixels = window_->DrawableSize();
     engine::ui::Screen::SetSize(pixels);
+    // Pictures made so far keep their pixels; new ones match the window.
+    engine::render::PictureStore::Main().SetScale(float(pixels.y) / DesignHeight);
     events_->GetInput().SetWindowSize(window_->Size(), pixels);
 }
 

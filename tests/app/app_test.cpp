@@ -4,7 +4,10 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "engine/input/input.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
 #include "platform/data_folder.h"
 #include "support/expect_log.h"
 
@@ -22,6 +25,10 @@ TEST(App, StartsOnThePlaceholderTitleWithoutALoaderScene) {
     EXPECT_NE(app.World().FindNode("Title"), nullptr);
     app.Frame(1.0 / 60, false);
     EXPECT_EQ(app.DrawableSize(), glm::ivec2(270, 480));
+    // Pictures are rasterised for this surface, and the UI and the input measure it.
+    EXPECT_FLOAT_EQ(engine::render::PictureStore::Main().Scale(), 0.25f);
+    EXPECT_EQ(engine::ui::Screen::Size(), glm::ivec2(270, 480));
+    EXPECT_EQ(app.Input().FramebufferSize(), glm::ivec2(270, 480));
 }
 
 TEST(App, WindowEventsPauseFocusAndQuitTheWorld) {

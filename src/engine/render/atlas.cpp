@@ -77,7 +77,6 @@ bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8
 
 // --- PictureStore ---
 
-// TODO(app): at start-up, SetReader to the resource store and SetScale to the window's height / 1920.
 PictureStore& PictureStore::Main() {
     static PictureStore store;
     return store;
