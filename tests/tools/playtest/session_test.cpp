@@ -202,3 +202,40 @@ TEST_F(PlaytestSession, TypedTextGoesToTheFieldThatWasTapped) {
     EXPECT_EQ(input.Text(), "Ana Lúcia");
     EXPECT_TRUE(Run(R"(expect "Ana Lúcia")"));
 }
+
+namespace {
+
+// Runs `monkey 40` on a row of three buttons and counts the clicks each got.
+std::array<int, 3> MonkeyClicks(uint64_t seed) {
+    using namespace engine::ui;
+    Session session(Options{.Seed = seed, .Size = {270, 480}});
+    std::string error;
+    EXPECT_TRUE(session.Start(error)) << error;
+    engine::Node& canvas = session.Game().World().ActiveScene().CreateNode("Canvas");
+    canvas.Add<Canvas>();
+    canvas.Add<CanvasScaler>();
+    std::array<int, 3> clicks{};
+    for (int i = 0; i < 3; ++i) {
+        engine::Node& button = canvas.AddChild(fmt::format("Button{}", i));
+        RectTransform::Of(button).Place({0.5f, 0.5f}, {float(i - 1) * 300, 0}, {240, 240});
+        button.Add<Image>();
+        button.Add<Button>().OnClick.Bind([&clicks, i] { ++clicks[size_t(i)]; });
+    }
+    auto command = ParseLine("monkey 40", 1, error);
+    EXPECT_TRUE(command && session.Execute(*command, error)) << error;
+    return clicks;
+}
+
+} // namespace
+
+TEST(PlaytestMonkey, TapsMostlyOnLiveControlsAndRepeatsWithItsSeed) {
+    const auto first = MonkeyClicks(7);
+    const int total = first[0] + first[1] + first[2];
+    // Most of the 40 actions aim at a control; a few are drags or taps anywhere.
+    EXPECT_GE(total, 20);
+    EXPECT_LE(total, 40);
+    for (int count : first)
+        EXPECT_GT(count, 0);
+    EXPECT_EQ(MonkeyClicks(7), first);
+    EXPECT_NE(MonkeyClicks(8), first);
+}
