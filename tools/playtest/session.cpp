@@ -53,8 +53,10 @@ bool Session::Start(std::string& error) {
     });
     // A glyph that no font has, text too long for its box, an unknown inline sprite: each fails the script at the end.
     engine::text::SetTextReportHandler([this](const engine::text::TextReport& report) {
-        if (std::find(contentProblems_.begin(), contentProblems_.end(), report.Message) == contentProblems_.end())
-            contentProblems_.push_back(report.Message);
+        std::string problem = currentLine_ > 0 ? fmt::format("line {}: {}", currentLine_, report.Message)
+                                               : fmt::format("while starting: {}", report.Message);
+        if (std::find(contentProblems_.begin(), contentProblems_.end(), problem) == contentProblems_.end())
+            contentProblems_.push_back(std::move(problem));
     });
     // A missing picture is logged as an error, which fails the command that showed it.
     // TODO(foundation): collect a missing text key the same way once localization reports it.
@@ -307,6 +309,7 @@ void Session::ReportFailure(const std::string& scriptName, const Command* comman
         fmt::print(stderr, "{}:{}: {}\n  {}\n", scriptName, command->Line, command->Source, error);
     else
         fmt::print(stderr, "{}: {}\n", scriptName, error);
+    PrintContentProblems();
     if (!app_ || !app_->Started()) return;
     fmt::print(stderr, "On screen:\n{}", DescribeScreen(Scan()));
     const std::string stem = std::filesystem::path(scriptName).stem().string();
@@ -318,6 +321,13 @@ void Session::ReportFailure(const std::string& scriptName, const Command* comman
         fmt::print(stderr, "Screenshot: {}\n", shot.string());
     else
         fmt::print(stderr, "No screenshot: {}\n", why);
+}
+
+void Session::PrintContentProblems() const {
+    if (contentProblems_.empty()) return;
+    fmt::print(stderr, "Content problems:\n");
+    for (const std::string& problem : contentProblems_)
+        fmt::print(stderr, "  {}\n", problem);
 }
 
 int Session::Run(std::istream& script, const std::string& scriptName) {
@@ -332,15 +342,15 @@ int Session::Run(std::istream& script, const std::string& scriptName) {
             fmt::print(stderr, "{}:{}: {}\n  {}\n", scriptName, number, line, error);
             return 1;
         }
+        currentLine_ = number;
         if (!Execute(*command, error)) {
             ReportFailure(scriptName, &*command, error);
             return 1;
         }
     }
     if (!contentProblems_.empty()) {
-        fmt::print(stderr, "{}: the game showed content problems:\n", scriptName);
-        for (const std::string& problem : contentProblems_)
-            fmt::print(stderr, "  {}\n", problem);
+        fmt::print(stderr, "{}: the game showed text that overflows or cannot be drawn\n", scriptName);
+        PrintContentProblems();
         return 1;
     }
     app_->Stop(true);

@@ -52,6 +52,7 @@ private:
     // The errors logged since the last call, joined; empty when none.
     std::string TakeLoggedErrors();
     void ReportFailure(const std::string& scriptName, const Command* command, const std::string& error);
+    void PrintContentProblems() const;
 
     Options options_;
     std::filesystem::path dataDir_;
@@ -61,7 +62,9 @@ private:
     bool background_ = false;
     std::mt19937_64 monkeyRandom_;
     std::vector<std::string> loggedErrors_;
+    // Text reports (overflow, a missing glyph or sprite), with the script line that showed them.
     std::vector<std::string> contentProblems_;
+    int currentLine_ = 0;
 };
 
 } // namespace playtest

@@ -239,3 +239,21 @@ TEST(PlaytestMonkey, TapsMostlyOnLiveControlsAndRepeatsWithItsSeed) {
     EXPECT_EQ(MonkeyClicks(7), first);
     EXPECT_NE(MonkeyClicks(8), first);
 }
+
+TEST_F(PlaytestSession, TextThatOverflowsItsBoxFailsTheScript) {
+    using namespace engine::ui;
+    engine::Node& canvas = session.Game().World().ActiveScene().CreateNode("Canvas");
+    canvas.Add<Canvas>();
+    canvas.Add<CanvasScaler>();
+    engine::Node& box = canvas.AddChild("Tiny");
+    RectTransform::Of(box).Place({0.5f, 0.5f}, {0, 0}, {120, 50});
+    auto& label = box.Add<Label>();
+    label.Style.Wrap = false;
+    label.SetText("A title far too long for its box");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunScript("wait 0.1\nexpect \"Marlow\"\n"), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("line 2: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("A title far too long"), std::string::npos) << printed;
+}
