@@ -126,7 +126,10 @@ void App::HandleEvent(const platform::AppEvent& event) {
     }
 }
 
-void App::Frame(double realSeconds, bool draw) { world_->Frame(realSeconds, draw); }
+void App::Frame(double realSeconds, bool draw) {
+    MeasureWindow();
+    world_->Frame(realSeconds, draw);
+}
 
 int App::Run() {
     double last = platform::MonotonicSeconds();
