@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/title_scene.h"
+#include "engine/anim/clip.h"
+#include "engine/anim/rig.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
@@ -63,8 +65,11 @@ bool App::Start(std::string& error) {
         Stop(false);
         return false;
     }
-    engine::render::PictureStore::Main().SetReader(
-        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    // Pictures, rigs and clips come from the game's resource store.
+    auto readResource = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
+    engine::render::PictureStore::Main().SetReader(readResource);
+    engine::RigLibrary::Main().SetReader(readResource);
+    engine::ClipLibrary::Main().SetReader(readResource);
     // Pointer events reach the UI in the world's input phase, before any update.
     events_ = std::make_unique<engine::input::EventSystem>();
     events_->Attach(*world_);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "engine/anim/rig.h"
 #include "engine/input/input.h"
 #include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
@@ -29,6 +30,8 @@ TEST(App, StartsOnThePlaceholderTitleWithoutALoaderScene) {
     EXPECT_FLOAT_EQ(engine::render::PictureStore::Main().Scale(), 0.25f);
     EXPECT_EQ(engine::ui::Screen::Size(), glm::ivec2(270, 480));
     EXPECT_EQ(app.Input().FramebufferSize(), glm::ivec2(270, 480));
+    // Rigs and their pictures are read from the game's resources.
+    EXPECT_NE(engine::RigLibrary::Main().Get("rigs/squad.json"), nullptr);
 }
 
 TEST(App, WindowEventsPauseFocusAndQuitTheWorld) {

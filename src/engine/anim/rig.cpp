@@ -163,7 +163,6 @@ std::optional<RigRect> RigDefinition::Bounds(const RigPose& pose, const RigSkin&
 
 // ---- the library
 
-// TODO(app): at start-up, SetReader to the resource store (as for the picture store), for rigs and clips alike.
 RigLibrary& RigLibrary::Main() {
     static RigLibrary library;
     return library;
