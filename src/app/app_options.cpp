@@ -21,21 +21,26 @@ bool ArgumentReader::Option(std::string_view taken, std::string_view name, std::
     return true;
 }
 
+bool ReadSharedOption(ArgumentReader& reader, std::string_view argument, AppOptions& options, std::string& error) {
+    std::string value;
+    if (argument == "--help" || argument == "-h") {
+        options.ShowHelp = true;
+    } else if (reader.Option(argument, "--data-dir", value, error)) {
+        if (error.empty()) options.DataDir = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::optional<AppOptions> ParseAppOptions(std::span<const std::string_view> arguments, std::string& error) {
     AppOptions options;
     ArgumentReader reader(arguments);
     while (!reader.Done()) {
         const std::string_view argument = reader.Take();
-        std::string value;
-        if (argument == "--help" || argument == "-h") {
-            options.ShowHelp = true;
-        } else if (reader.Option(argument, "--data-dir", value, error)) {
-            if (!error.empty()) return std::nullopt;
-            options.DataDir = value;
-        } else {
+        if (!ReadSharedOption(reader, argument, options, error))
             error = fmt::format("unknown argument '{}' (try --help)", argument);
-            return std::nullopt;
-        }
+        if (!error.empty()) return std::nullopt;
     }
     return options;
 }

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "playtest: {}\n", error);
         return 2;
     }
-    if (options->ShowHelp) {
+    if (options->Game.ShowHelp) {
         fmt::print("{}", playtest::Usage("playtest"));
         return 0;
     }

@@ -38,11 +38,8 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
     while (!reader.Done()) {
         const std::string_view argument = reader.Take();
         std::string value;
-        if (argument == "--help" || argument == "-h") {
-            options.ShowHelp = true;
-        } else if (reader.Option(argument, "--data-dir", value, error)) {
+        if (marlow::ReadSharedOption(reader, argument, options.Game, error)) {
             if (!error.empty()) return std::nullopt;
-            options.DataDir = value;
         } else if (reader.Option(argument, "--seed", value, error)) {
             if (!error.empty()) return std::nullopt;
             if (!ParseWhole(std::string_view(value), options.Seed)) {

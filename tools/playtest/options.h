@@ -10,17 +10,18 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_options.h"
+
 namespace playtest {
 
 struct Options {
-    // Empty: a fresh temporary folder, removed at the end.
-    std::filesystem::path DataDir;
+    // The game's own options; an empty data folder means a fresh temporary one, removed at the end.
+    marlow::AppOptions Game;
     uint64_t Seed = 1;
     // The offscreen surface in pixels; the design size by default.
     glm::ivec2 Size{1080, 1920};
     // Empty: commands come from standard input.
     std::filesystem::path Script;
-    bool ShowHelp = false;
 };
 
 std::optional<Options> ParseOptions(std::span<const std::string_view> arguments, std::string& error);

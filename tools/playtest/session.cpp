@@ -61,7 +61,7 @@ bool Session::Start(std::string& error) {
     // A missing picture is logged as an error, which fails the command that showed it.
     // TODO(foundation): collect a missing text key the same way once localization reports it.
     engine::Random::Seed(options_.Seed);
-    if (options_.DataDir.empty()) {
+    if (options_.Game.DataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             error = fmt::format("cannot make a temporary data folder in {}",
@@ -71,7 +71,7 @@ bool Session::Start(std::string& error) {
         dataDir_ = pattern;
         ownsDataDir_ = true;
     } else {
-        dataDir_ = options_.DataDir;
+        dataDir_ = options_.Game.DataDir;
     }
     return Launch(error);
 }

@@ -117,12 +117,12 @@ TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->Seed, 42u);
     EXPECT_EQ(options->Size, glm::ivec2(540, 960));
-    EXPECT_EQ(options->DataDir, "/tmp/p");
+    EXPECT_EQ(options->Game.DataDir, "/tmp/p");
     EXPECT_EQ(options->Script, "a.play");
 
     auto defaults = ParseOptions({}, error);
     ASSERT_TRUE(defaults);
-    EXPECT_TRUE(defaults->DataDir.empty());
+    EXPECT_TRUE(defaults->Game.DataDir.empty());
     EXPECT_TRUE(defaults->Script.empty());
     EXPECT_EQ(defaults->Size, glm::ivec2(1080, 1920));
 
