@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/title_scene.h"
 #include "engine/anim/clip.h"
 #include "engine/anim/rig.h"
 #include "engine/audio/audio.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
+#include "foundation/startup/startup_scenes.h"
 #include "platform/data_folder.h"
 #include "platform/resource_store.h"
 #include "platform/window.h"
@@ -76,15 +76,10 @@ bool App::Start(std::string& error) {
     ui_ = std::make_unique<engine::ui::UiSystem>();
     ui_->Attach(*world_, events_.get());
     MeasureWindow();
-    RegisterTitleScene();
-    StartFirstScene();
+    RegisterStartupScenes();
+    engine::Log::Info("[App] Starting with the scene {}", InitSceneName);
+    world_->StartFirstScene(InitSceneName);
     return true;
-}
-
-void App::StartFirstScene() {
-    const char* first = engine::World::HasScene(FirstScene) ? FirstScene : PlaceholderScene;
-    engine::Log::Info("[App] Starting with the scene {}", first);
-    world_->StartFirstScene(first);
 }
 
 glm::ivec2 App::DrawableSize() const { return window_->DrawableSize(); }

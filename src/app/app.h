@@ -43,9 +43,6 @@ struct AppConfig {
 
 class App {
 public:
-    // The loader scene, when the game registers one; otherwise the app shows its placeholder title.
-    static constexpr const char* FirstScene = "InitScene";
-    static constexpr const char* PlaceholderScene = "Title";
     static constexpr double TargetFrameSeconds = 1.0 / 60;
 
     explicit App(AppConfig config);
@@ -53,7 +50,7 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Opens the window, makes the world and starts the first scene. False with a one-line reason (no display).
+    // Opens the window, makes the world and starts the loader scene. False with a one-line reason (no display).
     bool Start(std::string& error);
     bool Started() const { return world_ != nullptr; }
 
@@ -83,7 +80,6 @@ public:
     bool Screenshot(const std::filesystem::path& file, std::string& error);
 
 private:
-    void StartFirstScene();
     // The UI and the input measure the window anew each frame: it may have been resized.
     void MeasureWindow();
 

@@ -9,6 +9,7 @@
 #include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "foundation/startup/startup_scenes.h"
 #include "platform/data_folder.h"
 #include "support/expect_log.h"
 
@@ -18,13 +19,14 @@ marlow::AppConfig Offscreen() { return {.SurfaceSize = glm::ivec2(270, 480)}; }
 
 } // namespace
 
-TEST(App, StartsOnThePlaceholderTitleWithoutALoaderScene) {
+TEST(App, StartsInTheLoaderWhichOpensTheMainScene) {
     marlow::App app(Offscreen());
     std::string error;
     ASSERT_TRUE(app.Start(error)) << error;
-    EXPECT_EQ(app.World().ActiveScene().Name(), marlow::App::PlaceholderScene);
-    EXPECT_NE(app.World().FindNode("Title"), nullptr);
-    app.Frame(1.0 / 60, false);
+    EXPECT_EQ(app.World().ActiveScene().Name(), marlow::InitSceneName);
+    for (int frame = 0; frame < 600 && app.World().ActiveScene().Name() != marlow::MainSceneName; ++frame)
+        app.Frame(1.0 / 60, false);
+    EXPECT_EQ(app.World().ActiveScene().Name(), marlow::MainSceneName);
     EXPECT_EQ(app.DrawableSize(), glm::ivec2(270, 480));
     // Pictures are rasterised for this surface, and the UI and the input measure it.
     EXPECT_FLOAT_EQ(engine::render::PictureStore::Main().Scale(), 0.25f);

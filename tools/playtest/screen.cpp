@@ -239,10 +239,18 @@ std::optional<Resolution> Resolve(const Target& target, std::span<const ScreenIt
             why = fmt::format("no active node {}", target.Value);
             return std::nullopt;
         }
-        if (auto point = ThroughCamera(*node, space))
-            return Resolution{.Point = *point, .Found = node->Path(), .Path = node->Path()};
-        why = fmt::format("{} is active but not on screen", node->Path());
-        return std::nullopt;
+        // A UI node is where its rectangle is; anything else where the main camera shows its origin. An active
+        // node with no place on screen (a manager) can be expected, but not tapped.
+        std::optional<glm::vec2> point;
+        if (engine::ui::Canvas::Of(*node) && node->Get<engine::ui::RectTransform>()) {
+            if (auto rect = UiRect(*node, space)) point = rect->Center();
+        } else {
+            point = ThroughCamera(*node, space);
+        }
+        return Resolution{.Point = point.value_or(glm::vec2(0)),
+                          .Found = node->Path(),
+                          .Path = node->Path(),
+                          .OnScreen = bool(point)};
     }
     }
     return std::nullopt;

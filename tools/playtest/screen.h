@@ -61,10 +61,12 @@ struct Resolution {
     bool Tappable = false; // it is a live control
     bool Control = false;  // it is a control, live or not
     std::string Blocker;   // why a control cannot be tapped
+    bool OnScreen = true;  // false for an active node that has no place on screen (Point is then meaningless)
 };
 
-// Resolves a target among the items; a node that is not among them is looked up in the world (world objects
-// are placed through the main camera). None when the target is not on screen; `why` says what was found instead.
+// Resolves a target among the items; a node that is not among them is looked up among the active nodes (UI nodes
+// are placed by their rectangle, others through the main camera). None when the target is not there; `why` says
+// what was found instead.
 std::optional<Resolution> Resolve(const Target& target, std::span<const ScreenItem> items, engine::World* world,
                                   const DesignSpace& space, std::string& why);
 

@@ -116,6 +116,12 @@ bool Session::ResolveNow(const Target& target, Resolution& resolution, std::stri
     return true;
 }
 
+bool Session::Placed(const Resolution& resolution, std::string& error) {
+    if (resolution.OnScreen) return true;
+    error = fmt::format("{} is active but has no place on screen", resolution.Found);
+    return false;
+}
+
 bool Session::WaitFor(const Target& target, double seconds, bool shown, std::string& error) {
     const int frames = FramesFor(seconds);
     for (int frame = 0;; ++frame) {
@@ -232,7 +238,7 @@ bool Session::Execute(const Command& command, std::string& error) {
     }
     case CommandKind::Tap: {
         Resolution found;
-        ok = resolve(command.Targets[0], found);
+        ok = resolve(command.Targets[0], found) && Placed(found, error);
         // The tap would land on whatever covers the control; the script meant the control.
         if (ok && found.Control && !found.Tappable) {
             error = fmt::format("cannot tap {}: {}", found.Found, found.Blocker);
@@ -243,7 +249,8 @@ bool Session::Execute(const Command& command, std::string& error) {
     }
     case CommandKind::Drag: {
         Resolution from, to;
-        ok = resolve(command.Targets[0], from) && resolve(command.Targets[1], to);
+        ok = resolve(command.Targets[0], from) && Placed(from, error) && resolve(command.Targets[1], to) &&
+             Placed(to, error);
         if (ok) Drag(from.Point, to.Point);
         break;
     }

@@ -42,6 +42,8 @@ private:
     // Steps until the target is shown or the time is up.
     bool WaitFor(const Target& target, double seconds, bool shown, std::string& error);
     bool ResolveNow(const Target& target, Resolution& resolution, std::string& error);
+    // A tap or drag needs a point: false (with the reason) for a node that has no place on screen.
+    static bool Placed(const Resolution& resolution, std::string& error);
     // Through the game's input: a press and release, or a press that travels over several frames.
     void Tap(glm::vec2 design);
     void Drag(glm::vec2 from, glm::vec2 to);

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "engine/input/event_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -41,7 +42,28 @@ protected:
         ASSERT_TRUE(session.Start(error)) << error;
         Watch();
     }
-    void Watch() { session.Game().World().ActiveScene().CreateNode("Watcher").Add<Watcher>(); }
+    // Test objects live in the persistent scene, so that the loader opening the main scene keeps them.
+    engine::Node& Persistent(std::string name) {
+        engine::World& world = session.Game().World();
+        engine::Node& node = world.ActiveScene().CreateNode(std::move(name));
+        world.DontDestroyOnLoad(node);
+        return node;
+    }
+    void Watch() { Persistent("Watcher").Add<Watcher>(); }
+    // A screen canvas scaled to the design size, as the game's screens have.
+    engine::Node& Screen() {
+        engine::Node& canvas = Persistent("Canvas");
+        canvas.Add<engine::ui::Canvas>();
+        canvas.Add<engine::ui::CanvasScaler>();
+        return canvas;
+    }
+    // A label of its own over the whole screen's top.
+    engine::Node& Title(engine::Node& canvas, std::string text) {
+        engine::Node& node = canvas.AddChild("Title");
+        engine::ui::RectTransform::Of(node).Place({0.5f, 1}, {0, -200}, {800, 160});
+        node.Add<engine::ui::Label>().SetText(std::move(text));
+        return node;
+    }
     bool Run(std::string_view line) {
         std::string error;
         auto command = ParseLine(line, 1, error);
@@ -60,7 +82,14 @@ protected:
 
 } // namespace
 
-TEST_F(PlaytestSession, SeesTheTitleAndFailsOnWhatIsNotThere) {
+TEST_F(PlaytestSession, StartsTheGameInItsLoader) {
+    EXPECT_EQ(session.Game().World().ActiveScene().Name(), "InitScene");
+    EXPECT_TRUE(Run("wait-for GameManager"));
+    EXPECT_EQ(session.Game().World().ActiveScene().Name(), "MainScene");
+}
+
+TEST_F(PlaytestSession, SeesWhatIsShownAndFailsOnWhatIsNotThere) {
+    Title(Screen(), "Marlow");
     EXPECT_TRUE(Run(R"(expect "Marlow")"));
     EXPECT_TRUE(Run("expect Title"));
     EXPECT_TRUE(Run(R"(expect-no "Go Battle")"));
@@ -113,15 +142,15 @@ TEST_F(PlaytestSession, RestartRunsTheQuitHandlersAndKillDoesNot) {
     // The calendar goes on from where it was, in the same data folder.
     EXPECT_EQ(session.Game().World().GetClock().UtcNow(), utc);
     EXPECT_EQ(session.DataDir(), data);
-    EXPECT_TRUE(Run(R"(expect "Marlow")"));
+    EXPECT_EQ(session.Game().World().ActiveScene().Name(), "InitScene");
     Watch();
     EXPECT_TRUE(Run("kill"));
     EXPECT_EQ(counts.Quits, 1);
-    EXPECT_TRUE(Run(R"(expect "Marlow")"));
+    EXPECT_EQ(session.Game().World().ActiveScene().Name(), "InitScene");
+    EXPECT_TRUE(Run("wait-for GameManager"));
 }
 
 TEST_F(PlaytestSession, AnErrorTheGameLogsFailsTheCommand) {
-    session.Game().World().ActiveScene().CreateNode("Broken").Add<Watcher>();
     engine::Log::Error("[Test] the save went missing");
     EXPECT_FALSE(Run("wait 0.1"));
     EXPECT_EQ(last, "the game logged errors: [Test] the save went missing");
@@ -130,24 +159,24 @@ TEST_F(PlaytestSession, AnErrorTheGameLogsFailsTheCommand) {
 }
 
 TEST_F(PlaytestSession, APassingScriptExitsZero) {
+    Title(Screen(), "Marlow");
     EXPECT_EQ(RunScript("# the title\nwait 0.5\nexpect \"Marlow\"\nui\n"), 0);
 }
 
 TEST_F(PlaytestSession, AFailedScriptExitsNonZero) {
+    Title(Screen(), "Marlow");
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunScript("expect \"Marlow\"\nexpect \"Shop\"\ntap Marlow\n"), 1);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("test.play:2: expect \"Shop\""), std::string::npos) << printed;
-    EXPECT_NE(printed.find("\"Marlow\"  Title"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\"Marlow\"  Canvas/Title"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Screenshot: "), std::string::npos) << printed;
     EXPECT_EQ(RunScript("jump\n"), 1);
 }
 
 TEST_F(PlaytestSession, TapsReachControlsThroughTheInputAndNotThroughACover) {
     using namespace engine::ui;
-    engine::Node& canvas = session.Game().World().ActiveScene().CreateNode("Canvas");
-    canvas.Add<Canvas>();
-    canvas.Add<CanvasScaler>();
+    engine::Node& canvas = Screen();
     engine::Node& go = canvas.AddChild("GoButton");
     RectTransform::Of(go).Place({0.5f, 0.5f}, {0, -400}, {400, 160});
     go.Add<Image>();
@@ -186,9 +215,7 @@ TEST_F(PlaytestSession, TapsReachControlsThroughTheInputAndNotThroughACover) {
 
 TEST_F(PlaytestSession, TypedTextGoesToTheFieldThatWasTapped) {
     using namespace engine::ui;
-    engine::Node& canvas = session.Game().World().ActiveScene().CreateNode("Canvas");
-    canvas.Add<Canvas>();
-    canvas.Add<CanvasScaler>();
+    engine::Node& canvas = Screen();
     engine::Node& field = canvas.AddChild("Name");
     RectTransform::Of(field).Place({0.5f, 0.5f}, {0, 0}, {600, 120});
     field.Add<Image>();
@@ -211,7 +238,9 @@ std::array<int, 3> MonkeyClicks(uint64_t seed) {
     Session session(Options{.Seed = seed, .Size = {270, 480}});
     std::string error;
     EXPECT_TRUE(session.Start(error)) << error;
-    engine::Node& canvas = session.Game().World().ActiveScene().CreateNode("Canvas");
+    engine::World& world = session.Game().World();
+    engine::Node& canvas = world.ActiveScene().CreateNode("Canvas");
+    world.DontDestroyOnLoad(canvas);
     canvas.Add<Canvas>();
     canvas.Add<CanvasScaler>();
     std::array<int, 3> clicks{};
@@ -242,18 +271,43 @@ TEST(PlaytestMonkey, TapsMostlyOnLiveControlsAndRepeatsWithItsSeed) {
 
 TEST_F(PlaytestSession, TextThatOverflowsItsBoxFailsTheScript) {
     using namespace engine::ui;
-    engine::Node& canvas = session.Game().World().ActiveScene().CreateNode("Canvas");
-    canvas.Add<Canvas>();
-    canvas.Add<CanvasScaler>();
+    engine::Node& canvas = Screen();
     engine::Node& box = canvas.AddChild("Tiny");
     RectTransform::Of(box).Place({0.5f, 0.5f}, {0, 0}, {120, 50});
     auto& label = box.Add<Label>();
     label.Style.Wrap = false;
     label.SetText("A title far too long for its box");
+    Title(canvas, "Marlow");
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunScript("wait 0.1\nexpect \"Marlow\"\n"), 1);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("line 2: "), std::string::npos) << printed;
     EXPECT_NE(printed.find("A title far too long"), std::string::npos) << printed;
+}
+
+TEST_F(PlaytestSession, NodesAreFoundWhereTheyAreShownOrOnlyExpected) {
+    using namespace engine::ui;
+    engine::Node& canvas = Screen();
+    engine::Node& panel = canvas.AddChild("Panel");
+    RectTransform::Of(panel).Place({0, 0}, {0, 0}, {200, 100}, {0, 0});
+    int downs = 0;
+    struct Counter : engine::Component, engine::input::PointerDownHandler {
+        int* Downs = nullptr;
+        void OnPointerDown(engine::input::PointerEvent&) override { ++*Downs; }
+    };
+    panel.Add<Image>();
+    panel.Add<Counter>().Downs = &downs;
+    engine::Node& manager = Persistent("Manager");
+
+    // A panel without text or control is tapped at its rectangle's centre (100,50 in design units).
+    EXPECT_TRUE(Run("tap Panel"));
+    EXPECT_EQ(downs, 1);
+    EXPECT_TRUE(Run("tap 100,50"));
+    EXPECT_EQ(downs, 2);
+    EXPECT_TRUE(Run("expect Manager"));
+    EXPECT_FALSE(Run("tap Manager"));
+    EXPECT_EQ(last, "Manager is active but has no place on screen");
+    manager.SetActive(false);
+    EXPECT_TRUE(Run("expect-no Manager"));
 }
