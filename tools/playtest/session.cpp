@@ -178,9 +178,11 @@ bool Session::Monkey(int count, std::string& error) {
     auto chance = [&] { return double(monkeyRandom_() >> 11) * 0x1.0p-53; };
     auto pick = [&](size_t size) { return size_t(monkeyRandom_() % size); };
     const Rect bounds = Space().Bounds();
+    // One draw a statement, so that the order of the draws is fixed.
     auto anywhere = [&] {
-        return glm::vec2(bounds.Min.x + float(chance()) * bounds.Size().x,
-                         bounds.Min.y + float(chance()) * bounds.Size().y);
+        const float x = float(chance());
+        const float y = float(chance());
+        return bounds.Min + glm::vec2(x, y) * bounds.Size();
     };
     for (int i = 0; i < count; ++i) {
         std::vector<ScreenItem> live;
