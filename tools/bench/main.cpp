@@ -86,7 +86,9 @@ void Build(engine::World& world, engine::render::Atlas& atlas, Scene& built) {
     camera.SetOrthographicSize(Screen.y * 0.5f);
 
     auto anywhere = [] {
-        return glm::vec3(engine::Random::Range(-500.0f, 500.0f), engine::Random::Range(-900.0f, 900.0f), 0);
+        const float x = engine::Random::Range(-500.0f, 500.0f);
+        const float y = engine::Random::Range(-900.0f, 900.0f);
+        return glm::vec3(x, y, 0);
     };
     for (int i = 0; i < SpriteCount; ++i) {
         engine::Node& node = scene.CreateNode("Sprite");
