@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
+#include "engine/input/world_raycaster.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
@@ -73,6 +74,8 @@ bool App::Start(std::string& error) {
     // Pointer events reach the UI in the world's input phase, before any update.
     events_ = std::make_unique<engine::input::EventSystem>();
     events_->Attach(*world_);
+    // Behind the UI, taps reach the rooms and objects of the world through the main camera.
+    engine::input::AddWorldRaycaster(*events_);
     ui_ = std::make_unique<engine::ui::UiSystem>();
     ui_->Attach(*world_, events_.get());
     MeasureWindow();
@@ -89,6 +92,8 @@ engine::input::Input& App::Input() const { return events_->GetInput(); }
 void App::MeasureWindow() {
     const glm::ivec2 pixels = window_->DrawableSize();
     engine::ui::Screen::SetSize(pixels);
+    const platform::PixelRect safe = window_->SafeArea();
+    engine::ui::Screen::SetSafeArea(engine::ui::Rect{{safe.X, safe.Y}, {safe.Width, safe.Height}});
     // Pictures made so far keep their pixels; new ones match the window.
     engine::render::PictureStore::Main().SetScale(float(pixels.y) / DesignHeight);
     events_->GetInput().SetWindowSize(window_->Size(), pixels);

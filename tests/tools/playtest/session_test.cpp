@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/input/event_system.h"
+#include "engine/input/world_raycaster.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -310,4 +311,24 @@ TEST_F(PlaytestSession, NodesAreFoundWhereTheyAreShownOrOnlyExpected) {
     EXPECT_EQ(last, "Manager is active but has no place on screen");
     manager.SetActive(false);
     EXPECT_TRUE(Run("expect-no Manager"));
+}
+
+TEST_F(PlaytestSession, WorldObjectsAreTappedThroughTheMainCamera) {
+    EXPECT_TRUE(Run("wait-for GameManager"));
+    // In front of the main scene's camera, which looks along +z from the origin.
+    engine::Node& crate = session.Game().World().ActiveScene().CreateNode("Crate");
+    crate.SetLocalPosition({0, 0, 10});
+    crate.Add<engine::input::BoxCollider>().Size = glm::vec3(2);
+    int clicks = 0;
+    struct Clicked : engine::Component, engine::input::PointerClickHandler {
+        int* Clicks = nullptr;
+        void OnPointerClick(engine::input::PointerEvent&) override { ++*Clicks; }
+    };
+    crate.Add<Clicked>().Clicks = &clicks;
+    EXPECT_TRUE(Run("tap Crate"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Run("tap 540,960"));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(Run("tap 100,100"));
+    EXPECT_EQ(clicks, 2);
 }
