@@ -27,17 +27,23 @@ Style RarityStyle(int rarity) { return RarityOrder[size_t(std::clamp(rarity, 0, 
 Style RarityStyle(Rarity rarity) {
     switch (rarity) {
     case Rarity::None:
-    case Rarity::Common: return Grey;
-    case Rarity::Uncommon: return Green;
-    case Rarity::Rare: return Blue;
+    case Rarity::Common:
+        return Grey;
+    case Rarity::Uncommon:
+        return Green;
+    case Rarity::Rare:
+        return Blue;
     case Rarity::Epic:
     case Rarity::EpicPlus1:
-    case Rarity::EpicPlus2: return Purple;
+    case Rarity::EpicPlus2:
+        return Purple;
     case Rarity::Legendary:
     case Rarity::LegendaryPlus1:
     case Rarity::LegendaryPlus2:
-    case Rarity::LegendaryPlus3: return Yellow;
-    case Rarity::Mythical: return Red;
+    case Rarity::LegendaryPlus3:
+        return Yellow;
+    case Rarity::Mythical:
+        return Red;
     }
     return Grey;
 }

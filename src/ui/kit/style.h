@@ -60,9 +60,9 @@ inline constexpr int RarityCount = 6;
 
 // ---- sizes, in design units (the 1080 x 1920 frame)
 inline constexpr glm::vec2 DesignSize{1080, 1920};
-inline constexpr float MinTapSize = 96;   // nothing to tap is smaller on either side
-inline constexpr float MinTextSize = 28;  // no text is smaller
-inline constexpr float OutlineWidth = 6;  // the ink outline of shapes
+inline constexpr float MinTapSize = 96;  // nothing to tap is smaller on either side
+inline constexpr float MinTextSize = 28; // no text is smaller
+inline constexpr float OutlineWidth = 6; // the ink outline of shapes
 inline constexpr float TitleTextSize = 56;
 inline constexpr float ButtonTextSize = 44;
 inline constexpr float BodyTextSize = 36;

@@ -58,9 +58,12 @@ Image& SlicedImage(Node& node, std::string_view path, const Slice& slice) {
 
 engine::text::HorizontalAlignment ToHorizontal(Align align) {
     switch (align) {
-    case Align::Left: return engine::text::HorizontalAlignment::Left;
-    case Align::Right: return engine::text::HorizontalAlignment::Right;
-    case Align::Centre: break;
+    case Align::Left:
+        return engine::text::HorizontalAlignment::Left;
+    case Align::Right:
+        return engine::text::HorizontalAlignment::Right;
+    case Align::Centre:
+        break;
     }
     return engine::text::HorizontalAlignment::Center;
 }
@@ -124,10 +127,8 @@ Node& Dialog(Node& root, const DialogOptions& options) {
         const float width = std::clamp(options.size.x * 0.62f, 440.0f, options.size.x - 40);
         Node& ribbon = Child(frame, "Title", Top(-RibbonHeight * 0.42f), {width, RibbonHeight});
         SlicedImage(ribbon, art::Ribbon, RibbonSlice);
-        FittedLabel(ribbon, "Text", Text(options.title), {96, 40, 96, 14}, TitleTextSize)
-            .GetNode()
-            .Add<TextKey>()
-            .Key = std::string(options.title);
+        FittedLabel(ribbon, "Text", Text(options.title), {96, 40, 96, 14}, TitleTextSize).GetNode().Add<TextKey>().Key =
+            std::string(options.title);
     }
     if (options.closable) {
         ButtonHandle close = IconButton(frame, "close", Red, 104, TopRight(-28, -28));
@@ -223,7 +224,8 @@ ButtonHandle Button(Node& parent, std::string_view key, Style style, const Butto
         label = &FittedLabel(node, "Text", Text(key), {textLeft, ButtonLip + captionRoom, 28, 10}, options.textSize);
         label->GetNode().Add<TextKey>().Key = std::string(key);
         if (!options.caption.empty())
-            FittedLabel(node, "Caption", std::string(options.caption), {textLeft, ButtonLip + 4, 28, faceHeight - captionRoom},
+            FittedLabel(node, "Caption", std::string(options.caption),
+                        {textLeft, ButtonLip + 4, 28, faceHeight - captionRoom},
                         std::max(MinTextSize, options.textSize * 0.72f));
     }
     return {button, face, label};
@@ -265,15 +267,16 @@ Node& Column(Node& parent, const LineOptions& options) {
 PillHandle Pill(Node& parent, const PillOptions& options) {
     const float plusRoom = options.plus ? MinTapSize * 0.75f : 0;
     Node& root = Child(parent, "Pill", options.at, {options.width, MinTapSize});
-    Node& back = Child(root, "Back", Fill({PillIconSize * 0.4f, (MinTapSize - PillHeight) * 0.5f, plusRoom * 0.5f,
-                                           (MinTapSize - PillHeight) * 0.5f}),
+    Node& back = Child(root, "Back",
+                       Fill({PillIconSize * 0.4f, (MinTapSize - PillHeight) * 0.5f, plusRoom * 0.5f,
+                             (MinTapSize - PillHeight) * 0.5f}),
                        {0, 0});
     SlicedImage(back, art::Pill, PillSlice);
     if (!options.icon.empty()) Icon(root, options.icon, PillIconSize, Left(0));
-    auto& amount = FittedLabel(root, "Amount", std::string(options.text),
-                               {PillIconSize + 4, (MinTapSize - PillHeight) * 0.5f + 6, plusRoom + 24,
-                                (MinTapSize - PillHeight) * 0.5f + 6},
-                               NumberTextSize + 4);
+    auto& amount = FittedLabel(
+        root, "Amount", std::string(options.text),
+        {PillIconSize + 4, (MinTapSize - PillHeight) * 0.5f + 6, plusRoom + 24, (MinTapSize - PillHeight) * 0.5f + 6},
+        NumberTextSize + 4);
     amount.Style.Horizontal = engine::text::HorizontalAlignment::Right;
     engine::ui::Button* plus = nullptr;
     if (options.plus) plus = &IconButton(root, "plus", Green, MinTapSize, Right(0)).Get();
@@ -329,7 +332,8 @@ void Badge::SetMark(bool on) {
 void Badge::Show() {
     const bool shown = mark_ || count_ > 0;
     GetNode().SetActive(shown);
-    if (auto* label = label_.Get()) label->SetText(mark_ ? std::string("!") : count_ > 99 ? "99+" : std::to_string(count_));
+    if (auto* label = label_.Get())
+        label->SetText(mark_ ? std::string("!") : count_ > 99 ? "99+" : std::to_string(count_));
 }
 
 Badge& AddBadge(Node& parent, int count) {

@@ -131,7 +131,8 @@ private:
     engine::ui::Label* label_;
 };
 
-ButtonHandle Button(engine::Node& parent, std::string_view key, Style style = Yellow, const ButtonOptions& options = {});
+ButtonHandle Button(engine::Node& parent, std::string_view key, Style style = Yellow,
+                    const ButtonOptions& options = {});
 // A square button that shows only an icon (close, settings, back).
 ButtonHandle IconButton(engine::Node& parent, std::string_view icon, Style style = Blue, float size = 112,
                         At at = Centre());

@@ -1,0 +1,141 @@
+// The cutaway: two rooms of a building at dusk, real boxes lit from inside, seen through a perspective camera,
+// with a figure in each.
+#include <cmath>
+
+#include "engine/render/box_renderer.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene.h"
+#include "gallery.h"
+#include "ui/kit/kit.h"
+
+namespace gallery {
+namespace kit = marlow::kit;
+using engine::BoxRenderer;
+using engine::Node;
+using engine::render::BoxFace;
+
+namespace {
+
+// World units: a room is about three wide; the camera stands back so that the building fills the upper screen.
+constexpr glm::vec3 RoomSize{2.9f, 2.3f, 2.6f};
+constexpr float Wall = 0.14f;
+constexpr float RoomsY = 1.5f;
+
+// Breathing and bobbing for a cut-out figure.
+// TODO(engine/anim): play the figure's rig (breathe, run, strike, flinch) once rigs are on main.
+class Breathe : public engine::Component {
+public:
+    float Speed = 1.6f;   // breaths a second, in radians / 2 pi
+    float Depth = 0.035f; // share of the height
+    float Bob = 0;        // world units up and down
+    float Phase = 0;
+
+protected:
+    void Start() override {
+        rest_ = GetNode().LocalScale();
+        restPosition_ = GetNode().LocalPosition();
+    }
+    void Update() override {
+        time_ += GetWorld().GetClock().DeltaTime();
+        const float wave = std::sin(time_ * Speed * 6.2832f + Phase);
+        GetNode().SetLocalScale({rest_.x * (1 - wave * Depth * 0.5f), rest_.y * (1 + wave * Depth), rest_.z});
+        GetNode().SetLocalPosition(restPosition_ + glm::vec3(0, std::abs(wave) * Bob, 0));
+    }
+
+private:
+    glm::vec3 rest_{1};
+    glm::vec3 restPosition_{0};
+    float time_ = 0;
+};
+
+BoxRenderer& Box(Node& parent, std::string name, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
+    Node& node = parent.AddChild(std::move(name));
+    node.SetLocalPosition(at);
+    auto& box = node.Add<BoxRenderer>();
+    box.SetSize(size);
+    box.SetAllFaceColors(color);
+    return box;
+}
+
+void Room(Node& parent, std::string name, glm::vec3 at, glm::vec4 wall, glm::vec4 floor, glm::vec3 light) {
+    auto& room = Box(parent, std::move(name), at, RoomSize, wall);
+    room.SetInside(true);
+    room.SetFaceShown(BoxFace::Front, false);
+    room.SetFaceColor(BoxFace::Bottom, floor);
+    room.SetFaceColor(BoxFace::Top, wall * 0.8f);
+    room.SetFaceColor(BoxFace::Back, wall * 1.05f);
+    Node& lamp = room.GetNode().AddChild("Lamp");
+    lamp.SetLocalPosition({0, RoomSize.y * 0.38f, -0.2f});
+    auto& point = lamp.Add<engine::Light>();
+    point.SetColor(light);
+    point.SetIntensity(1.6f);
+    point.SetRange(4.2f);
+    // The shade of the ceiling lamp.
+    Box(room.GetNode(), "Shade", {0, RoomSize.y * 0.5f - 0.08f, 0.2f}, {0.5f, 0.14f, 0.3f}, kit::Rgb(0xfff3c4));
+}
+
+Node& Figure(Node& parent, std::string name, std::string_view picture, glm::vec2 pictureSize, float height,
+             glm::vec3 at) {
+    Node& node = parent.AddChild(std::move(name));
+    node.SetLocalPosition(at);
+    auto& sprite = node.Add<engine::SpriteRenderer>();
+    const auto region = kit::Picture(picture, pictureSize);
+    sprite.SetSprite(region);
+    sprite.SetPixelsPerUnit(region.PixelSize.y > 0 ? region.PixelSize.y / height : 100);
+    sprite.SetPivot({0.5f, 0});
+    return node;
+}
+
+} // namespace
+
+void BuildRoom(engine::Scene& scene) {
+    Node& cameraNode = scene.CreateNode("Camera");
+    cameraNode.SetTag("MainCamera");
+    cameraNode.SetLocalPosition({0, 0, -11});
+    auto& camera = cameraNode.Add<engine::Camera>();
+    camera.SetFieldOfView(50);
+    camera.SetBackgroundColor(kit::Backdrop);
+
+    Node& ambient = scene.CreateNode("Dusk");
+    auto& dusk = ambient.Add<engine::Light>();
+    dusk.SetKind(engine::LightKind::Ambient);
+    dusk.SetColor({0.42f, 0.40f, 0.62f});
+
+    Node& building = scene.CreateNode("Building");
+    building.SetLocalPosition({0, RoomsY, 0});
+    const float half = RoomSize.x * 0.5f + Wall * 0.5f;
+    // The outer shell: walls between and around the rooms, the roof and the street.
+    const glm::vec4 brick = kit::Rgb(0x8f4a4a);
+    Box(building, "Roof", {0, RoomSize.y * 0.5f + 0.16f, 0},
+        {RoomSize.x * 2 + Wall * 3 + 0.3f, 0.18f, RoomSize.z + 0.3f}, kit::Rgb(0xaab2c8));
+    Box(building, "Chimney", {-1.8f, RoomSize.y * 0.5f + 0.5f, 0.6f}, {0.5f, 0.55f, 0.5f}, kit::Rgb(0x747c99));
+    Box(building, "WallLeft", {-RoomSize.x - Wall, 0, 0}, {Wall, RoomSize.y, RoomSize.z}, brick);
+    Box(building, "WallMiddle", {0, 0, 0}, {Wall, RoomSize.y, RoomSize.z}, brick);
+    Box(building, "WallRight", {RoomSize.x + Wall, 0, 0}, {Wall, RoomSize.y, RoomSize.z}, brick);
+    Box(building, "Street", {0, -RoomSize.y * 0.5f - 0.35f, 0}, {12, 0.6f, RoomSize.z + 2}, kit::Rgb(0x2b2757));
+
+    Room(building, "LivingRoom", {-half, 0, 0}, kit::Rgb(0xf2c98a), kit::Rgb(0xc98a4a), {1, 0.85f, 0.6f});
+    Room(building, "Lab", {half, 0, 0}, kit::Rgb(0x7fcfb8), kit::Rgb(0x4f8f86), {0.75f, 1, 0.9f});
+
+    // Furniture: a sofa and a plant in the living room, a cabinet in the lab.
+    const float floorY = -RoomSize.y * 0.5f;
+    Box(building, "Sofa", {-half - 0.55f, floorY + 0.22f, 0.7f}, {1.3f, 0.44f, 0.6f}, kit::Rgb(0xff5a5f));
+    Box(building, "SofaBack", {-half - 0.55f, floorY + 0.5f, 0.98f}, {1.3f, 0.5f, 0.18f}, kit::Rgb(0xbf3048));
+    Box(building, "Pot", {-half + 1.05f, floorY + 0.18f, 0.6f}, {0.32f, 0.36f, 0.32f}, kit::Rgb(0xd98a12));
+    Box(building, "Plant", {-half + 1.05f, floorY + 0.6f, 0.6f}, {0.42f, 0.5f, 0.2f}, kit::Rgb(0x5fd35f));
+    Box(building, "Cabinet", {half + 0.95f, floorY + 0.6f, 0.9f}, {0.6f, 1.2f, 0.5f}, kit::Rgb(0xaab2c8));
+    Box(building, "Frame", {-half, 0.35f, RoomSize.z * 0.5f - 0.02f}, {0.7f, 0.45f, 0.04f}, kit::Rgb(0x45a8ff));
+
+    Node& hero = Figure(building, "Hero", "gallery/hero.svg", {200, 300}, 1.35f, {-half + 0.1f, floorY, 0.1f});
+    hero.Add<Breathe>();
+    Node& monster = Figure(building, "Monster", "gallery/monster.svg", {220, 240}, 1.15f, {half - 0.2f, floorY, 0.2f});
+    auto& bob = monster.Add<Breathe>();
+    bob.Speed = 1.1f;
+    bob.Depth = 0.05f;
+    bob.Bob = 0.06f;
+    bob.Phase = 1.3f;
+}
+
+} // namespace gallery

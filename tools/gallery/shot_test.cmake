@@ -1,0 +1,15 @@
+# Runs the gallery's screenshot mode and checks that it wrote a picture with content (a blank one compresses to a
+# few hundred bytes).
+file(REMOVE ${SHOT})
+execute_process(COMMAND ${GALLERY} --shot ${SHOT} --size 540x960 --page items RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "gallery --shot exited with ${result}")
+endif()
+if(NOT EXISTS ${SHOT})
+    message(FATAL_ERROR "gallery --shot wrote no file")
+endif()
+file(SIZE ${SHOT} bytes)
+if(bytes LESS 20000)
+    message(FATAL_ERROR "the screenshot is nearly empty (${bytes} bytes)")
+endif()
+message(STATUS "screenshot: ${bytes} bytes")
