@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, PageCount> PageIcons{"star", "info", "coi
 // The design's bands, in units from the bottom: tabs, then the page, then the room, then the top bar.
 constexpr float TabsHeight = 176;
 constexpr float PageBottom = TabsHeight + 16;
-constexpr float PageHeight = 880;
+constexpr float PageHeight = 800;
 
 Options current;
 engine::Ref<Node> testButton;

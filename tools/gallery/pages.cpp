@@ -27,8 +27,8 @@ void Heading(Node& parent, std::string_view key, float fromTop) {
 // ---- kit: buttons in every colour, bars and badges, icon buttons
 
 void BuildKitPage(Node& page) {
-    Heading(page, "gallery_buttons", 28);
-    Node& first = kit::Row(page, {.at = kit::Top(100), .gap = 24});
+    Heading(page, "gallery_buttons", 24);
+    Node& first = kit::Row(page, {.at = kit::Top(88), .gap = 24});
     kit::Button(first, "gallery_play", kit::Yellow, {.size = {310, 140}, .icon = "energy", .caption = "5"});
     auto claim = kit::Button(first, "gallery_claim", kit::Green, {.size = {310, 140}});
     claim.OnClick([] { Clicked("claim"); });
@@ -37,30 +37,29 @@ void BuildKitPage(Node& page) {
         Clicked("craft");
     });
 
-    Node& second = kit::Row(page, {.at = kit::Top(270), .gap = 24});
+    Node& second = kit::Row(page, {.at = kit::Top(248), .gap = 24});
     kit::Button(second, "gallery_exit", kit::Red, {.size = {310, 128}}).OnClick([] { Clicked("exit"); });
     kit::Button(second, "gallery_boost", kit::Purple, {.size = {310, 128}, .icon = "star"}).OnClick([] {
         Clicked("boost");
     });
     kit::Button(second, "gallery_locked", kit::Grey, {.size = {310, 128}, .icon = "lock"}).SetEnabled(false);
 
-    Heading(page, "gallery_bars", 432);
-    kit::Bar(page, {.at = kit::TopLeft(40, 510),
+    Heading(page, "gallery_bars", 396);
+    kit::Bar(page, {.at = kit::TopLeft(40, 462),
                     .size = {600, 52},
                     .style = kit::Green,
                     .value = 412.0f / 520,
                     .text = "412/520"});
-    kit::Bar(page, {.at = kit::TopLeft(40, 584), .size = {600, 40}, .style = kit::Blue, .value = 0.3f});
-    kit::Bar(page, {.at = kit::TopLeft(40, 646), .size = {600, 40}, .style = kit::Red, .value = 0.08f});
-    kit::Bar(page, {.at = kit::TopLeft(40, 708), .size = {600, 40}, .style = kit::Purple, .value = 0.75f});
-    // A chest slot with a timer, as on the home screen.
-    kit::Button(page, "", kit::Green, {.at = kit::TopRight(40, 500), .size = {300, 270}, .icon = "key"}).OnClick([] {
-        Clicked("chest");
-    });
-    Node& mark = *page.Find("Button");
-    kit::AddBadge(mark, 0).SetMark(true);
+    kit::Bar(page, {.at = kit::TopLeft(40, 536), .size = {290, 40}, .style = kit::Blue, .value = 0.3f});
+    kit::Bar(page, {.at = kit::TopLeft(350, 536), .size = {290, 40}, .style = kit::Purple, .value = 0.75f});
+    kit::Bar(page, {.at = kit::TopLeft(40, 596), .size = {290, 40}, .style = kit::Red, .value = 0.08f});
+    kit::Bar(page, {.at = kit::TopLeft(350, 596), .size = {290, 40}, .style = kit::Grey, .value = 0.5f});
+    // A chest slot with a mark, as on the home screen.
+    auto chest = kit::Button(page, "", kit::Green, {.at = kit::TopRight(40, 400), .size = {300, 236}, .icon = "key"});
+    chest.OnClick([] { Clicked("chest"); });
+    kit::AddBadge(chest.GetNode(), 0).SetMark(true);
 
-    Node& icons = kit::Row(page, {.at = kit::Bottom(36), .gap = 22});
+    Node& icons = kit::Row(page, {.at = kit::Bottom(28), .gap = 22});
     const std::pair<std::string_view, kit::Style> iconButtons[] = {
         {"close", kit::Red}, {"back", kit::Purple},     {"check", kit::Green},      {"plus", kit::Green},
         {"info", kit::Blue}, {"arrow_left", kit::Blue}, {"arrow_right", kit::Blue},
@@ -79,21 +78,22 @@ void BuildTextPage(Node& page) {
         std::string_view Text;
     };
     const Sample samples[] = {
-        {"English", "Defeat the <color=#ff5a5f>boss</color> to earn <size=52><b>500</b></size> <sprite name=coin> "
-                    "and a <color=#b56cff><b>purple chest</b></color>! <size=28>small print</size>"},
+        {"English",
+         "Defeat the <color=#ff5a5f>boss</color> to earn <size=52><b>500</b></size> <sprite name=coin> "
+         "and a <color=#b56cff><b>purple chest</b></color>! <size=28>(small print)</size> <size=56>BIG</size>"},
         {"Português", "Derrote o <color=#ff5a5f>chefe</color> e ganhe <size=52><b>500</b></size> <sprite name=coin> "
                       "e um <color=#b56cff><b>baú roxo</b></color>! Ação, coração e pão."},
         {"Русский", "Победите <color=#ff5a5f>босса</color> и получите <size=52><b>500</b></size> <sprite name=gem> "
                     "и <color=#b56cff><b>фиолетовый сундук</b></color>! Ещё <color=#5fd35f>+18</color> к силе."},
     };
-    float top = 30;
+    float top = 26;
     for (const Sample& sample : samples) {
-        Node& well = kit::Well(page, {.at = kit::Top(top), .size = {980, 258}});
+        Node& well = kit::Well(page, {.at = kit::Top(top), .size = {980, 236}});
         kit::Label(well, sample.Language,
                    {.at = kit::TopLeft(32, 18), .width = 400, .size = 40, .align = kit::Align::Left, .heavy = true});
         kit::Label(well, sample.Text,
-                   {.at = kit::Top(76), .width = 916, .height = 160, .size = 36, .align = kit::Align::Left});
-        top += 278;
+                   {.at = kit::Top(72), .width = 916, .height = 150, .size = 36, .align = kit::Align::Left});
+        top += 254;
     }
 }
 
@@ -151,7 +151,7 @@ namespace {
 
 constexpr int Columns = 6;
 constexpr int Rows = 4;
-constexpr float SlotSize = 150;
+constexpr float SlotSize = 136;
 constexpr float SlotGap = 10;
 
 // A slot that takes the item dropped on it.
@@ -216,10 +216,10 @@ void Slot::OnDrop(engine::input::PointerEvent& event) {
 
 void BuildItemsPage(Node& page) {
     kit::Label(page, kit::Text("gallery_drag"),
-               {.at = kit::Top(26), .width = 900, .size = 36, .color = kit::Muted, .heavy = true});
+               {.at = kit::Top(22), .width = 900, .size = 36, .color = kit::Muted, .heavy = true});
     const glm::vec2 gridSize{Columns * SlotSize + (Columns - 1) * SlotGap + 40,
                              Rows * SlotSize + (Rows - 1) * SlotGap + 40};
-    Node& grid = kit::Well(page, {.at = kit::Top(86), .size = gridSize});
+    Node& grid = kit::Well(page, {.at = kit::Top(80), .size = gridSize});
     std::vector<Node*> slots;
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {
@@ -250,7 +250,7 @@ void BuildItemsPage(Node& page) {
     // Every icon of the kit, in a row of wells.
     const std::string_view all[] = {"coin", "gem",  "energy", "key",   "close", "back",     "settings",
                                     "lock", "star", "plus",   "check", "info",  "arrow_up", "arrow_down"};
-    Node& shelf = kit::Row(page, {.at = kit::Bottom(28), .gap = 6});
+    Node& shelf = kit::Row(page, {.at = kit::Bottom(22), .gap = 6});
     for (std::string_view icon : all)
         kit::Icon(shelf, icon, 64);
 }

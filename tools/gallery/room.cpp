@@ -21,7 +21,8 @@ namespace {
 // World units: a room is about three wide; the camera stands back so that the building fills the upper screen.
 constexpr glm::vec3 RoomSize{2.9f, 2.3f, 2.6f};
 constexpr float Wall = 0.14f;
-constexpr float RoomsY = 1.5f;
+// Lifts the building into the band between the title and the page panel.
+constexpr float RoomsY = 2.05f;
 
 // Breathing and bobbing for a cut-out figure.
 // TODO(engine/anim): play the figure's rig (breathe, run, strike, flinch) once rigs are on main.
@@ -93,7 +94,7 @@ Node& Figure(Node& parent, std::string name, std::string_view picture, glm::vec2
 void BuildRoom(engine::Scene& scene) {
     Node& cameraNode = scene.CreateNode("Camera");
     cameraNode.SetTag("MainCamera");
-    cameraNode.SetLocalPosition({0, 0, -11});
+    cameraNode.SetLocalPosition({0, 0, -14});
     auto& camera = cameraNode.Add<engine::Camera>();
     camera.SetFieldOfView(50);
     camera.SetBackgroundColor(kit::Backdrop);

@@ -74,8 +74,8 @@ engine::ui::Label& FittedLabel(Node& parent, std::string_view name, std::string 
     Node& node = Child(parent, name, Fill(margins), {0, 0});
     auto& label = node.Add<engine::ui::Label>();
     label.Style.Font = heavy ? engine::text::FontStyle::Title : engine::text::FontStyle::Body;
-    label.Style.Size = size;
-    label.Style.MaxSize = size;
+    label.Style.Size = std::max(size, MinTextSize);
+    label.Style.MaxSize = label.Style.Size;
     label.Style.MinSize = MinTextSize;
     label.Style.AutoSize = true;
     label.Style.Wrap = false;
