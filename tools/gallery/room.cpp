@@ -22,7 +22,7 @@ namespace {
 constexpr glm::vec3 RoomSize{2.9f, 2.3f, 2.6f};
 constexpr float Wall = 0.14f;
 // Lifts the building into the band between the title and the page panel.
-constexpr float RoomsY = 2.05f;
+constexpr float RoomsY = 2.45f;
 
 // Breathing and bobbing for a cut-out figure.
 // TODO(engine/anim): play the figure's rig (breathe, run, strike, flinch) once rigs are on main.
@@ -94,9 +94,11 @@ Node& Figure(Node& parent, std::string name, std::string_view picture, glm::vec2
 void BuildRoom(engine::Scene& scene) {
     Node& cameraNode = scene.CreateNode("Camera");
     cameraNode.SetTag("MainCamera");
-    cameraNode.SetLocalPosition({0, 0, -14});
+    // From far back with a narrow view the cutaway reads as a front view, with only a little of each ceiling.
+    cameraNode.SetLocalPosition({0, 0, -26});
     auto& camera = cameraNode.Add<engine::Camera>();
-    camera.SetFieldOfView(50);
+    camera.SetFieldOfView(32);
+    camera.SetFarClip(100);
     camera.SetBackgroundColor(kit::Backdrop);
 
     Node& ambient = scene.CreateNode("Dusk");
@@ -115,7 +117,20 @@ void BuildRoom(engine::Scene& scene) {
     Box(building, "WallLeft", {-RoomSize.x - Wall, 0, 0}, {Wall, RoomSize.y, RoomSize.z}, brick);
     Box(building, "WallMiddle", {0, 0, 0}, {Wall, RoomSize.y, RoomSize.z}, brick);
     Box(building, "WallRight", {RoomSize.x + Wall, 0, 0}, {Wall, RoomSize.y, RoomSize.z}, brick);
-    Box(building, "Street", {0, -RoomSize.y * 0.5f - 0.35f, 0}, {12, 0.6f, RoomSize.z + 2}, kit::Rgb(0x2b2757));
+    Box(building, "Street", {0, -RoomSize.y * 0.5f - 0.35f, 0}, {16, 0.6f, RoomSize.z + 2}, kit::Rgb(0x2b2757));
+    Box(building, "Kerb", {0, -RoomSize.y * 0.5f - 0.06f, -RoomSize.z * 0.5f - 0.6f}, {16, 0.04f, 0.5f},
+        kit::Rgb(0x5b57a0));
+
+    // The town at dusk behind: dark blocks with a few lit windows, and the moon.
+    const float skyline[][3] = {{-4.4f, 3.7f, 1.6f}, {-2.5f, 3.0f, 1.4f}, {2.4f, 3.3f, 1.5f}, {4.4f, 3.9f, 1.7f}};
+    for (const auto& block : skyline) {
+        Box(building, "Block", {block[0], -RoomSize.y * 0.5f + block[1] * 0.5f, 5}, {block[2], block[1], 1},
+            kit::Rgb(0x3b3770));
+        Box(building, "Window", {block[0] - 0.3f, -RoomSize.y * 0.5f + block[1] * 0.7f, 4.48f}, {0.3f, 0.35f, 0.04f},
+            kit::Rgb(0xffe08a));
+    }
+    Node& moon = Figure(building, "Moon", "gallery/moon.svg", {160, 160}, 1.4f, {-3.5f, RoomSize.y * 0.5f + 0.9f, 4});
+    (void)moon;
 
     Room(building, "LivingRoom", {-half, 0, 0}, kit::Rgb(0xf2c98a), kit::Rgb(0xc98a4a), {1, 0.85f, 0.6f});
     Room(building, "Lab", {half, 0, 0}, kit::Rgb(0x7fcfb8), kit::Rgb(0x4f8f86), {0.75f, 1, 0.9f});
