@@ -5,6 +5,7 @@
 #include "engine/input/pointer_event.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/list_view.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "gallery.h"
@@ -102,6 +103,10 @@ void BuildTextPage(Node& page) {
 void BuildListPage(Node& page) {
     constexpr int RowCount = 100;
     constexpr float RowHeight = 150;
+    static const std::string_view Names[] = {"Rusty pipe", "Bat",   "Pistol", "Shield",
+                                             "Soda can",   "Rifle", "Helmet", "Boots"};
+    static const std::string_view Icons[] = {"key", "star", "gem", "lock", "energy", "coin", "check", "info"};
+
     Node& well = kit::Well(page, {.at = kit::Fill(24)});
     Node& viewport = well.AddChild("Viewport");
     RectTransform::Of(viewport).Stretch(glm::vec4(12));
@@ -113,36 +118,39 @@ void BuildListPage(Node& page) {
     auto& contentRect = RectTransform::Of(content);
     contentRect.SetAnchors({0, 1}, {1, 1});
     contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, RowCount * RowHeight});
-    contentRect.SetAnchoredPosition({0, 0});
     scroll.Content = contentRect;
-    // TODO(engine/ui): show the rows through the recycling list view once it is on main, so only the visible
-    // rows exist.
-    static const std::string_view Names[] = {"Rusty pipe", "Bat",   "Pistol", "Shield",
-                                             "Soda can",   "Rifle", "Helmet", "Boots"};
-    static const std::string_view Icons[] = {"key", "star", "gem", "lock", "energy", "coin", "check", "info"};
-    for (int i = 0; i < RowCount; ++i) {
-        Node& row = content.AddChild("Row" + std::to_string(i + 1));
-        auto& rect = RectTransform::Of(row);
-        rect.SetAnchors({0, 1}, {1, 1});
-        rect.SetPivot({0.5f, 1});
-        rect.SetSizeDelta({-16, RowHeight - 12});
-        rect.SetAnchoredPosition({0, -i * RowHeight - 6});
-        row.Add<engine::ui::Image>().Color = i % 2 ? kit::Rgb(0x3b3770) : kit::Rgb(0x433f7e);
-        const int rarity = (i * 7) % kit::RarityCount;
-        kit::ItemFrame(row, {.at = kit::Left(16),
-                             .size = 112,
-                             .style = kit::RarityStyle(rarity),
-                             .icon = Icons[size_t(i) % std::size(Icons)]});
-        kit::Label(row, "#" + std::to_string(i + 1) + "  " + std::string(Names[size_t(i) % std::size(Names)]),
-                   {.at = kit::Left(150, 18), .width = 460, .size = 40, .align = kit::Align::Left, .heavy = true});
+
+    // Only the rows in view exist; they are bound again to the entries that scroll in.
+    auto& list = viewport.Add<engine::ui::ListView>();
+    list.RowHeight = RowHeight;
+    list.BuildRow = [](Node& row) {
+        row.Add<engine::ui::Image>();
+        kit::ItemFrame(row, {.at = kit::Left(16), .size = 112});
+        kit::Label(row, "",
+                   {.at = kit::Left(150, 18), .width = 460, .size = 40, .align = kit::Align::Left, .heavy = true})
+            .GetNode()
+            .SetName("Name");
         kit::Label(
-            row, "Lv." + std::to_string(1 + i % 9) + "  <color=#5fd35f>+" + std::to_string(5 + i * 3) + "</color> DPS",
-            {.at = kit::Left(150, -28), .width = 460, .size = 30, .color = kit::Muted, .align = kit::Align::Left});
+            row, "",
+            {.at = kit::Left(150, -28), .width = 460, .size = 30, .color = kit::Muted, .align = kit::Align::Left})
+            .GetNode()
+            .SetName("Stats");
         kit::Button(row, "gallery_buy", kit::Green,
-                    {.at = kit::Right(16), .size = {230, 116}, .icon = "coin", .textSize = 40})
-            .OnClick([i] { Clicked("buy " + std::to_string(i + 1)); });
-    }
+                    {.at = kit::Right(16), .size = {230, 116}, .icon = "coin", .textSize = 40});
+    };
+    list.BindRow = [](Node& row, int i) {
+        row.Get<engine::ui::Image>()->Color = i % 2 ? kit::Rgb(0x3b3770) : kit::Rgb(0x433f7e);
+        kit::SetItemFrame(*row.Find("Item"), kit::RarityStyle((i * 7) % kit::RarityCount),
+                          Icons[size_t(i) % std::size(Icons)]);
+        row.Find("Name")->Get<engine::ui::Label>()->SetText("#" + std::to_string(i + 1) + "  " +
+                                                            std::string(Names[size_t(i) % std::size(Names)]));
+        row.Find("Stats")->Get<engine::ui::Label>()->SetText("Lv." + std::to_string(1 + i % 9) + "  <color=#5fd35f>+" +
+                                                             std::to_string(5 + i * 3) + "</color> DPS");
+        auto& buy = *row.Find("gallery_buy")->Get<engine::ui::Button>();
+        buy.OnClick.RemoveAllListeners();
+        buy.OnClick.Add([i] { Clicked("buy " + std::to_string(i + 1)); });
+    };
+    list.SetCount(RowCount);
 }
 
 // ---- items: a backpack of slots and an item that can be dragged between them

@@ -406,22 +406,35 @@ TabBar& Tabs(Node& parent, const TabsOptions& options) {
 Node& ItemFrame(Node& parent, const ItemFrameOptions& options) {
     const float size = std::max(options.size, MinTapSize);
     Node& node = Child(parent, "Item", options.at, {size, size});
-    auto& frame = node.Add<Image>();
-    frame.Sprite = Picture(art::Frame(options.style), {size, size});
+    node.Add<Image>();
     // The picture stands on the tile's face, above its lip.
-    if (!options.icon.empty()) Icon(node, options.icon, size * 0.66f, Centre(0, size * 0.05f));
-    if (!options.quantity.empty()) {
-        auto& quantity = FittedLabel(node, "Quantity", std::string(options.quantity), {10, 8, 14, size * 0.6f},
-                                     std::max(MinTextSize, size * 0.22f));
-        quantity.Style.Horizontal = engine::text::HorizontalAlignment::Right;
-    }
+    Image& icon = Icon(node, "", size * 0.66f, Centre(0, size * 0.05f));
+    icon.GetNode().SetName("Icon");
+    auto& quantity = FittedLabel(node, "Quantity", "", {10, 8, 14, size * 0.6f}, std::max(MinTextSize, size * 0.22f));
+    quantity.Style.Horizontal = engine::text::HorizontalAlignment::Right;
+    SetItemFrame(node, options.style, options.icon, options.quantity);
     return node;
 }
 
+void SetItemFrame(Node& frame, Style style, std::string_view icon, std::string_view quantity) {
+    const float size = RectTransform::Of(frame).Size().x;
+    if (auto* tile = frame.Get<Image>()) tile->Sprite = Picture(art::Frame(style), {size, size});
+    if (Node* iconNode = frame.Find("Icon")) {
+        iconNode->SetActive(!icon.empty());
+        if (auto* image = iconNode->Get<Image>(); image && !icon.empty()) {
+            image->Sprite = Picture(art::Icon(icon), RectTransform::Of(*iconNode).Size());
+        }
+    }
+    if (Node* quantityNode = frame.Find("Quantity")) {
+        quantityNode->SetActive(!quantity.empty());
+        if (auto* label = quantityNode->Get<engine::ui::Label>()) label->SetText(std::string(quantity));
+    }
+}
+
 Image& Icon(Node& parent, std::string_view name, float size, At at) {
-    Node& node = Child(parent, name, at, {size, size});
+    Node& node = Child(parent, name.empty() ? "Icon" : name, at, {size, size});
     auto& image = node.Add<Image>();
-    image.Sprite = Picture(art::Icon(name), {size, size});
+    if (!name.empty()) image.Sprite = Picture(art::Icon(name), {size, size});
     image.PreserveAspect = true;
     image.RaycastTarget = false;
     return image;

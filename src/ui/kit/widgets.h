@@ -253,6 +253,8 @@ struct ItemFrameOptions {
 };
 // A tile in the rarity's colour with an item's picture in it.
 engine::Node& ItemFrame(engine::Node& parent, const ItemFrameOptions& options);
+// Shows another item in a frame (rows of a list are bound again as they scroll).
+void SetItemFrame(engine::Node& frame, Style style, std::string_view icon, std::string_view quantity = {});
 
 // An icon by name ("coin" for icons/coin.svg), keeping its shape inside the square.
 engine::ui::Image& Icon(engine::Node& parent, std::string_view name, float size = 96, At at = Centre());
