@@ -79,9 +79,8 @@ void BuildTextPage(Node& page) {
         std::string_view Text;
     };
     const Sample samples[] = {
-        {"English",
-         "Defeat the <color=#ff5a5f>boss</color> to earn <size=52><b>500</b></size> <sprite name=coin> "
-         "and a <color=#b56cff><b>purple chest</b></color>! <size=28>(small print)</size> <size=56>BIG</size>"},
+        {"English", "Defeat the <color=#ff5a5f>boss</color> to earn <size=52><b>500</b></size> <sprite name=coin> "
+                    "and a <color=#b56cff><b>purple chest</b></color>! <size=28>tiny</size> <size=56>BIG</size>"},
         {"Português", "Derrote o <color=#ff5a5f>chefe</color> e ganhe <size=52><b>500</b></size> <sprite name=coin> "
                       "e um <color=#b56cff><b>baú roxo</b></color>! Ação, coração e pão."},
         {"Русский", "Победите <color=#ff5a5f>босса</color> и получите <size=52><b>500</b></size> <sprite name=gem> "
