@@ -142,31 +142,6 @@ glm::ivec2 WindowPointOf(engine::Node& node, const platform::Window& window) {
     return {int(centre.x * perPixel.x), int((float(window.DrawableSize().y) - centre.y) * perPixel.y)};
 }
 
-void Feed(engine::input::Input& input, const platform::AppEvent& event) {
-    using Kind = platform::AppEventKind;
-    // The app numbers the mouse 0 and touches from 1; the input system gives the mouse its own id.
-    const int pointer = event.Pointer == 0 ? engine::input::MousePointerId : event.Pointer - 1;
-    switch (event.Kind) {
-    case Kind::PointerDown:
-        input.PointerDown(pointer, event.Position);
-        break;
-    case Kind::PointerMove:
-        input.PointerMove(pointer, event.Position);
-        break;
-    case Kind::PointerUp:
-        input.PointerUp(pointer, event.Position);
-        break;
-    case Kind::Wheel:
-        input.Wheel(event.Scroll);
-        break;
-    case Kind::Text:
-        input.TypeText(event.Text);
-        break;
-    default:
-        break;
-    }
-}
-
 int Run(const CommandLine& line) {
     if (line.Shot) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::WindowOptions windowOptions{.Title = "Marlow gallery"};
@@ -219,13 +194,9 @@ int Run(const CommandLine& line) {
     double last = platform::MonotonicSeconds();
     while (!world.QuitRequested()) {
         pending.clear();
-        platform::PollAppEvents(
-            {.WindowSize = window->Size(), .DrawableSize = window->DrawableSize(), .WindowId = window->SdlId()},
-            pending);
-        for (const auto& event : pending) {
+        platform::PollAppEvents(window->SdlId(), pending, &events.GetInput());
+        for (const auto& event : pending)
             if (event.Kind == platform::AppEventKind::Quit) world.RequestQuit();
-            Feed(events.GetInput(), event);
-        }
         const double now = platform::MonotonicSeconds();
         world.Frame(now - last, true);
         last = now;
