@@ -1,0 +1,21 @@
+// The SDK's ad formats. Numbers are fixed (they appear in saved reports and log lines print the names).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/json/record.h"
+
+namespace marlow {
+
+enum class KSAdFormat : int32_t {
+    Interstitial = 0,
+    Rewarded = 1,
+    Banner = 2,
+    AppOpen = 3,
+    MRec = 4,
+    NativeFullscreen = 5,
+    NativeInline = 6,
+};
+ENUM_NAMES(KSAdFormat, Interstitial, Rewarded, Banner, AppOpen, MRec, NativeFullscreen, NativeInline)
+
+} // namespace marlow
