@@ -1,0 +1,37 @@
+// Reading SDK documents from inline JSON in tests; a failed read fails the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "publisher_sdk/core/config/ks_config_documents.h"
+#include "publisher_sdk/core/config/ks_config_validator.h"
+
+namespace testsupport {
+
+inline std::shared_ptr<marlow::KSAdsConfig> AdsDocument(const std::string& json) {
+    std::shared_ptr<marlow::KSAdsConfig> document;
+    auto read = marlow::ReadAdsConfig(json, document);
+    EXPECT_TRUE(read.Ok) << read.Error;
+    return document;
+}
+
+inline std::shared_ptr<marlow::KSMainConfig> MainDocument(const std::string& json) {
+    std::shared_ptr<marlow::KSMainConfig> document;
+    auto read = marlow::ReadMainConfig(json, document);
+    EXPECT_TRUE(read.Ok) << read.Error;
+    return document;
+}
+
+// Each issue in its text form, in order.
+inline std::vector<std::string> IssueLines(const marlow::KSConfigValidationResult& result) {
+    std::vector<std::string> lines;
+    for (const auto& issue : result.Issues())
+        lines.push_back(issue.ToString());
+    return lines;
+}
+
+} // namespace testsupport
