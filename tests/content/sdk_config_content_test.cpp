@@ -9,7 +9,7 @@
 #include "platform/resource_store.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 namespace {
 
 // Members of the document that the record written back lacks, compared by exact name.
@@ -75,4 +75,4 @@ TEST_F(SdkConfigContent, TheAdsDocumentIsKnownValidAndServesRewardedAdsOnly) {
 }
 
 } // namespace
-} // namespace marlow
+} // namespace KestrelSDK::Config

@@ -5,7 +5,7 @@
 
 #include "engine/json/record.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 
 enum class KSAdFormat : int32_t {
     Interstitial = 0,
@@ -18,4 +18,4 @@ enum class KSAdFormat : int32_t {
 };
 ENUM_NAMES(KSAdFormat, Interstitial, Rewarded, Banner, AppOpen, MRec, NativeFullscreen, NativeInline)
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

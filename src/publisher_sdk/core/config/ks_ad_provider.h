@@ -6,7 +6,7 @@
 
 #include "engine/json/record.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 
 enum class KSAdProvider : int32_t {
     Unknown = 0,
@@ -16,4 +16,4 @@ enum class KSAdProvider : int32_t {
 };
 ENUM_NAMES(KSAdProvider, Unknown, Max, AdMob, Native)
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace marlow {
+namespace KestrelSDK::Config {
 
 namespace ks_config_text {
 
@@ -321,4 +321,4 @@ std::string KSResolvedUnit::ToString() const {
            "'" + (IsFallback ? " (fallback)" : "");
 }
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

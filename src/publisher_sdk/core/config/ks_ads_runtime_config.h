@@ -15,7 +15,7 @@
 #include "publisher_sdk/core/config/ks_ad_provider.h"
 #include "publisher_sdk/core/config/ks_config_documents.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 
 // The ad unit a provider uses for a format and a group.
 struct KSResolvedUnit {
@@ -116,4 +116,4 @@ std::string Lower(std::string_view text); // ASCII only: the same on every devic
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 } // namespace ks_config_text
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

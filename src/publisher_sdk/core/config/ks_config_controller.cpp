@@ -2,11 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "platform/resource_store.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 namespace {
 
 constexpr const char* MainFile = "ks_main_config";
@@ -40,9 +41,9 @@ std::optional<std::string> ReadDocumentText(const char* name) {
 }
 
 // Writes the issues straight to the engine log: an error when any blocks, else a warning; nothing without issues.
-void LogValidation(const KSConfigValidationResult* validation, const std::string& file, bool adsDocument) {
+void LogValidation(const KSConfigValidationResult* validation, std::string_view head, bool adsDocument) {
     if (!validation || validation->Issues().empty()) return;
-    std::string text = "[KSSDK][Config] " + file + ":\n" + validation->Format();
+    std::string text = std::string(head) + "\n" + validation->Format();
     if (!validation->HasBlocking()) {
         engine::Log::Warning(text);
         return;
@@ -65,7 +66,7 @@ std::shared_ptr<const KSMainConfig> KSConfigController::MainConfig() {
         return nullptr;
     }
     state.Validation = KSConfigValidator::ValidateMain(document.get());
-    LogValidation(state.Validation.get(), "ks_main_config.json", false);
+    LogValidation(state.Validation.get(), "[KSSDK][Config] ks_main_config.json:", false);
     state.Cached = document;
     return state.Cached;
 }
@@ -85,7 +86,7 @@ std::shared_ptr<const KSAdsRuntimeConfig> KSAdsConfigController::Config() {
         engine::Log::Error("[KSSDK][Config] ks_ads_config.json không parse được: " + read.Error);
     // An unreadable document is validated as missing, so it carries the Blocking issue that keeps ads off.
     state.Validation = KSConfigValidator::ValidateAds(document.get());
-    LogValidation(state.Validation.get(), "ks_ads_config.json", true);
+    LogValidation(state.Validation.get(), "[KSSDK][Config] ks_ads_config.json:", true);
     if (document) state.Cached = std::make_shared<const KSAdsRuntimeConfig>(document);
     return state.Cached;
 }
@@ -99,4 +100,4 @@ bool KSAdsConfigController::HasBlockingIssue() {
 
 void KSAdsConfigController::ResetForTests() { Ads() = {}; }
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

@@ -9,7 +9,7 @@
 #include "publisher_sdk/core/config/ks_config_documents.h"
 #include "publisher_sdk/core/config/ks_config_validator.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 
 class KSConfigController {
 public:
@@ -35,4 +35,4 @@ public:
     static void ResetForTests();
 };
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

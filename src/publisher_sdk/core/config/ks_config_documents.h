@@ -15,7 +15,7 @@
 
 #include "engine/json/record.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 
 // The only format version the SDK reads.
 inline constexpr int32_t KSConfigVersion = 2;
@@ -210,4 +210,4 @@ struct KSConfigReadResult {
 KSConfigReadResult ReadMainConfig(std::string_view text, std::shared_ptr<KSMainConfig>& document);
 KSConfigReadResult ReadAdsConfig(std::string_view text, std::shared_ptr<KSAdsConfig>& document);
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

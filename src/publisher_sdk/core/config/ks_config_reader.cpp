@@ -11,7 +11,7 @@
 #include "engine/json/json.h"
 #include "publisher_sdk/core/config/ks_config_documents.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 namespace {
 
 template <class T>
@@ -152,4 +152,4 @@ KSConfigReadResult ReadAdsConfig(std::string_view text, std::shared_ptr<KSAdsCon
     return ReadDocument(text, "ks_ads_config.json", document);
 }
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

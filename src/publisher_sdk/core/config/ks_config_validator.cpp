@@ -10,7 +10,7 @@
 #include "publisher_sdk/core/config/ks_ad_format.h"
 #include "publisher_sdk/core/config/ks_ads_runtime_config.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 
 std::string KSConfigIssue::ToString() const { return "[" + engine::EnumName(Level) + "] " + Path + ": " + Message; }
 
@@ -425,4 +425,4 @@ std::shared_ptr<KSConfigValidationResult> KSConfigValidator::ValidateAds(const K
     return result;
 }
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

@@ -11,7 +11,7 @@
 #include "engine/json/record.h"
 #include "publisher_sdk/core/config/ks_config_documents.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 
 enum class KSConfigIssueLevel : int32_t {
     Warning = 0,
@@ -51,4 +51,4 @@ public:
     static std::shared_ptr<KSConfigValidationResult> ValidateAds(const KSAdsConfig* cfg);
 };
 
-} // namespace marlow
+} // namespace KestrelSDK::Config

@@ -6,7 +6,7 @@
 #include "publisher_sdk/core/config/ks_ads_runtime_config.h"
 #include "publisher_sdk/core/config/ks_config_test_support.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 namespace {
 
 using Providers = std::vector<KSAdProvider>;
@@ -173,4 +173,4 @@ TEST(KSAdsRuntimeConfig, MaxFloorsAreTrimmedAndSkipFloorsWithoutAnAndroidUnit) {
 }
 
 } // namespace
-} // namespace marlow
+} // namespace KestrelSDK::Config

@@ -7,7 +7,7 @@
 #include "publisher_sdk/core/config/ks_config_controller.h"
 #include "support/expect_log.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 namespace {
 
 using engine::LogLevel;
@@ -114,4 +114,4 @@ TEST_F(KSConfigControllerTest, AValidAdsDocumentLogsNothing) {
 }
 
 } // namespace
-} // namespace marlow
+} // namespace KestrelSDK::Config

@@ -3,7 +3,7 @@
 #include "publisher_sdk/core/config/ks_config_documents.h"
 #include "publisher_sdk/core/config/ks_config_test_support.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 namespace {
 
 using testsupport::AdsDocument;
@@ -90,4 +90,4 @@ TEST(KSConfigDocuments, UnreadableTextFailsWithTheReadersMessage) {
 }
 
 } // namespace
-} // namespace marlow
+} // namespace KestrelSDK::Config

@@ -12,22 +12,22 @@
 
 namespace testsupport {
 
-inline std::shared_ptr<marlow::KSAdsConfig> AdsDocument(const std::string& json) {
-    std::shared_ptr<marlow::KSAdsConfig> document;
-    auto read = marlow::ReadAdsConfig(json, document);
+inline std::shared_ptr<KestrelSDK::Config::KSAdsConfig> AdsDocument(const std::string& json) {
+    std::shared_ptr<KestrelSDK::Config::KSAdsConfig> document;
+    auto read = KestrelSDK::Config::ReadAdsConfig(json, document);
     EXPECT_TRUE(read.Ok) << read.Error;
     return document;
 }
 
-inline std::shared_ptr<marlow::KSMainConfig> MainDocument(const std::string& json) {
-    std::shared_ptr<marlow::KSMainConfig> document;
-    auto read = marlow::ReadMainConfig(json, document);
+inline std::shared_ptr<KestrelSDK::Config::KSMainConfig> MainDocument(const std::string& json) {
+    std::shared_ptr<KestrelSDK::Config::KSMainConfig> document;
+    auto read = KestrelSDK::Config::ReadMainConfig(json, document);
     EXPECT_TRUE(read.Ok) << read.Error;
     return document;
 }
 
 // Each issue in its text form, in order.
-inline std::vector<std::string> IssueLines(const marlow::KSConfigValidationResult& result) {
+inline std::vector<std::string> IssueLines(const KestrelSDK::Config::KSConfigValidationResult& result) {
     std::vector<std::string> lines;
     for (const auto& issue : result.Issues())
         lines.push_back(issue.ToString());

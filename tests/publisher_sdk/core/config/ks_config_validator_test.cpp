@@ -7,7 +7,7 @@
 #include "publisher_sdk/core/config/ks_config_test_support.h"
 #include "publisher_sdk/core/config/ks_config_validator.h"
 
-namespace marlow {
+namespace KestrelSDK::Config {
 namespace {
 
 using testsupport::AdsDocument;
@@ -276,4 +276,4 @@ TEST(KSConfigValidator, FormatListsIssuesOrSaysTheDocumentIsValid) {
 }
 
 } // namespace
-} // namespace marlow
+} // namespace KestrelSDK::Config
