@@ -1,4 +1,4 @@
-// The SDK's ad formats. Numbers are fixed (they appear in saved reports and log lines print the names).
+// The SDK's ad formats, shared by its configuration and the ads layer; log lines print the names.
 #pragma once
 
 #include <cstdint>
