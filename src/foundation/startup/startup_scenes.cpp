@@ -6,6 +6,8 @@
 #include "foundation/game/game_manager.h"
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
+#include "ui/effects/effect_templates.h"
+#include "ui/effects/small_effects.h"
 
 namespace marlow {
 namespace {
@@ -31,6 +33,7 @@ void BuildInitScene(engine::Scene& scene) {
 void BuildMainScene(engine::Scene& scene) {
     AddUiCamera(scene);
     scene.CreateNode("PoolManager").Add<PoolManager>();
+    scene.CreateNode("ShaderVariableManager").Add<ShaderVariableManager>();
     // TODO(settings): the SoundManager. TODO(ui): the screen and popup managers and the canvas.
     scene.CreateNode("GameManager").Add<GameManager>();
 }
@@ -40,6 +43,7 @@ void BuildMainScene(engine::Scene& scene) {
 void RegisterStartupScenes() {
     if (engine::World::HasScene(InitSceneName)) return;
     RegisterPopupAppUpdate();
+    RegisterEffectTemplates();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }

@@ -83,8 +83,8 @@ TEST_F(CollectFly, AHundredCoinsFlySixIconsAndTheBarCountsFromTheFirstLandingOnR
     EXPECT_EQ(Text(bar.coinText), "500");
 
     engine::Clock::Main().SetTimeScale(0);
-    auto flight = UI_CollectFlyFXSystem::FlyResource(CoinIcon(), {540, 900, 0}, nullptr, GameResourceType::Coin, 100,
-                                                     hold);
+    auto flight =
+        UI_CollectFlyFXSystem::FlyResource(CoinIcon(), {540, 900, 0}, nullptr, GameResourceType::Coin, 100, hold);
     ASSERT_TRUE(flight.Valid());
     Frame(0);
     EXPECT_EQ(Icons(), 6);
@@ -108,8 +108,8 @@ TEST_F(CollectFly, AHundredCoinsFlySixIconsAndTheBarCountsFromTheFirstLandingOnR
 TEST_F(CollectFly, TwoCoinCardsAreHeldAsOneAmountAndCountedOnce) {
     data.Coin.Value = 50;
     ResourceBar& bar = ShownBar();
-    const std::vector<RewardData> rewards{Resource("Coin", 30), Resource("Coin", 20), Resource("Gem", 0),
-                                          Resource("Gem", -4), Resource("Energy", 5), Item("Weapon_1_Bat")};
+    const std::vector<RewardData> rewards{Resource("Coin", 30), Resource("Coin", 20),  Resource("Gem", 0),
+                                          Resource("Gem", -4),  Resource("Energy", 5), Item("Weapon_1_Bat")};
     Grant(data.Coin, 50);
     auto hold = RewardFlyHold::HoldGrantedRewards(rewards);
     ASSERT_TRUE(hold);
@@ -194,7 +194,8 @@ TEST_F(CollectFly, CardsFlyTheirPicturesOrAGhostAndTheLastToEndIsReturned) {
     const std::vector<RewardData> rewards{Resource("Coin", 40), Item("Weapon_1_Bat")};
     Grant(data.Coin, 40);
     auto hold = RewardFlyHold::HoldGrantedRewards(rewards);
-    const std::vector<FlyCard> cards{{&coinCard, coinImage}, {&gearCard, gearCard.Find("Icon")->Get<engine::ui::Image>()}};
+    const std::vector<FlyCard> cards{{&coinCard, coinImage},
+                                     {&gearCard, gearCard.Find("Icon")->Get<engine::ui::Image>()}};
     auto last = UI_CollectFlyFXSystem::FlyRewardCards(cards, rewards, &layer, hold);
     ASSERT_TRUE(last.Valid());
     EXPECT_EQ(gearCard.LocalScale(), glm::vec3(0)) << "the card without a picture flies as a copy at once";
@@ -232,8 +233,8 @@ TEST_F(CollectFly, ALabelRisesBeforeTheIconsLeaveAndReleasesItsHoldWhenCutShort)
     Grant(data.Gem, 5);
     const RewardData more = Resource("Gem", 5);
     auto cut = RewardFlyHold::HoldGrantedRewards(std::span(&more, 1));
-    auto second = UI_CollectFlyFXSystem::FlyResourceWithLabel(kit::Picture(kit::art::Icon("gem"), {96, 96}), {}, nullptr,
-                                                              GameResourceType::Gem, 5, cut);
+    auto second = UI_CollectFlyFXSystem::FlyResourceWithLabel(kit::Picture(kit::art::Icon("gem"), {96, 96}), {},
+                                                              nullptr, GameResourceType::Gem, 5, cut);
     EXPECT_EQ(Text(bar.gemText), "35");
     second.Kill();
     EXPECT_EQ(Text(bar.gemText), "40") << "killed before the icons left: the hold is released";
