@@ -31,6 +31,8 @@ private:
     bool wasAlive_ = false;
 };
 
+// TODO(run): the pooled helicopter template (its picture under "Visual", a ClipPlayer and the landing clip at
+// FlyClipPath), spawned when a run is won by escaping.
 class Helicopter : public engine::Component, public IPoolObject {
 public:
     // The clip the body plays as it lands (its state "HelicopterFly").
