@@ -4,6 +4,7 @@
 #include "foundation/config/remote_config_source.h"
 #include "foundation/startup/app_version_checker.h"
 #include "foundation/startup/app_version_history.h"
+#include "publisher_sdk/core/ks_sdk.h"
 
 namespace marlow {
 
@@ -26,9 +27,7 @@ engine::Routine StartGameBehaviour::Initialization() {
     UpdateLoadingUI(0.1f, InitializingText);
 
     // TODO(telemetry): InitByteBrew(): start the secondary analytics service (no wait).
-    // TODO(publisher_sdk): WaitKSSDKReady(): without a KSSDK in the scene log the error
-    // "[Initialization] KSSDK prefab is missing in InitScene!" and go on; otherwise wait every frame, without a
-    // limit, until KSSDK::IsInit.
+    co_await WaitKSSDKReady();
     // TODO(telemetry): InitFirebase(): FirebaseManager::Init(), then wait every frame until IsInitProcessFinished;
     // then log FtueLoadingStartEvent and CheckConsentEvent.
     co_await WaitRemoteConfig();
@@ -46,6 +45,15 @@ engine::Routine StartGameBehaviour::Initialization() {
     UpdateLoadingUI(0.5f, InitializingText);
     // TODO(telemetry): log LoadingSceneEvent.
     co_await LoadScene();
+}
+
+engine::Routine StartGameBehaviour::WaitKSSDKReady() {
+    if (!KestrelSDK::Public::KSSDK::Instance()) {
+        engine::Log::Error("[Initialization] KSSDK prefab is missing in InitScene!");
+        co_return;
+    }
+    // No limit here: the SDK forces its own readiness after 20 s.
+    co_await engine::Until([] { return KestrelSDK::Public::KSSDK::IsInit(); });
 }
 
 engine::Routine StartGameBehaviour::WaitRemoteConfig() {

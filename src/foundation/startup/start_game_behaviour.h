@@ -45,6 +45,7 @@ protected:
     void Start() override;
 
 private:
+    engine::Routine WaitKSSDKReady();
     engine::Routine WaitRemoteConfig();
     void DelayStopWaitFetchingRemoteConfig();
     engine::Routine StopWaitAfterTimeout();

@@ -6,6 +6,8 @@
 #include "foundation/game/game_manager.h"
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
+#include "publisher_sdk/core/ks_load_hooks.h"
+#include "publisher_sdk/core/ks_sdk.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
 
@@ -23,7 +25,9 @@ void AddUiCamera(engine::Scene& scene) {
 
 void BuildInitScene(engine::Scene& scene) {
     AddUiCamera(scene);
-    // TODO(publisher_sdk): the KSSDK object. TODO(telemetry): FirebaseManager (kept for the app's life), the AdMob
+    // The SDK starts with the app, before the loader waits for it.
+    scene.CreateNode("KSSDK").Add<KestrelSDK::Public::KSSDK>();
+    // TODO(telemetry): FirebaseManager (kept for the app's life), the AdMob
     // and MAX ad managers and AppFlyerManager.
     engine::Node& loader = scene.CreateNode("StartGameBehaviour");
     loader.Add<StartGameBehaviour>();
@@ -42,6 +46,8 @@ void BuildMainScene(engine::Scene& scene) {
 
 void RegisterStartupScenes() {
     if (engine::World::HasScene(InitSceneName)) return;
+    // First, so that the SDK's funnel is reset before any other load hook runs.
+    KestrelSDK::RegisterLoadHooks();
     RegisterPopupAppUpdate();
     RegisterEffectTemplates();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);

@@ -1,0 +1,24 @@
+#include "publisher_sdk/core/ks_load_hooks.h"
+
+#include "engine/scene/scene.h"
+#include "publisher_sdk/core/ks_init_funnel.h"
+#include "publisher_sdk/core/ks_internet_checker.h"
+#include "publisher_sdk/core/ks_main_thread_dispatcher.h"
+
+namespace KestrelSDK {
+
+void RegisterLoadHooks() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::World::AddStartupHook(engine::StartupHook::BeforeFirstScene, [] {
+        Public::Core::KSInitFunnel::ResetState();
+        Public::Common::KSMainThreadDispatcher::Bootstrap();
+    });
+    engine::World::AddStartupHook(engine::StartupHook::AfterFirstScene, [] {
+        Utils::KSInternetChecker::AutoStart();
+        // TODO(tracking): KSAppsFlyerTrackingService::AutoInit().
+    });
+}
+
+} // namespace KestrelSDK

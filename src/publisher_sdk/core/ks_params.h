@@ -1,0 +1,20 @@
+// The parameter tables that travel with analytics events and ad requests: text keys in insertion order, each with a
+// boxed value (text, whole number, floating number or truth value).
+#pragma once
+
+#include <tsl/ordered_map.h>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace KestrelSDK {
+
+// std::monostate stands for a missing value.
+using KSValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
+using KSParams = tsl::ordered_map<std::string, KSValue>;
+
+// The value's own text form: numbers in the invariant culture, truth values as "True" and "False", none as "".
+std::string KSValueText(const KSValue& value);
+
+} // namespace KestrelSDK

@@ -1,0 +1,114 @@
+// A clean SDK for each test: the process-wide state back to a fresh start, the stand-ins fresh, the network up,
+// and a world whose clock the test drives.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "platform/network.h"
+#include "platform/vendors/consent/consent_platform.h"
+#include "platform/vendors/remote_config/remote_config_service.h"
+#include "publisher_sdk/core/consent/ks_consent_manager.h"
+#include "publisher_sdk/core/ks_event.h"
+#include "publisher_sdk/core/ks_identity.h"
+#include "publisher_sdk/core/ks_init_funnel.h"
+#include "publisher_sdk/core/ks_init_state_machine.h"
+#include "publisher_sdk/core/ks_internal_data.h"
+#include "publisher_sdk/core/ks_main_thread_dispatcher.h"
+#include "publisher_sdk/core/ks_remote_config_firebase.h"
+#include "publisher_sdk/core/ks_sdk.h"
+
+namespace testsupport {
+
+using namespace KestrelSDK;
+using namespace KestrelSDK::Public;
+using namespace KestrelSDK::Public::Common;
+using namespace KestrelSDK::Public::Core;
+
+// Resets what a previous test (or launch) left in the process.
+inline void ResetSdkState() {
+    Analytics::RemoteConfig::KSRemoteConfigFirebase::Instance().DestroyEvent();
+    Utils::KSSingleton<Analytics::RemoteConfig::KSRemoteConfigFirebase>::ResetInstance();
+    Utils::KSSingleton<Consent::KSConsentManager>::ResetInstance();
+    KSInitFunnel::ResetState();
+    KSInitStateMachine::Reset();
+    KSSDK::ResetForTests();
+    KSIdentity::ResetForTests();
+    KSEvent::InitEvent::OnSDKReady.Clear();
+    KSEvent::InitEvent::FirebaseReady = false;
+    KSEvent::InitEvent::FirebaseInitComplete.Clear();
+    KSEvent::InitEvent::ConsentInitComplete.Clear();
+    KSEvent::Tracking::OnInitTracking.Clear();
+    KSEvent::Tracking::LogEventWithParams.Clear();
+    KSEvent::Ads::ShowRewarded.Clear();
+    KSEvent::Ads::ResetAOAction.Clear();
+    KSEvent::Consent::OnConsentFailed.Clear();
+    KSEvent::Network::OnNetworkRestored.Clear();
+    KSEvent::Network::OnNetworkLost.Clear();
+    KSEvent::RemoteConfig::OnRemoteConfigFetched.Clear();
+    platform::vendors::ConsentPlatform::Use(nullptr);
+    platform::vendors::RemoteConfigService::Use(nullptr);
+    platform::Network::Pretend(platform::Reachability::LocalArea);
+}
+
+// One event that reached the analytics bus or the funnel's sink.
+struct LoggedEvent {
+    std::string Name;
+    KSParams Parameters;
+};
+
+class SdkWorld {
+public:
+    static constexpr double Frame = 1.0 / 30;
+
+    SdkWorld() {
+        ResetSdkState();
+        KSMainThreadDispatcher::Bootstrap();
+    }
+    ~SdkWorld() {
+        platform::Network::Pretend(std::nullopt);
+        KSEvent::Tracking::LogEventWithParams.Clear();
+    }
+
+    // Runs frames for that many seconds of real time (and game time at scale 1).
+    void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += Frame)
+            world.Frame(Frame, false);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            world.Frame(Frame, false);
+    }
+
+    // Records what is logged through the facade, as the tracking module would send it on.
+    void RecordAnalytics() {
+        KSEvent::Tracking::LogEventWithParams.Add(
+            [this](const std::string& name, const KSParams& parameters) { events.push_back({name, parameters}); });
+    }
+    // Stands in for the two modules that report readiness: ads on the consent result, tracking on its start.
+    void ModulesReportReady(bool ads = true, bool tracking = true) {
+        if (ads)
+            KSEvent::InitEvent::ConsentInitComplete.Add([](bool) { KSInitStateMachine::SetReady(KSInitState::Ads); });
+        if (tracking)
+            KSEvent::Tracking::OnInitTracking.Add(
+                [](bool, bool) { KSInitStateMachine::SetReady(KSInitState::Analystic); });
+    }
+    std::vector<LoggedEvent> Named(const std::string& name) const {
+        std::vector<LoggedEvent> found;
+        for (const auto& e : events)
+            if (e.Name == name) found.push_back(e);
+        return found;
+    }
+
+    engine::World world;
+    std::vector<LoggedEvent> events;
+};
+
+inline std::string Text(const KSParams& parameters, const std::string& key) {
+    auto found = parameters.find(key);
+    return found == parameters.end() ? "<absent>" : KSValueText(found->second);
+}
+
+} // namespace testsupport
