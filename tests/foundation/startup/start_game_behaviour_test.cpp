@@ -9,6 +9,7 @@
 #include "foundation/startup/startup_scenes.h"
 #include "platform/device.h"
 #include "platform/links.h"
+#include "publisher_sdk/core/sdk_test_support.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -21,6 +22,9 @@ constexpr double FrameSeconds = 1.0 / 60;
 class LoaderTest : public testing::Test {
 protected:
     LoaderTest() {
+        // The SDK in the loader reports ready as soon as its ads and tracking halves have started.
+        testsupport::ResetSdkState();
+        testsupport::FakeModules();
         marlow::RegisterStartupScenes();
         marlow::AppVersionChecker::Forget();
     }

@@ -17,6 +17,7 @@
 #include "publisher_sdk/core/ks_init_state_machine.h"
 #include "publisher_sdk/core/ks_internal_data.h"
 #include "publisher_sdk/core/ks_main_thread_dispatcher.h"
+#include "publisher_sdk/core/ks_public_event.h"
 #include "publisher_sdk/core/ks_remote_config_firebase.h"
 #include "publisher_sdk/core/ks_sdk.h"
 
@@ -51,6 +52,30 @@ inline void ResetSdkState() {
     platform::vendors::ConsentPlatform::Use(nullptr);
     platform::vendors::RemoteConfigService::Use(nullptr);
     platform::Network::Pretend(platform::Reachability::LocalArea);
+}
+
+// Stands in for the ads and tracking modules, which are not part of the SDK's core: each reports its start-up
+// steps and its half of readiness as the real module does. The tracking stand-in starts remote configuration,
+// attaches the funnel's sink to the analytics bus and counts Firebase and attribution as started.
+inline void FakeModules(bool ads = true, bool tracking = true) {
+    if (ads)
+        KSEvent::InitEvent::ConsentInitComplete.Add([](bool) {
+            KSInitFunnel::Started(KSInitFunnel::Step::Ads);
+            KSInitFunnel::CompleteAds("success", "max");
+            KSInitStateMachine::SetReady(KSInitState::Ads);
+        });
+    if (tracking)
+        KSEvent::Tracking::OnInitTracking.Add([](bool, bool) {
+            Analytics::RemoteConfig::KSRemoteConfigFirebase::Instance().RegisterEvent();
+            KSInitFunnel::Started(KSInitFunnel::Step::Firebase);
+            KSInitFunnel::Complete(KSInitFunnel::Step::Firebase);
+            KSInitFunnel::AttachSink(
+                [](const std::string& name, const KSParams& parameters) { KSSDK::LogEvent(name, parameters); });
+            KSEvent::InitEvent::FirebaseReady = true;
+            KSEvent::InitEvent::FirebaseInitComplete();
+            KSInitFunnel::Complete(KSInitFunnel::Step::AppsFlyer, std::string("success"));
+            KSInitStateMachine::SetReady(KSInitState::Analystic);
+        });
 }
 
 // One event that reached the analytics bus or the funnel's sink.

@@ -1,0 +1,127 @@
+// The SDK as the game starts it: in the loader scene, with the loader waiting for it.
+#include <gtest/gtest.h>
+
+#include "engine/core/clock.h"
+#include "foundation/startup/start_game_behaviour.h"
+#include "foundation/startup/startup_scenes.h"
+#include "publisher_sdk/core/sdk_test_support.h"
+#include "support/expect_log.h"
+
+namespace {
+
+using namespace testsupport;
+using platform::vendors::ConsentStandIn;
+
+class SdkInTheLoader : public testing::Test {
+protected:
+    SdkInTheLoader() {
+        ResetSdkState();
+        marlow::RegisterStartupScenes();
+    }
+    // A launch of the game: a new world, started in the loader, run until the main scene or the time is out.
+    void Launch() {
+        events.clear();
+        KSEvent::Tracking::LogEventWithParams.Clear();
+        KSEvent::Tracking::LogEventWithParams.Add(
+            [this](const std::string& name, const KSParams& parameters) { events.push_back({name, parameters}); });
+        world.emplace();
+        ASSERT_TRUE(world->StartFirstScene(marlow::InitSceneName));
+    }
+    // Real seconds until the main scene opened, or -1.
+    double RunUntilMainScene(double limit) {
+        for (double t = 0; t < limit; t += SdkWorld::Frame) {
+            world->Frame(SdkWorld::Frame, false);
+            if (world->ActiveScene().Name() == marlow::MainSceneName) return t;
+        }
+        return -1;
+    }
+    std::vector<std::string> FunnelNames() const {
+        std::vector<std::string> names;
+        for (const auto& e : events)
+            if (e.Name.starts_with("sdk_init_")) names.push_back(e.Name);
+        return names;
+    }
+    std::vector<LoggedEvent> Named(const std::string& name) const {
+        std::vector<LoggedEvent> found;
+        for (const auto& e : events)
+            if (e.Name == name) found.push_back(e);
+        return found;
+    }
+
+    std::optional<engine::World> world;
+    std::vector<LoggedEvent> events;
+};
+
+TEST_F(SdkInTheLoader, ANormalStartSendsTheWholeFunnelAndTheLoaderPassesPromptly) {
+    FakeModules();
+    Launch();
+    const double seconds = RunUntilMainScene(5);
+    ASSERT_GE(seconds, 0);
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(FunnelNames(), (std::vector<std::string>{"sdk_init_start", "sdk_init_firebase", "sdk_init_consent",
+                                                       "sdk_init_att", "sdk_init_ads", "sdk_init_remote_config",
+                                                       "sdk_init_appsflyer", "sdk_init_done"}));
+    auto init = Named("init_sdk");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(Text(init[0].Parameters, "success"), "true");
+    EXPECT_EQ(Text(Named("sdk_init_done")[0].Parameters, "issues"), "none");
+    EXPECT_EQ(Text(Named("sdk_init_remote_config")[0].Parameters, "result"), "success");
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 1);
+}
+
+TEST_F(SdkInTheLoader, AdsThatNeverReportHoldTheLoaderTwentySeconds) {
+    FakeModules(/*ads=*/false);
+    Launch();
+    const double seconds = RunUntilMainScene(25);
+    ASSERT_GE(seconds, 0);
+    EXPECT_NEAR(seconds, 20, 0.5);
+    auto init = Named("init_sdk");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(Text(init[0].Parameters, "success"), "false");
+    EXPECT_EQ(Text(init[0].Parameters, "reason"), "mediation_fail");
+    // Fifteen seconds after the report the ads step is closed, and the funnel reaches its end.
+    for (int i = 0; i < 16 * 30; ++i)
+        world->Frame(SdkWorld::Frame, false);
+    EXPECT_EQ(FunnelNames().size(), 8u);
+    EXPECT_EQ(Text(Named("sdk_init_ads")[0].Parameters, "result"), "timeout");
+}
+
+TEST_F(SdkInTheLoader, SilentConsentLetsTheStartGoOnAfterFiveSeconds) {
+    FakeModules();
+    ConsentStandIn::Main()->Script(ConsentStandIn::Behaviour::Silence);
+    Launch();
+    const double seconds = RunUntilMainScene(10);
+    ASSERT_GE(seconds, 0);
+    EXPECT_NEAR(seconds, 5, 0.5);
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 1);
+    EXPECT_EQ(Text(Named("sdk_init_consent")[0].Parameters, "result"), "timeout");
+}
+
+TEST_F(SdkInTheLoader, ARequiredFormHoldsTheStartUntilThePlayerAnswers) {
+    FakeModules();
+    ConsentStandIn::Main()->Script(ConsentStandIn::Behaviour::Required);
+    Launch();
+    EXPECT_LT(RunUntilMainScene(30), 0);
+    ASSERT_TRUE(ConsentStandIn::Main()->FormShowing());
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 0) << "the game waits behind the form";
+    ConsentStandIn::Main()->AnswerForm(true);
+    EXPECT_GE(RunUntilMainScene(2), 0);
+    EXPECT_EQ(Text(Named("sdk_init_consent")[0].Parameters, "result"), "form_done");
+}
+
+TEST_F(SdkInTheLoader, TheSecondLaunchKeepsTheUserIdAndCountsTwo) {
+    FakeModules();
+    Launch();
+    ASSERT_GE(RunUntilMainScene(5), 0);
+    const std::string firstId = KSIdentity::UserId();
+    world.reset();
+    // The process ends and a new one starts on the same data folder.
+    ResetSdkState();
+    FakeModules();
+    Launch();
+    ASSERT_GE(RunUntilMainScene(5), 0);
+    EXPECT_EQ(KSIdentity::UserId(), firstId);
+    EXPECT_EQ(Text(Named("sdk_init_start")[0].Parameters, "launch_index"), "2");
+}
+
+} // namespace
