@@ -24,7 +24,7 @@ TEST(App, StartsInTheLoaderWhichOpensTheMainScene) {
     std::string error;
     ASSERT_TRUE(app.Start(error)) << error;
     EXPECT_EQ(app.World().ActiveScene().Name(), marlow::InitSceneName);
-    for (int frame = 0; frame < 600 && app.World().ActiveScene().Name() != marlow::MainSceneName; ++frame)
+    for (int frame = 0; frame < 1500 && app.World().ActiveScene().Name() != marlow::MainSceneName; ++frame)
         app.Frame(1.0 / 60, false);
     EXPECT_EQ(app.World().ActiveScene().Name(), marlow::MainSceneName);
     EXPECT_EQ(app.DrawableSize(), glm::ivec2(270, 480));

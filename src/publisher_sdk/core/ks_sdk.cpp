@@ -5,6 +5,7 @@
 #include "engine/core/format.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "publisher_sdk/core/config/ks_config_controller.h"
 #include "publisher_sdk/core/consent/ks_consent_manager.h"
 #include "publisher_sdk/core/ks_const_value.h"
 #include "publisher_sdk/core/ks_identity.h"
@@ -55,8 +56,9 @@ void KSSDK::Start() {
 void KSSDK::OnDestroy() { KSEvent::Ads::ResetAOAction.Remove(*this, &KSSDK::ResetAOAction); }
 
 void KSSDK::InitSDK() {
-    // TODO(sdkconfig): read KSConfigController::MainConfig(); when there is none (the main configuration document
-    // is missing, empty or not JSON) return here: nothing further starts and the SDK never reports ready.
+    // Without its main document (missing, empty or not JSON) nothing starts and the SDK never reports ready; the
+    // controller has said why.
+    if (!Config::KSConfigController::MainConfig()) return;
     KSLogHelper::Log("[SDK] Start");
     _stopwatch = engine::Clock::Main().RealTime();
     Init();

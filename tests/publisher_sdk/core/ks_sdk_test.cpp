@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "foundation/config/config_test_support.h"
 #include "platform/preferences.h"
 #include "publisher_sdk/core/sdk_test_support.h"
 #include "support/expect_log.h"
@@ -90,6 +91,16 @@ TEST_F(SdkStartTest, AMachineAlreadyReadyReportsDuringCreationWithNoTime) {
     EXPECT_EQ(std::get<float>(init[0].Parameters.at("int_time")), 0.0f);
     sdk.Run(21);
     EXPECT_EQ(sdk.Named("init_sdk").size(), 1u) << "the timeout finds the report done";
+}
+
+TEST_F(SdkStartTest, WithoutItsMainDocumentTheSdkNeverStarts) {
+    testsupport::ScopedResourceStore emptyStore;
+    sdk.ModulesReportReady();
+    Place();
+    sdk.Run(25);
+    EXPECT_FALSE(KSSDK::IsInit()) << "no consent asked, no timeout armed";
+    EXPECT_EQ(platform::vendors::ConsentStandIn::Main()->UpdateCount(), 0);
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Info, "[SDK] Start"));
 }
 
 TEST_F(SdkStartTest, ModulesThatThrowAreLoggedAndDoNotStopEachOther) {

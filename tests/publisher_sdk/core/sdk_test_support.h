@@ -10,6 +10,7 @@
 #include "platform/network.h"
 #include "platform/vendors/consent/consent_platform.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
+#include "publisher_sdk/core/config/ks_config_controller.h"
 #include "publisher_sdk/core/consent/ks_consent_manager.h"
 #include "publisher_sdk/core/ks_event.h"
 #include "publisher_sdk/core/ks_identity.h"
@@ -33,6 +34,7 @@ inline void ResetSdkState() {
     Analytics::RemoteConfig::KSRemoteConfigFirebase::Instance().DestroyEvent();
     Utils::KSSingleton<Analytics::RemoteConfig::KSRemoteConfigFirebase>::ResetInstance();
     Utils::KSSingleton<Consent::KSConsentManager>::ResetInstance();
+    Config::KSConfigController::ResetForTests();
     KSInitFunnel::ResetState();
     KSInitStateMachine::Reset();
     KSSDK::ResetForTests();

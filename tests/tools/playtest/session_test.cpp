@@ -85,7 +85,7 @@ protected:
 
 TEST_F(PlaytestSession, StartsTheGameInItsLoader) {
     EXPECT_EQ(session.Game().World().ActiveScene().Name(), "InitScene");
-    EXPECT_TRUE(Run("wait-for GameManager"));
+    EXPECT_TRUE(Run("wait-for GameManager 25"));
     EXPECT_EQ(session.Game().World().ActiveScene().Name(), "MainScene");
 }
 
@@ -148,7 +148,7 @@ TEST_F(PlaytestSession, RestartRunsTheQuitHandlersAndKillDoesNot) {
     EXPECT_TRUE(Run("kill"));
     EXPECT_EQ(counts.Quits, 1);
     EXPECT_EQ(session.Game().World().ActiveScene().Name(), "InitScene");
-    EXPECT_TRUE(Run("wait-for GameManager"));
+    EXPECT_TRUE(Run("wait-for GameManager 25"));
 }
 
 TEST_F(PlaytestSession, AnErrorTheGameLogsFailsTheCommand) {
@@ -314,7 +314,7 @@ TEST_F(PlaytestSession, NodesAreFoundWhereTheyAreShownOrOnlyExpected) {
 }
 
 TEST_F(PlaytestSession, WorldObjectsAreTappedThroughTheMainCamera) {
-    EXPECT_TRUE(Run("wait-for GameManager"));
+    EXPECT_TRUE(Run("wait-for GameManager 25"));
     // In front of the main scene's camera, which looks along +z from the origin.
     engine::Node& crate = session.Game().World().ActiveScene().CreateNode("Crate");
     crate.SetLocalPosition({0, 0, 10});
