@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "engine/render/atlas.h"
-#include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "engine/render/atlas.h"
+#include "engine/ui/button.h"
 #include "foundation/startup/start_game_behaviour.h"
 #include "foundation/startup/startup_scenes.h"
+#include "platform/resource_store.h"
 #include "publisher_sdk/core/sdk_test_support.h"
 #include "support/expect_log.h"
 
@@ -100,11 +103,18 @@ TEST_F(SdkInTheLoader, SilentConsentLetsTheStartGoOnAfterFiveSeconds) {
 TEST_F(SdkInTheLoader, ARequiredFormHoldsTheStartUntilThePlayerAnswers) {
     FakeModules();
     ConsentStandIn::Main()->Script(ConsentStandIn::Behaviour::Required);
+    // The form is drawn from the game's pictures.
+    engine::render::PictureStore::Main().SetReader(
+        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
     Launch();
     EXPECT_LT(RunUntilMainScene(30), 0);
     ASSERT_TRUE(ConsentStandIn::Main()->FormShowing());
     EXPECT_EQ(engine::Clock::Main().TimeScale(), 0) << "the game waits behind the form";
-    ConsentStandIn::Main()->AnswerForm(true);
+    engine::Node* accept = world->FindNode("ConsentForm");
+    ASSERT_NE(accept, nullptr);
+    accept = accept->FindDeep("consent_accept");
+    ASSERT_NE(accept, nullptr);
+    accept->Get<engine::ui::Button>()->OnClick.Invoke();
     EXPECT_GE(RunUntilMainScene(2), 0);
     EXPECT_EQ(Text(Named("sdk_init_consent")[0].Parameters, "result"), "form_done");
 }
