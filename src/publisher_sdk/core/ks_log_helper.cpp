@@ -17,19 +17,19 @@ void Write(engine::LogLevel level, std::string line) {
 } // namespace
 
 void KSLogHelper::Log(std::string_view message) {
-    Write(engine::LogLevel::Info, std::string(Head) + "[LOG] " + std::string(message));
+    Write(engine::LogLevel::Info, std::string(LogHead) + std::string(message));
 }
 
 void KSLogHelper::TrackingLog(std::string_view message) {
-    Write(engine::LogLevel::Info, std::string(Head) + "[Tracking] " + std::string(message));
+    Write(engine::LogLevel::Info, std::string(TrackingHead) + std::string(message));
 }
 
 void KSLogHelper::Warning(std::string_view message) {
-    Write(engine::LogLevel::Info, std::string(Head) + "[WARNING] " + std::string(message));
+    Write(engine::LogLevel::Info, std::string(WarningHead) + std::string(message));
 }
 
 void KSLogHelper::Error(std::string_view message) {
-    Write(engine::LogLevel::Error, std::string(Head) + "[ERROR] " + std::string(message) + " ");
+    Write(engine::LogLevel::Error, std::string(ErrorHead) + std::string(message) + " ");
 }
 
 void KSLogHelper::Exception(const std::exception_ptr& error) {

@@ -9,7 +9,10 @@ namespace KestrelSDK::Utils {
 
 class KSLogHelper {
 public:
-    static constexpr std::string_view Head = "KestrelSDK | [KS SDK] ";
+    static constexpr std::string_view LogHead = "KestrelSDK | [KS SDK] [LOG] ";
+    static constexpr std::string_view TrackingHead = "KestrelSDK | [KS SDK] [Tracking] ";
+    static constexpr std::string_view WarningHead = "KestrelSDK | [KS SDK] [WARNING] ";
+    static constexpr std::string_view ErrorHead = "KestrelSDK | [KS SDK] [ERROR] ";
 
     static void Log(std::string_view message);
     static void TrackingLog(std::string_view message);

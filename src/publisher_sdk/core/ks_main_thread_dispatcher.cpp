@@ -19,20 +19,20 @@ struct PendingAction {
 };
 
 std::mutex queueLock;
-std::deque<PendingAction> actionPending;
+std::deque<PendingAction> _actionPending;
 std::atomic<uint64_t> drains{0};
 
 // Static initialisation runs on the thread that loads the program, which is the main thread; the dispatcher
 // records it again when it is made.
-std::atomic<std::thread::id> mainThreadId{std::this_thread::get_id()};
+std::atomic<std::thread::id> _mainThreadId{std::this_thread::get_id()};
 
 } // namespace
 
-bool KSMainThreadDispatcher::IsMainThread() { return std::this_thread::get_id() == mainThreadId.load(); }
+bool KSMainThreadDispatcher::IsMainThread() { return std::this_thread::get_id() == _mainThreadId.load(); }
 
 size_t KSMainThreadDispatcher::PendingCount() {
     std::lock_guard lock(queueLock);
-    return actionPending.size();
+    return _actionPending.size();
 }
 
 void KSMainThreadDispatcher::EnqueueCallback(std::function<void()> action) {
@@ -91,7 +91,7 @@ void KSMainThreadDispatcher::Awake() {
         return;
     }
     _instance = engine::Ref<KSMainThreadDispatcher>(*this);
-    mainThreadId = std::this_thread::get_id();
+    _mainThreadId = std::this_thread::get_id();
     if (&GetNode().GetScene() != &GetWorld().PersistentScene()) GetWorld().DontDestroyOnLoad(GetNode());
 }
 
@@ -106,7 +106,7 @@ void KSMainThreadDispatcher::Update() {
 
 void KSMainThreadDispatcher::Queue(std::function<void()> action) {
     std::lock_guard lock(queueLock);
-    actionPending.push_back({std::move(action), drains.load()});
+    _actionPending.push_back({std::move(action), drains.load()});
 }
 
 void KSMainThreadDispatcher::Drain() {
@@ -115,9 +115,9 @@ void KSMainThreadDispatcher::Drain() {
         PendingAction next;
         {
             std::lock_guard lock(queueLock);
-            if (actionPending.empty() || actionPending.front().Drain >= now) return;
-            next = std::move(actionPending.front());
-            actionPending.pop_front();
+            if (_actionPending.empty() || _actionPending.front().Drain >= now) return;
+            next = std::move(_actionPending.front());
+            _actionPending.pop_front();
         }
         SafeAction(next.Action);
     }

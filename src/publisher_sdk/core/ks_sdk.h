@@ -171,7 +171,7 @@ private:
     void ResetAOAction();
     engine::Routine ResetAOActionIE();
     static glm::vec2 ScreenPosOf(const engine::Node* target, const engine::Camera* camera);
-    static void RecordFirstEcpm(const char* key, const char* what, double revenue);
+    static void RecordFirstEcpm(const char* key, const char* logLine, double revenue);
     static double GetFirstEcpm(const char* key);
 
     inline static engine::Ref<KSSDK> _instance;

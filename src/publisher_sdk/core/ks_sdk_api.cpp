@@ -127,12 +127,12 @@ void KSSDK::LogLoadingEnd(const std::string& placement, bool isLoad, double load
 
 // ---- first-impression eCPM
 
-void KSSDK::RecordFirstEcpm(const char* key, const char* what, double revenue) {
+void KSSDK::RecordFirstEcpm(const char* key, const char* logLine, double revenue) {
     if (platform::Preferences::HasKey(key)) return;
     const std::string text = engine::Format("{0}", revenue);
     platform::Preferences::SetString(key, text);
     platform::Preferences::Save();
-    KSLogHelper::Log(engine::Format("[KSSDK] first {0} eCPM recorded: {1}", what, revenue));
+    KSLogHelper::Log(engine::Format(logLine, revenue));
 }
 
 double KSSDK::GetFirstEcpm(const char* key) {
@@ -153,8 +153,12 @@ double KSSDK::GetFirstEcpm(const char* key) {
     return value;
 }
 
-void KSSDK::RecordFirstInterEcpm(double revenue) { RecordFirstEcpm(PrefFirstInterEcpm, "inter", revenue); }
-void KSSDK::RecordFirstRewardEcpm(double revenue) { RecordFirstEcpm(PrefFirstRewardEcpm, "reward", revenue); }
+void KSSDK::RecordFirstInterEcpm(double revenue) {
+    RecordFirstEcpm(PrefFirstInterEcpm, "[KSSDK] first inter eCPM recorded: {0}", revenue);
+}
+void KSSDK::RecordFirstRewardEcpm(double revenue) {
+    RecordFirstEcpm(PrefFirstRewardEcpm, "[KSSDK] first reward eCPM recorded: {0}", revenue);
+}
 double KSSDK::GetFirstInterEcpm() { return GetFirstEcpm(PrefFirstInterEcpm); }
 double KSSDK::GetFirstRewardEcpm() { return GetFirstEcpm(PrefFirstRewardEcpm); }
 
