@@ -3,6 +3,7 @@
 // there is none, Current() is null and the shipped documents stand.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ public:
     // This run's fetch of remote values has finished (whatever it brought).
     virtual bool IsFetchRemoteConfigFinish() const = 0;
     // The version of the cached remote values; only logged.
-    virtual int localConfigVersion() const = 0;
+    virtual int64_t localConfigVersion() const = 0;
     // The text held for the key: the cached fetched value, else the registered default, else empty. Never fails.
     virtual std::string GetRemoteConfigValue(std::string_view key) const = 0;
     // Never absent: a default record until a fetched value parses.
@@ -33,7 +34,7 @@ public:
     static void SetCurrent(std::shared_ptr<RemoteConfigSource> source) { current_ = std::move(source); }
 
 private:
-    // TODO(telemetry): FirebaseManager registers itself here when it is created and clears it when destroyed.
+    // FirebaseManager registers itself here when it wakes and clears it when destroyed.
     inline static std::shared_ptr<RemoteConfigSource> current_;
 };
 

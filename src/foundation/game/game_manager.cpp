@@ -10,6 +10,9 @@
 #include "foundation/core/object_manager.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/core/prefab_manager.h"
+#include "telemetry/ads/max_manager.h"
+#include "telemetry/analytics/firebase_manager.h"
+#include "telemetry/analytics/user_property_keys.h"
 
 namespace marlow {
 namespace {
@@ -40,8 +43,12 @@ void GameManager::Awake() {
     // TODO(settings): LocalizationManager::Load("Localization/Localization", "Localization/LocalizationSettings").
     PrefabManager::Instance().Init();
     LoadGame();
-    // TODO(telemetry): when MAXManager exists, SetAdDefaultUnlockState(rewarded, true), (interstitial, false),
-    // (banner, false), in that order.
+    // Rewarded ads only: interstitials and banners stay locked until the app restarts.
+    if (MAXManager* ads = MAXManager::Instance()) {
+        ads->SetAdDefaultUnlockState(AdType::Rewarded, true);
+        ads->SetAdDefaultUnlockState(AdType::Interstitial, false);
+        ads->SetAdDefaultUnlockState(AdType::Banner, false);
+    }
 }
 
 void GameManager::LoadGame() {
@@ -84,12 +91,15 @@ engine::Routine GameManager::FirstFrame() {
     });
     // TODO(settings): when SoundManager::Instance() exists, PlayMusic(SoundMusicID::BGM_MainPlay).
     _sessionStartTime = RealNow();
-    // TODO(telemetry): when FirebaseManager exists: a non-empty AppUpdateConfig().UserAlias becomes the player's alias
-    // (PlayerModel::SetUserAlias); then SetUserProperties("user_alias", the player's alias).
+    if (FirebaseManager* analytics = FirebaseManager::Instance()) {
+        const std::string& alias = analytics->AppUpdateConfig().UserAlias;
+        if (!alias.empty()) playerModel_->SetUserAlias(alias);
+        analytics->SetUserProperties(UserPropertyKeys::UserAlias, playerModel_->UserAlias());
+    }
     _isInitialized = true;
     // TODO(offers): BattleChestSlotManager::EnsureInitialized().
     // TODO(progression): AfkManager::Instance()->NotifyGameReady() when present.
-    // TODO(telemetry): FirebaseManager::FtueLoadingFinishEvent.
+    FirebaseManager::FtueLoadingFinishEvent();
     // TODO(tutorial): when TutManager exists and ShouldRunStartZoneTutorial(): CheckOpenTut(TUT_EnterGame) unless it
     // is completed; then resume the stored run (InProgressRunSaveSystem::ResumeSavedRun, TODO(run)) when an
     // unfinished run of the tutorial chapter exists, else GamePlayManager::Play().

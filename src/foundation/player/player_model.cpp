@@ -1,5 +1,7 @@
 #include "foundation/player/player_model.h"
 
+#include "telemetry/economy/economy_tracker.h"
+
 #include <stdexcept>
 
 #include "campaign/model/campaign_config.h"
@@ -197,7 +199,8 @@ void PlayerModel::ChangeResource(GameResourceType type, float value) {
         GameResource& resource = ResourceOf(playerData, type);
         resource.Value += value;
         resource.SetChanged();
-        // TODO(telemetry): for Coin and Gem, EconomyTracker::OnResourceChanged(type, value).
+        if (type == GameResourceType::Coin || type == GameResourceType::Gem)
+            EconomyTracker::OnResourceChanged(type, value);
     }
     OnResourceChanged.Raise(type, value);
 }
@@ -213,7 +216,7 @@ float PlayerModel::GetResourceValue(GameResourceType type) const {
 
 void PlayerModel::ChangeBlueprint(EquipmentType type, float value) {
     playerData.GearBlueprints.ChangeAmount(type, value);
-    // TODO(telemetry): EconomyTracker::OnBlueprintChanged(value).
+    EconomyTracker::OnBlueprintChanged(value);
 }
 
 void PlayerModel::GrantBlueprintBundle(float total) {

@@ -5,6 +5,11 @@
 #include "foundation/startup/app_version_checker.h"
 #include "foundation/startup/app_version_history.h"
 #include "publisher_sdk/core/ks_sdk.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
+#include "telemetry/ads/admob_manager.h"
+#include "telemetry/ads/max_manager.h"
+#include "telemetry/analytics/firebase_manager.h"
+#include "telemetry/attribution/app_flyer_manager.h"
 
 namespace marlow {
 
@@ -26,24 +31,24 @@ engine::Routine StartGameBehaviour::Initialization() {
     AppBuildVersionHistory::RecordCurrentVersion();
     UpdateLoadingUI(0.1f, InitializingText);
 
-    // TODO(telemetry): InitByteBrew(): start the secondary analytics service (no wait).
+    InitByteBrew();
     co_await WaitKSSDKReady();
-    // TODO(telemetry): InitFirebase(): FirebaseManager::Init(), then wait every frame until IsInitProcessFinished;
-    // then log FtueLoadingStartEvent and CheckConsentEvent.
+    co_await InitFirebase();
+    FirebaseManager::FtueLoadingStartEvent();
+    FirebaseManager::CheckConsentEvent();
     co_await WaitRemoteConfig();
 
     if (co_await CheckAppUpdate()) co_return;
 
     UpdateLoadingUI(0.2f, InitializingText);
     co_await engine::NextFrame{};
-    // TODO(telemetry): log StartLoadingAdsFrameworkEvent; AdmobManager::Init() when present; MAXManager::Init() when
-    // present and its start has not finished.
+    InitAdmob();
     UpdateLoadingUI(0.3f, InitializingText);
     co_await engine::NextFrame{};
-    // TODO(telemetry): AppFlyerManager::Instance() (found in the scene on first use), when present, Init().
+    InitAppsFlyer();
     UpdateLoadingUI(0.4f, InitializingText);
     UpdateLoadingUI(0.5f, InitializingText);
-    // TODO(telemetry): log LoadingSceneEvent.
+    FirebaseManager::LoadingSceneEvent();
     co_await LoadScene();
 }
 
@@ -56,6 +61,29 @@ engine::Routine StartGameBehaviour::WaitKSSDKReady() {
     co_await engine::Until([] { return KestrelSDK::Public::KSSDK::IsInit(); });
 }
 
+void StartGameBehaviour::InitByteBrew() { platform::vendors::GameAnalytics::Initialize(); }
+
+engine::Routine StartGameBehaviour::InitFirebase() {
+    FirebaseManager* analytics = FirebaseManager::Instance();
+    if (!analytics) co_return;
+    analytics->Init();
+    co_await engine::Until([] {
+        FirebaseManager* live = FirebaseManager::Instance();
+        return !live || live->IsInitProcessFinished();
+    });
+}
+
+void StartGameBehaviour::InitAdmob() {
+    FirebaseManager::StartLoadingAdsFrameworkEvent();
+    if (AdmobManager* admob = AdmobManager::Instance()) admob->Init();
+    // Neither start is waited for: the ads come when the SDK has them.
+    if (MAXManager* ads = MAXManager::Instance(); ads && !ads->IsInitFinished()) ads->Init();
+}
+
+void StartGameBehaviour::InitAppsFlyer() {
+    if (AppFlyerManager* attribution = AppFlyerManager::Instance()) attribution->Init();
+}
+
 engine::Routine StartGameBehaviour::WaitRemoteConfig() {
     RemoteConfigSource* remote = RemoteConfigSource::Current();
     if (!remote || !remote->FirebaseRemoteconfig() || !remote->IsInitSuccess()) co_return;
@@ -66,9 +94,9 @@ engine::Routine StartGameBehaviour::WaitRemoteConfig() {
     });
     if (_firebaseRemoteFetchingTimeout) {
         engine::Log::Info("[Initialization] Remote config fetch timed out; using the cached values");
-        // TODO(telemetry): log FirebaseManager::LoadingRemoteconfigTimeout.
+        FirebaseManager::LoadingRemoteconfigTimeout();
     } else {
-        // TODO(telemetry): log FirebaseManager::LoadingRemoteConfigEvent.
+        FirebaseManager::LoadingRemoteConfigEvent();
     }
 }
 
@@ -87,7 +115,7 @@ engine::Task<bool> StartGameBehaviour::CheckAppUpdate() {
     if (!AppVersionChecker::IsForceUpdateRequired()) co_return false;
     engine::Log::Info("[Initialization] Client version {} is below the required one: update popup",
                       AppVersionChecker::GetClientVersion());
-    // TODO(telemetry): log FirebaseManager::CheckUpdateAppVersionEvent.
+    FirebaseManager::CheckUpdateAppVersionEvent();
     PopupAppUpdate::Show(_popupAppUpdatePrefab);
     // Start-up goes no further: this wait ends only with the loader itself.
     co_await engine::Until([] { return false; });

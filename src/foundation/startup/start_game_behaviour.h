@@ -46,6 +46,12 @@ protected:
 
 private:
     engine::Routine WaitKSSDKReady();
+    // The secondary analytics service starts; nothing waits for it.
+    static void InitByteBrew();
+    // Starts the analytics manager and waits, without a limit, until its start has ended either way.
+    engine::Routine InitFirebase();
+    static void InitAdmob();
+    static void InitAppsFlyer();
     engine::Routine WaitRemoteConfig();
     void DelayStopWaitFetchingRemoteConfig();
     engine::Routine StopWaitAfterTimeout();

@@ -8,6 +8,7 @@
 #include "foundation/startup/start_game_behaviour.h"
 #include "publisher_sdk/core/ks_load_hooks.h"
 #include "publisher_sdk/core/ks_sdk.h"
+#include "telemetry/telemetry_startup.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
 
@@ -27,8 +28,7 @@ void BuildInitScene(engine::Scene& scene) {
     AddUiCamera(scene);
     // The SDK starts with the app, before the loader waits for it.
     scene.CreateNode("KSSDK").Add<KestrelSDK::Public::KSSDK>();
-    // TODO(telemetry): FirebaseManager (kept for the app's life), the AdMob
-    // and MAX ad managers and AppFlyerManager.
+    AddTelemetryObjects(scene);
     engine::Node& loader = scene.CreateNode("StartGameBehaviour");
     loader.Add<StartGameBehaviour>();
     // TODO(ui): a canvas with the loading bar (_loadingSlider) and its text (_loadingText), built with the kit.
@@ -50,6 +50,7 @@ void RegisterStartupScenes() {
     KestrelSDK::RegisterLoadHooks();
     RegisterPopupAppUpdate();
     RegisterEffectTemplates();
+    RegisterTelemetryStartupHooks();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }

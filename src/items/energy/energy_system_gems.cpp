@@ -2,6 +2,7 @@
 #include "foundation/player/player_model.h"
 #include "items/energy/energy_system.h"
 #include "items/profile_access.h"
+#include "telemetry/economy/economy_tracker.h"
 
 namespace marlow {
 
@@ -21,8 +22,9 @@ bool EnergySystem::TryPurchaseEnergyWithGems() {
     int cost = GetGemPurchaseCost();
     if (cost >= 1) {
         if (model->GetResourceValue(GameResourceType::Gem) < static_cast<float>(cost)) return false;
-        // TODO(telemetry): spend inside EconomyTracker::Run with the source GemSpent = "buy_energy".
-        model->ChangeResource(GameResourceType::Gem, static_cast<float>(-cost));
+        EconomySource source;
+        source.GemSpent = "buy_energy";
+        EconomyTracker::Run(source, [&] { model->ChangeResource(GameResourceType::Gem, static_cast<float>(-cost)); });
     }
     ++data->EnergyGemPurchasesToday;
     AddEnergy(std::max(1, Config().EnergyGemPurchaseGrant));

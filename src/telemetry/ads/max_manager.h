@@ -173,14 +173,14 @@ private:
     static int64_t LocalTicksNow();
 
     // SDK ad events
-    void Interstitial_OnRequest(std::string adUnitId);
+    void Interstitial_OnRequest(const std::string& adUnitId);
     void Interstitial_OnLoad(const KSAdsInfo& info);
     void Interstitial_OnLoadFail(const KSAdsInfo& info);
     void Interstitial_OnDisplay(const KSAdsInfo& info);
     void Interstitial_OnDisplayFail(const KSAdsInfo& info);
     void Interstitial_OnClick(const KSAdsInfo& info);
     void Interstitial_OnHidden(const KSAdsInfo& info);
-    void Rewarded_OnRequest(std::string adUnitId);
+    void Rewarded_OnRequest(const std::string& adUnitId);
     void Rewarded_OnLoad(const KSAdsInfo& info);
     void Rewarded_OnLoadFail(const KSAdsInfo& info);
     void Rewarded_OnDisplay(const KSAdsInfo& info);

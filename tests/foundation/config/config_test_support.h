@@ -27,7 +27,7 @@ public:
     bool FirebaseRemoteconfig() const override { return Enabled; }
     bool IsInitSuccess() const override { return InitSuccess; }
     bool IsFetchRemoteConfigFinish() const override { return FetchFinished; }
-    int localConfigVersion() const override { return Version; }
+    int64_t localConfigVersion() const override { return Version; }
     std::string GetRemoteConfigValue(std::string_view key) const override {
         auto found = Values.find(key);
         return found == Values.end() ? std::string() : found->second;

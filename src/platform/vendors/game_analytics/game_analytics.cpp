@@ -1,0 +1,56 @@
+#include "platform/vendors/game_analytics/game_analytics.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/vendors/jsonl_file.h"
+
+namespace platform::vendors {
+namespace {
+
+struct State {
+    bool initialized = false;
+    bool failing = false;
+    std::vector<GameAnalytics::Event> recent;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void Send(GameAnalytics::Event event) {
+    State& state = Get();
+    if (state.failing) throw std::runtime_error("game analytics: the service failed");
+    nlohmann::ordered_json line;
+    line["event"] = event.Name;
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : event.Parameters)
+        params[key] = value;
+    line["params"] = std::move(params);
+    AppendJsonLine(GameAnalytics::FileName, line.dump(), GameAnalytics::MaxFileBytes);
+    state.recent.push_back(std::move(event));
+    if (state.recent.size() > GameAnalytics::MaxRecentEvents) state.recent.erase(state.recent.begin());
+}
+
+} // namespace
+
+void GameAnalytics::Initialize() { Get().initialized = true; }
+bool GameAnalytics::IsInitialized() { return Get().initialized; }
+
+void GameAnalytics::NewCustomEvent(std::string_view name) { Send({std::string(name), {}}); }
+
+void GameAnalytics::NewCustomEvent(std::string_view name, std::string_view value) {
+    Send({std::string(name), {{"value", std::string(value)}}});
+}
+
+void GameAnalytics::NewCustomEvent(std::string_view name, const Texts& parameters) {
+    Send({std::string(name), parameters});
+}
+
+const std::vector<GameAnalytics::Event>& GameAnalytics::Recent() { return Get().recent; }
+void GameAnalytics::ClearRecent() { Get().recent.clear(); }
+void GameAnalytics::SetFailing(bool failing) { Get().failing = failing; }
+
+} // namespace platform::vendors

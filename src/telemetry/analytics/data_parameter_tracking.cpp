@@ -1,0 +1,55 @@
+#include "telemetry/analytics/data_parameter_tracking.h"
+
+#include "engine/core/format.h"
+
+namespace marlow {
+
+std::string TrackingValueText(const TrackingValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<T, std::string>)
+                return v;
+            else
+                return engine::FormatValue(engine::FormatArg(v));
+        },
+        value);
+}
+
+void DataParameterTracking::AddParam(std::string_view key, std::string_view value) {
+    Parameters[std::string(key)] = std::string(value);
+    dataShowDebugParams.push_back({std::string(key), std::string(value)});
+}
+
+void DataParameterTracking::AddParam(std::string_view key, float value) {
+    Parameters[std::string(key)] = value;
+    dataShowDebugParams.push_back({std::string(key), TrackingValueText(value)});
+}
+
+void DataParameterTracking::AddParam(std::string_view key, int32_t value) {
+    Parameters[std::string(key)] = value;
+    dataShowDebugParams.push_back({std::string(key), TrackingValueText(value)});
+}
+
+void DataParameterTracking::AddParam(std::string_view key, double value) {
+    Parameters[std::string(key)] = value;
+    dataShowDebugParams.push_back({std::string(key), TrackingValueText(value)});
+}
+
+void DataParameterTracking::AddParam(std::string_view key, bool value) {
+    const std::string text = value ? "True" : "False";
+    Parameters[std::string(key)] = text;
+    dataShowDebugParams.push_back({std::string(key), text});
+}
+
+std::string DataParameterTracking::GetDataShow() const {
+    std::string text = "{";
+    for (const DataShowDebugParam& param : dataShowDebugParams)
+        text += "[" + param.Key + ": " + param.Value + "], ";
+    text += "}";
+    return text;
+}
+
+} // namespace marlow

@@ -1,0 +1,135 @@
+#include "telemetry/trackers/tracking_params.h"
+
+#include <cmath>
+
+#include "campaign/model/campaign_config.h"
+#include "engine/core/format.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/profile_documents.h"
+
+namespace marlow {
+namespace {
+
+std::string ReplaceAll(std::string text, char from, char to) {
+    for (char& c : text)
+        if (c == from) c = to;
+    return text;
+}
+
+// 1-based position of the chapter in campaign order; 0 for an id the campaign lacks.
+int ChapterOrdinalNumber(const CampaignConfig& campaign, std::string_view chapterId) {
+    int ordinal = 0;
+    for (const CampaignChapter* chapter : campaign.GetChaptersOrdered()) {
+        ++ordinal;
+        if (chapter->ChapterId == chapterId) return ordinal;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool TrackingParams::IsSideModeRun() {
+    // TODO(sidemodes): SideModeRunState: whether a side-mode run is active.
+    return false;
+}
+
+std::string TrackingParams::GetPlayMode() {
+    // TODO(sidemodes): during a side-mode run, GetSideModeName(SideModeRunState's mode).
+    return std::string(PlayModeCampaign);
+}
+
+std::string TrackingParams::GetSideModeName(SideModeType mode) {
+    return std::string(mode == SideModeType::FarmGold ? PlayModeFarmGold : PlayModeFarmBP);
+}
+
+TrackingLevel TrackingParams::GetCurrentLevel() {
+    // The campaign's position lives in the profile; the campaign system reads it from there too.
+    // TODO(campaign): CampaignSystem::GetCurrentChapterId and GetCurrentLevelInChapter once it exists.
+    std::string chapterId;
+    int levelInChapter = 1;
+    if (GameManager* manager = GameManager::Instance(); manager && manager->PlayerModel()) {
+        const PlayerData& data = manager->PlayerModel()->playerData;
+        chapterId = data.CurrentChapterId;
+        levelInChapter = std::max(data.CurrentLevelInChapter, 1);
+    }
+    if (chapterId.empty()) {
+        const CampaignConfig* campaign = ProfileDocuments::Campaign();
+        chapterId = campaign ? campaign->GetInitialChapterId() : std::string(CampaignConfig::FallbackChapterId);
+    }
+    return FormatLevel(chapterId, levelInChapter);
+}
+
+std::string TrackingParams::GetCurrentLevelId() { return GetCurrentLevel().Id; }
+
+void TrackingParams::MarkRunLevel() { _runLevel = GetCurrentLevel(); }
+void TrackingParams::ClearRunLevel() { _runLevel.reset(); }
+
+TrackingLevel TrackingParams::GetRunLevel() { return _runLevel ? *_runLevel : GetCurrentLevel(); }
+std::string TrackingParams::GetRunLevelId() { return GetRunLevel().Id; }
+
+TrackingLevel TrackingParams::FormatLevel(std::string_view chapterId, int levelInChapter) {
+    TrackingLevel level;
+    level.Id = FormatLevelId(chapterId, levelInChapter);
+    const CampaignConfig* campaign = ProfileDocuments::Campaign();
+    level.Index = campaign ? campaign->ToGlobalLevelIndex(chapterId, levelInChapter) : levelInChapter;
+    return level;
+}
+
+std::string TrackingParams::FormatLevelId(std::string_view chapterId, int levelInChapter) {
+    const CampaignConfig* campaign = ProfileDocuments::Campaign();
+    const int ordinal = campaign ? ChapterOrdinalNumber(*campaign, chapterId) : 0;
+    return engine::Format("{0}-{1}", ordinal, levelInChapter);
+}
+
+std::string TrackingParams::FormatArray(std::span<const int64_t> values) {
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+std::string TrackingParams::FormatArray(std::initializer_list<int64_t> values) {
+    return FormatArray(std::span<const int64_t>(values.begin(), values.size()));
+}
+
+float TrackingParams::ToClockTimerHours(float minutesOfDay) {
+    float hours = std::fmod(minutesOfDay / 60.0f + 12.0f, 24.0f);
+    if (hours < 0) hours += 24.0f;
+    // nearbyint rounds ties to even under the default rounding mode.
+    return std::nearbyint(hours * 100.0f) / 100.0f;
+}
+
+std::string TrackingParams::GetCampaignEconomySource(const TrackingLevel& level) {
+    return "Level_" + ReplaceAll(level.Id, '-', '_');
+}
+
+std::string TrackingParams::GetChapterRewardEconomySource(std::string_view milestoneLevelId) {
+    return "Chapterreward" + ReplaceAll(std::string(milestoneLevelId), '-', '_');
+}
+
+std::string TrackingParams::GetGearRarityName(Rarity rarity) {
+    switch (rarity) {
+    case Rarity::EpicPlus1:
+        return "epic+1";
+    case Rarity::EpicPlus2:
+        return "epic+2";
+    case Rarity::LegendaryPlus1:
+        return "legendary+1";
+    case Rarity::LegendaryPlus2:
+        return "legendary+2";
+    case Rarity::LegendaryPlus3:
+        return "legendary+3";
+    case Rarity::None:
+        return {};
+    default:
+        break;
+    }
+    std::string name(engine::EnumName(rarity));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+} // namespace marlow
