@@ -6,6 +6,7 @@
 #include "foundation/startup/app_version_history.h"
 #include "publisher_sdk/core/ks_sdk.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
+#include "publisher_sdk/core/ks_sdk.h"
 #include "telemetry/ads/admob_manager.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
@@ -67,6 +68,8 @@ engine::Routine StartGameBehaviour::InitFirebase() {
     FirebaseManager* analytics = FirebaseManager::Instance();
     if (!analytics) co_return;
     analytics->Init();
+    // Without the SDK object its ready signal never comes; the start goes on without analytics rather than stop.
+    if (!KestrelSDK::Public::KSSDK::Instance()) co_return;
     co_await engine::Until([] {
         FirebaseManager* live = FirebaseManager::Instance();
         return !live || live->IsInitProcessFinished();
