@@ -89,4 +89,10 @@ RemoteValue RemoteConfigStandIn::GetValue(const std::string& key) const {
     return {RemoteValueSource::Remote, found->second};
 }
 
+std::map<std::string, RemoteValue> RemoteConfigStandIn::AllValues() const {
+    std::map<std::string, RemoteValue> values;
+    for (const auto& [key, text] : active_) values[key] = {RemoteValueSource::Remote, text};
+    return values;
+}
+
 } // namespace platform::vendors

@@ -35,6 +35,8 @@ public:
     // Makes the last fetched values the ones read.
     virtual void Activate(Done done) = 0;
     virtual RemoteValue GetValue(const std::string& key) const = 0;
+    // Every activated value by key.
+    virtual std::map<std::string, RemoteValue> AllValues() const = 0;
 
     // The service in use: the stand-in unless a test put another.
     static RemoteConfigService& Current();
@@ -57,6 +59,7 @@ public:
     void Fetch(Done done) override;
     void Activate(Done done) override;
     RemoteValue GetValue(const std::string& key) const override;
+    std::map<std::string, RemoteValue> AllValues() const override;
 
     // The stand-in of Current(), or null when a test put another service.
     static RemoteConfigStandIn* Main();
