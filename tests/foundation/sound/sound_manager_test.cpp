@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/wav.h"
+#include "engine/scene/scene.h"
+#include "foundation/sound/sound_manager.h"
+#include "platform/preferences.h"
+#include "platform/resource_store.h"
+#include "support/expect_log.h"
+#include "support/temp_resources.h"
+
+namespace marlow {
+namespace {
+
+using engine::LogLevel;
+using testsupport::Logged;
+using ID = SoundFXID;
+
+// A world with a sound manager over a small sound data asset whose clips are WAV files of the test's own store.
+class Sound : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<float> samples(4410, 0.25f); // 0.1 s
+        const auto wav = engine::EncodeWav(samples, 44100);
+        for (const char* name : {"a", "b", "c", "tap", "theme", "other"})
+            resources_.Write(std::string("sounds/") + name + ".wav", wav);
+        asset_ = std::make_shared<SoundDataAsset>();
+        asset_->SoundFXItems = {
+            {.SoundFXID = ID::SOUND_FX_ButtonClick, .AudioClip = "sounds/tap"},
+            {.SoundFXID = ID::SOUND_FX_Hit_1, .IsMultipleSound = true, .AudioClips = {"sounds/a", "sounds/b"}},
+            {.SoundFXID = ID::SOUND_FX_XpFillTick,
+             .IsMultipleSound = true,
+             .AudioClips = {"sounds/a", "sounds/b", "sounds/c"},
+             .IsSequenceSound = true},
+            {.SoundFXID = ID::SOUND_FX_Win, .AudioClip = ""},
+            {.SoundFXID = ID::SOUND_FX_Lose, .AudioClip = "sounds/a"},
+            {.SoundFXID = ID::SOUND_FX_Lose, .AudioClip = "sounds/b"}, // the last entry of an id counts
+        };
+        asset_->SoundMusicItems = {{SoundMusicID::BGM_MainPlay, "sounds/theme"}};
+        world_.GetClock().SetMaxDeltaTime(10);
+    }
+
+    SoundManager& AddManager(bool fades = true) {
+        SoundManager* manager = nullptr;
+        world_.Instantiate(
+            [&](engine::Node& root) {
+                manager = &root.Add<SoundManager>();
+                manager->soundResource = asset_;
+                manager->FadeInFadeOutBGM = fades;
+            },
+            nullptr, "SoundManager");
+        return *manager;
+    }
+
+    void Frames(int count, double seconds = 1.0 / 60) {
+        for (int i = 0; i < count; ++i)
+            world_.Frame(seconds, false);
+    }
+
+    testsupport::TempResources resources_;
+    std::shared_ptr<SoundDataAsset> asset_;
+    engine::World world_;
+};
+
+TEST_F(Sound, EffectsPlayOnAPoolThatGrows) {
+    auto& sound = AddManager();
+    ASSERT_EQ(SoundManager::Instance(), &sound);
+    EXPECT_EQ(sound.EffectSources().size(), 5u);
+    for (int i = 0; i < 6; ++i)
+        sound.PlaySoundFX(ID::SOUND_FX_ButtonClick);
+    EXPECT_EQ(sound.EffectSources().size(), 6u);
+    for (const auto& source : sound.EffectSources())
+        EXPECT_TRUE(source->IsPlaying());
+
+    // Once a source is free again it is reused; the pool keeps its size.
+    sound.EffectSources()[2]->Stop();
+    sound.PlaySoundFX(ID::SOUND_FX_ButtonClick, 0.5f, 1.5f);
+    EXPECT_EQ(sound.EffectSources().size(), 6u);
+    EXPECT_FLOAT_EQ(sound.EffectSources()[2]->Volume(), 0.5f); // heard at 0.5 × the one-shot scale 0.5
+    EXPECT_FLOAT_EQ(sound.EffectSources()[2]->Pitch(), 1.5f);
+}
+
+TEST_F(Sound, SwitchedOffEffectsAreAnnouncedButSilent) {
+    auto& sound = AddManager();
+    std::vector<ID> heard;
+    const auto token = SoundManager::OnSoundFXRequested.Add([&](ID id) { heard.push_back(id); });
+    EXPECT_TRUE(sound.IsSoundFXEnable());
+    EXPECT_EQ(platform::Preferences::GetInt(SoundManager::SoundEnablePrefKey, -1), 1); // created on first read
+
+    sound.SetIsSoundFXEnable(false);
+    sound.PlaySoundFX(ID::SOUND_FX_ButtonClick);
+    EXPECT_EQ(heard, std::vector<ID>{ID::SOUND_FX_ButtonClick});
+    EXPECT_EQ(engine::Audio::PlayingCount(), 0u);
+    EXPECT_FALSE(sound.PlaySoundFXLoop(ID::SOUND_FX_ButtonClick));
+
+    // Any stored value but 1 reads as off.
+    platform::Preferences::SetInt(SoundManager::SoundEnablePrefKey, 2);
+    EXPECT_FALSE(sound.IsSoundFXEnable());
+    SoundManager::OnSoundFXRequested.Remove(token);
+}
+
+TEST_F(Sound, LoopsHoldASourceUntilStopped) {
+    auto& sound = AddManager();
+    auto loop = sound.PlaySoundFXLoop(ID::SOUND_FX_ButtonClick, 0.5f);
+    ASSERT_TRUE(loop);
+    EXPECT_TRUE(loop->Loop());
+    EXPECT_TRUE(loop->IsPlaying());
+    EXPECT_FLOAT_EQ(loop->Volume(), 0.5f);
+    sound.StopSoundFXLoop(loop);
+    EXPECT_FALSE(loop->IsPlaying());
+    EXPECT_FALSE(loop->Clip());
+    EXPECT_FALSE(loop->Loop());
+    sound.StopSoundFXLoop({});
+}
+
+TEST_F(Sound, ClipLookUps) {
+    AddManager();
+    auto& asset = *asset_;
+    EXPECT_EQ(asset.GetSoundFXAudioClip(ID::SOUND_FX_Lose)->Name(), "sounds/b");
+    EXPECT_EQ(asset.GetSoundFXAudioClip(ID::SOUND_FX_ButtonClick), asset.GetSoundFXAudioClip(ID::SOUND_FX_ButtonClick));
+    std::set<std::string> takes;
+    for (int i = 0; i < 40; ++i)
+        takes.insert(asset.GetSoundFXAudioClip(ID::SOUND_FX_Hit_1)->Name());
+    EXPECT_EQ(takes, (std::set<std::string>{"sounds/a", "sounds/b"}));
+
+    EXPECT_FALSE(asset.GetSoundFXAudioClip(ID::SOUND_FX_Win));
+    EXPECT_TRUE(Logged(LogLevel::Error, "[Sound] The clip of SOUND_FX_Win is not found"));
+    EXPECT_FALSE(asset.GetSoundFXAudioClip(ID::SOUND_FX_CoinDrop));
+    EXPECT_TRUE(Logged(LogLevel::Error, "[Sound] The sound data has no entry for SOUND_FX_CoinDrop"));
+    EXPECT_FALSE(asset.GetSoundMusicAudioClip(SoundMusicID::NONE));
+    EXPECT_TRUE(Logged(LogLevel::Error, "[Sound] The music NONE is not found"));
+    EXPECT_TRUE(asset.HasSoundFX(ID::SOUND_FX_Win));
+    EXPECT_FALSE(asset.HasSoundFX(ID::SOUND_FX_CoinDrop));
+}
+
+TEST_F(Sound, SequencesClimbWhilePlayedQuicklyAndStartOver) {
+    AddManager();
+    std::vector<std::string> played;
+    double last = 0;
+    for (double at : {0.0, 0.5, 1.2, 1.9, 4.0}) {
+        if (at > last) world_.Frame(at - last, false);
+        last = at;
+        played.push_back(asset_->GetSoundFXAudioClip(ID::SOUND_FX_XpFillTick)->Name());
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"sounds/a", "sounds/b", "sounds/c", "sounds/c", "sounds/a"}));
+    asset_->Init();
+    world_.Frame(0.1, false);
+    EXPECT_EQ(asset_->GetSoundFXAudioClip(ID::SOUND_FX_XpFillTick)->Name(), "sounds/a");
+}
+
+TEST_F(Sound, VolumesAreClampedStoredAndReadBack) {
+    {
+        auto& sound = AddManager();
+        sound.SetMusicVolume(1.7f);
+        sound.SetSoundVolume(-0.2f);
+        EXPECT_EQ(sound.MusicVolume(), 1.0f);
+        EXPECT_EQ(platform::Preferences::GetFloat(SoundManager::MusicVolumePrefKey), 1.0f);
+        EXPECT_EQ(platform::Preferences::GetFloat(SoundManager::SoundVolumePrefKey, -1), 0.0f);
+        for (const auto& source : sound.EffectSources())
+            EXPECT_EQ(source->Volume(), 0.0f);
+        sound.SetSoundVolume(0.4f);
+        sound.GetNode().Destroy();
+        Frames(1);
+    }
+    EXPECT_FALSE(SoundManager::Instance());
+    platform::Preferences::SetFloat(SoundManager::MusicVolumePrefKey, 3.0f);
+    auto& again = AddManager();
+    EXPECT_FLOAT_EQ(again.SoundVolume(), 0.4f);
+    EXPECT_EQ(again.MusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(again.EffectSources()[0]->Volume(), 0.4f);
+}
+
+TEST_F(Sound, MusicChangesWithFadesInSteps) {
+    auto& sound = AddManager();
+    auto& music = *sound.MusicFXSource;
+    EXPECT_EQ(music.Bus(), engine::AudioBus::Music);
+    EXPECT_TRUE(music.Loop());
+    sound.SetMusicVolume(0.8f);
+
+    // Nothing plays yet: the fade-out is over at once and the 0.5 s fade-in starts from silence.
+    sound.PlayMusic(SoundMusicID::BGM_MainPlay);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(music.Clip()->Name(), "sounds/theme");
+    EXPECT_EQ(music.Volume(), 0.0f);
+    Frames(25);
+    EXPECT_NEAR(music.Volume(), 0.8f * 25 * 0.01f / 0.5f, 1e-3f);
+    // Each frame moves a fade by 0.01 s, so at 60 frames a second the 0.5 s fade takes about 50 frames.
+    Frames(24);
+    EXPECT_TRUE(sound.IsFading());
+    Frames(3);
+    EXPECT_FALSE(sound.IsFading());
+    EXPECT_FLOAT_EQ(music.Volume(), 0.8f);
+
+    // The same track again fades out (0.25 s), then starts over with a fade-in.
+    sound.PlayMusic(SoundMusicID::BGM_MainPlay);
+    Frames(10);
+    EXPECT_NEAR(music.Volume(), 0.8f * 15 * 0.01f / 0.25f, 1e-3f);
+    Frames(17);
+    EXPECT_LT(music.Volume(), 0.1f);
+    Frames(60);
+    EXPECT_FLOAT_EQ(music.Volume(), 0.8f);
+    EXPECT_TRUE(music.IsPlaying());
+}
+
+TEST_F(Sound, MusicWithoutFadesStartsAtOnce) {
+    auto& sound = AddManager(false);
+    sound.PlayMusic(SoundMusicID::BGM_MainPlay);
+    EXPECT_TRUE(sound.MusicFXSource->IsPlaying());
+    EXPECT_EQ(sound.MusicFXSource->Volume(), 1.0f);
+    EXPECT_FALSE(sound.IsFading());
+}
+
+TEST_F(Sound, TheMusicSwitchPausesAndResumes) {
+    auto& sound = AddManager();
+    auto& music = *sound.MusicFXSource;
+    // With no track held, switching on starts the main theme.
+    sound.SetIsMusicEnable(true);
+    EXPECT_EQ(music.Clip()->Name(), "sounds/theme");
+    Frames(60);
+    EXPECT_EQ(music.Volume(), 1.0f);
+
+    sound.SetIsMusicEnable(false);
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(platform::Preferences::GetInt(SoundManager::MusicEnablePrefKey), 0);
+    sound.PlayMusic(SoundMusicID::BGM_MainPlay); // ignored while switched off
+    EXPECT_FALSE(music.IsPlaying());
+    sound.SetIsMusicEnable(false); // already paused: stays silent
+    EXPECT_FALSE(music.IsPlaying());
+
+    sound.SetIsMusicEnable(true);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(music.Volume(), 0.0f);
+    Frames(30);
+    EXPECT_GT(music.Volume(), 0.4f);
+    EXPECT_LT(music.Volume(), 1.0f);
+    Frames(30);
+    EXPECT_EQ(music.Volume(), 1.0f);
+}
+
+TEST(SoundData, EveryEffectAndTrackOfTheGameHasItsClips) {
+    const auto asset = SoundDataAsset::Load();
+    ASSERT_TRUE(asset);
+    const auto& store = platform::ResourceStore::Main();
+    auto exists = [&](const std::string& clip) { return !clip.empty() && store.Exists(clip, {".wav"}); };
+    for (const auto& [id, name] : engine::EnumEntries<SoundFXID>()) {
+        if (id == SoundFXID::NONE) continue;
+        const auto entry = std::find_if(asset->SoundFXItems.rbegin(), asset->SoundFXItems.rend(),
+                                        [&](const SoundFXItem& item) { return item.SoundFXID == id; });
+        ASSERT_NE(entry, asset->SoundFXItems.rend()) << name;
+        if (entry->IsMultipleSound) {
+            EXPECT_FALSE(entry->AudioClips.empty()) << name;
+            for (const auto& clip : entry->AudioClips)
+                EXPECT_TRUE(exists(clip)) << name << ": " << clip;
+        } else {
+            EXPECT_TRUE(exists(entry->AudioClip)) << name << ": " << entry->AudioClip;
+        }
+    }
+    for (const auto& [id, name] : engine::EnumEntries<SoundMusicID>()) {
+        if (id == SoundMusicID::NONE) continue;
+        const auto entry = std::find_if(asset->SoundMusicItems.rbegin(), asset->SoundMusicItems.rend(),
+                                        [&](const SoundMusicItem& item) { return item.SoundMusicID == id; });
+        ASSERT_NE(entry, asset->SoundMusicItems.rend()) << name;
+        EXPECT_TRUE(exists(entry->AudioClip)) << name;
+    }
+    EXPECT_EQ(asset->SoundFXItems.size(), 73u);
+}
+
+} // namespace
+} // namespace marlow
