@@ -4,6 +4,7 @@
 // checked by a test of its own below).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <set>
@@ -14,6 +15,9 @@
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/config/game_config.h"
+#include "foundation/localization/localization_manager.h"
+#include "foundation/settings/setting_config.h"
+#include "foundation/sound/sound_data_asset.h"
 #include "foundation/startup/app_version_checker.h"
 #include "items/config/item_config.h"
 #include "items/energy/energy_config.h"
@@ -116,6 +120,49 @@ void ValidateEquipmentItems(const marlow::GearItemsFileConfig& document, std::ve
     }
 }
 
+bool ClipExists(const std::string& clip) {
+    return !clip.empty() && platform::ResourceStore::Main().Exists(clip, {".wav"});
+}
+
+void ValidateSoundData(const marlow::SoundDataAsset& asset, std::vector<std::string>& problems) {
+    for (const auto& item : asset.SoundFXItems) {
+        const std::string id = engine::EnumName(item.SoundFXID);
+        if (item.SoundFXID == marlow::SoundFXID::NONE) problems.push_back("SoundDataAsset: an entry for NONE");
+        if (!item.IsMultipleSound && !ClipExists(item.AudioClip))
+            problems.push_back("SoundDataAsset: " + id + ": no clip '" + item.AudioClip + "'");
+        if (item.IsMultipleSound && item.AudioClips.empty()) problems.push_back("SoundDataAsset: " + id + ": no clips");
+        if (item.IsMultipleSound)
+            for (const auto& clip : item.AudioClips)
+                if (!ClipExists(clip)) problems.push_back("SoundDataAsset: " + id + ": no clip '" + clip + "'");
+    }
+    for (const auto& item : asset.SoundMusicItems)
+        if (!ClipExists(item.AudioClip))
+            problems.push_back("SoundDataAsset: " + engine::EnumName(item.SoundMusicID) + ": no clip '" +
+                               item.AudioClip + "'");
+}
+
+void ValidateSettingConfig(const marlow::SettingConfig& config, std::vector<std::string>& problems) {
+    if (config.defaultMusicVolume < 0 || config.defaultMusicVolume > 1 || config.defaultSfxVolume < 0 ||
+        config.defaultSfxVolume > 1)
+        problems.push_back("SettingConfig: a default volume outside 0..1");
+    if (config.sfxPreviewInterval <= 0) problems.push_back("SettingConfig: sfxPreviewInterval must be positive");
+    const auto sounds = marlow::SoundDataAsset::Load();
+    for (auto sound : {config.clickSound, config.sfxPreviewSound})
+        if (!sounds || !sounds->HasSoundFX(sound))
+            problems.push_back("SettingConfig: the sound data has no " + engine::EnumName(sound));
+    // Every language of the table has a name to show in the language list.
+    auto& localization = marlow::LocalizationManager::Instance();
+    localization.Load();
+    const marlow::LanguageCodeLess less;
+    for (const auto& code : localization.Languages()) {
+        const bool named =
+            std::any_of(config.languageNames.begin(), config.languageNames.end(), [&](const auto& entry) {
+                return !less(entry.code, code) && !less(code, entry.code) && !entry.displayName.empty();
+            });
+        if (!named) problems.push_back("SettingConfig: no display name for the language '" + code + "'");
+    }
+}
+
 std::vector<ShippedDocument> ShippedDocuments() {
     return {
         {"Configs/GameConfig.json",
@@ -136,6 +183,12 @@ std::vector<ShippedDocument> ShippedDocuments() {
              return ReadProblems<marlow::GearItemsFileConfig>(file, ValidateEquipmentItems);
          }},
         {"Configs/EnergyConfig.json", [](const std::string& file) { return ReadProblems<marlow::EnergyConfig>(file); }},
+        {"SoundDataAsset.json",
+         [](const std::string& file) { return ReadProblems<marlow::SoundDataAsset>(file, ValidateSoundData); }},
+        {"SettingConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::SettingConfig>(file, ValidateSettingConfig); }},
+        {"Localization/LocalizationSettings.json",
+         [](const std::string& file) { return ReadProblems<marlow::LocalizationSettingsSO>(file); }},
     };
 }
 

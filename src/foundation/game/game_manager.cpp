@@ -13,6 +13,8 @@
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
+#include "foundation/localization/localization_manager.h"
+#include "foundation/sound/sound_manager.h"
 
 namespace marlow {
 namespace {
@@ -40,7 +42,7 @@ void GameManager::Awake() {
         engine::Log::Error("[GameManager] Start-up stopped, a shipped document cannot be read: {}", error.what());
         return;
     }
-    // TODO(settings): LocalizationManager::Load("Localization/Localization", "Localization/LocalizationSettings").
+    LocalizationManager::Instance().Load("Localization/Localization", "Localization/LocalizationSettings");
     PrefabManager::Instance().Init();
     LoadGame();
     // Rewarded ads only: interstitials and banners stay locked until the app restarts.
@@ -89,7 +91,7 @@ engine::Routine GameManager::FirstFrame() {
         auto* pools = GetWorld().FindFirst<PoolManager>(true);
         return pools && pools->IsInitialized();
     });
-    // TODO(settings): when SoundManager::Instance() exists, PlayMusic(SoundMusicID::BGM_MainPlay).
+    if (auto* sound = SoundManager::Instance()) sound->PlayMusic(SoundMusicID::BGM_MainPlay);
     _sessionStartTime = RealNow();
     if (FirebaseManager* analytics = FirebaseManager::Instance()) {
         const std::string& alias = analytics->AppUpdateConfig().UserAlias;

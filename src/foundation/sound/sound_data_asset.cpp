@@ -15,7 +15,8 @@ namespace marlow {
 std::shared_ptr<SoundDataAsset> SoundDataAsset::Load(std::string_view path) {
     const auto text = platform::ResourceStore::Main().ReadText(path, {".json"});
     if (!text) {
-        engine::Log::Error("[Sound] No sound data at Resources/{}", path);
+        // The content test guards the shipped asset; a store without it (a test's own) simply stays silent.
+        engine::Log::Warning("[Sound] No sound data at Resources/{}; nothing will sound", path);
         return nullptr;
     }
     auto asset = std::make_shared<SoundDataAsset>();

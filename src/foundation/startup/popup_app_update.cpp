@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
+#include "foundation/localization/localization_manager.h"
 #include "foundation/startup/app_version_checker.h"
 #include "platform/links.h"
 
@@ -13,8 +14,9 @@ PopupAppUpdate* PopupAppUpdate::Show(std::string_view templatePath) {
         engine::Log::Error("PopupAppUpdate | prefab is not assigned on StartGameBehaviour");
         return nullptr;
     }
-    // TODO(settings): when LocalizationManager has no languages loaded, load "Localization/Localization" and
-    // "Localization/LocalizationSettings", so that the popup's texts resolve in the loader scene.
+    // The loader scene comes before the game manager loads the texts; the popup needs them already.
+    if (LocalizationManager::Instance().Languages().empty())
+        LocalizationManager::Instance().Load("Localization/Localization", "Localization/LocalizationSettings");
     // TODO(ui): when no input event system exists, create a persistent "EventSystem" node with one, so that the
     // button receives taps.
     engine::Node* node = engine::World::Require().Instantiate(std::string(templatePath));

@@ -4,6 +4,8 @@
 #include "engine/scene/scene.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/game/game_manager.h"
+#include "foundation/settings/game_settings.h"
+#include "foundation/sound/sound_manager.h"
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
 #include "publisher_sdk/core/ks_load_hooks.h"
@@ -38,7 +40,8 @@ void BuildMainScene(engine::Scene& scene) {
     AddUiCamera(scene);
     scene.CreateNode("PoolManager").Add<PoolManager>();
     scene.CreateNode("ShaderVariableManager").Add<ShaderVariableManager>();
-    // TODO(settings): the SoundManager. TODO(ui): the screen and popup managers and the canvas.
+    scene.CreateNode("SoundManager").Add<SoundManager>();
+    // TODO(ui): the screen and popup managers and the canvas.
     scene.CreateNode("GameManager").Add<GameManager>();
 }
 
@@ -51,6 +54,8 @@ void RegisterStartupScenes() {
     RegisterPopupAppUpdate();
     RegisterEffectTemplates();
     RegisterTelemetryStartupHooks();
+    // The player's settings exist before anything reads them.
+    engine::World::AddStartupHook(engine::StartupHook::BeforeFirstScene, GameSettings::SeedDefaults);
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }
