@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/scene.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/settings/setting_config.h"
 #include "foundation/sound/sound_manager.h"
@@ -34,6 +35,13 @@ void GameSettings::SeedDefaults() {
         wrote = true;
     }
     if (wrote) Preferences::Save();
+}
+
+void GameSettings::WriteOutWhenTheAppLeaves(engine::World& world) {
+    world.OnPause.Add([](bool paused) {
+        if (paused) Preferences::Save();
+    });
+    world.OnQuit.Add([] { Preferences::Save(); });
 }
 
 float GameSettings::MusicVolume() {

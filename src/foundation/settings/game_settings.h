@@ -8,6 +8,10 @@
 
 #include "engine/core/event.h"
 
+namespace engine {
+class World;
+}
+
 namespace marlow {
 
 class GameSettings {
@@ -22,6 +26,9 @@ public:
 
     // Writes the defaults of SettingConfig for whatever is not stored yet; runs once as the app starts.
     static void SeedDefaults();
+    // Volumes are stored in memory as they change (a slider moves through many); as a phone does with its settings,
+    // they are written out when the app goes to the background or quits.
+    static void WriteOutWhenTheAppLeaves(engine::World& world);
 
     // 0 while the sound is switched off.
     static float MusicVolume();

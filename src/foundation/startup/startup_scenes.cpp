@@ -55,7 +55,10 @@ void RegisterStartupScenes() {
     RegisterEffectTemplates();
     RegisterTelemetryStartupHooks();
     // The player's settings exist before anything reads them.
-    engine::World::AddStartupHook(engine::StartupHook::BeforeFirstScene, GameSettings::SeedDefaults);
+    engine::World::AddStartupHook(engine::StartupHook::BeforeFirstScene, [] {
+        GameSettings::SeedDefaults();
+        GameSettings::WriteOutWhenTheAppLeaves(engine::World::Require());
+    });
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }

@@ -119,6 +119,19 @@ TEST_F(Settings, VolumesThroughTheSoundManager) {
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[Sound] The music BGM_MainPlay is not found"));
 }
 
+TEST_F(Settings, VolumesSurviveTheAppLeaving) {
+    engine::World world;
+    GameSettings::WriteOutWhenTheAppLeaves(world);
+    GameSettings::SetMusicVolume(0.25f);
+    EXPECT_FALSE(OnDisk().HasKey("MusicVolume")); // not yet written
+    world.SetPaused(true);
+    EXPECT_FLOAT_EQ(OnDisk().GetFloat("MusicVolume"), 0.25f);
+    world.SetPaused(false);
+    GameSettings::SetSfxVolume(0);
+    world.Shutdown();
+    EXPECT_EQ(OnDisk().GetInt("SoundFXEnable", -1), 0);
+}
+
 TEST_F(Settings, VibrationIsStoredAtOnceAndBuzzesOnlyWhenOn) {
     ListenToChanges();
     platform::Device::ResetVibrationCount();
