@@ -136,7 +136,7 @@ engine::Routine SoundManager::FadeOut(float seconds, std::shared_ptr<const engin
     if (MusicFXSource && MusicFXSource->IsPlaying() && seconds > 0) {
         // Steps of a fixed 0.01 s each, at least a frame apart: below 100 frames a second a fade runs long.
         for (float t = seconds; t >= 0;) {
-            co_await engine::GameSeconds(timeStep);
+            co_await waitTimeStep;
             t -= timeStep;
             if (MusicFXSource) MusicFXSource->SetVolume(std::clamp(t / seconds, 0.0f, 1.0f) * musicVolume);
         }
@@ -161,7 +161,7 @@ engine::Routine SoundManager::FadeIn(float seconds, std::shared_ptr<const engine
         co_return;
     }
     for (float t = 0; t <= seconds;) {
-        co_await engine::GameSeconds(timeStep);
+        co_await waitTimeStep;
         t += timeStep;
         if (MusicFXSource) MusicFXSource->SetVolume(std::clamp(t / seconds, 0.0f, 1.0f) * musicVolume);
     }

@@ -81,6 +81,7 @@ protected:
 
 private:
     static constexpr float timeStep = 0.01f; // game seconds of each fade step
+    inline static const engine::GameSeconds waitTimeStep{timeStep};
 
     engine::AudioSource& CreateSource(engine::Node& node, SoundType type);
     engine::AudioSource& FreeEffectSource();
