@@ -1,5 +1,7 @@
+#include <cctype>
 #include <cmath>
 
+#include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_model.h"
 #include "items/game_resource_type_display.h"
 #include "items/profile_access.h"
@@ -7,8 +9,11 @@
 namespace marlow {
 
 std::string GameResourceTypeDisplay::GetDisplayName(GameResourceType type) {
-    // TODO(foundation): the localized text of "resource_name_" + the member name in lower case (Loc::TryGet).
-    return engine::EnumName(type);
+    std::string key = "resource_name_" + engine::EnumName(type);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string name;
+    return Loc::TryGet(key, name) ? name : engine::EnumName(type);
 }
 
 std::string GameResourceTypeDisplay::FormatAffordablePriceText(const TalentResourceCost& cost,
@@ -35,13 +40,10 @@ std::string GameResourceTypeDisplay::FormatInsufficientResourceMessage(const std
         float owned = player ? player->GetResourceValue(cost.ResourceType) : 0.0f;
         if (owned >= static_cast<float>(cost.Amount)) continue;
         std::string ownedText = FormatAmount(cost.ResourceType, static_cast<int64_t>(std::floor(owned)));
-        // TODO(foundation): Loc::F("msg_not_enough_resource", GetDisplayName(cost.ResourceType), ownedText,
-        // FormatAmount(cost.ResourceType, cost.Amount)); until the table exists a text is its own key.
-        (void)ownedText;
-        return "msg_not_enough_resource";
+        return Loc::F("msg_not_enough_resource", GetDisplayName(cost.ResourceType), ownedText,
+                      FormatAmount(cost.ResourceType, cost.Amount));
     }
-    // TODO(foundation): Loc::Get("msg_cannot_upgrade").
-    return "msg_cannot_upgrade";
+    return Loc::Get("msg_cannot_upgrade");
 }
 
 } // namespace marlow
