@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/game/game_manager.h"
+#include "foundation/localization/kit_hooks.h"
 #include "foundation/settings/game_settings.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/startup/popup_app_update.h"
@@ -57,6 +58,7 @@ void RegisterStartupScenes() {
     // The player's settings exist before anything reads them.
     engine::World::AddStartupHook(engine::StartupHook::BeforeFirstScene, [] {
         GameSettings::SeedDefaults();
+        ConnectKitHooks();
         GameSettings::WriteOutWhenTheAppLeaves(engine::World::Require());
     });
     engine::World::RegisterScene(InitSceneName, BuildInitScene);

@@ -9,12 +9,12 @@
 namespace marlow::kit {
 
 using TextLookup = std::function<std::string(std::string_view key)>;
-// TODO(foundation): the localization connects its lookup here at start-up (and again on a change of language).
+// The localization connects its lookup here at start-up (ConnectKitHooks).
 void SetTextLookup(TextLookup lookup);
 // The words for a key: the lookup's answer, or the key itself when no lookup is set.
 std::string Text(std::string_view key);
 
-// TODO(foundation): the SoundManager sets this to play its button tap effect.
+// Connected at start-up to the SoundManager's button tap effect (ConnectKitHooks).
 void SetTapSound(std::function<void()> play);
 // Plays the tap sound when one is set; a failing hook is logged and the tap goes on.
 void PlayTap();
