@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_report.h"
+#include "foundation/localization/localization_manager.h"
 
 namespace playtest {
 namespace {
@@ -40,6 +41,7 @@ Session::~Session() {
     app_.reset();
     engine::Log::SetListener(nullptr);
     engine::text::SetTextReportHandler(nullptr);
+    marlow::LocalizationManager::Instance().SetMissingKeyHandler(nullptr);
     if (ownsDataDir_) {
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
@@ -58,8 +60,14 @@ bool Session::Start(std::string& error) {
         if (std::find(contentProblems_.begin(), contentProblems_.end(), problem) == contentProblems_.end())
             contentProblems_.push_back(std::move(problem));
     });
-    // A missing picture is logged as an error, which fails the command that showed it.
-    // TODO(foundation): collect a missing text key the same way once localization reports it.
+    // A missing picture is logged as an error, which fails the command that showed it; a text key that the table
+    // lacks fails the script at the end, like the text faults above.
+    marlow::LocalizationManager::Instance().SetMissingKeyHandler([this](std::string_view key) {
+        std::string problem = currentLine_ > 0 ? fmt::format("line {}: no text for the key '{}'", currentLine_, key)
+                                               : fmt::format("while starting: no text for the key '{}'", key);
+        if (std::find(contentProblems_.begin(), contentProblems_.end(), problem) == contentProblems_.end())
+            contentProblems_.push_back(std::move(problem));
+    });
     engine::Random::Seed(options_.Seed);
     if (options_.Game.DataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();

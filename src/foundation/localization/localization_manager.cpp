@@ -71,10 +71,15 @@ std::string LocalizationManager::ResolveLanguage() const {
 
 void LocalizationManager::RefreshLanguage() { _currentLanguage = ResolveLanguage(); }
 
-std::string LocalizationManager::Get(std::string_view key) const {
+std::string LocalizationManager::Get(std::string_view key) const { return Lookup(key, true); }
+
+std::string LocalizationManager::Lookup(std::string_view key, bool reportMissing) const {
     if (key.empty()) return {};
     const auto row = _table.find(key);
-    if (row == _table.end()) return std::string(key);
+    if (row == _table.end()) {
+        if (reportMissing && missingKey_ && !_table.empty()) missingKey_(key);
+        return std::string(key);
+    }
     if (auto text = row->second.find(_currentLanguage); text != row->second.end() && !text->second.empty())
         return text->second;
     if (auto english = row->second.find(std::string_view("en")); english != row->second.end())
@@ -83,7 +88,7 @@ std::string LocalizationManager::Get(std::string_view key) const {
 }
 
 bool LocalizationManager::TryGet(std::string_view key, std::string& value) const {
-    value = Get(key);
+    value = Lookup(key, false);
     return !key.empty() && _table.contains(key) && value != key;
 }
 

@@ -3,6 +3,7 @@
 // that screens use.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,14 +63,21 @@ public:
     // The new language code.
     engine::Event<std::string> LanguageChanged;
 
+    // Told of every key that Get (not TryGet, whose callers have a fallback) cannot find in a loaded table: the
+    // playtest tool reports them as content faults. Empty: nobody is told.
+    using MissingKeyHandler = std::function<void(std::string_view key)>;
+    void SetMissingKeyHandler(MissingKeyHandler handler) { missingKey_ = std::move(handler); }
+
 private:
     LocalizationManager() = default;
     std::string ResolveLanguage() const;
+    std::string Lookup(std::string_view key, bool reportMissing) const;
 
     std::map<std::string, LocalizationTable::Row, std::less<>> _table;
     std::vector<std::string> _languages;
     std::string _currentLanguage = "en";
     std::optional<LocalizationSettingsSO> _settings;
+    MissingKeyHandler missingKey_;
 };
 
 // The shortcut every screen uses.

@@ -121,6 +121,20 @@ TEST_F(Localization, LooksUpWithLanguageAndEnglishFallbacks) {
     EXPECT_FALSE(Loc::TryGet("", value));
 }
 
+TEST_F(Localization, TellsOfKeysThatGetCannotFind) {
+    auto& loc = Load("Key,en\nhello,Hello\n");
+    std::vector<std::string> missing;
+    loc.SetMissingKeyHandler([&](std::string_view key) { missing.emplace_back(key); });
+    Loc::Get("hello");
+    Loc::Get("nowhere");
+    std::string value;
+    Loc::TryGet("optional", value); // its caller has a fallback
+    Loc::F("formatted", 1);
+    loc.SetMissingKeyHandler(nullptr);
+    Loc::Get("unheard");
+    EXPECT_EQ(missing, (std::vector<std::string>{"nowhere", "formatted"}));
+}
+
 TEST_F(Localization, FormatsNumberedPlaceholders) {
     Load("Key,en\nscore,{0} of {1:0.#}\nbraces,{{{0}}}\nbroken,{0} and {2}\nlone,{0}}\n");
     EXPECT_EQ(Loc::F("score"), "{0} of {1:0.#}");
