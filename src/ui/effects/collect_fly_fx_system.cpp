@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/sound/sound_manager.h"
 #include "items/game_resource_type_display.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/reward_fly_hold.h"
@@ -248,8 +249,7 @@ void UI_CollectFlyFXSystem::OnRewardArrived(const std::shared_ptr<RewardFlyHold>
                                             std::optional<GameResourceType> type, float counterDuration) {
     if (!hold || !type) return;
     if (!hold->Arrive(*type, counterDuration)) return;
-    // TODO(settings): SoundManager::Instance()->PlaySoundFX(SoundFXID::SOUND_FX_ExchangeCoin) when the sound manager
-    // exists.
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_ExchangeCoin);
 }
 
 glm::vec3 UI_CollectFlyFXSystem::ToLayerWorld(RectTransform& layer, glm::vec3 worldPosition, const Node* owner,

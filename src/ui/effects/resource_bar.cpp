@@ -10,6 +10,7 @@
 #include "foundation/core/number_format.h"
 #include "foundation/player/game_resource.h"
 #include "foundation/player/player_data.h"
+#include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
 #include "items/profile_access.h"
 
@@ -228,8 +229,7 @@ void ResourceBar::OnCounterStepComplete(GameResourceType type, float amount) {
     ResourceDisplayState& state = EnsureDisplayState(type);
     state.ActiveCounterTween = {};
     state.IsCounterRunning = false;
-    // TODO(settings): SoundManager::Instance()->PlaySoundFX(SoundFXID::SOUND_FX_ResourceCounterTick) when the sound
-    // manager exists.
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_ResourceCounterTick);
     FinishHeldDelta(type, amount);
     if (state.CounterQueue.empty()) {
         if (CurrentData()) SyncDisplayValue(GetResource(type), false);
