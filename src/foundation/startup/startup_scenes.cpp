@@ -53,6 +53,8 @@ void RegisterStartupScenes() {
     // First, so that the SDK's funnel is reset before any other load hook runs.
     KestrelSDK::RegisterLoadHooks();
     RegisterPopupAppUpdate();
+    // TODO(ui): RegisterPopupSetting() (the settings popup's template "HUD/PopupSetting", built with the kit as a
+    // BaseHUD popup) once the HUD framework is in; its screen, the SoundHandler component and their tests are ready.
     RegisterEffectTemplates();
     RegisterTelemetryStartupHooks();
     // The player's settings exist before anything reads them.
