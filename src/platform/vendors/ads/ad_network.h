@@ -1,0 +1,94 @@
+// The ad network as the game's ad provider needs it: privacy flags, a start that reports the player's country,
+// and full-screen units to load, ask about and show, each with its notifications. The game ships with an offline
+// stand-in (stand_in_ad_network.h); tests install a network of their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/event.h"
+
+namespace platform::ads {
+
+enum class AdKind : uint8_t { Interstitial, Rewarded, AppOpen };
+
+// What the network tells about one ad.
+struct AdInfo {
+    std::string AdUnitId;
+    std::string FormatName; // "INTER", "REWARDED", "APPOPEN"
+    std::string NetworkName;
+    std::string NetworkPlacement;
+    std::string CreativeId;
+    double Revenue = 0; // US dollars for this impression
+    std::string RevenuePrecision;
+    int64_t LatencyMillis = 0;
+    std::string DspName;
+};
+
+// The network's error codes; the provider classifies failures by them.
+namespace error_code {
+constexpr int None = 0;
+constexpr int NoFill = 204;
+constexpr int NetworkError = -1000;
+constexpr int NetworkTimeout = -1001;
+constexpr int NoNetwork = -1009;
+constexpr int InvalidAdUnitId = -5603;
+constexpr int DontKeepActivitiesEnabled = -5602;
+constexpr int DisplayFailed = -4205;
+constexpr int LoadWhileShowing = -27;
+constexpr int FullscreenAdNotReady = -24;
+constexpr int FullscreenAdAlreadyShowing = -23;
+} // namespace error_code
+
+struct AdError {
+    int Code = error_code::None;
+    std::string Message;
+};
+
+// What the network reports when it has started.
+struct SdkConfiguration {
+    std::string CountryCode; // lower case, "" when unknown
+};
+
+// The notifications of one full-screen kind. Each carries the ad unit id first.
+struct FullscreenEvents {
+    engine::Event<std::string, AdInfo> Loaded;
+    engine::Event<std::string, AdError> LoadFailed;
+    engine::Event<std::string, AdInfo> Displayed;
+    engine::Event<std::string, AdInfo> Clicked;
+    engine::Event<std::string, AdInfo> Hidden;
+    engine::Event<std::string, AdError, AdInfo> DisplayFailed;
+    engine::Event<std::string, AdInfo> RevenuePaid;
+    // Rewarded only: the reward's label and amount. Always before the ad's Hidden.
+    engine::Event<std::string, std::string, int, AdInfo> ReceivedReward;
+};
+
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+
+    // The network the game talks to: the stand-in unless a test installed another.
+    static std::shared_ptr<AdNetwork> Main();
+    // Replaces the network (null: back to a fresh stand-in).
+    static void Install(std::shared_ptr<AdNetwork> network);
+
+    virtual void SetHasUserConsent(bool consent) = 0;
+    virtual void SetDoNotSell(bool doNotSell) = 0;
+    virtual void SetUserId(const std::string& userId) = 0;
+
+    // Starts the network; OnInitialized follows once, later.
+    virtual void Initialize() = 0;
+    engine::Event<SdkConfiguration> OnInitialized;
+
+    virtual void Load(AdKind kind, const std::string& adUnitId) = 0;
+    virtual bool IsReady(AdKind kind, const std::string& adUnitId) const = 0;
+    virtual void Show(AdKind kind, const std::string& adUnitId) = 0;
+
+    FullscreenEvents& Events(AdKind kind) { return events_[static_cast<size_t>(kind)]; }
+
+private:
+    FullscreenEvents events_[3];
+};
+
+} // namespace platform::ads

@@ -1,0 +1,116 @@
+// The offline ad network the game ships with: it starts, fills and shows placeholder ads without leaving the
+// machine. It answers on a later frame, never inside a call, and a rewarded ad grants its reward before it closes.
+// A screen of the game draws the placeholder (SetPresenter); without one the ad plays by itself as the headless
+// viewer says. Tests script it: silence, no fill, failure to display, offline, the country it reports.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vendors/ads/ad_network.h"
+
+namespace platform::ads {
+
+// What a headless run does with a placeholder ad that nobody draws.
+enum class HeadlessViewer : uint8_t {
+    WatchToEnd, // waits out the countdown, then closes it
+    CloseEarly, // closes it before the countdown ends
+    Ignore,     // leaves it open
+};
+
+struct StandInScript {
+    bool Silent = false;      // never answers: no start, no load result
+    bool NoFill = false;      // loads fail with no fill
+    bool FailDisplay = false; // shows fail to display
+    bool Offline = false;     // loads fail for want of a network
+    std::string Country = "us";
+    double StartSeconds = 0.3;  // real seconds from Initialize to the start report
+    double LoadSeconds = 0.6;   // real seconds from a load to its result
+    float CountdownSeconds = 5; // how long the placeholder runs before it can be closed with its reward
+    HeadlessViewer Viewer = HeadlessViewer::WatchToEnd;
+};
+
+// One placeholder on screen, as the screen that draws it sees it. The calls report what the player did; each
+// counts once, and none counts after the ad closed.
+struct AdPlayback {
+    AdKind Kind = AdKind::Interstitial;
+    AdInfo Info;
+    float CountdownSeconds = 5;
+    std::function<void()> Click;    // the player tapped the ad
+    std::function<void()> Finished; // the countdown ran out: a rewarded ad earns its reward now
+    std::function<void()> Close;    // the player closed the ad
+};
+
+class StandInAdNetwork : public AdNetwork {
+public:
+    // Draws a placeholder; returns false when it cannot, and the ad then plays headless.
+    using Presenter = std::function<bool(const AdPlayback&)>;
+
+    StandInAdNetwork();
+    explicit StandInAdNetwork(StandInScript script);
+    ~StandInAdNetwork() override;
+
+    StandInScript& Script() { return state_->Script; }
+    // The screen that draws the placeholders of every stand-in network.
+    static void SetPresenter(Presenter presenter);
+
+    void SetHasUserConsent(bool consent) override { state_->HasUserConsent = consent; }
+    void SetDoNotSell(bool doNotSell) override { state_->DoNotSell = doNotSell; }
+    void SetUserId(const std::string& userId) override { state_->UserId = userId; }
+    bool HasUserConsent() const { return state_->HasUserConsent; }
+    bool DoNotSell() const { return state_->DoNotSell; }
+    const std::string& UserId() const { return state_->UserId; }
+
+    void Initialize() override;
+    bool Initialized() const { return state_->Initialized; }
+
+    void Load(AdKind kind, const std::string& adUnitId) override;
+    bool IsReady(AdKind kind, const std::string& adUnitId) const override;
+    void Show(AdKind kind, const std::string& adUnitId) override;
+
+    // Whether a placeholder is on screen now.
+    bool Showing() const { return state_->Showing; }
+    // Counts of the requests seen, for tests.
+    int LoadRequests() const { return state_->LoadRequests; }
+
+private:
+    struct Unit {
+        bool Loaded = false;
+        AdInfo Info;
+    };
+    struct State {
+        StandInScript Script;
+        bool HasUserConsent = false;
+        bool DoNotSell = false;
+        std::string UserId;
+        bool Alive = true; // false once the network is gone: its answers are dropped
+        bool InitRequested = false;
+        bool Initialized = false;
+        bool Showing = false;
+        uint64_t ShowSerial = 0;
+        int LoadRequests = 0;
+        uint64_t NextCreative = 1;
+        std::map<std::pair<AdKind, std::string>, Unit> Units;
+        struct Delivery {
+            double Due = 0;     // real time
+            uint64_t Frame = 0; // never the frame in which it was queued
+            std::function<void()> Run;
+        };
+        std::vector<Delivery> Pending;
+        bool PumpPosted = false;
+    };
+
+    // Runs `run` on a later frame, at least `seconds` of real time from now, in the order queued.
+    static void Deliver(const std::shared_ptr<State>& state, double seconds, std::function<void()> run);
+    static void Pump(const std::weak_ptr<State>& weak);
+    void Play(AdKind kind, const std::string& adUnitId, AdInfo info);
+    static void PlayHeadless(const std::shared_ptr<State>& state, const AdPlayback& playback);
+    AdInfo MakeInfo(AdKind kind, const std::string& adUnitId);
+
+    std::shared_ptr<State> state_;
+};
+
+} // namespace platform::ads

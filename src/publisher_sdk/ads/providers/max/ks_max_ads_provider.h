@@ -1,0 +1,224 @@
+// The ad provider over the MAX mediation network. Interstitial and rewarded ads load through a ladder of price
+// floors, tried in order until one fills; app-open ads use one unit. Every network notification is handed to the main
+// thread before it touches the provider, and each ad's life is reported on the game-facing buses and as analytics
+// events. The unit ids the orchestrator passes are ignored: the provider always uses its own configured units.
+//
+// The work is split by concern: start-up, retries and the network's data here (ks_max_ads_provider.cpp), the
+// full-screen formats (ks_max_ads_provider_fullscreen.cpp) and analytics and revenue
+// (ks_max_ads_provider_analytics.cpp).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "platform/vendors/ads/ad_network.h"
+#include "publisher_sdk/ads/providers/base/iks_ads_provider.h"
+#include "publisher_sdk/ads/providers/max/ks_max_ad_units.h"
+#include "publisher_sdk/core/ks_ads_info.h"
+
+namespace KestrelSDK::Ads::Providers::Max {
+
+using Public::Common::KSAdsInfo;
+
+class KSMaxAdsProvider : public IKSAdsProvider, public std::enable_shared_from_this<KSMaxAdsProvider> {
+public:
+    static constexpr int MaxRetryAttempts = 8;
+    static constexpr float BaseRetryDelay = 2.0f; // seconds
+
+    // Make it with std::make_shared. Without a network, the one the game talks to.
+    explicit KSMaxAdsProvider(KSMaxAdUnits config, std::shared_ptr<platform::ads::AdNetwork> network = nullptr);
+    ~KSMaxAdsProvider() override;
+
+    const KSMaxAdUnits& Config() const { return adsConfig; }
+    // The country the network reported when it started; none before.
+    const std::optional<std::string>& CountryCode() const { return _countryCode; }
+    bool IsSdkInitialized() const { return _isInitialized; }
+    bool ShowAOAfterAds() const { return showAOAfterAds; }
+    // Raised on rewarded failures with a reason for people (nothing in the game listens).
+    engine::Event<std::string> OnRewardFailed;
+
+    // ---- the contract
+    void Initialize(std::weak_ptr<Core::KSAdsOrchestrator> orchestrator) override;
+
+    void LoadInterstitial(const std::string&) override { LoadInterstitial(); }
+    void ShowInterstitial(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
+                          double currentLevel, const KSParams& parameters, KSAction onInterstitialClosed) override;
+    bool IsInterstitialReady(const std::string&) override { return IsInterstitialReady(); }
+    void LoadRewarded(const std::string&) override { LoadRewarded(); }
+    void ShowRewarded(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
+                      double currentLevel, KSAction onRewarded, const KSParams& parameters,
+                      KSFailAction onFailed) override;
+    bool IsRewardedReady(const std::string&) override { return IsRewardedReady(); }
+    void LoadAppOpen(const std::string&) override { LoadAppOpen(); }
+    void ShowAppOpen(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
+                     double currentLevel, const KSParams& parameters) override;
+    bool IsAppOpenReady(const std::string&) override { return IsAppOpenReady(); }
+
+    // TODO(ads): the banner and the medium rectangle come with the network's banner views; until then the provider
+    // has none: loads and shows do nothing and readiness is false.
+    void LoadBanner(const std::string&) override {}
+    void ShowBanner(const std::string&, const std::string&, const std::string&, double, const KSParams&) override {}
+    bool IsBannerReady(const std::string&) override { return false; }
+    void HideBanner(const std::string&) override {}
+    void LoadMRec(const std::string&) override {}
+    void ShowMRec(const std::string&, const std::string&, const std::string&, double, const KSParams&) override {}
+    void ShowMRecAt(const std::string&, const std::string&, const std::string&, double, glm::vec2,
+                    const KSParams&) override {}
+    void ShowMRecPreset(const std::string&, const std::string&, const std::string&, double, int32_t,
+                        const KSParams&) override {}
+    void UpdateMRecPosition(glm::vec2) override {}
+    void UpdateMRecPosition(int32_t) override {}
+    void DestroyMRec() override {}
+    void HideMRec() override {}
+    bool IsMRecReady(const std::string&) override { return false; }
+
+    // ---- the full-screen formats on the provider's own units
+    void LoadInterstitial();
+    bool IsInterstitialReady();
+    void LoadRewarded();
+    bool IsRewardedReady();
+    void LoadAppOpen();
+    bool IsAppOpenReady();
+    // The first floor, in ladder order, whose unit is ready; none when no floor is.
+    const KSMaxFloor* ReadyInterstitialFloor();
+    const KSMaxFloor* ReadyRewardedFloor();
+
+    // ---- for the classification tests
+    static std::string ClassifyAdError(const platform::ads::AdError* error);
+    static std::string ClassifyDisplayError(const platform::ads::AdError* error);
+    // 2, 4, 8 ... seconds for retry counts 0, 1, 2 ...
+    static float RetryDelay(int retryCount);
+
+    int InterRetryCount() const { return _interRetryCount; }
+    int RewardRetryCount() const { return _rewardRetryCount; }
+    int InterRequestCount() const { return _interRequestCount; }
+    int RewardRequestCount() const { return _rewardRequestCount; }
+    int InterFloorIndex() const { return _interFloorIndex; }
+
+private:
+    using UtcTime = std::chrono::system_clock::time_point;
+    using AdInfo = platform::ads::AdInfo;
+    using AdError = platform::ads::AdError;
+    using AdKind = platform::ads::AdKind;
+
+    // The labels of a format in analytics, retries and logs.
+    struct FormatLabels {
+        const char* Analytics; // "interstitial", "reward", "banner", "app_open", "mrec"
+        const char* Retry;     // "Interstitial", "Rewarded", ...
+        const char* Tag;       // "[Ads MAX][Interstitial]", ...
+    };
+    static const FormatLabels InterLabels;
+    static const FormatLabels RewardLabels;
+    static const FormatLabels AppOpenLabels;
+
+    // Start-up.
+    void OnSdkInitialized(const platform::ads::SdkConfiguration& configuration);
+    void ApplyPrivacyConsent();
+    void RegisterCallbacks();
+    void RegisterInterstitialCallbacks();
+    void RegisterRewardedCallbacks();
+    void RegisterAppOpenCallbacks();
+    // Hands a network notification to the main thread, dropping it when the provider is gone by then.
+    template <class Handler, class... Args>
+    void Subscribe(engine::Event<Args...>& event, Handler handler);
+    void RetryLoadAd(int retryCount, void (KSMaxAdsProvider::*loadAction)(), const char* adFormat);
+
+    // The network's notifications, on the main thread.
+    void OnDisplayed(AdKind kind, const std::string& adUnitId, const AdInfo& info);
+    void OnClicked(AdKind kind, const std::string& adUnitId, const AdInfo& info);
+    void OnRewardReceived(const std::string& adUnitId, const std::string& label, int amount, const AdInfo& info);
+
+    void OnInterstitialLoaded(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialLoadFailed(const std::string& adUnitId, const AdError& error);
+    void OnInterstitialHidden(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnRewardedLoaded(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedLoadFailed(const std::string& adUnitId, const AdError& error);
+    void OnRewardedHidden(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnAppOpenLoaded(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenLoadFailed(const std::string& adUnitId, const AdError& error);
+    void OnAppOpenHidden(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+
+    void LoadInterstitialFloor();
+    void LoadRewardedFloor();
+    const KSMaxFloor* ReadyFloor(const KSMaxAdUnit& unit, AdKind kind);
+    KSParams ShowParams(const KSParams& parameters, const std::string& playMode, double currentLevel) const;
+
+    // Analytics and revenue.
+    void LogAdRequest(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
+                      const std::string& location, bool success, const std::optional<std::string>& reason, double value,
+                      int requestCount);
+    void LogAdDisplay(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
+                      const std::string& location, bool success, const std::optional<std::string>& reason,
+                      double value);
+    void LogAdCompleted(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
+                        const std::string& location, bool success, double value);
+    KSParams CommonParams(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
+                          const std::string& location, bool success) const;
+    void HandleRevenuePaid(AdKind kind, const std::string& adUnitId, const AdInfo& info);
+
+    KSAdsInfo ToKSAdsInfo(const AdInfo& info, const std::string& location) const;
+    // What a notification without the network's ad information carries: the unit and the placement.
+    KSAdsInfo BareInfo(const std::string& adUnitId, const char* format, const std::string& location) const;
+    static double SecondsSince(UtcTime start);
+    UtcTime Now() const;
+    // Takes the failure callback out of its slot and calls it, so it runs at most once.
+    static void Fire(KSFailAction& slot, const std::string& reason);
+
+    std::shared_ptr<platform::ads::AdNetwork> _network;
+    std::vector<std::function<void()>> _unsubscribe;
+
+    // Per format: last placement, show parameters, retries, floors, requests, load and show starts, last reason.
+    std::string lastInterPlacement = "first";
+    std::string lastRewardPlacement = "first";
+    std::string lastBNPlacement = "first";
+    std::string lastAOPlacement = "first";
+    std::string lastMRECPlacement = "first";
+    KSParams interstitialParams;
+    KSParams rewardedParams;
+    KSParams AOParams;
+    int _interRetryCount = 0;
+    int _rewardRetryCount = 0;
+    int _appOpenRetryCount = 0;
+    int _interFloorIndex = 0;
+    int _rewardFloorIndex = 0;
+    int _interRequestCount = 0;
+    int _rewardRequestCount = 0;
+    int _appOpenRequestCount = 0;
+    UtcTime _interLoadStart{};
+    UtcTime _rewardLoadStart{};
+    UtcTime _appOpenLoadStart{};
+    UtcTime _interShowStart{};
+    UtcTime _rewardShowStart{};
+    UtcTime _appOpenShowStart{};
+    std::optional<std::string> _interLastLoadReason;
+    std::optional<std::string> _rewardLastLoadReason;
+    std::optional<std::string> _appOpenLastLoadReason;
+
+    bool _isInit = false;
+    bool _isInitialized = false;
+    std::optional<std::string> _countryCode;
+    bool showAOAfterAds = false;
+    std::optional<std::string> _lastPlayMode;
+    double _lastLevel = 0;
+    bool _rewardGranted = false;
+    // The show callbacks of the ad on screen. A second show while one is pending is refused, so these are never
+    // replaced before they ran.
+    KSAction OnInterstitialComplete;
+    bool _interstitialShowing = false;
+    KSAction OnRewardComplete;
+    KSFailAction _onRewardFailedCb;
+    bool _rewardedShowing = false;
+
+    std::weak_ptr<Core::KSAdsOrchestrator> orchestrator;
+    KSMaxAdUnits adsConfig;
+};
+
+} // namespace KestrelSDK::Ads::Providers::Max

@@ -1,0 +1,122 @@
+// Each ad's life as analytics events ("ad_request", "ad_display", "ad_completed") and each paid impression as
+// revenue: "ad_impression" and "ad_revenue_sdk" to analytics, the in-app event and the revenue report to attribution,
+// and the first eCPM records.
+#include <fmt/format.h>
+
+#include "publisher_sdk/ads/providers/max/ks_max_ads_provider.h"
+#include "publisher_sdk/core/ks_log_helper.h"
+#include "publisher_sdk/core/ks_public_event.h"
+#include "publisher_sdk/core/ks_sdk.h"
+
+namespace KestrelSDK::Ads::Providers::Max {
+namespace {
+
+using Public::KSSDK;
+using Public::Common::KSProviderType;
+using Public::Common::KSPublicEvent;
+using Utils::KSLogHelper;
+
+constexpr const char* AdPlatform = "applovin_max_sdk";
+
+void Send(const std::string& name, const KSParams& parameters) {
+    // Analytics go out only while the SDK's facade exists.
+    if (KSSDK::Instance()) KSSDK::LogEvent(name, parameters, KSProviderType::Firebase);
+}
+
+std::string ReasonText(const std::optional<std::string>& reason) {
+    if (!reason || reason->empty()) return "unknown";
+    std::string lower = *reason;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+} // namespace
+
+KSParams KSMaxAdsProvider::CommonParams(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
+                                        const std::string& location, bool success) const {
+    KSParams params;
+    params["play_mode"] = _lastPlayMode ? KestrelSDK::KSValue(*_lastPlayMode) : KestrelSDK::KSValue();
+    params["level"] = _lastLevel;
+    params["ad_platform"] = std::string(AdPlatform);
+    params["floor"] = adsConfig.FloorOf(adUnitId);
+    params["ad_network"] = adNetwork.empty() ? std::string("unknown") : adNetwork;
+    params["ad_format"] = std::string(adFormat);
+    params["location"] = location;
+    params["success"] = std::string(success ? "true" : "false");
+    return params;
+}
+
+void KSMaxAdsProvider::LogAdRequest(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
+                                    const std::string& location, bool success, const std::optional<std::string>& reason,
+                                    double value, int requestCount) {
+    KSParams params = CommonParams(adUnitId, adFormat, adNetwork, location, success);
+    params["reason"] = ReasonText(reason);
+    params["value"] = value;
+    params["request_count"] = static_cast<int32_t>(requestCount);
+    params["unit_id"] = adUnitId;
+    params["ad_unit_id"] = adUnitId;
+    Send("ad_request", params);
+}
+
+void KSMaxAdsProvider::LogAdDisplay(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
+                                    const std::string& location, bool success, const std::optional<std::string>& reason,
+                                    double value) {
+    KSParams params = CommonParams(adUnitId, adFormat, adNetwork, location, success);
+    params["reason"] = ReasonText(reason);
+    params["value"] = value;
+    params["ad_unit_id"] = adUnitId;
+    Send("ad_display", params);
+}
+
+void KSMaxAdsProvider::LogAdCompleted(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
+                                      const std::string& location, bool success, double value) {
+    KSParams params = CommonParams(adUnitId, adFormat, adNetwork, location, success);
+    params["value"] = value;
+    params["ad_unit_id"] = adUnitId;
+    Send("ad_completed", params);
+}
+
+void KSMaxAdsProvider::HandleRevenuePaid(AdKind kind, const std::string& adUnitId, const AdInfo& info) {
+    const std::string network = info.NetworkName.empty() ? "unknown" : info.NetworkName;
+    const FormatLabels& labels = kind == AdKind::Interstitial ? InterLabels
+                                 : kind == AdKind::Rewarded   ? RewardLabels
+                                                              : AppOpenLabels;
+    const std::string& location = kind == AdKind::Interstitial ? lastInterPlacement
+                                  : kind == AdKind::Rewarded   ? lastRewardPlacement
+                                                               : lastAOPlacement;
+    const KSParams& showParams = kind == AdKind::Interstitial ? interstitialParams
+                                 : kind == AdKind::Rewarded   ? rewardedParams
+                                                              : AOParams;
+
+    KSLogHelper::Log(std::string(labels.Tag) + " Revenue Paid | adUnit:" + adUnitId + " | network:" + network +
+                     fmt::format(" | revenue(raw):{:.10f} | revenue(rounded):{}", info.Revenue, info.Revenue));
+    if (kind == AdKind::Interstitial) KSSDK::RecordFirstInterEcpm(info.Revenue);
+    if (kind == AdKind::Rewarded) KSSDK::RecordFirstRewardEcpm(info.Revenue);
+
+    KSParams impression;
+    impression["ad_format"] = std::string(labels.Analytics);
+    impression["ad_platform"] = std::string(AdPlatform);
+    impression["floor"] = adsConfig.FloorOf(adUnitId);
+    impression["ad_network"] = network;
+    impression["value"] = info.Revenue;
+    impression["currency"] = std::string("USD");
+    if (kind == AdKind::Interstitial) impression["ad_unit_name"] = adUnitId;
+    Send("ad_impression", impression);
+
+    // TODO(tracking): the attribution service's in-app event ("af_inters_displayed" for interstitials,
+    // "af_rewarded_displayed" for rewarded ads) and its ad-revenue report (monetisation network = the network name,
+    // mediation network MAX, "USD", the revenue, with "ad_type" = "interstitial" / "reward" / "AppOpen" and
+    // "ad_unit" = the unit id).
+    KSLogHelper::TrackingLog(fmt::format("[Appsflyer] logAdRevenue called for {} | adUnit:{} | network:{} | revenue:{}",
+                                         labels.Analytics, adUnitId, network, info.Revenue));
+
+    // "ad_revenue_sdk" is built from a copy, so the show's own parameters never reach "ad_impression".
+    KSParams revenue = impression;
+    revenue["location"] = location;
+    for (const auto& [key, value] : showParams)
+        revenue[key] = value;
+    Send("ad_revenue_sdk", revenue);
+}
+
+} // namespace KestrelSDK::Ads::Providers::Max

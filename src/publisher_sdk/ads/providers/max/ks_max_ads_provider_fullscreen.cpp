@@ -1,0 +1,449 @@
+// Interstitial and rewarded ads through their floor ladders, app-open ads through their one unit, and how each
+// network notification about them ends the show that is on screen.
+#include <fmt/format.h>
+
+#include "engine/json/record.h"
+#include "publisher_sdk/ads/providers/max/ks_max_ads_provider.h"
+#include "publisher_sdk/core/ks_event.h"
+#include "publisher_sdk/core/ks_internal_data.h"
+#include "publisher_sdk/core/ks_log_helper.h"
+#include "publisher_sdk/core/ks_public_event.h"
+#include "publisher_sdk/core/ks_sdk.h"
+
+namespace KestrelSDK::Ads::Providers::Max {
+namespace {
+
+using Public::KSSDK;
+using Public::Common::KSEvent;
+using Public::Common::KSInternalData;
+using Public::Common::KSPublicEvent;
+using Utils::KSLogHelper;
+using OpenAppAction = KSSDK::OpenAppAction;
+
+void ResetAOAction() {
+    if (KSEvent::Ads::ResetAOAction) KSEvent::Ads::ResetAOAction();
+}
+
+template <class Delegate, class... Args>
+void RaiseIfHeard(const Delegate& event, Args&&... args) {
+    if (event) event(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+// ---- interstitial: the floor ladder
+
+void KSMaxAdsProvider::LoadInterstitial() {
+    if (KSInternalData::IsRemoveAds() || !_isInitialized || !adsConfig.Interstitial.Enabled || IsInterstitialReady())
+        return;
+    _interFloorIndex = 0;
+    LoadInterstitialFloor();
+}
+
+void KSMaxAdsProvider::LoadInterstitialFloor() {
+    const KSMaxAdUnit& unit = adsConfig.Interstitial;
+    while (_interFloorIndex < unit.FloorCount()) {
+        const KSMaxFloor* floor = unit.FloorAt(_interFloorIndex);
+        if (floor && !floor->Id.empty()) {
+            ++_interRequestCount;
+            KSLogHelper::Log(fmt::format("[MAX] Loading Interstitial | floor:{} ({}/{}) | id:{}", floor->Name,
+                                         _interFloorIndex + 1, unit.FloorCount(), floor->Id));
+            RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialRequestEvent, floor->Id);
+            _interLoadStart = Now();
+            _network->Load(AdKind::Interstitial, floor->Id);
+            return;
+        }
+        ++_interFloorIndex;
+    }
+    KSLogHelper::Warning("[Ads MAX][Interstitial] Không tầng nào còn id hợp lệ để nạp.");
+}
+
+const KSMaxFloor* KSMaxAdsProvider::ReadyFloor(const KSMaxAdUnit& unit, AdKind kind) {
+    for (const KSMaxFloor& floor : unit.Floors)
+        if (!floor.Id.empty() && _network->IsReady(kind, floor.Id)) return &floor;
+    return nullptr;
+}
+
+const KSMaxFloor* KSMaxAdsProvider::ReadyInterstitialFloor() {
+    return ReadyFloor(adsConfig.Interstitial, AdKind::Interstitial);
+}
+
+bool KSMaxAdsProvider::IsInterstitialReady() {
+    return !KSInternalData::IsRemoveAds() && _isInitialized && ReadyInterstitialFloor();
+}
+
+void KSMaxAdsProvider::OnInterstitialLoaded(const std::string& adUnitId, const AdInfo& info) {
+    _interRetryCount = 0;
+    _interLastLoadReason.reset();
+    KSLogHelper::Log("[Ads MAX][Interstitial] Loaded | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+    LogAdRequest(adUnitId, InterLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                 lastInterPlacement, true, "success", SecondsSince(_interLoadStart), _interRequestCount);
+    RaiseIfHeard(KSEvent::InitEvent::OnInterInitComplete, true);
+    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialLoadedEvent, ToKSAdsInfo(info, lastInterPlacement));
+}
+
+void KSMaxAdsProvider::OnInterstitialLoadFailed(const std::string& adUnitId, const AdError& error) {
+    _interLastLoadReason = ClassifyAdError(&error);
+    KSLogHelper::Error(fmt::format("[Ads MAX][Interstitial] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
+                                   error.Code, error.Message));
+    LogAdRequest(adUnitId, InterLabels.Analytics, "unknown", lastInterPlacement, false, _interLastLoadReason,
+                 SecondsSince(_interLoadStart), _interRequestCount);
+    RaiseIfHeard(KSEvent::InitEvent::OnInterInitComplete, false);
+    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialFailedToLoadEvent,
+                 BareInfo(adUnitId, InterLabels.Analytics, lastInterPlacement));
+    if (_interFloorIndex + 1 < adsConfig.Interstitial.FloorCount()) {
+        ++_interFloorIndex;
+        LoadInterstitialFloor();
+        return;
+    }
+    // The retry starts the ladder again at the first floor.
+    RetryLoadAd(_interRetryCount, &KSMaxAdsProvider::LoadInterstitial, InterLabels.Retry);
+    ++_interRetryCount;
+}
+
+void KSMaxAdsProvider::ShowInterstitial(const std::string&, const std::string& placement, const std::string& playMode,
+                                        double currentLevel, const KSParams& parameters,
+                                        KSAction onInterstitialClosed) {
+    _lastPlayMode = playMode;
+    _lastLevel = currentLevel;
+    if (!KSInternalData::IsRemoveAds() && _isInitialized) {
+        if (_interstitialShowing) {
+            // One ad at a time: the caller of the ad on screen keeps its callback, this one hears back at once.
+            KSLogHelper::Warning("[Ads MAX][Interstitial] Already showing | placement:" + placement);
+            if (onInterstitialClosed) onInterstitialClosed();
+            return;
+        }
+        if (const KSMaxFloor* floor = ReadyInterstitialFloor()) {
+            KSSDK::openAppAction = OpenAppAction::Ads;
+            _interShowStart = Now();
+            OnInterstitialComplete = std::move(onInterstitialClosed);
+            _interstitialShowing = true;
+            lastInterPlacement = placement;
+            interstitialParams = ShowParams(parameters, playMode, currentLevel);
+            KSLogHelper::Log("[Ads MAX][Interstitial] Show | floor:" + floor->Name + " | id:" + floor->Id +
+                             " | placement:" + placement);
+            _network->Show(AdKind::Interstitial, floor->Id);
+            return;
+        }
+        KSLogHelper::Warning("[Ads MAX][Interstitial] Not ready | placement:" + placement);
+        if (_interRetryCount >= MaxRetryAttempts) {
+            _interRetryCount = 0;
+            LoadInterstitial();
+        }
+    }
+    if (onInterstitialClosed) onInterstitialClosed();
+}
+
+void KSMaxAdsProvider::OnInterstitialHidden(const std::string& adUnitId, const AdInfo& info) {
+    KSLogHelper::Log("[Ads MAX][Interstitial] Hidden | adUnit:" + adUnitId);
+    LogAdCompleted(adUnitId, InterLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                   lastInterPlacement, true, SecondsSince(_interShowStart));
+    ResetAOAction();
+    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialClosedEvent, ToKSAdsInfo(info, lastInterPlacement));
+    KSAction complete = std::move(OnInterstitialComplete);
+    OnInterstitialComplete = nullptr;
+    _interstitialShowing = false;
+    interstitialParams.clear();
+    if (complete) complete();
+    LoadInterstitial();
+}
+
+void KSMaxAdsProvider::OnInterstitialDisplayFailed(const std::string& adUnitId, const AdError& error,
+                                                   const AdInfo& info) {
+    KSLogHelper::Error(fmt::format("[Ads MAX][Interstitial] Display Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
+                                   error.Code, error.Message));
+    LogAdDisplay(adUnitId, InterLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                 lastInterPlacement, false, ClassifyDisplayError(&error), SecondsSince(_interShowStart));
+    ResetAOAction();
+    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialFailedToShowEvent, ToKSAdsInfo(info, lastInterPlacement));
+    KSAction complete = std::move(OnInterstitialComplete);
+    OnInterstitialComplete = nullptr;
+    _interstitialShowing = false;
+    interstitialParams.clear();
+    lastInterPlacement.clear();
+    if (complete) complete();
+    LoadInterstitial();
+}
+
+// ---- rewarded: the same ladder, and exactly one result a show
+
+void KSMaxAdsProvider::LoadRewarded() {
+    if (!_isInitialized || !adsConfig.Rewarded.Enabled || IsRewardedReady()) return;
+    _rewardFloorIndex = 0;
+    LoadRewardedFloor();
+}
+
+void KSMaxAdsProvider::LoadRewardedFloor() {
+    const KSMaxAdUnit& unit = adsConfig.Rewarded;
+    while (_rewardFloorIndex < unit.FloorCount()) {
+        const KSMaxFloor* floor = unit.FloorAt(_rewardFloorIndex);
+        if (floor && !floor->Id.empty()) {
+            ++_rewardRequestCount;
+            KSLogHelper::Log(fmt::format("[MAX] Loading Rewarded | floor:{} ({}/{}) | id:{}", floor->Name,
+                                         _rewardFloorIndex + 1, unit.FloorCount(), floor->Id));
+            RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedRequestEvent, floor->Id);
+            _rewardLoadStart = Now();
+            _network->Load(AdKind::Rewarded, floor->Id);
+            return;
+        }
+        ++_rewardFloorIndex;
+    }
+    KSLogHelper::Warning("[Ads MAX][Rewarded] Không tầng nào còn id hợp lệ để nạp.");
+}
+
+const KSMaxFloor* KSMaxAdsProvider::ReadyRewardedFloor() { return ReadyFloor(adsConfig.Rewarded, AdKind::Rewarded); }
+
+bool KSMaxAdsProvider::IsRewardedReady() { return _isInitialized && ReadyRewardedFloor(); }
+
+void KSMaxAdsProvider::OnRewardedLoaded(const std::string& adUnitId, const AdInfo& info) {
+    _rewardRetryCount = 0;
+    _rewardLastLoadReason.reset();
+    KSLogHelper::Log("[Ads MAX][Rewarded] Loaded | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+    LogAdRequest(adUnitId, RewardLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                 lastRewardPlacement, true, "success", SecondsSince(_rewardLoadStart), _rewardRequestCount);
+    RaiseIfHeard(KSEvent::InitEvent::OnRewardInitComplete, true);
+    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedLoadedEvent, ToKSAdsInfo(info, lastRewardPlacement));
+}
+
+void KSMaxAdsProvider::OnRewardedLoadFailed(const std::string& adUnitId, const AdError& error) {
+    _rewardLastLoadReason = ClassifyAdError(&error);
+    KSLogHelper::Error(fmt::format("[Ads MAX][Rewarded] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
+                                   error.Code, error.Message));
+    LogAdRequest(adUnitId, RewardLabels.Analytics, "unknown", lastRewardPlacement, false, _rewardLastLoadReason,
+                 SecondsSince(_rewardLoadStart), _rewardRequestCount);
+    RaiseIfHeard(KSEvent::InitEvent::OnRewardInitComplete, false);
+    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedFailedToLoadEvent,
+                 BareInfo(adUnitId, RewardLabels.Analytics, lastRewardPlacement));
+    if (_rewardFloorIndex + 1 < adsConfig.Rewarded.FloorCount()) {
+        ++_rewardFloorIndex;
+        LoadRewardedFloor();
+        return;
+    }
+    RetryLoadAd(_rewardRetryCount, &KSMaxAdsProvider::LoadRewarded, RewardLabels.Retry);
+    ++_rewardRetryCount;
+}
+
+void KSMaxAdsProvider::ShowRewarded(const std::string&, const std::string& placement, const std::string& playMode,
+                                    double currentLevel, KSAction onRewarded, const KSParams& parameters,
+                                    KSFailAction onFailed) {
+    _lastPlayMode = playMode;
+    _lastLevel = currentLevel;
+    if (!_isInitialized) {
+        if (onFailed) onFailed("sdk_not_ready");
+        return;
+    }
+    if (_rewardedShowing) {
+        // One ad at a time: the caller of the ad on screen keeps its callbacks, this one is refused at once.
+        KSLogHelper::Warning("[Ads MAX][Rewarded] Already showing | placement:" + placement);
+        if (onFailed) onFailed("not_ready");
+        return;
+    }
+    if (const KSMaxFloor* floor = ReadyRewardedFloor()) {
+        KSSDK::openAppAction = OpenAppAction::Ads;
+        _rewardShowStart = Now();
+        OnRewardComplete = std::move(onRewarded);
+        _onRewardFailedCb = std::move(onFailed);
+        _rewardedShowing = true;
+        _rewardGranted = false;
+        rewardedParams = ShowParams(parameters, playMode, currentLevel);
+        lastRewardPlacement = placement;
+        KSLogHelper::Log("[Ads MAX][Rewarded] Show | floor:" + floor->Name + " | id:" + floor->Id +
+                         " | placement:" + placement);
+        _network->Show(AdKind::Rewarded, floor->Id);
+        return;
+    }
+    KSLogHelper::Warning("[Ads MAX][Rewarded] Not ready | placement:" + placement);
+    if (_rewardRetryCount >= MaxRetryAttempts) {
+        _rewardRetryCount = 0;
+        LoadRewarded();
+    }
+    OnRewardFailed.Raise("Ad not ready");
+    if (onFailed) onFailed("not_ready");
+}
+
+void KSMaxAdsProvider::OnRewardReceived(const std::string& adUnitId, const std::string& label, int amount,
+                                        const AdInfo& info) {
+    _rewardGranted = true;
+    KSLogHelper::Log(
+        fmt::format("[Ads MAX][Rewarded] Reward Granted | adUnit:{} | reward:{} {}", adUnitId, amount, label));
+    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedCompletedEvent, ToKSAdsInfo(info, lastRewardPlacement));
+    KSAction reward = std::move(OnRewardComplete);
+    OnRewardComplete = nullptr;
+    if (reward) reward();
+}
+
+void KSMaxAdsProvider::OnRewardedHidden(const std::string& adUnitId, const AdInfo& info) {
+    KSLogHelper::Log("[Ads MAX][Rewarded] Hidden | " + adUnitId);
+    LogAdCompleted(adUnitId, RewardLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                   lastRewardPlacement, _rewardGranted, SecondsSince(_rewardShowStart));
+    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedClosedEvent, ToKSAdsInfo(info, lastRewardPlacement));
+    ResetAOAction();
+    // Whether a reward came is the flag's to say: a caller may have given no reward callback at all.
+    if (!_rewardGranted) {
+        KSLogHelper::Warning("[Ads MAX][Rewarded] User exited without completing reward | adUnit:" + adUnitId);
+        OnRewardFailed.Raise("User closed ad before reward");
+        OnRewardComplete = nullptr;
+        Fire(_onRewardFailedCb, "user_closed");
+    }
+    _onRewardFailedCb = nullptr;
+    OnRewardComplete = nullptr;
+    _rewardedShowing = false;
+    rewardedParams.clear();
+    _rewardGranted = false;
+    lastRewardPlacement.clear();
+    LoadRewarded();
+}
+
+void KSMaxAdsProvider::OnRewardedDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info) {
+    KSLogHelper::Error(fmt::format("[Ads MAX][Rewarded] Display Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
+                                   error.Code, error.Message));
+    LogAdDisplay(adUnitId, RewardLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                 lastRewardPlacement, false, ClassifyDisplayError(&error), SecondsSince(_rewardShowStart));
+    ResetAOAction();
+    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedFailedToShowEvent, ToKSAdsInfo(info, lastRewardPlacement));
+    OnRewardFailed.Raise("Display failed: " + error.Message);
+    OnRewardComplete = nullptr;
+    _rewardedShowing = false;
+    _rewardGranted = false;
+    Fire(_onRewardFailedCb, "display_failed");
+    rewardedParams.clear();
+    lastRewardPlacement.clear();
+    LoadRewarded();
+}
+
+// ---- shared by the full-screen formats
+
+void KSMaxAdsProvider::OnDisplayed(AdKind kind, const std::string& adUnitId, const AdInfo& info) {
+    const std::string network = info.NetworkName.empty() ? "unknown" : info.NetworkName;
+    switch (kind) {
+    case AdKind::Interstitial:
+        KSLogHelper::Log("[Ads MAX][Interstitial] Displayed | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+        LogAdDisplay(adUnitId, InterLabels.Analytics, network, lastInterPlacement, true, "success",
+                     SecondsSince(_interShowStart));
+        RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialShownEvent, ToKSAdsInfo(info, lastInterPlacement));
+        break;
+    case AdKind::Rewarded:
+        KSLogHelper::Log("[Ads MAX][Rewarded] Displayed | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+        LogAdDisplay(adUnitId, RewardLabels.Analytics, network, lastRewardPlacement, true, "success",
+                     SecondsSince(_rewardShowStart));
+        RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedShownEvent, ToKSAdsInfo(info, lastRewardPlacement));
+        break;
+    case AdKind::AppOpen:
+        KSLogHelper::Log("[Ads MAX][AppOpen] Displayed | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+        LogAdDisplay(adUnitId, AppOpenLabels.Analytics, network, lastAOPlacement, true, "success",
+                     SecondsSince(_appOpenShowStart));
+        RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenShownEvent, ToKSAdsInfo(info, lastAOPlacement));
+        break;
+    }
+}
+
+void KSMaxAdsProvider::OnClicked(AdKind kind, const std::string& adUnitId, const AdInfo& info) {
+    switch (kind) {
+    case AdKind::Interstitial:
+        KSLogHelper::Log("[Ads MAX][Interstitial] Clicked | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+        RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialClickedEvent, ToKSAdsInfo(info, lastInterPlacement));
+        break;
+    case AdKind::Rewarded:
+        KSLogHelper::Log("[Ads MAX][Rewarded] Clicked | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+        RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedClickedEvent, ToKSAdsInfo(info, lastRewardPlacement));
+        break;
+    case AdKind::AppOpen:
+        KSLogHelper::Log("[Ads MAX][AppOpen] Clicked | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+        RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenClickedEvent, ToKSAdsInfo(info, lastAOPlacement));
+        break;
+    }
+}
+
+// ---- app-open: one unit, held back while another full-screen ad is on
+
+void KSMaxAdsProvider::LoadAppOpen() {
+    if (KSInternalData::IsRemoveAds() || !_isInitialized || !adsConfig.AppOpen.Enabled || IsAppOpenReady()) return;
+    ++_appOpenRequestCount;
+    KSLogHelper::Log("[MAX] Loading AppOpen Ad ID : " + adsConfig.AppOpen.Id + "...");
+    RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenRequestEvent, adsConfig.AppOpen.Id);
+    _appOpenLoadStart = Now();
+    _network->Load(AdKind::AppOpen, adsConfig.AppOpen.Id);
+}
+
+bool KSMaxAdsProvider::IsAppOpenReady() {
+    return !KSInternalData::IsRemoveAds() && _isInitialized && !adsConfig.AppOpen.Id.empty() &&
+           _network->IsReady(AdKind::AppOpen, adsConfig.AppOpen.Id);
+}
+
+void KSMaxAdsProvider::ShowAppOpen(const std::string&, const std::string& placement, const std::string& playMode,
+                                   double currentLevel, const KSParams& parameters) {
+    if (KSInternalData::IsRemoveAds()) return;
+    _lastPlayMode = playMode;
+    _lastLevel = currentLevel;
+    if (!_isInitialized) return;
+    auto startShow = [&] {
+        KSSDK::openAppAction = OpenAppAction::AO;
+        lastAOPlacement = placement;
+        _appOpenShowStart = Now();
+        AOParams = ShowParams(parameters, playMode, currentLevel);
+        _network->Show(AdKind::AppOpen, adsConfig.AppOpen.Id);
+    };
+    if (KSSDK::openAppAction != OpenAppAction::NONE) {
+        if (KSSDK::openAppAction == OpenAppAction::Ads && showAOAfterAds) {
+            startShow();
+            KSLogHelper::Log("[Ads MAX][AppOpen] Show AO after Ads, placement=" + placement);
+        } else {
+            KSLogHelper::Log(fmt::format("[Ads MAX][AppOpen] Ignore AppOpen, current action={}",
+                                         engine::EnumName(KSSDK::openAppAction.load())));
+        }
+        return;
+    }
+    if (IsAppOpenReady()) {
+        startShow();
+        return;
+    }
+    KSLogHelper::Warning("[Ads MAX][AppOpen] Not ready | placement:" + placement);
+    if (_appOpenRetryCount >= MaxRetryAttempts) {
+        _appOpenRetryCount = 0;
+        LoadAppOpen();
+    }
+}
+
+void KSMaxAdsProvider::OnAppOpenLoaded(const std::string& adUnitId, const AdInfo& info) {
+    _appOpenRetryCount = 0;
+    _appOpenLastLoadReason.reset();
+    KSLogHelper::Log("[Ads MAX][AppOpen] Loaded | adUnit:" + adUnitId + " | network:" + info.NetworkName);
+    LogAdRequest(adUnitId, AppOpenLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                 lastAOPlacement, true, "success", SecondsSince(_appOpenLoadStart), _appOpenRequestCount);
+    RaiseIfHeard(KSEvent::InitEvent::OnAppOpenInitComplete, true);
+    RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenLoadedEvent, ToKSAdsInfo(info, lastAOPlacement));
+}
+
+void KSMaxAdsProvider::OnAppOpenLoadFailed(const std::string& adUnitId, const AdError& error) {
+    _appOpenLastLoadReason = ClassifyAdError(&error);
+    KSLogHelper::Error(fmt::format("[Ads MAX][AppOpen] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
+                                   error.Code, error.Message));
+    LogAdRequest(adUnitId, AppOpenLabels.Analytics, "unknown", lastAOPlacement, false, _appOpenLastLoadReason,
+                 SecondsSince(_appOpenLoadStart), _appOpenRequestCount);
+    RaiseIfHeard(KSEvent::InitEvent::OnAppOpenInitComplete, false);
+    RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenFailedToLoadEvent,
+                 BareInfo(adUnitId, AppOpenLabels.Analytics, lastAOPlacement));
+    RetryLoadAd(_appOpenRetryCount, &KSMaxAdsProvider::LoadAppOpen, AppOpenLabels.Retry);
+    ++_appOpenRetryCount;
+}
+
+void KSMaxAdsProvider::OnAppOpenHidden(const std::string& adUnitId, const AdInfo& info) {
+    KSLogHelper::Log("[Ads MAX][AppOpen] Hidden | adUnit:" + adUnitId);
+    LogAdCompleted(adUnitId, AppOpenLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                   lastAOPlacement, true, SecondsSince(_appOpenShowStart));
+    RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenClosedEvent, ToKSAdsInfo(info, lastAOPlacement));
+    ResetAOAction();
+    LoadAppOpen();
+}
+
+void KSMaxAdsProvider::OnAppOpenDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info) {
+    KSLogHelper::Error(fmt::format("[Ads MAX][AppOpen] Display Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
+                                   error.Code, error.Message));
+    LogAdDisplay(adUnitId, AppOpenLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                 lastAOPlacement, false, ClassifyDisplayError(&error), SecondsSince(_appOpenShowStart));
+    ResetAOAction();
+    RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenFailedToShowEvent, ToKSAdsInfo(info, lastAOPlacement));
+    LoadAppOpen();
+}
+
+} // namespace KestrelSDK::Ads::Providers::Max
