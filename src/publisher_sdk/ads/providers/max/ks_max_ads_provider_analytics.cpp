@@ -19,8 +19,8 @@ using Utils::KSLogHelper;
 constexpr const char* AdPlatform = "applovin_max_sdk";
 
 void Send(const std::string& name, const KSParams& parameters) {
-    // Analytics go out only while the SDK's facade exists.
-    if (KSSDK::Instance()) KSSDK::LogEvent(name, parameters, KSProviderType::Firebase);
+    // The tracking module routes it; with no tracking wired to the SDK, nothing happens.
+    KSSDK::LogEvent(name, parameters, KSProviderType::Firebase);
 }
 
 std::string ReasonText(const std::optional<std::string>& reason) {
