@@ -45,6 +45,13 @@ std::shared_ptr<const KestrelSDK::Config::KSAdsRuntimeConfig> AdsConfig(const st
     return std::make_shared<const KestrelSDK::Config::KSAdsRuntimeConfig>(document);
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 std::vector<std::string> RecordingProvider::CallsStartingWith(const std::string& head) const {
     std::vector<std::string> found;
     for (const auto& call : Calls)

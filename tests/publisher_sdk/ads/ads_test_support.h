@@ -88,6 +88,8 @@ protected:
 std::string AdsJson(const std::string& providers = R"("max", "admob")", const std::string& extraTop = "",
                     const std::string& formats = "");
 std::shared_ptr<const KestrelSDK::Config::KSAdsRuntimeConfig> AdsConfig(const std::string& json);
+// The text with its first `from` replaced; fails the test when there is none.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 
 // A provider that records every call ("LoadRewarded unit") and answers readiness from the units it was told are
 // ready.
