@@ -17,6 +17,7 @@
 #include "platform/data_folder.h"
 #include "platform/resource_store.h"
 #include "platform/window.h"
+#include "publisher_sdk/ads/view/stand_in_ad_screen.h"
 
 namespace marlow {
 namespace {
@@ -80,6 +81,8 @@ bool App::Start(std::string& error) {
     ui_->Attach(*world_, events_.get());
     MeasureWindow();
     RegisterStartupScenes();
+    // The offline ad network's placeholder ads are drawn over the game.
+    StandInAdScreen::Install();
     engine::Log::Info("[App] Starting with the scene {}", InitSceneName);
     world_->StartFirstScene(InitSceneName);
     return true;

@@ -9,6 +9,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
+#include "publisher_sdk/ads/internal/ks_ads_controller.h"
 #include "publisher_sdk/core/ks_load_hooks.h"
 #include "publisher_sdk/core/ks_sdk.h"
 #include "telemetry/telemetry_startup.h"
@@ -31,6 +32,8 @@ void BuildInitScene(engine::Scene& scene) {
     AddUiCamera(scene);
     // The SDK starts with the app, before the loader waits for it.
     scene.CreateNode("KSSDK").Add<KestrelSDK::Public::KSSDK>();
+    // Waits for the SDK's consent step, then starts the ads; it outlives the loader.
+    scene.CreateNode("KSAdsController").Add<KestrelSDK::Ads::Internal::KSAdsController>();
     AddTelemetryObjects(scene);
     engine::Node& loader = scene.CreateNode("StartGameBehaviour");
     loader.Add<StartGameBehaviour>();
