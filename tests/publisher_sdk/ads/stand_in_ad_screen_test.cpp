@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
 
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
@@ -106,10 +108,21 @@ TEST_F(AdScreen, ScreenshotOfThePlaceholder) {
     engine::render::PictureStore::Main().SetScale(float(window->DrawableSize().y) / marlow::kit::DesignSize.y);
     engine::render::SceneRenderer renderer(*window);
     renderer.Attach(world);
+    // The English words of the texts (the keys have no commas in their English column).
+    std::map<std::string, std::string, std::less<>> english;
+    std::istringstream table(platform::ResourceStore::Main().ReadText("Localization/Localization.csv").value_or(""));
+    for (std::string line; std::getline(table, line);)
+        if (auto comma = line.find(','); comma != std::string::npos)
+            english[line.substr(0, comma)] = line.substr(comma + 1, line.find(',', comma + 1) - comma - 1);
+    marlow::kit::SetTextLookup([&](std::string_view key) {
+        auto it = english.find(key);
+        return it != english.end() ? it->second : std::string(key);
+    });
     StandInAdScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     Wait(2);
     ASSERT_TRUE(renderer.Screenshot(std::string(folder) + "/ad_countdown.png", error)) << error;
     Wait(network.Script().CountdownSeconds);
     ASSERT_TRUE(renderer.Screenshot(std::string(folder) + "/ad_rewarded.png", error)) << error;
+    marlow::kit::SetTextLookup(nullptr);
 }

@@ -62,8 +62,8 @@ void StandInAdScreen::Build() {
     kit::Body(creative, {.at = kit::Bottom(80), .width = 700, .height = 220, .key = "ads_placeholder_body"});
 
     bar_ = kit::Bar(panel, {.at = kit::Bottom(250), .size = BarSize, .style = kit::Blue});
-    countdown_ = kit::Label(panel, SecondsText(secondsLeft_),
-                            {.at = kit::Bottom(110), .width = 400, .size = kit::TitleTextSize, .heavy = true});
+    countdown_ =
+        kit::Label(panel, SecondsText(secondsLeft_), {.at = kit::Bottom(100), .width = 400, .size = 80, .heavy = true});
 
     earned_ = &kit::Label(panel, kit::Text("ads_placeholder_reward_earned"),
                           {.at = kit::Bottom(110),
