@@ -120,57 +120,68 @@ void KSMaxAdsProvider::RegisterInterstitialCallbacks() {
     if (KSInternalData::IsRemoveAds()) return;
     KSLogHelper::Log("[Ads MAX] Registering Interstitial callbacks");
     auto& events = _network->Events(AdKind::Interstitial);
-    Subscribe(events.Loaded, &KSMaxAdsProvider::OnInterstitialLoaded);
-    Subscribe(events.LoadFailed, &KSMaxAdsProvider::OnInterstitialLoadFailed);
-    Subscribe(events.Displayed, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.OnDisplayed(AdKind::Interstitial, unit, info);
-    });
-    Subscribe(events.Clicked, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.OnClicked(AdKind::Interstitial, unit, info);
-    });
-    Subscribe(events.Hidden, &KSMaxAdsProvider::OnInterstitialHidden);
-    Subscribe(events.DisplayFailed, &KSMaxAdsProvider::OnInterstitialDisplayFailed);
-    Subscribe(events.RevenuePaid, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.HandleRevenuePaid(AdKind::Interstitial, unit, info);
-    });
+    Subscribe(events.Loaded, &KSMaxAdsProvider::OnInterstitialLoadedEvent);
+    Subscribe(events.LoadFailed, &KSMaxAdsProvider::OnInterstitialLoadFailedEvent);
+    Subscribe(events.Displayed, &KSMaxAdsProvider::OnInterstitialDisplayedEvent);
+    Subscribe(events.Clicked, &KSMaxAdsProvider::OnInterstitialClickedEvent);
+    Subscribe(events.Hidden, &KSMaxAdsProvider::OnInterstitialHiddenEvent);
+    Subscribe(events.DisplayFailed, &KSMaxAdsProvider::OnInterstitialAdFailedToDisplayEvent);
+    Subscribe(events.RevenuePaid, &KSMaxAdsProvider::OnInterstitialAdRevenuePaidEvent);
 }
 
 void KSMaxAdsProvider::RegisterRewardedCallbacks() {
     KSLogHelper::Log("[Ads MAX] Registering Rewarded callbacks");
     auto& events = _network->Events(AdKind::Rewarded);
-    Subscribe(events.Loaded, &KSMaxAdsProvider::OnRewardedLoaded);
-    Subscribe(events.LoadFailed, &KSMaxAdsProvider::OnRewardedLoadFailed);
-    Subscribe(events.Displayed, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.OnDisplayed(AdKind::Rewarded, unit, info);
-    });
-    Subscribe(events.Clicked, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.OnClicked(AdKind::Rewarded, unit, info);
-    });
-    Subscribe(events.Hidden, &KSMaxAdsProvider::OnRewardedHidden);
-    Subscribe(events.DisplayFailed, &KSMaxAdsProvider::OnRewardedDisplayFailed);
-    Subscribe(events.RevenuePaid, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.HandleRevenuePaid(AdKind::Rewarded, unit, info);
-    });
-    Subscribe(events.ReceivedReward, &KSMaxAdsProvider::OnRewardReceived);
+    Subscribe(events.Loaded, &KSMaxAdsProvider::OnRewardedAdLoadedEvent);
+    Subscribe(events.LoadFailed, &KSMaxAdsProvider::OnRewardedAdLoadFailedEvent);
+    Subscribe(events.Displayed, &KSMaxAdsProvider::OnRewardedAdDisplayedEvent);
+    Subscribe(events.Clicked, &KSMaxAdsProvider::OnRewardedAdClickedEvent);
+    Subscribe(events.Hidden, &KSMaxAdsProvider::OnRewardedAdHiddenEvent);
+    Subscribe(events.DisplayFailed, &KSMaxAdsProvider::OnRewardedAdFailedToDisplayEvent);
+    Subscribe(events.RevenuePaid, &KSMaxAdsProvider::OnRewardedAdRevenuePaidEvent);
+    Subscribe(events.ReceivedReward, &KSMaxAdsProvider::OnRewardedAdReceivedRewardEvent);
 }
 
 void KSMaxAdsProvider::RegisterAppOpenCallbacks() {
     if (KSInternalData::IsRemoveAds()) return;
     KSLogHelper::Log("[Ads MAX] Registering AppOpen callbacks");
     auto& events = _network->Events(AdKind::AppOpen);
-    Subscribe(events.Loaded, &KSMaxAdsProvider::OnAppOpenLoaded);
-    Subscribe(events.LoadFailed, &KSMaxAdsProvider::OnAppOpenLoadFailed);
-    Subscribe(events.Displayed, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.OnDisplayed(AdKind::AppOpen, unit, info);
-    });
-    Subscribe(events.Clicked, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.OnClicked(AdKind::AppOpen, unit, info);
-    });
-    Subscribe(events.Hidden, &KSMaxAdsProvider::OnAppOpenHidden);
-    Subscribe(events.DisplayFailed, &KSMaxAdsProvider::OnAppOpenDisplayFailed);
-    Subscribe(events.RevenuePaid, [](KSMaxAdsProvider& self, const std::string& unit, const AdInfo& info) {
-        self.HandleRevenuePaid(AdKind::AppOpen, unit, info);
-    });
+    Subscribe(events.Loaded, &KSMaxAdsProvider::OnAppOpenLoadedEvent);
+    Subscribe(events.LoadFailed, &KSMaxAdsProvider::OnAppOpenLoadFailedEvent);
+    Subscribe(events.Displayed, &KSMaxAdsProvider::OnAppOpenDisplayedEvent);
+    Subscribe(events.Clicked, &KSMaxAdsProvider::OnAppOpenClickedEvent);
+    Subscribe(events.Hidden, &KSMaxAdsProvider::OnAppOpenHiddenEvent);
+    Subscribe(events.DisplayFailed, &KSMaxAdsProvider::OnAppOpenAdFailedToDisplayEvent);
+    Subscribe(events.RevenuePaid, &KSMaxAdsProvider::OnAppOpenAdRevenuePaidEvent);
+}
+
+// The network's notifications of each kind, by the names it gives them.
+void KSMaxAdsProvider::OnInterstitialDisplayedEvent(const std::string& adUnitId, const AdInfo& info) {
+    OnDisplayed(AdKind::Interstitial, adUnitId, info);
+}
+void KSMaxAdsProvider::OnInterstitialClickedEvent(const std::string& adUnitId, const AdInfo& info) {
+    OnClicked(AdKind::Interstitial, adUnitId, info);
+}
+void KSMaxAdsProvider::OnInterstitialAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) {
+    HandleRevenuePaid(AdKind::Interstitial, adUnitId, info);
+}
+void KSMaxAdsProvider::OnRewardedAdDisplayedEvent(const std::string& adUnitId, const AdInfo& info) {
+    OnDisplayed(AdKind::Rewarded, adUnitId, info);
+}
+void KSMaxAdsProvider::OnRewardedAdClickedEvent(const std::string& adUnitId, const AdInfo& info) {
+    OnClicked(AdKind::Rewarded, adUnitId, info);
+}
+void KSMaxAdsProvider::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) {
+    HandleRevenuePaid(AdKind::Rewarded, adUnitId, info);
+}
+void KSMaxAdsProvider::OnAppOpenDisplayedEvent(const std::string& adUnitId, const AdInfo& info) {
+    OnDisplayed(AdKind::AppOpen, adUnitId, info);
+}
+void KSMaxAdsProvider::OnAppOpenClickedEvent(const std::string& adUnitId, const AdInfo& info) {
+    OnClicked(AdKind::AppOpen, adUnitId, info);
+}
+void KSMaxAdsProvider::OnAppOpenAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) {
+    HandleRevenuePaid(AdKind::AppOpen, adUnitId, info);
 }
 
 // ---- retries

@@ -131,20 +131,30 @@ private:
     // The network's notifications, on the main thread.
     void OnDisplayed(AdKind kind, const std::string& adUnitId, const AdInfo& info);
     void OnClicked(AdKind kind, const std::string& adUnitId, const AdInfo& info);
-    void OnRewardReceived(const std::string& adUnitId, const std::string& label, int amount, const AdInfo& info);
+    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const std::string& label, int amount,
+                                         const AdInfo& info);
 
-    void OnInterstitialLoaded(const std::string& adUnitId, const AdInfo& info);
-    void OnInterstitialLoadFailed(const std::string& adUnitId, const AdError& error);
-    void OnInterstitialHidden(const std::string& adUnitId, const AdInfo& info);
-    void OnInterstitialDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info);
-    void OnRewardedLoaded(const std::string& adUnitId, const AdInfo& info);
-    void OnRewardedLoadFailed(const std::string& adUnitId, const AdError& error);
-    void OnRewardedHidden(const std::string& adUnitId, const AdInfo& info);
-    void OnRewardedDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info);
-    void OnAppOpenLoaded(const std::string& adUnitId, const AdInfo& info);
-    void OnAppOpenLoadFailed(const std::string& adUnitId, const AdError& error);
-    void OnAppOpenHidden(const std::string& adUnitId, const AdInfo& info);
-    void OnAppOpenDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnInterstitialDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialClickedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedAdClickedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenClickedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnInterstitialHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnRewardedAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnRewardedAdHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnAppOpenLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnAppOpenHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
 
     void LoadInterstitialFloor();
     void LoadRewardedFloor();

@@ -72,7 +72,7 @@ bool KSMaxAdsProvider::IsInterstitialReady() {
     return !KSInternalData::IsRemoveAds() && _isInitialized && ReadyInterstitialFloor();
 }
 
-void KSMaxAdsProvider::OnInterstitialLoaded(const std::string& adUnitId, const AdInfo& info) {
+void KSMaxAdsProvider::OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& info) {
     _interRetryCount = 0;
     _interLastLoadReason.reset();
     KSLogHelper::Log("[Ads MAX][Interstitial] Loaded | adUnit:" + adUnitId + " | network:" + info.NetworkName);
@@ -82,7 +82,7 @@ void KSMaxAdsProvider::OnInterstitialLoaded(const std::string& adUnitId, const A
     RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialLoadedEvent, ToKSAdsInfo(info, lastInterPlacement));
 }
 
-void KSMaxAdsProvider::OnInterstitialLoadFailed(const std::string& adUnitId, const AdError& error) {
+void KSMaxAdsProvider::OnInterstitialLoadFailedEvent(const std::string& adUnitId, const AdError& error) {
     _interLastLoadReason = ClassifyAdError(&error);
     KSLogHelper::Error(fmt::format("[Ads MAX][Interstitial] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
                                    error.Code, error.Message));
@@ -134,7 +134,7 @@ void KSMaxAdsProvider::ShowInterstitial(const std::string&, const std::string& p
     if (onInterstitialClosed) onInterstitialClosed();
 }
 
-void KSMaxAdsProvider::OnInterstitialHidden(const std::string& adUnitId, const AdInfo& info) {
+void KSMaxAdsProvider::OnInterstitialHiddenEvent(const std::string& adUnitId, const AdInfo& info) {
     KSLogHelper::Log("[Ads MAX][Interstitial] Hidden | adUnit:" + adUnitId);
     LogAdCompleted(adUnitId, InterLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
                    lastInterPlacement, true, SecondsSince(_interShowStart));
@@ -148,8 +148,8 @@ void KSMaxAdsProvider::OnInterstitialHidden(const std::string& adUnitId, const A
     LoadInterstitial();
 }
 
-void KSMaxAdsProvider::OnInterstitialDisplayFailed(const std::string& adUnitId, const AdError& error,
-                                                   const AdInfo& info) {
+void KSMaxAdsProvider::OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error,
+                                                            const AdInfo& info) {
     KSLogHelper::Error(fmt::format("[Ads MAX][Interstitial] Display Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
                                    error.Code, error.Message));
     LogAdDisplay(adUnitId, InterLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
@@ -195,7 +195,7 @@ const KSMaxFloor* KSMaxAdsProvider::ReadyRewardedFloor() { return ReadyFloor(ads
 
 bool KSMaxAdsProvider::IsRewardedReady() { return _isInitialized && ReadyRewardedFloor(); }
 
-void KSMaxAdsProvider::OnRewardedLoaded(const std::string& adUnitId, const AdInfo& info) {
+void KSMaxAdsProvider::OnRewardedAdLoadedEvent(const std::string& adUnitId, const AdInfo& info) {
     _rewardRetryCount = 0;
     _rewardLastLoadReason.reset();
     KSLogHelper::Log("[Ads MAX][Rewarded] Loaded | adUnit:" + adUnitId + " | network:" + info.NetworkName);
@@ -205,7 +205,7 @@ void KSMaxAdsProvider::OnRewardedLoaded(const std::string& adUnitId, const AdInf
     RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedLoadedEvent, ToKSAdsInfo(info, lastRewardPlacement));
 }
 
-void KSMaxAdsProvider::OnRewardedLoadFailed(const std::string& adUnitId, const AdError& error) {
+void KSMaxAdsProvider::OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const AdError& error) {
     _rewardLastLoadReason = ClassifyAdError(&error);
     KSLogHelper::Error(fmt::format("[Ads MAX][Rewarded] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
                                    error.Code, error.Message));
@@ -261,8 +261,8 @@ void KSMaxAdsProvider::ShowRewarded(const std::string&, const std::string& place
     if (onFailed) onFailed("not_ready");
 }
 
-void KSMaxAdsProvider::OnRewardReceived(const std::string& adUnitId, const std::string& label, int amount,
-                                        const AdInfo& info) {
+void KSMaxAdsProvider::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const std::string& label,
+                                                       int amount, const AdInfo& info) {
     _rewardGranted = true;
     KSLogHelper::Log(
         fmt::format("[Ads MAX][Rewarded] Reward Granted | adUnit:{} | reward:{} {}", adUnitId, amount, label));
@@ -272,7 +272,7 @@ void KSMaxAdsProvider::OnRewardReceived(const std::string& adUnitId, const std::
     if (reward) reward();
 }
 
-void KSMaxAdsProvider::OnRewardedHidden(const std::string& adUnitId, const AdInfo& info) {
+void KSMaxAdsProvider::OnRewardedAdHiddenEvent(const std::string& adUnitId, const AdInfo& info) {
     KSLogHelper::Log("[Ads MAX][Rewarded] Hidden | " + adUnitId);
     LogAdCompleted(adUnitId, RewardLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
                    lastRewardPlacement, _rewardGranted, SecondsSince(_rewardShowStart));
@@ -294,7 +294,8 @@ void KSMaxAdsProvider::OnRewardedHidden(const std::string& adUnitId, const AdInf
     LoadRewarded();
 }
 
-void KSMaxAdsProvider::OnRewardedDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info) {
+void KSMaxAdsProvider::OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error,
+                                                        const AdInfo& info) {
     KSLogHelper::Error(fmt::format("[Ads MAX][Rewarded] Display Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
                                    error.Code, error.Message));
     LogAdDisplay(adUnitId, RewardLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
@@ -404,7 +405,7 @@ void KSMaxAdsProvider::ShowAppOpen(const std::string&, const std::string& placem
     }
 }
 
-void KSMaxAdsProvider::OnAppOpenLoaded(const std::string& adUnitId, const AdInfo& info) {
+void KSMaxAdsProvider::OnAppOpenLoadedEvent(const std::string& adUnitId, const AdInfo& info) {
     _appOpenRetryCount = 0;
     _appOpenLastLoadReason.reset();
     KSLogHelper::Log("[Ads MAX][AppOpen] Loaded | adUnit:" + adUnitId + " | network:" + info.NetworkName);
@@ -414,7 +415,7 @@ void KSMaxAdsProvider::OnAppOpenLoaded(const std::string& adUnitId, const AdInfo
     RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenLoadedEvent, ToKSAdsInfo(info, lastAOPlacement));
 }
 
-void KSMaxAdsProvider::OnAppOpenLoadFailed(const std::string& adUnitId, const AdError& error) {
+void KSMaxAdsProvider::OnAppOpenLoadFailedEvent(const std::string& adUnitId, const AdError& error) {
     _appOpenLastLoadReason = ClassifyAdError(&error);
     KSLogHelper::Error(fmt::format("[Ads MAX][AppOpen] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
                                    error.Code, error.Message));
@@ -427,7 +428,7 @@ void KSMaxAdsProvider::OnAppOpenLoadFailed(const std::string& adUnitId, const Ad
     ++_appOpenRetryCount;
 }
 
-void KSMaxAdsProvider::OnAppOpenHidden(const std::string& adUnitId, const AdInfo& info) {
+void KSMaxAdsProvider::OnAppOpenHiddenEvent(const std::string& adUnitId, const AdInfo& info) {
     KSLogHelper::Log("[Ads MAX][AppOpen] Hidden | adUnit:" + adUnitId);
     LogAdCompleted(adUnitId, AppOpenLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
                    lastAOPlacement, true, SecondsSince(_appOpenShowStart));
@@ -436,7 +437,8 @@ void KSMaxAdsProvider::OnAppOpenHidden(const std::string& adUnitId, const AdInfo
     LoadAppOpen();
 }
 
-void KSMaxAdsProvider::OnAppOpenDisplayFailed(const std::string& adUnitId, const AdError& error, const AdInfo& info) {
+void KSMaxAdsProvider::OnAppOpenAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error,
+                                                       const AdInfo& info) {
     KSLogHelper::Error(fmt::format("[Ads MAX][AppOpen] Display Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
                                    error.Code, error.Message));
     LogAdDisplay(adUnitId, AppOpenLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
