@@ -2,7 +2,9 @@
 // show (a second show while one is on screen is refused), remove-ads, the app-open gate, and what it reports.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "platform/vendors/ads/ad_network.h"
 #include "publisher_sdk/ads/ads_test_support.h"
@@ -348,4 +350,37 @@ TEST_F(MaxProvider, APaidImpressionReportsTheImpressionAndTheRevenueWithTheShows
     EXPECT_EQ(sent[1].Text("value"), "0.02");
     EXPECT_TRUE(Logged(LogLevel::Info, "[Ads MAX][Interstitial] Revenue Paid | adUnit:A | network:TestNet | "
                                        "revenue(raw):0.0200000000"));
+}
+
+TEST_F(MaxProvider, AListenerThatThrowsDoesNotStopTheShowFromEndingOrTheNextFromStarting) {
+    testsupport::AllowLoggedError("[Ads MAX] A listener failed: listener broke");
+    auto token = KestrelSDK::Public::Common::KSPublicEvent::Rewarded::OnRewardedClosedEvent.Add(
+        [](const KestrelSDK::Public::Common::KSAdsInfo&) { throw std::runtime_error("listener broke"); });
+    KSMaxAdsProvider& max = Started();
+    max.LoadRewarded("");
+    network->Fill(AdKind::Rewarded, "R");
+    Strings failures;
+    max.ShowRewarded("", "energy_refill", "main", 1, nullptr, {}, [&](const std::string& r) { failures.push_back(r); });
+    network->Events(AdKind::Rewarded).Hidden.Raise("R", HandNetwork::Info("R"));
+    EXPECT_EQ(failures, Strings{"user_closed"});
+    network->Fill(AdKind::Rewarded, "R");
+    max.ShowRewarded("", "energy_refill", "main", 1, nullptr, {}, [&](const std::string& r) { failures.push_back(r); });
+    EXPECT_EQ(network->Shows.size(), 2u);
+    KestrelSDK::Public::Common::KSPublicEvent::Rewarded::OnRewardedClosedEvent.Remove(token);
+}
+
+TEST(ProviderEvents, HandlersAddedFromManyThreadsAtOnceAreAllKept) {
+    KestrelSDK::Ads::Providers::KSProviderEvent<> event;
+    std::atomic<int> calls{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i)
+                event.Add([&] { ++calls; });
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(event.Count(), 400u);
+    event.Raise();
+    EXPECT_EQ(calls.load(), 400);
 }

@@ -20,14 +20,18 @@ using Public::Common::KSPublicEvent;
 using Utils::KSLogHelper;
 using OpenAppAction = KSSDK::OpenAppAction;
 
-void ResetAOAction() {
-    if (KSEvent::Ads::ResetAOAction) KSEvent::Ads::ResetAOAction();
-}
-
+// A listener that throws is logged and the handler goes on, so the show still ends and its caller hears back.
 template <class Delegate, class... Args>
 void RaiseIfHeard(const Delegate& event, Args&&... args) {
-    if (event) event(std::forward<Args>(args)...);
+    if (!event) return;
+    try {
+        event(std::forward<Args>(args)...);
+    } catch (const std::exception& error) {
+        KSLogHelper::Error(std::string("[Ads MAX] A listener failed: ") + error.what());
+    }
 }
+
+void ResetAOAction() { RaiseIfHeard(KSEvent::Ads::ResetAOAction); }
 
 } // namespace
 
@@ -138,12 +142,12 @@ void KSMaxAdsProvider::OnInterstitialHiddenEvent(const std::string& adUnitId, co
     KSLogHelper::Log("[Ads MAX][Interstitial] Hidden | adUnit:" + adUnitId);
     LogAdCompleted(adUnitId, InterLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
                    lastInterPlacement, true, SecondsSince(_interShowStart));
-    ResetAOAction();
-    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialClosedEvent, ToKSAdsInfo(info, lastInterPlacement));
     KSAction complete = std::move(OnInterstitialComplete);
     OnInterstitialComplete = nullptr;
     _interstitialShowing = false;
     interstitialParams.clear();
+    ResetAOAction();
+    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialClosedEvent, ToKSAdsInfo(info, lastInterPlacement));
     if (complete) complete();
     LoadInterstitial();
 }
@@ -154,13 +158,14 @@ void KSMaxAdsProvider::OnInterstitialAdFailedToDisplayEvent(const std::string& a
                                    error.Code, error.Message));
     LogAdDisplay(adUnitId, InterLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
                  lastInterPlacement, false, ClassifyDisplayError(&error), SecondsSince(_interShowStart));
-    ResetAOAction();
-    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialFailedToShowEvent, ToKSAdsInfo(info, lastInterPlacement));
+    const std::string placement = lastInterPlacement;
     KSAction complete = std::move(OnInterstitialComplete);
     OnInterstitialComplete = nullptr;
     _interstitialShowing = false;
     interstitialParams.clear();
     lastInterPlacement.clear();
+    ResetAOAction();
+    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialFailedToShowEvent, ToKSAdsInfo(info, placement));
     if (complete) complete();
     LoadInterstitial();
 }
@@ -276,21 +281,24 @@ void KSMaxAdsProvider::OnRewardedAdHiddenEvent(const std::string& adUnitId, cons
     KSLogHelper::Log("[Ads MAX][Rewarded] Hidden | " + adUnitId);
     LogAdCompleted(adUnitId, RewardLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
                    lastRewardPlacement, _rewardGranted, SecondsSince(_rewardShowStart));
-    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedClosedEvent, ToKSAdsInfo(info, lastRewardPlacement));
-    ResetAOAction();
-    // Whether a reward came is the flag's to say: a caller may have given no reward callback at all.
-    if (!_rewardGranted) {
-        KSLogHelper::Warning("[Ads MAX][Rewarded] User exited without completing reward | adUnit:" + adUnitId);
-        OnRewardFailed.Raise("User closed ad before reward");
-        OnRewardComplete = nullptr;
-        Fire(_onRewardFailedCb, "user_closed");
-    }
+    // The show's state is cleared before anyone is told, so whatever a listener does, the next show can start.
+    const bool granted = _rewardGranted;
+    const std::string placement = lastRewardPlacement;
+    KSFailAction failed = std::move(_onRewardFailedCb);
     _onRewardFailedCb = nullptr;
     OnRewardComplete = nullptr;
     _rewardedShowing = false;
     rewardedParams.clear();
     _rewardGranted = false;
     lastRewardPlacement.clear();
+    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedClosedEvent, ToKSAdsInfo(info, placement));
+    ResetAOAction();
+    // Whether a reward came is the flag's to say: a caller may have given no reward callback at all.
+    if (!granted) {
+        KSLogHelper::Warning("[Ads MAX][Rewarded] User exited without completing reward | adUnit:" + adUnitId);
+        OnRewardFailed.Raise("User closed ad before reward");
+        Fire(failed, "user_closed");
+    }
     LoadRewarded();
 }
 
@@ -300,15 +308,18 @@ void KSMaxAdsProvider::OnRewardedAdFailedToDisplayEvent(const std::string& adUni
                                    error.Code, error.Message));
     LogAdDisplay(adUnitId, RewardLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
                  lastRewardPlacement, false, ClassifyDisplayError(&error), SecondsSince(_rewardShowStart));
-    ResetAOAction();
-    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedFailedToShowEvent, ToKSAdsInfo(info, lastRewardPlacement));
-    OnRewardFailed.Raise("Display failed: " + error.Message);
+    const std::string placement = lastRewardPlacement;
+    KSFailAction failed = std::move(_onRewardFailedCb);
+    _onRewardFailedCb = nullptr;
     OnRewardComplete = nullptr;
     _rewardedShowing = false;
     _rewardGranted = false;
-    Fire(_onRewardFailedCb, "display_failed");
     rewardedParams.clear();
     lastRewardPlacement.clear();
+    ResetAOAction();
+    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedFailedToShowEvent, ToKSAdsInfo(info, placement));
+    OnRewardFailed.Raise("Display failed: " + error.Message);
+    Fire(failed, "display_failed");
     LoadRewarded();
 }
 
