@@ -288,37 +288,28 @@ void KSAdsOrchestrator::ShowAppOpen(const std::string& placement, const std::str
 
 // ---- readiness
 
-bool KSAdsOrchestrator::IsInterstitialReady(const std::string& group) {
-    if (_state != KSAdsState::Ready || !IsFormatEnabled(KSAdFormat::Interstitial)) return false;
+bool KSAdsOrchestrator::AnyReady(KSAdFormat format, const std::string& group,
+                                 bool (IKSAdsProvider::*ready)(const std::string&)) {
+    if (_state != KSAdsState::Ready || !IsFormatEnabled(format)) return false;
     for (const EntryPtr& entry : ActiveProviders())
-        if (auto unit = ResolveFor(*entry, KSAdFormat::Interstitial, group))
-            if (entry->Impl->IsInterstitialReady(unit->AdUnitId)) return true;
+        if (auto unit = ResolveFor(*entry, format, group))
+            if (((*entry->Impl).*ready)(unit->AdUnitId)) return true;
     return false;
+}
+
+bool KSAdsOrchestrator::IsInterstitialReady(const std::string& group) {
+    return AnyReady(KSAdFormat::Interstitial, group, &IKSAdsProvider::IsInterstitialReady);
 }
 
 bool KSAdsOrchestrator::IsRewardedReady(const std::string& group) {
-    if (_state != KSAdsState::Ready || !IsFormatEnabled(KSAdFormat::Rewarded)) return false;
-    for (const EntryPtr& entry : ActiveProviders())
-        if (auto unit = ResolveFor(*entry, KSAdFormat::Rewarded, group))
-            if (entry->Impl->IsRewardedReady(unit->AdUnitId)) return true;
-    return false;
+    return AnyReady(KSAdFormat::Rewarded, group, &IKSAdsProvider::IsRewardedReady);
 }
 
 bool KSAdsOrchestrator::IsAppOpenReady(const std::string& group) {
-    if (_state != KSAdsState::Ready || !IsFormatEnabled(KSAdFormat::AppOpen)) return false;
-    for (const EntryPtr& entry : ActiveProviders())
-        if (auto unit = ResolveFor(*entry, KSAdFormat::AppOpen, group))
-            if (entry->Impl->IsAppOpenReady(unit->AdUnitId)) return true;
-    return false;
+    return AnyReady(KSAdFormat::AppOpen, group, &IKSAdsProvider::IsAppOpenReady);
 }
 
-bool KSAdsOrchestrator::IsMRecReady() {
-    if (_state != KSAdsState::Ready || !IsFormatEnabled(KSAdFormat::MRec)) return false;
-    for (const EntryPtr& entry : ActiveProviders())
-        if (auto unit = ResolveFor(*entry, KSAdFormat::MRec, ""))
-            if (entry->Impl->IsMRecReady(unit->AdUnitId)) return true;
-    return false;
-}
+bool KSAdsOrchestrator::IsMRecReady() { return AnyReady(KSAdFormat::MRec, "", &IKSAdsProvider::IsMRecReady); }
 
 // ---- the banner slot
 

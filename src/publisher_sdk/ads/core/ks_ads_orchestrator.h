@@ -106,6 +106,8 @@ private:
     std::optional<KSResolvedUnit> ResolveFor(const ProviderEntry& entry, KSAdFormat format,
                                              const std::string& group) const;
     std::vector<EntryPtr> ProvidersForGroup(KSAdFormat format, const std::string& group) const;
+    // Whether any active provider has a ready unit of the format (false until a provider has started).
+    bool AnyReady(KSAdFormat format, const std::string& group, bool (IKSAdsProvider::*ready)(const std::string&));
 
     // Start-up.
     void OnProviderInitialized(const EntryPtr& entry);

@@ -20,6 +20,7 @@
 #include "publisher_sdk/ads/providers/base/iks_ads_provider.h"
 #include "publisher_sdk/ads/providers/max/ks_max_ad_units.h"
 #include "publisher_sdk/core/ks_ads_info.h"
+#include "publisher_sdk/core/ks_public_event.h"
 
 namespace KestrelSDK::Ads::Providers::Max {
 
@@ -158,6 +159,28 @@ private:
 
     void LoadInterstitialFloor();
     void LoadRewardedFloor();
+    // What one floor ladder works on: the interstitial's fields or the rewarded ad's, and their notifications.
+    struct Ladder {
+        AdKind Kind;
+        const FormatLabels& Labels;
+        const KSMaxAdUnit& Unit;
+        int& FloorIndex;
+        int& RequestCount;
+        int& RetryCount;
+        UtcTime& LoadStart;
+        std::optional<std::string>& LastLoadReason;
+        const std::string& Placement;
+        void (KSMaxAdsProvider::*Load)();
+        const Public::Common::KSPublicEvent::RequestEvent& RequestEvent;
+        const Public::Common::KSPublicEvent::AdEvent& LoadedEvent;
+        const Public::Common::KSPublicEvent::AdEvent& FailedToLoadEvent;
+        const KSDelegate<void(bool)>& InitComplete;
+    };
+    Ladder InterLadder();
+    Ladder RewardLadder();
+    void LoadFloor(const Ladder& ladder);
+    void OnLadderLoaded(const Ladder& ladder, const std::string& adUnitId, const AdInfo& info);
+    void OnLadderLoadFailed(const Ladder& ladder, const std::string& adUnitId, const AdError& error);
     const KSMaxFloor* ReadyFloor(const KSMaxAdUnit& unit, AdKind kind);
     KSParams ShowParams(const KSParams& parameters, const std::string& playMode, double currentLevel) const;
 

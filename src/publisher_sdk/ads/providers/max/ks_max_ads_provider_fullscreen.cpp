@@ -44,22 +44,88 @@ void KSMaxAdsProvider::LoadInterstitial() {
     LoadInterstitialFloor();
 }
 
-void KSMaxAdsProvider::LoadInterstitialFloor() {
-    const KSMaxAdUnit& unit = adsConfig.Interstitial;
-    while (_interFloorIndex < unit.FloorCount()) {
-        const KSMaxFloor* floor = unit.FloorAt(_interFloorIndex);
+void KSMaxAdsProvider::LoadInterstitialFloor() { LoadFloor(InterLadder()); }
+
+KSMaxAdsProvider::Ladder KSMaxAdsProvider::InterLadder() {
+    return {AdKind::Interstitial,
+            InterLabels,
+            adsConfig.Interstitial,
+            _interFloorIndex,
+            _interRequestCount,
+            _interRetryCount,
+            _interLoadStart,
+            _interLastLoadReason,
+            lastInterPlacement,
+            &KSMaxAdsProvider::LoadInterstitial,
+            KSPublicEvent::Interstitial::OnInterstitialRequestEvent,
+            KSPublicEvent::Interstitial::OnInterstitialLoadedEvent,
+            KSPublicEvent::Interstitial::OnInterstitialFailedToLoadEvent,
+            KSEvent::InitEvent::OnInterInitComplete};
+}
+
+KSMaxAdsProvider::Ladder KSMaxAdsProvider::RewardLadder() {
+    return {AdKind::Rewarded,
+            RewardLabels,
+            adsConfig.Rewarded,
+            _rewardFloorIndex,
+            _rewardRequestCount,
+            _rewardRetryCount,
+            _rewardLoadStart,
+            _rewardLastLoadReason,
+            lastRewardPlacement,
+            &KSMaxAdsProvider::LoadRewarded,
+            KSPublicEvent::Rewarded::OnRewardedRequestEvent,
+            KSPublicEvent::Rewarded::OnRewardedLoadedEvent,
+            KSPublicEvent::Rewarded::OnRewardedFailedToLoadEvent,
+            KSEvent::InitEvent::OnRewardInitComplete};
+}
+
+// Requests the ladder's current floor, passing over floors without an id.
+void KSMaxAdsProvider::LoadFloor(const Ladder& ladder) {
+    while (ladder.FloorIndex < ladder.Unit.FloorCount()) {
+        const KSMaxFloor* floor = ladder.Unit.FloorAt(ladder.FloorIndex);
         if (floor && !floor->Id.empty()) {
-            ++_interRequestCount;
-            KSLogHelper::Log(fmt::format("[MAX] Loading Interstitial | floor:{} ({}/{}) | id:{}", floor->Name,
-                                         _interFloorIndex + 1, unit.FloorCount(), floor->Id));
-            RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialRequestEvent, floor->Id);
-            _interLoadStart = Now();
-            _network->Load(AdKind::Interstitial, floor->Id);
+            ++ladder.RequestCount;
+            KSLogHelper::Log(fmt::format("[MAX] Loading {} | floor:{} ({}/{}) | id:{}", ladder.Labels.Retry,
+                                         floor->Name, ladder.FloorIndex + 1, ladder.Unit.FloorCount(), floor->Id));
+            RaiseIfHeard(ladder.RequestEvent, floor->Id);
+            ladder.LoadStart = Now();
+            _network->Load(ladder.Kind, floor->Id);
             return;
         }
-        ++_interFloorIndex;
+        ++ladder.FloorIndex;
     }
-    KSLogHelper::Warning("[Ads MAX][Interstitial] Không tầng nào còn id hợp lệ để nạp.");
+    KSLogHelper::Warning(std::string(ladder.Labels.Tag) + " Không tầng nào còn id hợp lệ để nạp.");
+}
+
+void KSMaxAdsProvider::OnLadderLoaded(const Ladder& ladder, const std::string& adUnitId, const AdInfo& info) {
+    ladder.RetryCount = 0;
+    ladder.LastLoadReason.reset();
+    KSLogHelper::Log(std::string(ladder.Labels.Tag) + " Loaded | adUnit:" + adUnitId +
+                     " | network:" + info.NetworkName);
+    LogAdRequest(adUnitId, ladder.Labels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
+                 ladder.Placement, true, "success", SecondsSince(ladder.LoadStart), ladder.RequestCount);
+    RaiseIfHeard(ladder.InitComplete, true);
+    // The floor index stays where the ladder stopped until the next load.
+    RaiseIfHeard(ladder.LoadedEvent, ToKSAdsInfo(info, ladder.Placement));
+}
+
+void KSMaxAdsProvider::OnLadderLoadFailed(const Ladder& ladder, const std::string& adUnitId, const AdError& error) {
+    ladder.LastLoadReason = ClassifyAdError(&error);
+    KSLogHelper::Error(fmt::format("{} Load Failed | adUnit:{} | code:{} | msg:{}", ladder.Labels.Tag, adUnitId,
+                                   error.Code, error.Message));
+    LogAdRequest(adUnitId, ladder.Labels.Analytics, "unknown", ladder.Placement, false, ladder.LastLoadReason,
+                 SecondsSince(ladder.LoadStart), ladder.RequestCount);
+    RaiseIfHeard(ladder.InitComplete, false);
+    RaiseIfHeard(ladder.FailedToLoadEvent, BareInfo(adUnitId, ladder.Labels.Analytics, ladder.Placement));
+    if (ladder.FloorIndex + 1 < ladder.Unit.FloorCount()) {
+        ++ladder.FloorIndex;
+        LoadFloor(ladder);
+        return;
+    }
+    // The retry starts the ladder again at the first floor.
+    RetryLoadAd(ladder.RetryCount, ladder.Load, ladder.Labels.Retry);
+    ++ladder.RetryCount;
 }
 
 const KSMaxFloor* KSMaxAdsProvider::ReadyFloor(const KSMaxAdUnit& unit, AdKind kind) {
@@ -77,32 +143,11 @@ bool KSMaxAdsProvider::IsInterstitialReady() {
 }
 
 void KSMaxAdsProvider::OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& info) {
-    _interRetryCount = 0;
-    _interLastLoadReason.reset();
-    KSLogHelper::Log("[Ads MAX][Interstitial] Loaded | adUnit:" + adUnitId + " | network:" + info.NetworkName);
-    LogAdRequest(adUnitId, InterLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
-                 lastInterPlacement, true, "success", SecondsSince(_interLoadStart), _interRequestCount);
-    RaiseIfHeard(KSEvent::InitEvent::OnInterInitComplete, true);
-    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialLoadedEvent, ToKSAdsInfo(info, lastInterPlacement));
+    OnLadderLoaded(InterLadder(), adUnitId, info);
 }
 
 void KSMaxAdsProvider::OnInterstitialLoadFailedEvent(const std::string& adUnitId, const AdError& error) {
-    _interLastLoadReason = ClassifyAdError(&error);
-    KSLogHelper::Error(fmt::format("[Ads MAX][Interstitial] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
-                                   error.Code, error.Message));
-    LogAdRequest(adUnitId, InterLabels.Analytics, "unknown", lastInterPlacement, false, _interLastLoadReason,
-                 SecondsSince(_interLoadStart), _interRequestCount);
-    RaiseIfHeard(KSEvent::InitEvent::OnInterInitComplete, false);
-    RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialFailedToLoadEvent,
-                 BareInfo(adUnitId, InterLabels.Analytics, lastInterPlacement));
-    if (_interFloorIndex + 1 < adsConfig.Interstitial.FloorCount()) {
-        ++_interFloorIndex;
-        LoadInterstitialFloor();
-        return;
-    }
-    // The retry starts the ladder again at the first floor.
-    RetryLoadAd(_interRetryCount, &KSMaxAdsProvider::LoadInterstitial, InterLabels.Retry);
-    ++_interRetryCount;
+    OnLadderLoadFailed(InterLadder(), adUnitId, error);
 }
 
 void KSMaxAdsProvider::ShowInterstitial(const std::string&, const std::string& placement, const std::string& playMode,
@@ -178,54 +223,18 @@ void KSMaxAdsProvider::LoadRewarded() {
     LoadRewardedFloor();
 }
 
-void KSMaxAdsProvider::LoadRewardedFloor() {
-    const KSMaxAdUnit& unit = adsConfig.Rewarded;
-    while (_rewardFloorIndex < unit.FloorCount()) {
-        const KSMaxFloor* floor = unit.FloorAt(_rewardFloorIndex);
-        if (floor && !floor->Id.empty()) {
-            ++_rewardRequestCount;
-            KSLogHelper::Log(fmt::format("[MAX] Loading Rewarded | floor:{} ({}/{}) | id:{}", floor->Name,
-                                         _rewardFloorIndex + 1, unit.FloorCount(), floor->Id));
-            RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedRequestEvent, floor->Id);
-            _rewardLoadStart = Now();
-            _network->Load(AdKind::Rewarded, floor->Id);
-            return;
-        }
-        ++_rewardFloorIndex;
-    }
-    KSLogHelper::Warning("[Ads MAX][Rewarded] Không tầng nào còn id hợp lệ để nạp.");
-}
+void KSMaxAdsProvider::LoadRewardedFloor() { LoadFloor(RewardLadder()); }
 
 const KSMaxFloor* KSMaxAdsProvider::ReadyRewardedFloor() { return ReadyFloor(adsConfig.Rewarded, AdKind::Rewarded); }
 
 bool KSMaxAdsProvider::IsRewardedReady() { return _isInitialized && ReadyRewardedFloor(); }
 
 void KSMaxAdsProvider::OnRewardedAdLoadedEvent(const std::string& adUnitId, const AdInfo& info) {
-    _rewardRetryCount = 0;
-    _rewardLastLoadReason.reset();
-    KSLogHelper::Log("[Ads MAX][Rewarded] Loaded | adUnit:" + adUnitId + " | network:" + info.NetworkName);
-    LogAdRequest(adUnitId, RewardLabels.Analytics, info.NetworkName.empty() ? "unknown" : info.NetworkName,
-                 lastRewardPlacement, true, "success", SecondsSince(_rewardLoadStart), _rewardRequestCount);
-    RaiseIfHeard(KSEvent::InitEvent::OnRewardInitComplete, true);
-    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedLoadedEvent, ToKSAdsInfo(info, lastRewardPlacement));
+    OnLadderLoaded(RewardLadder(), adUnitId, info);
 }
 
 void KSMaxAdsProvider::OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const AdError& error) {
-    _rewardLastLoadReason = ClassifyAdError(&error);
-    KSLogHelper::Error(fmt::format("[Ads MAX][Rewarded] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId,
-                                   error.Code, error.Message));
-    LogAdRequest(adUnitId, RewardLabels.Analytics, "unknown", lastRewardPlacement, false, _rewardLastLoadReason,
-                 SecondsSince(_rewardLoadStart), _rewardRequestCount);
-    RaiseIfHeard(KSEvent::InitEvent::OnRewardInitComplete, false);
-    RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedFailedToLoadEvent,
-                 BareInfo(adUnitId, RewardLabels.Analytics, lastRewardPlacement));
-    if (_rewardFloorIndex + 1 < adsConfig.Rewarded.FloorCount()) {
-        ++_rewardFloorIndex;
-        LoadRewardedFloor();
-        return;
-    }
-    RetryLoadAd(_rewardRetryCount, &KSMaxAdsProvider::LoadRewarded, RewardLabels.Retry);
-    ++_rewardRetryCount;
+    OnLadderLoadFailed(RewardLadder(), adUnitId, error);
 }
 
 void KSMaxAdsProvider::ShowRewarded(const std::string&, const std::string& placement, const std::string& playMode,
