@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "platform/data_folder.h"
+#include "platform/network.h"
 #include "platform/resource_store.h"
 #include "platform/vendors/ads/stand_in_ad_network.h"
 #include "platform/window.h"
@@ -34,6 +35,7 @@ protected:
         engine::World::RegisterScene("AdScreenTest", [](engine::Scene&) {});
         world.LoadScene("AdScreenTest");
         ui.Attach(world, nullptr);
+        platform::Network::Pretend(platform::Reachability::LocalArea);
         StandInAdScreen::Install();
         auto& events = network.Events(AdKind::Rewarded);
         events.ReceivedReward.Add([this](std::string, std::string, int, AdInfo) { heard.push_back("reward"); });
@@ -44,7 +46,10 @@ protected:
         network.Load(AdKind::Rewarded, "unit");
         Wait(1);
     }
-    ~AdScreen() override { StandInAdNetwork::SetPresenter(nullptr); }
+    ~AdScreen() override {
+        StandInAdNetwork::SetPresenter(nullptr);
+        platform::Network::Pretend(std::nullopt);
+    }
 
     void Wait(double seconds) {
         for (int i = 0; i < int(seconds * 10 + 0.5); ++i)

@@ -2,9 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
+#include "engine/json/json.h"
+#include "platform/data_folder.h"
+#include "platform/network.h"
 
 namespace platform::ads {
 namespace {
@@ -53,7 +59,7 @@ constexpr double EarlyCloseSeconds = 0.5;
 
 std::shared_ptr<AdNetwork> AdNetwork::Main() {
     auto& network = Installed();
-    if (!network) network = std::make_shared<StandInAdNetwork>();
+    if (!network) network = std::make_shared<StandInAdNetwork>(StandInAdNetwork::ScriptFromDataFolder());
     return network;
 }
 
@@ -72,6 +78,19 @@ StandInAdNetwork::~StandInAdNetwork() {
 }
 
 void StandInAdNetwork::SetPresenter(Presenter presenter) { CurrentPresenter() = std::move(presenter); }
+
+StandInScript StandInAdNetwork::ScriptFromDataFolder() {
+    StandInScript script;
+    const auto file = DataFolder::Path() / ScriptFile;
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return script;
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto status = engine::json::Populate(script, text, ScriptFile); !status) status.Log();
+    engine::Log::Info("[Ads StandIn] Scripted by {}: {}", ScriptFile,
+                      engine::json::ToText(script, engine::json::Style::Compact));
+    return script;
+}
 
 void StandInAdNetwork::Deliver(const std::shared_ptr<State>& state, double seconds, std::function<void()> run) {
     const engine::Clock& clock = engine::Clock::Main();
@@ -138,7 +157,7 @@ void StandInAdNetwork::Load(AdKind kind, const std::string& adUnitId) {
     AdError error;
     if (adUnitId.empty())
         error = {error_code::InvalidAdUnitId, "Invalid ad unit id"};
-    else if (script.Offline)
+    else if (script.Offline || !Network::Reachable())
         error = {error_code::NoNetwork, "No network connection"};
     else if (script.NoFill)
         error = {error_code::NoFill, "No fill"};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/json/record.h"
 #include "platform/vendors/ads/ad_network.h"
 
 namespace platform::ads {
@@ -21,6 +22,10 @@ enum class HeadlessViewer : uint8_t {
     Ignore,     // leaves it open
 };
 
+ENUM_NAMES(HeadlessViewer, WatchToEnd, CloseEarly, Ignore)
+
+// How the stand-in behaves. The game's own network reads it from "ads_stand_in.json" in the data folder when that
+// file exists, so a playtest can script it too. Loads also fail for want of a network while the device is offline.
 struct StandInScript {
     bool Silent = false;      // never answers: no start, no load result
     bool NoFill = false;      // loads fail with no fill
@@ -31,6 +36,9 @@ struct StandInScript {
     double LoadSeconds = 0.6;   // real seconds from a load to its result
     float CountdownSeconds = 5; // how long the placeholder runs before it can be closed with its reward
     HeadlessViewer Viewer = HeadlessViewer::WatchToEnd;
+    RECORD((Silent, "silent"), (NoFill, "noFill"), (FailDisplay, "failDisplay"), (Offline, "offline"),
+           (Country, "country"), (StartSeconds, "startSeconds"), (LoadSeconds, "loadSeconds"),
+           (CountdownSeconds, "countdownSeconds"), (Viewer, "viewer"))
 };
 
 // One placeholder on screen, as the screen that draws it sees it. The calls report what the player did; each
@@ -49,6 +57,8 @@ public:
     // Draws a placeholder; returns false when it cannot, and the ad then plays headless.
     using Presenter = std::function<bool(const AdPlayback&)>;
 
+    static constexpr const char* ScriptFile = "ads_stand_in.json";
+
     StandInAdNetwork();
     explicit StandInAdNetwork(StandInScript script);
     ~StandInAdNetwork() override;
@@ -56,6 +66,8 @@ public:
     StandInScript& Script() { return state_->Script; }
     // The screen that draws the placeholders of every stand-in network.
     static void SetPresenter(Presenter presenter);
+    // The script of the game's own network: "ads_stand_in.json" in the data folder, else the defaults.
+    static StandInScript ScriptFromDataFolder();
 
     void SetHasUserConsent(bool consent) override { state_->HasUserConsent = consent; }
     void SetDoNotSell(bool doNotSell) override { state_->DoNotSell = doNotSell; }

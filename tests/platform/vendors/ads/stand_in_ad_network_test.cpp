@@ -2,7 +2,11 @@
 // and the country; a rewarded ad grants its reward before it closes, and only when watched to the end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/scene/scene.h"
+#include "platform/data_folder.h"
+#include "platform/network.h"
 #include "platform/vendors/ads/stand_in_ad_network.h"
 
 using platform::ads::AdError;
@@ -20,6 +24,7 @@ protected:
         engine::World::RegisterScene("StandInTest", [](engine::Scene&) {});
         world.LoadScene("StandInTest");
         StandInAdNetwork::SetPresenter(nullptr);
+        platform::Network::Pretend(platform::Reachability::LocalArea);
         auto& rewarded = network.Events(AdKind::Rewarded);
         rewarded.Loaded.Add([this](std::string unit, AdInfo) { heard.push_back("loaded " + unit); });
         rewarded.LoadFailed.Add(
@@ -34,6 +39,7 @@ protected:
         network.OnInitialized.Add(
             [this](platform::ads::SdkConfiguration c) { heard.push_back("started " + c.CountryCode); });
     }
+    ~StandIn() override { platform::Network::Pretend(std::nullopt); }
     void Wait(double seconds) {
         for (int i = 0; i < int(seconds * 10 + 0.5); ++i)
             world.Frame(0.1, false);
@@ -135,4 +141,23 @@ TEST_F(StandIn, AShowThatCannotDisplayFailsOnALaterFrame) {
     network.Show(AdKind::Rewarded, "never-loaded");
     world.Frame(0.016, false);
     EXPECT_EQ(heard, Heard{"display failed -24"});
+}
+
+TEST_F(StandIn, TheGamesNetworkTakesItsScriptFromTheDataFolderAndFailsLoadsWhileTheDeviceIsOffline) {
+    EXPECT_FALSE(StandInAdNetwork::ScriptFromDataFolder().NoFill);
+    std::ofstream(platform::DataFolder::Path() / StandInAdNetwork::ScriptFile)
+        << R"({ "noFill": true, "country": "de", "viewer": "CloseEarly", "countdownSeconds": 2 })";
+    const auto script = StandInAdNetwork::ScriptFromDataFolder();
+    EXPECT_TRUE(script.NoFill);
+    EXPECT_EQ(script.Country, "de");
+    EXPECT_EQ(script.Viewer, HeadlessViewer::CloseEarly);
+    EXPECT_EQ(script.CountdownSeconds, 2);
+    EXPECT_FALSE(script.Silent);
+
+    platform::Network::Pretend(platform::Reachability::None);
+    network.Initialize();
+    network.Load(AdKind::Rewarded, "unit");
+    Wait(1);
+    platform::Network::Pretend(std::nullopt);
+    EXPECT_EQ(heard.back(), "failed -1009");
 }
