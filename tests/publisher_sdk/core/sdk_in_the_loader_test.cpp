@@ -7,6 +7,7 @@
 #include "foundation/startup/start_game_behaviour.h"
 #include "foundation/startup/startup_scenes.h"
 #include "platform/resource_store.h"
+#include "publisher_sdk/ads/internal/ks_ads_controller.h"
 #include "publisher_sdk/core/sdk_test_support.h"
 #include "support/expect_log.h"
 
@@ -75,6 +76,11 @@ TEST_F(SdkInTheLoader, ANormalStartSendsTheWholeFunnelAndTheLoaderPassesPromptly
 TEST_F(SdkInTheLoader, AdsThatNeverReportHoldTheLoaderTwentySeconds) {
     FakeModules(/*ads=*/false);
     Launch();
+    // The game's own ads report within ten seconds whatever their network does: this start goes without them.
+    auto* ads = world->FindFirst<KestrelSDK::Ads::Internal::KSAdsController>();
+    ASSERT_NE(ads, nullptr);
+    KSEvent::InitEvent::ConsentInitComplete.Remove(*ads,
+                                                   &KestrelSDK::Ads::Internal::KSAdsController::OnConsentComplete);
     const double seconds = RunUntilMainScene(25);
     ASSERT_GE(seconds, 0);
     EXPECT_NEAR(seconds, 20, 0.5);
