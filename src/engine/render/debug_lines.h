@@ -1,5 +1,6 @@
 // Lines drawn for a while to help see what the code thinks (cones, boxes, paths): a development aid only.
-// A line lasts its duration in game seconds, and at least the frame in which it was added.
+// A line lasts its duration in game seconds, and at least the frame in which it was added. The scene renderer draws
+// them in every camera's view after its world.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -22,7 +23,6 @@ class DebugLines {
 public:
     static void Add(glm::vec3 from, glm::vec3 to, glm::vec4 color, float duration = 0, bool depthTest = true);
     // The lines still showing now, oldest first; expired ones are dropped.
-    // TODO(engine/render): the scene renderer draws these in each camera's world pass, depth-tested where asked.
     static const std::vector<DebugLine>& Active();
     static void Clear();
 };

@@ -174,6 +174,7 @@ void SceneRenderer::Draw() {
                                 ? sortedCameras_[0]->BackgroundColor()
                                 : glm::vec4(0, 0, 0, 1);
     device.BeginFrame(framebuffer_, clear);
+    int debugLineCalls = 0;
     for (size_t i = 0; i < cameraCount_; ++i) {
         const CameraPasses& passes = cameras_[i];
         if (i > 0) {
@@ -183,9 +184,11 @@ void SceneRenderer::Draw() {
         }
         device.DrawLit(passes.Lit, passes.ViewProjection);
         device.DrawQuads(passes.World);
+        debugLineCalls += debugLines_.Draw(DebugLines::Active(), passes.ViewProjection);
     }
     device.DrawQuads(ui_);
     stats_ = device.Stats();
+    stats_.DrawCalls += debugLineCalls;
 }
 
 bool SceneRenderer::Render() {

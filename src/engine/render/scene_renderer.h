@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/batch.h"
+#include "engine/render/debug_line_drawer.h"
 #include "engine/render/device.h"
 #include "engine/render/lit.h"
 
@@ -74,6 +75,7 @@ private:
     Surface& surface_;
     std::unique_ptr<Device> device_;
     bool deviceFailed_ = false;
+    DebugLineDrawer debugLines_;        // the debug lines, over each camera's world
     std::vector<CameraPasses> cameras_; // kept between frames for their storage
     size_t cameraCount_ = 0;
     std::vector<Camera*> sortedCameras_;

@@ -1,11 +1,9 @@
 #include "foundation/core/debug_info_utils.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-
 #include "engine/core/clock.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/ui/label.h"
 
 namespace marlow {
 
@@ -13,7 +11,7 @@ void DebugInfoUtils::Start() {
     if (!fpsText) engine::Log::Warning("FPSUtils: No Text component assigned.");
     if (!isDebugBuild_) {
         engine::Log::Warning("FPSUtils: the frame-rate readout is shown only in development builds.");
-        if (fpsText) fpsText->SetActive(false);
+        if (fpsText) fpsText->GetNode().SetActive(false);
     }
 }
 
@@ -24,7 +22,7 @@ void DebugInfoUtils::Update() {
     elapsedTime_ += engine::Clock::Main().UnscaledDeltaTime();
     if (elapsedTime_ < updateInterval) return;
     averageFps_ = static_cast<float>(frameCount_) / elapsedTime_;
-    if (fpsText) shownText_ = fmt::format("Average FPS: {}", static_cast<long>(std::round(averageFps_)));
+    if (fpsText) fpsText->SetText(engine::Format("Average FPS: {0:0.}", averageFps_));
     frameCount_ = 0;
     elapsedTime_ = 0;
 }

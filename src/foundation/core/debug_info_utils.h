@@ -2,11 +2,13 @@
 // the release build.
 #pragma once
 
-#include <string>
-
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+
+namespace engine::ui {
+class Label;
+}
 
 namespace marlow {
 
@@ -21,15 +23,12 @@ public:
     // Whether this is a development build is read when the component is created.
     explicit DebugInfoUtils(bool developmentBuild = DevelopmentBuild) : isDebugBuild_(developmentBuild) {}
 
-    // The label's node, set by the template.
-    // TODO(engine/ui): the ui Label component; the readout writes ShownText() into it.
-    engine::Ref<engine::Node> fpsText;
+    // Where the rate is shown, set by the template.
+    engine::Ref<engine::ui::Label> fpsText;
     // Seconds counted before the label is refreshed.
     float updateInterval = 1;
 
     float AverageFps() const { return averageFps_; }
-    // What the label shows: "Average FPS: 60".
-    const std::string& ShownText() const { return shownText_; }
 
 protected:
     void Start() override;
@@ -40,7 +39,6 @@ private:
     int frameCount_ = 0;
     float elapsedTime_ = 0; // seconds
     float averageFps_ = 0;
-    std::string shownText_;
 };
 
 } // namespace marlow

@@ -29,7 +29,7 @@ float GetParticleDuration(const engine::Node& object) {
 std::string Path(const engine::Node& object) {
     std::vector<const engine::Node*> chain;
     for (const engine::Node* node = &object; node; node = node->Parent())
-        if (node->ActiveInHierarchy()) chain.push_back(node);
+        if (node->ActiveSelf()) chain.push_back(node);
     std::string path = "/";
     for (size_t i = chain.size(); i-- > 0;) {
         path += chain[i]->Name();

@@ -53,7 +53,8 @@ void SetLayersRecursively(engine::Node& object, int layer);
 // Seconds that the first particle system on the node or its active descendants is set to run; 0 without one.
 float GetParticleDuration(const engine::Node& object);
 
-// "/Root/Parent/Object" over the active objects from the top down (inactive ones are left out).
+// "/Root/Parent/Object" from the top down, leaving out every object whose own active flag is off (an active child of
+// an inactive parent still stands in it).
 std::string Path(const engine::Node& object);
 // Path(object) + "/" + the object's name: the name stands twice at the end.
 std::string PathFull(const engine::Node& object);

@@ -1,6 +1,10 @@
 // The fixed-tick registry: the game manager calls OnTick once per fixed step (1/30 s), which walks the registered
 // objects from the last to the first, removes those that asked to be removed and ticks the others. Objects that
 // register during a tick are first ticked on the next one. No caller may rely on the order among objects.
+//
+// Objects destroyed by other code leave on the next tick without being ticked: one destroyed in this frame and not
+// yet freed (it, or its node, IsDestroying) gets OnRemove like a finished one; one already freed at a frame's end is
+// dropped without OnRemove, as there is no object left to call.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
 #include "foundation/core/pool_manager.h"
 
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
 
 namespace marlow {
 
@@ -21,7 +22,7 @@ PoolManager& PoolManager::Instance() {
 void PoolManager::Awake() {
     instance_ = engine::Ref<PoolManager>(this);
     isInitialized_ = false;
-    UIContainer = canvasUIContainer;
+    UIContainer = canvasUIContainer ? engine::Ref<engine::Node>(canvasUIContainer->GetNode()) : nullptr;
 }
 
 void PoolManager::Start() {
@@ -67,6 +68,12 @@ engine::Node* PoolManager::SpawnUI(std::string_view templatePath, glm::vec3 posi
                                    engine::Node* parent) {
     if (templatePath.empty()) return nullptr;
     Pool& pool = PoolFor(templatePath);
+    engine::ui::Canvas* canvas = canvasUIContainer.Get();
+    if (!canvas) {
+        engine::Log::Error("[PoolManager] {} cannot be spawned in the UI: the pool manager has no canvas",
+                           templatePath);
+        return nullptr;
+    }
     if (!mainCamera) LookUpMainCamera();
     glm::vec2 screen(position);
     if (isWorldPosition) {
@@ -77,11 +84,15 @@ engine::Node* PoolManager::SpawnUI(std::string_view templatePath, glm::vec3 posi
         }
         screen = glm::vec2(mainCamera->WorldToScreenPoint(position));
     }
-    // TODO(engine/ui): the local point = the canvas rectangle's point under `screen`, seen through the canvas's own
-    // camera (none for an overlay canvas). Until the canvas exists the screen point is taken as it is.
-    glm::vec2 local = screen;
+    // Seen through the canvas's own camera; an overlay canvas takes the pixel as it is.
+    const std::optional<glm::vec2> local = engine::ui::ScreenToLocalPoint(canvas->GetNode(), screen);
+    if (!local) {
+        engine::Log::Error("[PoolManager] {} cannot be spawned in the UI: the screen point ({}, {}) misses the canvas",
+                           templatePath, screen.x, screen.y);
+        return nullptr;
+    }
     if (!parent) parent = UIContainer.Get();
-    return pool.Spawn(glm::vec3(local, 0), NoRotation, glm::vec3(0), parent, true, false, true);
+    return pool.Spawn(glm::vec3(*local, 0), NoRotation, glm::vec3(0), parent, true, false, true);
 }
 
 void PoolManager::Prewarm(std::string_view templatePath, int totalCount) {

@@ -17,6 +17,10 @@
 #include "engine/scene/node.h"
 #include "foundation/core/pool.h"
 
+namespace engine::ui {
+class Canvas;
+}
+
 namespace marlow {
 
 // A pool to make when the manager starts, with this many parked copies.
@@ -33,10 +37,9 @@ public:
 
     // Set by the template, before the manager starts.
     std::vector<PreloadPool> preloadPools;
-    // The canvas in whose rectangle UI spawn positions are computed.
-    // TODO(engine/ui): the ui Canvas component (its node is the default parent of UI spawns; its camera converts
-    // screen points). Until then the canvas's node.
-    engine::Ref<engine::Node> canvasUIContainer;
+    // The canvas in whose rectangle UI spawn positions are computed, set by the template before the manager wakes;
+    // its node is the default parent of UI spawns.
+    engine::Ref<engine::ui::Canvas> canvasUIContainer;
 
     // False until the preload pools exist.
     bool IsInitialized() const { return isInitialized_; }
@@ -57,8 +60,9 @@ public:
         engine::Node* copy = Spawn(templatePath, position, rotation, parent);
         return copy ? copy->Get<T>() : nullptr;
     }
-    // Spawns at a point of the screen (isWorldPosition false) or of the world, placed in the canvas under parent
-    // (default: the canvas).
+    // Spawns at a point of the screen (isWorldPosition false) or of the world, placed at that point of the canvas
+    // under parent (default: the canvas's node). Logs an error and gives null when the manager has no canvas, a world
+    // position has no main camera to see it, or the point misses the canvas.
     engine::Node* SpawnUI(std::string_view templatePath, glm::vec3 position, bool isWorldPosition = true,
                           engine::Node* parent = nullptr);
     void Prewarm(std::string_view templatePath, int totalCount);

@@ -1,12 +1,11 @@
 // Guards for programming errors: each raises an exception that names what was wrong.
 #pragma once
 
-#include <fmt/format.h>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/core/format.h"
 #include "engine/core/object.h"
 
 namespace marlow {
@@ -48,10 +47,11 @@ public:
     static void CheckState(bool expression, std::string_view message) {
         if (!expression) throw InvalidOperationError(std::string(message));
     }
-    // The message is formatted ("{0} of {1}") whether or not the state holds.
+    // The message is formatted ("{0} of {1:D2}") whether or not the state holds, by the formatter that never throws:
+    // a bad template leaves its placeholder as written.
     template <class First, class... Rest>
     static void CheckState(bool expression, std::string_view messageTemplate, const First& first, const Rest&... rest) {
-        std::string message = fmt::format(fmt::runtime(messageTemplate), first, rest...);
+        std::string message = engine::Format(messageTemplate, first, rest...);
         CheckState(expression, message);
     }
 };

@@ -1,6 +1,10 @@
 #include "foundation/core/random_helper.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <optional>
+#include <random>
 #include <stdexcept>
 
 #include "engine/core/clock.h"
@@ -10,8 +14,11 @@ namespace marlow {
 std::mutex RandomHelper::randomLocker;
 
 SeededRandom& RandomHelper::Shared() {
-    static SeededRandom random(static_cast<int32_t>(engine::Random::Bits32()));
-    return random;
+    // Made on the first draw, on whatever thread rolls first: so its seed comes from the operating system rather
+    // than from the engine's source, which belongs to the main thread.
+    static std::optional<SeededRandom> random;
+    if (!random) random.emplace(static_cast<int32_t>(std::random_device()()));
+    return *random;
 }
 
 void RandomHelper::Seed(int32_t seed) {
@@ -98,6 +105,29 @@ double RandomHelper::RandomGaussian(double min, double max) {
     return std::clamp(draw, min, max);
 }
 
+std::string RandomHelper::RandomUuid() {
+    constexpr int32_t Chunk = 1 << 16; // sixteen bits a draw
+    uint8_t bytes[16];
+    {
+        std::lock_guard lock(randomLocker);
+        SeededRandom& random = Shared();
+        for (size_t i = 0; i < 16; i += 2) {
+            const auto bits = static_cast<uint32_t>(random.Next(Chunk));
+            bytes[i] = static_cast<uint8_t>(bits >> 8);
+            bytes[i + 1] = static_cast<uint8_t>(bits);
+        }
+    }
+    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0f) | 0x40); // version 4
+    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3f) | 0x80); // the RFC 4122 variant
+    std::string text;
+    text.reserve(36);
+    for (size_t i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        text += fmt::format("{:02x}", bytes[i]);
+    }
+    return text;
+}
+
 SeededRandom RandomHelper::MillisecondGenerator() {
     using namespace std::chrono;
     auto sinceEpoch = duration_cast<milliseconds>(engine::Clock::Main().UtcNow().time_since_epoch()).count();
@@ -105,12 +135,21 @@ SeededRandom RandomHelper::MillisecondGenerator() {
     return SeededRandom(static_cast<int32_t>(((sinceEpoch % 1000) + 1000) % 1000));
 }
 
-namespace EnumUtils::detail {
+namespace EnumUtils {
+namespace detail {
 SeededRandom& Generator() {
     static SeededRandom random(static_cast<int32_t>(engine::Random::Bits32()));
     return random;
 }
-} // namespace EnumUtils::detail
+
+void ThrowPrefixOutOfRange(int prefix, size_t valueCount) {
+    throw std::invalid_argument(
+        fmt::format("EnumUtils.RandomValue: prefix {} must be at least 0 and below the {} values", prefix, valueCount));
+}
+} // namespace detail
+
+void Seed(int32_t seed) { detail::Generator() = SeededRandom(seed); }
+} // namespace EnumUtils
 
 bool Extensions_Number::RandomBool(float Chance) {
     if (Chance <= 0) return false;

@@ -76,7 +76,7 @@ public:
         return std::min(static_cast<int>(source.size()), numberElementDesireToGet);
     }
 
-    // Reseeds the shared generator (tests); it starts from the engine's random source otherwise.
+    // Reseeds the shared generator (tests); until then it is seeded by the operating system on its first draw.
     static void Seed(int32_t seed);
 
 private:
@@ -89,7 +89,10 @@ private:
         }
     }
     static SeededRandom MillisecondGenerator();
+    // A version-4 UUID in lower case, drawn under the lock from the shared generator.
+    static std::string RandomUuid();
 
+    // The shared generator; the caller holds randomLocker.
     static SeededRandom& Shared();
     static std::mutex randomLocker;
     friend struct ListUtils;
@@ -153,7 +156,7 @@ std::vector<T> RandomHelper::Shuffle(const std::vector<T>& source) {
     std::vector<std::pair<std::string, size_t>> keyed;
     keyed.reserve(source.size());
     for (size_t i = 0; i < source.size(); ++i)
-        keyed.emplace_back(engine::Random::Uuid(), i);
+        keyed.emplace_back(RandomUuid(), i);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<T> result;
     result.reserve(source.size());
@@ -212,10 +215,14 @@ struct ListUtils : SafeListAccess {
 
 namespace EnumUtils {
 namespace detail {
+// Main thread only, like every use of EnumUtils.
 SeededRandom& Generator();
-}
+[[noreturn]] void ThrowPrefixOutOfRange(int prefix, size_t valueCount);
+} // namespace detail
+// Reseeds the generator of RandomValue (tests); it starts from the engine's random source otherwise.
+void Seed(int32_t seed);
 // A random value of the enumeration, skipping the first `prefix` values in order of their underlying value read as
-// unsigned (so negative values come last). `prefix` must be below the number of values.
+// unsigned (so negative values come last). std::invalid_argument unless 0 <= prefix < the number of values.
 template <engine::NamedEnum T>
 T RandomValue(int prefix) {
     auto entries = engine::EnumEntries<T>();
@@ -223,6 +230,8 @@ T RandomValue(int prefix) {
     std::vector<T> values;
     for (const auto& entry : entries)
         values.push_back(entry.Value);
+    if (prefix < 0 || static_cast<size_t>(prefix) >= values.size())
+        detail::ThrowPrefixOutOfRange(prefix, values.size());
     std::stable_sort(values.begin(), values.end(), [](T a, T b) { return static_cast<U>(a) < static_cast<U>(b); });
     return values[static_cast<size_t>(detail::Generator().Next(prefix, static_cast<int32_t>(values.size())))];
 }

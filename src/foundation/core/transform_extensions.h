@@ -56,8 +56,9 @@ struct TransformExtensions {
     // The action on every direct child from the last to the first; the count is read once, at the start.
     static void ForEveryChild(engine::Node& parent, const std::function<void(engine::Node&)>& action);
 
-    // Destruction marks the children now and frees them at the end of the frame, as everywhere in the engine; the
-    // immediate form is the same (nothing in the game can tell them apart before the frame ends).
+    // Destruction marks the children now and frees them at the end of the frame, as everywhere in the engine. The
+    // immediate form is the same: until the frame ends the children still count in ChildCount and are still found by
+    // Child and Find (each IsDestroying), so code that refills the parent in the same frame must skip them.
     static void DestroyChildren(engine::Node& parent);
     static void DestroyChildrenImmediate(engine::Node& parent);
     static void EnableChildren(engine::Node& parent);

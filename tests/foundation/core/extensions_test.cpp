@@ -84,9 +84,15 @@ TEST(PredicatesTest, GuardsThrowWithTheirMessages) {
     EXPECT_THROW(marlow::Predicates::CheckNotNull(static_cast<int*>(nullptr), "value"), marlow::ArgumentNullError);
     EXPECT_NO_THROW(marlow::Predicates::CheckState(true));
     try {
-        marlow::Predicates::CheckState(false, "{0} of {1} left", 2, 5);
+        marlow::Predicates::CheckState(false, "{0:D2} of {1} left", 2, 5);
         FAIL();
-    } catch (const marlow::InvalidOperationError& error) { EXPECT_STREQ(error.what(), "2 of 5 left"); }
+    } catch (const marlow::InvalidOperationError& error) { EXPECT_STREQ(error.what(), "02 of 5 left"); }
+    // The message is always formatted, and a broken template never throws on its own.
+    EXPECT_NO_THROW(marlow::Predicates::CheckState(true, "{0} of {", 2));
+    try {
+        marlow::Predicates::CheckState(false, "{0} of {5}", 2);
+        FAIL();
+    } catch (const marlow::InvalidOperationError& error) { EXPECT_STREQ(error.what(), "2 of {5}"); }
     try {
         marlow::Predicates::CheckState(false);
         FAIL();
@@ -138,6 +144,17 @@ TEST_F(SceneExtensions, ChildWalksRunFromTheLastChildAndDestroyingSkipsNone) {
         EXPECT_TRUE(child.IsDestroying()) << child.Name();
     world.Frame(1.0 / 60, false);
     EXPECT_EQ(elsewhere.ChildCount(), 0u);
+
+    // The immediate form too leaves its children listed and found until the frame ends.
+    for (const char* name : {"x", "y"})
+        Make(name, &parent);
+    marlow::DestroyChildrenImmediate(parent);
+    EXPECT_EQ(parent.ChildCount(), 2u);
+    ASSERT_NE(parent.Find("y"), nullptr);
+    EXPECT_TRUE(parent.Find("y")->IsDestroying());
+    EXPECT_TRUE(parent.Child(0).IsDestroying());
+    world.Frame(1.0 / 60, false);
+    EXPECT_EQ(parent.ChildCount(), 0u);
 }
 
 TEST_F(SceneExtensions, SearchesByTagAndName) {
@@ -171,16 +188,18 @@ TEST_F(SceneExtensions, SearchesByTagAndName) {
     EXPECT_EQ(Names(TransformExtensions::FindChildrenByTag(root, "None")), std::vector<std::string>{});
 }
 
-TEST_F(SceneExtensions, PathsLeaveInactiveObjectsOut) {
+TEST_F(SceneExtensions, PathsLeaveOutObjectsSwitchedOffThemselves) {
     auto& a = Make("A");
     auto& b = Make("B", &a);
     auto& c = Make("C", &b);
     EXPECT_EQ(marlow::Path(b), "/A/B");
     EXPECT_EQ(marlow::PathFull(b), "/A/B/B");
     EXPECT_EQ(marlow::Path(c), "/A/B/C");
-    b.SetActive(false);
+    b.SetActive(false); // C is no longer active in the hierarchy, but its own flag is on
+    EXPECT_EQ(marlow::Path(c), "/A/C");
+    EXPECT_EQ(marlow::PathFull(c), "/A/C/C");
+    c.SetActive(false);
     EXPECT_EQ(marlow::Path(c), "/A");
-    EXPECT_EQ(marlow::PathFull(c), "/A/C");
 }
 
 TEST_F(SceneExtensions, LayersResetAndComponentRanges) {

@@ -24,8 +24,12 @@ struct Ticker : marlow::ObjectOnTick {
     }
 };
 
-struct Part : marlow::ObjectComponent {
+// Also hears its object go back to the pool.
+struct Part : marlow::ObjectComponent, marlow::IPoolObject {
     std::string Label;
+    void OnCreated() override {}
+    void OnSpawn() override {}
+    void OnDespawn() override { journal->push_back(Label + ".despawn"); }
     void OnAwake() override { journal->push_back(Label + ".awake"); }
     void Init() override { journal->push_back(Label + ".init"); }
     void OnTick(float tickTime) override {
@@ -113,8 +117,27 @@ TEST_F(ObjectManagerTest, DestroyedObjectsLeaveWithoutBeingTicked) {
     SpawnTicker("B");
     a.GetNode().Destroy();
     world.Frame(1.0 / 60, false);
-    EXPECT_EQ(Tick(), (Calls{"B.delay3", "B.tick"}));
+    EXPECT_EQ(Tick(), (Calls{"B.delay3", "B.tick"})) << "freed: dropped without OnRemove";
     EXPECT_EQ(registry.Count(), 1u);
+}
+
+TEST_F(ObjectManagerTest, ObjectsDestroyedThisFrameLeaveThroughOnRemove) {
+    for (bool wholeNode : {true, false}) {
+        registry.OnTick(0);
+        auto& a = SpawnTicker("A");
+        auto& b = SpawnTicker("B");
+        if (wholeNode)
+            a.GetNode().Destroy();
+        else
+            a.Destroy();
+        EXPECT_EQ(Tick(), (Calls{"B.delay3", "B.tick", "A.remove"})) << wholeNode;
+        ASSERT_EQ(registry.Count(), 1u);
+        EXPECT_EQ(registry.At(0), &b);
+        if (wholeNode) EXPECT_TRUE(a.GetNode().ActiveSelf()) << "its pool does not take a destroyed object back";
+        for (engine::Node* node : {&a.GetNode(), &b.GetNode()})
+            if (!node->IsDestroying()) node->Destroy();
+        world.Frame(1.0 / 60, false);
+    }
 }
 
 TEST_F(ObjectManagerTest, DelayedTicksAreSpreadOverNTicks) {
@@ -140,6 +163,7 @@ TEST_F(ObjectManagerTest, AnOwnerForwardsToItsPartsAndReturnsItselfFirst) {
     EXPECT_EQ(Tick(), (Calls{"p0.tick", "p1.tick"}));
     EXPECT_EQ(owner->Get<Part>()->TickTime, 3);
     forwarding.SetIsRemove(true);
-    EXPECT_EQ(Tick(), (Calls{"p0.remove", "p1.remove"}));
+    EXPECT_EQ(Tick(), (Calls{"p0.despawn", "p1.despawn", "p0.remove", "p1.remove"}))
+        << "the object is back in its pool before its parts hear OnRemove";
     EXPECT_FALSE(owner->ActiveSelf());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/core/pool_object.h"
 #include "foundation/core/spawn.h"
@@ -36,6 +37,8 @@ protected:
     }
     void Frame() { world.Frame(1.0 / 60, false); }
     static Hooks& HooksOf(engine::Node& node) { return *node.Get<Hooks>(); }
+    // Units on a canvas; a point seen through a camera carries the ray's rounding.
+    static bool Near(glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 0.05f; }
 
     engine::World world;
     marlow::PoolManager* manager = nullptr;
@@ -188,28 +191,77 @@ TEST_F(PoolTest, AMissingTemplateSpawnsNothing) {
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "no template at Test/Pool/Missing"));
 }
 
-TEST_F(PoolTest, UISpawnsStandAtTheScreenPointOfAWorldPosition) {
-    auto& canvas = world.ActiveScene().CreateNode("Canvas");
-    marlow::PoolManager* built = nullptr;
-    world.Instantiate([&](engine::Node& root) { // the canvas is wired before the manager wakes
-        built = &root.Add<marlow::PoolManager>();
-        built->canvasUIContainer = engine::Ref<engine::Node>(canvas);
-    });
-    marlow::PoolManager& ui = *built;
+// UI spawns: the screen point (given, or a world position seen by the main camera) becomes a point of the canvas's
+// rectangle, seen through the canvas's own camera; without a canvas, or when the point misses it, nothing spawns.
+class PoolUITest : public PoolTest {
+protected:
+    PoolUITest() { engine::ui::Screen::SetSize({540, 960}); }
+    ~PoolUITest() override { engine::ui::Screen::SetSize({1080, 1920}); }
+
+    // A canvas scaled from the 1080x1920 design to the 540x960 screen: half a pixel per unit.
+    engine::ui::Canvas& AddCanvas(const char* name, engine::ui::RenderMode mode) {
+        auto& node = world.ActiveScene().CreateNode(name);
+        auto& canvas = node.Add<engine::ui::Canvas>();
+        canvas.SetMode(mode);
+        node.Add<engine::ui::CanvasScaler>();
+        return canvas;
+    }
+    engine::Camera& AddCamera(const char* name, glm::vec3 at) {
+        auto& eye = world.ActiveScene().CreateNode(name);
+        eye.SetWorldPosition(at);
+        auto& camera = eye.Add<engine::Camera>();
+        camera.SetPixelSize({540, 960});
+        return camera;
+    }
+    // The canvas is wired before the manager wakes, as a template does it.
+    marlow::PoolManager& ManagerOn(engine::ui::Canvas* canvas) {
+        marlow::PoolManager* built = nullptr;
+        world.Instantiate([&](engine::Node& root) {
+            built = &root.Add<marlow::PoolManager>();
+            built->canvasUIContainer = engine::Ref<engine::ui::Canvas>(canvas);
+        });
+        return *built;
+    }
+};
+
+TEST_F(PoolUITest, UISpawnsStandAtTheCanvasPointUnderTheScreenPoint) {
+    engine::ui::Canvas& overlay = AddCanvas("Overlay", engine::ui::RenderMode::ScreenOverlay);
+    overlay.Refresh();
+    marlow::PoolManager& ui = ManagerOn(&overlay);
     EXPECT_EQ(ui.SpawnUI(Spark, {1, 1, 0}), nullptr) << "a world position needs a camera";
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "needs a main camera"));
 
-    engine::Node* atScreen = ui.SpawnUI(Spark, {300, 400, 0}, false);
+    engine::Node* atScreen = ui.SpawnUI(Spark, {370, 580, 0}, false);
     ASSERT_NE(atScreen, nullptr);
-    EXPECT_EQ(atScreen->Parent(), &canvas);
-    EXPECT_EQ(atScreen->LocalPosition(), glm::vec3(300, 400, 0));
+    EXPECT_EQ(atScreen->Parent(), &overlay.GetNode());
+    EXPECT_TRUE(Near(atScreen->LocalPosition(), {200, 200, 0})) << "100 pixels off the middle are 200 units";
 
-    auto& eye = world.ActiveScene().CreateNode("Eye");
-    eye.SetWorldPosition({0, 0, -10});
-    auto& camera = eye.Add<engine::Camera>();
-    camera.SetPixelSize({1080, 1920});
+    auto& main = AddCamera("Eye", {0, 0, -10});
+    main.GetNode().SetTag("MainCamera");
     engine::Node* onTarget = ui.SpawnUI(Spark, {0, 0, 0}, true);
     ASSERT_NE(onTarget, nullptr);
-    EXPECT_NEAR(onTarget->LocalPosition().x, 540, 1e-3) << "the middle of the screen";
-    EXPECT_NEAR(onTarget->LocalPosition().y, 960, 1e-3);
+    EXPECT_TRUE(Near(onTarget->LocalPosition(), {0, 0, 0})) << "the world origin is seen in the middle";
+
+    // A camera canvas converts through its own camera, placed elsewhere than the main one.
+    engine::ui::Canvas& seen = AddCanvas("Seen", engine::ui::RenderMode::ScreenCamera);
+    seen.SetWorldCamera(&AddCamera("Side", {100, 0, -10}));
+    seen.Refresh();
+    auto& parent = world.ActiveScene().CreateNode("Parent");
+    engine::Node* inCamera = ManagerOn(&seen).SpawnUI(Spark, {170, 480, 0}, false, &parent);
+    ASSERT_NE(inCamera, nullptr);
+    EXPECT_EQ(inCamera->Parent(), &parent) << "a given parent takes the canvas point as its local position";
+    EXPECT_TRUE(Near(inCamera->LocalPosition(), {-200, 0, 0})) << inCamera->LocalPosition().x;
+}
+
+TEST_F(PoolUITest, WithoutACanvasOrAPointOnItNothingSpawns) {
+    EXPECT_EQ(ManagerOn(nullptr).SpawnUI(Spark, {10, 10, 0}, false), nullptr);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Test/Pool/Spark cannot be spawned in the UI: the pool "
+                                                             "manager has no canvas"));
+
+    // A world canvas behind its camera: the ray never reaches its plane.
+    engine::ui::Canvas& behind = AddCanvas("Behind", engine::ui::RenderMode::World);
+    behind.SetWorldCamera(&AddCamera("Eye", {0, 0, 0}));
+    behind.GetNode().SetWorldPosition({0, 0, -5});
+    EXPECT_EQ(ManagerOn(&behind).SpawnUI(Spark, {270, 480, 0}, false), nullptr);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "misses the canvas"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -69,6 +70,20 @@ TEST(RandomHelper, PicksAndShuffles) {
     auto shuffled = RandomHelper::Shuffle(source);
     EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), source.begin()));
 
+    // The keys come from the shared generator, under its lock: the engine's main-thread source is left alone, and
+    // a test that seeds the helper gets the same order again.
+    std::vector<int> many(40);
+    std::iota(many.begin(), many.end(), 0);
+    engine::Random::Seed(8);
+    const uint32_t engineDraw = engine::Random::Bits32();
+    engine::Random::Seed(8);
+    RandomHelper::Seed(33);
+    const auto once = RandomHelper::Shuffle(many);
+    EXPECT_EQ(engine::Random::Bits32(), engineDraw);
+    RandomHelper::Seed(33);
+    EXPECT_EQ(RandomHelper::Shuffle(many), once);
+    EXPECT_NE(once, many);
+
     std::vector<int> three = {7, 8, 9};
     auto all = RandomHelper::PickRandomFromList(three, 10);
     EXPECT_EQ(std::set<int>(all.begin(), all.end()), (std::set<int>{7, 8, 9}));
@@ -97,6 +112,7 @@ TEST(RandomHelper, PicksAndShuffles) {
 
 TEST(RandomHelper, EnumValuesAndEngineDraws) {
     std::set<Tier> all, skipped;
+    marlow::EnumUtils::Seed(6);
     for (int i = 0; i < 300; ++i) {
         all.insert(marlow::EnumUtils::RandomValue<Tier>(0));
         skipped.insert(marlow::EnumUtils::RandomValue<Tier>(1));
@@ -104,6 +120,19 @@ TEST(RandomHelper, EnumValuesAndEngineDraws) {
     EXPECT_EQ(all.size(), 3u);
     EXPECT_EQ(skipped.count(Tier::Mid), 0u) << "Mid is lowest read as unsigned; Low (-1) comes last";
     EXPECT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(marlow::EnumUtils::RandomValue<Tier>(2), Tier::Low) << "only the last value is left";
+    for (int prefix : {3, 4, -1})
+        EXPECT_THROW(marlow::EnumUtils::RandomValue<Tier>(prefix), std::invalid_argument) << prefix;
+
+    // A test can seed the enumeration draws.
+    std::vector<Tier> first, again;
+    marlow::EnumUtils::Seed(12);
+    for (int i = 0; i < 30; ++i)
+        first.push_back(marlow::EnumUtils::RandomValue<Tier>(0));
+    marlow::EnumUtils::Seed(12);
+    for (int i = 0; i < 30; ++i)
+        again.push_back(marlow::EnumUtils::RandomValue<Tier>(0));
+    EXPECT_EQ(first, again);
 
     engine::Random::Seed(4);
     for (int i = 0; i < 100; ++i) {
@@ -121,9 +150,14 @@ TEST(RandomHelper, DrawsFromManyThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([] {
+            const std::vector<int> source = {1, 2, 3, 4, 5, 6};
             for (int i = 0; i < 2000; ++i) {
                 int v = RandomHelper::Next(0, 10);
                 ASSERT_TRUE(v >= 0 && v < 10);
+                if (i % 10 == 0) {
+                    auto shuffled = RandomHelper::Shuffle(source);
+                    ASSERT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), source.begin()));
+                }
             }
         });
     for (auto& thread : threads)
