@@ -92,7 +92,12 @@ engine::Node* PoolManager::SpawnUI(std::string_view templatePath, glm::vec3 posi
         return nullptr;
     }
     if (!parent) parent = UIContainer.Get();
-    return pool.Spawn(glm::vec3(*local, 0), NoRotation, glm::vec3(0), parent, true, false, true);
+    engine::Node* copy = pool.Spawn(glm::vec3(*local, 0), NoRotation, glm::vec3(0), parent, true, false, true);
+    // The copy's rectangle takes in the new position now, so that its anchored position already reads it (a copy
+    // that moves itself by its anchored position starts from the point, not from where it was parked).
+    if (copy)
+        if (auto* rect = copy->Get<engine::ui::RectTransform>()) rect->Apply();
+    return copy;
 }
 
 void PoolManager::Prewarm(std::string_view templatePath, int totalCount) {

@@ -45,7 +45,8 @@ void BuildMainScene(engine::Scene& scene) {
     scene.CreateNode("PoolManager").Add<PoolManager>();
     scene.CreateNode("ShaderVariableManager").Add<ShaderVariableManager>();
     scene.CreateNode("SoundManager").Add<SoundManager>();
-    // TODO(ui): the screen and popup managers and the canvas.
+    // TODO(ui): the screen and popup managers and the canvas; the canvas is also the PoolManager's
+    // canvasUIContainer (set before it wakes), where UI spawns such as the run-reward texts land.
     scene.CreateNode("GameManager").Add<GameManager>();
 }
 

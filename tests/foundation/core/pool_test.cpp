@@ -20,6 +20,7 @@ struct Hooks : engine::Component, marlow::IPoolObject {
 
 constexpr const char* Spark = "Test/Pool/Spark";
 constexpr const char* Tilted = "Test/Pool/Tilted";
+constexpr const char* Badge = "Test/Pool/Badge"; // a UI template, placed by its rectangle
 
 class PoolTest : public testing::Test {
 protected:
@@ -27,6 +28,9 @@ protected:
         engine::World::RegisterTemplate(Spark, [](engine::Node& root) {
             root.Add<Hooks>();
             root.AddChild("Glow").Add<Hooks>();
+        });
+        engine::World::RegisterTemplate(Badge, [](engine::Node& root) {
+            engine::ui::RectTransform::Of(root).Place({0.5f, 0.5f}, {0, 0}, {100, 100});
         });
         engine::World::RegisterTemplate(Tilted, [](engine::Node& root) {
             root.SetLocalEuler({0, 90, 0});
@@ -241,6 +245,11 @@ TEST_F(PoolUITest, UISpawnsStandAtTheCanvasPointUnderTheScreenPoint) {
     engine::Node* onTarget = ui.SpawnUI(Spark, {0, 0, 0}, true);
     ASSERT_NE(onTarget, nullptr);
     EXPECT_TRUE(Near(onTarget->LocalPosition(), {0, 0, 0})) << "the world origin is seen in the middle";
+
+    engine::Node* badge = ui.SpawnUI(Badge, {170, 380, 0}, false);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(engine::ui::RectTransform::Of(*badge).AnchoredPosition(), glm::vec2(-200, -200))
+        << "a UI copy's rectangle stands at the point at once";
 
     // A camera canvas converts through its own camera, placed elsewhere than the main one.
     engine::ui::Canvas& seen = AddCanvas("Seen", engine::ui::RenderMode::ScreenCamera);

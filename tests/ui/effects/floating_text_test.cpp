@@ -6,9 +6,11 @@
 #include "engine/render/shader_globals.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_mesh.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "foundation/core/object_manager.h"
+#include "foundation/core/pool_manager.h"
 #include "foundation/core/prefab_manager.h"
 #include "foundation/core/spawn.h"
 #include "ui/effects/small_effects.h"
@@ -103,6 +105,9 @@ TEST_F(FloatingText, ADriftingTextHoldsThenFadesOutAndLeaves) {
 
 TEST_F(FloatingText, ARunRewardTextRisesOnGameTimeAtLeastTwentyUnitsASecondAndReturnsToItsPool) {
     engine::Node& canvas = world.ActiveScene().CreateNode("Canvas");
+    auto& screen = canvas.Add<engine::ui::Canvas>();
+    screen.Refresh();
+    PoolManager::Instance().canvasUIContainer = engine::Ref<engine::ui::Canvas>(screen);
     engine::Node* node = SpawnUI(std::string(PrefabManager::Folder) + "UI_PopupText", {0, 0, 0}, false, &canvas);
     ASSERT_NE(node, nullptr);
     auto& text = *node->Get<UI_PopupText>();

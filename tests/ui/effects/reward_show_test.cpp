@@ -146,7 +146,8 @@ TEST_F(RewardShow, FloatingTextsOverUnitsAndOnTheScreen) {
     ASSERT_TRUE(renderer);
     RegisterTextPopupTemplates();
     RegisterPopupTextTemplate();
-    world.ActiveScene().CreateNode("PoolManager").Add<PoolManager>();
+    world.ActiveScene().CreateNode("PoolManager").Add<PoolManager>().canvasUIContainer =
+        engine::Ref<engine::ui::Canvas>(canvas);
     Frame();
     struct Number {
         const char* Text;
