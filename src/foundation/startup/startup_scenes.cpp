@@ -12,6 +12,7 @@
 #include "publisher_sdk/ads/internal/ks_ads_controller.h"
 #include "publisher_sdk/core/ks_load_hooks.h"
 #include "publisher_sdk/core/ks_sdk.h"
+#include "publisher_sdk/core/tracking/ks_analytics_controller.h"
 #include "telemetry/telemetry_startup.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
@@ -34,6 +35,8 @@ void BuildInitScene(engine::Scene& scene) {
     scene.CreateNode("KSSDK").Add<KestrelSDK::Public::KSSDK>();
     // Waits for the SDK's consent step, then starts the ads; it outlives the loader.
     scene.CreateNode("KSAdsController").Add<KestrelSDK::Ads::Internal::KSAdsController>();
+    // Starts tracking once the SDK has settled consent; it outlives the loader.
+    scene.CreateNode("KSAnalyticsController").Add<KestrelSDK::Analytics::Internal::KSAnalyticsController>();
     AddTelemetryObjects(scene);
     engine::Node& loader = scene.CreateNode("StartGameBehaviour");
     loader.Add<StartGameBehaviour>();

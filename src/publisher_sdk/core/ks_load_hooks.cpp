@@ -5,6 +5,7 @@
 #include "publisher_sdk/core/ks_init_funnel.h"
 #include "publisher_sdk/core/ks_internet_checker.h"
 #include "publisher_sdk/core/ks_main_thread_dispatcher.h"
+#include "publisher_sdk/core/tracking/ks_appsflyer_tracking_service.h"
 
 namespace KestrelSDK {
 
@@ -20,7 +21,7 @@ void RegisterLoadHooks() {
     });
     engine::World::AddStartupHook(engine::StartupHook::AfterFirstScene, [] {
         Utils::KSInternetChecker::AutoStart();
-        // TODO(tracking): KSAppsFlyerTrackingService::AutoInit().
+        Analytics::Tracking::Providers::AppsFlyer::KSAppsFlyerTrackingService::AutoInit();
     });
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/event.h"
 
@@ -84,6 +86,14 @@ public:
     virtual void Load(AdKind kind, const std::string& adUnitId) = 0;
     virtual bool IsReady(AdKind kind, const std::string& adUnitId) const = 0;
     virtual void Show(AdKind kind, const std::string& adUnitId) = 0;
+
+    // Whether the network has finished starting; its standard events are taken only then.
+    virtual bool IsSdkInitialized() const { return false; }
+    // One of the network's standard events (level progress, resource flows, ad views ...), with text values.
+    virtual void TrackEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& data) {
+        (void)name;
+        (void)data;
+    }
 
     FullscreenEvents& Events(AdKind kind) { return events_[static_cast<size_t>(kind)]; }
 

@@ -1,5 +1,9 @@
 #include "platform/vendors/ads/stand_in_ad_network.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/vendors/jsonl_file.h"
+
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -261,6 +265,23 @@ void StandInAdNetwork::PlayHeadless(const std::shared_ptr<State>& state, const A
     case HeadlessViewer::Ignore:
         break;
     }
+}
+
+} // namespace platform::ads
+
+namespace platform::ads {
+
+void StandInAdNetwork::TrackEvent(const std::string& name,
+                                  const std::vector<std::pair<std::string, std::string>>& data) {
+    nlohmann::ordered_json line;
+    line["event"] = name;
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : data)
+        values[key] = value;
+    line["data"] = std::move(values);
+    platform::vendors::AppendJsonLine(EventsFile, line.dump(), 256 * 1024);
+    state_->Tracked.push_back({name, data});
+    if (state_->Tracked.size() > 512) state_->Tracked.erase(state_->Tracked.begin());
 }
 
 } // namespace platform::ads

@@ -78,6 +78,16 @@ public:
 
     void Initialize() override;
     bool Initialized() const { return state_->Initialized; }
+    bool IsSdkInitialized() const override { return state_->Initialized; }
+
+    // Standard events go to "ad_network_events.jsonl" in the data folder and stay in memory for tests.
+    static constexpr const char* EventsFile = "ad_network_events.jsonl";
+    struct TrackedEvent {
+        std::string Name;
+        std::vector<std::pair<std::string, std::string>> Data;
+    };
+    void TrackEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& data) override;
+    const std::vector<TrackedEvent>& TrackedEvents() const { return state_->Tracked; }
 
     void Load(AdKind kind, const std::string& adUnitId) override;
     bool IsReady(AdKind kind, const std::string& adUnitId) const override;
@@ -104,6 +114,7 @@ private:
         bool Showing = false;
         uint64_t ShowSerial = 0;
         int LoadRequests = 0;
+        std::vector<TrackedEvent> Tracked;
         uint64_t NextCreative = 1;
         std::map<std::pair<AdKind, std::string>, Unit> Units;
         struct Delivery {

@@ -1,0 +1,87 @@
+#include "platform/vendors/analytics/analytics_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/main_queue.h"
+#include "platform/vendors/jsonl_file.h"
+
+namespace platform::vendors {
+namespace {
+
+std::unique_ptr<AnalyticsService>& Slot() {
+    static std::unique_ptr<AnalyticsService> service;
+    return service;
+}
+
+nlohmann::ordered_json ParametersJson(const std::vector<AnalyticsParameter>& parameters) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& p : parameters)
+        std::visit([&](const auto& v) { object[p.Name] = v; }, p.Value);
+    return object;
+}
+
+} // namespace
+
+AnalyticsService& AnalyticsService::Current() {
+    if (!Slot()) Slot() = std::make_unique<AnalyticsStandIn>();
+    return *Slot();
+}
+
+void AnalyticsService::Use(std::unique_ptr<AnalyticsService> service) { Slot() = std::move(service); }
+
+void AnalyticsStandIn::CheckAndFixDependencies(std::function<void(const DependencyResult&)> done) {
+    if (behaviour_ == Behaviour::Silence || !done) return;
+    DependencyResult result;
+    if (behaviour_ == Behaviour::Unavailable) result.Status = "UnavailableMissing";
+    if (behaviour_ == Behaviour::Fail) {
+        result.Faulted = true;
+        result.Message = "the analytics service could not start";
+    }
+    engine::MainQueue::Post([done = std::move(done), result] { done(result); });
+}
+
+void AnalyticsStandIn::Keep(Record record) {
+    nlohmann::ordered_json line;
+    line["kind"] = record.Kind;
+    if (!record.Name.empty()) line["name"] = record.Name;
+    if (record.Kind == "event") line["params"] = ParametersJson(record.Parameters);
+    if (record.Kind == "user_property" || record.Kind == "user_id") line["value"] = record.Value;
+    if (record.Kind == "consent") line["settings"] = ParametersJson(record.Parameters);
+    AppendJsonLine(FileName, line.dump(), MaxFileBytes);
+    recent_.push_back(std::move(record));
+    if (recent_.size() > MaxRecent) recent_.erase(recent_.begin());
+}
+
+void AnalyticsStandIn::SetUserId(const std::string& userId) { Keep({"user_id", "", {}, userId}); }
+
+void AnalyticsStandIn::SetUserProperty(const std::string& name, const std::string& value) {
+    Keep({"user_property", name, {}, value});
+}
+
+void AnalyticsStandIn::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+    Keep({"event", name, parameters, ""});
+}
+
+void AnalyticsStandIn::SetConsent(const std::vector<std::pair<std::string, ConsentStatus>>& consent) {
+    std::vector<AnalyticsParameter> settings;
+    for (const auto& [type, status] : consent)
+        settings.push_back({type, std::string(status == ConsentStatus::Granted ? "granted" : "denied")});
+    Keep({"consent", "", settings, ""});
+}
+
+void AnalyticsStandIn::ResetAnalyticsData() { Keep({"reset", "", {}, ""}); }
+
+std::vector<AnalyticsStandIn::Record> AnalyticsStandIn::Events() const {
+    std::vector<Record> events;
+    for (const auto& r : recent_)
+        if (r.Kind == "event") events.push_back(r);
+    return events;
+}
+
+std::string AnalyticsStandIn::UserProperty(const std::string& name) const {
+    for (auto it = recent_.rbegin(); it != recent_.rend(); ++it)
+        if (it->Kind == "user_property" && it->Name == name) return it->Value;
+    return "";
+}
+
+} // namespace platform::vendors
