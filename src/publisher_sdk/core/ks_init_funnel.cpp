@@ -1,7 +1,5 @@
 #include "publisher_sdk/core/ks_init_funnel.h"
 
-#include "platform/vendors/analytics/analytics_service.h"
-
 #include <algorithm>
 
 #include "engine/core/clock.h"
@@ -213,20 +211,12 @@ std::string KSInitFunnel::Issues() {
 }
 
 bool KSInitFunnel::TryLogNative(const std::string& name, const KSParams& parameters) {
-    // Straight to the analytics service, before its check has finished: whole numbers as 64-bit numbers,
-    // everything else as text ("" for none).
-    std::vector<platform::vendors::AnalyticsParameter> converted;
-    for (const auto& [key, value] : parameters) {
-        if (const auto* i = std::get_if<int64_t>(&value))
-            converted.push_back({key, *i});
-        else if (const auto* j = std::get_if<int32_t>(&value))
-            converted.push_back({key, static_cast<int64_t>(*j)});
-        else
-            converted.push_back({key, KSValueText(value)});
-    }
-    platform::vendors::AnalyticsService::Current().LogEvent(name, converted);
-    KSLogHelper::TrackingLog("[InitFunnel] " + name + " (native)");
-    return true;
+    (void)parameters;
+    // TODO(tracking): send the event straight through the analytics stand-in (64-bit and 32-bit integers as
+    // 64-bit numbers, everything else as text, "" for none), log the tracking line "[InitFunnel] " + name +
+    // " (native)" and return true. Until that path exists the start step travels through the sink like the others.
+    KSLogHelper::Warning("[InitFunnel] " + name + " native: no direct analytics path on this device");
+    return false;
 }
 
 } // namespace KestrelSDK::Public::Core
