@@ -1,4 +1,9 @@
 // The SDK as the game starts it: in the loader scene, with the loader waiting for it.
+#include "platform/vendors/analytics/analytics_service.h"
+#include "publisher_sdk/core/tracking/ks_applovin_event_service.h"
+#include "publisher_sdk/core/tracking/ks_firebase_tracking_service.h"
+#include "publisher_sdk/core/tracking/ks_tracking.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
@@ -28,6 +33,14 @@ protected:
         KSEvent::Tracking::LogEventWithParams.Clear();
         KSEvent::Tracking::LogEventWithParams.Add(
             [this](const std::string& name, const KSParams& parameters) { events.push_back({name, parameters}); });
+        // The real tracking half: what it sends is read back from the analytics stand-in.
+        Analytics::Tracking::Providers::Firebase::KSFirebaseTrackingService::ResetForTests();
+        Analytics::Tracking::Providers::AppLovin::KSAppLovinEventService::ResetForTests();
+        Analytics::Tracking::Public::KSTracking::Instance().DestroyEvent();
+        KSEvent::Tracking::OnProviderReady.Clear();
+        auto analytics = std::make_unique<platform::vendors::AnalyticsStandIn>();
+        analytics_ = analytics.get();
+        platform::vendors::AnalyticsService::Use(std::move(analytics));
         world.emplace();
         ASSERT_TRUE(world->StartFirstScene(marlow::InitSceneName));
     }
@@ -39,25 +52,38 @@ protected:
         }
         return -1;
     }
+    // The events that reached the analytics service, after those seen on the bus.
+    std::vector<LoggedEvent> All() const {
+        std::vector<LoggedEvent> all;
+        if (!analytics_) return all;
+        for (const auto& record : analytics_->Events()) {
+            LoggedEvent e{record.Name, {}};
+            for (const auto& p : record.Parameters)
+                std::visit([&](const auto& v) { e.Parameters[p.Name] = v; }, p.Value);
+            all.push_back(std::move(e));
+        }
+        return all;
+    }
     std::vector<std::string> FunnelNames() const {
         std::vector<std::string> names;
-        for (const auto& e : events)
+        for (const auto& e : All())
             if (e.Name.starts_with("sdk_init_")) names.push_back(e.Name);
         return names;
     }
     std::vector<LoggedEvent> Named(const std::string& name) const {
         std::vector<LoggedEvent> found;
-        for (const auto& e : events)
+        for (const auto& e : All())
             if (e.Name == name) found.push_back(e);
         return found;
     }
 
     std::optional<engine::World> world;
     std::vector<LoggedEvent> events;
+    platform::vendors::AnalyticsStandIn* analytics_ = nullptr;
 };
 
 TEST_F(SdkInTheLoader, ANormalStartSendsTheWholeFunnelAndTheLoaderPassesPromptly) {
-    FakeModules();
+    FakeModules(/*ads=*/true, /*tracking=*/false);
     Launch();
     const double seconds = RunUntilMainScene(5);
     ASSERT_GE(seconds, 0);
@@ -74,7 +100,7 @@ TEST_F(SdkInTheLoader, ANormalStartSendsTheWholeFunnelAndTheLoaderPassesPromptly
 }
 
 TEST_F(SdkInTheLoader, AdsThatNeverReportHoldTheLoaderTwentySeconds) {
-    FakeModules(/*ads=*/false);
+    FakeModules(/*ads=*/false, /*tracking=*/false);
     Launch();
     // The game's own ads report within ten seconds whatever their network does: this start goes without them.
     auto* ads = world->FindFirst<KestrelSDK::Ads::Internal::KSAdsController>();
@@ -96,7 +122,7 @@ TEST_F(SdkInTheLoader, AdsThatNeverReportHoldTheLoaderTwentySeconds) {
 }
 
 TEST_F(SdkInTheLoader, SilentConsentLetsTheStartGoOnAfterFiveSeconds) {
-    FakeModules();
+    FakeModules(/*ads=*/true, /*tracking=*/false);
     ConsentStandIn::Main()->Script(ConsentStandIn::Behaviour::Silence);
     Launch();
     const double seconds = RunUntilMainScene(10);
@@ -107,7 +133,7 @@ TEST_F(SdkInTheLoader, SilentConsentLetsTheStartGoOnAfterFiveSeconds) {
 }
 
 TEST_F(SdkInTheLoader, ARequiredFormHoldsTheStartUntilThePlayerAnswers) {
-    FakeModules();
+    FakeModules(/*ads=*/true, /*tracking=*/false);
     ConsentStandIn::Main()->Script(ConsentStandIn::Behaviour::Required);
     // The form is drawn from the game's pictures.
     engine::render::PictureStore::Main().SetReader(
@@ -126,14 +152,14 @@ TEST_F(SdkInTheLoader, ARequiredFormHoldsTheStartUntilThePlayerAnswers) {
 }
 
 TEST_F(SdkInTheLoader, TheSecondLaunchKeepsTheUserIdAndCountsTwo) {
-    FakeModules();
+    FakeModules(/*ads=*/true, /*tracking=*/false);
     Launch();
     ASSERT_GE(RunUntilMainScene(5), 0);
     const std::string firstId = KSIdentity::UserId();
     world.reset();
     // The process ends and a new one starts on the same data folder.
     ResetSdkState();
-    FakeModules();
+    FakeModules(/*ads=*/true, /*tracking=*/false);
     Launch();
     ASSERT_GE(RunUntilMainScene(5), 0);
     EXPECT_EQ(KSIdentity::UserId(), firstId);

@@ -62,10 +62,10 @@ void AnalyticsStandIn::LogEvent(const std::string& name, const std::vector<Analy
     Keep({"event", name, parameters, ""});
 }
 
-void AnalyticsStandIn::SetConsent(const std::vector<std::pair<std::string, ConsentStatus>>& consent) {
+void AnalyticsStandIn::SetConsent(const std::vector<std::pair<std::string, AnalyticsConsent>>& consent) {
     std::vector<AnalyticsParameter> settings;
     for (const auto& [type, status] : consent)
-        settings.push_back({type, std::string(status == ConsentStatus::Granted ? "granted" : "denied")});
+        settings.push_back({type, std::string(status == AnalyticsConsent::Granted ? "granted" : "denied")});
     Keep({"consent", "", settings, ""});
 }
 

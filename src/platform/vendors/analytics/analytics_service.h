@@ -31,7 +31,7 @@ struct DependencyResult {
     bool Available() const { return !Faulted && !Cancelled && Status == "Available"; }
 };
 
-enum class ConsentStatus { Granted, Denied };
+enum class AnalyticsConsent { Granted, Denied };
 
 class AnalyticsService {
 public:
@@ -43,7 +43,7 @@ public:
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
     virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
     // Consent types ("ad_user_data", "ad_personalization", "ad_storage", "analytics_storage") with their status.
-    virtual void SetConsent(const std::vector<std::pair<std::string, ConsentStatus>>& consent) = 0;
+    virtual void SetConsent(const std::vector<std::pair<std::string, AnalyticsConsent>>& consent) = 0;
     // Forgets what was collected so far.
     virtual void ResetAnalyticsData() = 0;
 
@@ -81,7 +81,7 @@ public:
     void SetUserId(const std::string& userId) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
-    void SetConsent(const std::vector<std::pair<std::string, ConsentStatus>>& consent) override;
+    void SetConsent(const std::vector<std::pair<std::string, AnalyticsConsent>>& consent) override;
     void ResetAnalyticsData() override;
 
     const std::vector<Record>& Recent() const { return recent_; }

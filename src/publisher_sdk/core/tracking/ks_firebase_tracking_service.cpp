@@ -15,7 +15,7 @@ using KestrelSDK::Public::Common::KSEvent;
 using KestrelSDK::Public::Core::KSInitFunnel;
 using platform::vendors::AnalyticsParameter;
 using platform::vendors::AnalyticsService;
-using platform::vendors::ConsentStatus;
+using platform::vendors::AnalyticsConsent;
 using platform::vendors::DependencyResult;
 using Utils::KSLogHelper;
 
@@ -152,7 +152,7 @@ void KSFirebaseTrackingService::SetConsent(bool isConsent, bool isATTAuthorized)
         auto& consent = KestrelSDK::Public::Consent::KSConsentManager::Instance();
         const bool adData = consent.CanRequestAds() && isATTAuthorized;
         const bool adPersonalization = consent.HasConsentForAds() && isATTAuthorized;
-        auto status = [](bool granted) { return granted ? ConsentStatus::Granted : ConsentStatus::Denied; };
+        auto status = [](bool granted) { return granted ? AnalyticsConsent::Granted : AnalyticsConsent::Denied; };
         Service().SetConsent({{"ad_user_data", status(adData)},
                               {"ad_personalization", status(adPersonalization)},
                               {"ad_storage", status(adData)},
