@@ -41,7 +41,7 @@ void Node::MoveTo(Scene& scene) {
 }
 
 void Node::SetParent(Node* parent, bool keepWorldPose) {
-    if (IsSceneRoot()) throw std::logic_error("a scene root cannot be moved");
+    RefuseOnSceneRoot();
     Node* target = parent ? parent : &scene_->Root();
     if (target == this || target->IsChildOf(*this)) throw std::logic_error("a node cannot be moved under itself");
     if (target == parent_) return;
@@ -131,6 +131,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.node_ = this;
     components_.push_back(std::move(component));
+    typeMasks_.clear();
     World& world = GetWorld();
     if (world.Building())
         world.QueueHooks(added);
@@ -141,6 +142,25 @@ void Node::Attach(std::unique_ptr<Component> component) {
 }
 
 bool Node::IsRemoved(const Component& component) { return component.destroyed_; }
+
+void Node::RemoveComponent(const Component& component) {
+    const auto at = std::find_if(components_.begin(), components_.end(),
+                                 [&](const auto& owned) { return owned.get() == &component; });
+    if (at == components_.end()) return;
+    std::unique_ptr<Component> removed = std::move(*at);
+    components_.erase(at);
+    typeMasks_.clear();
+}
+
+uint64_t Node::TypeMask(const std::type_info& type, bool (*isA)(const Component&)) const {
+    for (const TypeMaskEntry& entry : typeMasks_)
+        if (entry.Type == &type) return entry.Mask;
+    uint64_t mask = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (isA(*components_[i])) mask |= uint64_t(1) << i;
+    typeMasks_.push_back({&type, mask});
+    return mask;
+}
 
 bool Node::ActiveInHierarchy() const {
     for (const Node* node = this; node; node = node->parent_)
@@ -197,6 +217,10 @@ void Node::MarkDestroying() {
 
 // ---- transform
 
+void Node::RefuseOnSceneRoot() const {
+    if (IsSceneRoot()) throw std::logic_error("a scene root cannot be moved");
+}
+
 void Node::MarkTransformDirty() {
     worldDirty_ = true;
     ++transformVersion_;
@@ -205,21 +229,25 @@ void Node::MarkTransformDirty() {
 }
 
 void Node::SetLocalPosition(const glm::vec3& position) {
+    RefuseOnSceneRoot();
     localPosition_ = position;
     MarkTransformDirty();
 }
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
+    RefuseOnSceneRoot();
     localRotation_ = rotation;
     MarkTransformDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
+    RefuseOnSceneRoot();
     localScale_ = scale;
     MarkTransformDirty();
 }
 
 void Node::SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    RefuseOnSceneRoot();
     localPosition_ = position;
     localRotation_ = rotation;
     localScale_ = scale;
@@ -259,9 +287,12 @@ glm::vec3 Node::QuatToEuler(const glm::quat& q) {
 
 const glm::mat4& Node::LocalToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        // Translate * rotate * scale, written straight into the columns rather than multiplied out.
+        const glm::mat3 rotation = glm::mat3_cast(localRotation_);
+        const glm::mat4 local(glm::vec4(rotation[0] * localScale_.x, 0), glm::vec4(rotation[1] * localScale_.y, 0),
+                              glm::vec4(rotation[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
+        // The scene's root stays at the origin (it cannot be moved), so top-level objects skip a multiplication.
+        localToWorld_ = parent_ && !parent_->IsSceneRoot() ? parent_->LocalToWorld() * local : local;
         worldDirty_ = false;
     }
     return localToWorld_;

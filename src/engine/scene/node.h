@@ -5,9 +5,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <bit>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -67,10 +70,13 @@ public:
     }
     template <class T>
     T* Get() const {
-        for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && found->Alive() && !IsRemoved(*component))
-                return found;
-        return nullptr;
+        T* found = nullptr;
+        ForEach<T>([&](T& component) {
+            if (!component.Alive()) return true;
+            found = &component;
+            return false;
+        });
+        return found;
     }
     template <class T>
     T& GetOrAdd() {
@@ -79,8 +85,27 @@ public:
     }
     template <class T>
     void GetAll(std::vector<T*>& out) const {
-        for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !IsRemoved(*component)) out.push_back(found);
+        ForEach<T>([&](T& component) {
+            out.push_back(&component);
+            return true;
+        });
+    }
+    // Calls visit(T&) for each component that is a T, in order, leaving out removed ones, until visit returns
+    // false. Only the components attached when the call begins are visited.
+    template <class T, class Visit>
+    void ForEach(Visit&& visit) const {
+        const size_t count = components_.size();
+        if (count > MaskedComponents || !Alive()) {
+            for (size_t i = 0; i < count; ++i)
+                if (auto* found = dynamic_cast<T*>(components_[i].get()); found && !IsRemoved(*components_[i]))
+                    if (!visit(*found)) return;
+            return;
+        }
+        for (uint64_t mask = TypeMask(typeid(T), IsA<T>); mask != 0; mask &= mask - 1) {
+            Component& component = *components_[size_t(std::countr_zero(mask))];
+            if (IsRemoved(component)) continue;
+            if (!visit(*Cast<T>(component))) return;
+        }
     }
     // This node's first, then its descendants' depth first in child order.
     template <class T>
@@ -156,7 +181,30 @@ private:
     Node(Scene& scene, Node* parent, std::string name);
     void Attach(std::unique_ptr<Component> component);
     static bool IsRemoved(const Component& component);
+    // Takes a component out of the list and only then destroys it, so that its destructor no longer finds it.
+    void RemoveComponent(const Component& component);
+
+    // Which components are of a type, one bit for each of the first MaskedComponents: a dynamic_cast compares
+    // type names under this ABI, so each type is tested once and the answer kept until the list changes.
+    static constexpr size_t MaskedComponents = 64;
+    struct TypeMaskEntry {
+        const std::type_info* Type;
+        uint64_t Mask;
+    };
+    uint64_t TypeMask(const std::type_info& type, bool (*isA)(const Component&)) const;
+    template <class T>
+    static bool IsA(const Component& component) {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    }
+    template <class T>
+    static T* Cast(Component& component) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(&component); // the mask says it is one
+        else
+            return dynamic_cast<T*>(&component); // an interface beside Component
+    }
     void MarkTransformDirty();
+    void RefuseOnSceneRoot() const;
     void PropagateActive(bool becameActive);
     void MarkDestroying();
     bool IsSceneRoot() const { return parent_ == nullptr; }
@@ -170,6 +218,7 @@ private:
     Node* parent_;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<TypeMaskEntry> typeMasks_; // cleared whenever components_ changes
     bool activeSelf_ = true;
     bool destroying_ = false;
 

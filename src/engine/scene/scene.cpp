@@ -95,6 +95,7 @@ void World::Enable(Component& component) {
 void World::Disable(Component& component) {
     if (!component.inUpdateList_) return;
     component.inUpdateList_ = false;
+    staleUpdates_ = true;
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
@@ -124,7 +125,9 @@ void World::BuildTogether(const std::function<void()>& build) {
 
 void World::MergeNewlyEnabled() {
     auto valid = [](const UpdateEntry& e) { return e.Target->inUpdateList_ && e.Target->updateSerial_ == e.Serial; };
-    std::erase_if(updates_, [&](const UpdateEntry& e) { return !valid(e); });
+    // Entries go stale only when their component is disabled; otherwise the list need not be walked.
+    if (staleUpdates_) std::erase_if(updates_, [&](const UpdateEntry& e) { return !valid(e); });
+    staleUpdates_ = false;
     if (newlyEnabled_.empty()) return;
     for (const auto& entry : newlyEnabled_)
         if (valid(entry)) updates_.push_back(entry);
@@ -244,9 +247,7 @@ void World::FlushDestroyed() {
 
         for (auto& component : components) {
             if (!component) continue;
-            auto& list = component->node_->components_;
-            Component* target = component.Get();
-            std::erase_if(list, [target](const auto& c) { return c.get() == target; });
+            component->node_->RemoveComponent(*component);
         }
         for (auto& node : nodes) {
             if (!node || !node->parent_) continue;

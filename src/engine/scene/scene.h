@@ -176,6 +176,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> newlyEnabled_;
+    bool staleUpdates_ = false; // a component in updates_ was disabled since the list was last cleaned
     std::vector<std::weak_ptr<Object::Life>> startQueue_;
     std::vector<std::weak_ptr<Object::Life>> pendingHooks_;
     std::vector<Ref<Node>> destroyNodes_;
