@@ -1,9 +1,12 @@
 #include "engine/render/batch.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace engine::render {
 
@@ -74,6 +77,19 @@ Quad Quad::Rect(glm::vec2 min, glm::vec2 max, float z, glm::vec2 uvTopLeft, glm:
     return quad;
 }
 
+Quad Quad::PlacedRect(const glm::mat4& toTarget, glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft,
+                      glm::vec2 uvBottomRight, glm::vec4 color) {
+    const glm::vec4 origin = toTarget[0] * min.x + toTarget[1] * min.y + toTarget[3];
+    const glm::vec4 across = toTarget[0] * (max.x - min.x), up = toTarget[1] * (max.y - min.y);
+    Quad quad;
+    quad.Corners = {glm::vec3(origin), glm::vec3(origin + across), glm::vec3(origin + across + up),
+                    glm::vec3(origin + up)};
+    quad.Uvs = {glm::vec2(uvTopLeft.x, uvBottomRight.y), uvBottomRight, glm::vec2(uvBottomRight.x, uvTopLeft.y),
+                uvTopLeft};
+    quad.Colors = {color, color, color, color};
+    return quad;
+}
+
 Quad Quad::Transformed(const glm::mat4& matrix) const {
     Quad out = *this;
     for (auto& corner : out.Corners)
@@ -97,6 +113,19 @@ void Pass::Clear() {
     sortDepth_.reset();
 }
 
+void Pass::Reorder(size_t first, std::span<const uint32_t> order) {
+    if (first > quads_.size() || order.size() != quads_.size() - first)
+        throw std::invalid_argument("[Render] a reorder must name every quad after its start once");
+    reordered_.assign(quads_.begin() + std::ptrdiff_t(first), quads_.end());
+    std::vector<bool> placed(order.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] >= order.size() || placed[order[i]])
+            throw std::invalid_argument("[Render] a reorder must name every quad after its start once");
+        placed[order[i]] = true;
+        quads_[first + i] = reordered_[order[i]];
+    }
+}
+
 uint16_t Pass::InternMaterial(const Material& material) {
     // Few distinct materials a frame; the normal one is always index 0.
     for (size_t i = 0; i < materials_.size(); ++i)
@@ -114,14 +143,13 @@ void Pass::Add(const Quad& quad, const TextureRef& texture, const Material& mate
             textures_.push_back(used);
         lastTextureId_ = id;
     }
-    QueuedQuad& queued = quads_.emplace_back();
-    queued.Shape = quad;
-    queued.TextureId = id;
-    queued.MaterialIndex = material == Material{} ? 0 : InternMaterial(material);
-    queued.ClipIndex = clipStack_.empty() ? 0 : clipStack_.back();
-    queued.Key = key;
+    const uint16_t materialIndex = material == Material{} ? 0 : InternMaterial(material);
+    const uint16_t clip = clipStack_.empty() ? 0 : clipStack_.back();
+    float depth = 0;
     if (kind_ == PassKind::World)
-        queued.Depth = sortDepth_ ? *sortDepth_ : DepthOf((quad.Corners[0] + quad.Corners[2]) * 0.5f);
+        depth = sortDepth_ ? *sortDepth_ : DepthOf((quad.Corners[0] + quad.Corners[2]) * 0.5f);
+    // Made in place: the quad is copied once.
+    quads_.emplace_back(quad, id, materialIndex, clip, key, depth);
 }
 
 float Pass::DepthOf(glm::vec3 point) const {
@@ -175,24 +203,83 @@ const TextureRef& Pass::TextureById(uint32_t id) const {
 
 // --- Batching ---
 
+namespace {
+
+// Offsets a signed value so that unsigned comparison orders it as before.
+uint32_t Biased(int32_t value) { return std::bit_cast<uint32_t>(value) ^ 0x80000000u; }
+
+// A float's bits rearranged so that unsigned comparison orders them as the floats (-0 counts as +0).
+uint32_t Ordered(float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value + 0.0f);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// The bytes of a key that sorting looks at, least significant first: the four of the depth, then the eight of the
+// placement. The index is left out: keys start in queue order, and a radix sort keeps that order among equals.
+constexpr int SortedBytes = 12;
+
+uint8_t SortedByte(const DrawKey& key, int byte) {
+    return byte < 4 ? uint8_t(key.DepthAndIndex >> (32 + 8 * byte)) : uint8_t(key.Placement >> (8 * (byte - 4)));
+}
+
+// Sorts keys that are in queue order by placement and depth, keeping queue order among equals: a byte at a time
+// from the least significant (a radix sort), skipping the bytes that all keys share. Most passes have a few layers
+// and orders, and an orthographic view gives every quad one depth, so one or two rounds over the keys do it, with
+// none of the unpredictable branches of a comparison sort.
+void RadixSort(std::vector<DrawKey>& keys, std::vector<DrawKey>& spare) {
+    DrawKey differing; // the bits in which some key differs from the first
+    for (const DrawKey& key : keys) {
+        differing.Placement |= key.Placement ^ keys[0].Placement;
+        differing.DepthAndIndex |= key.DepthAndIndex ^ keys[0].DepthAndIndex;
+    }
+    spare.resize(keys.size());
+    for (int byte = 0; byte < SortedBytes; ++byte) {
+        if (SortedByte(differing, byte) == 0) continue;
+        std::array<uint32_t, 256> starts{}; // counts first, then where each byte value's keys begin
+        for (const DrawKey& key : keys)
+            ++starts[SortedByte(key, byte)];
+        uint32_t start = 0;
+        for (uint32_t& slot : starts)
+            start += std::exchange(slot, start);
+        for (const DrawKey& key : keys)
+            spare[starts[SortedByte(key, byte)]++] = key;
+        keys.swap(spare);
+    }
+}
+
+} // namespace
+
+DrawKey DrawKey::Of(const QueuedQuad& quad, uint32_t index, bool byDepth) {
+    DrawKey key;
+    key.Placement = uint64_t(Biased(quad.Key.Layer)) << 32 | Biased(quad.Key.Order);
+    // Farther first: the larger the depth, the smaller its word.
+    const uint32_t depth = byDepth ? ~Ordered(quad.Depth) : 0;
+    key.DepthAndIndex = uint64_t(depth) << 32 | index;
+    return key;
+}
+
 void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches) {
+    BatchScratch scratch;
+    BuildBatches(pass, order, batches, scratch);
+}
+
+void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches, BatchScratch& scratch) {
     const auto quads = pass.Quads();
-    order.resize(quads.size());
-    for (uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    std::vector<DrawKey>& keys = scratch.Keys;
+    order.clear();
     batches.clear();
+    keys.clear();
     if (quads.empty()) return;
 
-    const bool world = pass.Kind() == PassKind::World;
-    // Ties fall back to the queue index, which makes the sort stable without the temporary buffer of stable_sort.
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const QueuedQuad& qa = quads[a];
-        const QueuedQuad& qb = quads[b];
-        if (qa.Key.Layer != qb.Key.Layer) return qa.Key.Layer < qb.Key.Layer;
-        if (qa.Key.Order != qb.Key.Order) return qa.Key.Order < qb.Key.Order;
-        if (world && qa.Depth != qb.Depth) return qa.Depth > qb.Depth;
-        return a < b;
-    });
+    const bool byDepth = pass.Kind() == PassKind::World;
+    keys.reserve(quads.size());
+    for (uint32_t i = 0; i < quads.size(); ++i)
+        keys.push_back(DrawKey::Of(quads[i], i, byDepth));
+    // UI drawn in hierarchy order, and pictures queued in their order, need no sort at all.
+    if (!std::is_sorted(keys.begin(), keys.end())) RadixSort(keys, scratch.Sorted);
+    order.reserve(keys.size());
+    for (const DrawKey& key : keys)
+        order.push_back(key.Index());
 
     for (uint32_t i = 0; i < order.size(); ++i) {
         const QueuedQuad& q = quads[order[i]];

@@ -105,6 +105,10 @@ struct Quad {
     // The same rectangle with explicit uvs (top-left, bottom-right), for glyphs and parts of pictures.
     static Quad Rect(glm::vec2 min, glm::vec2 max, float z, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
                      glm::vec4 color = glm::vec4(1));
+    // The same rectangle, drawn in a flat space (z = 0) that the matrix places: the corners are the transformed
+    // bottom-left one plus the transformed edges, cheaper than transforming each corner.
+    static Quad PlacedRect(const glm::mat4& toTarget, glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft,
+                           glm::vec2 uvBottomRight, glm::vec4 color = glm::vec4(1));
     Quad Transformed(const glm::mat4& matrix) const;
 };
 
@@ -158,6 +162,10 @@ public:
     void PopClip();
     std::optional<ClipRect> CurrentClip() const;
 
+    // Puts the quads queued from `first` on in another order: the i-th becomes the one that was order[i] places
+    // after `first`. The order must name each of them once. UI canvases use it to group pictures of one texture.
+    void Reorder(size_t first, std::span<const uint32_t> order);
+
     // Empties the pass for the next frame, keeping its storage.
     void Clear();
 
@@ -178,6 +186,7 @@ private:
     std::optional<float> sortDepth_;
     glm::ivec2 viewport_{0, 0};
     std::vector<QueuedQuad> quads_;
+    std::vector<QueuedQuad> reordered_; // scratch for Reorder
     std::vector<Material> materials_;
     std::vector<ClipRect> clips_;      // index 0 is the unused "no clip" entry
     std::vector<uint16_t> clipStack_;  // indices into clips_
@@ -194,8 +203,30 @@ struct Batch {
     uint32_t QuadCount = 0;
 };
 
+// Where one queued quad falls in its pass's draw order, packed into two words so that sorting moves 16 bytes of
+// integers rather than the quads: layer and order, then depth (farther first, world passes only), then the queue
+// index, which keeps ties in the order they were queued.
+struct DrawKey {
+    uint64_t Placement = 0; // layer in the high half, order in the low, both biased to sort as unsigned
+    uint64_t DepthAndIndex = 0;
+
+    static DrawKey Of(const QueuedQuad& quad, uint32_t index, bool byDepth);
+    uint32_t Index() const { return uint32_t(DepthAndIndex); }
+    friend bool operator<(const DrawKey& a, const DrawKey& b) {
+        return a.Placement != b.Placement ? a.Placement < b.Placement : a.DepthAndIndex < b.DepthAndIndex;
+    }
+};
+
+// Storage that BuildBatches reuses from frame to frame.
+struct BatchScratch {
+    std::vector<DrawKey> Keys;
+    std::vector<DrawKey> Sorted;
+};
+
 // Sorts a pass's quads (stable, by its kind's rule) and cuts them into batches. `order` receives the quad
 // indices in draw order; both vectors are cleared first and keep their storage.
+void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches, BatchScratch& scratch);
+// The same with scratch storage of its own.
 void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches);
 
 } // namespace engine::render

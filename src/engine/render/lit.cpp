@@ -7,11 +7,7 @@
 
 namespace engine::render {
 
-uint32_t PackColor(glm::vec4 color) {
-    // Called for every vertex of every quad: a plain rounding add rather than lround.
-    const auto channel = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return channel(color.r) | channel(color.g) << 8 | channel(color.b) << 16 | channel(color.a) << 24;
-}
+uint32_t PackColor(glm::vec4 color) { return PackColors({color, color, color, color})[0]; }
 
 void LitPass::Clear() {
     vertices_.clear();

@@ -5,7 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +68,18 @@ private:
     glm::vec3 ambient_{0.35f, 0.35f, 0.4f};
 };
 
+// RGBA8, red first in memory as the vertex formats read it. Channels are clamped to 0..1 (NaN counts as 0) and
+// rounded.
 uint32_t PackColor(glm::vec4 color);
+
+// The four corner colours of a quad at once: this runs for every quad of every frame, and one pass over the
+// sixteen channels lets the compiler work on four of them at a time.
+inline std::array<uint32_t, 4> PackColors(const std::array<glm::vec4, 4>& colors) {
+    const auto channels = std::bit_cast<std::array<float, 16>>(colors);
+    std::array<uint8_t, 16> bytes;
+    for (size_t i = 0; i < channels.size(); ++i)
+        bytes[i] = uint8_t(std::min(std::max(0.0f, channels[i]), 1.0f) * 255.0f + 0.5f);
+    return std::bit_cast<std::array<uint32_t, 4>>(bytes);
+}
 
 } // namespace engine::render

@@ -5,17 +5,20 @@
 namespace engine::render {
 
 void QuadBatcher::Prepare(const Pass& pass) {
-    BuildBatches(pass, order_, batches_);
+    BuildBatches(pass, order_, batches_, scratch_);
     const auto quads = pass.Quads();
-    vertices_.resize(order_.size() * 4);
     static constexpr uint16_t LocalCorners[4][2] = {{0, 0}, {65535, 0}, {65535, 65535}, {0, 65535}};
+    // The storage only grows: every vertex below is written, so none is cleared first.
+    vertexCount_ = order_.size() * 4;
+    if (vertices_.size() < vertexCount_) vertices_.resize(vertexCount_);
     QuadVertex* out = vertices_.data();
     for (const uint32_t index : order_) {
         const Quad& quad = quads[index].Shape;
-        for (int corner = 0; corner < 4; ++corner, ++out) {
+        const std::array<uint32_t, 4> colors = PackColors(quad.Colors);
+        for (size_t corner = 0; corner < 4; ++corner, ++out) {
             out->Position = quad.Corners[corner];
             out->Uv = quad.Uvs[corner];
-            out->Color = PackColor(quad.Colors[corner]);
+            out->Color = colors[corner];
             out->Local[0] = LocalCorners[corner][0];
             out->Local[1] = LocalCorners[corner][1];
         }

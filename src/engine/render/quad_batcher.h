@@ -22,13 +22,15 @@ class QuadBatcher {
 public:
     // Four vertices for each quad, in draw order; batch i covers quads FirstQuad .. FirstQuad + QuadCount.
     void Prepare(const Pass& pass);
-    std::span<const QuadVertex> Vertices() const { return vertices_; }
+    std::span<const QuadVertex> Vertices() const { return {vertices_.data(), vertexCount_}; }
     std::span<const Batch> Batches() const { return batches_; }
 
 private:
+    BatchScratch scratch_;
     std::vector<uint32_t> order_;
     std::vector<Batch> batches_;
-    std::vector<QuadVertex> vertices_;
+    std::vector<QuadVertex> vertices_; // at least vertexCount_ long
+    size_t vertexCount_ = 0;
 };
 
 } // namespace engine::render

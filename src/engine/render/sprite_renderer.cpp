@@ -10,28 +10,39 @@ glm::vec2 SpriteRenderer::Size() const {
     return sprite_.PixelSize / std::max(pixelsPerUnit_, 1e-4f);
 }
 
-void SpriteRenderer::Draw(render::Pass& pass, const render::DrawContext&) {
-    if (color_.a <= 0) return;
-    render::SpriteShape shape;
-    shape.Picture = sprite_;
-    shape.Size = Size();
-    shape.Pivot = pivot_;
-    shape.Color = color_;
-    shape.Mode = mode_;
-    shape.FlipX = flipX_;
-    shape.FlipY = flipY_;
-    shape.PixelsPerUnit = pixelsPerUnit_;
-    render::DrawSprite(pass, shape, GetNode().LocalToWorld(), material_, {sortingLayer_, sortingOrder_});
+const SpriteRenderer::WorldShape& SpriteRenderer::CurrentShape() const {
+    const Node& node = GetNode();
+    if (world_.TransformVersion == node.TransformVersion() && world_.ShapeVersion == shapeVersion_) return world_;
+    render::SpriteShape& shape = world_.Shape;
+    if (world_.ShapeVersion != shapeVersion_) {
+        shape.Picture = sprite_;
+        shape.Size = Size();
+        shape.Pivot = pivot_;
+        shape.Color = color_;
+        shape.Mode = mode_;
+        shape.FlipX = flipX_;
+        shape.FlipY = flipY_;
+        shape.PixelsPerUnit = pixelsPerUnit_;
+        world_.ShapeVersion = shapeVersion_;
+    }
+    const glm::mat4& toWorld = node.LocalToWorld();
+    // The rectangle's centre is offset from the node by the pivot.
+    glm::mat4 centred = toWorld;
+    centred[3] = toWorld * glm::vec4((glm::vec2(0.5f) - shape.Pivot) * shape.Size, 0, 1);
+    world_.Bounds = TransformedBounds(centred, glm::vec3(shape.Size, 0));
+    world_.Quads.clear();
+    render::AppendSpriteQuads(shape, toWorld, world_.Quads);
+    world_.TransformVersion = node.TransformVersion();
+    return world_;
 }
 
-std::optional<render::Bounds> SpriteRenderer::WorldBounds() const {
-    const glm::vec2 size = Size();
-    // The rectangle's centre is offset from the node by the pivot.
-    const glm::vec2 offset = (glm::vec2(0.5f) - pivot_) * size;
-    const glm::mat4 m =
-        GetNode().LocalToWorld() * glm::mat4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, offset.x, offset.y, 0, 1);
-    return TransformedBounds(m, glm::vec3(size, 0));
+void SpriteRenderer::Draw(render::Pass& pass, const render::DrawContext&) {
+    if (color_.a <= 0) return;
+    for (const render::Quad& quad : CurrentShape().Quads)
+        pass.Add(quad, sprite_.Texture, material_, {sortingLayer_, sortingOrder_});
 }
+
+std::optional<render::Bounds> SpriteRenderer::WorldBounds() const { return CurrentShape().Bounds; }
 
 int SpriteRenderer::DrawLayer() const { return GetNode().Layer(); }
 

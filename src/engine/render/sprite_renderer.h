@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "engine/render/batch.h"
 #include "engine/render/drawable.h"
 #include "engine/render/sprite_shape.h"
@@ -14,22 +16,46 @@ namespace engine {
 class SpriteRenderer : public Component, public render::Drawable {
 public:
     const render::Region& Sprite() const { return sprite_; }
-    void SetSprite(render::Region sprite) { sprite_ = std::move(sprite); }
+    void SetSprite(render::Region sprite) {
+        sprite_ = std::move(sprite);
+        ShapeChanged();
+    }
     glm::vec4 Color() const { return color_; }
-    void SetColor(glm::vec4 color) { color_ = color; }
+    void SetColor(glm::vec4 color) {
+        color_ = color;
+        ShapeChanged();
+    }
     render::DrawMode Mode() const { return mode_; }
-    void SetMode(render::DrawMode mode) { mode_ = mode; }
+    void SetMode(render::DrawMode mode) {
+        mode_ = mode;
+        ShapeChanged();
+    }
     // The size in world units; (0, 0) means the picture's own size at PixelsPerUnit.
     glm::vec2 Size() const;
-    void SetSize(glm::vec2 size) { size_ = size; }
+    void SetSize(glm::vec2 size) {
+        size_ = size;
+        ShapeChanged();
+    }
     glm::vec2 Pivot() const { return pivot_; }
-    void SetPivot(glm::vec2 pivot) { pivot_ = pivot; }
+    void SetPivot(glm::vec2 pivot) {
+        pivot_ = pivot;
+        ShapeChanged();
+    }
     float PixelsPerUnit() const { return pixelsPerUnit_; }
-    void SetPixelsPerUnit(float pixels) { pixelsPerUnit_ = pixels; }
+    void SetPixelsPerUnit(float pixels) {
+        pixelsPerUnit_ = pixels;
+        ShapeChanged();
+    }
     bool FlipX() const { return flipX_; }
-    void SetFlipX(bool flip) { flipX_ = flip; }
+    void SetFlipX(bool flip) {
+        flipX_ = flip;
+        ShapeChanged();
+    }
     bool FlipY() const { return flipY_; }
-    void SetFlipY(bool flip) { flipY_ = flip; }
+    void SetFlipY(bool flip) {
+        flipY_ = flip;
+        ShapeChanged();
+    }
     int SortingLayer() const { return sortingLayer_; }
     void SetSortingLayer(int layer) { sortingLayer_ = layer; }
     int SortingOrder() const { return sortingOrder_; }
@@ -47,6 +73,20 @@ protected:
     void OnDisable() override { Hide(); }
 
 private:
+    // The quads in world space and their bounds, made again only when the node moves or the picture changes:
+    // most of a room stands still, and a moving sprite is measured for culling and drawn from one computation.
+    struct WorldShape {
+        uint64_t TransformVersion = 0; // of the node when made; 0 = never made
+        uint64_t ShapeVersion = 0;
+        render::SpriteShape Shape; // the settings below, gathered
+        render::Bounds Bounds;
+        std::vector<render::Quad> Quads;
+    };
+    void ShapeChanged() { ++shapeVersion_; }
+    const WorldShape& CurrentShape() const;
+
+    mutable WorldShape world_;
+    uint64_t shapeVersion_ = 1;
     render::Region sprite_;
     glm::vec4 color_{1, 1, 1, 1};
     render::DrawMode mode_ = render::DrawMode::Simple;

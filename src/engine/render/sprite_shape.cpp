@@ -46,9 +46,9 @@ int Tiles(const Span& middle, float tile, std::array<Span, MaxTilesPerAxis>& out
     return count;
 }
 
-} // namespace
-
-int DrawSprite(Pass& pass, const SpriteShape& shape, const glm::mat4& toTarget, const Material& material, SortKey key) {
+// Calls out(quad) for each quad of the shape, placed by toTarget; returns how many.
+template <class Out>
+int ForEachQuad(const SpriteShape& shape, const glm::mat4& toTarget, Out&& out) {
     const Region& picture = shape.Picture;
     const glm::vec2 size = shape.Size;
     const glm::vec2 origin = -shape.Pivot * size;
@@ -76,14 +76,8 @@ int DrawSprite(Pass& pass, const SpriteShape& shape, const glm::mat4& toTarget, 
     int queued = 0;
     const auto emit = [&](const Span& x, const Span& y) {
         if (x.To - x.From <= 0 || y.To - y.From <= 0) return;
-        Quad quad;
-        quad.Corners = {
-            glm::vec3(origin.x + x.From, origin.y + y.From, 0), glm::vec3(origin.x + x.To, origin.y + y.From, 0),
-            glm::vec3(origin.x + x.To, origin.y + y.To, 0), glm::vec3(origin.x + x.From, origin.y + y.To, 0)};
-        quad.Uvs = {glm::vec2(x.UvFrom, y.UvFrom), glm::vec2(x.UvTo, y.UvFrom), glm::vec2(x.UvTo, y.UvTo),
-                    glm::vec2(x.UvFrom, y.UvTo)};
-        quad.Colors = {shape.Color, shape.Color, shape.Color, shape.Color};
-        pass.Add(quad.Transformed(toTarget), picture.Texture, material, key);
+        out(Quad::PlacedRect(toTarget, origin + glm::vec2(x.From, y.From), origin + glm::vec2(x.To, y.To),
+                             {x.UvFrom, y.UvTo}, {x.UvTo, y.UvFrom}, shape.Color));
         ++queued;
     };
 
@@ -114,6 +108,17 @@ int DrawSprite(Pass& pass, const SpriteShape& shape, const glm::mat4& toTarget, 
         row(tilesY[j]);
     if (yCount == 3) row(ys[2]);
     return queued;
+}
+
+} // namespace
+
+int DrawSprite(Pass& pass, const SpriteShape& shape, const glm::mat4& toTarget, const Material& material, SortKey key) {
+    return ForEachQuad(shape, toTarget,
+                       [&](const Quad& quad) { pass.Add(quad, shape.Picture.Texture, material, key); });
+}
+
+void AppendSpriteQuads(const SpriteShape& shape, const glm::mat4& toTarget, std::vector<Quad>& out) {
+    ForEachQuad(shape, toTarget, [&](const Quad& quad) { out.push_back(quad); });
 }
 
 } // namespace engine::render

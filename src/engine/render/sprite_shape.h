@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "engine/render/batch.h"
 
 namespace engine::render {
@@ -25,5 +27,7 @@ struct SpriteShape {
 // Queues the shape's quads (transformed by toTarget) into the pass; returns how many.
 int DrawSprite(Pass& pass, const SpriteShape& shape, const glm::mat4& toTarget, const Material& material = {},
                SortKey key = {});
+// The same quads, appended to a list (for drawables that keep their quads while nothing moves).
+void AppendSpriteQuads(const SpriteShape& shape, const glm::mat4& toTarget, std::vector<Quad>& out);
 
 } // namespace engine::render

@@ -7,8 +7,9 @@ int DrawText(render::Pass& pass, TextLayout& layout, const glm::mat4& boxToTarge
     if (quads.empty() || options.Tint.a <= 0) return 0;
     const render::TextureRef& atlas = layout.Fonts().Atlas().Texture();
     auto queue = [&](const TextQuad& quad, const render::TextureRef& texture) {
-        const auto shape = render::Quad::Rect(quad.Min, quad.Max, 0, quad.UvMin, quad.UvMax, quad.Color * options.Tint);
-        pass.Add(shape.Transformed(boxToTarget), texture, options.Material, options.Key);
+        pass.Add(render::Quad::PlacedRect(boxToTarget, quad.Min, quad.Max, quad.UvMin, quad.UvMax,
+                                          quad.Color * options.Tint),
+                 texture, options.Material, options.Key);
     };
     int queued = 0;
     // Glyphs first and sprites after them: inline icons never overlap glyphs, and grouping the two textures keeps
