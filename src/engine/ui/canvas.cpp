@@ -29,9 +29,12 @@ bool Usable(const Component& component) {
 
 template <class T>
 T* FindEnabled(const Node& node) {
-    for (size_t i = 0; i < node.ComponentCount(); ++i)
-        if (auto* found = dynamic_cast<T*>(&node.ComponentAt(i)); found && Usable(*found)) return found;
-    return nullptr;
+    T* found = nullptr;
+    node.ForEach<T>([&](T& component) {
+        if (Usable(component)) found = &component;
+        return found == nullptr;
+    });
+    return found;
 }
 
 void SetScaleIfChanged(Node& node, glm::vec3 scale) {
@@ -71,14 +74,14 @@ CanvasGroup::State CanvasGroup::For(const Node& node) {
     State state;
     for (const Node* at = &node; at; at = at->Parent()) {
         bool stop = false;
-        for (size_t i = 0; i < at->ComponentCount(); ++i) {
-            auto* group = dynamic_cast<CanvasGroup*>(&at->ComponentAt(i));
-            if (!group || !Usable(*group)) continue;
-            state.Alpha *= group->Alpha();
-            state.Interactable = state.Interactable && group->Interactable();
-            state.BlocksRaycasts = state.BlocksRaycasts && group->BlocksRaycasts();
-            if (group->IgnoreParentGroups()) stop = true;
-        }
+        at->ForEach<CanvasGroup>([&](CanvasGroup& group) {
+            if (!Usable(group)) return true;
+            state.Alpha *= group.Alpha();
+            state.Interactable = state.Interactable && group.Interactable();
+            state.BlocksRaycasts = state.BlocksRaycasts && group.BlocksRaycasts();
+            if (group.IgnoreParentGroups()) stop = true;
+            return true;
+        });
         if (stop) break;
     }
     return state;
@@ -218,33 +221,35 @@ void Canvas::Draw(render::Pass& pass, const render::DrawContext& context) {
         Screen::SetSize(context.Viewport);
     LayoutRebuilder::RebuildDirty();
     RefreshOncePerFrame();
-    // Graphics are painted into a scratch pass first, so that they can be reordered for batching below.
-    scratch_.Clear();
-    scratch_.SetViewProjection(pass.ViewProjection());
-    scratch_.SetViewport(pass.Viewport());
+    // Graphics are painted straight into the pass, then reordered for batching where that saves draw calls.
+    const size_t first = pass.Quads().size();
+    const render::SortKey key{sortOrder_, 0};
     elements_.clear();
     struct Painting {
         Canvas& Self;
+        render::Pass& Target;
+        size_t First;
+        render::SortKey Key;
         void Visit(Graphic& graphic, const WalkState& state) {
             if (state.Alpha <= 0) return;
-            const uint32_t first = uint32_t(Self.scratch_.Quads().size());
-            UiPainter painter(Self.scratch_, graphic.GetNode().LocalToWorld(), state.Alpha, {});
+            const size_t before = Target.Quads().size();
+            UiPainter painter(Target, graphic.GetNode().LocalToWorld(), state.Alpha, Key);
             try {
                 graphic.Paint(painter);
             } catch (const std::exception& error) {
                 Log::Error("[UI] {} on {} failed to draw: {}", graphic.TypeName(), graphic.GetNode().Path(),
                            error.what());
             }
-            const auto quads = Self.scratch_.Quads();
-            if (quads.size() == first) return;
+            const auto quads = Target.Quads().subspan(before);
+            if (quads.empty()) return;
             Element element;
-            element.First = first;
-            element.Count = uint32_t(quads.size() - first);
-            element.Texture = quads[first].TextureId;
+            element.First = uint32_t(before - First);
+            element.Count = uint32_t(quads.size());
+            element.Texture = quads[0].TextureId;
             element.Min = glm::vec2(1e30f);
             element.Max = glm::vec2(-1e30f);
-            for (size_t i = first; i < quads.size(); ++i)
-                for (const glm::vec3& corner : quads[i].Shape.Corners) {
+            for (const render::QueuedQuad& quad : quads)
+                for (const glm::vec3& corner : quad.Shape.Corners) {
                     element.Min = glm::min(element.Min, glm::vec2(corner));
                     element.Max = glm::max(element.Max, glm::vec2(corner));
                 }
@@ -263,56 +268,54 @@ void Canvas::Draw(render::Pass& pass, const render::DrawContext& context) {
             max += glm::vec2(padding.z, padding.w) * scale;
             const glm::ivec2 lo(int(std::floor(min.x)), int(std::floor(min.y)));
             const glm::ivec2 hi(int(std::ceil(max.x)), int(std::ceil(max.y)));
-            Self.scratch_.PushClip({lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)});
+            Target.PushClip({lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)});
         }
-        void PopClip() { Self.scratch_.PopClip(); }
-    } painting{*this};
+        void PopClip() { Target.PopClip(); }
+    } painting{*this, pass, first, key};
     WalkCanvas(*this, painting);
-    Emit(pass, {sortOrder_, 0});
+    if (mode_ == RenderMode::ScreenOverlay) OrderForBatching(pass, first);
 }
 
-void Canvas::Emit(render::Pass& pass, render::SortKey key) {
+void Canvas::OrderForBatching(render::Pass& pass, size_t first) {
     // A graphic must draw after every earlier one it overlaps; among graphics that overlap nothing in between,
     // those of one texture can go together. Each gets the lowest depth that keeps it above what it overlaps
     // (one more when the texture differs), and graphics are drawn by depth, then texture, then hierarchy order.
     // Screen canvases only: a world canvas's quads are not flat on the screen.
+    int deepest = 0;        // of the graphics so far
+    bool oneTexture = true; // whether the graphics so far all use the first one's texture
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        Element& element = elements_[i];
+        oneTexture = oneTexture && element.Texture == elements_[0].Texture;
+        // A screen of one atlas never lifts anything: skip the pairs unless an earlier graphic could.
+        const int highest = deepest + (oneTexture ? 0 : 1);
+        for (size_t j = 0; j < i && highest > element.Depth; ++j) {
+            const Element& earlier = elements_[j];
+            // Only an earlier graphic that would lift this one needs the overlap test.
+            const int above = earlier.Depth + (earlier.Texture == element.Texture ? 0 : 1);
+            if (above <= element.Depth) continue;
+            const bool overlaps = element.Min.x < earlier.Max.x && earlier.Min.x < element.Max.x &&
+                                  element.Min.y < earlier.Max.y && earlier.Min.y < element.Max.y;
+            if (overlaps) element.Depth = above;
+        }
+        deepest = std::max(deepest, element.Depth);
+    }
     order_.resize(elements_.size());
     for (uint32_t i = 0; i < elements_.size(); ++i)
         order_[i] = i;
-    if (mode_ == RenderMode::ScreenOverlay) {
-        for (size_t i = 0; i < elements_.size(); ++i) {
-            Element& element = elements_[i];
-            for (size_t j = 0; j < i; ++j) {
-                const Element& earlier = elements_[j];
-                const bool overlaps = element.Min.x < earlier.Max.x && earlier.Min.x < element.Max.x &&
-                                      element.Min.y < earlier.Max.y && earlier.Min.y < element.Max.y;
-                if (overlaps)
-                    element.Depth =
-                        std::max(element.Depth, earlier.Depth + (earlier.Texture == element.Texture ? 0 : 1));
-            }
-        }
-        std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-            const Element& x = elements_[a];
-            const Element& y = elements_[b];
-            if (x.Depth != y.Depth) return x.Depth < y.Depth;
-            return x.Texture < y.Texture;
-        });
-    }
-    uint16_t clip = 0;
-    const auto quads = scratch_.Quads();
-    for (uint32_t index : order_) {
-        const Element& element = elements_[index];
-        for (uint32_t q = element.First; q < element.First + element.Count; ++q) {
-            const render::QueuedQuad& quad = quads[q];
-            if (quad.ClipIndex != clip) {
-                if (clip != 0) pass.PopClip();
-                clip = quad.ClipIndex;
-                if (clip != 0) pass.PushClip(scratch_.ClipAt(clip));
-            }
-            pass.Add(quad.Shape, scratch_.TextureById(quad.TextureId), scratch_.MaterialAt(quad.MaterialIndex), key);
-        }
-    }
-    if (clip != 0) pass.PopClip();
+    const auto drawsBefore = [&](uint32_t a, uint32_t b) {
+        const Element& x = elements_[a];
+        const Element& y = elements_[b];
+        if (x.Depth != y.Depth) return x.Depth < y.Depth;
+        return x.Texture < y.Texture;
+    };
+    // Most screens need no change: one atlas, or graphics already in a good order.
+    if (std::is_sorted(order_.begin(), order_.end(), drawsBefore)) return;
+    std::stable_sort(order_.begin(), order_.end(), drawsBefore);
+    quadOrder_.clear();
+    for (const uint32_t index : order_)
+        for (uint32_t q = 0; q < elements_[index].Count; ++q)
+            quadOrder_.push_back(elements_[index].First + q);
+    pass.Reorder(first, quadOrder_);
 }
 
 } // namespace engine::ui

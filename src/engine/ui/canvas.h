@@ -90,7 +90,7 @@ protected:
 
 private:
     friend class CanvasScaler;
-    // A graphic's quads in the scratch pass, and where it lies on screen.
+    // A graphic's quads in the pass (counted from the canvas's first), and where it lies on screen.
     struct Element {
         uint32_t First = 0;
         uint32_t Count = 0;
@@ -99,11 +99,11 @@ private:
         uint32_t Texture = 0;
         int Depth = 0;
     };
-    void Emit(render::Pass& pass, render::SortKey key);
+    void OrderForBatching(render::Pass& pass, size_t first);
 
-    render::Pass scratch_{render::PassKind::Ui}; // this frame's quads before they are ordered for batching
     std::vector<Element> elements_;
-    std::vector<uint32_t> order_;
+    std::vector<uint32_t> order_;     // elements in draw order
+    std::vector<uint32_t> quadOrder_; // their quads in draw order
     RenderMode mode_ = RenderMode::ScreenOverlay;
     int sortOrder_ = 0;
     bool overrideSorting_ = false;

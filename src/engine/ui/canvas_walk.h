@@ -28,26 +28,30 @@ inline bool Usable(const Component& component) {
 template <class Visitor>
 void WalkNode(const Canvas& canvas, Node& node, WalkState state, Visitor& visitor, bool isCanvasNode) {
     if (!node.ActiveSelf() || node.IsDestroying()) return;
+    bool ownSorting = false;
+    if (!isCanvasNode)
+        node.ForEach<Canvas>([&](Canvas& nested) {
+            ownSorting = Usable(nested) && nested.OverrideSorting();
+            return !ownSorting;
+        });
+    if (ownSorting) return;
+    node.ForEach<CanvasGroup>([&](CanvasGroup& group) {
+        if (!Usable(group)) return true;
+        if (group.IgnoreParentGroups()) state = {};
+        state.Alpha *= group.Alpha();
+        state.Interactable = state.Interactable && group.Interactable();
+        state.BlocksRaycasts = state.BlocksRaycasts && group.BlocksRaycasts();
+        return true;
+    });
     const RectMask* mask = nullptr;
-    for (size_t i = 0; i < node.ComponentCount(); ++i) {
-        Component& component = node.ComponentAt(i);
-        if (!Usable(component)) continue;
-        if (!isCanvasNode)
-            if (auto* nested = dynamic_cast<Canvas*>(&component); nested && nested->OverrideSorting()) return;
-        if (auto* group = dynamic_cast<CanvasGroup*>(&component)) {
-            if (group->IgnoreParentGroups()) state = {};
-            state.Alpha *= group->Alpha();
-            state.Interactable = state.Interactable && group->Interactable();
-            state.BlocksRaycasts = state.BlocksRaycasts && group->BlocksRaycasts();
-        } else if (auto* rectMask = dynamic_cast<RectMask*>(&component)) {
-            mask = rectMask;
-        }
-    }
-    for (size_t i = 0; i < node.ComponentCount(); ++i) {
-        Component& component = node.ComponentAt(i);
-        if (!Usable(component)) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(&component)) visitor.Visit(*graphic, state);
-    }
+    node.ForEach<RectMask>([&](RectMask& rectMask) {
+        if (Usable(rectMask)) mask = &rectMask;
+        return true;
+    });
+    node.ForEach<Graphic>([&](Graphic& graphic) {
+        if (Usable(graphic)) visitor.Visit(graphic, state);
+        return true;
+    });
     if (node.ChildCount() == 0) return;
     if (mask) visitor.PushClip(canvas, RectTransform::Of(node), mask->Padding);
     for (size_t i = 0; i < node.ChildCount(); ++i)
