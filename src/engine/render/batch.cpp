@@ -135,21 +135,14 @@ uint16_t Pass::InternMaterial(const Material& material) {
     return uint16_t(materials_.size() - 1);
 }
 
-void Pass::Add(const Quad& quad, const TextureRef& texture, const Material& material, SortKey key) {
+uint32_t Pass::WhiteId() { return Texture::White()->Id(); }
+
+void Pass::KeepTexture(const TextureRef& texture) {
     const TextureRef& used = texture ? texture : Texture::White();
     const uint32_t id = used->Id();
-    if (id != lastTextureId_) {
-        if (std::none_of(textures_.begin(), textures_.end(), [id](const TextureRef& t) { return t->Id() == id; }))
-            textures_.push_back(used);
-        lastTextureId_ = id;
-    }
-    const uint16_t materialIndex = material == Material{} ? 0 : InternMaterial(material);
-    const uint16_t clip = clipStack_.empty() ? 0 : clipStack_.back();
-    float depth = 0;
-    if (kind_ == PassKind::World)
-        depth = sortDepth_ ? *sortDepth_ : DepthOf((quad.Corners[0] + quad.Corners[2]) * 0.5f);
-    // Made in place: the quad is copied once.
-    quads_.emplace_back(quad, id, materialIndex, clip, key, depth);
+    if (std::none_of(textures_.begin(), textures_.end(), [id](const TextureRef& t) { return t->Id() == id; }))
+        textures_.push_back(used);
+    lastTextureId_ = id;
 }
 
 float Pass::DepthOf(glm::vec3 point) const {

@@ -150,8 +150,18 @@ public:
     glm::ivec2 Viewport() const { return viewport_; }
     void SetViewport(glm::ivec2 size) { viewport_ = size; }
 
-    // Queues a quad. The texture is kept alive until the pass is cleared; a null texture draws white.
-    void Add(const Quad& quad, const TextureRef& texture, const Material& material = {}, SortKey key = {});
+    // Queues a quad. The texture is kept alive until the pass is cleared; a null texture draws white. Inline, as
+    // every picture and glyph of a frame comes through here.
+    void Add(const Quad& quad, const TextureRef& texture, const Material& material = {}, SortKey key = {}) {
+        const uint32_t id = texture ? texture->Id() : WhiteId();
+        if (id != lastTextureId_) KeepTexture(texture);
+        const uint16_t materialIndex = material == Material{} ? 0 : InternMaterial(material);
+        const uint16_t clip = clipStack_.empty() ? 0 : clipStack_.back();
+        float depth = 0;
+        if (kind_ == PassKind::World)
+            depth = sortDepth_ ? *sortDepth_ : DepthOf((quad.Corners[0] + quad.Corners[2]) * 0.5f);
+        quads_.emplace_back(quad, id, materialIndex, clip, key, depth); // made in place: the quad is copied once
+    }
 
     // While set, world quads sort by the distance of this point instead of their own centres: the renderer sets
     // it to each drawable's centre, so that the pieces of one picture or label stay together.
@@ -177,6 +187,8 @@ public:
     const TextureRef& TextureById(uint32_t id) const;
 
 private:
+    static uint32_t WhiteId();
+    void KeepTexture(const TextureRef& texture);
     uint16_t InternMaterial(const Material& material);
     float DepthOf(glm::vec3 point) const;
 

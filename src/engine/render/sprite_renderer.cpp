@@ -26,12 +26,16 @@ const SpriteRenderer::WorldShape& SpriteRenderer::CurrentShape() const {
         world_.ShapeVersion = shapeVersion_;
     }
     const glm::mat4& toWorld = node.LocalToWorld();
-    // The rectangle's centre is offset from the node by the pivot.
-    glm::mat4 centred = toWorld;
-    centred[3] = toWorld * glm::vec4((glm::vec2(0.5f) - shape.Pivot) * shape.Size, 0, 1);
-    world_.Bounds = TransformedBounds(centred, glm::vec3(shape.Size, 0));
     world_.Quads.clear();
     render::AppendSpriteQuads(shape, toWorld, world_.Quads);
+    // The quads cover the picture's rectangle; with none, the bounds shrink to the node.
+    const glm::vec3 start = world_.Quads.empty() ? node.WorldPosition() : world_.Quads[0].Corners[0];
+    world_.Bounds = {start, start};
+    for (const render::Quad& quad : world_.Quads)
+        for (const glm::vec3& corner : quad.Corners) {
+            world_.Bounds.Min = glm::min(world_.Bounds.Min, corner);
+            world_.Bounds.Max = glm::max(world_.Bounds.Max, corner);
+        }
     world_.TransformVersion = node.TransformVersion();
     return world_;
 }

@@ -58,10 +58,18 @@ int ForEachQuad(const SpriteShape& shape, const glm::mat4& toTarget, Out&& out) 
     if (shape.FlipX) std::swap(u0, u1);
     if (shape.FlipY) std::swap(v0, v1);
 
+    const bool sliced = shape.Mode != DrawMode::Simple && glm::any(glm::greaterThan(picture.Border, glm::vec4(0))) &&
+                        picture.PixelSize.x > 0 && picture.PixelSize.y > 0;
+    // The whole picture in one quad: most sprites and images.
+    if (!sliced && shape.Mode != DrawMode::Tiled) {
+        if (size.x <= 0 || size.y <= 0) return 0;
+        out(Quad::PlacedRect(toTarget, origin, origin + size, {u0, v1}, {u1, v0}, shape.Color));
+        return 1;
+    }
+
     std::array<Span, 3> xs{Span{0, size.x, u0, u1}}, ys{Span{0, size.y, v0, v1}};
     int xCount = 1, yCount = 1;
-    const bool sliced = shape.Mode != DrawMode::Simple && glm::any(glm::greaterThan(picture.Border, glm::vec4(0)));
-    if (sliced && picture.PixelSize.x > 0 && picture.PixelSize.y > 0) {
+    if (sliced) {
         const float ppu = std::max(shape.PixelsPerUnit, 1e-4f);
         const glm::vec4 border = picture.Border / ppu; // left, bottom, right, top in units
         const float du = (u1 - u0) / picture.PixelSize.x, dv = (v1 - v0) / picture.PixelSize.y;

@@ -42,8 +42,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override one of these is not called for it again once the base one has run
+    // (the base ones say so), so thousands of pictures and labels cost the frame loop nothing.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The app went to the background (true) or came back (false).
@@ -62,7 +64,9 @@ private:
     bool inUpdateList_ = false; // enabled and active: OnEnable ran, OnDisable has not
     uint64_t updateSerial_ = 0; // tells this enabling's update entry from a stale one
     bool destroying_ = false;
-    bool destroyed_ = false; // OnDestroy ran
+    bool destroyed_ = false;    // OnDestroy ran
+    bool hasUpdate_ = true;     // until the base Update runs
+    bool hasLateUpdate_ = true; // until the base LateUpdate runs
 };
 
 } // namespace engine

@@ -87,7 +87,8 @@ void World::Enable(Component& component) {
     if (!component.enabled_ || !component.node_->ActiveInHierarchy()) return; // Awake turned it off
     component.inUpdateList_ = true;
     component.updateSerial_ = ++nextSerial_;
-    newlyEnabled_.push_back({&component, component.updateSerial_, component.ExecutionOrder()});
+    newlyEnabled_.push_back({&component, component.updateSerial_, component.ExecutionOrder(), component.hasUpdate_,
+                             component.hasLateUpdate_});
     if (!component.started_) startQueue_.push_back(component.LifeHandle());
     Guard(component, "OnEnable", [&] { component.OnEnable(); });
 }
@@ -151,13 +152,19 @@ void World::RunStarts() {
 
 void World::RunUpdates(bool late) {
     for (size_t i = 0; i < updates_.size(); ++i) {
-        UpdateEntry entry = updates_[i];
+        const UpdateEntry entry = updates_[i];
+        if (!(late ? entry.LateUpdates : entry.Updates)) continue;
         Component* component = entry.Target;
         if (!component->inUpdateList_ || component->updateSerial_ != entry.Serial || !component->started_) continue;
         if (late)
             Guard(*component, "LateUpdate", [&] { component->LateUpdate(); });
         else
             Guard(*component, "Update", [&] { component->Update(); });
+        // The hook may have changed the list (a scene load): find the entry again by its serial.
+        if (i < updates_.size() && updates_[i].Serial == entry.Serial) {
+            updates_[i].Updates = component->hasUpdate_;
+            updates_[i].LateUpdates = component->hasLateUpdate_;
+        }
     }
 }
 

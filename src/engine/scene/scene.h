@@ -141,6 +141,9 @@ private:
         Component* Target;
         uint64_t Serial;
         int Order;
+        // Copies of the component's flags, kept here so that the loop skips it without touching its memory.
+        bool Updates = true;
+        bool LateUpdates = true;
     };
     struct System {
         SystemToken Token;

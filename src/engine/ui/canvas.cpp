@@ -246,13 +246,6 @@ void Canvas::Draw(render::Pass& pass, const render::DrawContext& context) {
             element.First = uint32_t(before - First);
             element.Count = uint32_t(quads.size());
             element.Texture = quads[0].TextureId;
-            element.Min = glm::vec2(1e30f);
-            element.Max = glm::vec2(-1e30f);
-            for (const render::QueuedQuad& quad : quads)
-                for (const glm::vec3& corner : quad.Shape.Corners) {
-                    element.Min = glm::min(element.Min, glm::vec2(corner));
-                    element.Max = glm::max(element.Max, glm::vec2(corner));
-                }
             Self.elements_.push_back(element);
         }
         void PushClip(const Canvas& canvas, const RectTransform& mask, glm::vec4 padding) {
@@ -281,12 +274,27 @@ void Canvas::OrderForBatching(render::Pass& pass, size_t first) {
     // those of one texture can go together. Each gets the lowest depth that keeps it above what it overlaps
     // (one more when the texture differs), and graphics are drawn by depth, then texture, then hierarchy order.
     // Screen canvases only: a world canvas's quads are not flat on the screen.
+    if (elements_.empty()) return;
+    const uint32_t firstTexture = elements_[0].Texture;
+    // A screen of one atlas draws in one call as it stands.
+    if (std::all_of(elements_.begin(), elements_.end(), [&](const Element& e) { return e.Texture == firstTexture; }))
+        return;
+    const auto quads = pass.Quads().subspan(first);
+    for (Element& element : elements_) {
+        element.Min = glm::vec2(1e30f);
+        element.Max = glm::vec2(-1e30f);
+        for (const render::QueuedQuad& quad : quads.subspan(element.First, element.Count))
+            for (const glm::vec3& corner : quad.Shape.Corners) {
+                element.Min = glm::min(element.Min, glm::vec2(corner));
+                element.Max = glm::max(element.Max, glm::vec2(corner));
+            }
+    }
     int deepest = 0;        // of the graphics so far
     bool oneTexture = true; // whether the graphics so far all use the first one's texture
     for (size_t i = 0; i < elements_.size(); ++i) {
         Element& element = elements_[i];
-        oneTexture = oneTexture && element.Texture == elements_[0].Texture;
-        // A screen of one atlas never lifts anything: skip the pairs unless an earlier graphic could.
+        oneTexture = oneTexture && element.Texture == firstTexture;
+        // Graphics of the first texture at the top of the list lift nothing: skip the pairs unless one could.
         const int highest = deepest + (oneTexture ? 0 : 1);
         for (size_t j = 0; j < i && highest > element.Depth; ++j) {
             const Element& earlier = elements_[j];

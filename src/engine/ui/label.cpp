@@ -16,8 +16,8 @@ namespace {
 constexpr float ScaleStepsPerDoubling = 4;
 
 float PixelsPerUnit(const render::Pass& pass, const glm::mat4& boxToPass) {
-    const glm::vec4 a = pass.ViewProjection() * boxToPass * glm::vec4(0, 0, 0, 1);
-    const glm::vec4 b = pass.ViewProjection() * boxToPass * glm::vec4(0, 1, 0, 1);
+    const glm::vec4 a = pass.ViewProjection() * boxToPass[3];
+    const glm::vec4 b = pass.ViewProjection() * (boxToPass[1] + boxToPass[3]);
     if (a.w <= 1e-6f || b.w <= 1e-6f) return 0;
     const glm::vec2 delta = (glm::vec2(b) / b.w - glm::vec2(a) / a.w) * 0.5f * glm::vec2(pass.Viewport());
     return glm::length(delta);
@@ -34,7 +34,7 @@ void Label::SetText(std::string text) {
 void Label::MarkLayoutDirty() { LayoutRebuilder::MarkDirty(GetNode()); }
 
 void Label::ApplyStyle() const {
-    layout_.SetText(text_);
+    if (layout_.Text() != text_) layout_.SetText(text_); // compared here: setting would copy the text
     layout_.SetFont(Style.Font);
     layout_.SetSize(Style.Size);
     layout_.SetColor(Style.Color);
