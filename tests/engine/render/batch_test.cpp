@@ -4,6 +4,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "engine/core/random.h"
+#include "engine/render/lit.h"
+#include "engine/render/quad_batcher.h"
+
 using namespace engine::render;
 
 namespace {
@@ -103,6 +112,80 @@ TEST(Batching, InterleavedTexturesAtOneOrderCostACallEach) {
     for (int i = 0; i < 6; ++i)
         pass.Add(At(0, 0), i % 2 ? a : b);
     EXPECT_EQ(Build(pass).Batches.size(), 6u);
+}
+
+TEST(Batching, DrawOrderMatchesAStableSortOfLayerOrderAndDepth) {
+    // Keys that differ in every byte the sort looks at: negative and large layers and orders, depths of both
+    // signs (and both zeros), and many ties.
+    engine::Random::Seed(7);
+    const TextureRef t = MakeTexture();
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    Pass pass(PassKind::World);
+    pass.SetViewProjection(glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) * view);
+    const int layers[] = {-70000, -1, 0, 3, 1 << 20};
+    const int orders[] = {-300, 0, 2, 255, 256, 70000};
+    const float depths[] = {-4.0f, -0.0f, 0.0f, 0.5f, 9.0f, 1000.0f};
+    for (int i = 0; i < 3000; ++i) {
+        const int layer = layers[engine::Random::Range(0, 5)];
+        const int order = orders[engine::Random::Range(0, 6)];
+        const float depth = depths[engine::Random::Range(0, 6)];
+        pass.SetSortCentre(glm::vec3(0, 0, depth));
+        pass.Add(At(0, 0), t, {}, {layer, order});
+    }
+    const auto quads = pass.Quads();
+    std::vector<uint32_t> expected(quads.size());
+    std::iota(expected.begin(), expected.end(), 0u);
+    std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+        const QueuedQuad& x = quads[a];
+        const QueuedQuad& y = quads[b];
+        if (x.Key.Layer != y.Key.Layer) return x.Key.Layer < y.Key.Layer;
+        if (x.Key.Order != y.Key.Order) return x.Key.Order < y.Key.Order;
+        return x.Depth > y.Depth;
+    });
+    EXPECT_EQ(Build(pass).Order, expected);
+}
+
+TEST(Batching, VerticesFollowTheDrawOrderWithPackedColours) {
+    const TextureRef t = MakeTexture();
+    Pass big(PassKind::Ui), small(PassKind::Ui);
+    for (int i = 0; i < 10; ++i)
+        big.Add(At(float(i), 0), t);
+    Quad quad = At(5, 6);
+    quad.Colors = {glm::vec4(1, 0, 0, 1), glm::vec4(0, 1, 0, 0.5f), glm::vec4(2, -1, 0.2f, 1),
+                   glm::vec4(std::nanf(""), 0, 0, 0)};
+    small.Add(At(0, 0), t, {}, {1, 0}); // drawn second
+    small.Add(quad, t);
+    QuadBatcher batcher;
+    batcher.Prepare(big);
+    batcher.Prepare(small); // a smaller pass after a bigger one: only its own vertices
+    const auto vertices = batcher.Vertices();
+    ASSERT_EQ(vertices.size(), 8u);
+    EXPECT_EQ(vertices[0].Position, glm::vec3(5, 6, 0));
+    EXPECT_EQ(vertices[4].Position, glm::vec3(0, 0, 0));
+    // Red first in memory; clamped to 0..1, rounded, and NaN taken as 0.
+    const auto bytes = [](uint32_t packed) {
+        std::array<uint8_t, 4> out;
+        std::memcpy(out.data(), &packed, 4);
+        return out;
+    };
+    EXPECT_EQ(bytes(vertices[0].Color), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(bytes(vertices[1].Color), (std::array<uint8_t, 4>{0, 255, 0, 128}));
+    EXPECT_EQ(bytes(vertices[2].Color), (std::array<uint8_t, 4>{255, 0, 51, 255}));
+    EXPECT_EQ(bytes(vertices[3].Color), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(PackColor(glm::vec4(0, 1, 0, 0.5f)), vertices[1].Color);
+}
+
+TEST(Batching, AReorderMustNameEveryQuadOnce) {
+    const TextureRef t = MakeTexture();
+    Pass pass(PassKind::Ui);
+    for (int i = 0; i < 4; ++i)
+        pass.Add(At(float(i), 0), t);
+    const std::vector<uint32_t> swapped{1, 0}, repeated{0, 0}, short_{0};
+    pass.Reorder(2, swapped);
+    EXPECT_EQ(pass.Quads()[2].Shape.Corners[0].x, 3.0f);
+    EXPECT_EQ(pass.Quads()[3].Shape.Corners[0].x, 2.0f);
+    EXPECT_THROW(pass.Reorder(2, repeated), std::invalid_argument);
+    EXPECT_THROW(pass.Reorder(2, short_), std::invalid_argument);
 }
 
 TEST(Textures, UpdateAndResizeKeepPixels) {

@@ -72,6 +72,31 @@ TEST_F(SceneDrawing, SpritesOfOneAtlasBatchIntoOneCallAndOffscreenOnesAreCulled)
     EXPECT_EQ(batcher.Vertices().size(), 400u);
 }
 
+TEST_F(SceneDrawing, SpritesFollowTheirNodeAndTheirSettingsBetweenFrames) {
+    SpriteRenderer& sprite = AddSprite({1, 0, 0});
+    sprite.SetSize({2, 2});
+    Node* parent = &world.ActiveScene().CreateNode("Parent");
+    const auto corner = [&] {
+        renderer.Collect({540, 960});
+        const Pass& pass = renderer.Cameras()[0].World;
+        return pass.Quads().empty() ? glm::vec3(-99) : pass.Quads()[0].Shape.Corners[0];
+    };
+    EXPECT_EQ(corner(), glm::vec3(0, -1, 0));
+    EXPECT_EQ(corner(), glm::vec3(0, -1, 0)); // nothing moved: the same quad
+    sprite.GetNode().SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(corner(), glm::vec3(1, -1, 0));
+    sprite.GetNode().SetParent(parent, false);
+    parent->SetLocalPosition({0, 3, 0}); // an ancestor moving moves it too
+    EXPECT_EQ(corner(), glm::vec3(1, 2, 0));
+    sprite.SetPivot({0, 0});
+    EXPECT_EQ(corner(), glm::vec3(2, 3, 0));
+    sprite.SetColor({1, 0, 0, 1});
+    renderer.Collect({540, 960});
+    EXPECT_EQ(renderer.Cameras()[0].World.Quads()[0].Shape.Colors[2], glm::vec4(1, 0, 0, 1));
+    sprite.SetSize({0, 0}); // the picture's own size: 16 pixels at 100 a unit
+    EXPECT_EQ(corner() + glm::vec3(0.16f, 0.16f, 0), renderer.Cameras()[0].World.Quads()[0].Shape.Corners[2]);
+}
+
 TEST_F(SceneDrawing, HiddenLayersDisabledComponentsAndInactiveNodesDrawNothing) {
     SpriteRenderer& onLayer = AddSprite({0, 0, 0});
     onLayer.GetNode().SetLayer(5);
