@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/rig.h"
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
 #include "engine/render/atlas.h"
@@ -90,6 +91,9 @@ void ConnectPictures(float scale) {
         }
         return platform::ResourceStore::Main().ReadText(path);
     });
+    // The room's figures are rigs from the resource store.
+    engine::RigLibrary::Main().SetReader(
+        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
     // Inline sprites in rich text are the kit's icons by name.
     engine::text::SetDefaultSpriteResolver([](std::string_view name) {
         std::string lower(name);

@@ -1,7 +1,7 @@
 // The cutaway: two rooms of a building at dusk, real boxes lit from inside, seen through a perspective camera,
-// with a figure in each.
-#include <cmath>
-
+// with a rigged figure in each.
+#include "engine/anim/rig_player.h"
+#include "engine/anim/rig_renderer.h"
 #include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/light.h"
@@ -24,31 +24,37 @@ constexpr float Wall = 0.14f;
 // Lifts the building into the band between the title and the page panel.
 constexpr float RoomsY = 2.45f;
 
-// Breathing and bobbing for a cut-out figure.
-// TODO(engine/anim): play the figure's rig (breathe, run, strike, flinch) once rigs are on main.
-class Breathe : public engine::Component {
+// Two figures of the squad rig sparring: each breathes (idle) and strikes every few seconds, and the other flinches
+// when the blow lands.
+class Sparring : public engine::Component {
 public:
-    float Speed = 1.6f;   // breaths a second, in radians / 2 pi
-    float Depth = 0.035f; // share of the height
-    float Bob = 0;        // world units up and down
-    float Phase = 0;
+    float Every = 4;        // seconds between strikes
+    float FirstAfter = 1.5; // seconds before the first
+    engine::Ref<engine::RigPlayer> Opponent;
 
 protected:
     void Start() override {
-        rest_ = GetNode().LocalScale();
-        restPosition_ = GetNode().LocalPosition();
+        next_ = FirstAfter;
+        Player().OnEvent.Add(*this, &Sparring::Struck);
     }
     void Update() override {
         time_ += GetWorld().GetClock().DeltaTime();
-        const float wave = std::sin(time_ * Speed * 6.2832f + Phase);
-        GetNode().SetLocalScale({rest_.x * (1 - wave * Depth * 0.5f), rest_.y * (1 + wave * Depth), rest_.z});
-        GetNode().SetLocalPosition(restPosition_ + glm::vec3(0, std::abs(wave) * Bob, 0));
+        if (time_ < next_) return;
+        next_ += Every;
+        Player().SetAnimation("attack", false);
+        Player().QueueAnimation("idle", true);
     }
 
 private:
-    glm::vec3 rest_{1};
-    glm::vec3 restPosition_{0};
+    engine::RigPlayer& Player() { return *GetNode().Get<engine::RigPlayer>(); }
+    void Struck(const std::string& event) {
+        if (event != "strike" || !Opponent) return;
+        Opponent->SetAnimation("hit", false);
+        Opponent->QueueAnimation("idle", true);
+    }
+
     float time_ = 0;
+    float next_ = 0;
 };
 
 BoxRenderer& Box(Node& parent, std::string name, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
@@ -77,7 +83,7 @@ void Room(Node& parent, std::string name, glm::vec3 at, glm::vec4 wall, glm::vec
     Box(room.GetNode(), "Shade", {0, RoomSize.y * 0.5f - 0.08f, 0.2f}, {0.5f, 0.14f, 0.3f}, kit::Rgb(0xfff3c4));
 }
 
-Node& Figure(Node& parent, std::string name, std::string_view picture, glm::vec2 pictureSize, float height,
+Node& Cutout(Node& parent, std::string name, std::string_view picture, glm::vec2 pictureSize, float height,
              glm::vec3 at) {
     Node& node = parent.AddChild(std::move(name));
     node.SetLocalPosition(at);
@@ -87,6 +93,24 @@ Node& Figure(Node& parent, std::string name, std::string_view picture, glm::vec2
     sprite.SetPixelsPerUnit(region.PixelSize.y > 0 ? region.PixelSize.y / height : 100);
     sprite.SetPivot({0.5f, 0});
     return node;
+}
+
+// A squad figure in a skin (with a weapon merged over it, if named), standing at `at` (its feet), `height` world
+// units tall, facing right or left.
+engine::RigPlayer& RigFigure(Node& parent, std::string name, std::string_view skin, std::string_view weapon,
+                             float height, bool facingLeft, glm::vec3 at) {
+    Node& node = parent.AddChild(std::move(name));
+    node.SetLocalPosition(at);
+    auto& player = node.Add<engine::RigPlayer>();
+    node.Add<engine::RigRenderer>();
+    if (!player.SetRig("rigs/squad.json") || !player.SetSkin(skin, weapon)) return player;
+    player.SetAnimation("idle", true);
+    player.Advance(0);
+    // Scaled from the height of the pictures in the first pose of the idle.
+    const auto bounds = player.LocalBounds();
+    const float scale = bounds && bounds->Size().y > 0 ? height / bounds->Size().y : 1;
+    node.SetLocalScale({facingLeft ? -scale : scale, scale, 1});
+    return player;
 }
 
 } // namespace
@@ -129,7 +153,7 @@ void BuildRoom(engine::Scene& scene) {
         Box(building, "Window", {block[0] - 0.3f, -RoomSize.y * 0.5f + block[1] * 0.7f, 4.48f}, {0.3f, 0.35f, 0.04f},
             kit::Rgb(0xffe08a));
     }
-    Node& moon = Figure(building, "Moon", "gallery/moon.svg", {160, 160}, 1.4f, {-3.5f, RoomSize.y * 0.5f + 0.9f, 4});
+    Node& moon = Cutout(building, "Moon", "gallery/moon.svg", {160, 160}, 1.4f, {-3.5f, RoomSize.y * 0.5f + 0.9f, 4});
     (void)moon;
 
     Room(building, "LivingRoom", {-half, 0, 0}, kit::Rgb(0xf2c98a), kit::Rgb(0xc98a4a), {1, 0.85f, 0.6f});
@@ -144,14 +168,15 @@ void BuildRoom(engine::Scene& scene) {
     Box(building, "Cabinet", {half + 0.95f, floorY + 0.6f, 0.9f}, {0.6f, 1.2f, 0.5f}, kit::Rgb(0xaab2c8));
     Box(building, "Frame", {-half, 0.35f, RoomSize.z * 0.5f - 0.02f}, {0.7f, 0.45f, 0.04f}, kit::Rgb(0x45a8ff));
 
-    Node& hero = Figure(building, "Hero", "gallery/hero.svg", {200, 300}, 1.35f, {-half + 0.1f, floorY, 0.1f});
-    hero.Add<Breathe>();
-    Node& monster = Figure(building, "Monster", "gallery/monster.svg", {220, 240}, 1.15f, {half - 0.2f, floorY, 0.2f});
-    auto& bob = monster.Add<Breathe>();
-    bob.Speed = 1.1f;
-    bob.Depth = 0.05f;
-    bob.Bob = 0.06f;
-    bob.Phase = 1.3f;
+    // The hero faces the monster through the wall between the rooms; they take turns to strike.
+    engine::RigPlayer& hero = RigFigure(building, "Hero", "hero", "bat", 1.35f, false, {-half + 0.1f, floorY, 0.1f});
+    engine::RigPlayer& monster =
+        RigFigure(building, "Monster", "monster", "", 1.25f, true, {half - 0.2f, floorY, 0.2f});
+    auto& heroTurns = hero.GetNode().Add<Sparring>();
+    heroTurns.Opponent = engine::Ref<engine::RigPlayer>(monster);
+    auto& monsterTurns = monster.GetNode().Add<Sparring>();
+    monsterTurns.Opponent = engine::Ref<engine::RigPlayer>(hero);
+    monsterTurns.FirstAfter = 3.5f;
 }
 
 } // namespace gallery
