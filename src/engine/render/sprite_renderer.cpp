@@ -1,6 +1,5 @@
 #include "engine/render/sprite_renderer.h"
 
-#include "engine/render/box_renderer.h"
 #include "engine/scene/node.h"
 
 namespace engine {

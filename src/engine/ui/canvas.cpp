@@ -279,34 +279,9 @@ void Canvas::OrderForBatching(render::Pass& pass, size_t first) {
     // A screen of one atlas draws in one call as it stands.
     if (std::all_of(elements_.begin(), elements_.end(), [&](const Element& e) { return e.Texture == firstTexture; }))
         return;
-    const auto quads = pass.Quads().subspan(first);
-    for (Element& element : elements_) {
-        element.Min = glm::vec2(1e30f);
-        element.Max = glm::vec2(-1e30f);
-        for (const render::QueuedQuad& quad : quads.subspan(element.First, element.Count))
-            for (const glm::vec3& corner : quad.Shape.Corners) {
-                element.Min = glm::min(element.Min, glm::vec2(corner));
-                element.Max = glm::max(element.Max, glm::vec2(corner));
-            }
-    }
-    int deepest = 0;        // of the graphics so far
-    bool oneTexture = true; // whether the graphics so far all use the first one's texture
-    for (size_t i = 0; i < elements_.size(); ++i) {
-        Element& element = elements_[i];
-        oneTexture = oneTexture && element.Texture == firstTexture;
-        // Graphics of the first texture at the top of the list lift nothing: skip the pairs unless one could.
-        const int highest = deepest + (oneTexture ? 0 : 1);
-        for (size_t j = 0; j < i && highest > element.Depth; ++j) {
-            const Element& earlier = elements_[j];
-            // Only an earlier graphic that would lift this one needs the overlap test.
-            const int above = earlier.Depth + (earlier.Texture == element.Texture ? 0 : 1);
-            if (above <= element.Depth) continue;
-            const bool overlaps = element.Min.x < earlier.Max.x && earlier.Min.x < element.Max.x &&
-                                  element.Min.y < earlier.Max.y && earlier.Min.y < element.Max.y;
-            if (overlaps) element.Depth = above;
-        }
-        deepest = std::max(deepest, element.Depth);
-    }
+    MeasureElements(pass.Quads().subspan(first));
+    LiftOverlapping();
+
     order_.resize(elements_.size());
     for (uint32_t i = 0; i < elements_.size(); ++i)
         order_[i] = i;
@@ -316,7 +291,7 @@ void Canvas::OrderForBatching(render::Pass& pass, size_t first) {
         if (x.Depth != y.Depth) return x.Depth < y.Depth;
         return x.Texture < y.Texture;
     };
-    // Most screens need no change: one atlas, or graphics already in a good order.
+    // Often nothing moves: graphics already in a good order.
     if (std::is_sorted(order_.begin(), order_.end(), drawsBefore)) return;
     std::stable_sort(order_.begin(), order_.end(), drawsBefore);
     quadOrder_.clear();
@@ -324,6 +299,39 @@ void Canvas::OrderForBatching(render::Pass& pass, size_t first) {
         for (uint32_t q = 0; q < elements_[index].Count; ++q)
             quadOrder_.push_back(elements_[index].First + q);
     pass.Reorder(first, quadOrder_);
+}
+
+void Canvas::MeasureElements(std::span<const render::QueuedQuad> quads) {
+    for (Element& element : elements_) {
+        element.Min = glm::vec2(1e30f);
+        element.Max = glm::vec2(-1e30f);
+        for (const render::QueuedQuad& quad : quads.subspan(element.First, element.Count))
+            for (const glm::vec3& corner : quad.Shape.Corners) {
+                element.Min = glm::min(element.Min, glm::vec2(corner));
+                element.Max = glm::max(element.Max, glm::vec2(corner));
+            }
+    }
+}
+
+void Canvas::LiftOverlapping() {
+    const uint32_t firstTexture = elements_[0].Texture;
+    int deepest = 0;        // of the graphics so far
+    bool oneTexture = true; // whether the graphics so far all use the first one's texture
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        Element& element = elements_[i];
+        oneTexture = oneTexture && element.Texture == firstTexture;
+        // No earlier graphic can lift this one above `highest`: once there, the rest need no overlap test.
+        const int highest = deepest + (oneTexture ? 0 : 1);
+        for (size_t j = 0; j < i && highest > element.Depth; ++j) {
+            const Element& earlier = elements_[j];
+            const int above = earlier.Depth + (earlier.Texture == element.Texture ? 0 : 1);
+            if (above <= element.Depth) continue;
+            const bool overlaps = element.Min.x < earlier.Max.x && earlier.Min.x < element.Max.x &&
+                                  element.Min.y < earlier.Max.y && earlier.Min.y < element.Max.y;
+            if (overlaps) element.Depth = above;
+        }
+        deepest = std::max(deepest, element.Depth);
+    }
 }
 
 } // namespace engine::ui

@@ -90,7 +90,8 @@ protected:
 
 private:
     friend class CanvasScaler;
-    // A graphic's quads in the pass (counted from the canvas's first), and where it lies on screen.
+    // A graphic's quads in the pass (counted from the canvas's first), and where it lies on screen (measured only
+    // when the canvas mixes textures).
     struct Element {
         uint32_t First = 0;
         uint32_t Count = 0;
@@ -100,6 +101,8 @@ private:
         int Depth = 0;
     };
     void OrderForBatching(render::Pass& pass, size_t first);
+    void MeasureElements(std::span<const render::QueuedQuad> quads);
+    void LiftOverlapping();
 
     std::vector<Element> elements_;
     std::vector<uint32_t> order_;     // elements in draw order
