@@ -16,6 +16,8 @@
 #include "telemetry/telemetry_startup.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/shared_popups.h"
 
 namespace marlow {
 namespace {
@@ -45,11 +47,11 @@ void BuildInitScene(engine::Scene& scene) {
 
 void BuildMainScene(engine::Scene& scene) {
     AddUiCamera(scene);
-    scene.CreateNode("PoolManager").Add<PoolManager>();
+    auto& pools = scene.CreateNode("PoolManager").Add<PoolManager>();
     scene.CreateNode("ShaderVariableManager").Add<ShaderVariableManager>();
     scene.CreateNode("SoundManager").Add<SoundManager>();
-    // TODO(ui): the screen and popup managers and the canvas; the canvas is also the PoolManager's
-    // canvasUIContainer (set before it wakes), where UI spawns such as the run-reward texts land.
+    // The screens' canvas is also where UI spawns such as the run-reward texts land (set before the pools wake).
+    pools.canvasUIContainer = engine::Ref<engine::ui::Canvas>(AddHudManagers(scene));
     scene.CreateNode("GameManager").Add<GameManager>();
 }
 
@@ -70,6 +72,7 @@ void RegisterStartupScenes() {
         ConnectKitHooks();
         GameSettings::WriteOutWhenTheAppLeaves(engine::World::Require());
     });
+    RegisterSharedPopups();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }
