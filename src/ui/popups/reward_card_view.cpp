@@ -59,6 +59,8 @@ engine::ui::Image* RewardCardView::imageItem() const {
 }
 
 void BuildRewardCard(engine::Node& root, float size) {
+    // The root is what the card container lays out; the frame inside it is what pops in.
+    engine::ui::RectTransform::Of(root).SetSizeDelta({size, size});
     engine::Node& frame = kit::ItemFrame(root, {.size = size});
     frame.SetName("Card");
     frame.Add<engine::ui::CanvasGroup>();

@@ -6,14 +6,17 @@
 
 #include "engine/core/clock.h"
 #include "engine/input/event_system.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/localization/localization_manager.h"
+#include "platform/resource_store.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/shared_popups.h"
+#include "ui/sprites/sprite_store_config.h"
 
 namespace hudtest {
 
@@ -24,12 +27,17 @@ protected:
         engine::ui::Screen::SetSafeArea(std::nullopt);
         events.Attach(world);
         ui.Attach(world, &events);
+        engine::render::PictureStore::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
         marlow::LocalizationManager::Instance().Load();
         marlow::RegisterSharedPopups();
         marlow::AddHudManagers(world.ActiveScene());
         Frame();
     }
-    ~HudFixture() override { world.GetClock().SetTimeScale(1); }
+    ~HudFixture() override {
+        world.GetClock().SetTimeScale(1);
+        marlow::SpriteStoreConfig::Unload();
+    }
 
     void Frame(double seconds = 1.0 / 60) { world.Frame(seconds, false); }
     // Frames of 1/60 s for about that many seconds.
