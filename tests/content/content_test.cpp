@@ -22,6 +22,7 @@
 #include "items/config/item_config.h"
 #include "items/energy/energy_config.h"
 #include "platform/resource_store.h"
+#include "ui/sprites/sprite_store_config.h"
 
 namespace {
 
@@ -73,6 +74,33 @@ struct ShippedDocument {
     std::string File; // resource path with its extension
     std::function<std::vector<std::string>(const std::string&)> Problems;
 };
+
+// Every picture the sprite store names is shipped.
+void ValidateSpriteStore(const marlow::SpriteStoreConfig& store, std::vector<std::string>& problems) {
+    auto check = [&](const std::string& where, const std::string& picture) {
+        if (!picture.empty() && !platform::ResourceStore::Main().Exists(picture))
+            problems.push_back("SpriteStoreConfig: " + where + ": no picture " + picture);
+    };
+    auto checkTable = [&](const std::string& name, const auto& table) {
+        if (table)
+            for (const auto& [key, entry] : *table)
+                check(name + "." + engine::json::ToText(key, engine::json::Style::Compact), entry.Sprite);
+    };
+    checkTable("ItemIcons", store.ItemIcons);
+    checkTable("InlineSprites", store.InlineSprites);
+    checkTable("equipmentTypeIcons", store.equipmentTypeIcons);
+    if (store.RarityInfo)
+        for (const auto& [rarity, info] : *store.RarityInfo)
+            for (const std::string* picture :
+                 {&info.Frame, &info.BGPowerUp, &info.InventoryBox, &info.LevelFrame, &info.TypeFrame})
+                check("RarityInfo", *picture);
+    if (store.generalTierFrames)
+        for (const std::string* picture :
+             {&store.generalTierFrames->Gray, &store.generalTierFrames->Green, &store.generalTierFrames->Blue,
+              &store.generalTierFrames->Purple, &store.generalTierFrames->Yellow})
+            check("generalTierFrames", *picture);
+    check("inventoryEmptySlotBox", store.inventoryEmptySlotBox);
+}
 
 void ValidateGameConfig(const marlow::GameConfig& config, std::vector<std::string>& problems) {
     if (config.CoinDefault < 0 || config.GemDefault < 0) problems.push_back("GameConfig: negative starting resources");
@@ -167,6 +195,8 @@ std::vector<ShippedDocument> ShippedDocuments() {
     return {
         {"Configs/GameConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::GameConfig>(file, ValidateGameConfig); }},
+        {"SpriteStoreConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::SpriteStoreConfig>(file, ValidateSpriteStore); }},
         {"RemoteConfigVersionConfig.json",
          [](const std::string& file) {
              return ReadProblems<marlow::RemoteConfigVersionConfig>(

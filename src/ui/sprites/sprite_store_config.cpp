@@ -326,6 +326,9 @@ glm::vec4 SpriteStoreConfig::GetRoomGraphDepthSelectionColor(int depth, int maxD
 
 glm::vec4 SpriteStoreConfig::LerpRgbInLinearSpace(glm::vec4 a, glm::vec4 b, float w) {
     w = std::clamp(w, 0.0f, 1.0f);
+    // The ends exactly, without the round trip through linear light.
+    if (w == 0) return a;
+    if (w == 1) return b;
     glm::vec4 out;
     for (int i = 0; i < 3; ++i)
         out[i] = LinearToSrgb(SrgbToLinear(a[i]) + (SrgbToLinear(b[i]) - SrgbToLinear(a[i])) * w);

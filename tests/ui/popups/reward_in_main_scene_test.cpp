@@ -1,0 +1,101 @@
+// The reward popup in the game's own main scene, with the player model behind it: the double through a skip-ads
+// ticket and a grant on claim.
+#include <gtest/gtest.h>
+
+#include "../../foundation/config/config_test_support.h"
+#include "engine/input/event_system.h"
+#include "engine/render/atlas.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+#include "foundation/startup/startup_scenes.h"
+#include "platform/resource_store.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/popup_message.h"
+#include "ui/popups/popup_reward_over_view.h"
+#include "ui/popups/reward_card_view.h"
+
+namespace {
+
+using namespace marlow;
+
+class RewardInMainScene : public testing::Test {
+protected:
+    RewardInMainScene() {
+        RegisterStartupScenes();
+        engine::render::PictureStore::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+        events.Attach(world);
+        ui.Attach(world, &events);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(world.LoadScene(MainSceneName));
+        ASSERT_NE(PopupManagerHUD::Instance(), nullptr);
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        model = GameManager::Instance()->PlayerModel();
+        ASSERT_NE(model, nullptr);
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            world.Frame(1.0 / 60, false);
+    }
+    PopupRewardOverView* Popup() { return PopupManagerHUD::Instance()->GetHUD<PopupRewardOverView>(); }
+    static std::vector<RewardData> Coins(float amount) {
+        RewardData coins;
+        coins.RewardType = RewardType::Resource;
+        coins.CodeReward = "Coin";
+        coins.RewardValue = amount;
+        return {coins};
+    }
+    float CoinsHeld() const { return model->GetResourceValue(GameResourceType::Coin); }
+
+    testsupport::RemoteScope remoteScope;
+    engine::World world;
+    engine::input::EventSystem events;
+    engine::ui::UiSystem ui;
+    PlayerModel* model = nullptr;
+};
+
+TEST_F(RewardInMainScene, ATicketDoublesGrantedRewardsOnceAndShowsTheDoubledCards) {
+    model->ChangeResource(GameResourceType::SkipAdsTicket, 1);
+    const float start = CoinsHeld();
+    for (const RewardData& reward : Coins(100))
+        model->AddRewardItem(reward);
+    PopupRewardOverView::ShowAlreadyGrantedRewards(Coins(100));
+    Run(0.8);
+    ASSERT_TRUE(Popup()->CanClaimX2Ads());
+
+    Popup()->OnClickClaimX2Ads();
+    EXPECT_FLOAT_EQ(model->CurSkipAdsTicket(), 0);
+    EXPECT_FLOAT_EQ(CoinsHeld(), start + 200);
+    EXPECT_TRUE(Popup()->ClaimedX2Ads());
+    EXPECT_FALSE(Popup()->btnClaimX2Ads->Interactable());
+    EXPECT_TRUE(Popup()->btnClaimX2Ads->GetNode().ActiveSelf()); // stays, doing nothing
+    EXPECT_FALSE(Popup()->ClaimReady());                         // the doubled cards are revealed again
+    Run(0.8);
+    ASSERT_TRUE(Popup()->ClaimReady());
+    EXPECT_EQ(RewardCardView::QuantityText(Popup()->Cards().at(0)->Data()), "x200");
+
+    Popup()->OnClickClaimX2Ads(); // once per data
+    EXPECT_FLOAT_EQ(CoinsHeld(), start + 200);
+    EXPECT_EQ(PopupManagerHUD::Instance()->GetHUD<PopupMessage>(), nullptr);
+}
+
+TEST_F(RewardInMainScene, GrantOnClaimGrantsWhenClaimIsPressedAndTheDoubleWaitsForIt) {
+    model->ChangeResource(GameResourceType::SkipAdsTicket, 1);
+    const float start = CoinsHeld();
+    PopupManagerHUD::Instance()->ShowHUD<PopupRewardOverView>();
+    Popup()->SetData(Coins(50), "chest_gear", false);
+    Run(0.8);
+    Popup()->OnClickClaimX2Ads();
+    EXPECT_FLOAT_EQ(CoinsHeld(), start); // nothing granted before Claim
+    Run(0.8);
+    Popup()->OnClickClaim();
+    EXPECT_FLOAT_EQ(CoinsHeld(), start + 100);
+    Run(0.6);
+    EXPECT_FALSE(Popup()->IsShowing());
+}
+
+} // namespace
