@@ -6,6 +6,7 @@
 #include "foundation/game/game_manager.h"
 #include "foundation/localization/kit_hooks.h"
 #include "foundation/settings/game_settings.h"
+#include "foundation/settings/view/popup_setting.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
@@ -62,8 +63,7 @@ void RegisterStartupScenes() {
     // First, so that the SDK's funnel is reset before any other load hook runs.
     KestrelSDK::RegisterLoadHooks();
     RegisterPopupAppUpdate();
-    // TODO(ui): RegisterPopupSetting() (the settings popup's template "HUD/PopupSetting", built with the kit as a
-    // BaseHUD popup) once the HUD framework is in; its screen, the SoundHandler component and their tests are ready.
+    RegisterPopupSetting();
     RegisterEffectTemplates();
     RegisterTelemetryStartupHooks();
     // The player's settings exist before anything reads them.

@@ -1,8 +1,12 @@
 #include "ui/hud/base_hud.h"
 
+#include <vector>
+
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/sound/sound_handler.h"
 #include "foundation/sound/sound_manager.h"
 #include "ui/hud/apply_safe_area.h"
 
@@ -106,6 +110,24 @@ bool BaseHUD::IsShowing() const { return GetNode().ActiveSelf() && _canvasGroup 
 
 void BaseHUD::CheckApplySafeArea() {
     if (_panelRect) ScreenUIExtensions::ApplySafeArea(_panelRect.Get(), _canvas.Get());
+}
+
+void BaseHUD::SetupSoundHandler() {
+    if (HasSoundHandler()) return;
+    // Built together, so that its Awake binds it as the screen kind and not as the default (button) kind.
+    GetWorld().BuildTogether([this] {
+        auto& handler = GetNode().Add<SoundHandler>();
+        handler.componentType = SoundHandler::ComponentType::BaseHUD;
+        handler.targetHUD = engine::Ref<BaseHUD>(this);
+    });
+}
+
+bool BaseHUD::HasSoundHandler() const {
+    std::vector<SoundHandler*> handlers;
+    GetNode().GetAll(handlers);
+    for (auto* handler : handlers)
+        if (handler->componentType == SoundHandler::ComponentType::BaseHUD) return true;
+    return false;
 }
 
 void BaseHUD::StretchOverParent() {

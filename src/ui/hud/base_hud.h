@@ -68,8 +68,10 @@ public:
     bool IsShowing() const;
     // Fits the panel to the safe area again, for HUDs that lay out late.
     void CheckApplySafeArea();
-    // TODO(settings): SetupSoundHandler() and HasSoundHandler(), which add and find the HUD kind of SoundHandler
-    // on the HUD's node; authoring aids the framework never calls.
+    // Authoring aids the framework never calls: give the HUD's node the screen kind of SoundHandler (its show and
+    // hide sounds), unless it has one; and whether it has one.
+    void SetupSoundHandler();
+    bool HasSoundHandler() const;
 
     engine::ui::CanvasGroup* CanvasGroup() const { return _canvasGroup.Get(); }
     engine::ui::RectTransform* Rect() const { return _rectTransform.Get(); }

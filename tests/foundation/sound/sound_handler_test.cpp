@@ -64,6 +64,25 @@ TEST_F(SoundHandlers, ButtonsClickAndScreensSoundAsTheyShowAndHide) {
     EXPECT_EQ(Count(ID::SOUND_FX_ButtonClick), 2);
 }
 
+TEST_F(SoundHandlers, AScreenSetsUpItsOwnHandlerOnce) {
+    world.ActiveScene().CreateNode("Sound").Add<SoundManager>();
+    auto* toast = Popups().ShowHUD<PopupMessage>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_FALSE(toast->HasSoundHandler());
+    toast->SetupSoundHandler();
+    toast->SetupSoundHandler();
+    EXPECT_TRUE(toast->HasSoundHandler());
+    std::vector<SoundHandler*> handlers;
+    toast->GetNode().GetAll(handlers);
+    ASSERT_EQ(handlers.size(), 1u);
+    EXPECT_EQ(handlers[0]->componentType, SoundHandler::ComponentType::BaseHUD);
+    // The popup manager's own show sound is heard apart from the handler's.
+    const int before = Count(ID::SOUND_FX_HUD_Show);
+    toast->Hide(true);
+    toast->BaseHUD::Show(true);
+    EXPECT_EQ(Count(ID::SOUND_FX_HUD_Show), before + 1);
+}
+
 TEST_F(SoundHandlers, AMissingTargetIsReportedAndNothingBinds) {
     auto& node = world.ActiveScene().CreateNode("Nothing");
     auto& handler = node.Add<SoundHandler>();
