@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/sound/sound_handler.h"
 #include "foundation/sound/sound_manager.h"
+#include "telemetry/ads/max_manager.h"
 #include "ui/hud/apply_safe_area.h"
 
 namespace marlow {
@@ -17,13 +18,17 @@ void BaseHUD::Awake() {
     _canvasGroup = engine::Ref<engine::ui::CanvasGroup>(node.Get<engine::ui::CanvasGroup>());
     _canvas = engine::Ref<engine::ui::Canvas>(engine::ui::Canvas::Of(node));
     _rectTransform = engine::Ref<engine::ui::RectTransform>(&engine::ui::RectTransform::Of(node));
-    // TODO(telemetry): when MAXManager::Instance() exists, add ChangeRectAvoidBanner to its
-    // BannerChangeVisibilityCallback (a HUD made before the ad manager never follows the banner).
+    // A HUD made before the ad manager never follows the banner.
+    if (auto* ads = MAXManager::Instance()) {
+        ads->BannerChangeVisibilityCallback.Add(*this, &BaseHUD::ChangeRectAvoidBanner);
+        bannerSource_ = engine::Ref<MAXManager>(ads);
+    }
 }
 
 void BaseHUD::OnDestroy() {
     StopFade();
-    // TODO(telemetry): remove ChangeRectAvoidBanner from MAXManager's BannerChangeVisibilityCallback.
+    if (bannerSource_) bannerSource_->BannerChangeVisibilityCallback.Remove(*this, &BaseHUD::ChangeRectAvoidBanner);
+    bannerSource_.Reset();
 }
 
 void BaseHUD::PreInit(const std::string& hudName, const HudArgs& /*args*/) { _hudName = hudName; }
@@ -97,8 +102,8 @@ void BaseHUD::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
 void BaseHUD::OnButtonBack() { Hide(false); }
 
 bool BaseHUD::IsBannerShowing() const {
-    // TODO(telemetry): MAXManager::Instance() exists and its IsBannerShowing flag is set.
-    return false;
+    auto* ads = MAXManager::Instance();
+    return ads && ads->IsBannerShowing();
 }
 
 void BaseHUD::ChangeRectAvoidBanner() {

@@ -20,6 +20,8 @@ class RectTransform;
 
 namespace marlow {
 
+class MAXManager;
+
 class BaseHUD : public engine::Component {
 public:
     using ShowCompleteCallback = std::function<void(BaseHUD&)>;
@@ -96,6 +98,8 @@ private:
     engine::Ref<engine::ui::CanvasGroup> _canvasGroup;
     engine::Ref<engine::ui::Canvas> _canvas;
     engine::Ref<engine::ui::RectTransform> _rectTransform;
+    // The ad manager whose banner changes this HUD follows.
+    engine::Ref<MAXManager> bannerSource_;
     bool isPopupSound_ = false;
     engine::tween::Tween fade_;
 };

@@ -13,6 +13,8 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/profile_access.h"
+#include "telemetry/ads/max_manager.h"
+#include "ui/effects/collect_fly_fx_system.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/reward_card_view.h"
@@ -31,6 +33,7 @@ void PlaySound(SoundFXID id) {
 } // namespace
 
 void PopupRewardOverView::ShowAlreadyGrantedRewards(const std::vector<RewardData>& rewards, HudCallback onClosed,
+                                                    const RewardFlyTarget* flyTarget,
                                                     const std::string& claimX2AdsPlacement, bool offerClaimX2) {
     auto* manager = PopupManagerHUD::Instance();
     auto* popup = !rewards.empty() && manager ? manager->ShowHUD<PopupRewardOverView>() : nullptr;
@@ -39,7 +42,7 @@ void PopupRewardOverView::ShowAlreadyGrantedRewards(const std::vector<RewardData
         return;
     }
     popup->_onClosedOnce = std::move(onClosed);
-    popup->SetData(rewards, {}, true, claimX2AdsPlacement, offerClaimX2);
+    popup->SetData(rewards, {}, true, claimX2AdsPlacement, offerClaimX2, flyTarget);
 }
 
 std::vector<RewardData> PopupRewardOverView::CreateDoubledRewards(const std::vector<RewardData>& rewards) {
@@ -82,7 +85,7 @@ void PopupRewardOverView::SetClaimReady(bool ready) {
     if (btnClaimChest) btnClaimChest->GetNode().SetActive(ready);
     if (!ready) return;
     if (!_claimedX2Ads && btnClaimX2Ads && btnClaimX2Ads->GetNode().ActiveInHierarchy()) {
-        // TODO(telemetry): _adsShowSession.Show(_claimX2AdsPlacement), the offer-shown event once per placement.
+        _adsShowSession.Show(_claimX2AdsPlacement);
     }
     // TODO(tutorial): when TutManager has an open-chest controller, its OpenChest_OnClaimButtonShown().
 }
@@ -105,7 +108,7 @@ void PopupRewardOverView::StopClose() {
 
 void PopupRewardOverView::ResetCloseState() {
     StopClose();
-    // TODO(ui/effects): release _hold and forget it.
+    ReleaseHold();
     _closing = false;
     for (auto& group : _bodyGroups) {
         if (!group) continue;
@@ -116,8 +119,8 @@ void PopupRewardOverView::ResetCloseState() {
 }
 
 void PopupRewardOverView::SetData(const std::vector<RewardData>& rewards, const std::string& chestId,
-                                  bool rewardsAlreadyGranted, const std::string& claimX2AdsPlacement,
-                                  bool offerClaimX2) {
+                                  bool rewardsAlreadyGranted, const std::string& claimX2AdsPlacement, bool offerClaimX2,
+                                  const RewardFlyTarget* flyTarget) {
     ResetCloseState();
     _rewards = rewards;
     _rewardsAlreadyGranted = rewardsAlreadyGranted;
@@ -125,14 +128,16 @@ void PopupRewardOverView::SetData(const std::vector<RewardData>& rewards, const 
     _claimX2AdsPlacement = claimX2AdsPlacement.empty() ? DefaultClaimX2AdsPlacement : claimX2AdsPlacement;
     _claimedX2Ads = false;
     _waitingClaimX2Ads = false;
-    // TODO(telemetry): _adsShowSession.Reset().
+    _adsShowSession.Reset();
+    _flyTarget.reset();
+    if (flyTarget) _flyTarget.emplace(*flyTarget);
     ++_claimX2AdsToken;
     if (btnClaimX2Ads) {
         btnClaimX2Ads->SetInteractable(true);
         btnClaimX2Ads->GetNode().SetActive(offerClaimX2);
     }
-    // TODO(ui/effects): when already granted, _hold = RewardFlyHold::HoldGrantedRewards(rewards, flyTarget), which
-    // keeps the bars at their pre-grant amounts.
+    // The feature granted in this frame: the bars go back to their pre-grant amounts until the icons land.
+    if (rewardsAlreadyGranted) _hold = RewardFlyHold::HoldGrantedRewards(_rewards, FlyTarget());
     engine::Log::Info("[ChestSystem] CreateChestView: {} - rewards: {}", chestId, rewards.size());
     IsWaitTapOpenChest = true;
     _isChest = !chestId.empty();
@@ -211,7 +216,7 @@ void PopupRewardOverView::OnClickClaim() {
         for (const RewardData& reward : _rewards)
             model->AddRewardItem(reward);
         _rewardsAlreadyGranted = true;
-        // TODO(ui/effects): _hold = RewardFlyHold::HoldGrantedRewards(_rewards, _flyTarget).
+        _hold = RewardFlyHold::HoldGrantedRewards(_rewards, FlyTarget());
         // TODO(tutorial): tell the open-chest controller that Claim was clicked (OpenChest_OnClaimClicked); while
         // TUT_OpenChest is showing, Hide(false) and stop here, without the fly.
     }
@@ -229,10 +234,8 @@ void PopupRewardOverView::FlyAndClose() {
 
 engine::Node& PopupRewardOverView::EnsureFlyLayer() {
     if (!flyLayer) {
-        // TODO(ui/effects): made through the collect-fly effects (UI_CollectFlyFXSystem) when they exist.
-        engine::Node& layer = GetNode().AddChild("FlyLayer");
-        engine::ui::RectTransform::Of(layer).Stretch();
-        flyLayer = engine::Ref<engine::Node>(&layer);
+        engine::ui::RectTransform& layer = UI_CollectFlyFXSystem::CreateLayer(GetNode(), "FlyLayer");
+        flyLayer = engine::Ref<engine::Node>(&layer.GetNode());
     }
     if (!_bodyGroupsCollected) {
         _bodyGroupsCollected = true;
@@ -254,9 +257,16 @@ engine::Routine PopupRewardOverView::FlyAndCloseRoutine() {
         group->SetBlocksRaycasts(false);
         fade = tween::Fade(*group, 0, bodyFadeDuration).RealTime();
     }
-    // TODO(ui/effects): FlyRewardCards(listCardItems, _rewards, fly layer, _hold, _flyTarget) and, when it returns
-    // a tween that is still playing, wait for it instead of the body's fade.
-    if (fade.Valid()) co_await fade;
+    std::vector<FlyCard> cards;
+    cards.reserve(listCardItems.size());
+    for (const auto& card : listCardItems)
+        cards.push_back(card ? FlyCard{&card->GetNode(), card->imageItem()} : FlyCard{});
+    tween::Tween flight = UI_CollectFlyFXSystem::FlyRewardCards(
+        cards, _rewards, &engine::ui::RectTransform::Of(*flyLayer), _hold, FlyTarget());
+    if (flight.Valid())
+        co_await flight;
+    else if (fade.Valid())
+        co_await fade;
     _closeRoutine = {};
     Hide(false);
 }
@@ -272,10 +282,27 @@ void PopupRewardOverView::OnClickClaimX2Ads() {
         ApplyClaimX2();
         return;
     }
-    // TODO(telemetry): when MAXManager::Instance() exists, ShowRewardedVideo(completed: ApplyClaimX2 while the
-    // token is current; failed: stop waiting while current; not ready: stop waiting while current and
-    // ShowAdsNotReady) with _claimX2AdsPlacement. Without the ad manager the request is not ready:
-    if (token == _claimX2AdsToken) _waitingClaimX2Ads = false;
+    if (auto* ads = MAXManager::Instance()) {
+        // An outcome that arrives after the popup was hidden, refilled or destroyed changes nothing.
+        engine::Ref<PopupRewardOverView> self(this);
+        auto current = [self, token] { return self && token == self->_claimX2AdsToken; };
+        ads->ShowRewardedVideo(
+            [self, current] {
+                if (current()) self->ApplyClaimX2();
+            },
+            [self, current] {
+                if (current()) self->_waitingClaimX2Ads = false;
+            },
+            [self, current] {
+                if (!current()) return;
+                self->_waitingClaimX2Ads = false;
+                PopupMessage::ShowAdsNotReady();
+            },
+            _claimX2AdsPlacement, nullptr);
+        return;
+    }
+    // Without the ad manager the request is not ready.
+    _waitingClaimX2Ads = false;
     PopupMessage::ShowAdsNotReady();
 }
 
@@ -287,7 +314,8 @@ void PopupRewardOverView::ApplyClaimX2() {
             engine::Log::Error("[PopupRewardOverView] Claim X2 failed: PlayerModel is null");
             return;
         }
-        // TODO(ui/effects): release _hold.
+        // The first grant's amounts snap in; the doubled total is held again below.
+        ReleaseHold();
         for (const RewardData& reward : _rewards)
             model->AddRewardItem(reward);
         if (auto* game = GameManager::Instance()) game->SaveGameNow();
@@ -295,10 +323,15 @@ void PopupRewardOverView::ApplyClaimX2() {
     _claimedX2Ads = true;
     if (btnClaimX2Ads) btnClaimX2Ads->SetInteractable(false);
     _rewards = CreateDoubledRewards(_rewards);
-    // TODO(ui/effects): when already granted, _hold = RewardFlyHold::HoldGrantedRewards(_rewards, _flyTarget).
+    if (_rewardsAlreadyGranted) _hold = RewardFlyHold::HoldGrantedRewards(_rewards, FlyTarget());
     SetClaimReady(false);
     BuildCards();
     StartReveal();
+}
+
+void PopupRewardOverView::ReleaseHold() {
+    if (_hold) _hold->Release();
+    _hold.reset();
 }
 
 void PopupRewardOverView::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
@@ -307,7 +340,7 @@ void PopupRewardOverView::Hide(bool hideInstantly, HideCompleteCallback hideComp
     _waitingClaimX2Ads = false;
     ++_claimX2AdsToken; // an ad result that arrives later changes nothing
     SetClaimReady(false);
-    // TODO(ui/effects): release _hold.
+    ReleaseHold();
     BaseHUD::Hide(hideInstantly, [this, hideComplete = std::move(hideComplete)](bool done) {
         if (hideComplete) hideComplete(done);
         if (_notifyCampaignOnHide) {

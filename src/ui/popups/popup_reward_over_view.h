@@ -8,6 +8,8 @@
 //     PopupRewardOverView::ShowAlreadyGrantedRewards(rewards, [] { Continue(); });
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "engine/core/routine.h"
 #include "engine/scene/scene.h"
 #include "items/reward_data.h"
+#include "telemetry/trackers/ads_tracker.h"
+#include "ui/effects/reward_fly_hold.h"
 #include "ui/hud/base_hud.h"
 
 namespace engine::ui {
@@ -49,14 +53,15 @@ public:
 
     // Shows rewards the feature has already granted; `onClosed` runs once the popup has hidden, or at once when
     // there is nothing to show or no popup. `offerClaimX2` is false where there is no doubling (merged gear).
+    // `flyTarget` names the bar the icons fly to (null: the home screen's or the active bar).
     static void ShowAlreadyGrantedRewards(const std::vector<RewardData>& rewards, HudCallback onClosed = {},
+                                          const RewardFlyTarget* flyTarget = nullptr,
                                           const std::string& claimX2AdsPlacement = {}, bool offerClaimX2 = true);
-    // TODO(ui/effects): the RewardFlyTarget parameter of ShowAlreadyGrantedRewards and SetData (which bar the
-    // icons fly to).
 
     // Fills the popup and starts the presentation. Grant-on-claim callers pass rewardsAlreadyGranted false.
     void SetData(const std::vector<RewardData>& rewards, const std::string& chestId, bool rewardsAlreadyGranted,
-                 const std::string& claimX2AdsPlacement = {}, bool offerClaimX2 = true);
+                 const std::string& claimX2AdsPlacement = {}, bool offerClaimX2 = true,
+                 const RewardFlyTarget* flyTarget = nullptr);
     void SetOnClosedOnce(HudCallback onClosed) { _onClosedOnce = std::move(onClosed); }
 
     void OnClickClaim();
@@ -94,6 +99,8 @@ private:
     engine::Routine Reveal(int generation);
     engine::Routine FlyAndCloseRoutine();
     engine::Node& EnsureFlyLayer();
+    void ReleaseHold();
+    const RewardFlyTarget* FlyTarget() const { return _flyTarget ? &*_flyTarget : nullptr; }
 
     engine::RoutineHandle createListItemsRoutine;
     engine::RoutineHandle _closeRoutine;
@@ -108,8 +115,11 @@ private:
     bool _waitingClaimX2Ads = false;
     int _claimX2AdsToken = 0;
     std::string _claimX2AdsPlacement;
-    // TODO(telemetry): _adsShowSession (AdsShowSession): the offer-shown event once per placement until reset.
-    // TODO(ui/effects): _hold (RewardFlyHold) and _flyTarget (RewardFlyTarget).
+    // The offer-shown event once per placement until the popup is filled again.
+    AdsShowSession _adsShowSession;
+    // The bars' pre-grant amounts while the icons fly; null when nothing is held.
+    std::shared_ptr<RewardFlyHold> _hold;
+    std::optional<RewardFlyTarget> _flyTarget;
     std::vector<RewardData> _rewards;
     std::vector<engine::Ref<RewardCardView>> listCardItems;
     std::vector<engine::Ref<engine::ui::CanvasGroup>> _bodyGroups;

@@ -7,11 +7,15 @@
 #include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 #include "foundation/startup/startup_scenes.h"
 #include "platform/resource_store.h"
+#include "ui/effects/resource_bar.h"
+#include "ui/effects/reward_fly_hold.h"
+#include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_reward_over_view.h"
@@ -94,8 +98,58 @@ TEST_F(RewardInMainScene, GrantOnClaimGrantsWhenClaimIsPressedAndTheDoubleWaitsF
     Run(0.8);
     Popup()->OnClickClaim();
     EXPECT_FLOAT_EQ(CoinsHeld(), start + 100);
-    Run(0.6);
+    Run(2.0); // the icons fly first
     EXPECT_FALSE(Popup()->IsShowing());
+}
+
+TEST_F(RewardInMainScene, IconsFlyToTheBarWhichHoldsTheOldNumberUntilTheyLandAndCountsUpToTheModels) {
+    ResourceBar& bar = BuildResourceBar(PopupManagerHUD::Instance()->GetNode());
+    bar.Show();
+    const int start = int(CoinsHeld());
+    auto shown = [&] { return std::stoi(bar.coinText->Text()); };
+    ASSERT_EQ(shown(), start);
+    for (const RewardData& reward : Coins(100))
+        model->AddRewardItem(reward);
+    const RewardFlyTarget target(&bar);
+    PopupRewardOverView::ShowAlreadyGrantedRewards(Coins(100), {}, &target);
+    Run(0.1);
+    EXPECT_EQ(shown(), start) << "the bar holds the pre-grant number while the cards pop in";
+    Run(0.8);
+    ASSERT_TRUE(Popup()->ClaimReady());
+    EXPECT_EQ(shown(), start);
+
+    Popup()->OnClickClaim();
+    Run(0.3); // the icons pop out and are on their way
+    EXPECT_EQ(shown(), start);
+    int last = start;
+    bool counted = false;
+    for (int i = 0; i < 90 && shown() != start + 100; ++i) {
+        Run(1.0 / 60);
+        EXPECT_GE(shown(), last) << "the bar only counts up";
+        counted = counted || (shown() > start && shown() < start + 100);
+        last = shown();
+    }
+    EXPECT_TRUE(counted) << "the number counts up rather than jumping";
+    EXPECT_EQ(shown(), start + 100);
+    Run(1.0);
+    EXPECT_FALSE(Popup()->IsShowing());
+    EXPECT_EQ(shown(), start + 100);
+}
+
+// Closing the popup before the icons land lets the bar show the model's amount at once.
+TEST_F(RewardInMainScene, AHoldIsLetGoWhenThePopupHidesEarly) {
+    ResourceBar& bar = BuildResourceBar(PopupManagerHUD::Instance()->GetNode());
+    bar.Show();
+    const int start = int(CoinsHeld());
+    for (const RewardData& reward : Coins(100))
+        model->AddRewardItem(reward);
+    const RewardFlyTarget target(&bar);
+    PopupRewardOverView::ShowAlreadyGrantedRewards(Coins(100), {}, &target);
+    Run(0.2);
+    EXPECT_EQ(std::stoi(bar.coinText->Text()), start);
+    Popup()->Hide(true);
+    Run(0.1);
+    EXPECT_EQ(std::stoi(bar.coinText->Text()), start + 100);
 }
 
 } // namespace

@@ -224,7 +224,7 @@ TEST_F(RewardOverview, CardsPopInOneByOneThenClaimAppears) {
     EXPECT_TRUE(popup->Closing());
     EXPECT_TRUE(popup->HasOwnCloseSound());
     EXPECT_FALSE(popup->btnClaimChest->GetNode().ActiveSelf());
-    Run(0.6);
+    Run(2.0); // the icons fly to their bars first
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_EQ(closed, 1);
     popup->OnButtonBack(); // closing: ignored
@@ -264,13 +264,13 @@ TEST_F(RewardOverview, WithoutATicketOrAnAdTheDoubleOfferStaysAndSaysNoVideoIsRe
 
 TEST_F(RewardOverview, MergedGearOffersNoDoubleAndBackClaimsOnceReady) {
     int closed = 0;
-    PopupRewardOverView::ShowAlreadyGrantedRewards(ThreeRewards(), [&] { ++closed; }, {}, false);
+    PopupRewardOverView::ShowAlreadyGrantedRewards(ThreeRewards(), [&] { ++closed; }, nullptr, {}, false);
     PopupRewardOverView* popup = Popup();
     EXPECT_FALSE(popup->btnClaimX2Ads->GetNode().ActiveSelf());
     Run(0.8);
     popup->OnButtonBack(); // acts as Claim
     EXPECT_TRUE(popup->Closing());
-    Run(0.6);
+    Run(2.0);
     EXPECT_EQ(closed, 1);
 }
 
