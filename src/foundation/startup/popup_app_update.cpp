@@ -3,9 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/startup/app_version_checker.h"
 #include "platform/links.h"
+#include "ui/kit/kit.h"
 
 namespace marlow {
 
@@ -24,7 +27,6 @@ PopupAppUpdate* PopupAppUpdate::Show(std::string_view templatePath) {
 }
 
 void PopupAppUpdate::Awake() {
-    // TODO(ui): the popup's canvas draws as a screen overlay with its own sorting, order CanvasSortingOrder.
     if (engine::Camera::All().empty()) {
         // Something must clear the screen behind the popup.
         engine::Node& holder = GetNode().AddChild("PopupAppUpdateCamera");
@@ -34,7 +36,7 @@ void PopupAppUpdate::Awake() {
         camera.SetCullingMask(0);
         camera.SetDepth(-100);
     }
-    // TODO(ui): _btnUpdate's click calls OnClickUpdate.
+    if (_btnUpdate) _btnUpdate->OnClick.Add(*this, &PopupAppUpdate::OnClickUpdate);
 }
 
 void PopupAppUpdate::OnClickUpdate() {
@@ -51,9 +53,15 @@ void RegisterPopupAppUpdate() {
     engine::World::RegisterTemplate(PopupAppUpdate::TemplatePath, [](engine::Node& root) {
         root.SetName("PopupAppUpdate");
         auto& popup = root.Add<PopupAppUpdate>();
-        // TODO(ui): the dimmed backdrop, a kit dialog with the title "update_title", the text "update_message" and a
-        // yellow button "update_button" as _btnUpdate.
-        popup._btnUpdate = engine::Ref<engine::Node>(&root.AddChild("BtnUpdate"));
+        // A screen overlay of its own, above everything else of the loader scene.
+        root.Add<engine::ui::Canvas>().SetSortOrder(PopupAppUpdate::CanvasSortingOrder);
+        root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+        // Nothing closes it: the player can only go to the store.
+        engine::Node& dialog = kit::Dialog(root, {.title = "update_title", .size = {860, 620}, .closable = false});
+        kit::Body(dialog, {.at = kit::Top(150), .width = 740, .height = 220, .key = "update_message"});
+        auto button = kit::Button(dialog, "update_button", kit::Yellow, {.at = kit::Bottom(70), .size = {420, 128}});
+        button.Get().GetNode().SetName("BtnUpdate");
+        popup._btnUpdate = engine::Ref<engine::ui::Button>(button.Get());
     });
 }
 

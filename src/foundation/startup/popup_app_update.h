@@ -9,6 +9,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 
+namespace engine::ui {
+class Button;
+}
+
 namespace marlow {
 
 class PopupAppUpdate : public engine::Component {
@@ -21,8 +25,8 @@ public:
     // Builds the popup from its template; null, with an error, when no template is given.
     static PopupAppUpdate* Show(std::string_view templatePath);
 
-    // TODO(ui): the update button (engine::ui::Button), wired to OnClickUpdate when the popup wakes.
-    engine::Ref<engine::Node> _btnUpdate;
+    // The update button, set by the template and wired to OnClickUpdate when the popup wakes.
+    engine::Ref<engine::ui::Button> _btnUpdate;
 
     // Opens the store page; a warning and nothing else when there is no link.
     void OnClickUpdate();

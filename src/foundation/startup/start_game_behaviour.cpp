@@ -1,16 +1,17 @@
 #include "foundation/startup/start_game_behaviour.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/label.h"
 #include "foundation/config/remote_config_source.h"
 #include "foundation/startup/app_version_checker.h"
 #include "foundation/startup/app_version_history.h"
-#include "publisher_sdk/core/ks_sdk.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
 #include "publisher_sdk/core/ks_sdk.h"
 #include "telemetry/ads/admob_manager.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/attribution/app_flyer_manager.h"
+#include "ui/kit/widgets.h"
 
 namespace marlow {
 
@@ -19,7 +20,8 @@ void StartGameBehaviour::Start() { StartRoutine(Initialization()); }
 void StartGameBehaviour::UpdateLoadingUI(float progress, const std::string& message) {
     _loadingProgress = progress;
     if (!message.empty()) loadingMessage_ = message;
-    // TODO(ui): _loadingSlider value <- progress; _loadingText text <- message unless it is empty.
+    if (_loadingSlider) _loadingSlider->SetValue(progress);
+    if (_loadingText && !message.empty()) _loadingText->SetText(message);
 }
 
 void StartGameBehaviour::ReportSceneLoadProgress(float p) {

@@ -6,10 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/scene/scene.h"
 #include "foundation/core/singleton.h"
 #include "foundation/startup/popup_app_update.h"
+
+namespace engine::ui {
+class Label;
+}
+namespace marlow::kit {
+class ProgressBar;
+}
 
 namespace marlow {
 
@@ -22,7 +30,9 @@ public:
 
     // ---- scene settings
     std::string _sceneToLoad = "MainScene";
-    // TODO(ui): the progress bar (engine::ui::Slider) and its label (engine::ui::Label); UpdateLoadingUI sets them.
+    // The progress bar and its label, set by the loader's canvas; UpdateLoadingUI sets them. Either may be missing.
+    engine::Ref<kit::ProgressBar> _loadingSlider;
+    engine::Ref<engine::ui::Label> _loadingText;
     std::string _popupAppUpdatePrefab = PopupAppUpdate::TemplatePath;
 
     // The bar's value, 0..1, and the label's text.

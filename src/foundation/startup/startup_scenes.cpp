@@ -2,9 +2,13 @@
 
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/localization/kit_hooks.h"
+#include "foundation/localization/localization_manager.h"
 #include "foundation/settings/game_settings.h"
 #include "foundation/settings/view/popup_setting.h"
 #include "foundation/sound/sound_manager.h"
@@ -18,6 +22,7 @@
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/kit.h"
 #include "ui/popups/shared_popups.h"
 
 namespace marlow {
@@ -32,6 +37,27 @@ void AddUiCamera(engine::Scene& scene) {
     camera.SetBackgroundColor({0x32 / 255.0f, 0x2e / 255.0f, 0x63 / 255.0f, 1});
 }
 
+// The loading screen: the game's title over the dusk sky and, near the bottom, the progress bar with its text.
+void BuildLoaderCanvas(engine::Scene& scene, StartGameBehaviour& behaviour) {
+    // The loader comes before the game manager loads the texts; the title needs them already.
+    if (LocalizationManager::Instance().Languages().empty())
+        LocalizationManager::Instance().Load("Localization/Localization", "Localization/LocalizationSettings");
+    engine::Node& root = scene.CreateNode("LoaderCanvas");
+    root.Add<engine::ui::Canvas>();
+    root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    engine::Node& sky = root.AddChild("Background");
+    kit::Fill().Apply(engine::ui::RectTransform::Of(sky), {0, 0});
+    auto& backdrop = sky.Add<engine::ui::Image>();
+    backdrop.Color = kit::Backdrop;
+    backdrop.RaycastTarget = false;
+    kit::Title(root, "loader_title", {.at = kit::Centre(0, 260), .width = 900, .size = 120, .heavy = true});
+    auto& bar = kit::Bar(root, {.at = kit::Bottom(300), .size = {760, 56}, .style = kit::Yellow, .value = 0});
+    auto& text = kit::Label(root, StartGameBehaviour::InitializingText,
+                            {.at = kit::Bottom(210), .width = 760, .size = 40, .color = kit::Muted});
+    behaviour._loadingSlider = engine::Ref<kit::ProgressBar>(bar);
+    behaviour._loadingText = engine::Ref<engine::ui::Label>(text);
+}
+
 void BuildInitScene(engine::Scene& scene) {
     AddUiCamera(scene);
     // The SDK starts with the app, before the loader waits for it.
@@ -42,8 +68,8 @@ void BuildInitScene(engine::Scene& scene) {
     scene.CreateNode("KSAnalyticsController").Add<KestrelSDK::Analytics::Internal::KSAnalyticsController>();
     AddTelemetryObjects(scene);
     engine::Node& loader = scene.CreateNode("StartGameBehaviour");
-    loader.Add<StartGameBehaviour>();
-    // TODO(ui): a canvas with the loading bar (_loadingSlider) and its text (_loadingText), built with the kit.
+    auto& behaviour = loader.Add<StartGameBehaviour>();
+    BuildLoaderCanvas(scene, behaviour);
 }
 
 void BuildMainScene(engine::Scene& scene) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/atlas.h"
+#include "platform/resource_store.h"
+
 #include "../config/config_test_support.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/startup/app_version_checker.h"
 #include "foundation/startup/popup_app_update.h"
@@ -11,6 +16,7 @@
 #include "platform/links.h"
 #include "publisher_sdk/core/sdk_test_support.h"
 #include "support/expect_log.h"
+#include "ui/kit/widgets.h"
 
 namespace {
 
@@ -26,6 +32,9 @@ protected:
         testsupport::ResetSdkState();
         testsupport::FakeModules();
         marlow::RegisterStartupScenes();
+        // The loader's screen is drawn with the kit's pictures, as the app reads them.
+        engine::render::PictureStore::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
         marlow::AppVersionChecker::Forget();
     }
     ~LoaderTest() override { marlow::AppVersionChecker::Forget(); }
@@ -94,9 +103,15 @@ TEST_F(LoaderTest, ARequiredUpdateStopsOnThePopupWithTheBarAtATenth) {
     EXPECT_EQ(Scene(), marlow::InitSceneName);
     ASSERT_NE(StartGameBehaviour::Instance(), nullptr);
     EXPECT_FLOAT_EQ(StartGameBehaviour::Instance()->LoadingProgress(), 0.1f);
+    // The loader's bar and text show where it stopped.
+    ASSERT_TRUE(StartGameBehaviour::Instance()->_loadingSlider);
+    EXPECT_FLOAT_EQ(StartGameBehaviour::Instance()->_loadingSlider->Value(), 0.1f);
+    ASSERT_TRUE(StartGameBehaviour::Instance()->_loadingText);
+    EXPECT_EQ(StartGameBehaviour::Instance()->_loadingText->Text(), StartGameBehaviour::InitializingText);
     auto* popup = world.FindFirst<marlow::PopupAppUpdate>();
     ASSERT_NE(popup, nullptr);
-    popup->OnClickUpdate();
+    ASSERT_TRUE(popup->_btnUpdate);
+    popup->_btnUpdate->Press(); // the dialog's one button
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "market://details?id=" + platform::Device::PackageId());
     remote->AppUpdate.AndroidStoreUrl = "https://example.org/marlow";

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/atlas.h"
+#include "platform/resource_store.h"
+
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
 #include "engine/ui/button.h"
@@ -26,6 +29,9 @@ protected:
     SdkInTheLoader() {
         ResetSdkState();
         marlow::RegisterStartupScenes();
+        // The loader's screen is drawn with the kit's pictures, as the app reads them.
+        engine::render::PictureStore::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
     }
     // A launch of the game: a new world, started in the loader, run until the main scene or the time is out.
     void Launch() {
