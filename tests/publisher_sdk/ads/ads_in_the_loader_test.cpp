@@ -3,6 +3,9 @@
 // never waits for ads longer than that.
 #include <gtest/gtest.h>
 
+#include "engine/render/atlas.h"
+#include "platform/resource_store.h"
+
 #include "foundation/startup/startup_scenes.h"
 #include "platform/vendors/ads/stand_in_ad_network.h"
 #include "publisher_sdk/core/sdk_test_support.h"
@@ -18,6 +21,9 @@ protected:
         network = std::make_shared<platform::ads::StandInAdNetwork>();
         platform::ads::AdNetwork::Install(network);
         marlow::RegisterStartupScenes();
+        // The loader's screen is drawn with the kit's pictures, as the app reads them.
+        engine::render::PictureStore::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
         // Tracking reports its half at once; the ads report theirs.
         KSEvent::Tracking::OnInitTracking.Add([](bool, bool) { KSInitStateMachine::SetReady(KSInitState::Analystic); });
     }
