@@ -2,6 +2,8 @@
 // names, the tier-level and frame-colour mappings, and the colours and frames the screens draw.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <array>
 #include <span>
 #include <string>
@@ -36,6 +38,21 @@ public:
     static Rarity FromTierLevel(int level);
     // "gray", "green", "blue", "purple", "yellow" (trimmed, any case); None otherwise.
     static Rarity FromFrameColorKey(std::string_view key);
+    // ---- what the screens draw, from the sprite store's record of the rarity (or of its visual tier).
+    // Pictures are resource paths, empty for none; colours are white without a record.
+    // Six hexadecimal digits for rich-text colour tags; "FFFFFF" for None and without a record.
+    static std::string GetRarityHexColor(Rarity rarity);
+    static glm::vec4 GetRarityColor(Rarity rarity);
+    static std::string GetRarityFrame(Rarity rarity);
+    static std::string GetRarityBG(Rarity rarity);
+    static std::string GetInventoryLevelFrame(Rarity rarity);
+    static std::string GetInventoryTypeFrame(Rarity rarity);
+    // The empty-slot box for None.
+    static std::string GetInventoryGearBox(Rarity rarity);
+    static std::string GetAfkRewardFrame(Rarity rarity);
+    // Gear: its inventory box, else the Common box; anything else: the general tier frame.
+    static std::string GetRewardItemFrame(Rarity rarity, bool isEquipment);
+
     // Whether the code's definition is gear.
     static bool IsEquipmentItem(std::string_view itemCode);
 };

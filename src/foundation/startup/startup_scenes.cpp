@@ -23,6 +23,7 @@
 #include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
+#include "items/view/item_views.h"
 #include "ui/popups/shared_popups.h"
 
 namespace marlow {
@@ -99,6 +100,7 @@ void RegisterStartupScenes() {
         GameSettings::WriteOutWhenTheAppLeaves(engine::World::Require());
     });
     RegisterSharedPopups();
+    RegisterItemViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }

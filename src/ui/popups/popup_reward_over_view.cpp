@@ -13,11 +13,11 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/profile_access.h"
+#include "items/view/ui_card_item.h"
 #include "telemetry/ads/max_manager.h"
 #include "ui/effects/collect_fly_fx_system.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
-#include "ui/popups/reward_card_view.h"
 #include "ui/widgets/mw_module_bridge.h"
 
 namespace marlow {
@@ -155,7 +155,7 @@ void PopupRewardOverView::BuildCards() {
     listCardItems.clear();
     for (const RewardData& reward : _rewards) {
         engine::Node& card = GetWorld().Instantiate(CardItemPrefab, &container, "Card");
-        auto* view = card.GetInChildren<RewardCardView>(true);
+        auto* view = card.GetInChildren<UI_CardItem>(true);
         if (!view) continue;
         view->SetData(reward);
         if (_rewardsAlreadyGranted) view->SetPointerInteractionEnabled(false);
@@ -260,7 +260,7 @@ engine::Routine PopupRewardOverView::FlyAndCloseRoutine() {
     std::vector<FlyCard> cards;
     cards.reserve(listCardItems.size());
     for (const auto& card : listCardItems)
-        cards.push_back(card ? FlyCard{&card->GetNode(), card->imageItem()} : FlyCard{});
+        cards.push_back(card ? FlyCard{&card->GetNode(), card->imageItem.Get()} : FlyCard{});
     tween::Tween flight = UI_CollectFlyFXSystem::FlyRewardCards(
         cards, _rewards, &engine::ui::RectTransform::Of(*flyLayer), _hold, FlyTarget());
     if (flight.Valid())

@@ -30,7 +30,7 @@ class RectTransform;
 
 namespace marlow {
 
-class RewardCardView;
+class UI_CardItem;
 
 class PopupRewardOverView : public BaseHUD {
 public:
@@ -77,7 +77,7 @@ public:
     bool Closing() const { return _closing; }
     bool ClaimedX2Ads() const { return _claimedX2Ads; }
     const std::vector<RewardData>& Rewards() const { return _rewards; }
-    const std::vector<engine::Ref<RewardCardView>>& Cards() const { return listCardItems; }
+    const std::vector<engine::Ref<UI_CardItem>>& Cards() const { return listCardItems; }
 
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;
     void Hide(bool hideInstantly, HideCompleteCallback hideComplete = {}) override;
@@ -121,7 +121,7 @@ private:
     std::shared_ptr<RewardFlyHold> _hold;
     std::optional<RewardFlyTarget> _flyTarget;
     std::vector<RewardData> _rewards;
-    std::vector<engine::Ref<RewardCardView>> listCardItems;
+    std::vector<engine::Ref<UI_CardItem>> listCardItems;
     std::vector<engine::Ref<engine::ui::CanvasGroup>> _bodyGroups;
     bool _bodyGroupsCollected = false;
     HudCallback _onClosedOnce;

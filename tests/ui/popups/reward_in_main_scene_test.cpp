@@ -19,7 +19,8 @@
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_reward_over_view.h"
-#include "ui/popups/reward_card_view.h"
+#include "engine/ui/label.h"
+#include "items/view/ui_card_item.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(RewardInMainScene, ATicketDoublesGrantedRewardsOnceAndShowsTheDoubledCard
     EXPECT_FALSE(Popup()->ClaimReady());                         // the doubled cards are revealed again
     Run(0.8);
     ASSERT_TRUE(Popup()->ClaimReady());
-    EXPECT_EQ(RewardCardView::QuantityText(Popup()->Cards().at(0)->Data()), "x200");
+    EXPECT_EQ(Popup()->Cards().at(0)->textQuantity->Text(), "x200");
 
     Popup()->OnClickClaimX2Ads(); // once per data
     EXPECT_FLOAT_EQ(CoinsHeld(), start + 200);

@@ -10,7 +10,7 @@
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_reward_over_view.h"
 #include "ui/popups/popup_yes_no.h"
-#include "ui/popups/reward_card_view.h"
+#include "items/view/ui_card_item.h"
 #include "ui/widgets/ui_click_scale.h"
 
 namespace {
@@ -203,7 +203,7 @@ TEST_F(RewardOverview, CardsPopInOneByOneThenClaimAppears) {
     PopupRewardOverView* popup = Popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->Cards().size(), 3u);
-    EXPECT_EQ(popup->Cards()[0]->Data().CodeReward, "Coin");
+    EXPECT_EQ(popup->Cards()[0]->ItemDataShown()->codeItem, "Coin");
     EXPECT_FALSE(popup->btnClaimChest->GetNode().ActiveSelf());
     EXPECT_TRUE(popup->btnClaimX2Ads->GetNode().ActiveSelf());
     for (size_t i = 0; i < 3; ++i)
@@ -313,11 +313,11 @@ TEST(RewardOverviewRules, DoubledRewardsCopyEverythingButTheValue) {
     expected.RewardValue = 3;
     EXPECT_EQ(doubled[0], expected);
     const auto rewards = ThreeRewards();
-    EXPECT_EQ(RewardCardView::QuantityText(rewards[0]), "x" + Extensions_Number::FormatGold(int64_t(1500)));
-    EXPECT_EQ(RewardCardView::QuantityText(rewards[1]), "x20");
+    EXPECT_EQ(UI_CardItem::QuantityText("Coin", UI_CardItem::RewardQuantity(rewards[0])), "x" + Extensions_Number::FormatGold(int64_t(1500)));
+    EXPECT_EQ(UI_CardItem::QuantityText("Gem", UI_CardItem::RewardQuantity(rewards[1])), "x20");
     RewardData half = rewards[1];
     half.RewardValue = 2.5f; // halves go to the even neighbour
-    EXPECT_EQ(RewardCardView::QuantityText(half), "x2");
+    EXPECT_EQ(UI_CardItem::QuantityText("Gem", UI_CardItem::RewardQuantity(half)), "x2");
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_reward_over_view.h"
 #include "ui/popups/popup_yes_no.h"
-#include "ui/popups/reward_card_view.h"
+#include "items/view/ui_card_item.h"
 #include "ui/popups/shared_popups.h"
 #include "ui/sprites/sprite_store_config.h"
 #include "ui/widgets/ui_click_scale.h"
@@ -101,7 +101,7 @@ void BuildPopupRewardOverView(Node& root) {
     grid.SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount, RewardColumns);
     grid.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
     popup.ContainerItemChest = engine::Ref<Node>(&cards);
-    popup.CardItemPrefab = [](Node& card) { BuildRewardCard(card, RewardCardSize); };
+    popup.CardItemPrefab = [](Node& card) { BuildCardItem(card, RewardCardSize); };
 
     // Claim keeps its place while it waits for the reveal; without the x2 offer it stands alone in the middle.
     Node& buttons = kit::Row(panel, {.at = kit::Bottom(64), .gap = 48});
