@@ -164,9 +164,14 @@ void BuildPopupBuyEnergy(Node& root) {
           "TextRewardEnergy");
     auto buy = kit::Button(gem, "", kit::Green, {.at = kit::Bottom(110), .size = OfferButtonSize, .icon = "gem"});
     buy.GetNode().SetName("BtnGem");
-    // The gem button shows the price: a label of its own beside the icon.
+    // The gem button shows the price: the gem at its left end, the number beside it.
+    constexpr glm::vec2 GemIconSize{76, 76};
+    if (Node* icon = buy.GetNode().Find("gem")) {
+        kit::Left(30, 6).Apply(RectTransform::Of(*icon), GemIconSize);
+        if (auto* image = icon->Get<Image>()) image->Sprite = kit::Picture(kit::art::Icon("gem"), GemIconSize);
+    }
     auto& price = kit::Label(buy.GetNode(), "100",
-                             {.at = kit::Centre(36, 6), .width = 180, .size = kit::ButtonTextSize, .heavy = true});
+                             {.at = kit::Centre(40, 6), .width = 180, .size = kit::ButtonTextSize, .heavy = true});
     Named(price, "TextGem");
     Named(kit::Label(gem, "", {.at = kit::Bottom(34), .width = 360, .size = kit::CaptionTextSize, .color = kit::Muted}),
           "TextUsesLeftToday");

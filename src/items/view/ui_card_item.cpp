@@ -155,6 +155,7 @@ void UI_CardItem::SetIconSprite(std::string_view sprite) {
     _iconSprite = std::string(sprite);
     if (!imageItem) return;
     SetPicture(imageItem.Get(), sprite);
+    imageItem->GetNode().SetActive(true);
     imageItem->SetEnabled(!sprite.empty());
 }
 
