@@ -14,6 +14,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
+#include "items/view/item_views.h"
 #include "publisher_sdk/ads/internal/ks_ads_controller.h"
 #include "publisher_sdk/core/ks_load_hooks.h"
 #include "publisher_sdk/core/ks_sdk.h"
@@ -23,7 +24,6 @@
 #include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
-#include "items/view/item_views.h"
 #include "ui/popups/shared_popups.h"
 
 namespace marlow {
