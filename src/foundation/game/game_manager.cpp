@@ -10,11 +10,11 @@
 #include "foundation/core/object_manager.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/core/prefab_manager.h"
+#include "foundation/localization/localization_manager.h"
+#include "foundation/sound/sound_manager.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
-#include "foundation/localization/localization_manager.h"
-#include "foundation/sound/sound_manager.h"
 
 namespace marlow {
 namespace {

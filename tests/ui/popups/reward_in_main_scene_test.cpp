@@ -12,6 +12,7 @@
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 #include "foundation/startup/startup_scenes.h"
+#include "items/view/ui_card_item.h"
 #include "platform/resource_store.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/reward_fly_hold.h"
@@ -19,8 +20,6 @@
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_reward_over_view.h"
-#include "engine/ui/label.h"
-#include "items/view/ui_card_item.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "foundation/core/number_format.h"
+#include "items/view/ui_card_item.h"
 #include "support/expect_log.h"
 #include "ui/hud/hud_fixture.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_reward_over_view.h"
 #include "ui/popups/popup_yes_no.h"
-#include "items/view/ui_card_item.h"
 #include "ui/widgets/ui_click_scale.h"
 
 namespace {
@@ -313,7 +313,8 @@ TEST(RewardOverviewRules, DoubledRewardsCopyEverythingButTheValue) {
     expected.RewardValue = 3;
     EXPECT_EQ(doubled[0], expected);
     const auto rewards = ThreeRewards();
-    EXPECT_EQ(UI_CardItem::QuantityText("Coin", UI_CardItem::RewardQuantity(rewards[0])), "x" + Extensions_Number::FormatGold(int64_t(1500)));
+    EXPECT_EQ(UI_CardItem::QuantityText("Coin", UI_CardItem::RewardQuantity(rewards[0])),
+              "x" + Extensions_Number::FormatGold(int64_t(1500)));
     EXPECT_EQ(UI_CardItem::QuantityText("Gem", UI_CardItem::RewardQuantity(rewards[1])), "x20");
     RewardData half = rewards[1];
     half.RewardValue = 2.5f; // halves go to the even neighbour

@@ -91,7 +91,8 @@ RemoteValue RemoteConfigStandIn::GetValue(const std::string& key) const {
 
 std::map<std::string, RemoteValue> RemoteConfigStandIn::AllValues() const {
     std::map<std::string, RemoteValue> values;
-    for (const auto& [key, text] : active_) values[key] = {RemoteValueSource::Remote, text};
+    for (const auto& [key, text] : active_)
+        values[key] = {RemoteValueSource::Remote, text};
     return values;
 }
 

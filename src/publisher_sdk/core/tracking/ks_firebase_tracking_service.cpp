@@ -13,9 +13,9 @@ namespace {
 
 using KestrelSDK::Public::Common::KSEvent;
 using KestrelSDK::Public::Core::KSInitFunnel;
+using platform::vendors::AnalyticsConsent;
 using platform::vendors::AnalyticsParameter;
 using platform::vendors::AnalyticsService;
-using platform::vendors::AnalyticsConsent;
 using platform::vendors::DependencyResult;
 using Utils::KSLogHelper;
 
