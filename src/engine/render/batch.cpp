@@ -103,6 +103,7 @@ Pass::Pass(PassKind kind) : kind_(kind) { Clear(); }
 
 void Pass::Clear() {
     quads_.clear();
+    keys_.clear();
     materials_.clear();
     materials_.push_back(Material{});
     clips_.clear();
@@ -123,6 +124,7 @@ void Pass::Reorder(size_t first, std::span<const uint32_t> order) {
             throw std::invalid_argument("[Render] a reorder must name every quad after its start once");
         placed[order[i]] = true;
         quads_[first + i] = reordered_[order[i]];
+        keys_[first + i] = DrawKey::Of(quads_[first + i], uint32_t(first + i), kind_ == PassKind::World);
     }
 }
 
@@ -198,15 +200,6 @@ const TextureRef& Pass::TextureById(uint32_t id) const {
 
 namespace {
 
-// Offsets a signed value so that unsigned comparison orders it as before.
-uint32_t Biased(int32_t value) { return std::bit_cast<uint32_t>(value) ^ 0x80000000u; }
-
-// A float's bits rearranged so that unsigned comparison orders them as the floats (-0 counts as +0).
-uint32_t Ordered(float value) {
-    const uint32_t bits = std::bit_cast<uint32_t>(value + 0.0f);
-    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-}
-
 // The bytes of a key that sorting looks at, least significant first: the four of the depth, then the eight of the
 // placement. The index is left out: keys start in queue order, and a radix sort keeps that order among equals.
 constexpr int SortedBytes = 12;
@@ -242,50 +235,28 @@ void RadixSort(std::vector<DrawKey>& keys, std::vector<DrawKey>& spare) {
 
 } // namespace
 
-DrawKey DrawKey::Of(const QueuedQuad& quad, uint32_t index, bool byDepth) {
-    DrawKey key;
-    key.Placement = uint64_t(Biased(quad.Key.Layer)) << 32 | Biased(quad.Key.Order);
-    // Farther first: the larger the depth, the smaller its word.
-    const uint32_t depth = byDepth ? ~Ordered(quad.Depth) : 0;
-    key.DepthAndIndex = uint64_t(depth) << 32 | index;
-    return key;
-}
-
 void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches) {
     BatchScratch scratch;
     BuildBatches(pass, order, batches, scratch);
 }
 
-void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches, BatchScratch& scratch) {
-    const auto quads = pass.Quads();
+void SortForDrawing(const Pass& pass, std::vector<uint32_t>& order, BatchScratch& scratch) {
     std::vector<DrawKey>& keys = scratch.Keys;
-    order.clear();
-    batches.clear();
-    keys.clear();
-    if (quads.empty()) return;
-
-    const bool byDepth = pass.Kind() == PassKind::World;
-    keys.reserve(quads.size());
-    for (uint32_t i = 0; i < quads.size(); ++i)
-        keys.push_back(DrawKey::Of(quads[i], i, byDepth));
+    keys.assign(pass.Keys().begin(), pass.Keys().end());
     // UI drawn in hierarchy order, and pictures queued in their order, need no sort at all.
     if (!std::is_sorted(keys.begin(), keys.end())) RadixSort(keys, scratch.Sorted);
+    order.clear();
     order.reserve(keys.size());
     for (const DrawKey& key : keys)
         order.push_back(key.Index());
+}
 
-    for (uint32_t i = 0; i < order.size(); ++i) {
-        const QueuedQuad& q = quads[order[i]];
-        if (!batches.empty()) {
-            Batch& last = batches.back();
-            if (last.TextureId == q.TextureId && last.MaterialIndex == q.MaterialIndex &&
-                last.ClipIndex == q.ClipIndex) {
-                ++last.QuadCount;
-                continue;
-            }
-        }
-        batches.push_back(Batch{q.TextureId, q.MaterialIndex, q.ClipIndex, i, 1});
-    }
+void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches, BatchScratch& scratch) {
+    SortForDrawing(pass, order, scratch);
+    batches.clear();
+    const auto quads = pass.Quads();
+    for (uint32_t i = 0; i < order.size(); ++i)
+        ExtendBatches(batches, quads[order[i]], i);
 }
 
 } // namespace engine::render

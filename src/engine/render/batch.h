@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -136,6 +137,33 @@ struct QueuedQuad {
     float Depth = 0; // clip-space depth of the centre in world passes (larger = farther)
 };
 
+// Where one queued quad falls in its pass's draw order, packed into two words so that sorting moves 16 bytes of
+// integers rather than the quads: layer and order, then depth (farther first, world passes only), then the queue
+// index, which keeps ties in the order they were queued.
+struct DrawKey {
+    uint64_t Placement = 0; // layer in the high half, order in the low, both biased to sort as unsigned
+    uint64_t DepthAndIndex = 0;
+
+    static DrawKey Of(const QueuedQuad& quad, uint32_t index, bool byDepth) {
+        // Farther first: the larger the depth, the smaller its word.
+        const uint32_t depth = byDepth ? ~Ordered(quad.Depth) : 0;
+        return {uint64_t(Biased(quad.Key.Layer)) << 32 | Biased(quad.Key.Order), uint64_t(depth) << 32 | index};
+    }
+    uint32_t Index() const { return uint32_t(DepthAndIndex); }
+    friend bool operator<(const DrawKey& a, const DrawKey& b) {
+        return a.Placement != b.Placement ? a.Placement < b.Placement : a.DepthAndIndex < b.DepthAndIndex;
+    }
+
+private:
+    // Offsets a signed value so that unsigned comparison orders it as before.
+    static uint32_t Biased(int32_t value) { return std::bit_cast<uint32_t>(value) ^ 0x80000000u; }
+    // A float's bits rearranged so that unsigned comparison orders them as the floats (-0 counts as +0).
+    static uint32_t Ordered(float value) {
+        const uint32_t bits = std::bit_cast<uint32_t>(value + 0.0f);
+        return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    }
+};
+
 // A list of quads drawn with one view-projection. The renderer makes the passes of each frame; whoever draws
 // queues quads into the pass it is given. Storage is kept from frame to frame, so queuing allocates nothing
 // once a scene has settled.
@@ -161,6 +189,7 @@ public:
         if (kind_ == PassKind::World)
             depth = sortDepth_ ? *sortDepth_ : DepthOf((quad.Corners[0] + quad.Corners[2]) * 0.5f);
         quads_.emplace_back(quad, id, materialIndex, clip, key, depth); // made in place: the quad is copied once
+        keys_.push_back(DrawKey::Of(quads_.back(), uint32_t(quads_.size() - 1), kind_ == PassKind::World));
     }
 
     // While set, world quads sort by the distance of this point instead of their own centres: the renderer sets
@@ -181,7 +210,8 @@ public:
 
     // For the batcher.
     std::span<const QueuedQuad> Quads() const { return quads_; }
-    std::span<QueuedQuad> MutableQuads() { return quads_; }
+    // The draw key of each quad, kept as they are queued so that sorting reads 16 bytes a quad.
+    std::span<const DrawKey> Keys() const { return keys_; }
     const Material& MaterialAt(uint16_t index) const { return materials_[index]; }
     const ClipRect& ClipAt(uint16_t index) const { return clips_[index]; }
     const TextureRef& TextureById(uint32_t id) const;
@@ -198,6 +228,7 @@ private:
     std::optional<float> sortDepth_;
     glm::ivec2 viewport_{0, 0};
     std::vector<QueuedQuad> quads_;
+    std::vector<DrawKey> keys_;         // one for each quad
     std::vector<QueuedQuad> reordered_; // scratch for Reorder
     std::vector<Material> materials_;
     std::vector<ClipRect> clips_;      // index 0 is the unused "no clip" entry
@@ -215,28 +246,28 @@ struct Batch {
     uint32_t QuadCount = 0;
 };
 
-// Where one queued quad falls in its pass's draw order, packed into two words so that sorting moves 16 bytes of
-// integers rather than the quads: layer and order, then depth (farther first, world passes only), then the queue
-// index, which keeps ties in the order they were queued.
-struct DrawKey {
-    uint64_t Placement = 0; // layer in the high half, order in the low, both biased to sort as unsigned
-    uint64_t DepthAndIndex = 0;
-
-    static DrawKey Of(const QueuedQuad& quad, uint32_t index, bool byDepth);
-    uint32_t Index() const { return uint32_t(DepthAndIndex); }
-    friend bool operator<(const DrawKey& a, const DrawKey& b) {
-        return a.Placement != b.Placement ? a.Placement < b.Placement : a.DepthAndIndex < b.DepthAndIndex;
-    }
-};
-
-// Storage that BuildBatches reuses from frame to frame.
+// Storage that sorting reuses from frame to frame.
 struct BatchScratch {
     std::vector<DrawKey> Keys;
     std::vector<DrawKey> Sorted;
 };
 
-// Sorts a pass's quads (stable, by its kind's rule) and cuts them into batches. `order` receives the quad
-// indices in draw order; both vectors are cleared first and keep their storage.
+// Sorts a pass's quads (stable, by its kind's rule): `order` receives the quad indices in draw order. It is
+// cleared first and keeps its storage.
+void SortForDrawing(const Pass& pass, std::vector<uint32_t>& order, BatchScratch& scratch);
+// Adds the quad drawn next (at `drawIndex` in the draw order) to the last batch, or starts one.
+inline void ExtendBatches(std::vector<Batch>& batches, const QueuedQuad& quad, uint32_t drawIndex) {
+    if (!batches.empty()) {
+        Batch& last = batches.back();
+        if (last.TextureId == quad.TextureId && last.MaterialIndex == quad.MaterialIndex &&
+            last.ClipIndex == quad.ClipIndex) {
+            ++last.QuadCount;
+            return;
+        }
+    }
+    batches.push_back(Batch{quad.TextureId, quad.MaterialIndex, quad.ClipIndex, drawIndex, 1});
+}
+// Sorts and cuts into batches: both vectors are cleared first and keep their storage.
 void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches, BatchScratch& scratch);
 // The same with scratch storage of its own.
 void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Batch>& batches);
