@@ -10,7 +10,6 @@
 
 namespace engine {
 
-// TODO(core): seed from engine::Random once it is on main, so that tests seed every emitter at once.
 float ParticleSystem::NextUnit() {
     // xorshift64*: cheap, and the same sequence for the same seed.
     state_ ^= state_ >> 12;

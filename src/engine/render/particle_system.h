@@ -3,6 +3,8 @@
 // Drawn in the world, or in the UI (where the node's world position is in UI pixels).
 #pragma once
 
+#include "engine/core/random.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -103,7 +105,8 @@ private:
     float cycleTime_ = 0;
     float emitDebt_ = 0;
     size_t nextBurst_ = 0;
-    uint64_t state_ = 0x9e3779b97f4a7c15ull;
+    // Drawn from the engine's source, so a test that seeds it seeds every emitter at once.
+    uint64_t state_ = Random::Bits64() | 1;
     std::vector<Particle> particles_;
 };
 

@@ -33,7 +33,7 @@ inline constexpr glm::vec4 InkColor{0x1b / 255.0f, 0x17 / 255.0f, 0x33 / 255.0f,
 // Turns an inline sprite's name into its picture in a sprite atlas; an empty region when there is no such sprite
 // (reported, and left out). Layouts without a resolver of their own use the default one, which the game sets once.
 using SpriteResolver = std::function<render::Region(std::string_view name)>;
-// TODO(ui): the sprite store sets the default resolver at start-up, from the inline sprites' names.
+// The game's sprite store sets it at start-up, from the inline sprites' names.
 void SetDefaultSpriteResolver(SpriteResolver resolver);
 const SpriteResolver& DefaultSpriteResolver();
 
