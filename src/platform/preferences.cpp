@@ -1,47 +1,33 @@
 #include "platform/preferences.h"
 
-#include <nlohmann/json.hpp>
-
-#include <charconv>
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 #include "platform/atomic_file.h"
 #include "platform/data_folder.h"
 
-// TODO(engine/json): read and write through engine::json once it lands, so that this file no longer needs the
-// JSON library itself.
-
 namespace platform {
-namespace {
-
-// The float as the shortest decimal that reads back as the same float (0.3f is written 0.3, not 0.30000001).
-double ShortestDouble(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    double shortest = value;
-    std::from_chars(text, end, shortest);
-    return shortest;
-}
-
-} // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     const auto text = ReadFile(file_);
     if (!text) return;
-    const auto document = nlohmann::json::parse(*text, nullptr, false);
-    if (!document.is_object()) {
+    engine::json::Value parsed;
+    if (!engine::json::Parse(*text, parsed, file_.string()) || !parsed.Read().IsObject()) {
         engine::Log::Warning("[Preferences] '{}' is damaged; starting with no preferences", file_.string());
         return;
     }
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
-            value.get<std::int64_t>() <= INT32_MAX)
-            values_.emplace(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
-        else if (value.is_number_float())
-            values_.emplace(key, static_cast<float>(value.get<double>()));
-        else if (value.is_string())
-            values_.emplace(key, value.get<std::string>());
+    const engine::json::View document = parsed.Read();
+    for (size_t i = 0; i < document.Size(); ++i) {
+        const std::string key(document.Key(i));
+        const engine::json::View value = document.At(i);
+        const auto whole = value.Type() == engine::json::Kind::Integer ? value.Int() : std::nullopt;
+        if (whole && *whole >= INT32_MIN && *whole <= INT32_MAX)
+            values_.emplace(key, static_cast<std::int32_t>(*whole));
+        else if (value.Type() == engine::json::Kind::Float)
+            values_.emplace(key, static_cast<float>(value.Number()));
+        else if (value.IsString())
+            values_.emplace(key, std::string(value.String()));
         else
             engine::Log::Warning("[Preferences] Ignored '{}' in '{}': not a text, integer or float", key,
                                  file_.string());
@@ -101,17 +87,19 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (!changed_) return true;
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    engine::json::Value document;
+    engine::json::Writer root = document.Write();
+    root.SetObject();
     for (const auto& [key, value] : values_) {
+        engine::json::Writer member = root.Member(key);
         if (const auto* number = std::get_if<std::int32_t>(&value))
-            document[key] = *number;
+            member.SetInt(*number);
         else if (const auto* real = std::get_if<float>(&value))
-            document[key] = ShortestDouble(*real);
+            member.SetFloat(*real); // a whole float is written 1.0, so it reads back as a float
         else
-            document[key] = std::get<std::string>(value);
+            member.SetString(std::get<std::string>(value));
     }
-    // A float that is whole must still read back as a float: the library writes 1.0 for the double 1.
-    const std::string text = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const std::string text = document.Dump(engine::json::Style::Indented) + "\n";
     if (!WriteFileAtomic(file_, text)) return false;
     changed_ = false;
     return true;

@@ -1,71 +1,71 @@
 #include "recipe_reader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fmt/format.h>
 
 #include <set>
 
-// TODO(engine/json): read the recipe as records through engine::json once it lands.
+#include "engine/json/json.h"
 
 namespace synthtool {
 namespace {
 
-using Json = nlohmann::json;
+using engine::json::View;
 using namespace engine::synth;
 
 // Reads the members of one object, reporting wrong types and members it does not know (a typo would otherwise be
 // silently ignored and the sound quietly wrong).
 class Members {
 public:
-    Members(const Json& object, std::string path, std::vector<std::string>& errors, const std::string& file)
+    Members(View object, std::string path, std::vector<std::string>& errors, const std::string& file)
         : object_(object), path_(std::move(path)), errors_(errors), file_(file) {
-        if (!object_.is_object()) Fail("", "must be an object");
+        if (!object_.IsObject()) Fail("", "must be an object");
     }
     ~Members() {
-        if (!object_.is_object()) return;
-        for (const auto& [key, value] : object_.items())
+        if (!object_.IsObject()) return;
+        for (size_t i = 0; i < object_.Size(); ++i) {
+            const std::string key(object_.Key(i));
             if (!known_.contains(key)) Fail(key, "is not a member of this kind of object");
+        }
     }
 
-    const Json* Find(const std::string& key) {
+    // The member of that name; absent (Present() false) when there is none.
+    View Find(const std::string& key) {
         known_.insert(key);
-        if (!object_.is_object()) return nullptr;
-        const auto found = object_.find(key);
-        return found == object_.end() ? nullptr : &*found;
+        return object_.IsObject() ? object_.Find(key) : View();
     }
 
     void Number(const std::string& key, float& out) {
-        if (const Json* value = Find(key)) {
-            if (value->is_number())
-                out = value->get<float>();
+        if (const View value = Find(key); value.Present()) {
+            if (value.IsNumber())
+                out = static_cast<float>(value.Number());
             else
                 Fail(key, "must be a number");
         }
     }
     void Integer(const std::string& key, int& out) {
-        if (const Json* value = Find(key)) {
-            if (value->is_number_integer())
-                out = value->get<int>();
+        if (const View value = Find(key); value.Present()) {
+            if (const auto whole = value.IsInteger() ? value.Int() : std::nullopt;
+                whole && *whole >= INT32_MIN && *whole <= INT32_MAX)
+                out = static_cast<int>(*whole);
             else
                 Fail(key, "must be a whole number");
         }
     }
     void Bool(const std::string& key, bool& out) {
-        if (const Json* value = Find(key)) {
-            if (value->is_boolean())
-                out = value->get<bool>();
+        if (const View value = Find(key); value.Present()) {
+            if (value.IsBool())
+                out = value.Bool();
             else
                 Fail(key, "must be true or false");
         }
     }
     template <class E>
     void Choice(const std::string& key, E& out, std::initializer_list<std::pair<const char*, E>> names) {
-        const Json* value = Find(key);
-        if (!value) return;
-        if (value->is_string())
+        const View value = Find(key);
+        if (!value.Present()) return;
+        if (value.IsString())
             for (const auto& [name, choice] : names)
-                if (value->get<std::string>() == name) {
+                if (value.String() == name) {
                     out = choice;
                     return;
                 }
@@ -83,7 +83,7 @@ public:
     const std::string& File() const { return file_; }
 
 private:
-    const Json& object_;
+    View object_;
     std::string path_;
     std::vector<std::string>& errors_;
     const std::string& file_;
@@ -91,9 +91,9 @@ private:
 };
 
 void ReadEnvelope(Members& parent, Envelope& envelope) {
-    const Json* value = parent.Find("envelope");
-    if (!value) return;
-    Members members(*value, parent.Path("envelope"), parent.Errors(), parent.File());
+    const View value = parent.Find("envelope");
+    if (!value.Present()) return;
+    Members members(value, parent.Path("envelope"), parent.Errors(), parent.File());
     members.Number("attack", envelope.Attack);
     members.Number("decay", envelope.Decay);
     members.Number("sustain", envelope.Sustain);
@@ -101,15 +101,15 @@ void ReadEnvelope(Members& parent, Envelope& envelope) {
 }
 
 void ReadFilter(Members& parent, Filter& filter) {
-    const Json* value = parent.Find("filter");
-    if (!value) return;
-    Members members(*value, parent.Path("filter"), parent.Errors(), parent.File());
+    const View value = parent.Find("filter");
+    if (!value.Present()) return;
+    Members members(value, parent.Path("filter"), parent.Errors(), parent.File());
     members.Choice(
         "type", filter.Kind,
         {{"lowpass", FilterKind::LowPass}, {"highpass", FilterKind::HighPass}, {"bandpass", FilterKind::BandPass}});
     members.Number("cutoff", filter.Cutoff);
     float to = 0;
-    if (members.Find("cutoffTo")) {
+    if (members.Find("cutoffTo").Present()) {
         members.Number("cutoffTo", to);
         filter.CutoffTo = to;
     }
@@ -117,9 +117,9 @@ void ReadFilter(Members& parent, Filter& filter) {
 }
 
 void ReadEcho(Members& parent, Echo& echo) {
-    const Json* value = parent.Find("echo");
-    if (!value) return;
-    Members members(*value, parent.Path("echo"), parent.Errors(), parent.File());
+    const View value = parent.Find("echo");
+    if (!value.Present()) return;
+    Members members(value, parent.Path("echo"), parent.Errors(), parent.File());
     members.Number("delay", echo.Delay);
     members.Number("feedback", echo.Feedback);
     members.Number("mix", echo.Mix);
@@ -138,21 +138,21 @@ void ReadTone(Members& members, Tone& tone) {
     members.Number("sweep", tone.Sweep);
     members.Number("sweepTime", tone.SweepTime);
     members.Choice("curve", tone.Curve, {{"exponential", SweepCurve::Exponential}, {"linear", SweepCurve::Linear}});
-    if (const Json* arpeggio = members.Find("arpeggio")) {
-        if (!arpeggio->is_array())
+    if (const View arpeggio = members.Find("arpeggio"); arpeggio.Present()) {
+        if (!arpeggio.IsArray())
             members.Fail("arpeggio", "must be a list of semitone offsets");
         else
-            for (const auto& step : *arpeggio) {
-                if (step.is_number())
-                    tone.Arpeggio.push_back(step.get<float>());
+            for (size_t i = 0; i < arpeggio.Size(); ++i) {
+                if (const View step = arpeggio.At(i); step.IsNumber())
+                    tone.Arpeggio.push_back(static_cast<float>(step.Number()));
                 else
                     members.Fail("arpeggio", "must hold numbers only");
             }
     }
     members.Number("arpeggioStep", tone.ArpeggioStep);
     members.Bool("arpeggioLoops", tone.ArpeggioLoops);
-    if (const Json* vibrato = members.Find("vibrato")) {
-        Members inner(*vibrato, members.Path("vibrato"), members.Errors(), members.File());
+    if (const View vibrato = members.Find("vibrato"); vibrato.Present()) {
+        Members inner(vibrato, members.Path("vibrato"), members.Errors(), members.File());
         inner.Number("rate", tone.VibratoRate);
         inner.Number("depth", tone.VibratoDepth);
     }
@@ -163,13 +163,13 @@ void ReadTone(Members& members, Tone& tone) {
     tone.Seed = static_cast<std::uint32_t>(seed);
 }
 
-Layer ReadLayer(const Json& value, const std::string& path, Members& parent) {
+Layer ReadLayer(View value, const std::string& path, Members& parent) {
     Layer layer;
     Members members(value, path, parent.Errors(), parent.File());
     ReadTone(members, layer.Tone);
     members.Number("freq", layer.Frequency);
-    if (const Json* note = members.Find("note")) {
-        const auto number = note->is_string() ? NoteNumber(note->get<std::string>()) : std::nullopt;
+    if (const View note = members.Find("note"); note.Present()) {
+        const auto number = note.IsString() ? NoteNumber(std::string(note.String())) : std::nullopt;
         if (number)
             layer.Frequency = NoteFrequency(*number);
         else
@@ -181,18 +181,18 @@ Layer ReadLayer(const Json& value, const std::string& path, Members& parent) {
 }
 
 std::vector<Step> ReadPattern(Members& members) {
-    const Json* value = members.Find("pattern");
-    if (!value) {
+    const View value = members.Find("pattern");
+    if (!value.Present()) {
         members.Fail("pattern", "is missing");
         return {};
     }
     std::string text;
-    if (value->is_string()) {
-        text = value->get<std::string>();
-    } else if (value->is_array()) {
-        for (const auto& bar : *value) {
-            if (bar.is_string())
-                text += bar.get<std::string>() + " ";
+    if (value.IsString()) {
+        text = value.String();
+    } else if (value.IsArray()) {
+        for (size_t i = 0; i < value.Size(); ++i) {
+            if (const View bar = value.At(i); bar.IsString())
+                text += std::string(bar.String()) + " ";
             else
                 members.Fail("pattern", "must be a text or a list of texts");
         }
@@ -207,26 +207,28 @@ Music ReadMusic(Members& top) {
     top.Number("tempo", music.Tempo);
     top.Integer("stepsPerBeat", music.StepsPerBeat);
     top.Number("gain", music.Gain);
-    const Json* tracks = top.Find("tracks");
-    if (!tracks->is_array()) {
+    const View tracks = top.Find("tracks");
+    if (!tracks.IsArray()) {
         top.Fail("tracks", "must be a list");
         return music;
     }
-    for (std::size_t i = 0; i < tracks->size(); ++i) {
+    for (std::size_t i = 0; i < tracks.Size(); ++i) {
         const std::string path = fmt::format("tracks[{}]", i);
-        Members members((*tracks)[i], path, top.Errors(), top.File());
+        Members members(tracks.At(i), path, top.Errors(), top.File());
         Track track;
         members.Find("name"); // for the reader of the recipe only
-        if (const Json* instrument = members.Find("instrument")) {
-            Members inner(*instrument, path + ".instrument", top.Errors(), top.File());
+        if (const View instrument = members.Find("instrument"); instrument.Present()) {
+            Members inner(instrument, path + ".instrument", top.Errors(), top.File());
             ReadTone(inner, track.Instrument);
         }
-        if (const Json* hits = members.Find("hits")) {
-            if (!hits->is_object())
+        if (const View hits = members.Find("hits"); hits.Present()) {
+            if (!hits.IsObject())
                 members.Fail("hits", "must map hit names to sounds");
             else
-                for (const auto& [name, hit] : hits->items())
-                    track.Hits.emplace(name, ReadLayer(hit, path + ".hits." + name, members));
+                for (size_t h = 0; h < hits.Size(); ++h) {
+                    const std::string name(hits.Key(h));
+                    track.Hits.emplace(name, ReadLayer(hits.At(h), path + ".hits." + name, members));
+                }
         }
         members.Number("volume", track.Volume);
         members.Number("transpose", track.Transpose);
@@ -242,30 +244,30 @@ Effect ReadEffect(Members& top) {
     Effect effect;
     top.Number("gain", effect.Gain);
     ReadEcho(top, effect.Echo);
-    const Json* layers = top.Find("layers");
-    if (!layers || !layers->is_array()) {
+    const View layers = top.Find("layers");
+    if (!layers.IsArray()) {
         top.Fail("layers", "must be a list of layers (or give \"tracks\" for music)");
         return effect;
     }
-    for (std::size_t i = 0; i < layers->size(); ++i)
-        effect.Layers.push_back(ReadLayer((*layers)[i], fmt::format("layers[{}]", i), top));
+    for (std::size_t i = 0; i < layers.Size(); ++i)
+        effect.Layers.push_back(ReadLayer(layers.At(i), fmt::format("layers[{}]", i), top));
     return effect;
 }
 
 } // namespace
 
 std::optional<Recipe> ReadRecipe(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
-    const Json document = Json::parse(text, nullptr, false, true);
-    if (document.is_discarded()) {
-        errors.push_back(file + ": not valid JSON");
+    engine::json::Value document;
+    if (const auto status = engine::json::Parse(text, document, file); !status) {
+        errors.push_back(file + ": not valid JSON: " + status.Message());
         return std::nullopt;
     }
     Recipe recipe;
     {
-        Members top(document, "", errors, file);
+        Members top(document.Read(), "", errors, file);
         top.Integer("sampleRate", recipe.SampleRate);
         top.Find("about"); // a line for the people who edit the recipe
-        if (top.Find("tracks"))
+        if (top.Find("tracks").Present())
             recipe.Sound = ReadMusic(top);
         else
             recipe.Sound = ReadEffect(top);
