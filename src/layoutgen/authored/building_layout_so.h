@@ -1,0 +1,50 @@
+// A building drawn by hand: the grid, rooms, links, a flat mask and the rooms' gameplay roles. Levels, the side modes
+// and the tutorial's first run name one by LayoutId; it plays through the same model as a generated building.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/record.h"
+#include "layoutgen/model/cell_grid.h"
+#include "layoutgen/model/room_def.h"
+
+namespace marlow {
+
+class BuildingLayout;
+
+struct BuildingLayoutSO {
+    // The stable id by which levels name the layout.
+    std::string LayoutId;
+    int32_t Width = 8;
+    int32_t Height = 8;
+    // The grid row of the ground level; row 0 is the bottom.
+    int32_t UnderGroundHeight = 0;
+    // The enemy pool that EnemyPoolEntryIndex values refer to; for authoring previews only.
+    std::string PoolGenEnemyId;
+    std::vector<RoomDef> Rooms;
+    std::vector<CellConnection> Connections;
+    // The mask column by column: entry column × Height + row. Absent, or of the wrong length: every cell is valid.
+    std::optional<std::vector<bool>> ValidCellsFlat;
+    RECORD(LayoutId, Width, Height, UnderGroundHeight, PoolGenEnemyId, Rooms, Connections, ValidCellsFlat)
+
+    std::shared_ptr<const CellMask> GetValidCells() const;
+    void SetValidCells(const CellMask* mask);
+    // Null when Width or Height is below 1: such an asset cannot be played.
+    std::shared_ptr<BuildingLayout> ToRuntime() const;
+    // The layout's own checks, then the gameplay lists' checks.
+    std::vector<std::string> ValidateLayout(bool requireNeighborCellsOnly) const;
+    std::vector<std::string> ValidateRoomGameplay() const;
+
+    // Authoring queries.
+    std::map<int32_t, std::vector<int32_t>> BuildRoomAdjacency() const;
+    std::map<int32_t, int32_t> BuildRoomDepthFromSpawn() const;
+    bool TryFindRoomPath(int32_t startRoomId, int32_t goalRoomId, std::vector<int32_t>& path) const;
+    std::vector<int32_t> GetExitRoomIds() const;
+};
+
+} // namespace marlow
