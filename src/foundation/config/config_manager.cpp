@@ -1,5 +1,6 @@
 #include "foundation/config/config_manager.h"
 
+#include "combat/units/agent_config.h"
 #include "engine/core/log.h"
 
 namespace marlow {
@@ -26,7 +27,7 @@ void ConfigManager::ReadLocalConfigs() {
     // BuildingSizeTypes (empty lists), then NormalizeAfterLoad(); null when missing, and the fill-in is skipped.
     // 7. TODO(campaign): WeaponInventoryConfig = ReadConfig "WeaponInventoryConfig" or a new one;
     // WeaponInventoryEntries = its Weapons, or a new empty dictionary when that is null.
-    // 8. TODO(combat): AgnetConfigs = ReadDictFolderMergeFiles<AgentConfig>("AgentConfig"), empty when missing.
+    agnetConfigs_ = ConfigHelpers<AgentConfig>::ReadDictFolderMergeFiles<AgentConfig>("AgentConfig");
     // 9. TODO(campaign): levelConfigs = ReadDictFolderConfig<LevelConfig>("LevelConfig").
     // 10. TODO(rooms): LevelInBattleConfig = ReadConfig "LevelInBattleConfig" (null when missing).
     // 11. TODO(rooms): PowerUpConfig = ReadConfig of ConfigDict<PowerUpConfig> "PowerUpConfig"; each non-null

@@ -13,6 +13,8 @@
 
 namespace marlow {
 
+struct AgentConfig;
+
 class ConfigManager {
 public:
     static ConfigManager& Instance();
@@ -40,7 +42,10 @@ public:
     // TODO(combat): WeaponCombatProfiles (ConfigDict<WeaponCombatProfile>, "WeaponCombatProfile"), WeaponSkillConfigs
     // (ConfigDict<SkillBaseConfig>, "WeaponSkillConfig").
     // TODO(campaign): levelConfigs (ConfigDict<LevelConfig>, folder "LevelConfig").
-    // TODO(combat): AgnetConfigs (ConfigDict<AgentConfig>, folder "AgentConfig"; the name is spelt so by every reader).
+    // Unit id to unit definition, merged from the documents of the folder "AgentConfig"; the name is spelt so by every
+    // reader.
+    static const ConfigDict<AgentConfig>& AgnetConfigs() { return agnetConfigs_; }
+    static void SetAgnetConfigs(ConfigDict<AgentConfig> configs) { agnetConfigs_ = std::move(configs); }
     // TODO(offers): ShopConfig, ShopResetConfig.
     // TODO(progression): LeaderBoardConfig, AfkConfig.
     // TODO(dailylibs): DailyRewardConfig (DailyRewardGameConfig), DailyMissionConfig (DailyMissionGameConfig),
@@ -64,6 +69,7 @@ private:
     ConfigManager() = default;
 
     inline static std::shared_ptr<marlow::GameConfig> gameConfig_;
+    inline static ConfigDict<AgentConfig> agnetConfigs_;
 };
 
 } // namespace marlow

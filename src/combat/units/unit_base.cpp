@@ -1,0 +1,312 @@
+#include "combat/units/unit_base.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/render/drawable.h"
+#include "engine/scene/node.h"
+#include "foundation/core/spawn.h"
+
+namespace marlow {
+
+namespace {
+constexpr float NearZeroDistance = 1e-5f;
+
+bool Approximately(float a, float b) {
+    return std::fabs(b - a) <
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::denorm_min());
+}
+} // namespace
+
+UnitBase::UnitBase() : Stats(std::make_unique<CombatStats>()) {}
+UnitBase::~UnitBase() = default;
+
+// ---- geometry and targets
+
+glm::vec3 UnitBase::PosCenter() const { return GetNode().WorldPosition() + OffsetCenter; }
+
+bool UnitBase::ValidTarget() const {
+    UnitBase* unit = target.Get();
+    return unit && unit->Stats && !unit->Stats->isDead && unit->GetNode().ActiveInHierarchy();
+}
+
+glm::vec3 UnitBase::PosTarget() const { return ValidTarget() ? target->GetNearPosition(PosCenter()) : glm::vec3(0); }
+
+float UnitBase::DistanceToTarget() const {
+    if (!ValidTarget()) return std::numeric_limits<float>::max();
+    return glm::length(PosTarget() - PosCenter());
+}
+
+glm::vec3 UnitBase::DirectionToTarget() const {
+    if (!ValidTarget()) return glm::vec3(0);
+    const glm::vec3 delta = PosTarget() - PosCenter();
+    const float distance = glm::length(delta);
+    return distance <= NearZeroDistance ? glm::vec3(0) : delta / distance;
+}
+
+glm::vec3 UnitBase::GetNearPosition(glm::vec3 point) const {
+    const glm::vec3 center = PosCenter();
+    const glm::vec3 delta = point - center;
+    const float distance = glm::length(delta);
+    if (distance <= Radius) return {point.x, point.y, 0};
+    if (distance <= NearZeroDistance) return center;
+    return center + Radius * (delta / distance);
+}
+
+void UnitBase::SetFacing(int direction) {
+    currentDirection = direction < 0 ? -1 : 1;
+    glm::vec3 euler = GetNode().LocalEuler();
+    euler.y = currentDirection < 0 ? 180.0f : 0.0f;
+    GetNode().SetLocalEuler(euler);
+}
+
+int UnitBase::FacingFromLocalEulerY(float y) {
+    float angle = std::fmod(y, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    if (angle > 180.0f) angle -= 360.0f;
+    return std::fabs(angle) > 90.0f ? -1 : 1;
+}
+
+int UnitBase::ReadFacingFromTransform() const { return FacingFromLocalEulerY(GetNode().LocalEuler().y); }
+
+// ---- life
+
+void UnitBase::Init(float /*multipleStat*/) {
+    OwnerComponent::Init();
+    SkipVisualBattle = false;
+}
+
+// ---- stats
+
+Stat* UnitBase::GetStat(StatType statType) { return Stats ? Stats->GetStat(statType) : nullptr; }
+
+float UnitBase::GetMaxStat(StatType statType) {
+    Stat* stat = GetStat(statType);
+    return stat ? stat->GetMaxValue() : 0;
+}
+
+float UnitBase::GetCurStat(StatType statType) {
+    Stat* stat = GetStat(statType);
+    return stat ? stat->CurrentValue() : 0;
+}
+
+void UnitBase::SetBaseStat(StatType statType, float value) {
+    if (Stat* stat = GetStat(statType)) stat->SetBaseValue(value);
+}
+
+StatAttack UnitBase::GetStatAttack(bool suppressCrit, bool suppressMiss) {
+    return Stats->GetStatAttack(suppressCrit, suppressMiss);
+}
+
+float UnitBase::GetCombatPower() {
+    const float critDamage = GetMaxStat(StatType::CritDamage);
+    // TODO(combat): WeaponCombatMath::ToCritDamageMultiplier once the weapon perks exist; the same rule.
+    const float critMultiplier = critDamage > 0 ? critDamage : 1.5f;
+    const float resistFactor = GetStat(StatType::DamageResistance) ? 1 + GetMaxStat(StatType::DamageResistance) : 1.0f;
+    return GetMaxStat(StatType::Damage) * GetMaxStat(StatType::SpeedAttack) *
+               (GetMaxStat(StatType::CritChance) * (critMultiplier - 1) + 1) +
+           GetMaxStat(StatType::Armor) + GetMaxStat(StatType::Health) * resistFactor;
+}
+
+void UnitBase::AddModifier(StatType statType, float modifier) {
+    float rememberedMaxHealth = 0;
+    Stat* health = GetStat(StatType::Health);
+    if (statType == StatType::HealthPercent) {
+        rememberedMaxHealth = health ? health->GetMaxValue() : 0;
+    } else if (statType == StatType::HealthRegen) {
+        if (health) health->SetCurrentValue(health->CurrentValue() + modifier);
+    } else if (statType == StatType::HealthRegenPercent) {
+        if (health) health->SetCurrentValue(health->CurrentValue() + health->GetMaxValue() * modifier);
+    }
+    if (Stat* stat = GetStat(statType)) stat->AddModifier(modifier);
+    if (!Approximately(modifier, 0)) {
+        // TODO(combat): PlayerStatTalentLog snapshot with the reason "StatChanged", the stat type and the modifier.
+    }
+    if (statType == StatType::DamagePercentBelow30HPPercent) Stats->RefreshDamageBelow30HPBuff();
+    if (statType == StatType::HealthPercent && rememberedMaxHealth > 0 && health)
+        health->SetCurrentValue(health->GetMaxValue() - rememberedMaxHealth + health->CurrentValue());
+}
+
+void UnitBase::RemoveModifier(StatType statType, float modifier) {
+    if (Stat* stat = GetStat(statType)) stat->RemoveModifier(modifier);
+    if (statType == StatType::DamagePercentBelow30HPPercent) Stats->RefreshDamageBelow30HPBuff();
+}
+
+void UnitBase::ResetModifier() {
+    for (const auto& entry : engine::EnumEntries<StatType>())
+        if (Stat* stat = GetStat(entry.Value)) stat->ResetModifier();
+}
+
+float UnitBase::GetActionGaugeReadiness01(float turnThreshold) {
+    if (turnThreshold <= 0) return 0;
+    return std::clamp(GetCurStat(StatType::ActionGauge) / turnThreshold, 0.0f, 1.0f);
+}
+
+// ---- battle
+
+void UnitBase::OnBeginBattle(marlow::TeamID battleSide) {
+    TeamID = battleSide;
+    // TODO(combat): Stats->StatusEffects->Reset(this), the status effects of this unit only.
+    _hpBarAllowedInBattle = !SkipVisualBattle;
+    RefreshHpBarVisibility();
+    OnBattlePresentationChanged(true);
+}
+
+void UnitBase::OnEndBattle() {
+    _hpBarAllowedInBattle = false;
+    RefreshHpBarVisibility();
+    OnBattlePresentationChanged(false);
+}
+
+void UnitBase::RefreshBattleGaugeVisual() {
+    // TODO(run): hpBarCurrent->RefreshGaugeVisual() once the HP bar exists.
+}
+
+void UnitBase::PlayHitFX(glm::vec3 position) {
+    if (SkipVisualBattle || hitFX.empty()) return;
+    const glm::quat turn = glm::angleAxis(glm::radians(currentDirection * -90.0f), glm::vec3(0, 1, 0));
+    Spawn(hitFX, position, turn);
+}
+
+// ---- HP bar and status display
+
+void UnitBase::SetUpHpbar() {
+    if (!isShowHPBar) return;
+    // TODO(run): spawn the pooled UI_HPBar (PrefabEnum::UI_HPBar), Setup(unit, zero offset), subscribe
+    // OnHealthChangedRefreshHpBar to Health's change event, SetUpStatusEffectDisplay() and mark the renderer cache
+    // dirty; with a bar present, only refresh its gauge.
+}
+
+void UnitBase::SetUpStatusEffectDisplay() {
+    if (!isShowHPBar || statusEffectDisplay) return;
+    // TODO(run): spawn the pooled UI_UnitStatusEffects (PrefabEnum::UI_UnitStatusEffects) and Setup(unit).
+}
+
+void UnitBase::RemoveHpBar() {
+    if (!hpBarCurrent) return;
+    Stats->Health.OnChangeValue.Remove(*this, &UnitBase::OnHealthChangedRefreshHpBar);
+    // TODO(run): hpBarCurrent->RemoveHpBar() returns the bar to its pool.
+    hpBarCurrent.Reset();
+}
+
+void UnitBase::RemoveStatusEffectDisplay() {
+    if (!statusEffectDisplay) return;
+    // TODO(run): statusEffectDisplay->RemoveDisplay() returns the display to its pool.
+    statusEffectDisplay.Reset();
+}
+
+void UnitBase::SetVisualHPBar(bool value) {
+    _hpBarAllowedInBattle = value;
+    RefreshHpBarVisibility();
+}
+
+void UnitBase::OnHealthChangedRefreshHpBar() { RefreshHpBarVisibility(); }
+
+void UnitBase::RefreshHpBarVisibility() {
+    if (!hpBarCurrent) return;
+    const bool shown = _hpBarAllowedInBattle && isVisible && !SkipVisualBattle;
+    [[maybe_unused]] const bool barShown = shown && ShouldShowHpBarAtCurrentHealth();
+    // TODO(run): hpBarCurrent->SetVisible(barShown); statusEffectDisplay->SetBattleVisible(shown) when present.
+}
+
+bool UnitBase::ShouldShowHpBarAtCurrentHealth() {
+    if (UnitType != marlow::UnitType::Enemy && UnitType != marlow::UnitType::Boss) return true;
+    Stat* health = GetStat(StatType::Health);
+    if (!health || health->GetMaxValue() <= 0) return false;
+    return health->CurrentValue() < health->GetMaxValue();
+}
+
+// ---- map visibility
+
+void UnitBase::RebuildMapGameplayRendererCache() {
+    _mapGameplayRenderers.clear();
+    std::vector<engine::Component*> components;
+    GetNode().GetAllInChildren<engine::Component>(components, true);
+    for (engine::Component* component : components)
+        if (dynamic_cast<engine::render::Drawable*>(component)) _mapGameplayRenderers.emplace_back(*component);
+    _mapGameplayVisualCacheDirty = false;
+}
+
+void UnitBase::SetMapGameplayVisualVisible(bool visible) {
+    if (_mapGameplayVisualCacheDirty) RebuildMapGameplayRendererCache();
+    for (auto& renderer : _mapGameplayRenderers)
+        if (renderer) renderer->SetEnabled(visible);
+    isVisible = visible;
+    RefreshHpBarVisibility();
+}
+
+// ---- pooled object
+
+void UnitBase::Awake() {
+    OwnerComponent::Awake();
+    // TODO(combat): the turn action, when unset, is looked up on the unit's object and initialised with the unit.
+}
+
+void UnitBase::OnCreated() {
+    Stats->Init(this, "");
+    SetUpData();
+    EnsureLookAtCameraHierarchy();
+}
+
+void UnitBase::EnsureLookAtCameraHierarchy() {
+    if (!useLookAtCamera) return;
+    // TODO(combat): lookAtCamera = LookAtCamera::EnsureVisualHierarchy(unit transform).
+    OnLookAtCameraHierarchyReady();
+}
+
+void UnitBase::OnSpawn() {
+    // No base step: units are driven by battles and the map, never by the tick registry.
+    SetIsRemove(false);
+    awaitsSquadRelease_ = false;
+    _mapGameplayRenderers.clear();
+    _mapGameplayVisualCacheDirty = true;
+    EnsureLookAtCameraHierarchy();
+}
+
+void UnitBase::OnDespawn() {
+    awaitsSquadRelease_ = false;
+    RemoveHpBar();
+    RemoveStatusEffectDisplay();
+    _mapGameplayRenderers.clear();
+    _mapGameplayVisualCacheDirty = true;
+}
+
+bool UnitBase::IsRemove() const { return Stats && Stats->isDead; }
+
+void UnitBase::SetUpData() { OffsetCenter = glm::vec3(0, Height * 0.5f, 0); }
+
+void UnitBase::OnRemove() {
+    target.Reset();
+    // Hidden now; back to the pool once the squad lets go of it (ReleaseFromSquad).
+    SetMapGameplayVisualVisible(false);
+    awaitsSquadRelease_ = true;
+    switch (UnitType) {
+    case marlow::UnitType::Enemy:
+        // TODO(progression): PlayerStatistics::AddStatistic(KillEnemy, 1).
+        break;
+    case marlow::UnitType::Boss:
+        // TODO(progression): PlayerStatistics::AddStatistic(KillBoss, 1).
+        // TODO(run): GamePlayManager::Instance()->NotifyZoneBossKilled() when the run controller exists.
+        break;
+    case marlow::UnitType::PlayerOther:
+        // TODO(progression): PlayerStatistics::AddStatistic(KillOtherPlayer, 1).
+        break;
+    default:
+        break;
+    }
+}
+
+void UnitBase::ReleaseFromSquad() {
+    if (!awaitsSquadRelease_) return;
+    awaitsSquadRelease_ = false;
+    ReturnToPool();
+}
+
+void UnitBase::ReturnToPool() {
+    // The map visuals come back for the next use of the object.
+    SetMapGameplayVisualVisible(true);
+    OwnerComponent::OnRemove();
+}
+
+} // namespace marlow
