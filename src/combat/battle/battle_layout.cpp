@@ -29,9 +29,8 @@ glm::vec3 BattleLayout::FallbackDirAToB(GroupUnit* ga, GroupUnit* gb) {
 }
 
 bool BattleLayout::TryComputeOpposingGroupLayout(GroupUnit* ga, GroupUnit* gb, RoomMap* room,
-                                                 std::optional<glm::vec3> dirAToBOnXZ, glm::vec3& posA,
-                                                 glm::vec3& posB, int& formationDirA, float separation,
-                                                 int& formationDirB) {
+                                                 std::optional<glm::vec3> dirAToBOnXZ, glm::vec3& posA, glm::vec3& posB,
+                                                 int& formationDirA, float separation, int& formationDirB) {
     posA = posB = glm::vec3(0);
     formationDirA = 1;
     formationDirB = -1;

@@ -35,9 +35,9 @@ void BeginSide(BattleInstance& battle, GroupUnit* group, TeamID side, bool skipA
 } // namespace
 
 std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* groupUnitA, GroupUnit* groupUnitB,
-                                                   std::function<void(BattleInstance&)> onBattleEnd,
-                                                   bool skipAnimation, bool applyInitialLayout,
-                                                   std::optional<glm::vec3> layoutDirAToBOnXZ) {
+                                                                   std::function<void(BattleInstance&)> onBattleEnd,
+                                                                   bool skipAnimation, bool applyInitialLayout,
+                                                                   std::optional<glm::vec3> layoutDirAToBOnXZ) {
     const bool suppress = TryBalanceTutorialBotPlayerBattle(groupUnitA, groupUnitB);
     auto battle = std::make_shared<BattleInstance>();
     battle->BattleID = _nextBattleID++;
@@ -238,7 +238,8 @@ BattleTurnBaseManager::BattleSimResult BattleTurnBaseManager::SimulateTutorialBa
     GroupUnit* player = MainPlayerSquad::Is(a) ? a : b;
     GroupUnit* bot = player == a ? b : a;
     int hitToWin = 1;
-    if (const auto& config = ConfigManager::GameConfig()) hitToWin = std::max(config->HitToWinBattleWithBotPlayerOnTut, 1);
+    if (const auto& config = ConfigManager::GameConfig())
+        hitToWin = std::max(config->HitToWinBattleWithBotPlayerOnTut, 1);
     const float playerHit = CalculateSimDamage(player, bot, true);
     const float botHit = CalculateSimDamage(bot, player, false);
     const float survive = GetPlayerMaxSurvivalDamage(player, bot, hitToWin);

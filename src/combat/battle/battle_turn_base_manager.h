@@ -53,8 +53,9 @@ public:
 
     // The battle is shared: one without presentation has already ended when this returns.
     std::shared_ptr<BattleInstance> StartBattle(GroupUnit* groupUnitA, GroupUnit* groupUnitB,
-                                std::function<void(BattleInstance&)> onBattleEnd, bool skipAnimation,
-                                bool applyInitialLayout, std::optional<glm::vec3> layoutDirAToBOnXZ = std::nullopt);
+                                                std::function<void(BattleInstance&)> onBattleEnd, bool skipAnimation,
+                                                bool applyInitialLayout,
+                                                std::optional<glm::vec3> layoutDirAToBOnXZ = std::nullopt);
     void StopBattle(BattleInstance& battle);
     void StopBattle(int battleID);
     void StopAllBattles();

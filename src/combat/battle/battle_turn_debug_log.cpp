@@ -13,8 +13,8 @@ namespace marlow {
 
 void BattleTurnDebugLog::LogRound(const BattleInstance* battle, const ActionGaugeTurnPick& pick, float threshold) {
     if (!battle || !Enabled) return;
-    std::string text = fmt::format("{} Battle#{} Lượt {} | threshold={:.1f}\n", Key, battle->BattleID,
-                                   battle->TurnCount, threshold);
+    std::string text =
+        fmt::format("{} Battle#{} Lượt {} | threshold={:.1f}\n", Key, battle->BattleID, battle->TurnCount, threshold);
     if (pick.RequiredGaugeFill) text += fmt::format("  Gauge fill Δt={:.2f}\n", pick.SimulatedFillTime);
     AppendParticipantTable(text, pick.Phase2AfterFill, pick.Actor.Get(), threshold);
     engine::Log::Info("{}", text);
