@@ -1,5 +1,7 @@
 #include "combat/battle/battle_instance.h"
 
+#include "combat/stats/approximately.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,10 +17,6 @@
 namespace marlow {
 
 namespace {
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::denorm_min());
-}
 
 float Gauge(UnitBase* unit) { return unit ? unit->GetCurStat(StatType::ActionGauge) : 0.0f; }
 
@@ -216,7 +214,8 @@ UnitBase* BattleInstance::FindNearestEnemyFromPosition(UnitBase* actor, glm::vec
         if (actor && unit->TeamID == actor->TeamID) continue;
         const float distance = glm::length(unit->PosCenter() - position);
         const bool closer = !best || distance < bestDistance;
-        const bool tieWon = best && Approximately(distance, bestDistance) && unit->InstanceId() < best->InstanceId();
+        const bool tieWon =
+            best && combat::Approximately(distance, bestDistance) && unit->InstanceId() < best->InstanceId();
         if (closer || tieWon) {
             best = unit;
             bestDistance = distance;

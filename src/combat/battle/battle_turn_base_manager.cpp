@@ -1,5 +1,7 @@
 #include "combat/battle/battle_turn_base_manager.h"
 
+#include "combat/stats/approximately.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,10 +18,6 @@
 namespace marlow {
 
 namespace {
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::denorm_min());
-}
 
 void BeginSide(BattleInstance& battle, GroupUnit* group, TeamID side, bool skipAnimation) {
     if (!group) return;
@@ -184,7 +182,7 @@ void BattleTurnBaseManager::Update() {
         }
     }
     const float target = std::max(battle->SpeedUpTimeScale, BaseTimeScale);
-    if (!Approximately(clock.TimeScale(), target)) clock.SetTimeScale(target);
+    if (!combat::Approximately(clock.TimeScale(), target)) clock.SetTimeScale(target);
 }
 
 void BattleTurnBaseManager::EndSpeedUp(BattleInstance* battle) {

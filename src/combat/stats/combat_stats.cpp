@@ -1,5 +1,7 @@
 #include "combat/stats/combat_stats.h"
 
+#include "combat/stats/approximately.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,11 +34,6 @@ const glm::vec4 CritFallback{1, 0.92156863f, 0.015686275f, 1};
 const glm::vec4 BloodFallback{1, 0.13725491f, 0.13725491f, 1};
 const glm::vec4 MissFallback{0.75f, 0.75f, 0.75f, 1};
 const glm::vec4 ShieldFallback{0.45f, 0.82f, 1, 1};
-
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::denorm_min());
-}
 
 // A roll in [0, 1], both ends included, that succeeds at or below the chance; a chance <= 0 draws nothing.
 bool RollChance(float chance) {
@@ -242,7 +239,7 @@ void CombatStats::RefreshDamageBelow30HPBuff() {
     Stat& percent = Damage.PercentageStat();
     if (fraction > 0 && Health.CurrentValue() <= LowHealthFraction * Health.GetMaxValue()) {
         if (isBuffDMGBelow30HP) {
-            if (Approximately(appliedBelow30HPDamageBuff, fraction)) return;
+            if (combat::Approximately(appliedBelow30HPDamageBuff, fraction)) return;
             percent.RemoveModifier(appliedBelow30HPDamageBuff);
         }
         isBuffDMGBelow30HP = true;

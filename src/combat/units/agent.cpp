@@ -1,5 +1,7 @@
 #include "combat/units/agent.h"
 
+#include "combat/stats/approximately.h"
+
 #include <cmath>
 #include <limits>
 
@@ -10,12 +12,7 @@
 
 namespace marlow {
 
-namespace {
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::denorm_min());
-}
-} // namespace
+namespace {} // namespace
 
 Agent::Agent() = default;
 Agent::~Agent() = default;
@@ -53,7 +50,7 @@ void Agent::Init(float multipleStat) {
 }
 
 void Agent::MultiplyCombatStats(float factor) {
-    if (factor <= 0 || Approximately(factor, 1)) return;
+    if (factor <= 0 || combat::Approximately(factor, 1)) return;
     Stats->Health.MultiplyBaseAndCurrent(factor);
     Stats->Damage.MultiplyBaseAndCurrent(factor);
     SetUpHpbar();

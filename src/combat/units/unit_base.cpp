@@ -1,5 +1,7 @@
 #include "combat/units/unit_base.h"
 
+#include "combat/stats/approximately.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,10 +15,6 @@ namespace marlow {
 namespace {
 constexpr float NearZeroDistance = 1e-5f;
 
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::denorm_min());
-}
 } // namespace
 
 UnitBase::UnitBase() : Stats(std::make_unique<CombatStats>()) {}
@@ -120,7 +118,7 @@ void UnitBase::AddModifier(StatType statType, float modifier) {
         if (health) health->SetCurrentValue(health->CurrentValue() + health->GetMaxValue() * modifier);
     }
     if (Stat* stat = GetStat(statType)) stat->AddModifier(modifier);
-    if (!Approximately(modifier, 0)) {
+    if (!combat::Approximately(modifier, 0)) {
         // TODO(combat): PlayerStatTalentLog snapshot with the reason "StatChanged", the stat type and the modifier.
     }
     if (statType == StatType::DamagePercentBelow30HPPercent) Stats->RefreshDamageBelow30HPBuff();
