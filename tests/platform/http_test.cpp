@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,69 +9,13 @@
 #include "engine/core/main_queue.h"
 #include "platform/http.h"
 #include "support/expect_log.h"
+#include "support/loopback_server.h"
 
 namespace {
 
-// A server on the loopback address that answers a fixed number of requests, each with the reply the test gives.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 4);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~LoopbackServer() {
-        thread_.join();
-        close(listener_);
-    }
+using testsupport::LoopbackServer;
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    const std::vector<std::string>& Requests() const { return requests_; } // read after the callbacks ran
-
-private:
-    void Serve() {
-        for (const auto& reply : replies_) {
-            pollfd waiting{listener_, POLLIN, 0};
-            if (poll(&waiting, 1, 10000) <= 0) return; // bounded: the test has failed by then
-            const int client = accept(listener_, nullptr, nullptr);
-            std::string request;
-            char buffer[4096];
-            for (;;) {
-                const auto header = request.find("\r\n\r\n");
-                if (header != std::string::npos) {
-                    const auto lengthAt = request.find("Content-Length: ");
-                    const std::size_t body =
-                        lengthAt == std::string::npos ? 0 : std::stoul(request.substr(lengthAt + 16));
-                    if (request.size() >= header + 4 + body) break;
-                }
-                const ssize_t n = recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, static_cast<std::size_t>(n));
-            }
-            requests_.push_back(request);
-            send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            close(client);
-        }
-    }
-
-    std::vector<std::string> replies_;
-    std::vector<std::string> requests_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
-std::string Reply(int status, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
+std::string Reply(int status, const std::string& body) { return LoopbackServer::Reply(status, body); }
 
 // Drains the main-thread queue, as the frame loop does, until the condition holds (at most ten seconds).
 template <class F>
@@ -108,7 +49,7 @@ TEST(Http, ResponsesComeBackOnTheMainThread) {
         EXPECT_TRUE(responses.empty()); // never inside Send
         ASSERT_TRUE(DrainUntil([&] { return responses.size() == 2; }));
         ASSERT_EQ(server.Requests().size(), 2u);
-        const std::string& login = server.Requests()[0];
+        const std::string login = server.Requests()[0];
         EXPECT_TRUE(login.starts_with("POST /auth/login HTTP/1.1\r\n"));
         EXPECT_NE(login.find("x-app-key: key\r\n"), std::string::npos);
         EXPECT_TRUE(login.ends_with(R"({"device_id":"abc"})"));

@@ -5,6 +5,7 @@
 #include "engine/core/clock.h"
 #include "platform/network.h"
 #include "platform/preferences.h"
+#include "platform/vendors/analytics/analytics_service.h"
 #include "publisher_sdk/core/ks_const_value.h"
 #include "publisher_sdk/core/ks_log_helper.h"
 #include "publisher_sdk/core/ks_main_thread_dispatcher.h"
@@ -211,12 +212,25 @@ std::string KSInitFunnel::Issues() {
 }
 
 bool KSInitFunnel::TryLogNative(const std::string& name, const KSParams& parameters) {
-    (void)parameters;
-    // TODO(tracking): send the event straight through the analytics stand-in (64-bit and 32-bit integers as
-    // 64-bit numbers, everything else as text, "" for none), log the tracking line "[InitFunnel] " + name +
-    // " (native)" and return true. Until that path exists the start step travels through the sink like the others.
-    KSLogHelper::Warning("[InitFunnel] " + name + " native: no direct analytics path on this device");
-    return false;
+    // Straight to the analytics service, before its dependency check and outside the sink: whole numbers as
+    // 64-bit numbers, everything else as its text.
+    try {
+        std::vector<platform::vendors::AnalyticsParameter> bundle;
+        for (const auto& [key, value] : parameters) {
+            if (const auto* wide = std::get_if<int64_t>(&value))
+                bundle.push_back({key, *wide});
+            else if (const auto* narrow = std::get_if<int32_t>(&value))
+                bundle.push_back({key, static_cast<int64_t>(*narrow)});
+            else
+                bundle.push_back({key, KSValueText(value)});
+        }
+        platform::vendors::AnalyticsService::Current().LogEvent(name, bundle);
+    } catch (const std::exception& error) {
+        KSLogHelper::Warning("[InitFunnel] " + name + " native: " + error.what());
+        return false;
+    }
+    KSLogHelper::TrackingLog("[InitFunnel] " + name + " (native)");
+    return true;
 }
 
 } // namespace KestrelSDK::Public::Core

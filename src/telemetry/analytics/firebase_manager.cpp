@@ -10,6 +10,7 @@
 #include "foundation/game/game_manager.h"
 #include "platform/device.h"
 #include "platform/preferences.h"
+#include "platform/vendors/analytics/analytics_service.h"
 #include "platform/vendors/crash_reports/crash_reporter.h"
 #include "publisher_sdk/core/ks_event.h"
 #include "publisher_sdk/core/ks_public_event.h"
@@ -220,8 +221,6 @@ void FirebaseManager::LogCaughtException() {
 
 void FirebaseManager::ThrowUncaughtException() { throw std::logic_error("Uncaught exception created from UI."); }
 
-void FirebaseManager::Reset() {
-    // TODO(publisher_sdk): the analytics service's reset of its collected data, once its stand-in offers one.
-}
+void FirebaseManager::Reset() { platform::vendors::AnalyticsService::Current().ResetAnalyticsData(); }
 
 } // namespace marlow

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/vendors/ads/ad_network.h"
+#include "platform/vendors/attribution/attribution_service.h"
 #include "publisher_sdk/ads/ads_test_support.h"
 #include "publisher_sdk/ads/providers/max/ks_max_ads_provider.h"
 #include "publisher_sdk/core/ks_public_event.h"
@@ -336,7 +337,24 @@ TEST_F(MaxProvider, APaidImpressionReportsTheImpressionAndTheRevenueWithTheShows
     network->Fill(AdKind::Interstitial, "A");
     max.ShowInterstitial("", "level_end", "campaign", 3, {{"currency", std::string("EUR")}}, nullptr);
     sent.clear();
+    platform::vendors::AttributionService::Use(std::make_unique<platform::vendors::AttributionStandIn>());
+    auto& attribution =
+        static_cast<platform::vendors::AttributionStandIn&>(platform::vendors::AttributionService::Current());
     network->Events(AdKind::Interstitial).RevenuePaid.Raise("A", HandNetwork::Info("A"));
+    // Attribution hears of the display and of the revenue, under the network's own name.
+    ASSERT_EQ(attribution.Recent().size(), 2u);
+    EXPECT_EQ(attribution.Recent()[0].Kind, "event");
+    EXPECT_EQ(attribution.Recent()[0].Name, "af_inters_displayed");
+    EXPECT_TRUE(attribution.Recent()[0].Values.empty());
+    EXPECT_EQ(attribution.Recent()[1].Kind, "ad_revenue");
+    EXPECT_EQ(attribution.Recent()[1].Values,
+              (platform::vendors::AttributionTexts{{"monetization_network", "TestNet"},
+                                                   {"mediation_network", "applovin_max"},
+                                                   {"currency", "USD"},
+                                                   {"revenue", "0.02"},
+                                                   {"ad_type", "interstitial"},
+                                                   {"ad_unit", "A"}}));
+    platform::vendors::AttributionService::Use(nullptr);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].Name, "ad_impression");
     EXPECT_EQ(sent[0].Text("currency"), "USD");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/preferences.h"
+#include "platform/vendors/analytics/analytics_service.h"
 #include "publisher_sdk/core/sdk_test_support.h"
 #include "support/expect_log.h"
 
@@ -8,9 +9,22 @@ namespace {
 
 using namespace testsupport;
 using Step = KSInitFunnel::Step;
+using platform::vendors::AnalyticsService;
+using platform::vendors::AnalyticsStandIn;
+
+// An analytics service whose direct path fails, as on a device without it.
+class NoDirectPath : public AnalyticsStandIn {
+public:
+    void LogEvent(const std::string&, const std::vector<platform::vendors::AnalyticsParameter>&) override {
+        throw std::runtime_error("no analytics classes");
+    }
+};
 
 class FunnelTest : public testing::Test {
 protected:
+    FunnelTest() { AnalyticsService::Use(std::make_unique<NoDirectPath>()); }
+    ~FunnelTest() override { AnalyticsService::Use(nullptr); }
+
     void Attach() {
         KSInitFunnel::AttachSink(
             [this](const std::string& name, const KSParams& parameters) { sent.push_back({name, parameters}); });
@@ -47,6 +61,26 @@ TEST_F(FunnelTest, StepsGoOutInOrderAndWaitForTheFirstOpenOne) {
     // A second completion keeps the first result.
     KSInitFunnel::CompleteAds("timeout", "none");
     EXPECT_EQ(KSInitFunnel::State(Step::Ads).Result, "success");
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, "[InitFunnel] sdk_init_start native: no analytics classes"));
+}
+
+TEST_F(FunnelTest, TheStartGoesStraightToTheAnalyticsServiceAndNotAgainThroughTheSink) {
+    AnalyticsService::Use(std::make_unique<AnalyticsStandIn>());
+    auto& analytics = static_cast<AnalyticsStandIn&>(AnalyticsService::Current());
+    KSInitFunnel::Begin();
+    const auto events = analytics.Events();
+    ASSERT_EQ(events.size(), 1u);
+    const auto& start = events[0];
+    EXPECT_EQ(start.Name, "sdk_init_start");
+    ASSERT_EQ(start.Parameters.size(), 3u);
+    EXPECT_EQ(start.Parameters[0].Name, "launch_index");
+    EXPECT_EQ(std::get<int64_t>(start.Parameters[0].Value), 1);
+    EXPECT_EQ(std::get<std::string>(start.Parameters[1].Value), "wifi");
+    EXPECT_EQ(std::get<std::string>(start.Parameters[2].Value), "4.1.1-beta.3");
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, "[InitFunnel] sdk_init_start (native)"));
+    Attach();
+    KSInitFunnel::Complete(Step::Firebase);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"sdk_init_firebase"}));
 }
 
 TEST_F(FunnelTest, ReachTimesNeverGoBackAndUnstartedStepsTakeNoTime) {

@@ -3,6 +3,7 @@
 #include "engine/core/clock.h"
 #include "platform/device.h"
 #include "platform/preferences.h"
+#include "platform/vendors/analytics/analytics_service.h"
 #include "platform/vendors/crash_reports/crash_reporter.h"
 #include "support/expect_log.h"
 #include "telemetry/analytics/data_parameter_tracking.h"
@@ -46,6 +47,15 @@ TEST(FirebaseManagerStart, StartsOnceAfterTheSdkAndFinishesTwoFramesLater) {
     EXPECT_EQ(FirebaseManager::Instance(), &manager);
     EXPECT_NE(&copy, &manager);
     EXPECT_TRUE(manager.IsInitProcessFinished());
+
+    // Resetting forgets what the analytics service collected.
+    auto standIn = std::make_unique<platform::vendors::AnalyticsStandIn>();
+    auto& analytics = *standIn;
+    platform::vendors::AnalyticsService::Use(std::move(standIn));
+    manager.Reset();
+    ASSERT_EQ(analytics.Recent().size(), 1u);
+    EXPECT_EQ(analytics.Recent()[0].Kind, "reset");
+    platform::vendors::AnalyticsService::Use(nullptr);
 }
 
 TEST(FirebaseManagerStart, WithoutFirebaseTheStartFailsOnceAndOnlyTheMirrorIsSent) {

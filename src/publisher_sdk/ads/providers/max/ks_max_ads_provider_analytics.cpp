@@ -3,6 +3,7 @@
 // and the first eCPM records.
 #include <fmt/format.h>
 
+#include "platform/vendors/attribution/attribution_service.h"
 #include "publisher_sdk/ads/providers/max/ks_max_ads_provider.h"
 #include "publisher_sdk/core/ks_log_helper.h"
 #include "publisher_sdk/core/ks_public_event.h"
@@ -17,6 +18,8 @@ using Public::Common::KSPublicEvent;
 using Utils::KSLogHelper;
 
 constexpr const char* AdPlatform = "applovin_max_sdk";
+// How the attribution service names this mediation network in its revenue reports.
+constexpr const char* MediationNetwork = "applovin_max";
 
 void Send(const std::string& name, const KSParams& parameters) {
     // The tracking module routes it; with no tracking wired to the SDK, nothing happens.
@@ -104,10 +107,14 @@ void KSMaxAdsProvider::HandleRevenuePaid(AdKind kind, const std::string& adUnitI
     if (kind == AdKind::Interstitial) impression["ad_unit_name"] = adUnitId;
     Send("ad_impression", impression);
 
-    // TODO(tracking): the attribution service's in-app event ("af_inters_displayed" for interstitials,
-    // "af_rewarded_displayed" for rewarded ads) and its ad-revenue report (monetisation network = the network name,
-    // mediation network MAX, "USD", the revenue, with "ad_type" = "interstitial" / "reward" / "AppOpen" and
-    // "ad_unit" = the unit id).
+    auto& attribution = platform::vendors::AttributionService::Current();
+    if (kind == AdKind::Interstitial) attribution.SendEvent("af_inters_displayed", {});
+    if (kind == AdKind::Rewarded) attribution.SendEvent("af_rewarded_displayed", {});
+    const char* adType = kind == AdKind::Interstitial ? "interstitial"
+                         : kind == AdKind::Rewarded   ? "reward"
+                                                      : "AppOpen";
+    attribution.LogAdRevenue({info.NetworkName, std::string(MediationNetwork), "USD", info.Revenue},
+                             {{"ad_type", adType}, {"ad_unit", adUnitId}});
     KSLogHelper::TrackingLog(fmt::format("[Appsflyer] logAdRevenue called for {} | adUnit:{} | network:{} | revenue:{}",
                                          labels.Analytics, adUnitId, network, info.Revenue));
 
