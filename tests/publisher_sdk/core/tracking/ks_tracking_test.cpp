@@ -115,7 +115,7 @@ TEST_F(TrackingThroughTheFacade, LevelStartAlsoReachesTheAdNetworksStandardEvent
     auto network = std::make_shared<platform::ads::StandInAdNetwork>();
     platform::ads::AdNetwork::Install(network);
     network->Initialize();
-    sdk.Frames(3);
+    sdk.Run(network->Script().StartSeconds + 0.2);
     ASSERT_TRUE(network->IsSdkInitialized());
     StartTracking();
     KSSDK::LogLevelStart(5, 1, 0, "campaign", {}); // held: the providers have not reported
