@@ -31,6 +31,10 @@ const std::map<std::string_view, CommandShape>& Commands() {
         {"restart", {CommandKind::Restart, "restart"}},
         {"kill", {CommandKind::Kill, "kill"}},
         {"monkey", {CommandKind::Monkey, "monkey N"}},
+        {"expect-file-same",
+         {CommandKind::ExpectFileSame,
+          "expect-file-same FILE \"TEXT\" (its lines holding TEXT, two or more, all alike)"}},
+        {"expect-file", {CommandKind::ExpectFile, "expect-file FILE \"TEXT\"... (in the data folder, in that order)"}},
     };
     return commands;
 }
@@ -244,6 +248,19 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
         const std::string& word = words[1];
         const auto [end, failed] = std::from_chars(word.data(), word.data() + word.size(), command.Count);
         if (failed != std::errc() || end != word.data() + word.size() || command.Count <= 0) return usage();
+        break;
+    }
+    case CommandKind::ExpectFile:
+    case CommandKind::ExpectFileSame: {
+        // A plain file name: the data folder's own files only.
+        const std::string& file = words.size() > 1 ? words[1] : std::string();
+        if (arguments < 2 || quoted[1] || file.find('/') != std::string::npos || file.starts_with(".")) return usage();
+        command.Text = file;
+        for (size_t i = 2; i < words.size(); ++i) {
+            if (!quoted[i] || words[i].empty()) return usage();
+            command.Texts.push_back(words[i]);
+        }
+        if (command.Kind == CommandKind::ExpectFileSame && command.Texts.size() != 1) return usage();
         break;
     }
     case CommandKind::Ui:

@@ -35,9 +35,11 @@ enum class CommandKind {
     Clock,      // move the calendar by Seconds
     Background, // the app goes to the background
     Foreground,
-    Restart, // quit (with quit handlers) and start again on the same data folder
-    Kill,    // the same without quit handlers
-    Monkey,  // Count seeded random taps and drags
+    Restart,        // quit (with quit handlers) and start again on the same data folder
+    Kill,           // the same without quit handlers
+    Monkey,         // Count seeded random taps and drags
+    ExpectFile,     // the data folder's file Text holds each of Texts, one after the other
+    ExpectFileSame, // the file Text has two lines or more holding Texts[0], and they are all alike
 };
 
 struct Command {
@@ -47,6 +49,7 @@ struct Command {
     std::vector<Target> Targets;
     double Seconds = 0;
     std::string Text;
+    std::vector<std::string> Texts;
     int Count = 0;
 };
 

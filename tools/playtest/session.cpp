@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <istream>
+#include <iterator>
+#include <optional>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -14,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "engine/text/text_report.h"
 #include "foundation/localization/localization_manager.h"
+#include "platform/data_folder.h"
 
 namespace playtest {
 namespace {
@@ -217,6 +222,54 @@ bool Session::Monkey(int count, std::string& error) {
     return true;
 }
 
+namespace {
+std::optional<std::string> DataFile(const std::string& file, std::string& error) {
+    std::ifstream in(platform::DataFolder::Path() / file, std::ios::binary);
+    if (!in) {
+        error = fmt::format("the data folder has no file '{}'", file);
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+bool Session::FileLinesAlike(const std::string& file, const std::string& text, std::string& error) const {
+    const auto content = DataFile(file, error);
+    if (!content) return false;
+    std::vector<std::string> lines;
+    std::istringstream in(*content);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) lines.push_back(line);
+    if (lines.size() < 2) {
+        error = fmt::format("'{}' has {} line(s) holding \"{}\", not two or more", file, lines.size(), text);
+        return false;
+    }
+    for (const std::string& line : lines)
+        if (line != lines.front()) {
+            error = fmt::format("'{}' has different lines holding \"{}\": {} and {}", file, text, lines.front(), line);
+            return false;
+        }
+    return true;
+}
+
+bool Session::FileHolds(const std::string& file, const std::vector<std::string>& texts, std::string& error) const {
+    const auto found = DataFile(file, error);
+    if (!found) return false;
+    const std::string& content = *found;
+    size_t from = 0;
+    for (const std::string& text : texts) {
+        const size_t at = content.find(text, from);
+        if (at == std::string::npos) {
+            error = content.find(text) == std::string::npos
+                        ? fmt::format("'{}' does not hold \"{}\"", file, text)
+                        : fmt::format("'{}' holds \"{}\" only before what came ahead of it", file, text);
+            return false;
+        }
+        from = at + text.size();
+    }
+    return true;
+}
+
 bool Session::Execute(const Command& command, std::string& error) {
     auto resolve = [&](const Target& target, Resolution& resolution) { return ResolveNow(target, resolution, error); };
     bool ok = true;
@@ -307,6 +360,12 @@ bool Session::Execute(const Command& command, std::string& error) {
         break;
     case CommandKind::Monkey:
         ok = Monkey(command.Count, error);
+        break;
+    case CommandKind::ExpectFile:
+        ok = FileHolds(command.Text, command.Texts, error);
+        break;
+    case CommandKind::ExpectFileSame:
+        ok = FileLinesAlike(command.Text, command.Texts[0], error);
         break;
     }
     if (!ok) return false;

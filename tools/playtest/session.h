@@ -48,6 +48,10 @@ private:
     void Tap(glm::vec2 design);
     void Drag(glm::vec2 from, glm::vec2 to);
     bool Monkey(int count, std::string& error);
+    // The data folder's file holds each text, each after the one before.
+    bool FileHolds(const std::string& file, const std::vector<std::string>& texts, std::string& error) const;
+    // The file's lines that hold the text: two or more, and all alike.
+    bool FileLinesAlike(const std::string& file, const std::string& text, std::string& error) const;
     enum class Pointing { Down, Move, Up };
     // The mouse as the finger, at a point in design units, into the game's input queue.
     void Pointer(Pointing kind, glm::vec2 design);

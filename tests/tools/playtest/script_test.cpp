@@ -70,6 +70,12 @@ TEST(PlaytestScript, CommandsCarryTheirArguments) {
         EXPECT_EQ(Parse(line).Kind, kind) << line;
     // A "#" inside quotes is text.
     EXPECT_EQ(Parse(R"(expect "#1 Player")").Targets[0].Value, "#1 Player");
+
+    Command file = Parse(R"(expect-file events.jsonl "a" "b \"c\"")");
+    EXPECT_EQ(file.Kind, CommandKind::ExpectFile);
+    EXPECT_EQ(file.Text, "events.jsonl");
+    EXPECT_EQ(file.Texts, (std::vector<std::string>{"a", "b \"c\""}));
+    EXPECT_EQ(Parse(R"(expect-file-same events.jsonl "id")").Kind, CommandKind::ExpectFileSame);
 }
 
 TEST(PlaytestScript, BlankLinesAndCommentsAreNotCommands) {
@@ -90,7 +96,10 @@ TEST(PlaytestScript, BadLinesSayWhatIsWrong) {
     EXPECT_EQ(Refusal(R"(tap "")"), "an empty text is not a target");
     EXPECT_NE(Refusal("tap Home//Play").find("is not a target"), std::string::npos);
     for (const char* line : {"wait", "wait soon", "wait -1", "clock 0", "clock +9x", "clock h", "shot home.jpg",
-                             "shot .png", "monkey 0", "monkey 3.5", "monkey", "ui now", "wait-for A B"})
+                             "shot .png", "monkey 0", "monkey 3.5", "monkey", "ui now", "wait-for A B",
+                             // only the data folder's own files, and texts in quotes
+                             R"(expect-file ../save.json "a")", R"(expect-file sub/x "a")", "expect-file x.jsonl a",
+                             "expect-file x.jsonl", R"(expect-file-same x.jsonl "a" "b")"})
         EXPECT_EQ(Refusal(line).rfind("usage: ", 0), 0u) << line;
 }
 
