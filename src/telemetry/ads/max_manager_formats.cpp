@@ -2,11 +2,14 @@
 // visibility listeners, and the app-open, medium-rectangle and native forwards.
 #include "engine/scene/node.h"
 #include "foundation/game/game_manager.h"
+#include "platform/vendors/ads/ad_network.h"
 #include "publisher_sdk/core/ks_sdk.h"
 #include "telemetry/ads/ks_tracking_context.h"
 #include "telemetry/ads/max_analytics.h"
 #include "telemetry/ads/max_events.h"
 #include "telemetry/ads/max_manager.h"
+
+#include "platform/vendors/ads/ad_network.h"
 #include "telemetry/analytics/sdk_values.h"
 
 namespace marlow {
@@ -262,8 +265,6 @@ bool MAXManager::IsNativeExpanded(std::string_view group) const {
 
 // ---- debug
 
-void MAXManager::ShowMediationDebugger() {
-    // TODO(publisher_sdk): open the ad network's mediation debugger through the ad network stand-in.
-}
+void MAXManager::ShowMediationDebugger() { platform::ads::AdNetwork::Main()->ShowMediationDebugger(); }
 
 } // namespace marlow

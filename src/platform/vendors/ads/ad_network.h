@@ -95,6 +95,9 @@ public:
         (void)data;
     }
 
+    // The network's own screen for checking its set-up (which units it knows and whether they are filled).
+    virtual void ShowMediationDebugger() {}
+
     FullscreenEvents& Events(AdKind kind) { return events_[static_cast<size_t>(kind)]; }
 
 private:

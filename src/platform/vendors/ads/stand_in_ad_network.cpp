@@ -154,6 +154,16 @@ AdInfo StandInAdNetwork::MakeInfo(AdKind kind, const std::string& adUnitId) {
     return info;
 }
 
+void StandInAdNetwork::ShowMediationDebugger() {
+    std::string units;
+    for (const auto& [key, unit] : state_->Units)
+        units +=
+            fmt::format("\n  {} {}: {}", FormatNameOf(key.first), key.second, unit.Loaded ? "filled" : "shown, empty");
+    engine::Log::Info("[Ads StandIn] Mediation debugger: {}, country '{}'{}",
+                      state_->Initialized ? "started" : "not started", state_->Script.Country,
+                      units.empty() ? std::string("\n  no ad unit filled so far") : units);
+}
+
 void StandInAdNetwork::Load(AdKind kind, const std::string& adUnitId) {
     ++state_->LoadRequests;
     const StandInScript& script = state_->Script;

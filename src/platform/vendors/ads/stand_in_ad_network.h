@@ -89,6 +89,9 @@ public:
     void TrackEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& data) override;
     const std::vector<TrackedEvent>& TrackedEvents() const { return state_->Tracked; }
 
+    // Writes the network's state and each unit it has filled to the log: this desktop has no screen for it.
+    void ShowMediationDebugger() override;
+
     void Load(AdKind kind, const std::string& adUnitId) override;
     bool IsReady(AdKind kind, const std::string& adUnitId) const override;
     void Show(AdKind kind, const std::string& adUnitId) override;

@@ -2,6 +2,8 @@
 // and the country; a rewarded ad grants its reward before it closes, and only when watched to the end.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+
 #include <fstream>
 
 #include "engine/scene/scene.h"
@@ -111,6 +113,11 @@ TEST_F(StandIn, ALoadAnswersAfterItsDelayAsTheScriptSays) {
         Wait(0.5);
         EXPECT_EQ(answer, c.Answer);
         EXPECT_EQ(fresh.IsReady(AdKind::Rewarded, c.Unit), c.Answer == "loaded unit");
+        // Its debugger lists the units it has filled.
+        fresh.ShowMediationDebugger();
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, c.Answer == "loaded unit"
+                                                                      ? "  REWARDED unit: filled"
+                                                                      : "  no ad unit filled so far"));
     }
 }
 
