@@ -1,7 +1,5 @@
 #include "platform/vendors/ads/stand_in_ad_network.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/vendors/jsonl_file.h"
 
 #include <fmt/format.h>
@@ -283,13 +281,14 @@ namespace platform::ads {
 
 void StandInAdNetwork::TrackEvent(const std::string& name,
                                   const std::vector<std::pair<std::string, std::string>>& data) {
-    nlohmann::ordered_json line;
-    line["event"] = name;
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    engine::json::Value line;
+    engine::json::Writer out = line.Write();
+    out.Member("event").SetString(name);
+    engine::json::Writer values = out.Member("data");
+    values.SetObject();
     for (const auto& [key, value] : data)
-        values[key] = value;
-    line["data"] = std::move(values);
-    platform::vendors::AppendJsonLine(EventsFile, line.dump(), 256 * 1024);
+        values.Member(key).SetString(value);
+    platform::vendors::AppendJsonLine(EventsFile, line.Dump(), 256 * 1024);
     state_->Tracked.push_back({name, data});
     if (state_->Tracked.size() > 512) state_->Tracked.erase(state_->Tracked.begin());
 }

@@ -1,8 +1,7 @@
 #include "platform/vendors/analytics/analytics_service.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/main_queue.h"
+#include "engine/json/json.h"
 #include "platform/vendors/jsonl_file.h"
 
 namespace platform::vendors {
@@ -13,11 +12,17 @@ std::unique_ptr<AnalyticsService>& Slot() {
     return service;
 }
 
-nlohmann::ordered_json ParametersJson(const std::vector<AnalyticsParameter>& parameters) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& p : parameters)
-        std::visit([&](const auto& v) { object[p.Name] = v; }, p.Value);
-    return object;
+void WriteParameters(engine::json::Writer out, const std::vector<AnalyticsParameter>& parameters) {
+    out.SetObject();
+    for (const auto& p : parameters) {
+        engine::json::Writer member = out.Member(p.Name);
+        if (const auto* text = std::get_if<std::string>(&p.Value))
+            member.SetString(*text);
+        else if (const auto* whole = std::get_if<int64_t>(&p.Value))
+            member.SetInt(*whole);
+        else
+            member.SetDouble(std::get<double>(p.Value));
+    }
 }
 
 } // namespace
@@ -41,13 +46,14 @@ void AnalyticsStandIn::CheckAndFixDependencies(std::function<void(const Dependen
 }
 
 void AnalyticsStandIn::Keep(Record record) {
-    nlohmann::ordered_json line;
-    line["kind"] = record.Kind;
-    if (!record.Name.empty()) line["name"] = record.Name;
-    if (record.Kind == "event") line["params"] = ParametersJson(record.Parameters);
-    if (record.Kind == "user_property" || record.Kind == "user_id") line["value"] = record.Value;
-    if (record.Kind == "consent") line["settings"] = ParametersJson(record.Parameters);
-    AppendJsonLine(FileName, line.dump(), MaxFileBytes);
+    engine::json::Value line;
+    engine::json::Writer out = line.Write();
+    out.Member("kind").SetString(record.Kind);
+    if (!record.Name.empty()) out.Member("name").SetString(record.Name);
+    if (record.Kind == "event") WriteParameters(out.Member("params"), record.Parameters);
+    if (record.Kind == "user_property" || record.Kind == "user_id") out.Member("value").SetString(record.Value);
+    if (record.Kind == "consent") WriteParameters(out.Member("settings"), record.Parameters);
+    AppendJsonLine(FileName, line.Dump(), MaxFileBytes);
     recent_.push_back(std::move(record));
     if (recent_.size() > MaxRecent) recent_.erase(recent_.begin());
 }

@@ -13,9 +13,9 @@ std::unique_ptr<AttributionService>& Slot() {
 
 } // namespace
 
-std::optional<nlohmann::ordered_json> AttributionService::CallbackStringToDictionary(const std::string& text) {
-    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+std::optional<engine::json::Value> AttributionService::CallbackStringToDictionary(const std::string& text) {
+    engine::json::Value parsed;
+    if (!engine::json::Parse(text, parsed) || !parsed.Read().IsObject()) return std::nullopt;
     return parsed;
 }
 
@@ -33,14 +33,15 @@ AttributionService& AttributionService::Current() {
 void AttributionService::Use(std::unique_ptr<AttributionService> service) { Slot() = std::move(service); }
 
 void AttributionStandIn::Keep(Record record) {
-    nlohmann::ordered_json line;
-    line["kind"] = record.Kind;
-    if (!record.Name.empty()) line["name"] = record.Name;
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    engine::json::Value line;
+    engine::json::Writer out = line.Write();
+    out.Member("kind").SetString(record.Kind);
+    if (!record.Name.empty()) out.Member("name").SetString(record.Name);
+    engine::json::Writer values = out.Member("values");
+    values.SetObject();
     for (const auto& [key, value] : record.Values)
-        values[key] = value;
-    line["values"] = std::move(values);
-    AppendJsonLine(FileName, line.dump(), MaxFileBytes);
+        values.Member(key).SetString(value);
+    AppendJsonLine(FileName, line.Dump(), MaxFileBytes);
     recent_.push_back(std::move(record));
     if (recent_.size() > 512) recent_.erase(recent_.begin());
 }
@@ -70,10 +71,14 @@ void AttributionStandIn::Start() {
         });
         return;
     }
-    std::string data = conversion_.value_or(nlohmann::ordered_json{
-        {"af_status", "Organic"},
-        {"af_message", "organic install"},
-        {"is_first_launch", firstLaunch}}.dump());
+    std::string data = conversion_.value_or([&] {
+        engine::json::Value organic;
+        engine::json::Writer out = organic.Write();
+        out.Member("af_status").SetString("Organic");
+        out.Member("af_message").SetString("organic install");
+        out.Member("is_first_launch").SetBool(firstLaunch);
+        return organic.Dump();
+    }());
     engine::MainQueue::Post([listener, data] {
         if (listener->ConversionDataSuccess) listener->ConversionDataSuccess(data);
     });
@@ -89,7 +94,11 @@ void AttributionStandIn::LogAdRevenue(const AdRevenueRecord& record, const Attri
     AttributionTexts values = {{"monetization_network", record.MonetizationNetwork},
                                {"mediation_network", record.MediationNetwork},
                                {"currency", record.Currency},
-                               {"revenue", nlohmann::json(record.Revenue).dump()}};
+                               {"revenue", [&] {
+                                    engine::json::Value revenue;
+                                    revenue.Write().SetDouble(record.Revenue);
+                                    return revenue.Dump();
+                                }()}};
     values.insert(values.end(), additional.begin(), additional.end());
     Keep({"ad_revenue", "", values});
 }

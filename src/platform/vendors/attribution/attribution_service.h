@@ -13,9 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/event.h"
+#include "engine/json/json.h"
 
 namespace platform::vendors {
 
@@ -33,7 +32,8 @@ struct AttributionDeepLink {
     enum class Status { Found, NotFound, Error };
     Status LinkStatus = Status::NotFound;
     bool IsDeferred = false;
-    nlohmann::ordered_json Data = nlohmann::ordered_json::object();
+    // The link's parameters as an object.
+    engine::json::Value Data;
 };
 
 struct AdRevenueRecord {
@@ -67,7 +67,7 @@ public:
     engine::Event<AttributionDeepLink> OnDeepLink;
 
     // The callback text as an object; none when it is not a JSON object.
-    static std::optional<nlohmann::ordered_json> CallbackStringToDictionary(const std::string& text);
+    static std::optional<engine::json::Value> CallbackStringToDictionary(const std::string& text);
     // The last four characters behind asterisks: what of a key or token may be written down.
     static std::string Mask(const std::string& secret);
 

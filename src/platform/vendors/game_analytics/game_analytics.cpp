@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json/json.h"
 #include "platform/vendors/jsonl_file.h"
 
 namespace platform::vendors {
@@ -23,13 +22,14 @@ State& Get() {
 void Send(GameAnalytics::Event event) {
     State& state = Get();
     if (state.failing) throw std::runtime_error("game analytics: the service failed");
-    nlohmann::ordered_json line;
-    line["event"] = event.Name;
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    engine::json::Value line;
+    engine::json::Writer out = line.Write();
+    out.Member("event").SetString(event.Name);
+    engine::json::Writer params = out.Member("params");
+    params.SetObject();
     for (const auto& [key, value] : event.Parameters)
-        params[key] = value;
-    line["params"] = std::move(params);
-    AppendJsonLine(GameAnalytics::FileName, line.dump(), GameAnalytics::MaxFileBytes);
+        params.Member(key).Write(value);
+    AppendJsonLine(GameAnalytics::FileName, line.Dump(), GameAnalytics::MaxFileBytes);
     state.recent.push_back(std::move(event));
     if (state.recent.size() > GameAnalytics::MaxRecentEvents) state.recent.erase(state.recent.begin());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/format.h"
+#include "engine/json/json.h"
 #include "platform/vendors/analytics/analytics_service.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
 #include "publisher_sdk/core/ks_identity.h"
@@ -22,13 +23,22 @@ using Utils::KSLogHelper;
 
 AttributionService& Service() { return AttributionService::Current(); }
 
-KSValue FromJson(const nlohmann::ordered_json& v) {
-    if (v.is_null()) return std::monostate{};
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return v.get<int64_t>();
-    if (v.is_number_float()) return v.get<double>();
-    return v.dump();
+KSValue FromJson(engine::json::View v) {
+    switch (v.Type()) {
+    case engine::json::Kind::Null:
+        return std::monostate{};
+    case engine::json::Kind::String:
+        return std::string(v.String());
+    case engine::json::Kind::Bool:
+        return v.Bool();
+    case engine::json::Kind::Integer:
+        if (const auto whole = v.Int()) return *whole;
+        return v.Number();
+    case engine::json::Kind::Float:
+        return v.Number();
+    default:
+        return v.Dump();
+    }
 }
 
 // The text of a present key ("" for a null value or a missing key).
@@ -198,8 +208,9 @@ void KSAppsFlyerTrackingService::onConversionDataSuccess(const std::string& conv
         KSInitFunnel::Complete(KSInitFunnel::Step::AppsFlyer, std::string(KSInitFunnel::Fail));
         return;
     }
-    for (const auto& [key, value] : parsed->items())
-        ConversionData[key] = FromJson(value);
+    const engine::json::View members = parsed->Read();
+    for (size_t i = 0; i < members.Size(); ++i)
+        ConversionData[std::string(members.Key(i))] = FromJson(members.At(i));
     const std::string mediaSource = TextOf(ConversionData, "media_source");
     const std::string campaign = TextOf(ConversionData, "campaign");
     const std::string adgroup = TextOf(ConversionData, "adgroup");
@@ -246,16 +257,18 @@ void KSAppsFlyerTrackingService::OnDeepLink(AttributionDeepLink args) {
     if (!args.IsDeferred) {
         KSLogHelper::Log("[AppsFlyer] - Received direct deep link (not deferred), skipping AppsFlyer processing. "
                          "Deep link data: " +
-                         args.Data.dump());
+                         args.Data.Dump());
         return;
     }
-    if (!args.Data.is_object() || args.Data.empty()) {
-        KSLogHelper::Warning("[AppsFlyer] - Deferred deep link params are empty or invalid: " + args.Data.dump());
+    const engine::json::View data = args.Data.Read();
+    if (!data.IsObject() || data.Size() == 0) {
+        KSLogHelper::Warning("[AppsFlyer] - Deferred deep link params are empty or invalid: " + data.Dump());
         return;
     }
     auto text = [&](const char* key, const char* fallback) {
-        if (!args.Data.contains(key) || args.Data[key].is_null()) return std::string(fallback);
-        return args.Data[key].is_string() ? args.Data[key].get<std::string>() : args.Data[key].dump();
+        const engine::json::View value = data.Find(key);
+        if (!value.Present() || value.IsNull()) return std::string(fallback);
+        return value.Text();
     };
     const std::string value = text("deep_link_value", "");
     const std::string sub1 = text("deep_link_sub1", "0");
