@@ -78,6 +78,7 @@ void Dropdown::Show() {
     if (!canvas) return;
     Node& root = canvas->GetNode();
     const RectTransform& self = RectTransform::Of(GetNode());
+    OnListOpening();
 
     // A transparent cover over the whole canvas: a tap on it closes the list and reaches nothing else.
     Node& blocker = root.AddChild("DropdownBlocker");
@@ -146,6 +147,7 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
+    if (blocker_) OnListClosing();
     if (Node* list = list_.Get()) list->Destroy();
     if (Node* blocker = blocker_.Get()) blocker->Destroy();
     list_.Reset();

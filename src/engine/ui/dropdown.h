@@ -55,6 +55,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Just before the list and its tap blocker are made, and just before an open list goes.
+    virtual void OnListOpening() {}
+    virtual void OnListClosing() {}
 
 private:
     void Set(int index, bool notify);

@@ -2,6 +2,11 @@
 
 #include "combat/units/agent_config.h"
 #include "engine/core/log.h"
+#include "foundation/player/profile_documents.h"
+#include "items/config/item_config.h"
+#include "items/config/item_config_manager.h"
+#include "items/energy/energy_config.h"
+#include "items/gear/gear_slot_upgrade_config_table.h"
 
 namespace marlow {
 
@@ -53,7 +58,14 @@ void ConfigManager::ReadLocalConfigs() {
     // 27. TODO(offers): GrowthFundConfig = ReadConfig("GrowthFundConfig", "GrowthFund/") or a new
     // GrowthFundGameConfig; NormalizeAfterLoad().
     // 28. TODO(offers): ChapterRewardConfig = ReadConfig or a new object; NormalizeAfterLoad().
-    // 29. TODO(items): EnergyConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 29. Energy; the profile's energy migration reads the same document.
+    {
+        auto energy = ConfigHelpers<marlow::EnergyConfig>::ReadConfig("EnergyConfig");
+        if (!energy) energy = std::make_shared<marlow::EnergyConfig>();
+        energy->NormalizeAfterLoad();
+        energyConfig_ = energy;
+        ProfileDocuments::SetEnergy(energy);
+    }
     // 30. TODO(rooms): MysteryBoxConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 31-32. TODO(offers): StarterPackConfig, ChapterPackConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 33. TODO(progression): PremiumCardConfig = ReadConfig or a new object; NormalizeAfterLoad().
@@ -66,13 +78,20 @@ void ConfigManager::ReadLocalConfigs() {
     // 39-40. TODO(layoutgen): RoomRewardConfig =
     // ReadDictFolderConfig<RoomRewardMergedConfig>("RoomGenerator/GenRewards"), PoolGenEnemyConfig =
     // ReadDictFolderConfig<PoolGenEnemyConfig>("RoomGenerator/GenEnemys").
-    // 41. TODO(items): ResourceItemConfigs = ReadConfig of ConfigDict<ItemConfig> "ItemConfig/ResourceItems", empty
-    // when missing.
-    // 42. TODO(items): GearItemsFileConfig = ReadConfig "ItemConfig/EquipmentItems" or a new one; GearItemConfigs = its
-    // Items (a new empty dictionary when null); GearSlotUpgradeConfigTable::Init(SlotUpgrade);
-    // GearTierStatMultiplierTable::Init(TierStatMultipliers).
-    // Then TODO(items): ItemConfigManager::Init() builds the item registry from the item documents.
+    // 41-42. The item documents, then the registry built from them.
+    ReadItemConfigs();
     engine::Log::Info("[Config] Tuning documents loaded");
+}
+
+void ConfigManager::ReadItemConfigs() {
+    auto resources = ConfigHelpers<ConfigDict<ItemConfig>>::ReadConfig("ItemConfig/ResourceItems");
+    resourceItemConfigs_ = resources ? std::move(*resources) : ConfigDict<ItemConfig>{};
+    gearItemsFileConfig_ = ConfigHelpers<marlow::GearItemsFileConfig>::ReadConfig("ItemConfig/EquipmentItems");
+    if (!gearItemsFileConfig_) gearItemsFileConfig_ = std::make_shared<marlow::GearItemsFileConfig>();
+    gearItemConfigs_ = gearItemsFileConfig_->Items;
+    GearSlotUpgradeConfigTable::Init(&gearItemsFileConfig_->SlotUpgrade);
+    // TODO(items): GearTierStatMultiplierTable::Init(TierStatMultipliers) once the gear stat tables exist.
+    ItemConfigManager::Init(resourceItemConfigs_, gearItemConfigs_);
 }
 
 } // namespace marlow

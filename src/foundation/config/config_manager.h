@@ -14,6 +14,10 @@
 namespace marlow {
 
 struct AgentConfig;
+struct EnergyConfig;
+struct ItemConfig;
+struct ItemWeaponConfig;
+struct GearItemsFileConfig;
 
 class ConfigManager {
 public:
@@ -51,7 +55,8 @@ public:
     // TODO(dailylibs): DailyRewardConfig (DailyRewardGameConfig), DailyMissionConfig (DailyMissionGameConfig),
     // SevenDayChallengeConfig (SevenDayChallengeGameConfig).
     // TODO(offers): GrowthFundConfig (GrowthFundGameConfig), ChapterRewardConfig.
-    // TODO(items): EnergyConfig.
+    // "EnergyConfig", normalised; a default document when it is missing.
+    static const std::shared_ptr<const marlow::EnergyConfig>& EnergyConfig() { return energyConfig_; }
     // TODO(rooms): MysteryBoxConfig.
     // TODO(offers): StarterPackConfig, ChapterPackConfig.
     // TODO(progression): PremiumCardConfig.
@@ -62,14 +67,23 @@ public:
     // TODO(tutorial): TutorialFlagsConfig.
     // TODO(layoutgen): RoomRewardConfig (ConfigDict<RoomRewardMergedConfig>, folder "RoomGenerator/GenRewards"),
     // PoolGenEnemyConfig (ConfigDict<PoolGenEnemyConfig>, folder "RoomGenerator/GenEnemys").
-    // TODO(items): ResourceItemConfigs (ConfigDict<ItemConfig>, "ItemConfig/ResourceItems"), GearItemConfigs
-    // (ConfigDict<ItemWeaponConfig>, the Items of "ItemConfig/EquipmentItems").
+    // "ItemConfig/ResourceItems" (empty when missing) and the Items of "ItemConfig/EquipmentItems" (empty when
+    // missing); the item registry is built from both.
+    static const ConfigDict<ItemConfig>& ResourceItemConfigs() { return resourceItemConfigs_; }
+    static const ConfigDict<ItemWeaponConfig>& GearItemConfigs() { return gearItemConfigs_; }
+    static const std::shared_ptr<GearItemsFileConfig>& GearItemsFileConfig() { return gearItemsFileConfig_; }
 
 private:
     ConfigManager() = default;
 
+    void ReadItemConfigs();
+
     inline static std::shared_ptr<marlow::GameConfig> gameConfig_;
     inline static ConfigDict<AgentConfig> agnetConfigs_;
+    inline static std::shared_ptr<const marlow::EnergyConfig> energyConfig_;
+    inline static ConfigDict<ItemConfig> resourceItemConfigs_;
+    inline static ConfigDict<ItemWeaponConfig> gearItemConfigs_;
+    inline static std::shared_ptr<marlow::GearItemsFileConfig> gearItemsFileConfig_;
 };
 
 } // namespace marlow

@@ -12,6 +12,7 @@
 #include "foundation/core/prefab_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
+#include "items/energy/energy_system.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
@@ -30,7 +31,7 @@ float GameManager::RealNow() { return static_cast<float>(engine::Clock::Main().R
 void GameManager::Awake() {
     Singleton<GameManager>::Awake();
     // TODO(progression): AfkManager::EnsureOnGameManager(GetNode()).
-    // TODO(items): EnergySystem::EnsureOnGameManager(GetNode()).
+    EnergySystem::EnsureOnGameManager(GetNode());
     // TODO(offers): ChapterRewardManager::EnsureOnGameManager(GetNode()).
     // 60 frames a second with vertical sync off is how the app paces its frames, and the window keeps the screen
     // from dimming while the game runs: nothing to set here.
@@ -70,7 +71,7 @@ void GameManager::LoadGame() {
     // The reference instant is the last save's stamp (a new profile's is its creation time).
     timeResetSystem_->LoadLastLoginTime(playerModel_->playerData.lastLoginTime);
     // TODO(offers): ChestSystem::Instance().TrySubscribeShopDailyReset().
-    // TODO(items): EnergySystem::Instance()->InitializeForSession(isFirstLaunch) when the energy system exists.
+    if (EnergySystem* energy = EnergySystem::Instance()) energy->InitializeForSession(isFirstLaunch);
     // TODO(progression): PremiumCardSystem::Initialize().
     // TODO(sidemodes): SideModeTicketSystem::Initialize(), SideModeSystem::Initialize().
     // TODO(dailylibs): DailyRewardManager::Initialize(), DailyMissionManager::Initialize().
@@ -112,7 +113,7 @@ engine::Routine GameManager::FirstFrame() {
 void GameManager::Update() {
     if (startupFailed_) return;
     // TODO(offers): BattleChestSlotManager::TickSlots().
-    // TODO(items): EnergySystem::Instance()->UpdateEnergy() when the energy system exists.
+    if (EnergySystem* energy = EnergySystem::Instance()) energy->UpdateEnergy();
     if (playerModel_) playerModel_->CooldownSystem.UpdateLogic();
     if (timeResetSystem_) timeResetSystem_->UpdateCountdownTime();
     UpdateTickSystem();
@@ -178,7 +179,7 @@ void GameManager::OnReturnToForeground(const char* reason) {
     _sessionStartTime = RealNow();
     // TODO(progression): AfkManager::Instance()->SyncForDisplay(reason) when present.
     (void)reason;
-    // TODO(items): EnergySystem::Instance()->UpdateEnergy() when present.
+    if (EnergySystem* energy = EnergySystem::Instance()) energy->UpdateEnergy();
     // TODO(offers): StarterPackSystem::OnAppForeground().
 }
 

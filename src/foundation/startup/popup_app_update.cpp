@@ -1,16 +1,42 @@
 #include "foundation/startup/popup_app_update.h"
 
 #include "engine/core/log.h"
+#include "engine/input/event_system.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/startup/app_version_checker.h"
 #include "platform/links.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
+namespace {
+
+// Owns an event system for a world that has none (the app makes its own), so that the popup's button takes taps.
+class EventSystemHost : public engine::Component {
+protected:
+    void Awake() override {
+        events_ = std::make_unique<engine::input::EventSystem>();
+        events_->AddRaycaster(
+            [](glm::vec2 screen, std::vector<engine::input::RaycastHit>& hits) { engine::ui::UiSystem::Raycast(screen, hits); });
+        events_->Attach(GetWorld());
+    }
+    void OnDestroy() override { events_.reset(); }
+
+private:
+    std::unique_ptr<engine::input::EventSystem> events_;
+};
+
+void EnsureEventSystem() {
+    if (engine::input::EventSystem::Current()) return;
+    // It outlives the scene, as the popup's own scene may be replaced under it.
+    engine::World::Require().PersistentScene().CreateNode("EventSystem").Add<EventSystemHost>();
+}
+
+} // namespace
 
 PopupAppUpdate* PopupAppUpdate::Show(std::string_view templatePath) {
     if (templatePath.empty()) {
@@ -20,8 +46,7 @@ PopupAppUpdate* PopupAppUpdate::Show(std::string_view templatePath) {
     // The loader scene comes before the game manager loads the texts; the popup needs them already.
     if (LocalizationManager::Instance().Languages().empty())
         LocalizationManager::Instance().Load("Localization/Localization", "Localization/LocalizationSettings");
-    // TODO(ui): when no input event system exists, create a persistent "EventSystem" node with one, so that the
-    // button receives taps.
+    EnsureEventSystem();
     engine::Node* node = engine::World::Require().Instantiate(std::string(templatePath));
     return node ? node->Get<PopupAppUpdate>() : nullptr;
 }

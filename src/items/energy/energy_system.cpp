@@ -6,6 +6,7 @@
 
 #include "engine/core/format.h"
 #include "engine/scene/node.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/player/player_data.h"
 #include "items/energy/energy_regen_calculator.h"
 #include "items/profile_access.h"
@@ -30,8 +31,8 @@ void EnergySystem::EnsureOnGameManager(engine::Node& gameManager) {
 
 const EnergyConfig& EnergySystem::Config() {
     if (!config_) {
-        // TODO(foundation): take ConfigManager's loaded EnergyConfig before falling back to the defaults.
-        config_ = std::make_shared<EnergyConfig>();
+        config_ = ConfigManager::EnergyConfig();
+        if (!config_) config_ = std::make_shared<EnergyConfig>();
     }
     return *config_;
 }

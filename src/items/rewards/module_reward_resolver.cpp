@@ -1,6 +1,7 @@
 #include "items/rewards/module_reward_resolver.h"
 
 #include "engine/core/log.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/config/item_config_manager.h"
@@ -8,6 +9,7 @@
 #include "items/profile_access.h"
 #include "items/rewards/blueprint_random_reward.h"
 #include "items/rewards/reward_data_factory.h"
+#include "ui/popups/popup_reward_over_view.h"
 
 namespace marlow {
 
@@ -147,17 +149,14 @@ bool ModuleRewardResolver::Grant(const std::vector<RewardData>& rewards, std::st
         }
         model->AddRewardItem(reward);
     }
-    // TODO(foundation): GameManager::SaveGameNow() once the game manager exists.
+    if (GameManager* manager = GameManager::Instance()) manager->SaveGameNow();
     return true;
 }
 
 bool ModuleRewardResolver::GrantAndShow(const std::vector<RewardData>& rewards, std::string_view logKey,
                                         const RewardFlyTarget* flyTarget, std::string_view claimX2AdsPlacement) {
     if (!Grant(rewards, logKey)) return false;
-    // TODO(ui): PopupRewardOverView::ShowAlreadyGrantedRewards(rewards, no close callback, flyTarget,
-    // claimX2AdsPlacement).
-    (void)flyTarget;
-    (void)claimX2AdsPlacement;
+    PopupRewardOverView::ShowAlreadyGrantedRewards(rewards, {}, flyTarget, std::string(claimX2AdsPlacement));
     return true;
 }
 

@@ -4,7 +4,11 @@
 
 #include "engine/json/record.h"
 #include "foundation/sound/sound_manager.h"
+#include "engine/scene/node.h"
+#include "engine/ui/graphic.h"
+#include "items/game_resource_type_display.h"
 #include "items/rarity_set_up.h"
+#include "items/view/ui_card_item.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -51,6 +55,32 @@ std::string MWModuleBridge::GetRewardFrame(std::string_view codeName, bool isChe
         return info->InventoryBox;
     const auto* common = SpriteStoreConfig::GetRarityInfo(Rarity::Common);
     return common ? common->InventoryBox : std::string();
+}
+
+bool MWModuleBridge::BindRewardCard(engine::Node* view, const RewardData* source, double quantity,
+                                    std::string_view frameKey, std::string_view iconId) {
+    if (!view || !source) return false;
+    auto* card = view->GetInChildren<UI_InventoryGearCard>(true);
+    if (!card) return false;
+    RewardData shown;
+    shown.RewardType = source->RewardType;
+    shown.Rarity = source->Rarity;
+    shown.Level = source->Level;
+    shown.CodeReward = iconId.empty() ? source->CodeReward : std::string(iconId);
+    shown.RewardValue = static_cast<float>(quantity);
+    if (const Rarity tier = ParseFrameTier(frameKey); tier != Rarity::None) shown.Rarity = tier;
+
+    card->SetShowEquippedFrameIndicator(false);
+    card->SetShowLevelText(false);
+    card->SetClickEnabled(false);
+    // The card is a picture inside the library's own button: taps go through to it.
+    std::vector<engine::ui::Graphic*> graphics;
+    card->GetNode().GetAllInChildren<engine::ui::Graphic>(graphics, true);
+    for (auto* graphic : graphics)
+        graphic->RaycastTarget = false;
+    card->SetRewardOverviewData(shown);
+    if (GameResourceTypeDisplay::IsGoldCode(source->CodeReward)) card->ShowRewardQuantityLabel(true);
+    return true;
 }
 
 } // namespace marlow

@@ -8,6 +8,7 @@
 
 #include "foundation/sound/sound_ids.h"
 #include "items/rarity.h"
+#include "items/reward_data.h"
 
 namespace engine {
 class Node;
@@ -32,9 +33,11 @@ public:
     // The reward frame picture of the key's rarity: the general tier frame for chests and non-equipment, the
     // rarity's gear box for equipment; none for an unknown key.
     static std::string GetRewardFrame(std::string_view codeName, bool isChest, std::string_view frameKey);
-    // TODO(items): BindRewardCard(view, RewardData, quantity, frameKey, iconId) over the UI_InventoryGearCard found
-    // under the view: the reward's copy with the icon id and quantity, the key's rarity, no equipped frame, no level
-    // text, no clicks, SetRewardOverviewData and the gold quantity form for gold codes.
+    // Shows a library's reward on the gear card found under the view (inactive children included): a copy of the
+    // source with the icon id (when given) as its code, the quantity, and the key's rarity when it names one; the
+    // card takes no taps and shows no equipped frame or level. False without a view, a card or a source.
+    static bool BindRewardCard(engine::Node* view, const RewardData* source, double quantity,
+                               std::string_view frameKey, std::string_view iconId);
 };
 
 } // namespace marlow
