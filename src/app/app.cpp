@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/dev/dev_scene.h"
 #include "engine/anim/clip.h"
 #include "engine/anim/rig.h"
 #include "engine/audio/audio.h"
@@ -85,6 +86,7 @@ bool App::Start(std::string& error) {
     StandInAdScreen::Install();
     engine::Log::Info("[App] Starting with the scene {}", InitSceneName);
     world_->StartFirstScene(InitSceneName);
+    if (config_.DevScene) dev::OpenDevScene(*world_);
     return true;
 }
 

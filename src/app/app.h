@@ -39,6 +39,8 @@ struct AppConfig {
     std::optional<glm::ivec2> SurfaceSize;
     // The calendar follows the frames from this moment instead of the system clock.
     std::optional<engine::Clock::UtcTime> VirtualUtc;
+    // The developer's test panel over the main scene.
+    bool DevScene = false;
 };
 
 class App {

@@ -25,6 +25,8 @@ bool ReadSharedOption(ArgumentReader& reader, std::string_view argument, AppOpti
     std::string value;
     if (argument == "--help" || argument == "-h") {
         options.ShowHelp = true;
+    } else if (argument == "--dev-scene") {
+        options.DevScene = true;
     } else if (reader.Option(argument, "--data-dir", value, error)) {
         if (error.empty()) options.DataDir = value;
     } else {
@@ -46,8 +48,9 @@ std::optional<AppOptions> ParseAppOptions(std::span<const std::string_view> argu
 }
 
 std::string AppUsage(std::string_view program) {
-    return fmt::format("Usage: {} [--data-dir DIR] [--help]\n"
+    return fmt::format("Usage: {} [--data-dir DIR] [--dev-scene] [--help]\n"
                        "  --data-dir DIR  keep the save and settings in DIR (default: the XDG data folder)\n"
+                       "  --dev-scene     open the developer's test panel over the main scene\n"
                        "  --help          show this text\n"
                        "The mouse is the finger: click to tap, drag to drag, the wheel scrolls. The window is "
                        "resizable.\n",

@@ -13,6 +13,8 @@ struct AppOptions {
     // Where the save and preferences live; empty means the player's own data folder.
     std::filesystem::path DataDir;
     bool ShowHelp = false;
+    // The developer's test panel over the main scene.
+    bool DevScene = false;
 };
 
 // Parses the arguments after the program's name. A bad argument gives nullopt and a one-line reason.
@@ -37,7 +39,7 @@ private:
     size_t next_ = 0;
 };
 
-// Reads an option that every program of the game takes (--data-dir, --help) into `options`. True when the argument
+// Reads an option that every program of the game takes (--data-dir, --dev-scene, --help) into `options`. True when the argument
 // was one; a missing value sets `error`.
 bool ReadSharedOption(ArgumentReader& reader, std::string_view argument, AppOptions& options, std::string& error);
 

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         fmt::print("{}", marlow::AppUsage("marlow"));
         return 0;
     }
-    marlow::App app({.DataDir = options->DataDir});
+    marlow::App app({.DataDir = options->DataDir, .DevScene = options->DevScene});
     if (!app.Start(error)) {
         fmt::print(stderr, "marlow: {}\n", error);
         return 1;

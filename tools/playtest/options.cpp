@@ -67,10 +67,11 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
 }
 
 std::string Usage(std::string_view program) {
-    return fmt::format("Usage: {} [--data-dir DIR] [--seed N] [--size WxH] [SCRIPT]\n"
+    return fmt::format("Usage: {} [--data-dir DIR] [--dev-scene] [--seed N] [--size WxH] [SCRIPT]\n"
                        "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
                        "input).\n"
                        "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
+                       "  --dev-scene     the developer's test panel over the main scene\n"
                        "  --seed N        seeds every random source (default 1)\n"
                        "  --size WxH      the surface in pixels (default 1080x1920)\n"
                        "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "

@@ -1,0 +1,172 @@
+#include "app/dev/dev_scene.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/localization/localization_manager.h"
+#include "foundation/settings/view/popup_setting.h"
+#include "foundation/startup/app_version_checker.h"
+#include "items/energy/energy_system.h"
+#include "items/rewards/module_reward_resolver.h"
+#include "items/view/popup_buy_energy.h"
+#include "platform/data_folder.h"
+#include "platform/vendors/remote_config/remote_config_service.h"
+#include "ui/effects/resource_bar.h"
+#include "ui/effects/view/resource_bar_view.h"
+#include "ui/kit/kit.h"
+#include "ui/popups/popup_yes_no.h"
+#include "ui/widgets/mw_module_bridge.h"
+
+namespace marlow::dev {
+namespace {
+
+// Over the screens (10), under the popups (20), so that a popup dims the panel.
+constexpr int PanelSortOrder = 15;
+constexpr const char* LogKey = "[Dev]";
+
+std::string Text(std::string_view key) { return LocalizationManager::Instance().Get(key); }
+
+RewardData Resource(std::string_view code, float amount) {
+    RewardData reward;
+    reward.RewardType = RewardType::Resource;
+    reward.CodeReward = std::string(code);
+    reward.RewardValue = amount;
+    return reward;
+}
+
+// ---- the buttons' actions
+
+void EarnCoins() {
+    if (ModuleRewardResolver::Grant({Resource("Coin", 500)}, LogKey)) MWModuleBridge::ShowMessage(Text("dev_earned"));
+}
+
+void ShowRewards() {
+    ModuleRewardResolver::GrantAndShow({Resource("Coin", 250), Resource("Gem", 30), Resource("Energy", 5),
+                                        Resource("BlueprintWeapon", 3)},
+                                       LogKey, nullptr, {});
+}
+
+void ShowToast() { MWModuleBridge::ShowMessage(Text("dev_toast_text")); }
+
+void ShowYesNo() {
+    PopupYesNo::Show(Text("dev_yes_no_title"), Text("dev_yes_no_text"),
+                     [] { MWModuleBridge::ShowMessage(Text("dev_answer_no")); },
+                     [] { MWModuleBridge::ShowMessage(Text("dev_answer_yes")); });
+}
+
+void UseEnergy() {
+    EnergySystem* energy = EnergySystem::Instance();
+    if (energy && energy->TryConsumeLevelEntry()) return;
+    PopupBuyEnergy::TryShowWhenInsufficientEnergy(energy ? energy->GetLevelConsumeCost() : 0, "dev_scene");
+}
+
+void ShowBuyEnergy() { PopupBuyEnergy::Show(std::string("dev_scene")); }
+
+void ShowSettings() { PopupSetting::Show(std::string_view("dev_scene")); }
+
+// The update popup shows in the loader: the stand-in for remote configuration serves a version above this build
+// from the next start on. Pressed again, the served values go (the file is the stand-in's whole template).
+void ToggleRequiredUpdate() {
+    const std::filesystem::path file =
+        platform::DataFolder::Path() / platform::vendors::RemoteConfigStandIn::FileName;
+    const bool required = !std::filesystem::exists(file);
+    if (required) {
+        platform::vendors::RemoteConfigStandIn::WriteTemplate(
+            {{"app_update_config",
+              "{\"min_app_version\":" + std::to_string(AppVersionChecker::GetClientVersion() + 1) + "}"}});
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+    MWModuleBridge::ShowMessage(Text(required ? "dev_update_on" : "dev_update_off"));
+}
+
+// To one minute past the next Monday 00:00 UTC: a new day and a new week.
+void JumpPastMonday() {
+    using namespace std::chrono;
+    engine::Clock& clock = engine::Clock::Main();
+    const auto now = clock.UtcNow();
+    const sys_days today = floor<days>(now);
+    const weekday day{today};
+    const sys_days monday = today + days((Monday - day).count() == 0 ? 7 : (Monday - day).count());
+    clock.JumpUtc(duration_cast<seconds>(monday + minutes(1) - now));
+    engine::Log::Info("{} The calendar moved past Monday 00:00 UTC", LogKey);
+}
+
+// At 0 the game stands still; toasts and popups run on real time and must still go.
+void ToggleTimeScale() {
+    engine::Clock& clock = engine::Clock::Main();
+    clock.SetTimeScale(clock.TimeScale() == 0 ? 1.0f : 0.0f);
+    MWModuleBridge::ShowMessage(Text(clock.TimeScale() == 0 ? "dev_time_stopped" : "dev_time_runs"));
+}
+
+constexpr DevEntry Entries[] = {
+    {"dev_earn_coins", kit::Green, EarnCoins},
+    {"dev_rewards", kit::Yellow, ShowRewards},
+    {"dev_toast", kit::Blue, ShowToast},
+    {"dev_yes_no", kit::Blue, ShowYesNo},
+    {"dev_use_energy", kit::Purple, UseEnergy},
+    {"dev_buy_energy", kit::Purple, ShowBuyEnergy},
+    {"dev_settings", kit::Blue, ShowSettings},
+    {"dev_update", kit::Red, ToggleRequiredUpdate},
+    {"dev_monday", kit::Yellow, JumpPastMonday},
+    {"dev_time_scale", kit::Grey, ToggleTimeScale},
+};
+
+// ---- the panel
+
+constexpr glm::vec2 ButtonSize{440, 120};
+constexpr float ColumnOffset = 235; // from the centre to each column's centre
+constexpr float FirstRowInset = 150;
+constexpr float RowStep = 150;
+
+void BuildPanel(engine::Node& root) {
+    root.Add<engine::ui::Canvas>().SetSortOrder(PanelSortOrder);
+    root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    BuildResourceBar(root).Show();
+    const auto rows = static_cast<float>((std::size(Entries) + 1) / 2);
+    engine::Node& panel = kit::Panel(root, {.at = kit::Centre(0, 40), .size = {1000, FirstRowInset + rows * RowStep}});
+    kit::Title(panel, "dev_title", {.at = kit::Top(30), .width = 900, .size = 64, .heavy = true});
+    for (size_t i = 0; i < std::size(Entries); ++i) {
+        const DevEntry& entry = Entries[i];
+        const float x = i % 2 == 0 ? -ColumnOffset : ColumnOffset;
+        const float inset = FirstRowInset + static_cast<float>(i / 2) * RowStep;
+        kit::Button(panel, entry.key, entry.style, {.at = kit::Top(inset, x), .size = ButtonSize, .textSize = 40})
+            .OnClick([run = entry.run] { run(); })
+            .GetNode()
+            .SetName(std::string(entry.key));
+    }
+}
+
+// Waits for the game to be ready, then builds the panel into the main scene (it goes with that scene).
+class DevSceneOpener : public engine::Component {
+protected:
+    void Update() override {
+        GameManager* game = GameManager::Instance();
+        if (!game || !game->IsInitialized() || opened_) return;
+        opened_ = true;
+        GetWorld().Instantiate(BuildPanel, nullptr, "DevScene");
+        engine::Log::Info("{} Developer panel open", LogKey);
+    }
+
+private:
+    bool opened_ = false;
+};
+
+} // namespace
+
+std::span<const DevEntry> DevEntries() { return Entries; }
+
+void OpenDevScene(engine::World& world) { world.PersistentScene().CreateNode("DevSceneOpener").Add<DevSceneOpener>(); }
+
+} // namespace marlow::dev
