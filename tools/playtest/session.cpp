@@ -19,6 +19,7 @@
 #include "engine/text/text_report.h"
 #include "foundation/localization/localization_manager.h"
 #include "platform/data_folder.h"
+#include "platform/links.h"
 
 namespace playtest {
 namespace {
@@ -73,6 +74,8 @@ bool Session::Start(std::string& error) {
         if (std::find(contentProblems_.begin(), contentProblems_.end(), problem) == contentProblems_.end())
             contentProblems_.push_back(std::move(problem));
     });
+    // A played link is only logged (the game logs every link it opens): a script never starts a browser.
+    platform::Links::SetOpener([](const std::string&) { return true; });
     engine::Random::Seed(options_.Seed);
     if (options_.Game.DataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();

@@ -12,6 +12,7 @@
 #include "foundation/settings/view/popup_setting.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
+#include "ui/widgets/ui_arrow_dropdown.h"
 
 namespace marlow {
 namespace {
@@ -125,13 +126,18 @@ OnOffSwitchView& OnOffSwitch(Node& row) {
 engine::ui::Dropdown& LanguageDropdown(Node& row) {
     Node& node = Box(row, "Language", kit::Right(0), DropdownSize);
     auto& face = Sliced(node, kit::art::Well, WellArt, WellBorder);
-    auto& dropdown = node.Add<engine::ui::Dropdown>();
+    auto& dropdown = node.Add<UIArrowDropdown>();
     dropdown.TargetGraphic = engine::Ref<engine::ui::Graphic>(&face);
     auto& caption =
         kit::Label(node, "", {.at = kit::Fill({32, 8, 96, 8}), .size = 40, .align = kit::Align::Left, .heavy = true});
     caption.RaycastTarget = false;
     dropdown.CaptionLabel = engine::Ref<engine::ui::Label>(&caption);
-    kit::Icon(node, "arrow_down", 56, kit::Right(28)).RaycastTarget = false;
+    auto& arrow = kit::Icon(node, "arrow_down", 56, kit::Right(28));
+    arrow.RaycastTarget = false;
+    // The picture points down: it turns to point up while the list is open.
+    dropdown.arrow = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(arrow.GetNode()));
+    dropdown.collapsedArrowZ = 0;
+    dropdown.expandedArrowZ = 180;
     dropdown.ItemHeight = 104;
     dropdown.ListSprite = kit::Picture(kit::art::Well, WellArt, WellBorder);
     dropdown.ListColor = kit::White;
