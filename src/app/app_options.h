@@ -39,8 +39,8 @@ private:
     size_t next_ = 0;
 };
 
-// Reads an option that every program of the game takes (--data-dir, --dev-scene, --help) into `options`. True when the argument
-// was one; a missing value sets `error`.
+// Reads an option that every program of the game takes (--data-dir, --dev-scene, --help) into `options`. True when the
+// argument was one; a missing value sets `error`.
 bool ReadSharedOption(ArgumentReader& reader, std::string_view argument, AppOptions& options, std::string& error);
 
 } // namespace marlow

@@ -94,9 +94,8 @@ bool Session::Start(std::string& error) {
 
 bool Session::Launch(std::string& error) {
     background_ = false;
-    app_ = std::make_unique<marlow::App>(
-        marlow::AppConfig{
-            .DataDir = dataDir_, .SurfaceSize = options_.Size, .VirtualUtc = utc_, .DevScene = options_.Game.DevScene});
+    app_ = std::make_unique<marlow::App>(marlow::AppConfig{
+        .DataDir = dataDir_, .SurfaceSize = options_.Size, .VirtualUtc = utc_, .DevScene = options_.Game.DevScene});
     if (!app_->Start(error)) return false;
     if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
         error = "the game logged errors while starting: " + errors;

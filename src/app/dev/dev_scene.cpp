@@ -51,17 +51,17 @@ void EarnCoins() {
 }
 
 void ShowRewards() {
-    ModuleRewardResolver::GrantAndShow({Resource("Coin", 250), Resource("Gem", 30), Resource("Energy", 5),
-                                        Resource("BlueprintWeapon", 3)},
-                                       LogKey, nullptr, {});
+    ModuleRewardResolver::GrantAndShow(
+        {Resource("Coin", 250), Resource("Gem", 30), Resource("Energy", 5), Resource("BlueprintWeapon", 3)}, LogKey,
+        nullptr, {});
 }
 
 void ShowToast() { MWModuleBridge::ShowMessage(Text("dev_toast_text")); }
 
 void ShowYesNo() {
-    PopupYesNo::Show(Text("dev_yes_no_title"), Text("dev_yes_no_text"),
-                     [] { MWModuleBridge::ShowMessage(Text("dev_answer_no")); },
-                     [] { MWModuleBridge::ShowMessage(Text("dev_answer_yes")); });
+    PopupYesNo::Show(
+        Text("dev_yes_no_title"), Text("dev_yes_no_text"), [] { MWModuleBridge::ShowMessage(Text("dev_answer_no")); },
+        [] { MWModuleBridge::ShowMessage(Text("dev_answer_yes")); });
 }
 
 void UseEnergy() {
@@ -77,8 +77,7 @@ void ShowSettings() { PopupSetting::Show(std::string_view("dev_scene")); }
 // The update popup shows in the loader: the stand-in for remote configuration serves a version above this build
 // from the next start on. Pressed again, the served values go (the file is the stand-in's whole template).
 void ToggleRequiredUpdate() {
-    const std::filesystem::path file =
-        platform::DataFolder::Path() / platform::vendors::RemoteConfigStandIn::FileName;
+    const std::filesystem::path file = platform::DataFolder::Path() / platform::vendors::RemoteConfigStandIn::FileName;
     const bool required = !std::filesystem::exists(file);
     if (required) {
         platform::vendors::RemoteConfigStandIn::WriteTemplate(
@@ -111,16 +110,11 @@ void ToggleTimeScale() {
 }
 
 constexpr DevEntry Entries[] = {
-    {"dev_earn_coins", kit::Green, EarnCoins},
-    {"dev_rewards", kit::Yellow, ShowRewards},
-    {"dev_toast", kit::Blue, ShowToast},
-    {"dev_yes_no", kit::Blue, ShowYesNo},
-    {"dev_use_energy", kit::Purple, UseEnergy},
-    {"dev_buy_energy", kit::Purple, ShowBuyEnergy},
-    {"dev_settings", kit::Blue, ShowSettings},
-    {"dev_update", kit::Red, ToggleRequiredUpdate},
-    {"dev_monday", kit::Yellow, JumpPastMonday},
-    {"dev_time_scale", kit::Grey, ToggleTimeScale},
+    {"dev_earn_coins", kit::Green, EarnCoins},   {"dev_rewards", kit::Yellow, ShowRewards},
+    {"dev_toast", kit::Blue, ShowToast},         {"dev_yes_no", kit::Blue, ShowYesNo},
+    {"dev_use_energy", kit::Purple, UseEnergy},  {"dev_buy_energy", kit::Purple, ShowBuyEnergy},
+    {"dev_settings", kit::Blue, ShowSettings},   {"dev_update", kit::Red, ToggleRequiredUpdate},
+    {"dev_monday", kit::Yellow, JumpPastMonday}, {"dev_time_scale", kit::Grey, ToggleTimeScale},
 };
 
 // ---- the panel

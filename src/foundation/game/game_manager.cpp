@@ -6,6 +6,9 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/object_manager.h"
 #include "foundation/core/pool_manager.h"
@@ -23,6 +26,10 @@ namespace {
 constexpr float FpsSmoothing = 0.1f;
 constexpr float FpsGood = 50;
 constexpr float FpsFair = 30;
+// The meter's place (x, y from the top-left, width, height) and text size.
+constexpr glm::vec4 FpsRect{20, 10, 150, 50};
+constexpr float FpsTextSize = 26;
+constexpr int FpsOverlayOrder = 1000;
 
 } // namespace
 
@@ -132,7 +139,28 @@ void GameManager::UpdateFPS() {
     if (!showFPS) return;
     _deltaTime += (engine::Clock::Main().UnscaledDeltaTime() - _deltaTime) * FpsSmoothing;
     if (_deltaTime > 0) _fps = 1.0f / _deltaTime;
-    // TODO(ui): the overlay label FpsText() in FpsColor() at x 20, y 10, 150 x 50, size 26, bold, upper left.
+    if (!_fpsLabel) _fpsLabel = engine::Ref<engine::ui::Label>(MakeFpsLabel());
+    _fpsLabel->SetText(FpsText());
+    _fpsLabel->Style.Color = FpsColor();
+}
+
+engine::ui::Label& GameManager::MakeFpsLabel() {
+    // An overlay of its own over everything, in pixels as the meter is measured.
+    engine::Node& overlay = GetNode().AddChild("FpsMeter");
+    overlay.Add<engine::ui::Canvas>().SetSortOrder(FpsOverlayOrder);
+    engine::Node& node = overlay.AddChild("Text");
+    auto& rect = engine::ui::RectTransform::Of(node);
+    rect.SetAnchors({0, 1}, {0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetAnchoredPosition({FpsRect.x, -FpsRect.y});
+    rect.SetSizeDelta({FpsRect.z, FpsRect.w});
+    auto& label = node.Add<engine::ui::Label>();
+    label.Style.Font = engine::text::FontStyle::Body;
+    label.Style.Size = FpsTextSize;
+    label.Style.Horizontal = engine::text::HorizontalAlignment::Left;
+    label.Style.Vertical = engine::text::VerticalAlignment::Top;
+    label.RaycastTarget = false;
+    return label;
 }
 
 std::string GameManager::FpsText() const { return engine::Format("FPS: {0:0.}", _fps); }

@@ -15,6 +15,10 @@
 #include "foundation/save/saving_system.h"
 #include "foundation/time/time_reset_system.h"
 
+namespace engine::ui {
+class Label;
+}
+
 namespace marlow {
 
 class GameManager : public Singleton<GameManager> {
@@ -71,6 +75,7 @@ private:
     engine::Routine FirstFrame();
     void UpdateTickSystem();
     void UpdateFPS();
+    engine::ui::Label& MakeFpsLabel();
     void WriteGameSave();
     // Background and focus loss: the calendar is checked before the save, so that a day change since the last
     // check is delivered before lastLoginTime is stamped over it.
@@ -88,6 +93,8 @@ private:
     float totalTime = 0;
     float _fps = 0;
     float _deltaTime = 0;
+    // The meter's label, made on first use.
+    engine::Ref<engine::ui::Label> _fpsLabel;
 };
 
 } // namespace marlow

@@ -1,5 +1,3 @@
-// TODO(ui): PopupSetting (a BaseHUD shown through PopupManagerHUD::ShowHUD<PopupSetting>(), with VolumeSliderView and
-// OnOffSwitchView) lives in foundation/settings/view/ and uses these; it joins once the HUD framework is in.
 // What the settings popup writes and builds from the settings: volume labels, the short user id, the support
 // mail link, and how far the panel shrinks to fit a small screen.
 #pragma once

@@ -20,8 +20,9 @@ class EventSystemHost : public engine::Component {
 protected:
     void Awake() override {
         events_ = std::make_unique<engine::input::EventSystem>();
-        events_->AddRaycaster(
-            [](glm::vec2 screen, std::vector<engine::input::RaycastHit>& hits) { engine::ui::UiSystem::Raycast(screen, hits); });
+        events_->AddRaycaster([](glm::vec2 screen, std::vector<engine::input::RaycastHit>& hits) {
+            engine::ui::UiSystem::Raycast(screen, hits);
+        });
         events_->Attach(GetWorld());
     }
     void OnDestroy() override { events_.reset(); }

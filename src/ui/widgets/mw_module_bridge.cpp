@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "engine/json/record.h"
-#include "foundation/sound/sound_manager.h"
 #include "engine/scene/node.h"
 #include "engine/ui/graphic.h"
+#include "foundation/sound/sound_manager.h"
 #include "items/game_resource_type_display.h"
 #include "items/rarity_set_up.h"
 #include "items/view/ui_card_item.h"
@@ -73,13 +73,14 @@ bool MWModuleBridge::BindRewardCard(engine::Node* view, const RewardData* source
     card->SetShowEquippedFrameIndicator(false);
     card->SetShowLevelText(false);
     card->SetClickEnabled(false);
-    // The card is a picture inside the library's own button: taps go through to it.
+    card->SetRewardOverviewData(shown);
+    if (GameResourceTypeDisplay::IsGoldCode(source->CodeReward)) card->ShowRewardQuantityLabel(true);
+    // The card is a picture inside the library's own button: taps go through to it. After the card has shown the
+    // reward, so that no graphic it switched on still takes them.
     std::vector<engine::ui::Graphic*> graphics;
     card->GetNode().GetAllInChildren<engine::ui::Graphic>(graphics, true);
     for (auto* graphic : graphics)
         graphic->RaycastTarget = false;
-    card->SetRewardOverviewData(shown);
-    if (GameResourceTypeDisplay::IsGoldCode(source->CodeReward)) card->ShowRewardQuantityLabel(true);
     return true;
 }
 

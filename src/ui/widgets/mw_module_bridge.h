@@ -36,8 +36,8 @@ public:
     // Shows a library's reward on the gear card found under the view (inactive children included): a copy of the
     // source with the icon id (when given) as its code, the quantity, and the key's rarity when it names one; the
     // card takes no taps and shows no equipped frame or level. False without a view, a card or a source.
-    static bool BindRewardCard(engine::Node* view, const RewardData* source, double quantity,
-                               std::string_view frameKey, std::string_view iconId);
+    static bool BindRewardCard(engine::Node* view, const RewardData* source, double quantity, std::string_view frameKey,
+                               std::string_view iconId);
 };
 
 } // namespace marlow

@@ -40,7 +40,8 @@ void UITabButton::Awake() {
     if (!button) {
         if (auto* own = GetNode().Get<engine::ui::Button>()) button = engine::Ref<engine::ui::Button>(*own);
     }
-    if (!rectTransform) rectTransform = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(GetNode()));
+    if (!rectTransform)
+        rectTransform = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(GetNode()));
     if (auto* image = icon.Get()) {
         _defaultIconPos = engine::ui::RectTransform::Of(image->GetNode()).AnchoredPosition();
         _selectedIconPos = _defaultIconPos + glm::vec2(0, selectedIconYOffset);

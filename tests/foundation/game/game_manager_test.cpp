@@ -4,11 +4,15 @@
 
 #include "../config/config_test_support.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/label.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/core/object_manager.h"
 #include "foundation/core/object_on_tick.h"
 #include "foundation/core/spawn.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/startup/startup_scenes.h"
+#include "items/config/item_config_manager.h"
+#include "items/energy/energy_system.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -113,6 +117,11 @@ TEST_F(GameManagerTest, TheFrameRateMeterSmoothsAndColoursItsReading) {
     for (int frame = 0; frame < 200; ++frame)
         world.Frame(1.0 / 20, false);
     EXPECT_EQ(game.FpsColor(), glm::vec4(1, 0, 0, 1));
+    // The overlay shows the reading in its colour.
+    auto* meter = game.GetNode().GetInChildren<engine::ui::Label>();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->Text(), game.FpsText());
+    EXPECT_EQ(meter->Style.Color, game.FpsColor());
 }
 
 TEST_F(GameManagerTest, AShippedDocumentThatCannotBeReadStopsTheStart) {
@@ -124,6 +133,24 @@ TEST_F(GameManagerTest, AShippedDocumentThatCannotBeReadStopsTheStart) {
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Configs/GameConfig.json: GemDefault"));
     world.Frame(1.0 / 60, false);
     EXPECT_FALSE(GameManager::Instance()->IsInitialized());
+}
+
+TEST_F(GameManagerTest, TheGameStartsWithTheShippedEnergyAndItemsAndEnergyRefillsWithTheCalendar) {
+    Open();
+    marlow::EnergySystem* energy = marlow::EnergySystem::Instance();
+    ASSERT_NE(energy, nullptr) << "the game manager makes the energy system";
+    ASSERT_NE(marlow::ConfigManager::EnergyConfig(), nullptr);
+    EXPECT_EQ(&energy->Config(), marlow::ConfigManager::EnergyConfig().get());
+    EXPECT_NE(marlow::ItemConfigManager::GetConfig("Coin"), nullptr) << "the item registry is built at start-up";
+    const int capacity = energy->GetMaxCapacity();
+    ASSERT_EQ(energy->GetEnergy(), capacity);
+    ASSERT_TRUE(energy->TryConsumeLevelEntry());
+    const int spent = capacity - energy->GetEnergy();
+    ASSERT_GE(spent, 2);
+    const auto tick = seconds(std::lround(energy->Config().EnergyRegenTime));
+    world.GetClock().JumpUtc(tick * 2);
+    world.Frame(1.0 / 60, false);
+    EXPECT_EQ(energy->GetEnergy(), capacity - spent + 2 * energy->Config().EnergyRegenCount);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // ticket and a grant on claim.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../../foundation/config/config_test_support.h"
 #include "engine/input/event_system.h"
 #include "engine/render/atlas.h"
@@ -11,7 +13,9 @@
 #include "engine/ui/ui_system.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
+#include "foundation/save/saving_system.h"
 #include "foundation/startup/startup_scenes.h"
+#include "items/rewards/module_reward_resolver.h"
 #include "items/view/ui_card_item.h"
 #include "platform/resource_store.h"
 #include "ui/effects/resource_bar.h"
@@ -150,6 +154,22 @@ TEST_F(RewardInMainScene, AHoldIsLetGoWhenThePopupHidesEarly) {
     Popup()->Hide(true);
     Run(0.1);
     EXPECT_EQ(std::stoi(bar.coinText->Text()), start + 100);
+}
+
+TEST_F(RewardInMainScene, AModuleRewardIsGrantedSavedAndThenShownAsAlreadyGranted) {
+    const float start = CoinsHeld();
+    std::error_code ignored;
+    std::filesystem::remove(SavingSystem::GetGameSavePath(), ignored);
+    ASSERT_TRUE(ModuleRewardResolver::GrantAndShow(Coins(70), "[Test]", nullptr, {}));
+    EXPECT_FLOAT_EQ(CoinsHeld(), start + 70);
+    EXPECT_TRUE(std::filesystem::exists(SavingSystem::GetGameSavePath())) << "the grant is saved at once";
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(Popup()->IsShowing());
+    Run(0.8);
+    ASSERT_TRUE(Popup()->ClaimReady());
+    Popup()->OnClickClaim();
+    Run(2.0);
+    EXPECT_FLOAT_EQ(CoinsHeld(), start + 70) << "claiming what was already granted grants nothing more";
 }
 
 } // namespace
