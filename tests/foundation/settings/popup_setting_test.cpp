@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/settings/game_settings.h"
+#include "foundation/settings/setting_texts.h"
 #include "foundation/settings/view/popup_setting.h"
 #include "foundation/sound/sound_manager.h"
 #include "platform/clipboard.h"
@@ -72,10 +73,12 @@ TEST_F(SettingsPopup, OpensWithTheSettingsInPlace) {
     EXPECT_EQ(popup.textVersion->Text(), "v" + platform::Device::AppVersion());
     EXPECT_EQ(popup.LanguageOptions(), (std::vector<std::string>{"English", "Português", "Русский"}));
     EXPECT_TRUE(popup.languageDropdown->Interactable());
-    // No privacy page, support address or user id in this build: their rows stay away.
+    // No privacy page or support address in this build: their rows stay away. The player's id is shown, short.
     EXPECT_FALSE(popup.btnPrivacy->GetNode().ActiveInHierarchy());
     EXPECT_FALSE(popup.btnSupport->GetNode().ActiveInHierarchy());
-    EXPECT_FALSE(popup.btnCopyUserId->GetNode().ActiveInHierarchy());
+    ASSERT_FALSE(PopupSetting::UserId().empty());
+    EXPECT_TRUE(popup.btnCopyUserId->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(popup.textUserId->Text(), "ID: " + SettingTexts::ShortUserId(PopupSetting::UserId()));
     EXPECT_TRUE(popup.btnClose);
 
     popup.btnClose->Press();

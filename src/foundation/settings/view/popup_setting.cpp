@@ -20,6 +20,7 @@
 #include "platform/clipboard.h"
 #include "platform/device.h"
 #include "platform/links.h"
+#include "telemetry/analytics/firebase_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
@@ -84,10 +85,7 @@ void PopupSetting::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     RefreshAll();
 }
 
-std::string PopupSetting::UserId() {
-    // TODO(telemetry): FirebaseManager::UserID(), the install's "IdGuid" and "DeviceID" joined by "_".
-    return {};
-}
+std::string PopupSetting::UserId() { return FirebaseManager::UserID(); }
 
 void PopupSetting::SizePanel() {
     if (!panel || panelBaseHeight <= 0) return;
