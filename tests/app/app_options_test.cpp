@@ -17,6 +17,13 @@ TEST(AppOptions, ReadsTheDataFolderAndHelp) {
     EXPECT_EQ(options->DataDir, "/tmp/x");
     EXPECT_TRUE(options->ShowHelp);
     EXPECT_NE(marlow::AppUsage("marlow").find("--data-dir DIR"), std::string::npos);
+    EXPECT_FALSE(options->DevScene);
+
+    arguments = {"--dev-scene"};
+    options = marlow::ParseAppOptions(arguments, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->DevScene);
+    EXPECT_NE(marlow::AppUsage("marlow").find("--dev-scene"), std::string::npos);
 }
 
 TEST(AppOptions, ABadArgumentGivesOneLine) {

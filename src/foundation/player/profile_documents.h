@@ -1,7 +1,8 @@
 // The tuning documents that the profile's rules read (the player record's migrations, the player model and the chest
 // key catalog), each null until it was loaded. The game hands them over once the configuration is read; tests give
 // their own.
-// TODO(config): read the configuration manager's campaign, energy and chest documents here once it loads them.
+// TODO(config): read the configuration manager's campaign and chest documents here once it loads them (the energy
+// document is handed over as it loads).
 #pragma once
 
 #include <memory>

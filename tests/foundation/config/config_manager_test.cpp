@@ -4,6 +4,9 @@
 #include "foundation/config/config_helpers.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/config/enum_field_finder.h"
+#include "foundation/player/profile_documents.h"
+#include "items/config/item_config_manager.h"
+#include "items/energy/energy_config.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -164,6 +167,33 @@ TEST(ConfigManager, ANewLoadTakesTheRemoteCoinsAndABrokenPatchTheShippedOnes) {
     marlow::ConfigManager::Instance().ReadLocalConfigs();
     EXPECT_EQ(marlow::ConfigManager::GameConfig()->CoinDefault, shipped);
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "[RemoteConfig] Invalid patch for Configs/GameConfig"));
+}
+
+TEST(ConfigManager, EnergyAndItemsComeFromTheirDocumentsOrFallBackWhenMissing) {
+    testsupport::RemoteScope scope;
+    {
+        testsupport::ScopedResourceStore store;
+        store.Write("Configs/EnergyConfig.json", R"({"EnergyMaxCap": 30, "EnergyRegenTime": 0})");
+        store.Write("Configs/ItemConfig/ResourceItems.json", R"({"Gem": {"IconId": "Gem"}})");
+        testsupport::AllowLoggedError("Không tìm thấy file config");
+        marlow::ConfigManager::Instance().ReadLocalConfigs();
+        ASSERT_NE(marlow::ConfigManager::EnergyConfig(), nullptr);
+        EXPECT_EQ(marlow::ConfigManager::EnergyConfig()->EnergyMaxCap, 30);
+        EXPECT_EQ(marlow::ConfigManager::EnergyConfig()->EnergyRegenTime, 1.0f) << "normalised after loading";
+        EXPECT_EQ(marlow::ProfileDocuments::Energy(), marlow::ConfigManager::EnergyConfig().get());
+        EXPECT_NE(marlow::ItemConfigManager::GetConfig("Gem"), nullptr);
+        EXPECT_EQ(marlow::ItemConfigManager::GetConfig("Coin"), nullptr);
+        EXPECT_TRUE(marlow::ConfigManager::GearItemConfigs().empty()) << "no equipment document: no gear";
+    }
+    {
+        testsupport::ScopedResourceStore empty;
+        testsupport::AllowLoggedError("Không tìm thấy file config");
+        marlow::ConfigManager::Instance().ReadLocalConfigs();
+        ASSERT_NE(marlow::ConfigManager::EnergyConfig(), nullptr) << "defaults without a document";
+        EXPECT_EQ(marlow::ConfigManager::EnergyConfig()->EnergyMaxCap, marlow::EnergyConfig{}.EnergyMaxCap);
+        EXPECT_TRUE(marlow::ItemConfigManager::Codes().empty());
+    }
+    marlow::ConfigManager::Instance().ReadLocalConfigs(); // the shipped documents again for the tests after
 }
 
 } // namespace
