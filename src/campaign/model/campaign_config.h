@@ -27,11 +27,9 @@
 #include "map/environment_floor_config.h"
 #include "rooms/config/special_room_mechanics_config.h"
 
-namespace engine {
-class Random;
-}
-
 namespace marlow {
+
+class SeededRandom;
 
 // The AI rival of a level.
 struct OtherPlayerRankConfig {
@@ -125,10 +123,10 @@ struct CampaignLevel {
     // LevelWeaponIds cut to three.
     std::vector<std::string> GetResolvedLevelWeaponIds() const;
     bool UsesFixedBuildingLayout() const {
-        return BuildingLayoutSource == BuildingLayoutSource::BuildingLayoutSO && !BuildingLayoutId.empty();
+        return BuildingLayoutSource == marlow::BuildingLayoutSource::BuildingLayoutSO && !BuildingLayoutId.empty();
     }
     // From the level's shapes, else the chapter's, else Rectangle; the seeded generator when one is given.
-    BuildingShapeType RollBuildingShape(const CampaignChapter* chapter, engine::Random* random) const;
+    BuildingShapeType RollBuildingShape(const CampaignChapter* chapter, SeededRandom* random) const;
     // DisplayName, else "<chapter name> Lv.<n>".
     std::string GetDisplayName(const CampaignChapter* chapter) const;
     // "7x7" for an authored layout or a fixed size, else the range such as "7-9x6-8".
@@ -189,7 +187,7 @@ struct CampaignChapter {
     std::string GetLegacyZoneId() const;
     BuildingShapeType GetRandomBuildingShapeType() const { return RollBuildingShape(nullptr); }
     // An entry of BuildingShapeTypes (Rectangle without any), from the seeded generator when one is given.
-    BuildingShapeType RollBuildingShape(engine::Random* random) const;
+    BuildingShapeType RollBuildingShape(SeededRandom* random) const;
     // The map settings of a run of this chapter's level (null: defaults without a level).
     MapInfo BuildMapInfo(const CampaignLevel* level) const;
 };

@@ -1,5 +1,7 @@
 #include "foundation/config/config_manager.h"
 
+#include "campaign/model/campaign_config.h"
+#include "campaign/model/weapon_inventory_config.h"
 #include "combat/units/agent_config.h"
 #include "engine/core/log.h"
 #include "foundation/player/profile_documents.h"
@@ -19,6 +21,21 @@ std::optional<std::string> ConfigManager::ReadConfigTextAsset(std::string_view c
     return config_detail::ReadDocument(config_detail::PathOr(path) + std::string(configFileName));
 }
 
+void ConfigManager::SetCampaignConfig(std::shared_ptr<marlow::CampaignConfig> config) {
+    campaignConfig_ = std::move(config);
+    // The profile's migrations and the player model read the same document.
+    ProfileDocuments::SetCampaign(campaignConfig_);
+}
+
+void ConfigManager::SetWeaponInventoryConfig(std::shared_ptr<marlow::WeaponInventoryConfig> config) {
+    weaponInventoryConfig_ = std::move(config);
+}
+
+const tsl::ordered_map<std::string, WeaponInventoryEntry>& ConfigManager::WeaponInventoryEntries() {
+    static const tsl::ordered_map<std::string, WeaponInventoryEntry> none;
+    return weaponInventoryConfig_ ? weaponInventoryConfig_->Weapons : none;
+}
+
 void ConfigManager::ReadLocalConfigs() {
     // The order is fixed: later documents' owners may read earlier ones while normalising.
     // 1. The global tuning; null when missing.
@@ -27,13 +44,15 @@ void ConfigManager::ReadLocalConfigs() {
     // missing); MissionRankConfig = ReadConfig "MissionRankConfig" (null when missing).
     // 4. TODO(offers): ChestConfigs = ReadConfig of ConfigDict<ChestConfig> "ChestConfigs" (null when missing).
     // 5. TODO(progression): StatTalentsConfigs = ReadConfig of ConfigDict<TalentsStatConfig> "StatTalentsConfigs".
-    // 6. TODO(campaign): CampaignConfig = ReadConfig "CampaignConfig"; when present fill missing Chapters (empty),
-    // PowerEnemyDynamic, GlobalDefaults, SpecialRoomMechanics (new objects), SpecialRoomMechanicUnlocks and
-    // BuildingSizeTypes (empty lists), then NormalizeAfterLoad(); null when missing, and the fill-in is skipped.
-    // 7. TODO(campaign): WeaponInventoryConfig = ReadConfig "WeaponInventoryConfig" or a new one;
-    // WeaponInventoryEntries = its Weapons, or a new empty dictionary when that is null.
+    // 6. The campaign; a member the document sets to null reads back as its default, and reading completes and
+    // normalises it. Null when missing.
+    SetCampaignConfig(ConfigHelpers<marlow::CampaignConfig>::ReadConfig("CampaignConfig"));
+    // 7. The weapon inventory, or a default one.
+    auto weapons = ConfigHelpers<marlow::WeaponInventoryConfig>::ReadConfig("WeaponInventoryConfig");
+    SetWeaponInventoryConfig(weapons ? weapons : std::make_shared<marlow::WeaponInventoryConfig>());
     agnetConfigs_ = ConfigHelpers<AgentConfig>::ReadDictFolderMergeFiles<AgentConfig>("AgentConfig");
-    // 9. TODO(campaign): levelConfigs = ReadDictFolderConfig<LevelConfig>("LevelConfig").
+    // 9. The older per-level documents.
+    levelConfigs_ = ConfigHelpers<LevelConfig>::ReadDictFolderConfig("LevelConfig");
     // 10. TODO(rooms): LevelInBattleConfig = ReadConfig "LevelInBattleConfig" (null when missing).
     // 11. TODO(rooms): PowerUpConfig = ReadConfig of ConfigDict<PowerUpConfig> "PowerUpConfig"; each non-null
     // entry's Id = its key; null when missing, and that step is skipped.

@@ -18,6 +18,10 @@ struct EnergyConfig;
 struct ItemConfig;
 struct ItemWeaponConfig;
 struct GearItemsFileConfig;
+struct CampaignConfig;
+struct LevelConfig;
+struct WeaponInventoryConfig;
+struct WeaponInventoryEntry;
 
 class ConfigManager {
 public:
@@ -37,7 +41,16 @@ public:
     static void SetGameConfig(std::shared_ptr<marlow::GameConfig> config) { gameConfig_ = std::move(config); }
     // TODO(offers): ChestConfigs (ConfigDict<ChestConfig>, "ChestConfigs").
     // TODO(progression): StatTalentsConfigs (ConfigDict<TalentsStatConfig>, "StatTalentsConfigs").
-    // TODO(campaign): CampaignConfig, WeaponInventoryConfig and WeaponInventoryEntries (its Weapons).
+    // The campaign document, completed and normalised; null when it is missing.
+    static const std::shared_ptr<marlow::CampaignConfig>& CampaignConfig() { return campaignConfig_; }
+    static void SetCampaignConfig(std::shared_ptr<marlow::CampaignConfig> config);
+    // Never null once loaded: a missing document gives a default one.
+    static const std::shared_ptr<marlow::WeaponInventoryConfig>& WeaponInventoryConfig() {
+        return weaponInventoryConfig_;
+    }
+    static void SetWeaponInventoryConfig(std::shared_ptr<marlow::WeaponInventoryConfig> config);
+    // The inventory's Weapons; empty without a document.
+    static const tsl::ordered_map<std::string, WeaponInventoryEntry>& WeaponInventoryEntries();
     // TODO(rooms): LevelInBattleConfig, PowerUpConfig (ConfigDict<PowerUpConfig>), RoguelikeTierConfig.
     // TODO(battlebag): BattleBagUpgradeConfig.
     // TODO(run): BuildingTimeConfig.
@@ -45,7 +58,8 @@ public:
     // TODO(battlebag): BattleBagCraftConfig.
     // TODO(combat): WeaponCombatProfiles (ConfigDict<WeaponCombatProfile>, "WeaponCombatProfile"), WeaponSkillConfigs
     // (ConfigDict<SkillBaseConfig>, "WeaponSkillConfig").
-    // TODO(campaign): levelConfigs (ConfigDict<LevelConfig>, folder "LevelConfig").
+    // The older per-level documents of the folder "LevelConfig"; nothing reads them.
+    static const ConfigDict<LevelConfig>& levelConfigs() { return levelConfigs_; }
     // Unit id to unit definition, merged from the documents of the folder "AgentConfig"; the name is spelt so by every
     // reader.
     static const ConfigDict<AgentConfig>& AgnetConfigs() { return agnetConfigs_; }
@@ -84,6 +98,9 @@ private:
     inline static ConfigDict<ItemConfig> resourceItemConfigs_;
     inline static ConfigDict<ItemWeaponConfig> gearItemConfigs_;
     inline static std::shared_ptr<marlow::GearItemsFileConfig> gearItemsFileConfig_;
+    inline static std::shared_ptr<marlow::CampaignConfig> campaignConfig_;
+    inline static std::shared_ptr<marlow::WeaponInventoryConfig> weaponInventoryConfig_;
+    inline static ConfigDict<LevelConfig> levelConfigs_;
 };
 
 } // namespace marlow

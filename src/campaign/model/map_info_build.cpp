@@ -1,0 +1,92 @@
+// How a run's map settings are put together from the campaign document, its chapter and level, and the player's
+// reach.
+#include <algorithm>
+
+#include "campaign/model/campaign_config.h"
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/map_info.h"
+
+namespace marlow {
+namespace {
+
+constexpr int32_t FallbackBagWidth = 6;
+constexpr int32_t FallbackBagHeight = 4;
+
+// The document's record of a mechanic copied into the map settings and switched by the unlock table.
+template <class Mechanic>
+void CopyMechanic(Mechanic& target, const Mechanic& source, const CampaignConfig& config, std::string_view id,
+                  int reach) {
+    target = source.Copy();
+    target.Enabled = config.IsSpecialRoomMechanicUnlocked(id, reach);
+}
+
+} // namespace
+
+MapInfo CampaignChapter::BuildMapInfo(const CampaignLevel* level) const {
+    const BuildingSizePreset preset = level ? level->ResolveBuildingSizePreset() : BuildingSizePreset{};
+    MapInfo info;
+    info.LevelMapID = LevelMapID.empty() ? std::string("LevelMap1") : LevelMapID;
+    info.SizeBagWidth = level && level->BagWidth > 0 ? level->BagWidth : FallbackBagWidth;
+    info.SizeBagHeight = level && level->BagHeight > 0 ? level->BagHeight : FallbackBagHeight;
+    info.GenerateRewardID = GenerateRewardID;
+    info.GenerateEnemyID = level ? level->GenerateEnemyID : std::string();
+    info.RequiredTurnsBeforeRescue = preset.RequiredTurnsBeforeRescue;
+    info.ChestRewardOneMilestone = ChestRewardOneMilestone;
+    info.ChestRewardTwoMilestone = ChestRewardTwoMilestone;
+    if (level) {
+        info.LevelWeaponIds = level->LevelWeaponIds;
+        info.NewWeaponRoguelikeWeightMultiplier = level->NewWeaponRoguelikeWeightMultiplier;
+    }
+    // TODO(campaign): the boss comes from CampaignMapPoolSystem::TryGetChapterNextRunBossConfig for this chapter (or
+    // the current chapter when the id is empty), else from BuildingSizePreset::RollBossConfig of the preset with the
+    // fallback boss "Enemy_Boss", turn 20, distance 3. Until then the record's own boss stands; the run context
+    // replaces its first turn from the rolled building's room count.
+    if (const CampaignConfig* config = CampaignSystem::Config()) config->ApplyChapterMechanics(&info, level);
+    return info;
+}
+
+void CampaignConfig::ApplyChapterMechanics(MapInfo* mapInfo, const CampaignLevel* level) const {
+    if (!mapInfo) return;
+    ApplyMapInfoDefaults(mapInfo);
+    const CampaignSystem& campaign = CampaignSystem::Instance();
+    int reach = campaign.GetMaxGlobalLevelReached();
+    // The level's number is read in the player's current chapter, not in the level's own.
+    if (level) reach = std::max(reach, ToGlobalLevelIndex(campaign.GetCurrentChapterId(), level->LevelInChapter));
+
+    const SpecialRoomMechanicsConfig& m = SpecialRoomMechanics;
+    CopyMechanic(mapInfo->Rescue, m.Rescue, *this, SpecialRoomMechanicIds::Rescue, reach);
+    CopyMechanic(mapInfo->KeyLockRoom, m.KeyLockRoom, *this, SpecialRoomMechanicIds::KeyLockRoom, reach);
+    CopyMechanic(mapInfo->MerchantRoom, m.MerchantRoom, *this, SpecialRoomMechanicIds::MerchantRoom, reach);
+    // A campaign merchant always takes the global coin boost, never the mechanic's own.
+    ApplyMapInfoDefaults(mapInfo);
+    CopyMechanic(mapInfo->FreeSkillRoom, m.FreeSkillRoom, *this, SpecialRoomMechanicIds::FreeSkillRoom, reach);
+    CopyMechanic(mapInfo->TradeOffRoom, m.TradeOffRoom, *this, SpecialRoomMechanicIds::TradeOffRoom, reach);
+    CopyMechanic(mapInfo->WeaponStoreRoom, m.WeaponStoreRoom, *this, SpecialRoomMechanicIds::WeaponStoreRoom, reach);
+    CopyMechanic(mapInfo->GiftRoom, m.GiftRoom, *this, SpecialRoomMechanicIds::GiftRoom, reach);
+    CopyMechanic(mapInfo->HealRoom, m.HealRoom, *this, SpecialRoomMechanicIds::HealRoom, reach);
+
+    if (!level) {
+        mapInfo->IsOtherPlayerMechanicEnabled = false;
+        return;
+    }
+    if (level->RescueProcedural) level->RescueProcedural->ApplyTo(&mapInfo->Rescue);
+    if (level->RescueRateInLevel >= 0)
+        mapInfo->Rescue.RescueRateInLevel = std::clamp(level->RescueRateInLevel, 0.0f, 1.0f);
+    mapInfo->IsOtherPlayerMechanicEnabled = level->OtherPlayer.has_value();
+    if (level->OtherPlayer) level->OtherPlayer->ApplyTo(mapInfo);
+}
+
+std::shared_ptr<MapInfo> CampaignSystem::GetTutorialMapInfo() const {
+    const CampaignConfig* config = Config();
+    if (!config || !config->TutorialMapInfo) return nullptr;
+    const std::shared_ptr<MapInfo>& info = config->TutorialMapInfo;
+    config->ApplyMapInfoDefaults(info.get());
+    // TODO(campaign): BossFirstAppearTurnCalculator::DisableBossForMap(*info) as well.
+    info->BossFirstAppearTurn = 0;
+    info->IsOtherPlayerMechanicEnabled = false;
+    const CampaignLevel& tutorial = GetTutorialLevel();
+    info->NewWeaponRoguelikeWeightMultiplier = tutorial.NewWeaponRoguelikeWeightMultiplier;
+    return info;
+}
+
+} // namespace marlow
