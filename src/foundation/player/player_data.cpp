@@ -1,4 +1,5 @@
 #include "foundation/player/player_data.h"
+#include "campaign/model/power_enemy_dynamic_system.h"
 
 #include <algorithm>
 #include <array>
@@ -69,7 +70,7 @@ void PlayerData::RestoreState() {
     if (!TutorialFirstPlayCompleted && (MaxCampaignLevelReached >= 2 || CurrentCampaignLevel >= 2))
         TutorialFirstPlayCompleted = true;
     if (HighestCampaignLevelStarted < 0) HighestCampaignLevelStarted = std::max(MaxCampaignLevelReached - 1, 0);
-    // TODO(campaign): PowerEnemyDynamicSystem::EnsureInitialized(*this) gives PowerEnemyDynamic its initial value.
+    PowerEnemyDynamicSystem::EnsureInitialized(*this);
     // TODO(telemetry): PepperboxPvpPrefs::MigrateFromLegacy(PvpMatchCount).
     MigrateEnergy();
     if (!ChestKeyPerChestMigrated) {

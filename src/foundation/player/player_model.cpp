@@ -1,4 +1,5 @@
 #include "foundation/player/player_model.h"
+#include "campaign/model/campaign_system.h"
 
 #include "telemetry/economy/economy_tracker.h"
 
@@ -105,8 +106,8 @@ void PlayerModel::EnsureCampaignInitialized(bool isFirstLaunch) {
         if (data.MaxChapterIdReached.empty()) data.MaxChapterIdReached = data.CurrentChapterId;
         if (data.MaxLevelInChapterReached < 1) data.MaxLevelInChapterReached = data.CurrentLevelInChapter;
     }
-    // TODO(campaign): CampaignSystem::ApplyLevelFeatureUnlocks(CampaignSystem::GetCurrentLevel()); on a first
-    // launch also CampaignMapPoolSystem::ApplyCurrentChapterAssignment().
+    CampaignSystem::Instance().ApplyLevelFeatureUnlocks(CampaignSystem::Instance().GetCurrentLevel());
+    // TODO(campaign): on a first launch also CampaignMapPoolSystem::ApplyCurrentChapterAssignment().
 }
 
 void PlayerModel::ApplyStartingResources() {
@@ -284,8 +285,8 @@ bool PlayerModel::AdvanceCampaignLevelOnWin() {
 
     bool moved = false;
     if (newLevel > oldLevel || newChapterId != oldChapterId) {
-        // TODO(campaign): CampaignSystem::NotifyProgressAdvanced(oldChapterId, oldLevel, newChapterId, newLevel,
-        // completedChapter).
+        CampaignSystem::Instance().NotifyProgressAdvanced(oldChapterId, oldLevel, newChapterId, newLevel,
+                                                          completedChapter);
         IsChangeCampaignLevel = true;
         data.PlayCountSinceLastCampaignLevelChange = 0;
         if (completedChapter) data.PendingChapterCompleteId = oldChapterId;
@@ -311,8 +312,8 @@ void PlayerModel::SetCampaignProgress(std::string_view chapterId, int levelInCha
     data.CurrentCampaignLevel = campaign->ToGlobalLevelIndex(data.CurrentChapterId, data.CurrentLevelInChapter);
     UpdateMaxReached(*campaign, data.CurrentChapterId, data.CurrentLevelInChapter);
     if (data.CurrentLevelInChapter > previousLevel || data.CurrentChapterId != previousId) {
-        // TODO(campaign): CampaignSystem::NotifyProgressAdvanced(previousId, previousLevel, CurrentChapterId,
-        // CurrentLevelInChapter, false).
+        CampaignSystem::Instance().NotifyProgressAdvanced(previousId, previousLevel, data.CurrentChapterId,
+                                                          data.CurrentLevelInChapter, false);
         IsChangeCampaignLevel = true;
         data.PlayCountSinceLastCampaignLevelChange = 0;
     } else {

@@ -1,22 +1,20 @@
 #include "telemetry/ads/ks_tracking_context.h"
 
-#include "foundation/player/profile_documents.h"
+#include "campaign/model/campaign_system.h"
 #include "telemetry/trackers/tracking_params.h"
 
 namespace marlow {
 
-// TODO(campaign): the condition is CampaignSystem::Instance()->Config() once the campaign system exists; the campaign
-// document the profile reads is the same one.
 int KSTrackingContext::LevelIndex() {
     try {
-        if (!ProfileDocuments::Campaign()) return 0;
+        if (!CampaignSystem::Config()) return 0;
         return TrackingParams::GetRunLevel().Index;
     } catch (const std::exception&) { return 0; }
 }
 
 std::string KSTrackingContext::LevelLabel() {
     try {
-        if (!ProfileDocuments::Campaign()) return {};
+        if (!CampaignSystem::Config()) return {};
         return TrackingParams::GetRunLevel().Id;
     } catch (const std::exception&) { return {}; }
 }

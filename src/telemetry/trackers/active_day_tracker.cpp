@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "campaign/model/campaign_config.h"
+#include "campaign/model/campaign_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -152,9 +153,7 @@ void CurrentLevelTracker::TrySend() {
     if (!AnalyticsReady()) return;
     GameManager* manager = GameManager::Instance();
     if (!manager || !manager->PlayerModel()) return;
-    // TODO(campaign): CampaignSystem::Instance()->Config() and GetGlobalLevelIndex() once the campaign system exists;
-    // the current level's global index comes from the same document and the profile until then.
-    if (!ProfileDocuments::Campaign()) return;
+    if (!CampaignSystem::Config()) return;
     int level = platform::Preferences::HasKey(StartedLevelKey) ? platform::Preferences::GetInt(StartedLevelKey)
                                                                : TrackingParams::GetCurrentLevel().Index - 1;
     level = std::max(level, 0);

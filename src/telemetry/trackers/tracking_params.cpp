@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "campaign/model/campaign_config.h"
+#include "campaign/model/campaign_system.h"
 #include "engine/core/format.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/profile_documents.h"
@@ -43,20 +44,8 @@ std::string TrackingParams::GetSideModeName(SideModeType mode) {
 }
 
 TrackingLevel TrackingParams::GetCurrentLevel() {
-    // The campaign's position lives in the profile; the campaign system reads it from there too.
-    // TODO(campaign): CampaignSystem::GetCurrentChapterId and GetCurrentLevelInChapter once it exists.
-    std::string chapterId;
-    int levelInChapter = 1;
-    if (GameManager* manager = GameManager::Instance(); manager && manager->PlayerModel()) {
-        const PlayerData& data = manager->PlayerModel()->playerData;
-        chapterId = data.CurrentChapterId;
-        levelInChapter = std::max(data.CurrentLevelInChapter, 1);
-    }
-    if (chapterId.empty()) {
-        const CampaignConfig* campaign = ProfileDocuments::Campaign();
-        chapterId = campaign ? campaign->GetInitialChapterId() : std::string(CampaignConfig::FallbackChapterId);
-    }
-    return FormatLevel(chapterId, levelInChapter);
+    const CampaignSystem& campaign = CampaignSystem::Instance();
+    return FormatLevel(campaign.GetCurrentChapterId(), campaign.GetCurrentLevelInChapter());
 }
 
 std::string TrackingParams::GetCurrentLevelId() { return GetCurrentLevel().Id; }

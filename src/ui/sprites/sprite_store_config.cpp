@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/model/campaign_config.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/render/atlas.h"
@@ -148,6 +149,11 @@ std::string SpriteStoreConfig::TryGetChapterTowerIcon(std::string_view chapterId
     const auto* asset = Load();
     return asset ? FromTable(asset->chapterTowerIcons, chapterId, [](const auto& e) { return e.Sprite; })
                  : std::string();
+}
+
+std::string SpriteStoreConfig::GetChapterTowerIcon(std::string_view chapterId, const CampaignChapter* chapter) {
+    if (std::string icon = TryGetChapterTowerIcon(chapterId); !icon.empty()) return icon;
+    return chapter ? GetZoneThemeIcon(chapter->GetPrimaryThemeType()) : std::string();
 }
 
 std::string SpriteStoreConfig::TryGetChapterBossPreview(std::string_view chapterId) {

@@ -22,6 +22,8 @@
 
 namespace marlow {
 
+struct CampaignChapter;
+
 struct ItemConfig;
 
 struct SpriteWrapper {
@@ -144,8 +146,8 @@ public:
     static std::string GetZoneDetailBackground(ThemeType theme);
     static std::string TryGetChapterTowerIcon(std::string_view chapterId);
     static std::string TryGetChapterBossPreview(std::string_view chapterId);
-    // TODO(campaign): GetChapterTowerIcon(chapterId, CampaignChapter): the tower icon, else the zone-theme icon of
-    // the chapter's GetPrimaryThemeType().
+    // The chapter's tower icon, else the zone-theme icon of the chapter's primary theme (none without a chapter).
+    static std::string GetChapterTowerIcon(std::string_view chapterId, const CampaignChapter* chapter);
     static bool TryGetFeatureUnlockPresentation(std::string_view featureId, FeatureUnlockPresentationEntry& entry);
     static bool HasFeatureUnlockPresentation(std::string_view featureId);
     static std::string TryGetFeatureUnlockIcon(std::string_view featureId);
