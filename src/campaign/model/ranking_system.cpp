@@ -51,8 +51,7 @@ std::string RankingSystem::GetRankTierDisplayText(RankingType tier, std::string_
     return engine::Format("{0}{1}Lv {2}", chapter ? chapter->GetDisplayName() : chapterId, separator, level);
 }
 
-void RankingSystem::GetRunEnemyStatMultipliers(bool isTutorialRun, std::string_view, float& enemy,
-                                               float& boss) const {
+void RankingSystem::GetRunEnemyStatMultipliers(bool isTutorialRun, std::string_view, float& enemy, float& boss) const {
     CampaignSystem::Instance().GetRunEnemyStatMultipliers(isTutorialRun, enemy, boss);
 }
 

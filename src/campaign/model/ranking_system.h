@@ -21,8 +21,8 @@ struct RewardData;
 class RankingSystem {
 public:
     static constexpr int HighestTier = 11;
-    static constexpr std::array<std::string_view, 11> RankRomanNumerals = {"I",   "II", "III", "IV", "V", "VI",
-                                                                           "VII", "VIII", "IX", "X",  "XI"};
+    static constexpr std::array<std::string_view, 11> RankRomanNumerals = {"I",   "II",   "III", "IV", "V", "VI",
+                                                                           "VII", "VIII", "IX",  "X",  "XI"};
 
     static RankingSystem& Instance();
 

@@ -27,7 +27,8 @@ int RoundedValue(const RewardData& reward) { return static_cast<int>(std::nearby
 std::string RankRewardItemPreview::GetRewardTitle(const RewardData& reward) {
     const int v = RoundedValue(reward);
     switch (reward.RewardType) {
-    case RewardType::Chest: return engine::Format("x{0}", v);
+    case RewardType::Chest:
+        return engine::Format("x{0}", v);
     case RewardType::Item: {
         const ItemConfig* config = ItemConfigManager::GetConfig(reward.CodeReward);
         const std::string name = config && !config->DisplayName.empty() ? config->DisplayName : reward.CodeReward;
@@ -36,7 +37,8 @@ std::string RankRewardItemPreview::GetRewardTitle(const RewardData& reward) {
     case RewardType::Resource:
         if (GameResourceTypeDisplay::IsGoldCode(reward.CodeReward)) return "x" + Extensions_Number::FormatGold(v);
         return engine::Format("x{0}", v);
-    default: return reward.CodeReward;
+    default:
+        return reward.CodeReward;
     }
 }
 
@@ -54,13 +56,15 @@ std::string RankRewardItemPreview::ResolveChestIcon(std::string_view chestTypeId
 
 std::string RankRewardItemPreview::GetRewardIconSprite(const RewardData& reward) {
     switch (reward.RewardType) {
-    case RewardType::Resource: return SpriteStoreConfig::TryGetItemIcon(ResolveResourceIconKey(reward.CodeReward));
+    case RewardType::Resource:
+        return SpriteStoreConfig::TryGetItemIcon(ResolveResourceIconKey(reward.CodeReward));
     case RewardType::Item:
         if (const BattleBagItemSO* definition = BattleBagItemSO::GetFromID(reward.CodeReward + "_1");
             definition && !definition->Icon().empty())
             return definition->Icon();
         return SpriteStoreConfig::TryGetItemIcon(reward.CodeReward);
-    case RewardType::Chest: return ResolveChestIcon(reward.CodeReward);
+    case RewardType::Chest:
+        return ResolveChestIcon(reward.CodeReward);
     default:
         if (std::string icon = SpriteStoreConfig::TryGetItemIcon(reward.CodeReward); !icon.empty()) return icon;
         return SpriteStoreConfig::TryGetItemIcon(engine::EnumName(reward.RewardType));

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/chapter_mission_manager.h"
+#include "campaign/model/chapter_progress_data.h"
+#include "campaign_fixture.h"
+
+namespace marlow {
+namespace {
+
+constexpr int Slots = ChapterMissionManager::DefaultMaxActiveSlots;
+constexpr const char* Chapter = "Chapter_Apartment";
+
+class ChapterMissions : public testing::CampaignFixture {
+protected:
+    ChapterMissions() {
+        CampaignConfig& config = Use(testing::SmallCampaign({{Chapter, 3}}));
+        CampaignChapter& chapter = config.Chapters[Chapter];
+        for (int i = 1; i <= 5; ++i) {
+            ZoneMissionDef mission;
+            mission.MissionCode = "M" + std::to_string(i);
+            mission.TriggerID = "Win_Times";
+            mission.RequireValue = i;
+            RewardData coins;
+            coins.RewardType = RewardType::Resource;
+            coins.CodeReward = "Coin";
+            coins.RewardValue = 100;
+            mission.Rewards = {coins};
+            chapter.Missions[mission.MissionCode] = mission;
+            chapter.MissionOrder.push_back(mission.MissionCode);
+        }
+        Place(Chapter, 1);
+    }
+    ChapterProgressData& Progress() { return CampaignSystem::Instance().GetOrCreateChapterProgress(Chapter); }
+    void AddWins(int wins) { data->ChapterRunStats[Chapter].ChapterStatistics["Win_Times"] += wins; }
+
+    ChapterMissionManager& missions = ChapterMissionManager::Instance();
+};
+
+TEST_F(ChapterMissions, ANewPlayerSeesTheFirstThreeAndAClaimPullsInTheNextInOrder) {
+    missions.EnsureCurrentChapterMissionsInitialized(Slots);
+    EXPECT_EQ(Progress().ActiveMissionCodeNames, (std::vector<std::string>{"M1", "M2", "M3"}));
+    AddWins(2);
+    const float coins = data->Coin.Value;
+    ASSERT_TRUE(missions.ClaimMission(Chapter, "M2", Slots));
+    EXPECT_EQ(Progress().ActiveMissionCodeNames, (std::vector<std::string>{"M1", "M3", "M4"}));
+    EXPECT_EQ(Progress().MissionData["M2"].State, MissionState::Completed);
+    EXPECT_EQ(Progress().ClaimedMissionCodes, (std::vector<std::string>{"M2"}));
+    // Granted at the claim, before any popup: a save now keeps the coins.
+    EXPECT_FLOAT_EQ(data->Coin.Value, coins + 100);
+}
+
+TEST_F(ChapterMissions, AClaimIsRefusedUnlessTheMissionIsInASlotAndDone) {
+    missions.EnsureCurrentChapterMissionsInitialized(Slots);
+    AddWins(1);
+    const float coins = data->Coin.Value;
+    EXPECT_FALSE(missions.ClaimMission(Chapter, "M3", Slots)); // in a slot, not done
+    EXPECT_FALSE(missions.ClaimMission(Chapter, "M5", Slots)); // not in a slot
+    EXPECT_FALSE(missions.ClaimMission(Chapter, "Unknown", Slots));
+    EXPECT_TRUE(missions.ClaimMission(Chapter, "M1", Slots));
+    EXPECT_FALSE(missions.ClaimMission(Chapter, "M1", Slots)); // claimed already
+    EXPECT_FLOAT_EQ(data->Coin.Value, coins + 100);
+}
+
+TEST_F(ChapterMissions, ProgressCountsFromActivationUnlessTheMissionCountsTheWholeCounter) {
+    AddWins(10);
+    CampaignChapter& chapter = ConfigManager::CampaignConfig()->Chapters[Chapter];
+    chapter.Missions["M2"].IsRestValue = false;
+    missions.EnsureCurrentChapterMissionsInitialized(Slots);
+    EXPECT_EQ(missions.GetProgressMission(Chapter, "M1"), 0);
+    EXPECT_EQ(missions.GetProgressMission(Chapter, "M2"), 10);
+    AddWins(5);
+    EXPECT_EQ(missions.GetProgressMission(Chapter, "M1"), 5);
+    EXPECT_FLOAT_EQ(missions.GetProgressNormalized(Chapter, "M3"), 1);
+    EXPECT_TRUE(missions.HasAnyClaimableMission(Slots));
+}
+
+TEST_F(ChapterMissions, AStoredSlotListIsCompactedToTheSlotCountBeforeTheFill) {
+    Progress().ActiveMissionCodeNames = {"M1", "", "M3", "", "M5"};
+    Progress().MissionData["M1"] = {"M1", 0, 0, MissionState::Active};
+    Progress().MissionData["M3"] = {"M3", 0, 0, MissionState::Active};
+    missions.FillActiveSlots(Chapter, Slots);
+    EXPECT_EQ(Progress().ActiveMissionCodeNames, (std::vector<std::string>{"M1", "M3", "M2"}));
+}
+
+TEST_F(ChapterMissions, NamesShowTheTargetAndStatisticsOfOtherChaptersRaiseNothing) {
+    ConfigManager::CampaignConfig()->Chapters[Chapter].Missions["M4"].MissionName = "chapter_mission_win";
+    EXPECT_EQ(missions.GetMissionDisplayName(Chapter, "M4"), "Win 4 runs");
+    EXPECT_EQ(missions.GetMissionDisplayName(Chapter, "Nope"), "Nope");
+
+    missions.EnsureCurrentChapterMissionsInitialized(Slots);
+    int updates = 0;
+    const auto token = missions.OnUpdate.Add([&updates] { ++updates; });
+    missions.OnChapterStatisticChanged("Zone_Hospital", "Win_Times");
+    missions.OnChapterStatisticChanged("Zone_Apartment", "Play_Times");
+    EXPECT_EQ(updates, 0);
+    missions.OnChapterStatisticChanged("Zone_Apartment", "Win_Times");
+    EXPECT_EQ(updates, 1);
+    missions.OnUpdate.Remove(token);
+}
+
+} // namespace
+} // namespace marlow

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "campaign/model/weapon_pool_save_data.h"
+#include "campaign/model/weapon_pool_system.h"
+#include "campaign_fixture.h"
+#include "engine/core/random.h"
+
+namespace marlow {
+namespace {
+
+class WeaponPool : public testing::CampaignFixture {
+protected:
+    void Weapons(std::vector<std::string> ids, std::vector<std::string> defaults = {}) {
+        auto config = std::make_shared<WeaponInventoryConfig>();
+        for (const std::string& id : ids)
+            config->Weapons[id] = WeaponInventoryEntry{id, 1};
+        config->DefaultUsedWeaponIds = std::move(defaults);
+        ConfigManager::SetWeaponInventoryConfig(config);
+        pool.RebuildUnlockedPool();
+    }
+    WeaponPoolSystem& pool = WeaponPoolSystem::Instance();
+};
+
+int CountOf(const std::vector<std::string>& roll, const std::set<std::string>& ids) {
+    return static_cast<int>(std::count_if(roll.begin(), roll.end(), [&](const auto& id) { return ids.contains(id); }));
+}
+
+TEST_F(WeaponPool, ARollHoldsAtMostOneNeverLootedWeaponOnceTheStartingOnesAreKnown) {
+    Use(testing::SmallCampaign({{"Chapter_A", 1}}));
+    Weapons({"A", "B", "C", "D"}, {"A"});
+    pool.OnWeaponLooted("B");
+    pool.OnWeaponLooted("Knife_3"); // not a weapon of the inventory: ignored
+    EXPECT_FALSE(data->WeaponPoolData.UsedFlags.contains("Knife_3"));
+    engine::Random::Seed(11);
+    for (int i = 0; i < 50; ++i) {
+        const auto roll = pool.RollZoneWeapons();
+        ASSERT_EQ(roll.size(), 3u);
+        EXPECT_EQ(CountOf(roll, {"C", "D"}), 1);
+        EXPECT_EQ(CountOf(roll, {"A", "B"}), 2);
+    }
+}
+
+TEST_F(WeaponPool, WithNothingLootedTwoWeaponsFillThreeSlotsWithARepeat) {
+    Use(testing::SmallCampaign({{"Chapter_A", 1}}));
+    Weapons({"X", "Y"});
+    engine::Random::Seed(5);
+    const auto roll = pool.RollZoneWeapons();
+    ASSERT_EQ(roll.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(roll.begin(), roll.end()), (std::set<std::string>{"X", "Y"}));
+    Weapons({});
+    EXPECT_EQ(pool.RollZoneWeapons(), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(WeaponPool, AChaptersListIsKeptWhileValidAndRepairedOnLoad) {
+    Use(testing::SmallCampaign({{"Chapter_Apartment", 1}, {"Chapter_Office", 1}}));
+    Weapons({"A", "B", "C"});
+    const auto first = pool.GetChapterNextRunWeapons("Zone_Apartment");
+    EXPECT_EQ(pool.GetChapterNextRunWeapons("Chapter_Apartment"), first);
+
+    WeaponPoolSaveData& saved = data->WeaponPoolData;
+    saved.LootFlagsMigrated = false;
+    saved.UsedFlags["A"] = true;
+    saved.ChapterNextRunWeapons.clear();
+    saved.ChapterNextRunWeapons["Zone_Office"] = {"A", "B", "C"};
+    saved.ChapterNextRunWeapons["Chapter_Hospital"] = {"A", "", "C"};
+    saved.ChapterNextRunWeapons["Chapter_School"] = {"A", "B"};
+    pool.MigrateSaveData();
+    EXPECT_TRUE(saved.UsedFlags.empty());
+    EXPECT_EQ(saved.ChapterNextRunWeapons["Chapter_Office"], (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(saved.ChapterNextRunWeapons.contains("Zone_Office"));
+    EXPECT_FALSE(saved.ChapterNextRunWeapons.contains("Chapter_Hospital"));
+    EXPECT_FALSE(saved.ChapterNextRunWeapons.contains("Chapter_School"));
+    EXPECT_TRUE(pool.HasValidChapterWeapons("Chapter_Apartment")); // rolled for the chapter that had none
+}
+
+TEST_F(WeaponPool, BagIdsMapToWeaponIdsAndHighlightsAreAnnouncedOnce) {
+    CampaignConfig& config = Use(testing::SmallCampaign({{"Chapter_A", 2}}));
+    Weapons({"Rifle", "SMG"});
+    struct Case {
+        const char* id;
+        const char* weapon;
+    };
+    for (const Case& c : {Case{"Rifle", "Rifle"}, Case{"Rifle_10", "Rifle"}, Case{"Rifle_", ""}, Case{"_1", ""},
+                          Case{"Rifle_x", ""}, Case{"Bat_1", ""}, Case{"", ""}})
+        EXPECT_EQ(WeaponInventoryIdHelper::ResolveInventoryId(c.id), c.weapon) << c.id;
+
+    config.Chapters["Chapter_A"].Levels["2"].WeaponHighlight = {"", "Rifle", "SMG"};
+    EXPECT_EQ(pool.ResolveNewWeaponPopupWeaponId("Chapter_A", 2, nullptr), "Rifle");
+    pool.MarkNewWeaponPopupShown("Rifle");
+    pool.MarkNewWeaponPopupShown("Rifle");
+    EXPECT_EQ(data->WeaponPoolData.ShownNewWeaponPopupIds.size(), 1u);
+    EXPECT_EQ(pool.ResolveNewWeaponPopupWeaponId("Chapter_A", 2, nullptr), "SMG");
+    pool.MarkNewWeaponPopupShown("SMG");
+    EXPECT_TRUE(pool.ResolveNewWeaponPopupWeaponId("Chapter_A", 2, nullptr).empty());
+}
+
+} // namespace
+} // namespace marlow
