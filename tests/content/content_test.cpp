@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "campaign/model/campaign_config.h"
+#include "campaign/model/weapon_inventory_config.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
@@ -21,6 +23,7 @@
 #include "foundation/startup/app_version_checker.h"
 #include "items/config/item_config.h"
 #include "items/energy/energy_config.h"
+#include "offers/chests/chest_type.h"
 #include "platform/resource_store.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -191,6 +194,118 @@ void ValidateSettingConfig(const marlow::SettingConfig& config, std::vector<std:
     }
 }
 
+// A key of the shipped text table, in every language.
+bool HasText(const std::string& key) {
+    auto& localization = marlow::LocalizationManager::Instance();
+    localization.Load();
+    std::string text;
+    return localization.TryGet(key, text) && !text.empty();
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool IsChestType(const std::string& id) {
+    for (const auto& entry : engine::EnumEntries<marlow::ChestType>())
+        if (entry.Name == id) return true;
+    return false;
+}
+
+// The bag's weapon base ids: the weapon inventory may name no other.
+const std::set<std::string> BagWeaponIds = {"Handgun", "Rifle",   "Shotgun", "Revolver",
+                                            "Knife",   "Machete", "Bat",     "SMG"};
+
+// The features that the game can unlock; an id outside this list would stay shut for ever.
+const std::set<std::string> FeatureIds = {
+    "Main",        "Shop",          "Equipment",          "TalentTree",        "LeaderBoard",    "ChapterReward",
+    "AFK",         "IAA_RogueLike", "IAA_EndGameClaimX2", "IAA_ExpandBag",     "IAA_MysteryBox", "RewardBluePrint",
+    "DailyReward", "DailyMission",  "GrowthFund",         "SevenDayChallenge", "Collection",     "SideMode",
+    "StarterPack", "PremiumCard"};
+
+// The five chapters of ten levels in their order, the features they open, the tutorial's first run, every room
+// mechanic unlocked somewhere, and the ids and texts the chapters name.
+void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::string>& problems) {
+    using marlow::CampaignConfig;
+    const std::vector<std::string> themes = {"Apartment", "Hospital", "Office", "PoliceStation", "School"};
+    const auto chapters = config.GetChaptersOrdered();
+    std::set<int> orders;
+    if (chapters.size() != themes.size()) problems.push_back("CampaignConfig: not five chapters");
+    for (size_t c = 0; c < chapters.size() && c < themes.size(); ++c) {
+        const marlow::CampaignChapter& chapter = *chapters[c];
+        const std::string where = "CampaignConfig: " + chapter.ChapterId;
+        if (chapter.ChapterId != "Chapter_" + themes[c]) problems.push_back(where + ": out of order");
+        if (!orders.insert(chapter.SortOrder).second) problems.push_back(where + ": shares its SortOrder");
+        if (chapter.GenerateRewardID != "GenRewards_" + themes[c]) problems.push_back(where + ": GenerateRewardID");
+        if (!HasText("chapter_name_" + Lower(chapter.ChapterId))) problems.push_back(where + ": no chapter name");
+        if (!HasText(chapter.Description)) problems.push_back(where + ": no text " + chapter.Description);
+        if (chapter.GetOrderedMissionCodes().size() < 3) problems.push_back(where + ": fewer than three missions");
+        for (const auto& [code, mission] : chapter.Missions) {
+            if (!HasText(mission.MissionName)) problems.push_back(where + ": mission " + code + " has no text");
+            if (mission.RequireValue < 1 || mission.Rewards.empty())
+                problems.push_back(where + ": mission " + code + " has no target or reward");
+        }
+        for (const auto* chests : {&chapter.ChestRewardOneMilestone, &chapter.ChestRewardTwoMilestone}) {
+            if (chests->empty()) problems.push_back(where + ": no milestone chests");
+            for (const auto& [chest, weight] : *chests)
+                if (!IsChestType(chest) || weight <= 0) problems.push_back(where + ": chest " + chest);
+        }
+        for (const auto& item : chapter.UnlockItems)
+            if (!HasText(item.Tooltip)) problems.push_back(where + ": no text " + item.Tooltip);
+        // TODO(battlebag): every UnlockItems id and every chapter of a reward names a bag item definition.
+        // TODO(layoutgen): GenerateRewardID names a document of Configs/RoomGenerator/GenRewards.
+        for (int n = 1; n <= 10; ++n) {
+            const marlow::CampaignLevel* level = chapter.GetLevel(n);
+            const std::string at = where + " level " + std::to_string(n);
+            if (!level || chapter.Levels.size() != 10u) {
+                problems.push_back(at + ": missing");
+                continue;
+            }
+            if (level->GenerateEnemyID != "GenEnemys_" + themes[c] + "_" + std::to_string(n))
+                problems.push_back(at + ": GenerateEnemyID " + level->GenerateEnemyID);
+            if (!level->MapPreset || level->MapPreset->RequiredTurnsBeforeRescue.empty())
+                problems.push_back(at + ": no rescue turns");
+            if (level->BagWidth < 1 || level->BagHeight < 1) problems.push_back(at + ": no bag");
+            if (n >= 3 && !level->OtherPlayer) problems.push_back(at + ": no rival");
+            for (const std::string& feature : level->UnlockFeatures)
+                if (!FeatureIds.contains(feature)) problems.push_back(at + ": unknown feature " + feature);
+            for (const std::string& weapon : level->WeaponHighlight)
+                if (!BagWeaponIds.contains(weapon)) problems.push_back(at + ": unknown weapon " + weapon);
+            // TODO(campaign): an authored BuildingLayoutId is a layout of Configs/BuildingLayoutCatalog.
+            // TODO(layoutgen): GenerateEnemyID names a document of Configs/RoomGenerator/GenEnemys.
+        }
+    }
+    const auto& first = chapters.empty() ? std::vector<std::string>{} : chapters.front()->UnlockFeatures;
+    if (std::find(first.begin(), first.end(), "Main") == first.end())
+        problems.push_back("CampaignConfig: the first chapter does not open Main");
+    for (const char* mechanic : {"Rescue", "KeyLockRoom", "MerchantRoom", "FreeSkillRoom", "TradeOffRoom",
+                                 "WeaponStoreRoom", "GiftRoom", "HealRoom"})
+        if (!config.IsSpecialRoomMechanicUnlocked(mechanic, config.GetTotalLevelCount()))
+            problems.push_back(std::string("CampaignConfig: ") + mechanic + " never unlocks");
+    const auto& tutorial = config.TutorialMapInfo;
+    if (!tutorial || tutorial->SizeBagWidth < 1 || tutorial->SizeBagHeight < 1 || tutorial->GenerateRewardID.empty() ||
+        tutorial->GenerateEnemyID.empty() || tutorial->TutorialWeaponIds.empty())
+        problems.push_back("CampaignConfig: the tutorial's map settings are incomplete");
+    else
+        for (const std::string& weapon : tutorial->TutorialWeaponIds)
+            if (!BagWeaponIds.contains(weapon)) problems.push_back("CampaignConfig: tutorial weapon " + weapon);
+}
+
+void ValidateWeaponInventory(const marlow::WeaponInventoryConfig& config, std::vector<std::string>& problems) {
+    for (const char* weapon : {"Rifle", "Shotgun", "SMG"})
+        if (!config.Weapons.contains(weapon)) problems.push_back(std::string("WeaponInventoryConfig: no ") + weapon);
+    for (const auto& [id, entry] : config.Weapons)
+        if (!BagWeaponIds.contains(id)) problems.push_back("WeaponInventoryConfig: " + id + " is no bag weapon");
+    // TODO(battlebag): "<id>_1" is a bag item definition for every weapon.
+    if (config.DefaultUsedWeaponIds.size() < 3) problems.push_back("WeaponInventoryConfig: fewer than three starters");
+    for (const std::string& id : config.DefaultUsedWeaponIds) {
+        auto found = config.Weapons.find(id);
+        if (found == config.Weapons.end() || found->second.UnlockLevel > 1)
+            problems.push_back("WeaponInventoryConfig: starter " + id + " is not open from level 1");
+    }
+}
+
 std::vector<ShippedDocument> ShippedDocuments() {
     return {
         {"Configs/GameConfig.json",
@@ -213,6 +328,12 @@ std::vector<ShippedDocument> ShippedDocuments() {
              return ReadProblems<marlow::GearItemsFileConfig>(file, ValidateEquipmentItems);
          }},
         {"Configs/EnergyConfig.json", [](const std::string& file) { return ReadProblems<marlow::EnergyConfig>(file); }},
+        {"Configs/CampaignConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::CampaignConfig>(file, ValidateCampaign); }},
+        {"Configs/WeaponInventoryConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::WeaponInventoryConfig>(file, ValidateWeaponInventory);
+         }},
         {"SoundDataAsset.json",
          [](const std::string& file) { return ReadProblems<marlow::SoundDataAsset>(file, ValidateSoundData); }},
         {"SettingConfig.json",
