@@ -44,6 +44,8 @@ public:
     // ---- display
     std::string GetActiveMissionCodeName(std::string_view chapterId, int slotIndex, int max);
     const ZoneMissionDef* GetMissionDef(std::string_view chapterId, std::string_view code) const;
+    // TODO(progression): GetMissionInfoForCode(chapterId, code) (the definition's ZoneMissionDef::ToMissionInfo, or
+    // target 0 without rarity or rewards) once MissionInfo is on main.
     // The mission's name (a text key or the text itself) with its target as {0}; the code without a definition.
     std::string GetMissionDisplayName(std::string_view chapterId, std::string_view code) const;
 

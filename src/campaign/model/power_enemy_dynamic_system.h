@@ -40,9 +40,11 @@ public:
     static void EnsureInitialized(PlayerData& data);
     static DebugSnapshot GetDebugSnapshot();
 
-    // TODO(combat): QualifiesBattleOpponent(GroupUnit), IsBossOrOtherPlayerBattleOpponent(GroupUnit),
-    // ShouldSkipPowerIncreaseAfterRaidLoss(GroupUnit) and DescribeOpponent(GroupUnit) once squads exist: only
-    // ordinary room enemies count, and a raid lost to one skips the increase.
+    // TODO(run): QualifiesBattleOpponent(GroupUnit), IsBossOrOtherPlayerBattleOpponent(GroupUnit),
+    // ShouldSkipPowerIncreaseAfterRaidLoss(GroupUnit) and DescribeOpponent(GroupUnit) ("Boss(name)", "AIPlayer(name)",
+    // "Enemy(name, leader=id)" or "no-leader") once the run's player instances, rivals and boss exist: only ordinary
+    // room enemies count, and a raid lost to one skips the increase; the run controller skips the others with
+    // "boss or AI player battle" and lost battles with "main player lost".
 
     // After a run: true when the value changed.
     static bool TryApplyAfterRun(int lootedRooms, std::span<const int> playerAttackTurnsPerBattle, bool isTutorialRun,
