@@ -3,11 +3,13 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "campaign/model/ranking_type.h"
 #include "engine/json/record.h"
+#include "layoutgen/generator/building_shape.h"
 
 namespace marlow {
 
@@ -45,9 +47,10 @@ struct BuildingSizePreset {
     int32_t MaxSizeMapWidth = 6;
     int32_t MinSizeMapHeight = 6;
     int32_t MaxSizeMapHeight = 6;
-    // TODO(layoutgen): CompoundBuildingConfig (optional; joined buildings) once the shape-mask records exist.
+    // Joined buildings; none for a single block.
+    std::optional<marlow::CompoundBuildingConfig> CompoundBuildingConfig;
     RECORD(BagSizeOptions, BossConfigs, RequiredTurnsBeforeRescue, MinSizeMapWidth, MaxSizeMapWidth, MinSizeMapHeight,
-           MaxSizeMapHeight)
+           MaxSizeMapHeight, CompoundBuildingConfig)
 
     BuildingSizePreset Copy() const { return *this; }
 };

@@ -214,6 +214,14 @@ std::string CampaignChapter::GetLegacyZoneId() const {
     return ChapterId.empty() ? CampaignThemeIds::ToChapterId(GetPrimaryThemeType()) : ChapterId;
 }
 
+std::optional<CompoundBuildingConfig> CampaignChapter::GetCompoundBuildingConfig() const {
+    const CampaignLevel* level = GetNearestLevel(1);
+    if (!level || !level->MapPreset) return std::nullopt;
+    const auto& compound = level->MapPreset->CompoundBuildingConfig;
+    // One block is no compound.
+    return compound && compound->BuildingCount >= 2 ? compound : std::nullopt;
+}
+
 BuildingShapeType CampaignChapter::RollBuildingShape(SeededRandom* random) const {
     return RollFrom(BuildingShapeTypes, random);
 }

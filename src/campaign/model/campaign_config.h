@@ -188,6 +188,8 @@ struct CampaignChapter {
     BuildingShapeType GetRandomBuildingShapeType() const { return RollBuildingShape(nullptr); }
     // An entry of BuildingShapeTypes (Rectangle without any), from the seeded generator when one is given.
     BuildingShapeType RollBuildingShape(SeededRandom* random) const;
+    // The joined-buildings settings of the size preset of the level nearest to level 1; none without one.
+    std::optional<marlow::CompoundBuildingConfig> GetCompoundBuildingConfig() const;
     // The map settings of a run of this chapter's level (null: defaults without a level).
     MapInfo BuildMapInfo(const CampaignLevel* level) const;
 };
