@@ -78,6 +78,14 @@ struct ShippedDocument {
     std::function<std::vector<std::string>(const std::string&)> Problems;
 };
 
+// A key of the shipped text table, in every language.
+bool HasText(const std::string& key) {
+    auto& localization = marlow::LocalizationManager::Instance();
+    localization.Load();
+    std::string text;
+    return localization.TryGet(key, text) && !text.empty();
+}
+
 // Every picture the sprite store names is shipped.
 void ValidateSpriteStore(const marlow::SpriteStoreConfig& store, std::vector<std::string>& problems) {
     auto check = [&](const std::string& where, const std::string& picture) {
@@ -103,6 +111,19 @@ void ValidateSpriteStore(const marlow::SpriteStoreConfig& store, std::vector<std
               &store.generalTierFrames->Purple, &store.generalTierFrames->Yellow})
             check("generalTierFrames", *picture);
     check("inventoryEmptySlotBox", store.inventoryEmptySlotBox);
+    // Every rank tier has its badge and a name in the text table.
+    for (int tier = 0; tier <= 11; ++tier) {
+        const auto rank = static_cast<marlow::RankingType>(tier);
+        const marlow::RankInfo* info =
+            store.RankVisualInfo ? (store.RankVisualInfo->contains(rank) ? &store.RankVisualInfo->at(rank) : nullptr)
+                                 : nullptr;
+        if (!info) {
+            problems.push_back("SpriteStoreConfig: no RankVisualInfo for " + engine::EnumName(rank));
+            continue;
+        }
+        check("RankVisualInfo", info->RankIcon);
+        if (!HasText(info->RankName)) problems.push_back("SpriteStoreConfig: no text " + info->RankName);
+    }
 }
 
 void ValidateGameConfig(const marlow::GameConfig& config, std::vector<std::string>& problems) {
@@ -192,14 +213,6 @@ void ValidateSettingConfig(const marlow::SettingConfig& config, std::vector<std:
             });
         if (!named) problems.push_back("SettingConfig: no display name for the language '" + code + "'");
     }
-}
-
-// A key of the shipped text table, in every language.
-bool HasText(const std::string& key) {
-    auto& localization = marlow::LocalizationManager::Instance();
-    localization.Load();
-    std::string text;
-    return localization.TryGet(key, text) && !text.empty();
 }
 
 std::string Lower(std::string text) {

@@ -6,6 +6,7 @@
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/map_info.h"
 #include "engine/core/format.h"
+#include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -36,8 +37,11 @@ std::string RankingSystem::GetRankRomanNumeral(RankingType tier) const {
 }
 
 std::string RankingSystem::GetRankName(RankingType tier) const {
-    if (const RankInfo* info = SpriteStoreConfig::GetRankInfo(tier); info && !info->RankName.empty())
-        return info->RankName;
+    if (const RankInfo* info = SpriteStoreConfig::GetRankInfo(tier); info && !info->RankName.empty()) {
+        // The name is a text key; a name written out stands as it is.
+        std::string localized;
+        return Loc::TryGet(info->RankName, localized) ? localized : info->RankName;
+    }
     return engine::EnumName(tier);
 }
 

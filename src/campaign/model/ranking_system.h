@@ -33,7 +33,7 @@ public:
     // "I".."XI" for tiers 1 to 11, else the tier's number.
     std::string GetRankRomanNumeral(RankingType tier) const;
     std::string GetRankLevelLabel(RankingType tier) const { return "Rank " + GetRankRomanNumeral(tier); }
-    // The sprite store's name for the tier, else "Rank_<n>".
+    // The sprite store's name for the tier (a text key), else "Rank_<n>".
     std::string GetRankName(RankingType tier) const;
     // "<chapter name><separator>Lv <level>" of the campaign level of the tier.
     std::string GetRankTierDisplayText(RankingType tier, std::string_view separator) const;
@@ -54,6 +54,8 @@ public:
     // The map settings of the current campaign level; none when its chapter or level is missing.
     std::optional<MapInfo> GetMapInfo() const;
     std::optional<MapInfo> GetMapInfoFromCurrentLevel() const { return GetMapInfo(); }
+    // The same; the tier is not used.
+    std::optional<MapInfo> GetMapInfo(RankingType) const { return GetMapInfo(); }
     // "Rank_Tut" gives the tutorial's settings, any other text the current level's.
     std::optional<MapInfo> GetMapInfo(std::string_view rankingType) const;
 

@@ -24,6 +24,7 @@ TEST_F(RankTiers, ATierIsTheRankPointMinusOneCappedAtTheTopEvenPastTheCampaignsE
     EXPECT_EQ(ranks.GetRankRomanNumeral(RankingType::Rank_0), "0");
     EXPECT_EQ(ranks.GetRankLevelLabel(RankingType::Rank_3), "Rank III");
     EXPECT_EQ(ranks.GetRankTierDisplayText(RankingType::Rank_6, " - "), "Chapter_B - Lv 2");
+    EXPECT_EQ(ranks.GetRankName(RankingType::Rank_11), "Monster Slayer");
 }
 
 TEST(RankRewardItemPreview, TitlesRoundTheAmountAndNameItems) {
