@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "campaign/model/room_reward_weapon_resolver.h"
 #include "campaign/model/weapon_pool_save_data.h"
 #include "campaign/model/weapon_pool_system.h"
 #include "campaign_fixture.h"
 #include "engine/core/random.h"
+#include "items/reward_data.h"
+#include "support/expect_log.h"
 
 namespace marlow {
 namespace {
@@ -95,6 +98,35 @@ TEST_F(WeaponPool, BagIdsMapToWeaponIdsAndHighlightsAreAnnouncedOnce) {
     EXPECT_EQ(pool.ResolveNewWeaponPopupWeaponId("Chapter_A", 2, nullptr), "SMG");
     pool.MarkNewWeaponPopupShown("SMG");
     EXPECT_TRUE(pool.ResolveNewWeaponPopupWeaponId("Chapter_A", 2, nullptr).empty());
+}
+
+} // namespace
+} // namespace marlow
+
+namespace marlow {
+namespace {
+
+TEST(RoomRewardWeaponResolver, PlaceholdersTakeTheRunsWeaponAtTheirSlot) {
+    const std::vector<std::string> weapons = {"A", "B", "C"};
+    auto authored = [](const char* code) {
+        RewardData reward;
+        reward.RewardType = RewardType::Pickable;
+        reward.CodeReward = code;
+        reward.Level = 2;
+        return reward;
+    };
+    const std::vector<RewardData> loot = {authored("Weapon_2"), authored("Weapon_02"), authored("Weapon_0"),
+                                          authored("Weapon_x"), authored("Coin")};
+    const auto resolved = RoomRewardWeaponResolver::ResolveAuthoredRewards(&loot, &weapons);
+    std::vector<std::string> codes;
+    for (const RewardData& reward : resolved)
+        codes.push_back(reward.CodeReward);
+    EXPECT_EQ(codes, (std::vector<std::string>{"B", "B", "Weapon_x", "Coin"}));
+    EXPECT_EQ(resolved[0].Level, 2);
+
+    RewardData missing = authored("Weapon_4");
+    EXPECT_FALSE(RoomRewardWeaponResolver::ResolveAuthoredReward(&missing, &weapons));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "no zone weapon for slot 4"));
 }
 
 } // namespace
