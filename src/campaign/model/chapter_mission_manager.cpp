@@ -1,6 +1,8 @@
 #include "campaign/model/chapter_mission_manager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
@@ -175,7 +177,9 @@ int ChapterMissionManager::GetProgressMission(std::string_view chapterId, std::s
     if (record == progress.MissionData.end()) return 0;
     const int value = ReadChapterStatistic(chapterId, *definition);
     if (!definition->IsRestValue) return value;
-    return static_cast<int>(std::max<int64_t>(static_cast<int64_t>(value) - record->second.StartValue, 0));
+    // In 64 bits and saturated: a counter far from the start value must not wrap into a small or negative number.
+    const int64_t counted = static_cast<int64_t>(value) - record->second.StartValue;
+    return static_cast<int>(std::clamp<int64_t>(counted, 0, std::numeric_limits<int32_t>::max()));
 }
 
 float ChapterMissionManager::GetProgressNormalized(std::string_view chapterId, std::string_view code) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_mission_manager.h"
 #include "campaign/model/chapter_progress_data.h"
@@ -73,6 +75,9 @@ TEST_F(ChapterMissions, ProgressCountsFromActivationUnlessTheMissionCountsTheWho
     EXPECT_EQ(missions.GetProgressMission(Chapter, "M1"), 5);
     EXPECT_FLOAT_EQ(missions.GetProgressNormalized(Chapter, "M3"), 1);
     EXPECT_TRUE(missions.HasAnyClaimableMission(Slots));
+    // A start value from an older, wrapped counter saturates instead of wrapping.
+    Progress().MissionData["M1"].StartValue = std::numeric_limits<int32_t>::min();
+    EXPECT_EQ(missions.GetProgressMission(Chapter, "M1"), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ChapterMissions, AStoredSlotListIsCompactedToTheSlotCountBeforeTheFill) {
