@@ -1,8 +1,8 @@
 // The tuning documents that the profile's rules read (the player record's migrations, the player model and the chest
 // key catalog), each null until it was loaded. The game hands them over once the configuration is read; tests give
 // their own.
-// TODO(config): read the configuration manager's campaign and chest documents here once it loads them (the energy
-// document is handed over as it loads).
+// The campaign and energy documents are handed over as the configuration manager loads them.
+// TODO(config): the chest document likewise once it loads it.
 #pragma once
 
 #include <memory>
