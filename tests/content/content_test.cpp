@@ -266,7 +266,7 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
         }
         for (const auto& item : chapter.UnlockItems)
             if (!HasText(item.Tooltip)) problems.push_back(where + ": no text " + item.Tooltip);
-        // TODO(battlebag): every UnlockItems id and every chapter of a reward names a bag item definition.
+        // TODO(battlebag): every UnlockItems id and every item reward code names a bag item definition.
         // TODO(layoutgen): GenerateRewardID names a document of Configs/RoomGenerator/GenRewards.
         for (int n = 1; n <= 10; ++n) {
             const marlow::CampaignLevel* level = chapter.GetLevel(n);
