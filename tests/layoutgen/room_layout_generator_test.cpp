@@ -50,23 +50,28 @@ void ExpectPlayable(const BuildingLayout& layout, int32_t exitCount, const std::
     EXPECT_EQ(hops.size(), layout.Rooms().size()) << what << "\n" << layouttest::Render(layout);
 }
 
-TEST(RoomLayoutGenerator, EveryShapeGivesPlayableBuildingsForManySeeds) {
-    struct Case {
-        BuildingShapeType Shape;
-        int32_t Width, Height;
-    };
-    const Case cases[] = {
-        {BuildingShapeType::Rectangle, 6, 6}, {BuildingShapeType::LShape, 8, 8},
-        {BuildingShapeType::TShape, 8, 8},    {BuildingShapeType::UShape, 8, 8},
-        {BuildingShapeType::PlusShape, 9, 9}, {BuildingShapeType::Rectangle, 10, 12},
-    };
-    for (const Case& c : cases)
-        for (int32_t seed = 1; seed <= 2000; ++seed) {
-            auto layout = Generate(GameParams(c.Width, c.Height, seed, c.Shape));
-            if (!layout) continue;
-            ExpectPlayable(*layout, 2, fmt::format("{} seed {}", engine::EnumName(c.Shape), seed));
-        }
+struct SweepCase {
+    BuildingShapeType Shape;
+    int32_t Width, Height;
+};
+
+class GeneratorSweep : public testing::TestWithParam<SweepCase> {};
+
+// Each case is its own test, so that the runner spreads the sweeps over processes.
+TEST_P(GeneratorSweep, EveryBuildingHandedOutIsPlayable) {
+    const SweepCase c = GetParam();
+    for (int32_t seed = 1; seed <= 2000; ++seed) {
+        auto layout = Generate(GameParams(c.Width, c.Height, seed, c.Shape));
+        if (!layout) continue;
+        ExpectPlayable(*layout, 2, fmt::format("{} seed {}", engine::EnumName(c.Shape), seed));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GeneratorSweep,
+    testing::Values(SweepCase{BuildingShapeType::Rectangle, 6, 6}, SweepCase{BuildingShapeType::LShape, 8, 8},
+                    SweepCase{BuildingShapeType::TShape, 8, 8}, SweepCase{BuildingShapeType::UShape, 8, 8},
+                    SweepCase{BuildingShapeType::PlusShape, 9, 9}, SweepCase{BuildingShapeType::Rectangle, 10, 12}));
 
 TEST(RoomLayoutGenerator, CompoundBuildingsArePlayableForManySeeds) {
     auto compound = std::make_shared<CompoundBuildingConfig>();
@@ -123,6 +128,92 @@ TEST(RoomLayoutGenerator, RecordedBuildingsStayTheSame) {
     recorded << file.rdbuf();
     if (recorded.str() != rendered) std::ofstream(path.string() + ".new") << rendered;
     EXPECT_EQ(recorded.str(), rendered) << "the buildings changed; the new ones are in " << path << ".new";
+}
+
+TEST(RoomLayoutGenerator, FailuresSayWhy) {
+    struct Case {
+        const char* What;
+        RoomLayoutGeneratorParams Params;
+        std::string Message;
+    };
+    const auto with = [](auto change) {
+        RoomLayoutGeneratorParams p(6, 6, 1.0f, 1, 9, 8, 5, 1);
+        change(p);
+        return p;
+    };
+    const Case cases[] = {
+        {"no width", with([](auto& p) { p.Width = 0; }), "Width and height must be positive."},
+        {"nothing to fill", with([](auto& p) { p.TargetFillRate = 0; }),
+         "Target fill rate rounds to zero occupied cells; need at least one cell for a valid layout."},
+        {"no attempts", with([](auto& p) { p.MaxAttempts = 0; }), "RoomLayoutGenerator: failed after 0 attempts."},
+        {"one column", with([](auto& p) { p.Width = 1; }), "Could not place the first room."},
+        {"a negative shaft budget", with([](auto& p) { p.NonNeighborLinkCount = -1; }),
+         "Column-shaft link count 0 exceeds max -1."},
+        {"no exits", with([](auto& p) { p.ExitCount = 0; }),
+         "Could not repair exit reachability without exceeding column-shaft link budget."},
+        {"more exits than edge rooms", with([](auto& p) { p.ExitCount = 40; }), "Not enough perimeter-touching rooms"},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<BuildingLayout> layout;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(RoomLayoutGenerator::TryGenerate(c.Params, layout, errors)) << c.What;
+        EXPECT_EQ(layout, nullptr);
+        ASSERT_EQ(errors.size(), 1u) << c.What;
+        EXPECT_EQ(errors[0].rfind(c.Message, 0), 0u) << c.What << ": " << errors[0];
+    }
+}
+
+TEST(RoomLayoutGenerator, TheListFormHandsOutTheMaskEvenWhenNoAttemptRuns) {
+    RoomLayoutGeneratorParams p(6, 6, 1.0f, 1, 9, 8, 5, 1);
+    p.MaxAttempts = 0;
+    std::vector<RoomDef> rooms;
+    std::vector<CellConnection> links;
+    int32_t ground = -1;
+    std::shared_ptr<const CellMask> mask;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(RoomLayoutGenerator::TryGenerate(p, rooms, links, ground, mask, errors));
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->Width(), 6);
+    EXPECT_TRUE(rooms.empty());
+}
+
+TEST(RoomLayoutGenerator, TheListFormKeepsToTheRoomCountTheLayoutFormIgnores) {
+    RoomLayoutGeneratorParams p(8, 8, 0.5f, 2, 31, 8, 5, 1);
+    std::shared_ptr<BuildingLayout> layout;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(RoomLayoutGenerator::TryGenerate(p, layout, errors));
+    // The first attempt's building is off the target, so the list form must go on to a later attempt.
+    p.TargetRoomCount = static_cast<int32_t>(layout->Rooms().size()) + 1;
+    p.RoomCountTolerance = 0;
+    std::vector<RoomDef> rooms;
+    std::vector<CellConnection> links;
+    int32_t ground = 0;
+    ASSERT_TRUE(RoomLayoutGenerator::TryGenerate(p, rooms, links, ground, errors)) << errors[0];
+    EXPECT_LE(std::abs(static_cast<int32_t>(rooms.size()) - p.TargetRoomCount), 0);
+    EXPECT_TRUE(RoomLayoutGenerator::TryGenerate(p, layout, errors));
+}
+
+TEST(RoomLayoutGenerator, GroundRow) {
+    SeededRandom rng(1);
+    RoomLayoutGeneratorParams p;
+    p.TargetUnderGroundHeight = 7;
+    EXPECT_EQ(RoomLayoutGenerator::ResolveUnderGroundHeight(&p, 5, rng, nullptr, BuildingShapeType::Rectangle, 5), 4);
+    p.TargetUnderGroundHeight = -1;
+    for (int32_t seed = 0; seed < 50; ++seed) {
+        SeededRandom draws(seed);
+        const int32_t row =
+            RoomLayoutGenerator::ResolveUnderGroundHeight(&p, 10, draws, nullptr, BuildingShapeType::Rectangle, 10);
+        EXPECT_TRUE(row == 4 || row == 5) << row;
+    }
+    // An L whose two lowest rows are narrower than the rows above: the ground sits just above the cut or one higher.
+    CellMask l = BuildingShapeTemplate::MakeFullMask(6, 6);
+    BuildingShapeTemplate::ClearRect(l, 0, 2, 0, 1);
+    for (int32_t seed = 0; seed < 50; ++seed) {
+        SeededRandom draws(seed);
+        const int32_t row =
+            RoomLayoutGenerator::ResolveUnderGroundHeight(&p, 6, draws, &l, BuildingShapeType::LShape, 6);
+        EXPECT_TRUE(row == 2 || row == 3) << row;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The frame budget: 2,000 moving sprites and 200 UI labels must update and batch in at most 1 ms of CPU a frame, and
-// draw in at most 20 draw calls. Prints the figures; exits non-zero when over either limit.
+// draw in at most 20 draw calls; and the building budget (building_bench.h). Prints the figures; exits non-zero when
+// over any limit.
 #include <fmt/format.h>
 #include <time.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "building_bench.h"
 #include "engine/core/random.h"
 #include "engine/input/event_system.h"
 #include "engine/render/atlas.h"
@@ -218,5 +220,6 @@ int main() {
                BudgetMilliseconds, fast ? "ok" : "OVER");
     fmt::print("  draw calls: {} ({}), limit {}: {}\n", drawCalls, source, MaxDrawCalls, few ? "ok" : "OVER");
     world.Shutdown(false);
-    return fast && few ? 0 : 1;
+    const bool buildings = bench::BuildingGeneration();
+    return fast && few && buildings ? 0 : 1;
 }

@@ -25,6 +25,20 @@ std::vector<int32_t> Range(int32_t from, int32_t toInclusive) {
     return values;
 }
 
+// Whether a free run is grid-adjacent to some placed room, read from the occupancy instead of testing every room:
+// the run's cells are free, so an occupied cell just left (right) of it is the last (first) cell of a room, and an
+// occupied cell above or below it belongs to a room whose columns overlap the run's.
+bool TouchesPlacedRoom(const RoomPlacement::OccupancyMap& occupied, int32_t width, int32_t height, int32_t startCol,
+                       int32_t row, int32_t span) {
+    if (startCol > 0 && occupied.At(startCol - 1, row)) return true;
+    if (startCol + span < width && occupied.At(startCol + span, row)) return true;
+    for (int32_t col = startCol; col < startCol + span; ++col) {
+        if (row > 0 && occupied.At(col, row - 1)) return true;
+        if (row + 1 < height && occupied.At(col, row + 1)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool RoomPlacement::TryPlaceRooms(const RoomLayoutGeneratorParams& p, SeededRandom& rng, int32_t targetCells,
@@ -103,11 +117,8 @@ bool RoomPlacement::TryPlaceConnectedRoom(int32_t width, int32_t height, Occupan
             if (span > width || occupiedNumber + span > maxOcc) continue;
             for (int32_t startCol = 0; startCol <= width - span; ++startCol) {
                 if (!CanPlace(currOccupiedMap, width, height, startCol, row, span, mask)) continue;
-                const RoomDef probe{0, row, startCol, span, false};
-                const bool touches = std::any_of(rooms.begin(), rooms.end(), [&](const RoomDef& placed) {
-                    return BuildingLayout::AreGridAdjacent(probe, placed);
-                });
-                if (touches) candidates.push_back({row, startCol, span});
+                if (TouchesPlacedRoom(currOccupiedMap, width, height, startCol, row, span))
+                    candidates.push_back({row, startCol, span});
             }
         }
     if (candidates.empty()) {
