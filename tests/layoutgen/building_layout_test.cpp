@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layoutgen/graph/room_connection_graph.h"
+#include "layoutgen/graph/room_graph_depth_from_spawn.h"
 #include "layoutgen/graph/room_layout_top_floor.h"
 
 namespace {
@@ -131,6 +132,25 @@ TEST(RoomLayoutTopFloor, CoveredColumnsOfTheTopRow) {
     EXPECT_THROW(RoomLayoutTopFloor::GetOccupiedTopRowColumns(7, 4, &rooms, nullptr), std::invalid_argument);
     EXPECT_EQ(RoomLayoutTopFloor::GetTopRowIndex(0), 0);
     EXPECT_FALSE(RoomLayoutTopFloor::IsTopRow(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RoomGraphDepthFromSpawn, DepthCountsHopsFromTheFirstExitOverSingleShaftLinks) {
+    using namespace marlow;
+    const std::vector<RoomDef> rooms{{1, 0, 3, 2}, {2, 3, 4, 2, true}, {3, 6, 4, 3}};
+    const std::vector<CellConnection> links{{4, 0, 4, 3}, {4, 3, 4, 6}};
+    int32_t spawn = 0;
+    std::map<int32_t, int32_t> depth;
+    std::shared_ptr<RoomAdjacency> adjacency;
+    ASSERT_TRUE(RoomGraphDepthFromSpawn::TryBuild(&rooms, &links, 8, 8, nullptr, nullptr, 0, spawn, depth, adjacency));
+    EXPECT_EQ(spawn, 2);
+    EXPECT_EQ(depth, (std::map<int32_t, int32_t>{{1, 1}, {2, 0}, {3, 1}}));
+    EXPECT_TRUE(RoomGraphDepthFromSpawn::BuildDepthByRoomId(&rooms, &links, 8, 8, 9, nullptr, 0).empty());
+    const std::vector<RoomDef> noExit{{5, 0, 0, 2}, {6, 0, 2, 2}};
+    EXPECT_EQ(RoomGraphDepthFromSpawn::ResolveSpawnRoomId(&noExit, nullptr), 5);
 }
 
 } // namespace
