@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, GeneratorSweep,
     testing::Values(SweepCase{BuildingShapeType::Rectangle, 6, 6}, SweepCase{BuildingShapeType::LShape, 8, 8},
                     SweepCase{BuildingShapeType::TShape, 8, 8}, SweepCase{BuildingShapeType::UShape, 8, 8},
-                    SweepCase{BuildingShapeType::PlusShape, 9, 9}, SweepCase{BuildingShapeType::Rectangle, 10, 12}));
+                    SweepCase{BuildingShapeType::PlusShape, 9, 9}, SweepCase{BuildingShapeType::Rectangle, 10, 12}),
+    [](const testing::TestParamInfo<SweepCase>& info) {
+        return fmt::format("{}{}x{}", engine::EnumName(info.param.Shape), info.param.Width, info.param.Height);
+    });
+// TODO(campaign): sweep the size and shape of every shipped level too, once the campaign's building sizes are on main.
 
 TEST(RoomLayoutGenerator, CompoundBuildingsArePlayableForManySeeds) {
     auto compound = std::make_shared<CompoundBuildingConfig>();
