@@ -108,19 +108,24 @@ TEST(RoomLayoutGenerator, RecordedBuildingsStayTheSame) {
     struct Case {
         BuildingShapeType Shape;
         int32_t Width, Height, Seed, ShaftBudget;
+        bool Compound = false;
     };
     const Case cases[] = {
         {BuildingShapeType::Rectangle, 6, 6, 1, 0},  {BuildingShapeType::LShape, 8, 8, 20, 0},
         {BuildingShapeType::TShape, 8, 8, 300, 2},   {BuildingShapeType::UShape, 8, 8, 4000, 2},
-        {BuildingShapeType::PlusShape, 9, 9, -5, 1},
+        {BuildingShapeType::PlusShape, 9, 9, -5, 1}, {BuildingShapeType::LShape, 8, 8, 64, 2, true},
     };
     std::string rendered;
     for (const Case& c : cases) {
         RoomLayoutGeneratorParams p = GameParams(c.Width, c.Height, c.Seed, c.Shape);
         p.NonNeighborLinkCount = c.ShaftBudget;
+        if (c.Compound)
+            p.CompoundConfig =
+                std::make_shared<CompoundBuildingConfig>(CompoundBuildingConfig{.ZoneShapeType = c.Shape});
         auto layout = Generate(p);
         ASSERT_TRUE(layout);
-        rendered += fmt::format("{} seed {}\n", engine::EnumName(c.Shape), c.Seed) + layouttest::Render(*layout) + "\n";
+        rendered += fmt::format("{}{} seed {}\n", c.Compound ? "compound of " : "", engine::EnumName(c.Shape), c.Seed) +
+                    layouttest::Render(*layout) + "\n";
     }
     const auto path = std::filesystem::path(__FILE__).parent_path() / "recorded_buildings.txt";
     std::ifstream file(path);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr double BudgetMilliseconds = 5.0;
 constexpr int Seeds = 200;
-// The largest building a level asks for, with the game configuration's exits and room spans.
+// At least as large as any building a level asks for, with the game configuration's exits and room spans.
 // TODO(campaign): take the size and shape of the largest shipped level from the campaign document.
 constexpr int LargestWidth = 10;
 constexpr int LargestHeight = 12;
