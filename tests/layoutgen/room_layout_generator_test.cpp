@@ -225,4 +225,23 @@ TEST(RoomLayoutGenerator, GroundRow) {
     }
 }
 
+TEST(ExitAssignment, TheLinksOfOneShaftMoveIntoOneColumn) {
+    // Rooms on floors 0, 3 and 6 over columns 2-5, 2-4 and 2-5: columns 2 to 4 are common, and only column 2 is an
+    // end of all three rooms.
+    const std::vector<RoomDef> rooms{{1, 0, 2, 4}, {2, 3, 2, 3}, {3, 6, 2, 4}};
+    std::vector<CellConnection> links{{4, 0, 4, 3}, {3, 3, 3, 6}};
+    SeededRandom rng(5), twin(5);
+    ExitAssignment::AlignAllVerticalConnectionsToOneColumnPerShaftComponent(rooms, links, rng);
+    EXPECT_EQ(links, (std::vector<CellConnection>{{2, 0, 2, 3}, {2, 3, 2, 6}}));
+    twin.Next(1);
+    EXPECT_EQ(rng.NextDouble(), twin.NextDouble()) << "one draw, though one column was left";
+
+    // Rooms with no column in common keep their shaft where it stands.
+    const std::vector<RoomDef> apart{{1, 0, 0, 3}, {2, 3, 2, 2}, {3, 6, 3, 3}};
+    std::vector<CellConnection> kept{{2, 0, 2, 3}, {3, 3, 3, 6}};
+    const auto before = kept;
+    ExitAssignment::AlignAllVerticalConnectionsToOneColumnPerShaftComponent(apart, kept, rng);
+    EXPECT_EQ(kept, before);
+}
+
 } // namespace

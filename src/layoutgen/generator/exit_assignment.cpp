@@ -255,8 +255,17 @@ void ExitAssignment::AlignAllVerticalConnectionsToOneColumnPerShaftComponent(con
             lo = std::max(lo, rooms[static_cast<size_t>(r)].StartCol);
             hi = std::min(hi, rooms[static_cast<size_t>(r)].MaxCol());
         }
-        // No column lies inside every room of the shaft: the links keep their columns.
-        if (lo > hi) continue;
+        if (lo > hi) {
+            // No column lies inside every room of the shaft, so the search finds none and the links keep their
+            // columns; moving one would take it out of its own rooms.
+            std::vector<size_t> bucket;
+            for (const Vertical& v : links)
+                bucket.push_back(v.Index);
+            std::vector<int32_t> columns;
+            if (!TryGetBestEffortShaftColumns(rooms, connections, bucket, columns)) continue;
+            lo = columns.front();
+            hi = columns.back();
+        }
         const int32_t mid = (lo + hi) / 2;
         struct Score {
             int32_t Column;
@@ -294,6 +303,25 @@ int32_t ExitAssignment::RoomIndexContainingCell(const std::vector<RoomDef>& room
     for (size_t i = 0; i < rooms.size(); ++i)
         if (rooms[i].ContainsCell(col, row)) return static_cast<int32_t>(i);
     return -1;
+}
+
+bool ExitAssignment::TryGetBestEffortShaftColumns(const std::vector<RoomDef>& rooms,
+                                                  const std::vector<CellConnection>& connections,
+                                                  const std::vector<size_t>& bucket, std::vector<int32_t>& columns) {
+    columns.clear();
+    int32_t lo = INT32_MIN, hi = INT32_MAX;
+    for (size_t index : bucket) {
+        const CellConnection& c = connections[index];
+        for (int32_t r :
+             {RoomIndexContainingCell(rooms, c.FromCol, c.FromRow), RoomIndexContainingCell(rooms, c.ToCol, c.ToRow)}) {
+            if (r < 0) return false;
+            lo = std::max(lo, rooms[static_cast<size_t>(r)].StartCol);
+            hi = std::min(hi, rooms[static_cast<size_t>(r)].MaxCol());
+        }
+    }
+    for (int32_t col = lo; col <= hi && !bucket.empty(); ++col)
+        columns.push_back(col);
+    return !columns.empty();
 }
 
 } // namespace marlow

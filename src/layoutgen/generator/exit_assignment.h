@@ -42,6 +42,10 @@ public:
                                                                         std::vector<CellConnection>& connections,
                                                                         SeededRandom& rng);
     static int32_t RoomIndexContainingCell(const std::vector<RoomDef>& rooms, int32_t col, int32_t row);
+    // The columns, ascending, that lie inside both rooms of every link of a shaft; false when there are none.
+    static bool TryGetBestEffortShaftColumns(const std::vector<RoomDef>& rooms,
+                                             const std::vector<CellConnection>& connections,
+                                             const std::vector<size_t>& bucket, std::vector<int32_t>& columns);
 };
 
 } // namespace marlow
