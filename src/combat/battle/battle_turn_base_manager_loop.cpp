@@ -4,6 +4,7 @@
 
 #include "combat/battle/battle_turn_debug_log.h"
 #include "combat/units/agent.h"
+#include "combat/units/unit_turn_base_action.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -115,16 +116,14 @@ engine::Routine BattleTurnBaseManager::RunActionPhaseCoroutine(std::shared_ptr<B
     battle->ChangeState(BattleState::Visual);
     const bool suppress = battle->SuppressCritAndDoubleHit;
     const bool presented = !battle->SkipAnimation && actor->TurnBase_Action;
-    if (dynamic_cast<Weapon*>(actor.Get())) {
-        if (presented) {
-            // TODO(combat): roll GetStatAttack(suppress, suppress) and co_await
-            // TurnBase_Action->RunTurnAction(target, attack).
-        } else {
-            // TODO(combat): WeaponAttackExecutor::Execute(weapon, battle, suppress, suppress, none).
-        }
-    } else if (presented) {
-        // TODO(combat): roll GetStatAttack(suppress, suppress) and co_await TurnBase_Action->RunTurnAction(target,
-        // attack).
+    if (presented) {
+        // The turn action plays the turn and lands its damage itself.
+        StatAttack attack = actor->GetStatAttack(suppress, suppress);
+        attack.Source = actor;
+        engine::Ref<UnitTurnBase_Action> action = actor->TurnBase_Action;
+        co_await action->RunTurnAction(target, std::move(attack));
+    } else if (dynamic_cast<Weapon*>(actor.Get())) {
+        // TODO(combat): WeaponAttackExecutor::Execute(weapon, battle, suppress, suppress, none).
     } else {
         auto* agent = dynamic_cast<Agent*>(actor.Get());
         if (!agent || !agent->TryExecuteEquipmentWeaponAttack(*battle)) {

@@ -12,8 +12,6 @@
 
 namespace marlow {
 
-namespace {} // namespace
-
 Agent::Agent() = default;
 Agent::~Agent() = default;
 
@@ -25,10 +23,8 @@ void Agent::Init(float multipleStat) {
     Stats->isBuffDMGBelow30HP = false;
     Stats->appliedBelow30HPDamageBuff = 0;
     ResetModifier();
-    // TODO(combat): tell the bound equipment weapon that its owner's modifiers were reset.
-    // TODO(combat): ClearWeapons() returns the carried weapons to their pools.
-    ListWeapons.clear();
-    _weaponRestLocal.clear();
+    // TODO(combat): when a gear weapon is bound, _equipmentWeapon->OnOwnerModifiersReset().
+    ClearWeapons();
     agentConfig = AgentConfigExtension::GetAgentConfig(UnitID);
     if (agentConfig) {
         for (const auto& [type, value] : agentConfig->Stats) {
@@ -45,8 +41,8 @@ void Agent::Init(float multipleStat) {
     Stats->OnBattleShieldChanged.Remove(*this, &Agent::RefreshBattleShieldFx);
     Stats->OnBattleShieldChanged.Add(*this, &Agent::RefreshBattleShieldFx);
     RefreshBattleShieldFx();
-    // TODO(combat): TryApplyEnvironmentThemeSpineSkin() for enemies and bosses; loop the idle animation when
-    // neither in battle presentation nor moving on the map.
+    if (UnitType == marlow::UnitType::Enemy || UnitType == marlow::UnitType::Boss) TryApplyEnvironmentThemeSpineSkin();
+    if (!_inBattlePresentation && !IsMapExploreMoving()) TryPlaySpineLoop(animIdle);
 }
 
 void Agent::MultiplyCombatStats(float factor) {
@@ -63,46 +59,6 @@ float Agent::GetCombatPower() {
     return power;
 }
 
-void Agent::LayoutWeaponsInFan() {
-    // TODO(combat): the weapon fan around the container.
-}
-
-glm::vec3 Agent::GetWeaponRestLocalPosition(Weapon& weapon) {
-    auto found = _weaponRestLocal.find(&weapon);
-    // TODO(combat): the default fan place of a weapon without a stored rest position.
-    return found != _weaponRestLocal.end() ? found->second : glm::vec3(0);
-}
-
-Weapon* Agent::EquipmentWeaponProxy() const {
-    // TODO(combat): the bound equipment weapon's proxy.
-    return nullptr;
-}
-
-bool Agent::TryExecuteEquipmentWeaponAttack(BattleInstance& /*battle*/) {
-    // TODO(combat): the equipment weapon's attack in a battle without presentation.
-    return false;
-}
-
-void Agent::OnBeginBattle(marlow::TeamID battleSide) {
-    UnitBase::OnBeginBattle(battleSide);
-    // TODO(combat): the equipment weapon's battle begin.
-}
-
-void Agent::OnEndBattle() {
-    UnitBase::OnEndBattle();
-    // TODO(combat): the equipment weapon's battle end.
-}
-
-void Agent::OnBattlePresentationChanged(bool inBattle) {
-    _inBattlePresentation = inBattle;
-    // TODO(combat): the battle idle or map idle animation.
-}
-
-void Agent::SetMapGameplayVisualVisible(bool visible) {
-    UnitBase::SetMapGameplayVisualVisible(visible);
-    // TODO(combat): the carried weapons follow the agent's map visibility.
-}
-
 void Agent::SetRestHealVisualActive(bool active) {
     if (restHealVisual) restHealVisual->SetActive(active);
 }
@@ -113,17 +69,13 @@ void Agent::RefreshBattleShieldFx() {
 
 void Agent::SetPlayerInstanceOwner(GroupUnit* owner) { playerInstanceOwner = engine::Ref<GroupUnit>(owner); }
 
-void Agent::HandleDamageVisual(float /*damage*/) {
-    // TODO(combat): the hit animation.
-}
-
 void Agent::OnDespawn() {
     Stats->OnTriggerDamage.Remove(*this, &Agent::HandleDamageVisual);
     Stats->OnBattleShieldChanged.Remove(*this, &Agent::RefreshBattleShieldFx);
     ListWeapons.clear();
     _weaponRestLocal.clear();
     _weaponsHiddenInElevator = false;
-    // TODO(combat): unbind the equipment weapon.
+    UnbindEquipmentWeapon();
     UnitBase::OnDespawn();
 }
 

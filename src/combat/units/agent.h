@@ -6,15 +6,19 @@
 #include <glm/vec3.hpp>
 #include <tsl/ordered_map.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "combat/units/unit_base.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class Node;
-}
+class RigPlayer;
+class RigDefinition;
+} // namespace engine
 
 namespace marlow {
 
@@ -43,8 +47,8 @@ public:
     float weaponHoverHalfCycleDuration = 0.85f;
     // Seconds before the hover begins, per weapon index.
     float weaponHoverStagger = 0.12f;
-    // The skeleton component; found among the children when unset.
-    engine::Ref<engine::Component> skeletonAnimation;
+    // The figure; found among the children (inactive ones too) when unset.
+    engine::Ref<engine::RigPlayer> skeletonAnimation;
     std::string animIdle = "Idle";
     std::string animRun = "Run";
     std::string animAttack = "Attack_3";
@@ -61,20 +65,75 @@ public:
     // The agent's own power plus that of every carried weapon.
     float GetCombatPower() override;
 
-    // ---- weapons (laid out and hovered by the weapon binding)
+    // ---- carried weapons
     const std::vector<engine::Ref<Weapon>>& GetListWeapons() const { return ListWeapons; }
+    // Parents the weapon to the container, gives it the run's buffs and lays every weapon out again; a weapon
+    // already carried changes nothing.
+    void AddWeapon(Weapon& weapon);
+    // Every carried weapon, and whatever else hangs in the container, goes back to its pool.
+    void ClearWeapons();
+    // A talent or gear buff for the weapons of one inventory id (the gear weapon is offered it first).
+    void BuffWeaponByInventoryId(const std::string& weaponInventoryId, StatType statType, float value);
+    void BuffAllWeapons(StatType statType, float value);
+    // The run's power-ups and the gear's weapon modifiers on one weapon; nothing without a squad owner.
+    void ApplyRoguelikeBuffToWeapon(Weapon& weapon);
+    // The default fan: an arc over the container, the first weapon at its right end.
     virtual void LayoutWeaponsInFan();
-    virtual glm::vec3 GetWeaponRestLocalPosition(Weapon& weapon);
+    virtual glm::vec3 GetWeaponRestLocalPosition(int index, int totalCount);
+    void PlaceWeaponAtRest(Weapon& weapon, glm::vec3 restLocal, int index);
+    // Back at its remembered rest place (or its place in the fan) with its hover running again.
+    void RestartWeaponHover(Weapon& weapon);
+    void SyncWeaponSortingToOwner(Weapon& weapon);
+    // The figure's renderer, else the front-most renderer under the agent that is not a weapon's.
+    engine::Component* GetVisualRenderer();
+
+    // ---- the gear weapon
+    // Takes the behaviour, unbinding any other first.
+    void BindEquipmentWeapon(std::shared_ptr<EquipmentWeaponBehaviour> behaviour);
+    void UnbindEquipmentWeapon();
     // The bound gear weapon's proxy, which attacks in the agent's own turn; null without one.
     Weapon* EquipmentWeaponProxy() const;
-    // The gear weapon's attack in a battle without presentation; false when the agent has none.
+    bool HasEquipmentWeaponSkill() const { return EquipmentWeaponProxy() != nullptr; }
+    void RefreshEquipmentWeaponRoguelike();
+    // The gear weapon's attack at once; false when the agent has none.
     bool TryExecuteEquipmentWeaponAttack(BattleInstance& battle);
+    // The gear weapon's stepped attack; onShotFired runs before each shot.
+    engine::Routine CoExecuteEquipmentWeaponAttack(BattleInstance* battle, std::function<void()> onShotFired);
+
+    // ---- the figure's animation (all on the player's one track)
+    void StartAnimAttack();
+    // Seconds left of the attack animation now playing; 0 when another plays.
+    float GetAttackAnimRemainingTime();
+    void NotifyTurnActionVisualFinished();
+    void PlayHitThenIdle();
+    void ConfigureSpineAnimSet(const std::string& idle, const std::string& run, const std::string& hit,
+                               const std::string& attack);
+    void TryPlaySpineLoop(const std::string& name);
+    // Logs an error when the figure has no such animation.
+    void TryPlaySpineOnce(const std::string& name);
+    bool SpineAnimationNameExists(const std::string& name);
+    bool HasValidSpine();
+    void EnsureSpineAnimationResolved();
+    const engine::RigDefinition* SpineSkeletonData();
+    void ApplyHeroSkin(const std::string& skinName, const std::string& weaponSkin);
+    // The active theme's enemy skin, when it names one.
+    void TryApplyEnvironmentThemeSpineSkin();
+
+    // ---- walking on the map
+    void NotifyExploreMoveBegin(glm::vec3 targetPos);
+    void NotifyExploreMoveEnd();
+    void ForceMapLocomotionIdle();
+    void RefreshExploreLocomotion();
+    bool IsMapExploreMoving() const { return !_inBattlePresentation && _mapMoveDepth > 0; }
+    bool IsInBattlePresentation() const { return _inBattlePresentation; }
 
     // ---- battle
     void OnBeginBattle(marlow::TeamID battleSide) override;
     void OnEndBattle() override;
     void OnBattlePresentationChanged(bool inBattle) override;
     void SetMapGameplayVisualVisible(bool visible) override;
+    // Weapons hidden during an elevator ride stay hidden while the agent is.
+    void SetWeaponsHiddenInElevator(bool hidden);
 
     // ---- map effects
     void SetRestHealVisualActive(bool active);
@@ -96,7 +155,10 @@ protected:
     std::shared_ptr<EquipmentWeaponBehaviour> _equipmentWeapon;
     bool _weaponsHiddenInElevator = false;
 
-    void HandleDamageVisual(float damage);
+    void HandleDamageVisual(float damageAmount);
+    bool IsAlive() const { return Stats && !Stats->isDead; }
+    // Ends the weapon's hover and puts its pivot back in its place.
+    static void StopWeaponHover(Weapon& weapon);
 };
 
 } // namespace marlow

@@ -1,6 +1,8 @@
 #include "combat/units/unit_base.h"
 
 #include "combat/stats/approximately.h"
+#include "combat/units/look_at_camera.h"
+#include "combat/units/unit_turn_base_action.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,20 +238,21 @@ void UnitBase::SetMapGameplayVisualVisible(bool visible) {
 
 // ---- pooled object
 
-void UnitBase::Awake() {
-    OwnerComponent::Awake();
-    // TODO(combat): the turn action, when unset, is looked up on the unit's object and initialised with the unit.
-}
+void UnitBase::Awake() { OwnerComponent::Awake(); }
 
 void UnitBase::OnCreated() {
     Stats->Init(this, "");
+    if (!TurnBase_Action)
+        if (auto* action = GetNode().Get<UnitTurnBase_Action>())
+            TurnBase_Action = engine::Ref<UnitTurnBase_Action>(*action);
+    if (TurnBase_Action) TurnBase_Action->Init(this);
     SetUpData();
     EnsureLookAtCameraHierarchy();
 }
 
 void UnitBase::EnsureLookAtCameraHierarchy() {
     if (!useLookAtCamera) return;
-    // TODO(combat): lookAtCamera = LookAtCamera::EnsureVisualHierarchy(unit transform).
+    lookAtCamera = engine::Ref<LookAtCamera>(LookAtCamera::EnsureVisualHierarchy(&GetNode()));
     OnLookAtCameraHierarchyReady();
 }
 

@@ -1,0 +1,98 @@
+#include "combat/units/player.h"
+
+#include "combat/units/action_move_melee.h"
+#include "combat/units/action_shoot.h"
+#include "combat/units/hero_skin_helper.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+#include "items/config/item_config_manager.h"
+#include "items/item_data.h"
+
+namespace marlow {
+
+namespace {
+// The definition of the weapon in the equipped Weapon slot; null when none is equipped or it is no weapon.
+const ItemWeaponConfig* EquippedWeaponDefinition() {
+    GameManager* game = GameManager::Instance();
+    PlayerModel* model = game ? game->PlayerModel() : nullptr;
+    if (!model) return nullptr;
+    // TODO(items): ask the equipment (Equipment::GetEquipmentItem(EquipmentType::Weapon)) once it exists; until then
+    // the saved slot is what it would answer.
+    const auto& equipped = model->playerData.EquippedItems;
+    auto found = equipped.find(EquipmentType::Weapon);
+    if (found == equipped.end() || !found->second) return nullptr;
+    return dynamic_cast<const ItemWeaponConfig*>(ItemConfigManager::GetConfig(found->second->codeItem));
+}
+
+HeroGender ProfileGender() {
+    GameManager* game = GameManager::Instance();
+    PlayerModel* model = game ? game->PlayerModel() : nullptr;
+    return model ? model->playerData.heroGender : HeroGender::Male;
+}
+} // namespace
+
+void Player::Init(float multipleStat) {
+    Agent::Init(multipleStat);
+    // The profile's stats replace the definition's: every modifier goes and each base takes the profile's value
+    // with its modifiers.
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+        Stats->CopyFlatStatsFrom(&game->PlayerModel()->PlayerStats());
+    // TODO(progression): PlayerModel::StatTalents().ApplyPlayerBuffs(*Stats), the talents' stat buffs.
+    Stats->ResetMaxHealth();
+    ApplyWeaponLoadoutOnceForSession();
+    ApplyHeroSpine();
+}
+
+void Player::ApplyWeaponLoadoutOnceForSession() {
+    if (_sessionLoadoutApplied) return;
+    if (!actionShoot)
+        if (auto* found = GetNode().Get<Action_Shoot>()) actionShoot = engine::Ref<Action_Shoot>(*found);
+    if (!actionMoveMelee)
+        if (auto* found = GetNode().Get<Action_MoveMelee>()) actionMoveMelee = engine::Ref<Action_MoveMelee>(*found);
+    const ItemWeaponConfig* weapon = EquippedWeaponDefinition();
+    // TODO(combat): _spineWeapon = HeroWeaponSpine::ResolveType(weapon) once the gear weapon's animation sets exist.
+    _spineWeapon = weapon ? weapon->SpineAttackAnim : SpineWeaponType::None;
+    if (weapon && weapon->WeaponType == WeaponType::Ranged)
+        ActivateTurnBaseAction(actionShoot.Get(), actionMoveMelee.Get());
+    else
+        ActivateTurnBaseAction(actionMoveMelee.Get(), actionShoot.Get());
+    // TODO(combat): BindEquipmentWeapon(EquipmentWeaponCombat::ResolveLoadout(the equipped item, or none)); the
+    // same loadout keeps the bound behaviour (EquipmentWeaponLoadout::SameAs).
+    _sessionLoadoutApplied = true;
+}
+
+void Player::ActivateTurnBaseAction(UnitTurnBase_Action* activeAction, UnitTurnBase_Action* inactiveAction) {
+    // Disabling cancels whatever turn the other action was playing.
+    if (inactiveAction) inactiveAction->SetEnabled(false);
+    if (!activeAction) return;
+    activeAction->SetEnabled(true);
+    TurnBase_Action = engine::Ref<UnitTurnBase_Action>(*activeAction);
+    activeAction->Init(this);
+}
+
+void Player::ApplyHeroSpine() {
+    // TODO(combat): set = HeroWeaponSpine::Resolve(SpineSkeletonData(), _spineWeapon), the weapon skin and its four
+    // animation names; until the sets exist the hero wears no weapon skin and keeps its own names.
+    const std::string weaponSkin;
+    ApplyHeroSkin(HeroSkinHelper::GetSkinName(ProfileGender()), weaponSkin);
+    ConfigureSpineAnimSet(animIdle, animRun, animHit, animAttack);
+}
+
+void Player::SetFacing(int direction) {
+    UnitBase::SetFacing(direction);
+    LayoutWeaponsInFan();
+}
+
+void Player::OnBattlePresentationChanged(bool inBattle) {
+    Agent::OnBattlePresentationChanged(inBattle);
+    // The battle flattening changes the rest places.
+    LayoutWeaponsInFan();
+}
+
+void Player::OnDespawn() {
+    SetRestHealVisualActive(false);
+    _sessionLoadoutApplied = false;
+    Agent::OnDespawn();
+}
+
+} // namespace marlow
