@@ -28,8 +28,8 @@ constexpr const char* MergedWeaponTalentTag = "Talent_MergedWeapon";
 engine::Node& HoverPivotOf(Weapon& weapon) {
     if (weapon.idlePivot) return *weapon.idlePivot;
     engine::Node& node = weapon.GetNode();
-    for (size_t i = 0; i < node.ChildCount(); ++i)
-        if (node.Child(i).Name() == Weapon::IdlePivotName) return node.Child(i);
+    // Searched deep: the look-at hierarchy moves the pivot under the weapon's look-at node.
+    if (engine::Node* pivot = node.FindDeep(Weapon::IdlePivotName)) return *pivot;
     return node;
 }
 
