@@ -14,7 +14,7 @@ namespace {
 using SkinKey = std::tuple<const engine::RigDefinition*, std::string, std::string>;
 
 // Never cleared: the rigs are read once and shared for the life of the game.
-std::map<SkinKey, std::unique_ptr<engine::RigSkin>>& CombinedSkins() {
+std::map<SkinKey, std::unique_ptr<engine::RigSkin>>& _combinedSkins() {
     static std::map<SkinKey, std::unique_ptr<engine::RigSkin>> skins;
     return skins;
 }
@@ -29,7 +29,7 @@ const engine::RigSkin* HeroSkinHelper::GetSkin(const engine::RigDefinition& data
     }
     if (weaponSkin.empty()) return skin;
     SkinKey key{&data, std::string(skinName), std::string(weaponSkin)};
-    auto& cache = CombinedSkins();
+    auto& cache = _combinedSkins();
     if (auto found = cache.find(key); found != cache.end()) return found->second.get();
     const engine::RigSkin* weapon = data.FindSkin(weaponSkin);
     if (!weapon) {

@@ -25,7 +25,8 @@ public:
     static constexpr const char* pathAgentLoaderSO = "UnitLoaderSO";
 
     // Name to template path.
-    tsl::ordered_map<std::string, std::string> dicAgent;
+    using DicUnit = tsl::ordered_map<std::string, std::string>;
+    DicUnit dicAgent;
     RECORD(dicAgent)
 
     // Loaded from the resource store on first use; an asset that is missing or unreadable is logged and empty.
