@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "items/config/item_config_manager.h"
+#include "items/item_data.h"
 #include "support/expect_log.h"
 #include "unit_registry_fixture.h"
 
@@ -134,6 +136,41 @@ TEST_F(UnitRegistry, AReusedUnitStartsCleanAndWithoutTheWeaponsItCarried) {
     EXPECT_TRUE(heroAgain.GetListWeapons().empty());
     EXPECT_FALSE(knife.GetNode().ActiveSelf()) << "the weapon went back to its pool";
     EXPECT_EQ(&Spawn<marlow::Weapon>("Knife"), &knife);
+}
+
+TEST_F(UnitRegistry, TheEquippedWeaponPicksTheHerosTurnActionOncePerSpawn) {
+    marlow::GearItemsConfig gear;
+    for (const auto& [code, type] :
+         {std::pair{"Gun_Test", marlow::WeaponType::Ranged}, std::pair{"Bat_Test", marlow::WeaponType::Melee}}) {
+        auto weapon = std::make_shared<marlow::ItemWeaponConfig>();
+        weapon->CodeItem = code;
+        weapon->EquipmentType = marlow::EquipmentType::Weapon;
+        weapon->WeaponType = type;
+        weapon->SpineAttackAnim =
+            type == marlow::WeaponType::Ranged ? marlow::SpineWeaponType::HandGun : marlow::SpineWeaponType::None;
+        gear[code] = weapon;
+    }
+    marlow::ItemConfigManager::Init({}, gear);
+    auto& equipped = Profile(100, 10, 1, 0).playerData.EquippedItems;
+    equipped[marlow::EquipmentType::Weapon] = std::make_shared<marlow::ItemData>("Gun_Test");
+
+    auto& hero = Spawn<marlow::Player>("Agent_Guard");
+    auto* shoot = hero.GetNode().Get<marlow::Action_Shoot>();
+    auto* melee = hero.GetNode().Get<marlow::Action_MoveMelee>();
+    EXPECT_EQ(hero.TurnBase_Action.Get(), shoot) << "a ranged weapon shoots";
+    EXPECT_FALSE(melee->Enabled());
+    EXPECT_EQ(hero.SpineWeapon(), marlow::SpineWeaponType::HandGun);
+
+    equipped[marlow::EquipmentType::Weapon] = std::make_shared<marlow::ItemData>("Bat_Test");
+    hero.Init(1);
+    EXPECT_EQ(hero.TurnBase_Action.Get(), shoot) << "a change of equipment waits for the next spawn";
+    marlow::Despawn(hero.GetNode());
+    auto& again = Spawn<marlow::Player>("Agent_Guard");
+    ASSERT_EQ(&again, &hero);
+    EXPECT_EQ(again.TurnBase_Action.Get(), melee);
+    EXPECT_TRUE(melee->Enabled());
+    EXPECT_FALSE(shoot->Enabled());
+    marlow::ItemConfigManager::Clear();
 }
 
 } // namespace
