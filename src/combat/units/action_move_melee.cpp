@@ -38,13 +38,8 @@ struct RestoreOnExit {
 
 // ---- shared melee steps
 
-void Action_MeleeBase::SetAttackSoundFromBattleBagItem(SoundFXID sound) {
-    _useBattleBagAttackSound = sound != SoundFXID::NONE;
-    _battleBagAttackSound = sound;
-}
-
 void Action_MeleeBase::PlayAttackSoundIfConfigured() const {
-    PlaySoundFxIfConfigured(_useBattleBagAttackSound ? _battleBagAttackSound : fallbackAttackSound);
+    PlaySoundFxIfConfigured(AttackSoundOr(fallbackAttackSound));
 }
 
 void Action_MeleeBase::ExecuteTurnDamage() {

@@ -9,7 +9,7 @@
 
 namespace marlow {
 
-class Action_MeleeBase : public UnitTurnBase_Action, public IBattleBagAttackSound {
+class Action_MeleeBase : public UnitTurnBase_Action, public BattleBagAttackSound {
 public:
     SoundFXID fallbackAttackSound = SoundFXID::NONE;
     // Seconds to turn towards the target and back.
@@ -18,7 +18,6 @@ public:
     engine::tween::Ease moveEase = engine::tween::Ease::Linear;
 
     bool HandlesDamageInternally() const override { return true; }
-    void SetAttackSoundFromBattleBagItem(SoundFXID sound) override;
     void PlayAttackSoundIfConfigured() const;
     // A weapon's attack through its skill, else the agent's gear weapon, else a plain hit on the target.
     void ExecuteTurnDamage();
@@ -31,10 +30,6 @@ public:
     engine::Routine MoveTransformTowards(glm::vec3 worldPos, std::optional<float> speedOverride = std::nullopt);
     engine::Routine RotateTransformTowards(glm::quat worldRotation, float duration, engine::tween::Ease ease);
     glm::quat GetBladeAimRotation(glm::vec3 aimDirection) const;
-
-protected:
-    bool _useBattleBagAttackSound = false;
-    SoundFXID _battleBagAttackSound = SoundFXID::NONE;
 };
 
 class Action_MoveMelee : public Action_MeleeBase {

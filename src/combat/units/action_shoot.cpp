@@ -26,14 +26,7 @@ struct RestoreRotationOnExit {
 };
 } // namespace
 
-void Action_Shoot::SetAttackSoundFromBattleBagItem(SoundFXID sound) {
-    _useBattleBagAttackSound = sound != SoundFXID::NONE;
-    _battleBagAttackSound = sound;
-}
-
-void Action_Shoot::PlayAttackSoundIfConfigured() const {
-    PlaySoundFxIfConfigured(_useBattleBagAttackSound ? _battleBagAttackSound : fallbackAttackSound);
-}
+void Action_Shoot::PlayAttackSoundIfConfigured() const { PlaySoundFxIfConfigured(AttackSoundOr(fallbackAttackSound)); }
 
 glm::vec3 Action_Shoot::GetSpawnPosition() const {
     return firePoint ? firePoint->WorldPosition() : GetNode().WorldPosition();

@@ -10,7 +10,7 @@ class Node;
 
 namespace marlow {
 
-class Action_Shoot : public UnitTurnBase_Action, public IBattleBagAttackSound {
+class Action_Shoot : public UnitTurnBase_Action, public BattleBagAttackSound {
 public:
     static constexpr const char* WeaponRecoilTweenId = "Action_Shoot_WeaponRecoil";
     // Seconds between the shot effect and the hit of a plain shooter.
@@ -34,7 +34,6 @@ public:
     // The shot direction of the running turn.
     glm::vec3 dirShoot{0};
 
-    void SetAttackSoundFromBattleBagItem(SoundFXID sound) override;
     void PlayAttackSoundIfConfigured() const;
     glm::vec3 GetSpawnPosition() const;
     void PlayWeaponRecoilIfConfigured();
@@ -48,10 +47,6 @@ public:
     engine::Routine CoAimTowardsTarget();
     engine::Routine CoRestoreRotation(glm::quat targetWorldRotation);
     engine::Routine PerformAction() override;
-
-protected:
-    bool _useBattleBagAttackSound = false;
-    SoundFXID _battleBagAttackSound = SoundFXID::NONE;
 
 private:
     engine::Node& RecoilPart();

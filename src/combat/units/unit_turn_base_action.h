@@ -43,6 +43,22 @@ public:
     virtual void SetAttackSoundFromBattleBagItem(SoundFXID sound) = 0;
 };
 
+// The bag item's attack sound as the actions keep it: used instead of the action's own while one is set.
+class BattleBagAttackSound : public IBattleBagAttackSound {
+public:
+    void SetAttackSoundFromBattleBagItem(SoundFXID sound) override {
+        _useBattleBagAttackSound = sound != SoundFXID::NONE;
+        _battleBagAttackSound = sound;
+    }
+    SoundFXID AttackSoundOr(SoundFXID fallback) const {
+        return _useBattleBagAttackSound ? _battleBagAttackSound : fallback;
+    }
+
+protected:
+    bool _useBattleBagAttackSound = false;
+    SoundFXID _battleBagAttackSound = SoundFXID::NONE;
+};
+
 class UnitTurnBase_Action : public engine::Component {
 public:
     // Seconds between the start of the attack animation and the hit.

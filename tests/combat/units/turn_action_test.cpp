@@ -67,6 +67,13 @@ TEST_F(TurnActions, AMeleeTurnWalksUpStrikesAfterTheWindUpAndWalksBack) {
     EXPECT_NEAR(std::abs(glm::dot(hero->GetNode().WorldRotation(), facing)), 1, 1e-5f);
     EXPECT_TRUE(hero->CanMove);
     EXPECT_EQ(Playing(), "Idle") << "the turn's end puts the figure back to idle";
+
+    melee->fallbackAttackSound = marlow::SoundFXID::SOUND_FX_ButtonClick;
+    melee->SetAttackSoundFromBattleBagItem(marlow::SoundFXID::SOUND_FX_Battle_Stun);
+    EXPECT_EQ(melee->AttackSoundOr(melee->fallbackAttackSound), marlow::SoundFXID::SOUND_FX_Battle_Stun);
+    melee->SetAttackSoundFromBattleBagItem(marlow::SoundFXID::NONE);
+    EXPECT_EQ(melee->AttackSoundOr(melee->fallbackAttackSound), marlow::SoundFXID::SOUND_FX_ButtonClick)
+        << "no bag sound: the action's own";
 }
 
 TEST_F(TurnActions, CancellingATurnKillsItsMoveAndSkipsItsEnd) {
