@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/dev/dev_scene.h"
+#include "combat/templates/unit_templates.h"
 #include "engine/anim/clip.h"
 #include "engine/anim/rig.h"
 #include "engine/audio/audio.h"
@@ -82,6 +83,7 @@ bool App::Start(std::string& error) {
     ui_->Attach(*world_, events_.get());
     MeasureWindow();
     RegisterStartupScenes();
+    marlow::RegisterUnitTemplates();
     // The offline ad network's placeholder ads are drawn over the game.
     StandInAdScreen::Install();
     engine::Log::Info("[App] Starting with the scene {}", InitSceneName);

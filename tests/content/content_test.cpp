@@ -13,6 +13,8 @@
 
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/weapon_inventory_config.h"
+#include "combat/units/agent_config.h"
+#include "combat/units/unit_loader_so.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
@@ -319,6 +321,10 @@ void ValidateWeaponInventory(const marlow::WeaponInventoryConfig& config, std::v
     }
 }
 
+std::vector<std::string> AgentDefinitionProblems(const std::string& file) {
+    return ReadProblems<tsl::ordered_map<std::string, marlow::AgentConfig>>(file);
+}
+
 std::vector<ShippedDocument> ShippedDocuments() {
     return {
         {"Configs/GameConfig.json",
@@ -353,6 +359,11 @@ std::vector<ShippedDocument> ShippedDocuments() {
          [](const std::string& file) { return ReadProblems<marlow::SettingConfig>(file, ValidateSettingConfig); }},
         {"Localization/LocalizationSettings.json",
          [](const std::string& file) { return ReadProblems<marlow::LocalizationSettingsSO>(file); }},
+        // The units' ids, pictures and figures are checked by the shipped-units test.
+        {"UnitLoaderSO.json", [](const std::string& file) { return ReadProblems<marlow::UnitLoaderSO>(file); }},
+        {"Configs/AgentConfig/Heroes.json", AgentDefinitionProblems},
+        {"Configs/AgentConfig/Enemies.json", AgentDefinitionProblems},
+        {"Configs/AgentConfig/Bosses.json", AgentDefinitionProblems},
     };
 }
 

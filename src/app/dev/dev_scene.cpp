@@ -1,5 +1,7 @@
 #include "app/dev/dev_scene.h"
 
+#include "app/dev/dev_battle.h"
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -115,6 +117,7 @@ constexpr DevEntry Entries[] = {
     {"dev_use_energy", kit::Purple, UseEnergy},  {"dev_buy_energy", kit::Purple, ShowBuyEnergy},
     {"dev_settings", kit::Blue, ShowSettings},   {"dev_update", kit::Red, ToggleRequiredUpdate},
     {"dev_monday", kit::Yellow, JumpPastMonday}, {"dev_time_scale", kit::Grey, ToggleTimeScale},
+    {"dev_battle", kit::Red, OpenDevBattle},
 };
 
 // ---- the panel

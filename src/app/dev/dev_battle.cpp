@@ -1,0 +1,187 @@
+#include "app/dev/dev_battle.h"
+
+#include <string>
+#include <vector>
+
+#include "combat/battle/battle_instance.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "combat/battle/group_unit.h"
+#include "combat/units/agent.h"
+#include "combat/units/unit_manager.h"
+#include "engine/core/log.h"
+#include "engine/render/box_renderer.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/light.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "foundation/localization/localization_manager.h"
+#include "ui/kit/kit.h"
+
+namespace marlow::dev {
+namespace {
+
+constexpr const char* LogKey = "[Dev]";
+constexpr const char* StageName = "DevBattle";
+// World units: one room of the building, the camera far enough back that it fills the portrait screen's width.
+constexpr glm::vec3 RoomSize{2.9f, 2.3f, 2.6f};
+constexpr float FloorY = -RoomSize.y * 0.5f;
+constexpr float SquadGap = 0.5f; // from the room's middle to each squad
+// The squads: the hero against an apartment room's three kinds.
+constexpr const char* HeroId = "Agent_Guard";
+constexpr const char* RoomEnemies[] = {"Enemy_Apartment_Rat", "Enemy_Apartment_Blob", "Enemy_Apartment_Roach"};
+constexpr int OverPanelSortOrder = 25; // over the panel (15), under the popups' toasts
+
+std::string Text(std::string_view key) { return LocalizationManager::Instance().Get(key); }
+
+engine::BoxRenderer& Box(engine::Node& parent, std::string name, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
+    engine::Node& node = parent.AddChild(std::move(name));
+    node.SetLocalPosition(at);
+    auto& box = node.Add<engine::BoxRenderer>();
+    box.SetSize(size);
+    box.SetAllFaceColors(color);
+    return box;
+}
+
+void BuildRoom(engine::Node& stage) {
+    engine::Node& cameraNode = stage.AddChild("Camera");
+    cameraNode.SetTag("MainCamera");
+    cameraNode.SetLocalPosition({0, 0.2f, -11});
+    auto& camera = cameraNode.Add<engine::Camera>();
+    camera.SetFieldOfView(30);
+    camera.SetFarClip(100);
+    camera.SetBackgroundColor(kit::Backdrop);
+    auto& dusk = stage.AddChild("Dusk").Add<engine::Light>();
+    dusk.SetKind(engine::LightKind::Ambient);
+    dusk.SetColor({0.42f, 0.40f, 0.62f});
+
+    auto& room = Box(stage, "Room", {0, 0, 0}, RoomSize, kit::Rgb(0xf2c98a));
+    room.SetInside(true);
+    room.SetFaceShown(engine::render::BoxFace::Front, false);
+    room.SetFaceColor(engine::render::BoxFace::Bottom, kit::Rgb(0xc98a4a));
+    room.SetFaceColor(engine::render::BoxFace::Top, kit::Rgb(0xf2c98a) * 0.8f);
+    auto& lamp = stage.AddChild("Lamp").Add<engine::Light>();
+    lamp.GetNode().SetLocalPosition({0, RoomSize.y * 0.38f, -0.2f});
+    lamp.SetColor({1, 0.85f, 0.6f});
+    lamp.SetIntensity(1.6f);
+    lamp.SetRange(4.2f);
+    Box(stage, "Shade", {0, RoomSize.y * 0.5f - 0.08f, 0.2f}, {0.5f, 0.14f, 0.3f}, kit::Rgb(0xfff3c4));
+    Box(stage, "Sofa", {-0.75f, FloorY + 0.22f, 0.9f}, {1.1f, 0.44f, 0.5f}, kit::Rgb(0xff5a5f));
+    Box(stage, "Plant", {1.1f, FloorY + 0.4f, 0.9f}, {0.3f, 0.8f, 0.3f}, kit::Rgb(0x5fd35f));
+    Box(stage, "Frame", {0, 0.35f, RoomSize.z * 0.5f - 0.02f}, {0.7f, 0.45f, 0.04f}, kit::Rgb(0x45a8ff));
+    Box(stage, "Street", {0, FloorY - 0.35f, 0}, {16, 0.6f, RoomSize.z + 2}, kit::Rgb(0x2b2757));
+}
+
+// The open battle room: its squads, the screens it hid and its buttons.
+class DevBattle : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Node>> hidden;
+    // Shows who won once the battle ends (the toasts are hidden with the screens).
+    engine::Ref<engine::ui::Label> result;
+
+    void Fight() {
+        auto* manager = BattleTurnBaseManager::Instance();
+        if (!manager) return;
+        manager->StopAllBattles();
+        ClearSquads();
+        if (result) result->SetText("");
+        GroupUnit& heroes = Squad("Heroes", -SquadGap, {HeroId});
+        GroupUnit& enemies =
+            Squad("Enemies", SquadGap, std::vector<const char*>(std::begin(RoomEnemies), std::end(RoomEnemies)));
+        manager->StartBattle(
+            &heroes, &enemies,
+            [label = result](BattleInstance& battle) {
+                bool heroesStand = false;
+                for (const auto& unit : battle.TeamA)
+                    if (unit && unit->Stats && !unit->Stats->isDead) heroesStand = true;
+                engine::Log::Info("{} The battle ended after {} turns: {}", LogKey, battle.TurnCount,
+                                  heroesStand ? "the heroes won" : "the enemies won");
+                if (label) label->SetText(Text(heroesStand ? "dev_battle_won" : "dev_battle_lost"));
+            },
+            false, true, glm::vec3(1, 0, 0));
+    }
+
+    void Close() {
+        if (auto* manager = BattleTurnBaseManager::Instance()) manager->StopAllBattles();
+        ClearSquads();
+        for (auto& node : hidden)
+            if (node) node->SetActive(true);
+        GetNode().Destroy();
+    }
+
+private:
+    GroupUnit& Squad(const char* name, float x, const std::vector<const char*>& members) {
+        engine::Node& node = GetNode().AddChild(name);
+        node.SetWorldPosition({x, FloorY, 0});
+        auto& squad = node.Add<GroupUnit>();
+        for (const char* id : members)
+            if (auto* agent = UnitManager::SpawnAgent<Agent>(id, node.WorldPosition(), &GetNode()))
+                squad.AddNewTeamMember(nullptr, agent);
+        squads_.push_back(engine::Ref<GroupUnit>(squad));
+        return squad;
+    }
+    void ClearSquads() {
+        for (auto& squad : squads_)
+            if (squad) {
+                // TODO(run): the run controller's squad clean-up returns the members to their pools.
+                squad->GetNode().Destroy();
+            }
+        squads_.clear();
+        std::vector<Agent*> left;
+        GetNode().GetAllInChildren<Agent>(left, true);
+        for (Agent* agent : left)
+            agent->GetNode().Destroy();
+    }
+
+    std::vector<engine::Ref<GroupUnit>> squads_;
+};
+
+void BuildButtons(engine::Node& root, DevBattle& battle) {
+    root.Add<engine::ui::Canvas>().SetSortOrder(OverPanelSortOrder);
+    root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    engine::Ref<DevBattle> owner(battle);
+    battle.result = engine::Ref<engine::ui::Label>(
+        kit::Title(root, "dev_battle_title", {.at = kit::Top(260), .width = 900, .size = 72, .heavy = true}));
+    kit::Button(root, "dev_battle_again", kit::Yellow, {.at = kit::Bottom(120, -230), .size = {400, 130}})
+        .OnClick([owner] {
+            if (owner) owner->Fight();
+        });
+    kit::Button(root, "dev_battle_close", kit::Red, {.at = kit::Bottom(120, 230), .size = {400, 130}}).OnClick([owner] {
+        if (owner) owner->Close();
+    });
+}
+
+} // namespace
+
+void OpenDevBattle() {
+    engine::World& world = engine::World::Require();
+    if (auto* open = world.FindFirst<DevBattle>()) {
+        open->Fight();
+        return;
+    }
+    engine::Scene& scene = world.ActiveScene();
+    // The screens and the panel would cover the room: hidden while it is open.
+    std::vector<engine::Ref<engine::Node>> hidden;
+    // Shows who won once the battle ends (the toasts are hidden with the screens).
+    engine::Ref<engine::ui::Label> result;
+    std::vector<engine::ui::Canvas*> canvases;
+    scene.Root().GetAllInChildren<engine::ui::Canvas>(canvases);
+    for (engine::ui::Canvas* canvas : canvases) {
+        engine::Node& node = canvas->GetNode();
+        if (!node.ActiveSelf() || (node.Parent() && node.Parent() != &scene.Root())) continue;
+        hidden.push_back(engine::Ref<engine::Node>(node));
+    }
+    if (!world.FindFirst<BattleTurnBaseManager>()) scene.CreateNode("BattleManager").Add<BattleTurnBaseManager>();
+    if (!world.FindFirst<UnitManager>()) scene.CreateNode("UnitManager").Add<UnitManager>();
+    engine::Node& stage = scene.CreateNode(StageName);
+    BuildRoom(stage);
+    auto& battle = stage.Add<DevBattle>();
+    for (auto& node : hidden)
+        node->SetActive(false);
+    battle.hidden = std::move(hidden);
+    world.Instantiate([&battle](engine::Node& root) { BuildButtons(root, battle); }, &stage, "DevBattleButtons");
+    engine::Log::Info("{} The battle room is open", LogKey);
+    battle.Fight();
+}
+
+} // namespace marlow::dev

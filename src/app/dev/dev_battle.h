@@ -1,0 +1,10 @@
+// The developer's battle: the hero's squad lined up against a room of enemies, face to face in a lit room, fighting
+// to a winner with every animation and number shown. Opened from the developer's panel until the map exists.
+#pragma once
+
+namespace marlow::dev {
+
+// Hides the screens and builds the room; a second call while it is open fights again.
+void OpenDevBattle();
+
+} // namespace marlow::dev

@@ -1,0 +1,178 @@
+#include "combat/templates/unit_templates.h"
+
+#include <algorithm>
+#include <string>
+
+#include "combat/units/action_move_melee.h"
+#include "combat/units/action_shoot.h"
+#include "combat/units/player.h"
+#include "combat/units/player_ai.h"
+#include "combat/weapons/weapon.h"
+#include "engine/anim/rig_player.h"
+#include "engine/anim/rig_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene.h"
+#include "ui/kit/kit.h"
+
+namespace marlow {
+
+namespace {
+
+// World units. Squads stand 0.35 apart and a unit's body is about 0.3 across.
+constexpr float BodyRadius = 0.15f;
+constexpr float HeroScale = 0.45f;
+// The hero rig's figure is about 270 rig units (1.35 world units at its 200 per unit) tall before scaling.
+constexpr float HeroRigHeight = 1.35f;
+// Weapons are drawn about this long (world units) at their longest.
+constexpr float WeaponLength = 0.32f;
+constexpr int WeaponLevels = 6;
+// Wind-up from the start of a strike to the hit, matching the "strike" key of the rigs' attack animations.
+constexpr float MeleeStrikeDelay = 0.24f;
+constexpr float ShotDelay = 0.1f;
+
+constexpr EnemyTemplate Enemies[] = {
+    {"Enemy_Apartment_Rat", "rigs/enemies/apartment_rat.json", 0.36f, EnemyAttack::Melee},
+    {"Enemy_Apartment_Roach", "rigs/enemies/apartment_roach.json", 0.4f, EnemyAttack::Melee},
+    {"Enemy_Apartment_Blob", "rigs/enemies/apartment_blob.json", 0.5f, EnemyAttack::Melee},
+    {"Enemy_Hospital_Germ", "rigs/enemies/hospital_germ.json", 0.36f, EnemyAttack::Ranged},
+    {"Enemy_Hospital_Mummy", "rigs/enemies/hospital_mummy.json", 0.46f, EnemyAttack::Melee},
+    {"Enemy_Hospital_Skeleton", "rigs/enemies/hospital_skeleton.json", 0.44f, EnemyAttack::Melee},
+    {"Enemy_Office_Gremlin", "rigs/enemies/office_gremlin.json", 0.38f, EnemyAttack::Melee},
+    {"Enemy_Office_Ghost", "rigs/enemies/office_ghost.json", 0.42f, EnemyAttack::Ranged},
+    {"Enemy_Office_Shredder", "rigs/enemies/office_shredder.json", 0.5f, EnemyAttack::Melee},
+    {"Enemy_PoliceStation_Thug", "rigs/enemies/policestation_thug.json", 0.44f, EnemyAttack::Melee},
+    {"Enemy_PoliceStation_Drone", "rigs/enemies/policestation_drone.json", 0.38f, EnemyAttack::Ranged},
+    {"Enemy_PoliceStation_Brute", "rigs/enemies/policestation_brute.json", 0.52f, EnemyAttack::Melee},
+    {"Enemy_School_Slime", "rigs/enemies/school_slime.json", 0.46f, EnemyAttack::Melee},
+    {"Enemy_School_Goblin", "rigs/enemies/school_goblin.json", 0.42f, EnemyAttack::Ranged},
+    {"Enemy_School_Bully", "rigs/enemies/school_bully.json", 0.5f, EnemyAttack::Melee},
+    {"Enemy_Boss", "rigs/enemies/boss.json", 0.62f, EnemyAttack::Melee, true},
+    {"Enemy_Boss_Hospital", "rigs/enemies/boss_hospital.json", 0.62f, EnemyAttack::Melee, true},
+    {"Enemy_Boss_Office", "rigs/enemies/boss_office.json", 0.62f, EnemyAttack::Melee, true},
+    {"Enemy_Boss_PoliceStation", "rigs/enemies/boss_policestation.json", 0.62f, EnemyAttack::Melee, true},
+    {"Enemy_Boss_School", "rigs/enemies/boss_school.json", 0.62f, EnemyAttack::Melee, true},
+};
+
+constexpr WeaponTemplate Weapons[] = {
+    {"Handgun", "weapons/handgun", {96, 64}, true}, {"Revolver", "weapons/revolver", {110, 64}, true},
+    {"Rifle", "weapons/rifle", {180, 60}, true},    {"Shotgun", "weapons/shotgun", {170, 60}, true},
+    {"Knife", "weapons/knife", {100, 40}, false},   {"Machete", "weapons/machete", {140, 50}, false},
+    {"Bat", "weapons/bat", {150, 40}, false},       {"SMG", "weapons/smg", {130, 70}, true},
+};
+
+// The figure under the child "Model": a rig in a skin, playing its idle, scaled to its world size.
+engine::RigPlayer& AddFigure(engine::Node& root, const std::string& rig, std::string_view skin, float scale) {
+    engine::Node& model = root.AddChild("Model");
+    model.SetLocalScale(glm::vec3(scale, scale, 1));
+    auto& player = model.Add<engine::RigPlayer>();
+    model.Add<engine::RigRenderer>();
+    if (player.SetRig(rig) && !skin.empty()) player.SetSkin(skin);
+    if (player.HasAnimation("Idle")) player.SetAnimation("Idle", true);
+    return player;
+}
+
+// Height and centre from the figure's pictures in its first pose.
+void FitBody(UnitBase& unit, engine::RigPlayer& figure, float scale) {
+    figure.Advance(0);
+    const auto bounds = figure.LocalBounds();
+    unit.Height = bounds ? bounds->Size().y * scale : HeroRigHeight * scale;
+    unit.Radius = BodyRadius;
+    unit.SetUpData();
+}
+
+void AddShooting(engine::Node& root, float muzzleHeight) {
+    auto& shoot = root.Add<Action_Shoot>();
+    shoot.delayAttack = ShotDelay;
+    engine::Node& muzzle = root.AddChild("FirePoint");
+    muzzle.SetLocalPosition({BodyRadius, muzzleHeight, 0});
+    shoot.firePoint = engine::Ref<engine::Node>(muzzle);
+}
+
+void AddMelee(engine::Node& root) { root.Add<Action_MoveMelee>().delayAttack = MeleeStrikeDelay; }
+
+void BuildHero(engine::Node& root) {
+    root.SetName("Agent_Guard");
+    auto& hero = root.Add<Player>();
+    hero.UnitID = "Agent_Guard";
+    // The hero's skin and weapon look are put on at every spawn from the profile and the equipped weapon.
+    engine::RigPlayer& figure = AddFigure(root, "rigs/hero.json", "H_01", HeroScale);
+    FitBody(hero, figure, HeroScale);
+    hero.WeaponContainer = engine::Ref<engine::Node>(root.AddChild("WeaponContainer"));
+    hero.WeaponContainer->SetLocalPosition({0, hero.Height * 0.55f, 0});
+    // Both turn actions: the equipped weapon switches one on at each spawn.
+    AddMelee(root);
+    AddShooting(root, hero.Height * 0.35f);
+    // TODO(combat): hitFX, battleShieldFx and restHealVisual once the hit and shield effects exist.
+}
+
+void BuildRival(engine::Node& root) {
+    root.SetName("Player_AI_1");
+    auto& rival = root.Add<PlayerAI>();
+    rival.UnitID = "Player_AI_1";
+    // Without it the rival never chases the player.
+    rival.SmartAgent = true;
+    engine::RigPlayer& figure = AddFigure(root, "rigs/hero.json", "Rival", HeroScale);
+    figure.SetSkin("Rival", "Weapon/Pistol");
+    FitBody(rival, figure, HeroScale);
+    rival.WeaponContainer = engine::Ref<engine::Node>(root.AddChild("WeaponContainer"));
+    rival.WeaponContainer->SetLocalPosition({0, rival.Height * 0.55f, 0});
+    AddShooting(root, rival.Height * 0.35f);
+}
+
+void BuildEnemy(engine::Node& root, const EnemyTemplate& entry) {
+    root.SetName(std::string(entry.id));
+    Agent& agent = entry.boss ? static_cast<Agent&>(root.Add<Boss>()) : root.Add<Enemy>();
+    agent.UnitID = std::string(entry.id);
+    engine::RigPlayer& figure = AddFigure(root, std::string(entry.rig), "Default", entry.scale);
+    FitBody(agent, figure, entry.scale);
+    if (entry.attack == EnemyAttack::Ranged)
+        AddShooting(root, agent.Height * 0.5f);
+    else
+        AddMelee(root);
+}
+
+void BuildWeapon(engine::Node& root, const WeaponTemplate& entry) {
+    root.SetName(std::string(entry.id));
+    auto& weapon = root.Add<Weapon>();
+    weapon.UnitID = std::string(entry.id);
+    for (int level = 1; level <= WeaponLevels; ++level)
+        weapon.VisualWeapon.push_back(std::string(entry.picture) + "_" + std::to_string(level) + ".svg");
+    // The idle hover moves the pivot; the picture hangs under it, its grip at the pivot.
+    engine::Node& pivot = root.AddChild(Weapon::IdlePivotName);
+    engine::Node& model = pivot.AddChild("Model");
+    auto& sprite = model.Add<engine::SpriteRenderer>();
+    const glm::vec2 size = entry.pictureSize * (WeaponLength / std::max(entry.pictureSize.x, entry.pictureSize.y));
+    sprite.SetSprite(kit::Picture(weapon.VisualWeapon.front(), entry.pictureSize));
+    // A fixed world size, so that every level's picture shows at the same size.
+    sprite.SetSize(size);
+    sprite.SetPivot({0.35f, 0.5f});
+    weapon.spriteRenderer = engine::Ref<engine::Component>(sprite);
+    if (entry.shoots) {
+        engine::Node& muzzle = pivot.AddChild("FirePoint");
+        muzzle.SetLocalPosition({size.x * 0.65f, size.y * 0.2f, 0});
+    }
+    // TODO(combat): the weapon's turn action (Action_Weapon with its attack animation asset), its trail for
+    // overhead swings and its attack effect; until then a weapon attacks through the battle without animation.
+}
+
+} // namespace
+
+std::span<const EnemyTemplate> EnemyTemplates() { return Enemies; }
+std::span<const WeaponTemplate> WeaponTemplates() { return Weapons; }
+
+std::string UnitTemplatePath(std::string_view unitId) { return "Units/" + std::string(unitId); }
+std::string WeaponTemplatePath(std::string_view weaponId) { return "Units/Weapons/" + std::string(weaponId); }
+
+void RegisterUnitTemplates() {
+    if (engine::World::HasTemplate(UnitTemplatePath("Agent_Guard"))) return;
+    engine::World::RegisterTemplate(UnitTemplatePath("Agent_Guard"), BuildHero);
+    engine::World::RegisterTemplate(UnitTemplatePath("Player_AI_1"), BuildRival);
+    for (const EnemyTemplate& entry : Enemies)
+        engine::World::RegisterTemplate(UnitTemplatePath(entry.id),
+                                        [&entry](engine::Node& root) { BuildEnemy(root, entry); });
+    for (const WeaponTemplate& entry : Weapons)
+        engine::World::RegisterTemplate(WeaponTemplatePath(entry.id),
+                                        [&entry](engine::Node& root) { BuildWeapon(root, entry); });
+}
+
+} // namespace marlow
