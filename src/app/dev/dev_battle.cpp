@@ -7,6 +7,7 @@
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
 #include "combat/units/agent.h"
+#include "combat/units/agent_config.h"
 #include "combat/units/unit_manager.h"
 #include "engine/core/log.h"
 #include "engine/render/box_renderer.h"
@@ -46,7 +47,7 @@ engine::BoxRenderer& Box(engine::Node& parent, std::string name, glm::vec3 at, g
 void BuildRoom(engine::Node& stage) {
     engine::Node& cameraNode = stage.AddChild("Camera");
     cameraNode.SetTag("MainCamera");
-    cameraNode.SetLocalPosition({0, 0.2f, -11});
+    cameraNode.SetLocalPosition({0, -0.2f, -8.5f});
     auto& camera = cameraNode.Add<engine::Camera>();
     camera.SetFieldOfView(30);
     camera.SetFarClip(100);
@@ -115,10 +116,20 @@ private:
         node.SetWorldPosition({x, FloorY, 0});
         auto& squad = node.Add<GroupUnit>();
         for (const char* id : members)
-            if (auto* agent = UnitManager::SpawnAgent<Agent>(id, node.WorldPosition(), &GetNode()))
+            if (auto* agent = UnitManager::SpawnAgent<Agent>(id, node.WorldPosition(), &GetNode())) {
+                StandInForMissingProfileStats(*agent);
                 squad.AddNewTeamMember(nullptr, agent);
+            }
         squads_.push_back(engine::Ref<GroupUnit>(squad));
         return squad;
+    }
+    // A hero spawns with the profile's stats; a profile that has none yet would send it in with no health.
+    static void StandInForMissingProfileStats(Agent& agent) {
+        if (agent.GetMaxStat(StatType::Health) > 0 || !agent.agentConfig) return;
+        // TODO(progression): the talents' base stats fill the profile; then this stand-in goes.
+        for (const auto& [type, value] : agent.agentConfig->Stats)
+            agent.SetBaseStat(type, value);
+        agent.Stats->ResetMaxHealth();
     }
     void ClearSquads() {
         for (auto& squad : squads_)
