@@ -1,5 +1,7 @@
 #include "foundation/config/config_manager.h"
 
+#include "battlebag/battle_bag_craft.h"
+#include "battlebag/battle_bag_upgrade_config.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/weapon_inventory_config.h"
 #include "combat/units/agent_config.h"
@@ -57,10 +59,14 @@ void ConfigManager::ReadLocalConfigs() {
     // 11. TODO(rooms): PowerUpConfig = ReadConfig of ConfigDict<PowerUpConfig> "PowerUpConfig"; each non-null
     // entry's Id = its key; null when missing, and that step is skipped.
     // 12. TODO(rooms): RoguelikeTierConfig = ReadConfig "RoguelikeTierConfig" or RoguelikeTierConfig::CreateDefault().
-    // 13. TODO(battlebag): BattleBagUpgradeConfig = ReadConfig or BattleBagUpgradeConfig::CreateDefault().
+    // 13. The bag's expansion tiers.
+    battleBagUpgradeConfig_ = ConfigHelpers<marlow::BattleBagUpgradeConfig>::ReadConfig("BattleBagUpgradeConfig");
+    if (!battleBagUpgradeConfig_) battleBagUpgradeConfig_ = marlow::BattleBagUpgradeConfig::CreateDefault();
     // 14. TODO(run): BuildingTimeConfig = ReadConfig or BuildingTimeConfig::CreateDefault().
     // 15-16. TODO(sidemodes): SideModeFarmBPConfig, SideModeFarmGoldConfig = ReadConfig or a new object.
-    // 17. TODO(battlebag): BattleBagCraftConfig = ReadConfig or BattleBagCraftConfig::CreateDefault().
+    // 17. The bag's craft costs.
+    battleBagCraftConfig_ = ConfigHelpers<marlow::BattleBagCraftConfig>::ReadConfig("BattleBagCraftConfig");
+    if (!battleBagCraftConfig_) battleBagCraftConfig_ = marlow::BattleBagCraftConfig::CreateDefault();
     // 18. TODO(combat): WeaponCombatProfiles = ReadConfig of ConfigDict<WeaponCombatProfile> "WeaponCombatProfile",
     // empty when missing.
     // 19. TODO(combat): WeaponSkillConfigs = WeaponSkillConfigDeserializer::ReadFromResources("WeaponSkillConfig")

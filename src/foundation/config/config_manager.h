@@ -13,6 +13,8 @@
 
 namespace marlow {
 
+struct BattleBagUpgradeConfig;
+struct BattleBagCraftConfig;
 struct AgentConfig;
 struct EnergyConfig;
 struct ItemConfig;
@@ -52,10 +54,18 @@ public:
     // The inventory's Weapons; empty without a document.
     static const tsl::ordered_map<std::string, WeaponInventoryEntry>& WeaponInventoryEntries();
     // TODO(rooms): LevelInBattleConfig, PowerUpConfig (ConfigDict<PowerUpConfig>), RoguelikeTierConfig.
-    // TODO(battlebag): BattleBagUpgradeConfig.
+    // The bag's expansion tiers; the built-in table when the document is missing.
+    static const std::shared_ptr<marlow::BattleBagUpgradeConfig>& BattleBagUpgradeConfig() { return battleBagUpgradeConfig_; }
+    static void SetBattleBagUpgradeConfig(std::shared_ptr<marlow::BattleBagUpgradeConfig> config) {
+        battleBagUpgradeConfig_ = std::move(config);
+    }
     // TODO(run): BuildingTimeConfig.
     // TODO(sidemodes): SideModeFarmBPConfig, SideModeFarmGoldConfig.
-    // TODO(battlebag): BattleBagCraftConfig.
+    // The bag's craft costs; the built-in costs when the document is missing.
+    static const std::shared_ptr<marlow::BattleBagCraftConfig>& BattleBagCraftConfig() { return battleBagCraftConfig_; }
+    static void SetBattleBagCraftConfig(std::shared_ptr<marlow::BattleBagCraftConfig> config) {
+        battleBagCraftConfig_ = std::move(config);
+    }
     // TODO(combat): WeaponCombatProfiles (ConfigDict<WeaponCombatProfile>, "WeaponCombatProfile"), WeaponSkillConfigs
     // (ConfigDict<SkillBaseConfig>, "WeaponSkillConfig").
     // The older per-level documents of the folder "LevelConfig"; nothing reads them.
@@ -101,6 +111,8 @@ private:
     inline static std::shared_ptr<marlow::CampaignConfig> campaignConfig_;
     inline static std::shared_ptr<marlow::WeaponInventoryConfig> weaponInventoryConfig_;
     inline static ConfigDict<LevelConfig> levelConfigs_;
+    inline static std::shared_ptr<marlow::BattleBagUpgradeConfig> battleBagUpgradeConfig_;
+    inline static std::shared_ptr<marlow::BattleBagCraftConfig> battleBagCraftConfig_;
 };
 
 } // namespace marlow

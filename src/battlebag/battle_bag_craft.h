@@ -1,0 +1,78 @@
+// The run's recycle resource (earned by recycling bag items, spent on expansion tiers and crafts; never coins),
+// the craft settings (the tuning document "BattleBagCraftConfig"), the run's craft counter and the roll of craft
+// offers. Both run stores are cleared at every run reset and saved in the run checkpoint.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battlebag/battle_bag_item_data.h"
+#include "engine/json/record.h"
+
+namespace marlow {
+
+struct RewardData;
+class RoomMap;
+
+class BuildingRecycleRunState {
+public:
+    static int32_t TotalResource() { return total_; }
+    static void Clear() { total_ = 0; }
+    static void SetTotalResource(int32_t value) { total_ = std::max(0, value); }
+    // Adds a positive amount outside side-mode runs (where the total never grows); no log.
+    static void AddResource(int32_t amount);
+    // Costs below 1 are free.
+    static bool CanAfford(int32_t cost) { return cost < 1 || total_ >= cost; }
+    static bool TrySpend(int32_t cost);
+    // 0 for a missing item or definition, a room key, or in a side-mode run; else the configured value or
+    // 2^(tier-1).
+    static int32_t GetValueFromItem(const BattleBagItemData* item);
+    // Adds and logs who granted it; nothing below 1 or in a side-mode run.
+    static void GrantResource(int32_t amount, std::string_view source, std::string_view itemId);
+    // Grants the item's value; the amount granted.
+    static int32_t AddFromItem(const BattleBagItemData* item, std::string_view source);
+
+private:
+    inline static int32_t total_ = 0;
+};
+
+struct BattleBagCraftConfig {
+    // The first, second, third... craft of a run; past the end the last repeats. A document's list replaces this
+    // one whole, so a shipped list sets the first costs too.
+    std::vector<int32_t> RecycleCosts{5, 7, 10};
+    // Whether a craft paid by an ad asks for confirmation first.
+    bool RequireConfirmCraftWithAd = true;
+    RECORD(RecycleCosts, RequireConfirmCraftWithAd)
+
+    static std::shared_ptr<BattleBagCraftConfig> CreateDefault() { return std::make_shared<BattleBagCraftConfig>(); }
+    // The loaded document when its list has an entry, else a new default.
+    static std::shared_ptr<const BattleBagCraftConfig> Resolve();
+    // 0 for an empty list.
+    int32_t GetCostForCraftCount(int32_t craftCount) const;
+    // The cost of the run's next craft.
+    int32_t GetNextCraftCost() const;
+};
+
+class BattleBagCraftRunState {
+public:
+    static int32_t CraftCount() { return count_; }
+    static void Clear() { count_ = 0; }
+    static void SetCraftCount(int32_t value) { count_ = std::max(0, value); }
+    static void RegisterSuccessfulCraft() { ++count_; }
+
+private:
+    inline static int32_t count_ = 0;
+};
+
+class BattleBagCraftOffers {
+public:
+    // A fresh set of offers rolled for the room from the run's room reward settings, on a seed of its own.
+    static std::vector<BattleBagItemRef> RollForRoom(const RoomMap* room);
+    // Each pickable reward with a code gives round-half-even(RewardValue) offers, at least one.
+    static std::vector<BattleBagItemRef> ConvertPickableRewards(const std::vector<RewardData>* rewards);
+};
+
+} // namespace marlow
