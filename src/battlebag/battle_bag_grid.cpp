@@ -10,8 +10,8 @@
 
 namespace marlow {
 
-const std::vector<BagCell> BattleBagGrid::NudgeCellOffsets = {{1, 0},  {-1, 0}, {0, 1},  {0, -1},
-                                                              {1, 1},  {1, -1}, {-1, 1}, {-1, -1}};
+const std::vector<BagCell> BattleBagGrid::NudgeCellOffsets = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                                              {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 BattleBagGrid::BattleBagGrid(std::shared_ptr<BattleBagData> data) : _data(std::move(data)) {
     if (!_data) throw std::invalid_argument("data");
@@ -60,7 +60,8 @@ bool BattleBagGrid::TryGetSkillCellForBuffType(SkillCellBuffType buffType, BagCe
 }
 
 int BattleBagGrid::CountOccupiedCells() const {
-    return int(std::count_if(_occupancy.begin(), _occupancy.end(), [](const std::string& uid) { return !uid.empty(); }));
+    return int(
+        std::count_if(_occupancy.begin(), _occupancy.end(), [](const std::string& uid) { return !uid.empty(); }));
 }
 
 BattleBagItemRef BattleBagGrid::GetItemData(const std::string& uid) const {
@@ -141,7 +142,8 @@ bool BattleBagGrid::TryFindFirstPlacement(const BattleBagItemSO* cfg, BagCell& p
     return false;
 }
 
-void BattleBagGrid::AppendAllPlacements(const BattleBagItemSO* cfg, std::vector<std::pair<BagCell, int>>* buffer) const {
+void BattleBagGrid::AppendAllPlacements(const BattleBagItemSO* cfg,
+                                        std::vector<std::pair<BagCell, int>>* buffer) const {
     if (!cfg || !buffer) return;
     for (BagCell anchor : _enabledCells)
         if (CanPlace(cfg, anchor, 0)) buffer->emplace_back(anchor, 0);

@@ -66,8 +66,7 @@ void BattleBagUpgradeLogic::GetRemainingPaddingBudget(const BagCellSet* cells, B
 }
 
 void BattleBagUpgradeLogic::ComputeTierSearchFrames(int baseWidth, int baseHeight, BagCell baseOrigin,
-                                                    const BagCellSet* cells,
-                                                    const BattleBagPaddingSplit& tierIncrement,
+                                                    const BagCellSet* cells, const BattleBagPaddingSplit& tierIncrement,
                                                     BagCell& previousOrigin, int& previousWidth, int& previousHeight,
                                                     BagCell& currentOrigin, int& currentWidth, int& currentHeight) {
     const int w = std::max(baseWidth, 1);
@@ -235,9 +234,8 @@ void BattleBagUpgradeLogic::ComputeUpgradeFrame(int baseWidth, int baseHeight, i
     searchOrigin = {GetCenterOffset(canvasWidth, searchWidth), GetCenterOffset(canvasHeight, searchHeight)};
 }
 
-BattleBagUpgradeLogic::BagVisualAnchorMode BattleBagUpgradeLogic::DetectVisualAnchorMode(int, int baseHeight,
-                                                                                         BagCell baseOrigin,
-                                                                                         const BagCellSet* cells) {
+BattleBagUpgradeLogic::BagVisualAnchorMode
+BattleBagUpgradeLogic::DetectVisualAnchorMode(int, int baseHeight, BagCell baseOrigin, const BagCellSet* cells) {
     int minX, minY, maxX, maxY;
     if (!TryGetEnabledBounds(cells, minX, minY, maxX, maxY)) return BagVisualAnchorMode::Center;
     const int top = baseOrigin.y + baseHeight;

@@ -33,8 +33,8 @@ public:
 
     static bool TryGetEnabledBounds(const BagCellSet* cells, int& minX, int& minY, int& maxX, int& maxY);
     // The padding the cells use around the base rectangle, per side.
-    static void InferPaddingSplitFromEnabled(const BagCellSet* cells, BagCell baseOrigin, int baseWidth,
-                                             int baseHeight, BattleBagPaddingSplit& paddingSplit);
+    static void InferPaddingSplitFromEnabled(const BagCellSet* cells, BagCell baseOrigin, int baseWidth, int baseHeight,
+                                             BattleBagPaddingSplit& paddingSplit);
     static void GetRemainingPaddingBudget(const BagCellSet* cells, BagCell baseOrigin, int baseWidth, int baseHeight,
                                           int paddingCapX, int paddingCapY, int& remainX, int& remainY);
     static void ComputeTierSearchFrames(int baseWidth, int baseHeight, BagCell baseOrigin, const BagCellSet* cells,

@@ -55,7 +55,9 @@ public:
     static const tsl::ordered_map<std::string, WeaponInventoryEntry>& WeaponInventoryEntries();
     // TODO(rooms): LevelInBattleConfig, PowerUpConfig (ConfigDict<PowerUpConfig>), RoguelikeTierConfig.
     // The bag's expansion tiers; the built-in table when the document is missing.
-    static const std::shared_ptr<marlow::BattleBagUpgradeConfig>& BattleBagUpgradeConfig() { return battleBagUpgradeConfig_; }
+    static const std::shared_ptr<marlow::BattleBagUpgradeConfig>& BattleBagUpgradeConfig() {
+        return battleBagUpgradeConfig_;
+    }
     static void SetBattleBagUpgradeConfig(std::shared_ptr<marlow::BattleBagUpgradeConfig> config) {
         battleBagUpgradeConfig_ = std::move(config);
     }

@@ -1,5 +1,7 @@
 #include "items/view/ui_card_item.h"
 
+#include "battlebag/battle_bag_item_so.h"
+
 #include <cmath>
 
 #include "engine/core/format.h"
@@ -53,8 +55,12 @@ std::string RewardIconOf(const RewardData& reward, const std::string& code) {
                 !icon.empty())
                 return icon;
     }
-    // TODO(battlebag): a Chest reward takes the icon of BattleBagItemSO.GetPresentationForChestTypeId(code), and any
-    // other the icon of the bag item BattleBagItemSO.GetFromID(code + "_1"), before the item icon of the code.
+    if (reward.RewardType == RewardType::Chest) {
+        if (const auto* chest = BattleBagItemSO::GetPresentationForChestTypeId(code); chest && !chest->Icon().empty())
+            return chest->Icon();
+    } else if (const auto* bagItem = BattleBagItemSO::GetFromID(code + "_1"); bagItem && !bagItem->Icon().empty()) {
+        return bagItem->Icon();
+    }
     return SpriteStoreConfig::TryGetItemIcon(code);
 }
 

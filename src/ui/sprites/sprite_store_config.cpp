@@ -1,5 +1,7 @@
 #include "ui/sprites/sprite_store_config.h"
 
+#include "battlebag/battle_bag_item_so.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -189,9 +191,16 @@ std::string SpriteStoreConfig::GetFeatureUnlockDisplayName(std::string_view feat
     if (Loc::TryGet("feature_unlock_name_" + LowerInvariant(featureId), text)) return text;
     FeatureUnlockPresentationEntry entry;
     if (TryGetFeatureUnlockPresentation(featureId, entry) && !entry.DisplayName.empty()) return entry.DisplayName;
-    // TODO(battlebag): the DisplayName of BattleBagItemSO::GetFromID(featureId + "_1") when it exists and is not
-    // empty.
+    if (const auto* item = BattleBagItemSO::GetFromID(std::string(featureId) + "_1");
+        item && !item->DisplayName().empty())
+        return item->DisplayName();
     return std::string(featureId);
+}
+
+const BattleBagColors& SpriteStoreConfig::GetBagColors() {
+    const auto* asset = Load();
+    if (asset && asset->battleBagColors) return *asset->battleBagColors;
+    return BattleBagColors::Fallback();
 }
 
 std::string SpriteStoreConfig::GetSideModeItemPrefab(std::string_view code) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "battlebag/battle_bag_settings.h"
 #include "campaign/model/ranking_type.h"
 #include "campaign/model/theme_type.h"
 #include "engine/json/record.h"
@@ -106,8 +107,8 @@ public:
     SpriteColor roomGraphDepthColorMid{1, 0.82f, 0.35f, 1};
     SpriteColor roomGraphDepthColorDeep{0.92f, 0.38f, 0.38f, 1};
     int32_t roomGraphDepthColorNormalizeMax = 8;
-    // TODO(battlebag): battleBagColors (BattleBagColors, defaulting to a new colour set) and GetBagColors(), which
-    // gives it or BattleBagColors::Fallback.
+    // The bag's cell, preview and value-change colours.
+    std::optional<BattleBagColors> battleBagColors = BattleBagColors{};
     std::optional<AfkRewardTierFrames> afkRewardTierFrames = AfkRewardTierFrames{};
     std::optional<GeneralTierFrames> generalTierFrames = GeneralTierFrames{};
     std::string inventoryEmptySlotBox;
@@ -121,9 +122,9 @@ public:
            ZoneThemeIcons, ZoneDetailBackgrounds, ChapterPackBanners, ChapterPackArts, roomHighlightStandardColor,
            roomHpLossLowPercent, roomHpLossMediumPercent, roomHpLossHighPercent, roomHpLossLowColor,
            roomHpLossMediumColor, roomHpLossHighColor, roomGraphDepthColorShallow, roomGraphDepthColorMid,
-           roomGraphDepthColorDeep, roomGraphDepthColorNormalizeMax, afkRewardTierFrames, generalTierFrames,
-           inventoryEmptySlotBox, equipmentTypeIcons, chapterTowerIcons, featureUnlockPresentation, sideModeItems,
-           InlineSprites)
+           roomGraphDepthColorDeep, roomGraphDepthColorNormalizeMax, battleBagColors, afkRewardTierFrames,
+           generalTierFrames, inventoryEmptySlotBox, equipmentTypeIcons, chapterTowerIcons, featureUnlockPresentation,
+           sideModeItems, InlineSprites)
 
     // ---- loading
     // The asset: read from "SpriteStoreConfig" on the first call and kept; null when missing or unreadable.
@@ -152,6 +153,8 @@ public:
     static bool HasFeatureUnlockPresentation(std::string_view featureId);
     static std::string TryGetFeatureUnlockIcon(std::string_view featureId);
     static std::string GetFeatureUnlockDisplayName(std::string_view featureId);
+    // The configured bag colours, else BattleBagColors::Fallback().
+    static const BattleBagColors& GetBagColors();
     static std::string GetSideModeItemPrefab(std::string_view code);
     static std::string GetSideModeBackground(std::string_view code);
     // The icon of an item code, or of the icon id its definition names; none, silently, when neither has one.
