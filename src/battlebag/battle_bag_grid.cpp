@@ -232,7 +232,9 @@ BattleBagItemRef BattleBagGrid::Lift(const std::string& uid) {
     return nullptr;
 }
 
-bool BattleBagGrid::TryPlace(const BattleBagItemRef& item) {
+bool BattleBagGrid::TryPlace(const BattleBagItemRef& itemIn) {
+    // A copy: the caller may pass an element of the item list, which this call rearranges.
+    const BattleBagItemRef item = itemIn;
     if (!Placeable(item)) return false;
     auto& items = _data->items;
     // A uid should occur once; every copy goes before placing, and the earlier one comes back on failure.
@@ -278,8 +280,9 @@ bool BattleBagGrid::TryMove(const std::string& uid, BagCell newPos, int newRotat
     return fits;
 }
 
-bool BattleBagGrid::TryNudgeUniqueOccupantThenPlace(const BattleBagItemRef& itemToPlace, BagCell destAnchor,
+bool BattleBagGrid::TryNudgeUniqueOccupantThenPlace(const BattleBagItemRef& itemIn, BagCell destAnchor,
                                                     int destRotation) {
+    const BattleBagItemRef itemToPlace = itemIn;
     if (!Placeable(itemToPlace) || Contains(itemToPlace->uid)) return false;
     const std::string occupantUid = GetUniqueOccupantUidUnderFootprint(itemToPlace->Config(), destAnchor, destRotation);
     if (occupantUid.empty() || occupantUid == itemToPlace->uid) return false;
@@ -305,9 +308,10 @@ bool BattleBagGrid::TryNudgeUniqueOccupantThenPlace(const BattleBagItemRef& item
     return false;
 }
 
-bool BattleBagGrid::TrySwapLiftedWithOccupantAt(const BattleBagItemRef& lifted, BagCell targetAnchor,
+bool BattleBagGrid::TrySwapLiftedWithOccupantAt(const BattleBagItemRef& liftedIn, BagCell targetAnchor,
                                                 BagCell liftedOriginalAnchor, int liftedOriginalRotation,
                                                 int liftedCommitRotation) {
+    const BattleBagItemRef lifted = liftedIn;
     if (!Placeable(lifted) || Contains(lifted->uid)) return false;
     const std::string occupantUid =
         GetUniqueOccupantUidUnderFootprint(lifted->Config(), targetAnchor, liftedCommitRotation);
@@ -343,9 +347,10 @@ bool BattleBagGrid::TrySwapLiftedWithOccupantAt(const BattleBagItemRef& lifted, 
     return false;
 }
 
-bool BattleBagGrid::TryPlaceDisplacingOccupants(const BattleBagItemRef& itemToPlace,
+bool BattleBagGrid::TryPlaceDisplacingOccupants(const BattleBagItemRef& itemIn,
                                                 std::vector<BattleBagItemRef>* displaced,
                                                 const std::function<bool(const BattleBagItemRef&)>& canDisplace) {
+    const BattleBagItemRef itemToPlace = itemIn;
     if (!Placeable(itemToPlace) || !displaced || Contains(itemToPlace->uid)) return false;
     const std::vector<BagCell> footprint = itemToPlace->GetOccupiedCells();
     if (footprint.empty()) return false;

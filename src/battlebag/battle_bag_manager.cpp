@@ -269,8 +269,11 @@ BattleBagItemRef BattleBagManager::GetMergeTarget(const BattleBagItemData* lifte
     return GetMergeTarget(Grid().get(), lifted, position, rotation);
 }
 
-bool BattleBagManager::TryMergeIntoGrid(BattleBagGrid* grid, const BattleBagItemRef& lifted,
-                                        const BattleBagItemRef& target) {
+bool BattleBagManager::TryMergeIntoGrid(BattleBagGrid* grid, const BattleBagItemRef& liftedIn,
+                                        const BattleBagItemRef& targetIn) {
+    // Copies: the caller may pass elements of the grid's item list, which the merge rearranges.
+    const BattleBagItemRef lifted = liftedIn;
+    const BattleBagItemRef target = targetIn;
     if (!grid || !CanMerge(lifted.get(), target.get())) return false;
     const BagCell anchor = target->gridPosition;
     const int rotation = target->rotation;
