@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "battlebag/battle_bag_craft.h"
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_settings.h"
+#include "battlebag/battle_bag_upgrade_config.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/weapon_inventory_config.h"
 #include "combat/units/agent_config.h"
@@ -364,6 +369,35 @@ std::vector<ShippedDocument> ShippedDocuments() {
         {"Configs/AgentConfig/Heroes.json", AgentDefinitionProblems},
         {"Configs/AgentConfig/Enemies.json", AgentDefinitionProblems},
         {"Configs/AgentConfig/Bosses.json", AgentDefinitionProblems},
+        {"Configs/BattleBagUpgradeConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::BattleBagUpgradeConfig>(
+                 file, [](const marlow::BattleBagUpgradeConfig& config, std::vector<std::string>& problems) {
+                     if (config.Upgrades.empty()) problems.push_back("BattleBagUpgradeConfig: no tiers");
+                     for (const auto& tier : config.Upgrades)
+                         if (tier.SlotsToUnlock < 1)
+                             problems.push_back("BattleBagUpgradeConfig: a tier unlocks nothing");
+                 });
+         }},
+        {"Configs/BattleBagCraftConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::BattleBagCraftConfig>(
+                 file, [](const marlow::BattleBagCraftConfig& config, std::vector<std::string>& problems) {
+                     if (config.RecycleCosts.empty()) problems.push_back("BattleBagCraftConfig: no costs");
+                 });
+         }},
+        {"BattleBag/BattleBagDragFeel.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::BattleBagDragFeelSO>(
+                 file, [](const marlow::BattleBagDragFeelSO& feel, std::vector<std::string>& problems) {
+                     engine::tween::Ease ease;
+                     for (const std::string* name : {&feel.dragFollowEase, &feel.dragReturnEase})
+                         if (!engine::tween::ParseEase(name->c_str(), ease))
+                             problems.push_back("BattleBagDragFeel: unknown ease " + *name);
+                 });
+         }},
+        {"BattleBag/RunEndBagPresentation.json",
+         [](const std::string& file) { return ReadProblems<marlow::RunEndBagPresentationSO>(file); }},
     };
 }
 
@@ -387,6 +421,96 @@ TEST(Content, TheGameLoadsItsDocumentsWithoutAWarning) {
     for (const auto& entry : engine::Log::History())
         EXPECT_EQ(entry.Level, engine::LogLevel::Info) << entry.Message;
     EXPECT_NE(marlow::ConfigManager::GameConfig(), nullptr);
+}
+
+// ---- bag items
+
+std::vector<std::string> BagItemDocuments() {
+    std::vector<std::string> documents;
+    for (const std::string& file : platform::ResourceStore::Main().List("BattleBag", {".json"}))
+        if (file != "BattleBag/BattleBagDragFeel.json" && file != "BattleBag/RunEndBagPresentation.json")
+            documents.push_back(file);
+    return documents;
+}
+
+bool HasText(const std::string& key) {
+    std::string text;
+    return marlow::Loc::TryGet(key, text) && !text.empty();
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+TEST(Content, EveryBagItemReadsCleanlyAndHasItsPictureAndTexts) {
+    marlow::LocalizationManager::Instance().Load();
+    const std::vector<std::string> documents = BagItemDocuments();
+    ASSERT_GT(documents.size(), 100u);
+    for (const std::string& file : documents)
+        for (const std::string& problem : ReadProblems<marlow::BattleBagItemSO>(file))
+            ADD_FAILURE() << problem;
+    const size_t logged = engine::Log::History().size();
+    const auto all = marlow::BattleBagItemSO::All();
+    EXPECT_EQ(all.size(), documents.size()) << "every document registers under an id of its own";
+    for (size_t i = logged; i < engine::Log::History().size(); ++i)
+        EXPECT_EQ(engine::Log::History()[i].Level, engine::LogLevel::Info) << engine::Log::History()[i].Message;
+
+    std::map<std::string, std::vector<const marlow::BattleBagItemSO*>> byBase;
+    for (const auto* item : all) {
+        const std::string& id = item->ConfigId();
+        EXPECT_FALSE(item->Icon().empty()) << id << " has no icon";
+        EXPECT_TRUE(platform::ResourceStore::Main().Exists(item->Icon())) << id << ": no picture " << item->Icon();
+        EXPECT_TRUE(HasText("item_name_" + Lower(item->BaseId()))) << id << ": no name text";
+        EXPECT_TRUE(HasText("item_desc_" + Lower(item->BaseId()))) << id << ": no description text";
+        const auto shape = item->GetShapeCopy();
+        EXPECT_NE(std::find(shape.begin(), shape.end(), marlow::BagCell{0, 0}), shape.end()) << id << " lacks (0,0)";
+        for (marlow::BagCell cell : shape)
+            EXPECT_TRUE(cell.x >= 0 && cell.y >= 0 && cell.x < 6 && cell.y < 4) << id << " does not fit a 6x4 bag";
+        byBase[item->BaseId()].push_back(item);
+    }
+    for (const auto& [base, tiers] : byBase) {
+        if (tiers.size() == 1 && tiers.front()->ConfigId() == base) continue; // untiered
+        std::set<int> levels;
+        for (const auto* tier : tiers) {
+            levels.insert(marlow::BattleBagItemSO::ParseTierSuffix(tier));
+            EXPECT_EQ(tier->GetShapeCopy(), tiers.front()->GetShapeCopy()) << base << ": shapes differ across tiers";
+        }
+        EXPECT_EQ(*levels.begin(), 1) << base;
+        EXPECT_EQ(*levels.rbegin(), int(levels.size())) << base << ": a gap in its tiers";
+        EXPECT_LE(levels.size(), 5u) << base << ": the rarity table has five tiers";
+    }
+}
+
+TEST(Content, TheBagCatalogueHasEveryItemTheGameNames) {
+    using marlow::BattleBagItemSO;
+    for (const char* base :
+         {"Handgun",  "Rifle",  "Shotgun", "Revolver", "Knife",   "Machete",    "Bat",         "SMG",    "Shield",
+          "Armor",    "Helmet", "Gloves",  "Boots",    "Belt",    "Binoculars", "BoostDamage", "Bottle", "CannedFood",
+          "DishSoap", "Door",   "Fire",    "Fuse",     "Measure", "Skateboard", "Star",        "Watch"}) {
+        EXPECT_NE(BattleBagItemSO::GetFromID(std::string(base) + "_1"), nullptr) << base;
+        EXPECT_TRUE(platform::ResourceStore::Main().Exists("items/bag/" + std::string(base) + ".svg")) << base;
+    }
+    ASSERT_NE(BattleBagItemSO::GetFromID("Gear"), nullptr);
+    EXPECT_EQ(BattleBagItemSO::GetFromID("Gear_2"), nullptr) << "gear must not merge";
+    ASSERT_NE(BattleBagItemSO::GetFromID("RoomKey"), nullptr);
+    EXPECT_TRUE(BattleBagItemSO::GetFromID("RoomKey")->IsRoomKey());
+    EXPECT_NE(BattleBagItemSO::GetFromID("Chest_1"), nullptr);
+    for (const char* chest : {"CHEST_1", "CHEST_2", "CHEST_3", "CHEST_4", "CHEST_5"})
+        EXPECT_NE(BattleBagItemSO::GetPresentationForChestTypeId(chest), nullptr) << chest;
+    std::set<marlow::BlueprintFragmentType> fragments;
+    bool shield = false, booster = false, moveHeal = false, battleHeal = false, collectable = false;
+    for (const auto* item : BattleBagItemSO::All()) {
+        if (item->IsBlueprintFragment()) fragments.insert(item->BlueprintFragmentType());
+        shield |= item->IsShieldSource();
+        booster |= item->IsCoinValueBoostSource() && item->LocalizedDescription().find("{#}") != std::string::npos &&
+                   item->Description().find("{#}") != std::string::npos;
+        moveHeal |= item->IsRoomMoveHealSource();
+        battleHeal |= item->IsBattleStartHealSource();
+        collectable |= item->Collectable();
+    }
+    EXPECT_EQ(fragments.size(), 7u);
+    EXPECT_TRUE(shield && booster && moveHeal && battleHeal && collectable);
 }
 
 } // namespace

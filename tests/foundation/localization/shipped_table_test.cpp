@@ -15,8 +15,14 @@
 namespace marlow {
 namespace {
 
+// Screens replace these tokens by plain substitution before a text is formatted (a coin booster's "{#}" percent).
+std::string WithoutScreenTokens(const std::string& text) {
+    static const std::regex token(R"(\{#\d*\}|\{threshold\})");
+    return std::regex_replace(text, token, "");
+}
+
 std::multiset<std::string> Placeholders(const std::string& text) {
-    static const std::regex placeholder(R"(\{\d+[^{}]*\})");
+    static const std::regex placeholder(R"(\{(\d+[^{}]*|#\d*|threshold)\})");
     std::multiset<std::string> found;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
         found.insert(it->str());
@@ -35,7 +41,8 @@ TEST(ShippedLocalization, EveryKeyHasAllThreeLanguagesWithTheSamePlaceholders) {
         for (const char* language : {"en", "br", "ru"}) {
             ASSERT_TRUE(row.contains(language) && !row.at(language).empty()) << key << " lacks " << language;
             EXPECT_EQ(Placeholders(row.at(language)), english) << key << " in " << language;
-            EXPECT_FALSE(PlaceholderProblem(row.at(language), 10)) << key << " in " << language; // well formed
+            EXPECT_FALSE(PlaceholderProblem(WithoutScreenTokens(row.at(language)), 10))
+                << key << " in " << language; // well formed
         }
     }
 }
