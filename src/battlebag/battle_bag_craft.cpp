@@ -78,6 +78,21 @@ std::vector<BattleBagItemRef> BattleBagCraftOffers::RollForRoom(const RoomMap* r
     return {};
 }
 
+bool BattleBagCraftOffers::TryCraft(const RoomMap* sourceRoom, bool paidByAd, std::vector<BattleBagItemRef>& offers) {
+    offers.clear();
+    const int32_t cost = BattleBagCraftConfig::Resolve()->GetNextCraftCost();
+    if (!paidByAd && !BuildingRecycleRunState::CanAfford(cost)) return false;
+    std::vector<BattleBagItemRef> rolled = RollForRoom(sourceRoom);
+    if (rolled.empty()) {
+        engine::Log::Warning("[BattleBagCraft] No offers rolled for current room.");
+        return false;
+    }
+    if (!paidByAd) BuildingRecycleRunState::TrySpend(cost);
+    BattleBagCraftRunState::RegisterSuccessfulCraft();
+    offers = std::move(rolled);
+    return true;
+}
+
 std::vector<BattleBagItemRef> BattleBagCraftOffers::ConvertPickableRewards(const std::vector<RewardData>* rewards) {
     std::vector<BattleBagItemRef> offers;
     if (!rewards) return offers;

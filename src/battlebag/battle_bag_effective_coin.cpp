@@ -150,7 +150,15 @@ std::string BattleBagCoinDisplay::FormatPickListCoinText(const BattleBagItemData
     if (!item) return {};
     const int bare = item->GetPriceItemExcludingMerchantBoost();
     const int shown = GetEffectiveCoinForDisplay(item, grid, std::nullopt, 0);
-    return Extensions_Number::FormatGold(shown) + ChangeTag(shown - bare) + " coins";
+    const int change = shown - bare;
+    const BattleBagColors& colors = SpriteStoreConfig::GetBagColors();
+    const std::string value = Extensions_Number::FormatGold(shown);
+    if (change >= 1)
+        return value + " <color=" + colors.ValuePreviewUpHex() + ">(+" + Extensions_Number::FormatGold(change) +
+               ")</color> coins";
+    if (change == 0) return value + " coins";
+    return value + " <color=" + colors.ValuePreviewDownHex() + ">(" + Extensions_Number::FormatGold(change) +
+           ")</color> coins";
 }
 
 void BattleBagCoinDisplay::RefreshOpenBattleBagUis() {

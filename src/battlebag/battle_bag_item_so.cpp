@@ -28,6 +28,8 @@ struct Registry {
     // Registration order is visible: mission icons take the first definition met of a display name.
     tsl::ordered_map<std::string, std::shared_ptr<const BattleBagItemSO>> _cache;
     std::optional<std::map<ChestType, const BattleBagItemSO*>> _chestPresentationByType;
+    // Every equipment type, for rolled blueprint types.
+    std::vector<EquipmentType> _allEquipmentTypes;
 };
 
 Registry& TheRegistry() {
@@ -80,8 +82,11 @@ std::vector<BagCell> BattleBagItemSO::GetShapeCopy() const {
 
 EquipmentType BattleBagItemSO::ResolveRunEndBlueprintType() const {
     if (!runEndBlueprintRandomType) return runEndBlueprintType;
-    constexpr auto types = engine::EnumEntries<EquipmentType>();
-    return types[size_t(engine::Random::Range(0, int(types.size())))].Value;
+    std::vector<EquipmentType>& types = TheRegistry()._allEquipmentTypes;
+    if (types.empty())
+        for (const auto& entry : engine::EnumEntries<EquipmentType>())
+            types.push_back(entry.Value);
+    return types[size_t(engine::Random::Range(0, int(types.size())))];
 }
 
 void BattleBagItemSO::ApplyIconPresentation(engine::ui::RectTransform* rect) const {

@@ -119,13 +119,14 @@ void BattleBagManager::HandleGridChanged(const engine::Ref<BagOwner>& owner) {
 
 BattleBagGridRef BattleBagManager::GetOrCreateGrid(BagOwner* owner) {
     if (!owner) return nullptr;
-    const std::optional<BagCell> size = runLink_.CurrentMapBagSize ? runLink_.CurrentMapBagSize() : std::nullopt;
+    const auto size = runLink_.CurrentMapBagSize ? runLink_.CurrentMapBagSize() : std::nullopt;
     if (!size) {
         engine::Log::Error("[BattleBag] GetOrCreateGrid: CurrMapInfor is null.");
         return nullptr;
     }
-    const int w = std::max(size->x, 1);
-    const int h = std::max(size->y, 1);
+    // Each player's grid is at least 1 by 1.
+    const int w = std::max(size->SizeBagWidth, 1);
+    const int h = std::max(size->SizeBagHeight, 1);
     if (Registered* entry = Find(owner)) {
         // An expanded bag keeps its base size, and so its grid.
         if (entry->Grid->BaseWidth() == w && entry->Grid->BaseHeight() == h) return entry->Grid;

@@ -32,8 +32,13 @@ using BagOwner = engine::Component;
 // What the bag needs of the run in progress. The run controller installs it; without it there is no run: no map
 // settings (so no grids) and no main player.
 struct BattleBagRunLink {
-    // SizeBagWidth and SizeBagHeight of the current map settings; none without a run or map settings.
-    std::function<std::optional<BagCell>()> CurrentMapBagSize;
+    // The bag size in cells of the current map settings.
+    struct MapBagSize {
+        int SizeBagWidth = 0;
+        int SizeBagHeight = 0;
+    };
+    // None without a run or without map settings (CurrMapInfor).
+    std::function<std::optional<MapBagSize>()> CurrentMapBagSize;
     std::function<BagOwner*()> MainPlayer;
 };
 

@@ -5,6 +5,7 @@
 #include "battlebag/bag_rounding.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_so.h"
+#include "engine/core/format.h"
 #include "rooms/power_up_type.h"
 
 namespace marlow {
@@ -134,7 +135,7 @@ int BattleBagSkillCellBuffFeedback::GetBuffPercentDelta(const BattleBagGrid* gri
 }
 
 std::string BattleBagSkillCellBuffFeedback::FormatPercentDelta(int delta, const std::string& spriteName) {
-    return "+" + std::to_string(delta) + "%<sprite name=\"" + spriteName + "\">";
+    return engine::Format("+{0}%<sprite name=\"{1}\">", delta, spriteName);
 }
 
 BagCell BattleBagSkillCellBuffFeedback::GetFirstOverlappingBuffCell(const BattleBagGrid* grid,

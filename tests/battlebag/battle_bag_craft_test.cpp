@@ -86,3 +86,21 @@ TEST(BagCraft, PickableRewardsBecomeRoundedCountsOfOffers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BagCraft, ACraftWithNothingRolledCostsNothing) {
+    BattleBagCraftRunState::Clear();
+    BuildingRecycleRunState::SetTotalResource(20);
+    std::vector<BattleBagItemRef> offers;
+    EXPECT_FALSE(BattleBagCraftOffers::TryCraft(nullptr, false, offers)); // no room: nothing to roll
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "[BattleBagCraft] No offers rolled for current room."));
+    EXPECT_EQ(BuildingRecycleRunState::TotalResource(), 20);
+    EXPECT_EQ(BattleBagCraftRunState::CraftCount(), 0);
+    BuildingRecycleRunState::SetTotalResource(4);
+    const size_t before = engine::Log::History().size();
+    EXPECT_FALSE(BattleBagCraftOffers::TryCraft(nullptr, false, offers)); // short of the first cost, 5
+    EXPECT_EQ(engine::Log::History().size(), before);
+}
+
+} // namespace

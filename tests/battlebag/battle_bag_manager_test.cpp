@@ -21,7 +21,9 @@ protected:
         bagtest::UseBasicCatalogue();
         engine::Random::Seed(7);
         manager = BattleBagManager::Instance();
-        BattleBagManager::SetRunLink({[this] { return std::optional<BagCell>(bagSize); }, [this] { return main; }});
+        BattleBagManager::SetRunLink(
+            {[this] { return std::optional(BattleBagRunLink::MapBagSize{bagSize.x, bagSize.y}); },
+             [this] { return main; }});
         main = &world.ActiveScene().CreateNode("Hero").Add<FakePlayer>();
         rival = &world.ActiveScene().CreateNode("Rival").Add<FakePlayer>();
     }

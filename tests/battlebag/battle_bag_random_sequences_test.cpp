@@ -50,7 +50,8 @@ public:
         BuildingRecycleRunState::Clear();
         BattleBagCraftRunState::Clear();
         manager_ = BattleBagManager::Instance();
-        BattleBagManager::SetRunLink({[] { return std::optional<BagCell>(BagCell{4, 3}); }, [] { return nullptr; }});
+        BattleBagManager::SetRunLink(
+            {[] { return std::optional(BattleBagRunLink::MapBagSize{4, 3}); }, [] { return nullptr; }});
         owner_ = &world_.ActiveScene().CreateNode("Bot").Add<FakePlayer>();
         grid_ = manager_->GetOrCreateGrid(owner_);
         baseCells_ = grid_->EnabledCellCount();
