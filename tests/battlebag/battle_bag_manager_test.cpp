@@ -221,6 +221,23 @@ TEST_F(BagManagerTest, TheRunEndPresentationFallsBackToOneObject) {
     EXPECT_FLOAT_EQ(fallback->BagOpenSettleSeconds(), 0.48f);
 }
 
+TEST_F(BagManagerTest, TheDevelopersAutoArrangeMergesThenDropsTheCheapestLargestItem) {
+    bagSize = {2, 1};
+    auto grid = manager->GetOrCreateGrid(main);
+    Put(*grid, "Dot", {1, 0});
+    // Two dots and a bar need four cells: the dots merge first (still three cells), then the bar goes (equal price,
+    // larger footprint) and the bag keeps both dots unmerged.
+    ASSERT_TRUE(manager->CheatAutoArrangeBagMaxCoin(main, {bagtest::Item("Dot"), bagtest::Item("Bar")}));
+    ASSERT_EQ(grid->Data().items.size(), 2u);
+    for (const auto& item : grid->Data().items)
+        EXPECT_EQ(item->itemKeyConfig(), "Dot_1");
+    EXPECT_EQ(grid->Data().items[0]->gridPosition, (BagCell{0, 0}));
+
+    // Nothing to arrange empties the bag.
+    ASSERT_TRUE(manager->CheatAutoArrangeBagMaxCoin(rival, {}));
+    EXPECT_TRUE(manager->GetGridForPlayer(rival)->Data().items.empty());
+}
+
 TEST_F(BagManagerTest, ShowOrAppendWithNoOffersDoesNothing) {
     EXPECT_FALSE(manager->ShowOrAppendPickPopup({}, main));
     EXPECT_EQ(manager->PickPopupOpenCount, 0);
