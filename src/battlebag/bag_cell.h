@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "engine/json/record.h"
 
@@ -22,9 +21,14 @@ struct BagCell {
     friend constexpr bool operator<(BagCell a, BagCell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
 };
 
+// Mixes both coordinates into the low bits, which power-of-two hash tables use.
 struct BagCellHash {
     size_t operator()(BagCell c) const noexcept {
-        return std::hash<uint64_t>{}((uint64_t(uint32_t(c.x)) << 32) | uint32_t(c.y));
+        uint64_t v = (uint64_t(uint32_t(c.x)) << 32) | uint32_t(c.y);
+        v ^= v >> 33;
+        v *= 0xff51afd7ed558ccdull;
+        v ^= v >> 33;
+        return size_t(v);
     }
 };
 

@@ -60,8 +60,7 @@ bool BattleBagGrid::TryGetSkillCellForBuffType(SkillCellBuffType buffType, BagCe
 }
 
 int BattleBagGrid::CountOccupiedCells() const {
-    return int(
-        std::count_if(_occupancy.begin(), _occupancy.end(), [](const std::string& uid) { return !uid.empty(); }));
+    return int(std::count_if(_occupancy.begin(), _occupancy.end(), [](int32_t index) { return index >= 0; }));
 }
 
 BattleBagItemRef BattleBagGrid::GetItemData(const std::string& uid) const {
@@ -72,10 +71,13 @@ BattleBagItemRef BattleBagGrid::GetItemData(const std::string& uid) const {
 
 std::string BattleBagGrid::GetOccupantUid(BagCell cell) const {
     if (cell.x < 0 || cell.y < 0 || cell.x >= occupancyWidth_ || cell.y >= occupancyHeight_) return {};
-    return _occupancy[size_t(cell.x) + size_t(cell.y) * size_t(occupancyWidth_)];
+    const int32_t index = _occupancy[size_t(cell.x) + size_t(cell.y) * size_t(occupancyWidth_)];
+    if (index < 0 || size_t(index) >= _data->items.size() || !_data->items[size_t(index)]) return {};
+    return _data->items[size_t(index)]->uid;
 }
 
-std::string BattleBagGrid::GetSingleOccupantUid(const BattleBagItemSO* cfg, BagCell position, int rotation) const {
+std::string BattleBagGrid::OneOccupantUnder(const BattleBagItemSO* cfg, BagCell position, int rotation,
+                                            bool freeCellsAllowed) const {
     if (!cfg) return {};
     const std::vector<BagCell> cells = GetWorldCells(cfg, position, rotation);
     if (cells.empty()) return {};
@@ -83,31 +85,25 @@ std::string BattleBagGrid::GetSingleOccupantUid(const BattleBagItemSO* cfg, BagC
     for (BagCell cell : cells) {
         if (!IsUsableCell(cell)) return {};
         const std::string uid = GetOccupantUid(cell);
-        if (uid.empty()) return {};
+        if (uid.empty()) {
+            if (!freeCellsAllowed) return {};
+            continue;
+        }
         if (single.empty())
             single = uid;
         else if (single != uid)
             return {};
     }
     return single;
+}
+
+std::string BattleBagGrid::GetSingleOccupantUid(const BattleBagItemSO* cfg, BagCell position, int rotation) const {
+    return OneOccupantUnder(cfg, position, rotation, false);
 }
 
 std::string BattleBagGrid::GetUniqueOccupantUidUnderFootprint(const BattleBagItemSO* cfg, BagCell position,
                                                               int rotation) const {
-    if (!cfg) return {};
-    const std::vector<BagCell> cells = GetWorldCells(cfg, position, rotation);
-    if (cells.empty()) return {};
-    std::string single;
-    for (BagCell cell : cells) {
-        if (!IsUsableCell(cell)) return {};
-        const std::string uid = GetOccupantUid(cell);
-        if (uid.empty()) continue;
-        if (single.empty())
-            single = uid;
-        else if (single != uid)
-            return {};
-    }
-    return single;
+    return OneOccupantUnder(cfg, position, rotation, true);
 }
 
 std::vector<BagCell> BattleBagGrid::GetWorldCells(const BattleBagItemSO* cfg, BagCell position, int rotation) const {
@@ -174,13 +170,14 @@ void BattleBagGrid::RebuildEnabledCellSet() {
 void BattleBagGrid::RebuildOccupancyMap() {
     occupancyWidth_ = std::max(_data->gridWidth, 0);
     occupancyHeight_ = std::max(_data->gridHeight, 0);
-    _occupancy.assign(size_t(occupancyWidth_) * size_t(occupancyHeight_), std::string());
+    _occupancy.assign(size_t(occupancyWidth_) * size_t(occupancyHeight_), -1);
     // Where two items overlap, the later one in the list owns the cell.
-    for (const BattleBagItemRef& item : _data->items) {
+    for (size_t index = 0; index < _data->items.size(); ++index) {
+        const BattleBagItemRef& item = _data->items[index];
         if (!item || item->uid.empty() || !item->Config()) continue;
         for (BagCell cell : item->GetOccupiedCells())
             if (cell.x >= 0 && cell.y >= 0 && cell.x < occupancyWidth_ && cell.y < occupancyHeight_)
-                _occupancy[size_t(cell.x) + size_t(cell.y) * size_t(occupancyWidth_)] = item->uid;
+                _occupancy[size_t(cell.x) + size_t(cell.y) * size_t(occupancyWidth_)] = int32_t(index);
     }
 }
 

@@ -129,12 +129,16 @@ public:
 
 private:
     void Changed() { OnGridChanged.Raise(); }
+    // The uid of the one item under the footprint; empty when cells are unusable, two items meet, or (unless
+    // allowed) a cell is free.
+    std::string OneOccupantUnder(const BattleBagItemSO* cfg, BagCell position, int rotation,
+                                 bool freeCellsAllowed) const;
     bool Contains(const std::string& uid) const { return GetItemData(uid) != nullptr; }
     static bool Placeable(const BattleBagItemRef& item);
 
     std::shared_ptr<BattleBagData> _data;
-    // Uid covering each canvas cell, [x + y * gridWidth]; empty when free.
-    std::vector<std::string> _occupancy;
+    // The position in the item list of the item covering each canvas cell, [x + y * gridWidth]; -1 when free.
+    std::vector<int32_t> _occupancy;
     int occupancyWidth_ = 0;
     int occupancyHeight_ = 0;
     tsl::ordered_set<BagCell, BagCellHash> _enabledCells;

@@ -23,8 +23,15 @@ std::string BattleBagItemData::itemKeyConfig() const {
 }
 
 const BattleBagItemSO* BattleBagItemData::Config() const {
-    if (const auto* definition = BattleBagItemSO::GetFromID(itemKeyConfig())) return definition;
-    return BattleBagItemSO::GetFromID(itemId);
+    BattleBagItemSO::EnsureCache();
+    ConfigCache& cache = configCache_;
+    const uint32_t generation = BattleBagItemSO::Generation();
+    if (cache.Generation == generation && cache.Level == level && cache.IsReward == isReward && cache.ItemId == itemId)
+        return cache.Definition;
+    const BattleBagItemSO* definition = BattleBagItemSO::GetFromID(itemKeyConfig());
+    if (!definition) definition = BattleBagItemSO::GetFromID(itemId);
+    cache = {definition, itemId, level, isReward, generation};
+    return definition;
 }
 
 std::vector<BagCell> BattleBagItemData::GetOccupiedCells() const {

@@ -73,6 +73,17 @@ public:
     static bool SplitConfigId(std::string_view key, std::string& baseId, int32_t& level) {
         return TrySplitConfigKey(key, baseId, level);
     }
+
+private:
+    // The last definition found and what it was found for: every rule asks for it, often many times a change.
+    struct ConfigCache {
+        const BattleBagItemSO* Definition = nullptr;
+        std::string ItemId;
+        int32_t Level = 0;
+        bool IsReward = false;
+        uint32_t Generation = 0;
+    };
+    mutable ConfigCache configCache_;
 };
 
 using BattleBagItemRef = std::shared_ptr<BattleBagItemData>;

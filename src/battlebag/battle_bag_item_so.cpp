@@ -25,6 +25,7 @@ constexpr std::string_view RunEndPresentationDocument = "BattleBag/RunEndBagPres
 
 struct Registry {
     bool Loaded = false;
+    uint32_t Generation = 1;
     // Registration order is visible: mission icons take the first definition met of a display name.
     tsl::ordered_map<std::string, std::shared_ptr<const BattleBagItemSO>> _cache;
     std::optional<std::map<ChestType, const BattleBagItemSO*>> _chestPresentationByType;
@@ -137,11 +138,23 @@ void BattleBagItemSO::EnsureCache() {
 
 void BattleBagItemSO::UseDefinitions(std::vector<std::shared_ptr<BattleBagItemSO>> definitions) {
     Registry& registry = TheRegistry();
+    const uint32_t generation = registry.Generation + 1;
     registry = Registry{};
     registry.Loaded = true;
+    registry.Generation = generation;
     for (auto& definition : definitions)
         Register(std::move(definition));
 }
+
+void BattleBagItemSO::ReloadFromResources() {
+    Registry& registry = TheRegistry();
+    const uint32_t generation = registry.Generation + 1;
+    registry = Registry{};
+    registry.Generation = generation;
+    EnsureCache();
+}
+
+uint32_t BattleBagItemSO::Generation() { return TheRegistry().Generation; }
 
 std::vector<const BattleBagItemSO*> BattleBagItemSO::All() {
     EnsureCache();

@@ -144,6 +144,10 @@ public:
     // Registers the given definitions instead of the shipped ones, with the same duplicate rule (small catalogues
     // for tests and tools).
     static void UseDefinitions(std::vector<std::shared_ptr<BattleBagItemSO>> definitions);
+    // Forgets the registry and loads the shipped definitions again (tests and tools; the game loads them once).
+    static void ReloadFromResources();
+    // Grows whenever the registry is replaced, so that lookups cached elsewhere know to look again.
+    static uint32_t Generation();
     // Every registered definition, in the order registered.
     static std::vector<const BattleBagItemSO*> All();
     // The chest item that presents a chest type, by the type's name (ignoring case); null when none.

@@ -451,6 +451,7 @@ TEST(Content, EveryBagItemReadsCleanlyAndHasItsPictureAndTexts) {
         for (const std::string& problem : ReadProblems<marlow::BattleBagItemSO>(file))
             ADD_FAILURE() << problem;
     const size_t logged = engine::Log::History().size();
+    marlow::BattleBagItemSO::ReloadFromResources();
     const auto all = marlow::BattleBagItemSO::All();
     EXPECT_EQ(all.size(), documents.size()) << "every document registers under an id of its own";
     for (size_t i = logged; i < engine::Log::History().size(); ++i)
@@ -484,6 +485,7 @@ TEST(Content, EveryBagItemReadsCleanlyAndHasItsPictureAndTexts) {
 
 TEST(Content, TheBagCatalogueHasEveryItemTheGameNames) {
     using marlow::BattleBagItemSO;
+    BattleBagItemSO::ReloadFromResources();
     for (const char* base :
          {"Handgun",  "Rifle",  "Shotgun", "Revolver", "Knife",   "Machete",    "Bat",         "SMG",    "Shield",
           "Armor",    "Helmet", "Gloves",  "Boots",    "Belt",    "Binoculars", "BoostDamage", "Bottle", "CannedFood",
