@@ -87,6 +87,11 @@ TEST_F(ItemCards, ARewardWithoutDefinitionTakesItsIconAndDisplayRarityFrame) {
     // A resource code without a definition: the inline sprite name of its type.
     card.SetData(Reward(RewardType::Resource, "hammer", 2));
     EXPECT_EQ(card.IconSprite(), "items/Trophy.svg");
+    // Bag loot shows the bag item's picture, and a chest its chest item's.
+    card.SetData(Reward(RewardType::Pickable, "Rifle", 1));
+    EXPECT_EQ(card.IconSprite(), "items/bag/Rifle.svg");
+    card.SetData(Reward(RewardType::Chest, "CHEST_3", 1));
+    EXPECT_EQ(card.IconSprite(), "items/bag/Chest_3.svg");
 }
 
 TEST_F(ItemCards, TheFrameMovesToAChildOnceAndTheRootOnlyTakesTaps) {
