@@ -273,7 +273,19 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
         }
         for (const auto& item : chapter.UnlockItems)
             if (!HasText(item.Tooltip)) problems.push_back(where + ": no text " + item.Tooltip);
-        // TODO(battlebag): every UnlockItems id and every item reward code names a bag item definition.
+        for (const auto& item : chapter.UnlockItems)
+            if (!marlow::BattleBagItemSO::GetFromID(item.ItemId))
+                problems.push_back(where + ": no bag item " + item.ItemId);
+        std::vector<const std::vector<marlow::RewardData>*> rewardLists{&chapter.ChapterMilestoneRewards};
+        for (const auto& [number, level] : chapter.Levels)
+            rewardLists.push_back(&level.LevelMilestoneRewards);
+        for (const auto& [code, mission] : chapter.Missions)
+            rewardLists.push_back(&mission.Rewards);
+        for (const auto* rewards : rewardLists)
+            for (const marlow::RewardData& reward : *rewards)
+                if (reward.RewardType == marlow::RewardType::Pickable &&
+                    !marlow::BattleBagItemData::ConvertBattleBagItem(&reward))
+                    problems.push_back(where + ": no bag item for the reward " + reward.CodeReward);
         // TODO(layoutgen): GenerateRewardID names a document of Configs/RoomGenerator/GenRewards.
         for (int n = 1; n <= 10; ++n) {
             const marlow::CampaignLevel* level = chapter.GetLevel(n);
@@ -317,7 +329,9 @@ void ValidateWeaponInventory(const marlow::WeaponInventoryConfig& config, std::v
         if (!config.Weapons.contains(weapon)) problems.push_back(std::string("WeaponInventoryConfig: no ") + weapon);
     for (const auto& [id, entry] : config.Weapons)
         if (!BagWeaponIds.contains(id)) problems.push_back("WeaponInventoryConfig: " + id + " is no bag weapon");
-    // TODO(battlebag): "<id>_1" is a bag item definition for every weapon.
+    for (const auto& [id, entry] : config.Weapons)
+        if (!marlow::BattleBagItemSO::GetFromID(id + "_1"))
+            problems.push_back("WeaponInventoryConfig: no bag item " + id + "_1");
     if (config.DefaultUsedWeaponIds.size() < 3) problems.push_back("WeaponInventoryConfig: fewer than three starters");
     for (const std::string& id : config.DefaultUsedWeaponIds) {
         auto found = config.Weapons.find(id);
@@ -431,16 +445,6 @@ std::vector<std::string> BagItemDocuments() {
         if (file != "BattleBag/BattleBagDragFeel.json" && file != "BattleBag/RunEndBagPresentation.json")
             documents.push_back(file);
     return documents;
-}
-
-bool HasText(const std::string& key) {
-    std::string text;
-    return marlow::Loc::TryGet(key, text) && !text.empty();
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 TEST(Content, EveryBagItemReadsCleanlyAndHasItsPictureAndTexts) {

@@ -5,6 +5,7 @@
 
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_manager.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/map_info.h"
@@ -305,6 +306,12 @@ bool WeaponInventoryIdHelper::IsInWeaponPool(std::string_view weaponInventoryId,
 bool WeaponInventoryIdHelper::ZonePoolContains(const std::vector<std::string>* zoneWeapons,
                                                std::string_view weaponInventoryId) {
     return zoneWeapons && !weaponInventoryId.empty() && Contains(*zoneWeapons, weaponInventoryId);
+}
+
+bool WeaponInventoryIdHelper::IsInPlayerBag(const engine::Component* player, std::string_view weaponInventoryId) {
+    if (!player) return false;
+    BattleBagManager* manager = BattleBagManager::Instance();
+    return manager && BagContainsWeapon(manager->GetBagDataForPlayer(player).get(), weaponInventoryId);
 }
 
 bool WeaponInventoryIdHelper::BagContainsWeapon(const BattleBagData* bag, std::string_view weaponInventoryId) {

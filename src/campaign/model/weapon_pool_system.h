@@ -10,6 +10,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace engine {
+class Component;
+}
+
 namespace marlow {
 
 class BattleBagData;
@@ -86,7 +90,8 @@ public:
     static bool IsInWeaponPool(std::string_view weaponInventoryId, const std::vector<std::string>* weaponPool);
     static bool ZonePoolContains(const std::vector<std::string>* zoneWeapons, std::string_view weaponInventoryId);
     // TODO(run): IsInZonePool(weaponInventoryId, zoneId) with the running run's map settings and level.
-    // TODO(battlebag): IsInPlayerBag(player, weaponInventoryId) through BattleBagManager.
+    // The weapon lies in the player's bag (the bag manager's grid of that run player).
+    static bool IsInPlayerBag(const engine::Component* player, std::string_view weaponInventoryId);
     // Some item of the bag that is not a room key resolves to the weapon.
     static bool BagContainsWeapon(const BattleBagData* bag, std::string_view weaponInventoryId);
 };
