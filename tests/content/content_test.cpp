@@ -32,6 +32,8 @@
 #include "items/energy/energy_config.h"
 #include "offers/chests/chest_type.h"
 #include "platform/resource_store.h"
+#include "progression/talents/talent_buff_stat_catalog.h"
+#include "progression/talents/talents_stat_config.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace {
@@ -337,6 +339,57 @@ void ValidateWeaponInventory(const marlow::WeaponInventoryConfig& config, std::v
         auto found = config.Weapons.find(id);
         if (found == config.Weapons.end() || found->second.UnlockLevel > 1)
             problems.push_back("WeaponInventoryConfig: starter " + id + " is not open from level 1");
+// The talent tree "Default": the base entry, primary levels 1..N without gaps in groups from 1, one buff each on a
+// stat listed for its target, coin prices for the primary column and hammers for the secondary, and at most p - 1
+// secondary entries (listed in ascending level order) per group of p primary levels, since the list shows no more.
+void ValidateTalentTrees(const marlow::TalentsStatConfigs& trees, std::vector<std::string>& problems) {
+    using marlow::TalentBuffStatCatalog;
+    using marlow::TalentBuffTarget;
+    auto found = trees.find("Default");
+    if (found == trees.end() || !found->second) {
+        problems.push_back("StatTalentsConfigs: no tree Default");
+        return;
+    }
+    const marlow::TalentsStatConfig& tree = *found->second;
+    const auto& primary = tree.PrimaryStatIncreasePerLevelConfig;
+    if (primary.empty() || primary.front().LevelConfig != 0 || primary.front().statIncreases.empty())
+        problems.push_back("StatTalentsConfigs: the first primary entry must hold the base stats at level 0");
+    std::map<int, int> primaryPerGroup;
+    std::map<int, std::vector<int>> secondaryPerGroup;
+    auto checkEntry = [&](const marlow::StatIncreasePerLevel& entry, const char* column, const char* currency) {
+        const std::string where =
+            std::string("StatTalentsConfigs: ") + column + " level " + std::to_string(entry.LevelConfig);
+        if (entry.MilestoneGroup < 1) problems.push_back(where + ": groups start at 1");
+        if (entry.statIncreases.size() + entry.weaponStatIncreases.size() != 1)
+            problems.push_back(where + ": one buff per level");
+        for (const auto& [stat, value] : entry.statIncreases)
+            if (!TalentBuffStatCatalog::IsValidForTarget(stat, TalentBuffTarget::Player))
+                problems.push_back(where + ": " + engine::EnumName(stat) + " is no player buff");
+        for (const auto& [stat, value] : entry.weaponStatIncreases)
+            if (!TalentBuffStatCatalog::IsValidForTarget(stat, TalentBuffTarget::WeaponInPlayerInventory))
+                problems.push_back(where + ": " + engine::EnumName(stat) + " is no weapon buff");
+        if (entry.ValueRequiredConfig.size() != 1 || !entry.ValueRequiredConfig.contains(currency) ||
+            entry.ValueRequiredConfig.at(currency) < 1)
+            problems.push_back(where + ": the price is one positive amount of " + currency);
+    };
+    for (size_t i = 1; i < primary.size(); ++i) {
+        if (primary[i].LevelConfig != static_cast<int>(i))
+            problems.push_back("StatTalentsConfigs: primary levels must run 1..N without gaps");
+        if (primary[i].MilestoneGroup < primary[i - 1].MilestoneGroup)
+            problems.push_back("StatTalentsConfigs: primary groups must not go down");
+        checkEntry(primary[i], "primary", "Coin");
+        ++primaryPerGroup[primary[i].MilestoneGroup];
+    }
+    for (const auto& entry : tree.SecondaryStatIncreasePerLevelConfig) {
+        checkEntry(entry, "secondary", "Hammer");
+        secondaryPerGroup[entry.MilestoneGroup].push_back(entry.LevelConfig);
+    }
+    for (const auto& [group, levels] : secondaryPerGroup) {
+        if (static_cast<int>(levels.size()) > primaryPerGroup[group] - 1)
+            problems.push_back("StatTalentsConfigs: group " + std::to_string(group) + " has more secondary entries " +
+                               "than its primary levels less one");
+        if (!std::is_sorted(levels.begin(), levels.end()))
+            problems.push_back("StatTalentsConfigs: group " + std::to_string(group) + " secondary not ascending");
     }
 }
 
@@ -372,6 +425,8 @@ std::vector<ShippedDocument> ShippedDocuments() {
          [](const std::string& file) {
              return ReadProblems<marlow::WeaponInventoryConfig>(file, ValidateWeaponInventory);
          }},
+        {"Configs/StatTalentsConfigs.json",
+         [](const std::string& file) { return ReadProblems<marlow::TalentsStatConfigs>(file, ValidateTalentTrees); }},
         {"SoundDataAsset.json",
          [](const std::string& file) { return ReadProblems<marlow::SoundDataAsset>(file, ValidateSoundData); }},
         {"SettingConfig.json",

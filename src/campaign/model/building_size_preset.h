@@ -13,6 +13,9 @@
 
 namespace marlow {
 
+class SeededRandom;
+struct RolledBossConfig;
+
 struct BagSizeOption {
     int32_t Width = 5;
     int32_t Height = 4;
@@ -53,6 +56,35 @@ struct BuildingSizePreset {
            MaxSizeMapHeight, CompoundBuildingConfig)
 
     BuildingSizePreset Copy() const { return *this; }
+
+    // The width range from max(1, MinSizeMapWidth) up, and the height range alike.
+    void GetSizeMapRange(int& minWidth, int& maxWidth, int& minHeight, int& maxHeight) const;
+    // The joined-building settings when they join at least two buildings, else null.
+    const marlow::CompoundBuildingConfig* GetCompoundBuildingConfig() const;
+    // The first option with a positive size, whatever its weight.
+    const BagSizeOption* GetFirstValidBagSizeOption() const;
+    // That option's size, else 5 x 4.
+    void GetDefaultBagSize(int& width, int& height) const;
+    // A draw weighted over the valid options; the default size when none can be drawn. Without a generator the
+    // engine's random source draws.
+    void RollBagSize(int& width, int& height, SeededRandom* rng) const;
+    // Whether a valid option has this size; with no options, only 5 x 4.
+    bool ContainsBagSize(int width, int height) const;
+    static std::vector<BagSizeOption> CreateBagSizeOptions(int width, int height, int weight);
+    const BossConfigOption* GetFirstValidBossConfigOption() const;
+    static bool IsValidBossConfigOption(const BossConfigOption* option);
+    // The fallback's unit and distance ("Enemy_Boss", 3 without one), replaced by the first valid option's; turn 1.
+    void GetDefaultBossConfig(std::string& bossUnitId, int& bossFirstAppearTurn, int& bossSpawnMinGraphDistance,
+                              const BossConfigOption* zoneFallback) const;
+    // A draw weighted over the valid options, else the default boss; the turn is always 1.
+    void RollBossConfig(std::string& bossUnitId, int& bossFirstAppearTurn, int& bossSpawnMinGraphDistance,
+                        const BossConfigOption* zoneFallback, SeededRandom* rng) const;
+    // Whether a valid option has the drawn unit and distance; any valid draw fits a preset without options.
+    bool ContainsBossConfig(const RolledBossConfig* rolled) const;
+    static std::vector<BossConfigOption> CreateBossConfigs(const std::string& bossUnitId, int bossFirstAppearTurn,
+                                                           int bossSpawnMinGraphDistance, int weight);
+    std::vector<BagSizeOption> CopyBagSizeOptions() const;
+    std::vector<BossConfigOption> CopyBossConfigs() const;
 };
 
 // One size tier of the campaign document's BuildingSizeTypes. SizeId is a tier name ("Medium") or a size label

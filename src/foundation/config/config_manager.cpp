@@ -45,7 +45,8 @@ void ConfigManager::ReadLocalConfigs() {
     // 2-3. TODO(progression): MissionConfigs = ReadConfig of ConfigDict<MissionConfig> "MissionConfigs" (null when
     // missing); MissionRankConfig = ReadConfig "MissionRankConfig" (null when missing).
     // 4. TODO(offers): ChestConfigs = ReadConfig of ConfigDict<ChestConfig> "ChestConfigs" (null when missing).
-    // 5. TODO(progression): StatTalentsConfigs = ReadConfig of ConfigDict<TalentsStatConfig> "StatTalentsConfigs".
+    // 5. The talent trees; null when missing.
+    statTalentsConfigs_ = ConfigHelpers<TalentsStatConfigs>::ReadConfig("StatTalentsConfigs");
     // 6. The campaign; a member the document sets to null reads back as its default, and reading completes and
     // normalises it. Null when missing.
     SetCampaignConfig(ConfigHelpers<marlow::CampaignConfig>::ReadConfig("CampaignConfig"));

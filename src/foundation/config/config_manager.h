@@ -10,6 +10,7 @@
 
 #include "foundation/config/config_helpers.h"
 #include "foundation/config/game_config.h"
+#include "progression/talents/talents_stat_config.h"
 
 namespace marlow {
 
@@ -42,7 +43,6 @@ public:
     static const std::shared_ptr<marlow::GameConfig>& GameConfig() { return gameConfig_; }
     static void SetGameConfig(std::shared_ptr<marlow::GameConfig> config) { gameConfig_ = std::move(config); }
     // TODO(offers): ChestConfigs (ConfigDict<ChestConfig>, "ChestConfigs").
-    // TODO(progression): StatTalentsConfigs (ConfigDict<TalentsStatConfig>, "StatTalentsConfigs").
     // The campaign document, completed and normalised; null when it is missing.
     static const std::shared_ptr<marlow::CampaignConfig>& CampaignConfig() { return campaignConfig_; }
     static void SetCampaignConfig(std::shared_ptr<marlow::CampaignConfig> config);
@@ -53,6 +53,11 @@ public:
     static void SetWeaponInventoryConfig(std::shared_ptr<marlow::WeaponInventoryConfig> config);
     // The inventory's Weapons; empty without a document.
     static const tsl::ordered_map<std::string, WeaponInventoryEntry>& WeaponInventoryEntries();
+    // The talent trees by id; null when the document is missing.
+    static const std::shared_ptr<TalentsStatConfigs>& StatTalentsConfigs() { return statTalentsConfigs_; }
+    static void SetStatTalentsConfigs(std::shared_ptr<TalentsStatConfigs> configs) {
+        statTalentsConfigs_ = std::move(configs);
+    }
     // TODO(rooms): LevelInBattleConfig, PowerUpConfig (ConfigDict<PowerUpConfig>), RoguelikeTierConfig.
     // The bag's expansion tiers; the built-in table when the document is missing.
     static const std::shared_ptr<marlow::BattleBagUpgradeConfig>& BattleBagUpgradeConfig() {
@@ -115,6 +120,7 @@ private:
     inline static ConfigDict<LevelConfig> levelConfigs_;
     inline static std::shared_ptr<marlow::BattleBagUpgradeConfig> battleBagUpgradeConfig_;
     inline static std::shared_ptr<marlow::BattleBagCraftConfig> battleBagCraftConfig_;
+    inline static std::shared_ptr<TalentsStatConfigs> statTalentsConfigs_;
 };
 
 } // namespace marlow

@@ -17,6 +17,8 @@
 #include "items/item_data.h"
 #include "items/rewards/blueprint_random_reward.h"
 #include "offers/chests/shop_chest_key_catalog.h"
+#include "progression/missions/mission_config.h"
+#include "progression/stats/player_statistics.h"
 
 namespace marlow {
 namespace {
@@ -68,15 +70,15 @@ void PlayerModel::LoadData() {
     playerStats_ = std::make_unique<BaseStats>();
     weaponStats_ = std::make_unique<BaseStats>();
     // TODO(items): EquipmentPlayer.SetStats(PlayerStats, WeaponStats).
-    // TODO(progression): StatTalents.ApplyCharacterBaseStats(PlayerStats).
+    StatTalents.ApplyCharacterBaseStats(*playerStats_);
     // TODO(items): EquipmentPlayer.LoadData().
-    // TODO(progression): StatTalents.LoadData(CurrentLevelTalents, CurrentLevelTalentsSecondary).
+    StatTalents.LoadData(playerData.CurrentLevelTalents, playerData.CurrentLevelTalentsSecondary);
     RefreshEffectivePlayerStats();
 }
 
 void PlayerModel::RefreshEffectivePlayerStats() {
     effectivePlayerStats_->CopyFlatStatsFrom(playerStats_.get());
-    // TODO(progression): StatTalents.ApplyPlayerBuffs(effectivePlayerStats).
+    StatTalents.ApplyPlayerBuffs(effectivePlayerStats_.get());
 }
 
 BaseStats& PlayerModel::GetEffectivePlayerStats() {
@@ -166,8 +168,10 @@ void PlayerModel::GrantResourceReward(const RewardData& reward) {
 
 void PlayerModel::GrantItemReward(const RewardData& reward) {
     const int count = RoundHalfEven(reward.RewardValue);
-    // TODO(progression): PlayerStatistics::AddStatistic("EarnItem_" + code, count) and, with a rarity, the
-    // statistic MissionConfig::GetEarnItemPickupRarityStatisticKey(code, rarity).
+    PlayerStatistics::AddStatistic(PlayerStatistics::EarnItemKey(reward.CodeReward), count);
+    if (reward.Rarity != Rarity::None)
+        PlayerStatistics::AddStatistic(
+            MissionConfig::GetEarnItemPickupRarityStatisticKey(reward.CodeReward, reward.Rarity), count);
     std::vector<ItemDataPtr> items;
     const auto make = [&](int quantity) {
         auto item = std::make_shared<ItemData>(reward.CodeReward, quantity, reward.Rarity, 1);

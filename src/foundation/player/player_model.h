@@ -17,6 +17,7 @@
 #include "items/game_resource_type.h"
 #include "items/inventory/inventory.h"
 #include "items/reward_data.h"
+#include "progression/talents/talents_stat.h"
 
 namespace marlow {
 
@@ -45,7 +46,8 @@ public:
     // The bag over playerData.itemInventory.
     Inventory InventoryPlayer{[this] { return &playerData; }};
     // TODO(items): EquipmentPlayer (Equipment given PlayerStats, WeaponStats and the inventory).
-    // TODO(progression): StatTalents (TalentsStat).
+    // The talent state: levels bought and their buff sums.
+    TalentsStat StatTalents{*this};
 
     // The persistent stats of the player and of the weapons, and the player's stats with the talent buffs.
     BaseStats& PlayerStats() { return *playerStats_; }

@@ -10,6 +10,7 @@
 #include "foundation/player/player_data.h"
 #include "items/energy/energy_regen_calculator.h"
 #include "items/profile_access.h"
+#include "progression/talents/talent_meta_stat_reader.h"
 
 namespace marlow {
 
@@ -65,7 +66,8 @@ void EnergySystem::UpdateEnergy() {
 
 int EnergySystem::GetMaxCapacity() {
     int capacity = Config().EnergyMaxCap;
-    // TODO(progression): add the talent energy-capacity bonus (StatType EnergyMaxCap) when it is 0 or more.
+    const int talentBonus = TalentMetaStatReader::GetEnergyMaxCapBonus();
+    if (talentBonus >= 0) capacity += talentBonus;
     return capacity;
 }
 
