@@ -20,6 +20,7 @@
 #include "campaign/model/weapon_inventory_config.h"
 #include "combat/units/agent_config.h"
 #include "combat/units/unit_loader_so.h"
+#include "campaign/sizes/building_layout_catalog.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
@@ -31,6 +32,7 @@
 #include "items/config/item_config.h"
 #include "items/energy/energy_config.h"
 #include "offers/chests/chest_type.h"
+#include "layoutgen/model/building_layout.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
@@ -57,6 +59,17 @@ void FindUnknownMembers(engine::json::View document, engine::json::View written,
     }
 }
 
+// The room-gameplay lists of an authored building, which its record does not read yet.
+// TODO(layoutgen): drop this once the authored-layout asset reads its thirteen room-gameplay lists.
+bool IsPendingGameplayList(const std::string& member) {
+    static const std::set<std::string> lists = {"PlayerSpawnRooms", "RescueRooms",      "HealRooms",    "TradeOffRooms",
+                                                "WeaponStoreRooms", "GiftRooms",        "EventRooms",   "KeyRooms",
+                                                "LockRooms",        "NoEncounterRooms", "EnemyConfigs", "LootConfigs",
+                                                "RoomVisualConfigs"};
+    const size_t dot = member.rfind('.');
+    return lists.contains(dot == std::string::npos ? member : member.substr(dot + 1));
+}
+
 // Reads the document into its record; the problems found, one line each.
 template <class T>
 std::vector<std::string> ReadProblems(const std::string& file,
@@ -77,7 +90,7 @@ std::vector<std::string> ReadProblems(const std::string& file,
     std::vector<std::string> unknown;
     FindUnknownMembers(document.Read(), engine::json::ToValue(record).Read(), "", unknown);
     for (const auto& member : unknown)
-        problems.push_back(file + ": " + member + ": not a member of the record");
+        if (!IsPendingGameplayList(member)) problems.push_back(file + ": " + member + ": not a member of the record");
     if (validate) validate(record, problems);
     return problems;
 }
@@ -397,6 +410,84 @@ std::vector<std::string> AgentDefinitionProblems(const std::string& file) {
     return ReadProblems<tsl::ordered_map<std::string, marlow::AgentConfig>>(file);
 }
 
+// An authored building: it validates, converts, and has its spawn on an exit, a spare exit for the rival and one boss
+// room that is neither the spawn nor an exit. The roles are read from the document itself (see IsPendingGameplayList).
+void ValidateAuthoredBuilding(const std::string& where, const marlow::NamedBuildingLayout& entry,
+                              engine::json::View document, std::vector<std::string>& problems) {
+    for (const std::string& message : entry.Layout.ValidateLayout(false))
+        problems.push_back(where + ": " + message);
+    const auto layout = entry.Layout.ToRuntime();
+    if (!layout) {
+        problems.push_back(where + ": cannot be played");
+        return;
+    }
+    const std::vector<int32_t> exits = layout->GetExitRoomIds();
+    if (exits.size() < 2) problems.push_back(where + ": needs an exit for the player and a spare one for the rival");
+    engine::json::View spawn = document.Find("PlayerSpawnRooms");
+    const bool spawnOnExit =
+        spawn.IsArray() && spawn.Size() == 1 &&
+        std::ranges::find(exits, static_cast<int32_t>(spawn.At(0).Find("RoomId").Int().value_or(-1))) != exits.end();
+    if (!spawnOnExit) problems.push_back(where + ": the spawn room must be one exit");
+    int bosses = 0;
+    engine::json::View enemies = document.Find("EnemyConfigs");
+    for (size_t i = 0; enemies.IsArray() && i < enemies.Size(); ++i) {
+        engine::json::View boss = enemies.At(i).Find("IsBossRoom");
+        if (!boss.Present() || !boss.Bool()) continue;
+        ++bosses;
+        if (std::ranges::find(exits, static_cast<int32_t>(enemies.At(i).Find("RoomId").Int().value_or(-1))) !=
+            exits.end())
+            problems.push_back(where + ": the boss room is an exit");
+    }
+    if (bosses != 1) problems.push_back(where + ": needs exactly one boss room");
+}
+
+std::vector<std::string> AuthoredBuildingProblems(const std::string& file) {
+    std::vector<std::string> problems = ReadProblems<marlow::BuildingLayoutCatalogSO>(file);
+    marlow::BuildingLayoutCatalogSO catalog;
+    engine::json::Value document;
+    const auto text = platform::ResourceStore::Main().ReadText(file);
+    if (!text || !engine::json::Parse(*text, document, file) || !engine::json::Populate(catalog, document.Read(), file))
+        return problems;
+    engine::json::View layouts = document.Read().Find("layouts");
+    std::map<std::string, engine::json::View> ids;
+    for (size_t i = 0; i < catalog.layouts.size(); ++i) {
+        if (!catalog.layouts[i]) continue;
+        ids.emplace(catalog.layouts[i]->Layout.LayoutId, layouts.At(i).Find("Layout"));
+        ValidateAuthoredBuilding(catalog.layouts[i]->Name, *catalog.layouts[i], layouts.At(i).Find("Layout"), problems);
+    }
+    // Every level that names an authored building finds it, and each chapter plays at least three.
+    marlow::CampaignConfig campaign;
+    const auto campaignText = platform::ResourceStore::Main().ReadText("Configs/CampaignConfig.json");
+    if (!campaignText || !engine::json::Populate(campaign, *campaignText, "Configs/CampaignConfig.json"))
+        return problems;
+    // Event and heal rooms exist only where an authored building lists them: each chapter's hold every kind.
+    const std::vector<std::string> kinds = {"HealRooms",        "RescueRooms",     "KeyRooms",     "LockRooms",
+                                            "NoEncounterRooms", "LootConfigs",     "MerchantRoom", "FreeSkillRoom",
+                                            "TradeOffRoom",     "WeaponStoreRoom", "GiftRoom"};
+    for (const auto& [chapterId, chapter] : campaign.Chapters) {
+        int authored = 0;
+        std::set<std::string> held;
+        for (const auto& [key, level] : chapter.Levels) {
+            if (!level.UsesFixedBuildingLayout()) continue;
+            ++authored;
+            auto found = ids.find(level.BuildingLayoutId);
+            if (found == ids.end()) {
+                problems.push_back(chapterId + " level " + key + ": no authored building " + level.BuildingLayoutId);
+                continue;
+            }
+            for (const std::string& kind : kinds)
+                if (found->second.Find(kind).IsArray() && found->second.Find(kind).Size() > 0) held.insert(kind);
+            engine::json::View events = found->second.Find("EventRooms");
+            for (size_t i = 0; events.IsArray() && i < events.Size(); ++i)
+                held.insert(std::string(events.At(i).Find("Type").String()));
+        }
+        if (authored < 3) problems.push_back(chapterId + ": fewer than three authored buildings");
+        for (const std::string& kind : kinds)
+            if (!held.contains(kind)) problems.push_back(chapterId + ": no authored building holds " + kind);
+    }
+    return problems;
+}
+
 std::vector<ShippedDocument> ShippedDocuments() {
     return {
         {"Configs/GameConfig.json",
@@ -424,6 +515,14 @@ std::vector<ShippedDocument> ShippedDocuments() {
         {"Configs/WeaponInventoryConfig.json",
          [](const std::string& file) {
              return ReadProblems<marlow::WeaponInventoryConfig>(file, ValidateWeaponInventory);
+         }},
+        {"Configs/BuildingLayoutCatalog.json", AuthoredBuildingProblems},
+        {"Configs/TutorialFirstPlayBuildingConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::TutorialFirstPlayBuildingConfig>(
+                 file, [](const marlow::TutorialFirstPlayBuildingConfig& config, std::vector<std::string>& problems) {
+                     if (!config.FixedLayout) problems.push_back("TutorialFirstPlayBuildingConfig: no fixed layout");
+                 });
          }},
         {"Configs/StatTalentsConfigs.json",
          [](const std::string& file) { return ReadProblems<marlow::TalentsStatConfigs>(file, ValidateTalentTrees); }},

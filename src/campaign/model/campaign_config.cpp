@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "campaign/sizes/building_layout_catalog.h"
+#include "campaign/sizes/building_size_catalog.h"
 #include "engine/core/format.h"
 #include "engine/core/random.h"
 #include "foundation/core/seeded_random.h"
@@ -121,12 +123,12 @@ std::string CampaignLevel::GetDisplayName(const CampaignChapter* chapter) const 
 }
 
 std::string CampaignLevel::GetMapSizeLabel() const {
-    // TODO(campaign): an authored layout (BuildingLayoutSO with an id) found by BuildingLayoutCatalogSO::TryGetLayout
-    // is labelled with its own width and height.
+    std::shared_ptr<const NamedBuildingLayout> authored;
+    if (UsesFixedBuildingLayout() && BuildingLayoutCatalogSO::TryGetLayout(BuildingLayoutId, authored))
+        return engine::Format("{0}x{1}", authored->Layout.Width, authored->Layout.Height);
     const BuildingSizePreset preset = ResolveBuildingSizePreset();
-    // TODO(campaign): the range through BuildingSizePreset::GetSizeMapRange once the building sizes exist.
-    const int minW = preset.MinSizeMapWidth, maxW = std::max(preset.MaxSizeMapWidth, preset.MinSizeMapWidth);
-    const int minH = preset.MinSizeMapHeight, maxH = std::max(preset.MaxSizeMapHeight, preset.MinSizeMapHeight);
+    int minW = 0, maxW = 0, minH = 0, maxH = 0;
+    preset.GetSizeMapRange(minW, maxW, minH, maxH);
     if (minW == maxW && minH == maxH) return engine::Format("{0}x{1}", minW, minH);
     return engine::Format("{0}-{1}x{2}-{3}", minW, maxW, minH, maxH);
 }
@@ -381,9 +383,9 @@ bool CampaignConfig::IsSpecialRoomMechanicUnlocked(std::string_view mechanicId, 
 // ---- building sizes
 
 std::vector<BuildingSizeTypeDef> CampaignConfig::GetBuildingSizeTypesOrdered() const {
-    // TODO(campaign): when the document lists none, BuildingSizeCatalog::GetDefaultTypeDefs().
     std::vector<BuildingSizeTypeDef> ordered;
-    for (const BuildingSizeTypeDef& type : BuildingSizeTypes)
+    for (const BuildingSizeTypeDef& type :
+         BuildingSizeTypes.empty() ? BuildingSizeCatalog::GetDefaultTypeDefs() : BuildingSizeTypes)
         if (!type.SizeId.empty()) ordered.push_back(type);
     std::stable_sort(ordered.begin(), ordered.end(), [](const BuildingSizeTypeDef& a, const BuildingSizeTypeDef& b) {
         return a.SortOrder != b.SortOrder ? a.SortOrder < b.SortOrder : a.SizeId < b.SizeId;
@@ -421,8 +423,7 @@ std::vector<std::string> CampaignConfig::GetUnlockedBuildingSizeIds(int maxLevel
 
 std::string CampaignConfig::GetBuildingSizeDisplayName(std::string_view sizeId) const {
     if (auto type = GetBuildingSizeTypeDef(sizeId); type && !type->DisplayName.empty()) return type->DisplayName;
-    // TODO(campaign): BuildingSizeCatalog::GetFallbackDisplayName(sizeId).
-    return sizeId.empty() ? std::string("Small") : std::string(sizeId);
+    return BuildingSizeCatalog::GetFallbackDisplayName(sizeId);
 }
 
 std::string CampaignConfig::GetBuildingSizePlainDisplayName(std::string_view sizeId) const {
@@ -434,8 +435,7 @@ std::string CampaignConfig::GetBuildingSizePlainDisplayName(std::string_view siz
 std::string CampaignConfig::GetBuildingSizeDisplayColor(std::string_view sizeId) const {
     if (auto type = GetBuildingSizeTypeDef(sizeId); type && !type->DisplayColor.empty())
         return NormalizeHexColor(type->DisplayColor);
-    // TODO(campaign): BuildingSizeCatalog::GetFallbackDisplayColor(sizeId).
-    return "#FFEB3B";
+    return BuildingSizeCatalog::GetFallbackDisplayColor(sizeId);
 }
 
 std::string CampaignConfig::StripRichTextTags(std::string_view text) {

@@ -6,6 +6,7 @@
 #include "campaign/model/chapter_progress_data.h"
 #include "campaign/model/power_enemy_dynamic_system.h"
 #include "campaign/model/weapon_pool_system.h"
+#include "campaign/pools/campaign_map_pool_system.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "foundation/config/config_manager.h"
@@ -301,7 +302,7 @@ void CampaignSystem::NotifyProgressAdvanced(std::string_view previousChapterId, 
     const int before = config ? config->ToGlobalLevelIndex(previousChapterId, previousLevelInChapter) : 1;
     const int after = config ? config->ToGlobalLevelIndex(newChapterId, newLevelInChapter) : 1;
     WeaponPoolSystem::Instance().OnCampaignLevelIncreased(before, after);
-    // TODO(campaign): CampaignMapPoolSystem::OnCampaignLevelIncreased(before, after).
+    CampaignMapPoolSystem::Instance().OnCampaignLevelIncreased(before, after);
     ApplyLevelFeatureUnlocks(GetLevel(newChapterId, newLevelInChapter));
     if (completedChapter) engine::Log::Info("[CampaignSystem] Cleared chapter {}", previousChapterId);
 }

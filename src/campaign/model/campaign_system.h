@@ -10,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/session/campaign_lobby_session.h"
+
 namespace marlow {
 
+class CampaignRunContext;
 struct CampaignConfig;
 struct CampaignChapter;
 struct CampaignLevel;
@@ -89,10 +92,19 @@ public:
     // The document's tutorial map settings, completed in place; null without a document or settings.
     std::shared_ptr<MapInfo> GetTutorialMapInfo() const;
 
-    // TODO(campaign): BuildRunContext(rolledLayout, mapSeed), BuildRunContext(chapterId, levelInChapter,
-    // rolledLayout, mapSeed), BuildRunContextForResume(...) and BuildTutorialRunContext() once the run context and
-    // the layout resolver exist; each logs "[CampaignSystem] No campaign level for {0} Lv{1}." or
-    // "[CampaignSystem] Tutorial layout failed: " on failure.
+    // ---- the run context handed to the run controller; null (logged) when the level or its building is missing
+    // The current chapter and level.
+    std::shared_ptr<CampaignRunContext> BuildRunContext(const CampaignLobbySession::RolledLayout& rolledLayout,
+                                                        int32_t mapSeed) const;
+    std::shared_ptr<CampaignRunContext> BuildRunContext(std::string_view chapterId, int levelInChapter,
+                                                        const CampaignLobbySession::RolledLayout& rolledLayout,
+                                                        int32_t mapSeed) const;
+    // A saved run: the tutorial chapter resumes as the tutorial level with the tutorial map settings.
+    std::shared_ptr<CampaignRunContext> BuildRunContextForResume(std::string_view chapterId, int levelInChapter,
+                                                                 const CampaignLobbySession::RolledLayout& rolledLayout,
+                                                                 int32_t mapSeed) const;
+    // The tutorial level in a building resolved from its fixed seed, else a random one.
+    std::shared_ptr<CampaignRunContext> BuildTutorialRunContext() const;
 
     // ---- progress hooks
     // Called by the player model after a move in which the level grew or the chapter changed.

@@ -7,6 +7,7 @@
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_progress_data.h"
+#include "campaign/session/chapter_player_statistics.h"
 #include "engine/core/format.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
@@ -47,14 +48,7 @@ ChapterMissionManager& ChapterMissionManager::Instance() {
 }
 
 int ChapterMissionManager::ReadChapterStatistic(std::string_view chapterId, const ZoneMissionDef& definition) {
-    // TODO(campaign): ChapterPlayerStatistics::GetStatistic(chapterId, key) once the chapter statistics are on main;
-    // it reads the same counter of the chapter's run record.
-    const PlayerData* data = CurrentPlayerData();
-    if (!data || chapterId.empty()) return 0;
-    auto chapter = data->ChapterRunStats.find(std::string(chapterId));
-    if (chapter == data->ChapterRunStats.end()) return 0;
-    auto value = chapter->second.ChapterStatistics.find(MissionStatisticKey(definition));
-    return value == chapter->second.ChapterStatistics.end() ? 0 : value->second;
+    return ChapterPlayerStatistics::GetStatistic(chapterId, MissionStatisticKey(definition));
 }
 
 // ---- initialisation and slots

@@ -5,6 +5,8 @@
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/map_info.h"
+#include "campaign/pools/campaign_map_pool_system.h"
+#include "campaign/run/campaign_run_context.h"
 
 namespace marlow {
 namespace {
@@ -37,10 +39,19 @@ MapInfo CampaignChapter::BuildMapInfo(const CampaignLevel* level) const {
         info.LevelWeaponIds = level->LevelWeaponIds;
         info.NewWeaponRoguelikeWeightMultiplier = level->NewWeaponRoguelikeWeightMultiplier;
     }
-    // TODO(campaign): the boss comes from CampaignMapPoolSystem::TryGetChapterNextRunBossConfig for this chapter (or
-    // the current chapter when the id is empty), else from BuildingSizePreset::RollBossConfig of the preset with the
-    // fallback boss "Enemy_Boss", turn 20, distance 3. Until then the record's own boss stands; the run context
-    // replaces its first turn from the rolled building's room count.
+    // The boss of the chapter's next run (the current chapter's when the id is empty), else one drawn from the
+    // preset; the run context replaces its first turn from the rolled building's room count.
+    std::optional<RolledBossConfig> boss;
+    const std::string bossChapter = ChapterId.empty() ? CampaignSystem::Instance().GetCurrentChapterId() : ChapterId;
+    if (CampaignMapPoolSystem::Instance().TryGetChapterNextRunBossConfig(bossChapter, boss) && boss) {
+        info.BossUnitId = boss->BossUnitId;
+        info.BossFirstAppearTurn = boss->BossFirstAppearTurn;
+        info.BossSpawnMinGraphDistance = boss->BossSpawnMinGraphDistance;
+    } else {
+        const BossConfigOption fallback{"Enemy_Boss", 20, 3, 1};
+        preset.RollBossConfig(info.BossUnitId, info.BossFirstAppearTurn, info.BossSpawnMinGraphDistance, &fallback,
+                              nullptr);
+    }
     if (const CampaignConfig* config = CampaignSystem::Config()) config->ApplyChapterMechanics(&info, level);
     return info;
 }
@@ -81,8 +92,7 @@ std::shared_ptr<MapInfo> CampaignSystem::GetTutorialMapInfo() const {
     if (!config || !config->TutorialMapInfo) return nullptr;
     const std::shared_ptr<MapInfo>& info = config->TutorialMapInfo;
     config->ApplyMapInfoDefaults(info.get());
-    // TODO(campaign): BossFirstAppearTurnCalculator::DisableBossForMap(*info) as well.
-    info->BossFirstAppearTurn = 0;
+    BossFirstAppearTurnCalculator::DisableBossForMap(info.get());
     info->IsOtherPlayerMechanicEnabled = false;
     const CampaignLevel& tutorial = GetTutorialLevel();
     info->NewWeaponRoguelikeWeightMultiplier = tutorial.NewWeaponRoguelikeWeightMultiplier;

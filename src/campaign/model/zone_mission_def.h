@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/json/record.h"
@@ -11,6 +12,8 @@
 #include "items/reward_data.h"
 
 namespace marlow {
+
+struct MissionInfo;
 
 struct ZoneMissionDef {
     // Filled from the mission's key when the document leaves it empty.
@@ -26,6 +29,12 @@ struct ZoneMissionDef {
     std::optional<Rarity> CollectItemRarity;
     std::vector<RewardData> Rewards;
     RECORD(MissionCode, MissionName, TriggerID, IsRestValue, RequireValue, CollectItemRarity, Rewards)
+
+    // The mission's one tier: its target, rarity and rewards.
+    MissionInfo ToMissionInfo() const;
+    // A chapter mission from an older code "<mission id>_<tier from 1>" of the lifetime mission document; none for
+    // a code that does not parse or names no such tier.
+    static std::optional<ZoneMissionDef> TryCreateFromLegacyCode(std::string_view codeName);
 };
 
 // Nothing reads it; documents may carry it.

@@ -11,6 +11,7 @@
 #include "engine/render/drawable.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
+#include "progression/stats/player_statistics.h"
 
 namespace marlow {
 
@@ -284,14 +285,14 @@ void UnitBase::OnRemove() {
     awaitsSquadRelease_ = true;
     switch (UnitType) {
     case marlow::UnitType::Enemy:
-        // TODO(progression): PlayerStatistics::AddStatistic(KillEnemy, 1).
+        PlayerStatistics::AddStatistic(PlayerStatistics::KillEnemy, 1);
         break;
     case marlow::UnitType::Boss:
-        // TODO(progression): PlayerStatistics::AddStatistic(KillBoss, 1).
+        PlayerStatistics::AddStatistic(PlayerStatistics::KillBoss, 1);
         // TODO(run): GamePlayManager::Instance()->NotifyZoneBossKilled() when the run controller exists.
         break;
     case marlow::UnitType::PlayerOther:
-        // TODO(progression): PlayerStatistics::AddStatistic(KillOtherPlayer, 1).
+        PlayerStatistics::AddStatistic(PlayerStatistics::KillOtherPlayer, 1);
         break;
     default:
         break;

@@ -16,6 +16,7 @@ namespace marlow {
 
 struct BattleBagUpgradeConfig;
 struct BattleBagCraftConfig;
+struct MissionConfig;
 struct AgentConfig;
 struct EnergyConfig;
 struct ItemConfig;
@@ -39,7 +40,12 @@ public:
     std::optional<std::string> ReadConfigTextAsset(std::string_view configFileName, const char* path = nullptr) const;
 
     // ---- the documents, in the order of their slots
-    // TODO(progression): MissionConfigs (ConfigDict<MissionConfig>, "MissionConfigs") and MissionRankConfig.
+    // The lifetime missions by id; null while the document is not loaded.
+    // TODO(progression): read "MissionConfigs" (null when missing) and MissionRankConfig in the load order.
+    static const std::shared_ptr<ConfigDict<MissionConfig>>& MissionConfigs() { return missionConfigs_; }
+    static void SetMissionConfigs(std::shared_ptr<ConfigDict<MissionConfig>> configs) {
+        missionConfigs_ = std::move(configs);
+    }
     static const std::shared_ptr<marlow::GameConfig>& GameConfig() { return gameConfig_; }
     static void SetGameConfig(std::shared_ptr<marlow::GameConfig> config) { gameConfig_ = std::move(config); }
     // TODO(offers): ChestConfigs (ConfigDict<ChestConfig>, "ChestConfigs").
@@ -121,6 +127,7 @@ private:
     inline static std::shared_ptr<marlow::BattleBagUpgradeConfig> battleBagUpgradeConfig_;
     inline static std::shared_ptr<marlow::BattleBagCraftConfig> battleBagCraftConfig_;
     inline static std::shared_ptr<TalentsStatConfigs> statTalentsConfigs_;
+    inline static std::shared_ptr<ConfigDict<MissionConfig>> missionConfigs_;
 };
 
 } // namespace marlow

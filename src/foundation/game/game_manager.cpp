@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "campaign/session/campaign_session_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -74,7 +75,7 @@ void GameManager::LoadGame() {
     playerModel_->EnsureCampaignInitialized(isFirstLaunch);
     playerModel_->LoadData();
     // TODO(progression): MissionManager::InitAfterLoad().
-    // TODO(campaign): CampaignSessionSystem::MigrateSaveData().
+    CampaignSessionSystem::Instance().MigrateSaveData();
     // The reference instant is the last save's stamp (a new profile's is its creation time).
     timeResetSystem_->LoadLastLoginTime(playerModel_->playerData.lastLoginTime);
     // TODO(offers): ChestSystem::Instance().TrySubscribeShopDailyReset().

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "campaign/model/campaign_config.h"
+#include "campaign/pools/campaign_map_pool_system.h"
 #include "engine/core/log.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/player/profile_documents.h"
@@ -109,7 +110,7 @@ void PlayerModel::EnsureCampaignInitialized(bool isFirstLaunch) {
         if (data.MaxLevelInChapterReached < 1) data.MaxLevelInChapterReached = data.CurrentLevelInChapter;
     }
     CampaignSystem::Instance().ApplyLevelFeatureUnlocks(CampaignSystem::Instance().GetCurrentLevel());
-    // TODO(campaign): on a first launch also CampaignMapPoolSystem::ApplyCurrentChapterAssignment().
+    if (isFirstLaunch) CampaignMapPoolSystem::Instance().ApplyCurrentChapterAssignment();
 }
 
 void PlayerModel::ApplyStartingResources() {

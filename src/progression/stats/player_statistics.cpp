@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "campaign/model/campaign_config.h"
+#include "campaign/session/chapter_player_statistics.h"
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
 #include "progression/missions/mission_config.h"
@@ -61,8 +62,7 @@ void PlayerStatistics::MirrorToZone(std::string_view chapterId, std::string_view
     if (chapterId.empty() || key.empty() || CampaignConfig::IsTutorialChapterId(chapterId)) return;
     // These reach the chapter straight from the run's end, so copying them would count them twice.
     if (key == Win_Times || key == KillBoss || key == Rescue || key == Earn_Coins || key == Loot_All) return;
-    // TODO(campaign): ChapterPlayerStatistics::AddStatistic(chapterId, key, value).
-    (void)value;
+    ChapterPlayerStatistics::AddStatistic(chapterId, key, value);
 }
 
 } // namespace marlow

@@ -1,5 +1,6 @@
 #include "ui/popups/popup_reward_over_view.h"
 
+#include "campaign/session/campaign_session_system.h"
 #include "engine/anim/tween.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -343,9 +344,7 @@ void PopupRewardOverView::Hide(bool hideInstantly, HideCompleteCallback hideComp
     ReleaseHold();
     BaseHUD::Hide(hideInstantly, [this, hideComplete = std::move(hideComplete)](bool done) {
         if (hideComplete) hideComplete(done);
-        if (_notifyCampaignOnHide) {
-            // TODO(campaign): CampaignSessionSystem::Instance()->OnChestRewardPopupClosed() when it exists.
-        }
+        if (_notifyCampaignOnHide) { CampaignSessionSystem::Instance().OnChestRewardPopupClosed(); }
     });
 }
 

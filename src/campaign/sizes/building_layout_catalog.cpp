@@ -1,0 +1,66 @@
+#include "campaign/sizes/building_layout_catalog.h"
+
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+#include "platform/resource_store.h"
+
+namespace marlow {
+namespace {
+
+// The document at a resource path, or null when it is missing or unreadable (logged).
+template <class T>
+std::shared_ptr<T> ReadAsset(std::string_view path) {
+    const std::string file = std::string(path) + ".json";
+    std::optional<std::string> text = platform::ResourceStore::Main().ReadText(file);
+    if (!text) return nullptr;
+    auto asset = std::make_shared<T>();
+    if (engine::json::Status status = engine::json::Populate(*asset, *text, file); !status) {
+        status.Log();
+        return nullptr;
+    }
+    return asset;
+}
+
+} // namespace
+
+std::shared_ptr<const BuildingLayoutCatalogSO> BuildingLayoutCatalogSO::Load() {
+    if (!_cached) _cached = ReadAsset<BuildingLayoutCatalogSO>(ResourcePath);
+    return _cached;
+}
+
+bool BuildingLayoutCatalogSO::MatchesId(const NamedBuildingLayout* layout, std::string_view layoutId) {
+    if (!layout || layoutId.empty()) return false;
+    if (!layout->Layout.LayoutId.empty()) return engine::detail::EqualsIgnoringCase(layout->Layout.LayoutId, layoutId);
+    return engine::detail::EqualsIgnoringCase(layout->Name, layoutId);
+}
+
+bool BuildingLayoutCatalogSO::TryGet(std::string_view layoutId,
+                                     std::shared_ptr<const NamedBuildingLayout>& layout) const {
+    layout.reset();
+    if (layoutId.empty()) return false;
+    for (const auto& entry : layouts) {
+        if (!entry || !MatchesId(entry.get(), layoutId)) continue;
+        layout = entry;
+        return true;
+    }
+    return false;
+}
+
+bool BuildingLayoutCatalogSO::TryGetLegacyTutorialLayout(std::string_view layoutId,
+                                                         std::shared_ptr<const NamedBuildingLayout>& layout) {
+    layout.reset();
+    auto config = ReadAsset<TutorialFirstPlayBuildingConfig>(LegacyTutorialConfigPath);
+    if (!config || !config->FixedLayout || !MatchesId(config->FixedLayout.get(), layoutId)) return false;
+    layout = config->FixedLayout;
+    return true;
+}
+
+bool BuildingLayoutCatalogSO::TryGetLayout(std::string_view layoutId,
+                                           std::shared_ptr<const NamedBuildingLayout>& layout) {
+    layout.reset();
+    if (layoutId.empty()) return false;
+    if (auto catalog = Load(); catalog && catalog->TryGet(layoutId, layout)) return true;
+    return TryGetLegacyTutorialLayout(layoutId, layout);
+}
+
+} // namespace marlow

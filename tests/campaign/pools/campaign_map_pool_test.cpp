@@ -1,0 +1,73 @@
+// The next-run settings of each chapter: the current chapter follows its level, other chapters get theirs on
+// demand, and stale or foreign entries are repaired at load.
+#include <gtest/gtest.h>
+
+#include "../campaign_fixture.h"
+#include "campaign/model/campaign_map_pool_save_data.h"
+#include "campaign/pools/campaign_map_pool_system.h"
+
+using namespace marlow;
+
+namespace {
+
+class MapPool : public ::testing::Test {
+protected:
+    static CampaignMapPoolSystem& Pool() { return CampaignMapPoolSystem::Instance(); }
+    CampaignMapPoolSaveData& Data() { return game.profile.Data().CampaignMapPoolData; }
+    marlow::testing::SmallCampaign game;
+};
+
+TEST_F(MapPool, TheCurrentChapterTakesItsLevelsBagAndGoesStaleWhenTheDocumentChanges) {
+    CampaignLevel& level = game.Level("Chapter_Apartment", 1);
+    level.BagWidth = 7;
+    level.BagHeight = 5;
+    Pool().ApplyCurrentChapterAssignment();
+    EXPECT_EQ(Data().ChapterNextRunBagSizes.at("Chapter_Apartment").Width, 7);
+    EXPECT_EQ(Data().ChapterNextRunBossConfigs.at("Chapter_Apartment").BossFirstAppearTurn, 1);
+    EXPECT_EQ(Data().LastRolledVisibleZoneCount, 1);
+    EXPECT_TRUE(Pool().IsRollFreshForCurrentState());
+    level.BagWidth = 6;
+    EXPECT_FALSE(Pool().IsRollFreshForCurrentState());
+    std::optional<RolledBossConfig> boss;
+    EXPECT_TRUE(Pool().TryGetChapterNextRunBossConfig("Zone_Apartment", boss));
+    EXPECT_EQ(Data().ChapterNextRunBagSizes.at("Chapter_Apartment").Width, 6) << "the stale entry was rewritten";
+    EXPECT_EQ(Pool().GetChapterNextRunBuildingSizeId("Chapter_Apartment"), level.GetMapSizeLabel());
+}
+
+TEST_F(MapPool, BossesAreDrawnByWeightFromTheLevelPreset) {
+    game.Level("Chapter_Apartment", 1).MapPreset->BossConfigs = {{"Enemy_A", 19, 3, 3}, {"Enemy_B", 19, 3, 1}};
+    int first = 0;
+    for (int i = 0; i < 400; ++i) {
+        Pool().ApplyCurrentChapterAssignment();
+        first += Data().ChapterNextRunBossConfigs.at("Chapter_Apartment").BossUnitId == "Enemy_A";
+    }
+    EXPECT_NEAR(first, 300, 45);
+}
+
+TEST_F(MapPool, AnotherChapterGetsItsBossOnDemandAndStaleEntriesGoAtLoad) {
+    std::optional<RolledBossConfig> boss;
+    EXPECT_TRUE(Pool().TryGetChapterNextRunBossConfig("Chapter_Hospital", boss));
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->BossUnitId, "Enemy_Boss");
+    EXPECT_FALSE(Pool().TryGetChapterNextRunBossConfig("Chapter_Garage", boss));
+
+    Data().ChapterNextRunBuildingSizeTiers["Zone_Office"] = "Medium";
+    Data().ChapterNextRunBuildingSizeTiers["Chapter_Office"] = "9x9";
+    Data().ChapterNextRunBuildingSizeTiers["Chapter_Hospital"] = "7x7";
+    Data().ChapterNextRunBossConfigs["Chapter_Hospital"] = {"Enemy_Gone", 1, 3};
+    game.Level("Chapter_Hospital", 1).MapPreset->BossConfigs = {{"Enemy_Here", 19, 3, 1}};
+    Pool().MigrateSaveData();
+    EXPECT_FALSE(Data().ChapterNextRunBuildingSizeTiers.contains("Zone_Office"));
+    EXPECT_EQ(Data().ChapterNextRunBuildingSizeTiers.at("Chapter_Office"), "9x9") << "the chapter key wins";
+    EXPECT_FALSE(Data().ChapterNextRunBossConfigs.contains("Chapter_Hospital"));
+    EXPECT_TRUE(Pool().TryGetChapterNextRunBossConfig("Chapter_Hospital", boss));
+    EXPECT_EQ(boss->BossUnitId, "Enemy_Here");
+    EXPECT_TRUE(Pool().IsRollFreshForCurrentState());
+}
+
+TEST_F(MapPool, WithoutACurrentLevelAnUnknownChapterShowsTheFallbackSize) {
+    game.campaign->Chapters.clear();
+    EXPECT_EQ(Pool().GetChapterNextRunBuildingSizeId("Chapter_Office"), "7x7");
+}
+
+} // namespace
