@@ -485,6 +485,13 @@ std::vector<std::string> AuthoredBuildingProblems(const std::string& file) {
         for (const std::string& kind : kinds)
             if (!held.contains(kind)) problems.push_back(chapterId + ": no authored building holds " + kind);
     }
+    if (campaign.TutorialLevel && campaign.TutorialLevel->UsesFixedBuildingLayout()) {
+        std::shared_ptr<const marlow::NamedBuildingLayout> tutorial;
+        marlow::BuildingLayoutCatalogSO::ResetCache();
+        if (!marlow::BuildingLayoutCatalogSO::TryGetLayout(campaign.TutorialLevel->BuildingLayoutId, tutorial))
+            problems.push_back("the tutorial level's building " + campaign.TutorialLevel->BuildingLayoutId +
+                               " is not shipped");
+    }
     return problems;
 }
 

@@ -11,6 +11,7 @@
 #include "campaign/model/map_info.h"
 #include "campaign/model/weapon_inventory_config.h"
 #include "campaign/model/weapon_pool_save_data.h"
+#include "campaign/session/campaign_session_system.h"
 #include "engine/core/random.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/player/player_data.h"
@@ -193,7 +194,9 @@ void WeaponPoolSystem::EnsureAllChapterWeaponsRolled() {
     const CampaignConfig* config = CampaignSystem::Config();
     if (!config || !HasPlayerSaveData()) return;
     for (const CampaignChapter* chapter : config->GetChaptersOrdered()) {
-        // TODO(campaign): skip chapters whose CampaignSessionSystem::EvaluateChapterUnlockState is Hidden.
+        if (CampaignSessionSystem::Instance().EvaluateChapterUnlockState(chapter->ChapterId) ==
+            ChapterUnlockState::Hidden)
+            continue;
         if (!HasValidChapterWeapons(chapter->ChapterId)) RollAndStoreChapterWeapons(chapter->ChapterId);
     }
 }
@@ -202,7 +205,9 @@ void WeaponPoolSystem::RerollAllChapterWeaponsInternal() {
     const CampaignConfig* config = CampaignSystem::Config();
     if (!config) return;
     for (const CampaignChapter* chapter : config->GetChaptersOrdered()) {
-        // TODO(campaign): skip chapters whose CampaignSessionSystem::EvaluateChapterUnlockState is Hidden.
+        if (CampaignSessionSystem::Instance().EvaluateChapterUnlockState(chapter->ChapterId) ==
+            ChapterUnlockState::Hidden)
+            continue;
         RollAndStoreChapterWeapons(chapter->ChapterId);
     }
 }

@@ -4,8 +4,10 @@
 
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
+#include "campaign/model/chapter_mission_manager.h"
 #include "campaign/model/chapter_run_stats_data.h"
 #include "campaign/model/theme_type.h"
+#include "campaign/model/weapon_pool_system.h"
 #include "campaign/pools/campaign_map_pool_system.h"
 #include "campaign/session/chapter_player_statistics.h"
 #include "engine/core/format.h"
@@ -190,7 +192,7 @@ void CampaignSessionSystem::OnRunEnd(std::string_view chapterId, bool won, bool 
             if (ChapterRunStatsData* again = GetOrCreateProgress(key)) again->HasKilledBoss = true;
     }
     TryUnlockChapters();
-    // TODO(campaign): WeaponPoolSystem::OnRunEnd().
+    WeaponPoolSystem::Instance().OnRunEnd();
     if (CurrentPlayerData()) CampaignMapPoolSystem::Instance().ApplyCurrentChapterAssignment();
     ClearLobbySession();
 }
@@ -206,8 +208,8 @@ void CampaignSessionSystem::MigrateSaveData() {
     if (record && !record->IsUnlocked && data->ChapterRunStats.size() <= 1) record->IsUnlocked = true;
     TryUnlockChapters();
     FeatureUnlockSystem::RefreshUnlockedFeaturesFromConfig();
-    // TODO(campaign): ChapterMissionManager::EnsureCurrentChapterMissionsInitialized(3).
-    // TODO(campaign): WeaponPoolSystem::MigrateSaveData().
+    ChapterMissionManager::Instance().EnsureCurrentChapterMissionsInitialized(3);
+    WeaponPoolSystem::Instance().MigrateSaveData();
     CampaignMapPoolSystem::Instance().MigrateSaveData();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/model/chapter_mission_manager.h"
 #include "campaign/model/chapter_run_stats_data.h"
 #include "campaign/session/campaign_session_system.h"
 #include "progression/missions/mission_config.h"
@@ -15,7 +16,7 @@ void ChapterPlayerStatistics::AddStatistic(std::string_view zoneId, std::string_
     if (!record) return;
     int32_t& counter = record->ChapterStatistics[std::string(key)];
     counter = PlayerStatistics::AddSaturated(counter, value);
-    // TODO(campaign): ChapterMissionManager::Instance()->OnChapterStatisticChanged(zoneId, key) when it exists.
+    ChapterMissionManager::Instance().OnChapterStatisticChanged(zoneId, key);
 }
 
 int32_t ChapterPlayerStatistics::GetStatistic(std::string_view zoneId, std::string_view key) {

@@ -65,6 +65,8 @@ TEST_F(ChapterMissions, AClaimIsRefusedUnlessTheMissionIsInASlotAndDone) {
 }
 
 TEST_F(ChapterMissions, ProgressCountsFromActivationUnlessTheMissionCountsTheWholeCounter) {
+    // The load set the chapter's missions up already; start from a chapter whose missions were never assigned.
+    Progress() = {};
     AddWins(10);
     CampaignChapter& chapter = ConfigManager::CampaignConfig()->Chapters[Chapter];
     chapter.Missions["M2"].IsRestValue = false;
