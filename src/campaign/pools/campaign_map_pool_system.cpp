@@ -73,6 +73,13 @@ std::string CampaignMapPoolSystem::GetFallbackSizeId() {
     return level ? level->GetMapSizeLabel() : "7x7";
 }
 
+bool CampaignMapPoolSystem::HasValidChapterBuildingSizeId(std::string_view zoneId) {
+    const CampaignMapPoolSaveData* data = GetSaveData();
+    if (!data) return false;
+    auto found = data->ChapterNextRunBuildingSizeTiers.find(std::string(zoneId));
+    return found != data->ChapterNextRunBuildingSizeTiers.end() && IsValidAssignedSizeId(found->second);
+}
+
 // ---- events
 
 void CampaignMapPoolSystem::OnChapterUnlockChanged() {
@@ -300,7 +307,7 @@ void CampaignMapPoolSystem::MigrateLegacyRollMetadata(CampaignMapPoolSaveData& d
 void CampaignMapPoolSystem::PurgeInvalidChapterBuildingSizeEntries(CampaignMapPoolSaveData& data) {
     std::vector<std::string> purge;
     for (const auto& [key, sizeId] : data.ChapterNextRunBuildingSizeTiers)
-        if (sizeId.empty()) purge.push_back(key);
+        if (!IsValidAssignedSizeId(sizeId)) purge.push_back(key);
     for (const std::string& key : purge)
         data.ChapterNextRunBuildingSizeTiers.erase(key);
 }

@@ -75,6 +75,9 @@ public:
     static bool IsRolledBagSizeValidForZone(std::string_view zoneId, const RolledBagSize* rolled);
     static bool IsRolledBossConfigValidForZone(std::string_view zoneId, const RolledBossConfig* rolled);
     static std::string GetFallbackSizeId();
+    static bool IsValidAssignedSizeId(std::string_view sizeId) { return !sizeId.empty(); }
+    // The record holds a non-empty size id for the chapter.
+    static bool HasValidChapterBuildingSizeId(std::string_view zoneId);
 
 private:
     CampaignMapPoolSystem() = default;
