@@ -142,9 +142,9 @@ TEST_F(AuthoredLayouts, ALevelPlaysItsAuthoredLayoutAndFallsBackToAGeneratedOneW
 
     level.BuildingLayoutId = "Missing";
     ASSERT_TRUE(CampaignBuildingLayoutResolver::TryResolve(chapter, &level, 9, layout, error)) << error;
-    EXPECT_TRUE(
-        testsupport::Logged(engine::LogLevel::Warning, "[CampaignBuildingLayoutResolver] BuildingLayoutSO 'Missing' "
-                                                       "was not found. Falling back to procedural layout."));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning,
+                                    "[CampaignBuildingLayoutResolver] BuildingLayoutSO 'Missing' "
+                                    "was not found. Falling back to procedural layout."));
     EXPECT_GT(layout->Rooms().size(), 3u);
 
     EXPECT_FALSE(CampaignBuildingLayoutResolver::TryResolve(chapter, nullptr, 9, layout, error));
