@@ -428,15 +428,37 @@ void ValidateAuthoredBuilding(const std::string& where, const marlow::NamedBuild
         spawn.IsArray() && spawn.Size() == 1 &&
         std::ranges::find(exits, static_cast<int32_t>(spawn.At(0).Find("RoomId").Int().value_or(-1))) != exits.end();
     if (!spawnOnExit) problems.push_back(where + ": the spawn room must be one exit");
+    // The boss waits in a deepest room that is no exit and holds no key, lock or survivor.
+    std::set<int32_t> taken(exits.begin(), exits.end());
+    for (const char* list : {"KeyRooms", "LockRooms", "RescueRooms"}) {
+        engine::json::View rooms = document.Find(list);
+        for (size_t i = 0; rooms.IsArray() && i < rooms.Size(); ++i)
+            taken.insert(static_cast<int32_t>(rooms.At(i).Find("RoomId").Int().value_or(-1)));
+    }
+    std::map<int32_t, int> depth;
+    if (spawnOnExit) {
+        const marlow::RoomAdjacency graph = layout->BuildRoomAdjacencyForRoomGraphDepth();
+        const auto start = static_cast<int32_t>(spawn.At(0).Find("RoomId").Int().value_or(-1));
+        std::vector<int32_t> open{start};
+        depth[start] = 0;
+        for (size_t next = 0; next < open.size(); ++next)
+            for (int32_t room : graph.at(open[next]))
+                if (depth.emplace(room, depth[open[next]] + 1).second) open.push_back(room);
+    }
+    int deepestFree = 0;
+    for (const auto& [room, d] : depth)
+        if (!taken.contains(room)) deepestFree = std::max(deepestFree, d);
     int bosses = 0;
     engine::json::View enemies = document.Find("EnemyConfigs");
     for (size_t i = 0; enemies.IsArray() && i < enemies.Size(); ++i) {
         engine::json::View boss = enemies.At(i).Find("IsBossRoom");
         if (!boss.Present() || !boss.Bool()) continue;
         ++bosses;
-        if (std::ranges::find(exits, static_cast<int32_t>(enemies.At(i).Find("RoomId").Int().value_or(-1))) !=
-            exits.end())
-            problems.push_back(where + ": the boss room is an exit");
+        const auto room = static_cast<int32_t>(enemies.At(i).Find("RoomId").Int().value_or(-1));
+        if (taken.contains(room))
+            problems.push_back(where + ": the boss room is an exit or a key, lock or rescue room");
+        if (depth.contains(room) && depth.at(room) < deepestFree)
+            problems.push_back(where + ": the boss room is not a deepest free room");
     }
     if (bosses != 1) problems.push_back(where + ": needs exactly one boss room");
 }
