@@ -13,6 +13,7 @@
 #include "foundation/player/player_data.h"
 #include "foundation/player/player_model.h"
 #include "items/profile_access.h"
+#include "progression/features/feature_unlock_system.h"
 
 namespace marlow {
 namespace {
@@ -272,14 +273,12 @@ bool CampaignSystem::HasLevelUnlockPopupContent(std::string_view chapterId, int 
     if (const auto* rewards = GetUnclaimedLevelMilestoneRewards(chapterId, levelInChapter);
         rewards && !rewards->empty())
         return true;
-    // TODO(progression): FeatureUnlockSystem::HasLevelUnlockPopupFeatures(GetLevelUnlockFeatures(chapterId,
-    // levelInChapter)).
-    return false;
+    return FeatureUnlockSystem::HasLevelUnlockPopupFeatures(GetLevelUnlockFeatures(chapterId, levelInChapter));
 }
 
 void CampaignSystem::ApplyLevelFeatureUnlocks(const CampaignLevel* level) const {
     if (!level || level->UnlockFeatures.empty()) return;
-    // TODO(progression): FeatureUnlockSystem::UnlockFeatures(level->UnlockFeatures).
+    FeatureUnlockSystem::UnlockFeatures(&level->UnlockFeatures);
 }
 
 ChapterProgressData& CampaignSystem::GetOrCreateChapterProgress(std::string_view chapterId) const {

@@ -13,12 +13,11 @@
 #include "foundation/player/player_data.h"
 #include "foundation/player/player_model.h"
 #include "items/profile_access.h"
+#include "progression/missions/mission_config.h"
 #include "ui/popups/popup_reward_over_view.h"
 
 namespace marlow {
 namespace {
-
-constexpr std::string_view EarnItemPrefix = "EarnItem_";
 
 const CampaignChapter* FindChapter(std::string_view chapterId) {
     const CampaignConfig* config = CampaignSystem::Config();
@@ -31,13 +30,7 @@ size_t SlotLimit(const ChapterProgressData& progress, int max) {
 
 // The statistic an item goal narrowed to a rarity counts: "EarnItem_<base>_<rarity>".
 std::string MissionStatisticKey(const ZoneMissionDef& definition) {
-    // TODO(progression): MissionConfig::GetMissionProgressStatisticKey(TriggerID, CollectItemRarity) once the
-    // lifetime statistics are on main; it builds the same key.
-    const std::string_view trigger = definition.TriggerID;
-    if (!definition.CollectItemRarity || *definition.CollectItemRarity == Rarity::None ||
-        !trigger.starts_with(EarnItemPrefix) || trigger.size() == EarnItemPrefix.size())
-        return definition.TriggerID;
-    return definition.TriggerID + "_" + engine::EnumName(*definition.CollectItemRarity);
+    return MissionConfig::GetMissionProgressStatisticKey(definition.TriggerID, definition.CollectItemRarity);
 }
 
 } // namespace
