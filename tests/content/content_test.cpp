@@ -31,8 +31,8 @@
 #include "foundation/startup/app_version_checker.h"
 #include "items/config/item_config.h"
 #include "items/energy/energy_config.h"
-#include "offers/chests/chest_type.h"
 #include "layoutgen/model/building_layout.h"
+#include "offers/chests/chest_type.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
@@ -319,7 +319,6 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
                 if (!FeatureIds.contains(feature)) problems.push_back(at + ": unknown feature " + feature);
             for (const std::string& weapon : level->WeaponHighlight)
                 if (!BagWeaponIds.contains(weapon)) problems.push_back(at + ": unknown weapon " + weapon);
-            // TODO(campaign): an authored BuildingLayoutId is a layout of Configs/BuildingLayoutCatalog.
             // TODO(layoutgen): GenerateEnemyID names a document of Configs/RoomGenerator/GenEnemys.
         }
     }
@@ -352,6 +351,9 @@ void ValidateWeaponInventory(const marlow::WeaponInventoryConfig& config, std::v
         auto found = config.Weapons.find(id);
         if (found == config.Weapons.end() || found->second.UnlockLevel > 1)
             problems.push_back("WeaponInventoryConfig: starter " + id + " is not open from level 1");
+    }
+}
+
 // The talent tree "Default": the base entry, primary levels 1..N without gaps in groups from 1, one buff each on a
 // stat listed for its target, coin prices for the primary column and hammers for the secondary, and at most p - 1
 // secondary entries (listed in ascending level order) per group of p primary levels, since the list shows no more.

@@ -23,9 +23,9 @@ void BuildingSizePreset::GetSizeMapRange(int& minWidth, int& maxWidth, int& minH
     maxHeight = std::max(minHeight, MaxSizeMapHeight);
 }
 
-std::shared_ptr<const CompoundBuildingConfig> BuildingSizePreset::GetCompoundBuildingConfig() const {
+const CompoundBuildingConfig* BuildingSizePreset::GetCompoundBuildingConfig() const {
     if (!CompoundBuildingConfig || CompoundBuildingConfig->BuildingCount < 2) return nullptr;
-    return CompoundBuildingConfig;
+    return &*CompoundBuildingConfig;
 }
 
 const BagSizeOption* BuildingSizePreset::GetFirstValidBagSizeOption() const {

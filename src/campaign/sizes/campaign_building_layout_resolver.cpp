@@ -110,9 +110,14 @@ bool CampaignMapLayoutGenerator::TryGenerate(const CampaignChapter* chapter,
                                      game ? game->weightSpan4Room : 1);
     params.MinExitRoomGraphDistance = game ? game->MinExitRoomGraphDistance : 0;
     params.ShapeType = shape;
-    if (buildingSizePreset) params.CompoundConfig = buildingSizePreset->GetCompoundBuildingConfig();
-    // TODO(campaign): else the chapter's joined-building settings (CampaignChapter::GetCompoundBuildingConfig).
-    (void)chapter;
+    // The preset's joined-building settings whenever there is a preset (even none), else the chapter's.
+    if (buildingSizePreset) {
+        if (const CompoundBuildingConfig* joined = buildingSizePreset->GetCompoundBuildingConfig())
+            params.CompoundConfig = std::make_shared<const CompoundBuildingConfig>(*joined);
+    } else if (chapter) {
+        if (auto joined = chapter->GetCompoundBuildingConfig())
+            params.CompoundConfig = std::make_shared<const CompoundBuildingConfig>(*joined);
+    }
     params.MaxAttempts = GeneratorMaxAttempts;
     params.TargetUnderGroundHeight = targetUnderGroundHeight;
     std::vector<std::string> messages;
