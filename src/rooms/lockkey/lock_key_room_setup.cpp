@@ -77,8 +77,25 @@ bool LockKeyRoomSetup::CanReachExcludingNode(int32_t fromId, int32_t goalId, int
 
 bool LockKeyRoomSetup::AllRoomsCanReachKeyExcludingLock(int32_t keyRoomId, int32_t lockRoomId,
                                                         const std::vector<RoomDef>& rooms, const Adjacency& adj) {
+    // Every room reaches the key exactly when the key reaches it walking the links backwards, so one search from
+    // the key answers for all rooms.
+    Adjacency reversed;
+    for (const auto& [from, neighbours] : adj)
+        for (int32_t to : neighbours)
+            reversed[to].push_back(from);
+    std::set<int32_t> reached{keyRoomId};
+    std::deque<int32_t> queue;
+    if (keyRoomId != lockRoomId) queue.push_back(keyRoomId);
+    while (!queue.empty()) {
+        int32_t current = queue.front();
+        queue.pop_front();
+        const auto* neighbours = NeighboursOf(reversed, current);
+        if (!neighbours) continue;
+        for (int32_t next : *neighbours)
+            if (next != lockRoomId && reached.insert(next).second) queue.push_back(next);
+    }
     return std::all_of(rooms.begin(), rooms.end(), [&](const RoomDef& room) {
-        return room.Id == lockRoomId || CanReachExcludingNode(room.Id, keyRoomId, lockRoomId, adj);
+        return room.Id == lockRoomId || reached.contains(room.Id);
     });
 }
 
