@@ -31,7 +31,11 @@
 #include "foundation/startup/app_version_checker.h"
 #include "items/config/item_config.h"
 #include "items/energy/energy_config.h"
+#include "items/game_resource_type.h"
+#include "items/reward_data.h"
+#include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/model/building_layout.h"
+#include "layoutgen/rewards/room_reward_config.h"
 #include "offers/chests/chest_type.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
@@ -41,7 +45,8 @@
 namespace {
 
 // Members of the document that the record lacks: the record read and written back has every member it knows,
-// so a document member with no counterpart there (by exact name, then ignoring case, as reading matches) is unknown.
+// so a document member with no counterpart there (by exact name, then ignoring case, as reading matches) is
+// unknown.
 void FindUnknownMembers(engine::json::View document, engine::json::View written, const std::string& path,
                         std::vector<std::string>& unknown) {
     if (document.IsObject() && written.IsObject()) {
@@ -259,6 +264,9 @@ const std::set<std::string> FeatureIds = {
     "DailyReward", "DailyMission",  "GrowthFund",         "SevenDayChallenge", "Collection",     "SideMode",
     "StarterPack", "PremiumCard"};
 
+const std::string RewardPoolFolder = "Configs/RoomGenerator/GenRewards/";
+const std::string EnemyPoolFolder = "Configs/RoomGenerator/GenEnemys/";
+
 // The five chapters of ten levels in their order, the features they open, the tutorial's first run, every room
 // mechanic unlocked somewhere, and the ids and texts the chapters name.
 void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::string>& problems) {
@@ -301,7 +309,8 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
                 if (reward.RewardType == marlow::RewardType::Pickable &&
                     !marlow::BattleBagItemData::ConvertBattleBagItem(&reward))
                     problems.push_back(where + ": no bag item for the reward " + reward.CodeReward);
-        // TODO(layoutgen): GenerateRewardID names a document of Configs/RoomGenerator/GenRewards.
+        if (!platform::ResourceStore::Main().Exists(RewardPoolFolder + chapter.GenerateRewardID + ".json"))
+            problems.push_back(where + ": no reward pool " + chapter.GenerateRewardID);
         for (int n = 1; n <= 10; ++n) {
             const marlow::CampaignLevel* level = chapter.GetLevel(n);
             const std::string at = where + " level " + std::to_string(n);
@@ -319,7 +328,8 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
                 if (!FeatureIds.contains(feature)) problems.push_back(at + ": unknown feature " + feature);
             for (const std::string& weapon : level->WeaponHighlight)
                 if (!BagWeaponIds.contains(weapon)) problems.push_back(at + ": unknown weapon " + weapon);
-            // TODO(layoutgen): GenerateEnemyID names a document of Configs/RoomGenerator/GenEnemys.
+            if (!platform::ResourceStore::Main().Exists(EnemyPoolFolder + level->GenerateEnemyID + ".json"))
+                problems.push_back(at + ": no enemy pool " + level->GenerateEnemyID);
         }
     }
     const auto& first = chapters.empty() ? std::vector<std::string>{} : chapters.front()->UnlockFeatures;
@@ -519,7 +529,91 @@ std::vector<std::string> AuthoredBuildingProblems(const std::string& file) {
     return problems;
 }
 
+std::vector<ShippedDocument> ShippedDocumentFiles();
+
+// The deepest room a shipped building can have; every depth up to it must find loot and enemies.
+constexpr int DeepestRoomDepth = 40;
+
+void ValidateRoomRewards(const std::string& file, const marlow::RoomRewardMergedConfig& config,
+                         std::vector<std::string>& problems) {
+    if (config.countBands.empty()) problems.push_back(file + ": no countBands");
+    if (config.battleExpByHpLoss.empty()) problems.push_back(file + ": no battleExpByHpLoss");
+    for (const auto& entry : config.pool) {
+        const std::string code = entry.codeReward.value_or("");
+        auto type = engine::ParseEnum<marlow::RewardType>(entry.rewardType.value_or(""));
+        if (!type) problems.push_back(file + ": pool entry '" + code + "' has no reward type");
+        if (entry.minDistance > entry.maxDistance)
+            problems.push_back(file + ": pool entry '" + code + "' has an empty depth window");
+        if (type == marlow::RewardType::Resource && !engine::ParseEnum<marlow::GameResourceType>(code))
+            problems.push_back(file + ": '" + code + "' is not a resource");
+        // TODO(battlebag): a Pickable code that is not Weapon_1..3 names a bag item base id
+        // (BattleBagItemSO::GetFromID of code + "_1") once the bag's definitions ship.
+        if (!entry.weightlevel ||
+            std::none_of(entry.weightlevel->begin(), entry.weightlevel->end(), [](float weight) { return weight > 0; }))
+            problems.push_back(file + ": pool entry '" + code + "' has no positive level weight");
+    }
+    for (int depth = 1; depth <= DeepestRoomDepth; ++depth)
+        if (std::none_of(config.pool.begin(), config.pool.end(),
+                         [&](const auto& entry) { return entry.IsEligibleAt(depth); }))
+            problems.push_back(file + ": no loot at depth " + std::to_string(depth));
+}
+
+// The enemy unit ids the pools may name: three kinds per theme and the boss (docs/content.md).
+const std::set<std::string>& EnemyUnitIds() {
+    static const std::set<std::string> ids = [] {
+        std::set<std::string> names{"Enemy_Boss"};
+        const std::vector<std::pair<std::string, std::vector<std::string>>> themes{
+            {"Apartment", {"Rat", "Roach", "Blob"}},
+            {"Hospital", {"Germ", "Mummy", "Skeleton"}},
+            {"Office", {"Gremlin", "Ghost", "Shredder"}},
+            {"PoliceStation", {"Thug", "Drone", "Brute"}},
+            {"School", {"Slime", "Goblin", "Bully"}}};
+        for (const auto& [theme, kinds] : themes)
+            for (const auto& kind : kinds)
+                names.insert("Enemy_" + theme + "_" + kind);
+        return names;
+    }();
+    return ids;
+}
+
+void ValidateEnemyPool(const std::string& file, const marlow::PoolGenEnemyConfig& config,
+                       std::vector<std::string>& problems) {
+    // A generated building's spawn room keeps its rolled enemies, so none may stand there.
+    if (config.RateSpawnEnemy.empty() || config.RateSpawnEnemy.front() != 0)
+        problems.push_back(file + ": RateSpawnEnemy must start with 0");
+    for (const auto& group : config.listGenEnemy)
+        for (const auto& enemy : group.listEnemy)
+            // TODO(combat): also check the id against the unit registry and "Configs/AgentConfig" once they ship.
+            if (!EnemyUnitIds().contains(enemy.nameID))
+                problems.push_back(file + ": unknown enemy unit '" + enemy.nameID + "'");
+    for (int depth = 0; depth <= DeepestRoomDepth; ++depth)
+        if (std::none_of(config.listGenEnemy.begin(), config.listGenEnemy.end(),
+                         [&](const auto& group) { return group.weight > 0 && group.HoldsDepth(depth); }))
+            problems.push_back(file + ": no enemy group at depth " + std::to_string(depth));
+}
+
+// One row for each document of a folder of tuning documents.
+template <class T>
+void AddFolderRows(std::vector<ShippedDocument>& rows, const std::string& folder,
+                   void (*validate)(const std::string&, const T&, std::vector<std::string>&)) {
+    const auto files = platform::ResourceStore::Main().List(folder, {".json"});
+    if (files.empty()) rows.push_back({folder, [](const std::string& file) { return std::vector{file + ": empty"}; }});
+    for (const std::string& file : files)
+        rows.push_back({file, [validate](const std::string& path) {
+                            return ReadProblems<T>(path, [&](const T& record, std::vector<std::string>& problems) {
+                                validate(path, record, problems);
+                            });
+                        }});
+}
+
 std::vector<ShippedDocument> ShippedDocuments() {
+    std::vector<ShippedDocument> rows = ShippedDocumentFiles();
+    AddFolderRows<marlow::RoomRewardMergedConfig>(rows, "Configs/RoomGenerator/GenRewards", ValidateRoomRewards);
+    AddFolderRows<marlow::PoolGenEnemyConfig>(rows, "Configs/RoomGenerator/GenEnemys", ValidateEnemyPool);
+    return rows;
+}
+
+std::vector<ShippedDocument> ShippedDocumentFiles() {
     return {
         {"Configs/GameConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::GameConfig>(file, ValidateGameConfig); }},

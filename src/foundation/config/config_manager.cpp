@@ -11,6 +11,8 @@
 #include "items/config/item_config_manager.h"
 #include "items/energy/energy_config.h"
 #include "items/gear/gear_slot_upgrade_config_table.h"
+#include "layoutgen/enemies/pool_gen_enemy_config.h"
+#include "layoutgen/rewards/room_reward_config.h"
 
 namespace marlow {
 
@@ -101,9 +103,9 @@ void ConfigManager::ReadLocalConfigs() {
     // ReadConfig of their dictionaries or empty ones; NormalizeAfterLoad() on every non-null value.
     // 38. TODO(tutorial): TutorialFlagsConfig = ReadConfig or TutorialFlagsConfig::CreateDefaultOnlyEnterGameEnabled();
     // NormalizeAfterLoad().
-    // 39-40. TODO(layoutgen): RoomRewardConfig =
-    // ReadDictFolderConfig<RoomRewardMergedConfig>("RoomGenerator/GenRewards"), PoolGenEnemyConfig =
-    // ReadDictFolderConfig<PoolGenEnemyConfig>("RoomGenerator/GenEnemys").
+    // 39-40. The room reward and enemy pools.
+    roomRewardConfig_ = ConfigHelpers<RoomRewardMergedConfig>::ReadDictFolderConfig("RoomGenerator/GenRewards");
+    poolGenEnemyConfig_ = ConfigHelpers<marlow::PoolGenEnemyConfig>::ReadDictFolderConfig("RoomGenerator/GenEnemys");
     // 41-42. The item documents, then the registry built from them.
     ReadItemConfigs();
     engine::Log::Info("[Config] Tuning documents loaded");

@@ -26,6 +26,8 @@ struct CampaignConfig;
 struct LevelConfig;
 struct WeaponInventoryConfig;
 struct WeaponInventoryEntry;
+struct PoolGenEnemyConfig;
+struct RoomRewardMergedConfig;
 
 class ConfigManager {
 public:
@@ -102,8 +104,10 @@ public:
     // TODO(sidemodes): SideModeTicketConfigs (ConfigDict<SideModeTicketConfig>), SideModeConfigs
     // (ConfigDict<SideModeConfig>).
     // TODO(tutorial): TutorialFlagsConfig.
-    // TODO(layoutgen): RoomRewardConfig (ConfigDict<RoomRewardMergedConfig>, folder "RoomGenerator/GenRewards"),
-    // PoolGenEnemyConfig (ConfigDict<PoolGenEnemyConfig>, folder "RoomGenerator/GenEnemys").
+    // The room reward and enemy pool documents, one per file of "RoomGenerator/GenRewards" and
+    // "RoomGenerator/GenEnemys", keyed by file name (the map settings' GenerateRewardID and GenerateEnemyID).
+    static const ConfigDict<RoomRewardMergedConfig>& RoomRewardConfig() { return roomRewardConfig_; }
+    static const ConfigDict<marlow::PoolGenEnemyConfig>& PoolGenEnemyConfig() { return poolGenEnemyConfig_; }
     // "ItemConfig/ResourceItems" (empty when missing) and the Items of "ItemConfig/EquipmentItems" (empty when
     // missing); the item registry is built from both.
     static const ConfigDict<ItemConfig>& ResourceItemConfigs() { return resourceItemConfigs_; }
@@ -128,6 +132,8 @@ private:
     inline static std::shared_ptr<marlow::BattleBagCraftConfig> battleBagCraftConfig_;
     inline static std::shared_ptr<TalentsStatConfigs> statTalentsConfigs_;
     inline static std::shared_ptr<ConfigDict<MissionConfig>> missionConfigs_;
+    inline static ConfigDict<RoomRewardMergedConfig> roomRewardConfig_;
+    inline static ConfigDict<marlow::PoolGenEnemyConfig> poolGenEnemyConfig_;
 };
 
 } // namespace marlow
