@@ -1,0 +1,65 @@
+#include "layoutgen/roles/building_room_content.h"
+
+#include "campaign/model/map_info.h"
+#include "foundation/core/seeded_random.h"
+#include "layoutgen/gameplay/layout_room_gameplay_rules.h"
+#include "layoutgen/model/room_def.h"
+
+namespace marlow {
+
+namespace {
+int32_t Salted(int32_t seed, uint32_t salt) { return static_cast<int32_t>(static_cast<uint32_t>(seed) ^ salt); }
+} // namespace
+
+BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
+                                              const std::vector<CellConnection>& connections, int width, int height,
+                                              int32_t spawnRoomId, const RoomDepthById& depthByRoomId,
+                                              const LayoutRoomAssignmentResolver::Adjacency& adjacency,
+                                              std::shared_ptr<BuildingLayoutRoomGameplayConfig> gameplay,
+                                              MapInfo& mapInfo, const RoomRewardMergedConfig* rewardConfig,
+                                              const PoolGenEnemyConfig* enemyConfig,
+                                              const std::vector<std::string>& zoneWeapons, int32_t seed) {
+    using Resolver = LayoutRoomAssignmentResolver;
+    BuildingRoomContent content;
+    content.Gameplay = std::move(gameplay);
+    // Loot and enemies each draw from their own generator on the map seed.
+    SeededRandom rewardRng(seed);
+    content.RewardsByRoomId = RoomRewardGenerator::RollRewards(rooms, connections, width, height, rewardConfig,
+                                                               &rewardRng, &depthByRoomId, content.Gameplay.get(), 1);
+    SeededRandom enemyRng(seed);
+    content.EnemiesByRoomId = RoomEnemyGenerator::RollEnemies(&rooms, connections, width, height, enemyConfig,
+                                                              &enemyRng, &depthByRoomId, content.Gameplay.get());
+
+    Resolver::EnsureAuthoredMechanicsEnabled(content.Gameplay.get(), &mapInfo);
+    content.Assignments =
+        Resolver::ResolveSpecialRooms(&rooms, content.Gameplay.get(), &depthByRoomId, &adjacency, &mapInfo, seed);
+    if (!content.Gameplay && content.Assignments.ProceduralBossEnemy)
+        content.Gameplay = std::make_shared<BuildingLayoutRoomGameplayConfig>();
+    Resolver::ApplyProceduralBossToGameplay(&content.Assignments, content.Gameplay.get());
+    Resolver::ApplyAuthoredEnemyOverrides(&rooms, content.Gameplay.get(), &content.EnemiesByRoomId, enemyConfig,
+                                          &depthByRoomId, seed, &content.Assignments.RescueRoomIds);
+    SeededRandom lootRng(Salted(seed, Resolver::LootSeedSalt));
+    Resolver::ApplyAuthoredLootOverrides(content.Gameplay.get(), &content.RewardsByRoomId, rewardConfig, &lootRng,
+                                         &zoneWeapons, &depthByRoomId, &rooms);
+
+    std::vector<int32_t> rescueForPoolLoot =
+        Resolver::CollectRescueRoomIdsForPoolLoot(content.Assignments.RescueRoomIds, content.Gameplay.get());
+    if (!rescueForPoolLoot.empty() && mapInfo.IsRescueNpcMechanicEnabled()) {
+        SeededRandom rescueRng(Salted(seed, RescueRewardSeedSalt));
+        RoomRewardGenerator::OverwriteRescueRoomRewards(
+            &content.RewardsByRoomId, &rescueForPoolLoot, rooms, connections, width, height, rewardConfig,
+            mapInfo.RescueRewardCountMultiplier(), &rescueRng, &depthByRoomId, content.Gameplay.get());
+    }
+
+    std::vector<int32_t> eventRoomIds;
+    for (const LayoutEventRoomRef& entry : content.Assignments.EventRooms)
+        if (entry.RoomId >= 0) eventRoomIds.push_back(entry.RoomId);
+    content.VisualSetupByRoomId = RoomVisualCategoryResolver::BuildSetupByRoomId(
+        &rooms, content.Gameplay.get(), &content.RewardsByRoomId, &content.EnemiesByRoomId,
+        &content.Assignments.RescueRoomIds, &eventRoomIds);
+    content.DifficultyByRoomId = RoomBattleDifficultyScaler::RollRoomDifficulties(
+        &rooms, content.Gameplay.get(), &content.EnemiesByRoomId, &eventRoomIds, spawnRoomId, enemyConfig, seed);
+    return content;
+}
+
+} // namespace marlow

@@ -1,0 +1,46 @@
+// Everything a run's building holds besides its walls, rolled in the order the map's set-up runs it: room loot and
+// enemy groups by depth, the roles (rescue, key, lock and boss rooms) with the authored enemies and loot laid over the
+// rolled ones, the rescue rooms' own loot, the room icons and the battle difficulties. The same seed and building give
+// the same content, but for reward levels and the Threat-or-Random icon, which the unseeded sources draw.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layoutgen/enemies/room_battle_difficulty_scaler.h"
+#include "layoutgen/roles/layout_room_assignment_resolver.h"
+#include "layoutgen/roles/room_visual_category_resolver.h"
+
+namespace marlow {
+
+struct MapInfo;
+struct RoomDef;
+struct CellConnection;
+
+struct BuildingRoomContent {
+    RoomRewardsById RewardsByRoomId;
+    RoomEnemiesById EnemiesByRoomId;
+    LayoutRoomAssignmentResolver::Assignments Assignments;
+    // The layout's own configuration, or one made for a procedural boss; null when neither exists.
+    std::shared_ptr<BuildingLayoutRoomGameplayConfig> Gameplay;
+    std::map<int32_t, RoomVisualCategoryResolver::RoomVisualSetup> VisualSetupByRoomId;
+    std::map<int32_t, RoomBattleDifficultyScaler::RoomRoll> DifficultyByRoomId;
+
+    static constexpr uint32_t RescueRewardSeedSalt = 0x52e5c911u;
+
+    // `spawnRoomId` is the room the squad starts in. `mapInfo` receives the features the layout switches on;
+    // `gameplay` receives a procedural boss entry.
+    static BuildingRoomContent Roll(const std::vector<RoomDef>& rooms, const std::vector<CellConnection>& connections,
+                                    int width, int height, int32_t spawnRoomId, const RoomDepthById& depthByRoomId,
+                                    const LayoutRoomAssignmentResolver::Adjacency& adjacency,
+                                    std::shared_ptr<BuildingLayoutRoomGameplayConfig> gameplay, MapInfo& mapInfo,
+                                    const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
+                                    const std::vector<std::string>& zoneWeapons, int32_t seed);
+};
+// TODO(map): the map's set-up rolls its building's content with BuildingRoomContent::Roll, after the heal-room
+// registration (TODO(rooms): HealRoomSetup.RegisterLayoutRooms) and before it places the rooms.
+
+} // namespace marlow

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "building_fixture.h"
+#include "campaign/model/map_info.h"
+#include "foundation/config/config_manager.h"
+#include "layoutgen/enemies/pool_gen_enemy_config.h"
+#include "layoutgen/gameplay/layout_room_gameplay_rules.h"
+#include "layoutgen/rewards/room_reward_config.h"
+#include "layoutgen/roles/building_room_content.h"
+
+namespace {
+
+using namespace marlow;
+
+// What must repeat for a seed: every room's loot (without its level, which the shared source draws) and enemies,
+// and the special rooms.
+struct Summary {
+    std::map<int32_t, std::vector<std::tuple<RewardType, std::string, float>>> Loot;
+    RoomEnemiesById Enemies;
+    std::vector<int32_t> Special;
+    bool operator==(const Summary&) const = default;
+};
+
+Summary Roll(const testsupport::TestBuilding& building, int32_t seed) {
+    const auto& rewards = ConfigManager::RoomRewardConfig().at("GenRewards_Office");
+    const auto& enemies = ConfigManager::PoolGenEnemyConfig().at("GenEnemys_Office_8");
+    MapInfo info;
+    info.Rescue.Enabled = true;
+    info.KeyLockRoom.Enabled = true;
+    auto content =
+        BuildingRoomContent::Roll(building.Rooms, {}, 12, 8, building.SpawnRoomId, building.Depth, building.Adjacency,
+                                  nullptr, info, rewards.get(), enemies.get(), {"Rifle", "Shotgun", "SMG"}, seed);
+    Summary summary;
+    for (const auto& [id, list] : content.RewardsByRoomId)
+        for (const auto& reward : list)
+            summary.Loot[id].emplace_back(reward.RewardType, reward.CodeReward, reward.RewardValue);
+    summary.Enemies = content.EnemiesByRoomId;
+    const auto& a = content.Assignments;
+    summary.Special = {a.BossRoomId, a.KeyRoomId, a.LockRoomId};
+    summary.Special.insert(summary.Special.end(), a.RescueRoomIds.begin(), a.RescueRoomIds.end());
+    EXPECT_GE(a.BossRoomId, 0);
+    EXPECT_TRUE(content.Gameplay && LayoutRoomGameplayRules::IsBossRoom(content.Gameplay.get(), a.BossRoomId));
+    EXPECT_EQ(content.EnemiesByRoomId.at(a.BossRoomId), (std::vector<EnemyInfo>{{"Enemy_Boss", 1}}));
+    EXPECT_TRUE(content.EnemiesByRoomId.at(building.SpawnRoomId).empty());
+    EXPECT_EQ(content.VisualSetupByRoomId.size(), building.Rooms.size());
+    return summary;
+}
+
+TEST(BuildingRoomContent, TheSameSeedGivesTheSameEnemiesAndLoot) {
+    ConfigManager::Instance().ReadLocalConfigs();
+    for (int32_t seed : {7, 1234, 98765}) {
+        auto building = testsupport::MakeBuilding(seed, 6, 6);
+        Summary first = Roll(building, seed);
+        EXPECT_EQ(first, Roll(building, seed)) << seed;
+        EXPECT_NE(first, Roll(building, seed + 1)) << seed;
+        size_t loot = 0, guarded = 0;
+        for (const auto& [id, list] : first.Loot)
+            loot += list.size();
+        for (const auto& [id, list] : first.Enemies)
+            guarded += !list.empty();
+        EXPECT_GT(loot, 20u);
+        EXPECT_GT(guarded, 10u);
+    }
+}
+
+} // namespace
