@@ -169,6 +169,9 @@ double Median(std::vector<FrameTimes>& frames, double (*part)(const FrameTimes&)
 
 } // namespace
 
+// room_fill_bench.cpp
+bool RoomFillBench();
+
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
@@ -221,5 +224,6 @@ int main() {
     fmt::print("  draw calls: {} ({}), limit {}: {}\n", drawCalls, source, MaxDrawCalls, few ? "ok" : "OVER");
     world.Shutdown(false);
     const bool buildings = bench::BuildingGeneration();
-    return fast && few && buildings ? 0 : 1;
+    const bool roomsFast = RoomFillBench();
+    return fast && few && buildings && roomsFast ? 0 : 1;
 }
