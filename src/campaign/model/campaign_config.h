@@ -24,6 +24,7 @@
 #include "campaign/model/zone_mission_def.h"
 #include "engine/json/record.h"
 #include "items/reward_data.h"
+#include "layoutgen/gameplay/enemy_info.h"
 #include "map/environment_floor_config.h"
 #include "rooms/config/special_room_mechanics_config.h"
 
@@ -302,13 +303,8 @@ struct ChapterID {
     std::string ToString() const { return std::to_string(chapter) + "." + std::to_string(level); }
 };
 
-// The older per-level documents of the folder "Configs/LevelConfig"; loaded, read by nothing.
-struct EnemyInfo {
-    std::string nameID;
-    int32_t number = 0;
-    RECORD(nameID, number)
-};
-
+// The older per-level documents of the folder "Configs/LevelConfig"; loaded, read by nothing. Their enemies are the
+// rooms' formation slot records.
 struct WaveData {
     std::vector<EnemyInfo> enemiesSpawn;
     std::vector<EnemyInfo> playerAgentsSpawn;

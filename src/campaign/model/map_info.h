@@ -18,6 +18,9 @@
 
 namespace marlow {
 
+struct PoolGenEnemyConfig;
+struct RoomRewardMergedConfig;
+
 struct RankUnlockItemData {
     std::string ItemId;
     std::string Tooltip;
@@ -122,8 +125,13 @@ struct MapInfo {
     std::string GetRandomTwoMilestoneChestRewardId() const;
     std::string GetRandomChestRewardId() const;
 
-    // TODO(layoutgen): GetRoomRewardConfig() and GetPoolGenEnemyConfig(): the documents under GenerateRewardID and
-    // GenerateEnemyID; GetResolvedRoomRewardConfig(zoneId) through the weapon pool.
+    // The room reward and enemy pool documents under GenerateRewardID and GenerateEnemyID; null when the id is empty
+    // or names no document.
+    std::shared_ptr<RoomRewardMergedConfig> GetRoomRewardConfig() const;
+    std::shared_ptr<PoolGenEnemyConfig> GetPoolGenEnemyConfig() const;
+    // TODO(campaign): GetResolvedRoomRewardConfig(zoneId): a side-mode run's own pool (SideModeRunState), else
+    // WeaponPoolSystem::GetResolvedRoomRewardConfig of GenerateRewardID with ResolveRunWeaponPool(zoneId), else
+    // GetRoomRewardConfig().
 
 private:
     const std::vector<int32_t>& SortedRescueThresholds() const;

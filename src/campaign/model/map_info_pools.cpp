@@ -1,0 +1,26 @@
+// The room pools a run's map settings name.
+#include "campaign/model/map_info.h"
+#include "foundation/config/config_manager.h"
+#include "layoutgen/enemies/pool_gen_enemy_config.h"
+#include "layoutgen/rewards/room_reward_config.h"
+
+namespace marlow {
+
+namespace {
+template <class T>
+std::shared_ptr<T> Lookup(const ConfigDict<T>& documents, const std::string& id) {
+    if (id.empty()) return nullptr;
+    auto found = documents.find(id);
+    return found == documents.end() ? nullptr : found->second;
+}
+} // namespace
+
+std::shared_ptr<RoomRewardMergedConfig> MapInfo::GetRoomRewardConfig() const {
+    return Lookup(ConfigManager::RoomRewardConfig(), GenerateRewardID);
+}
+
+std::shared_ptr<PoolGenEnemyConfig> MapInfo::GetPoolGenEnemyConfig() const {
+    return Lookup(ConfigManager::PoolGenEnemyConfig(), GenerateEnemyID);
+}
+
+} // namespace marlow
