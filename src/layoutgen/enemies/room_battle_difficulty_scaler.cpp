@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/units/agent_config.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/seeded_random.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
@@ -125,10 +126,17 @@ bool Scaler::TryGetSquadDefense(const std::vector<SquadUnit>* squad, float& maxH
     return true;
 }
 
+const Scaler::EnemyStatTable* Scaler::AgentConfigStats(std::string_view nameID) {
+    // The configurations live as long as the loaded documents.
+    std::shared_ptr<const AgentConfig> config = AgentConfigExtension::GetAgentConfig(nameID);
+    return config ? &config->Stats : nullptr;
+}
+
 bool Scaler::TryBuildBattleModel(const PlayerSide* player, const std::vector<EnemyInfo>* enemySlots,
-                                 const EnemyStatLookup& enemyStats, BattleModel& model) {
+                                 const EnemyStatLookup& lookup, BattleModel& model) {
     model = {};
-    if (!player || !enemySlots || !enemyStats) return false;
+    if (!player || !enemySlots) return false;
+    const EnemyStatLookup enemyStats = lookup ? lookup : EnemyStatLookup(&AgentConfigStats);
     float playerRate = player->ExpectedDamageRate;
     if (!(playerRate > 0)) return false;
     if (!TryGetSquadDefense(&player->Units, model.SquadMaxHp, model.Armor, model.DamageResistance)) return false;

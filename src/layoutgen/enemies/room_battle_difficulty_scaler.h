@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <tsl/ordered_map.h>
+
 #include "combat/stats/stat.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 
@@ -23,8 +25,10 @@ public:
     };
 
     // An enemy unit's stats as its agent configuration gives them; a stat it lacks counts 0.
-    using EnemyStatTable = std::map<StatType, float>;
+    using EnemyStatTable = tsl::ordered_map<StatType, float>;
+    // Null for a unit without a configuration. An empty lookup reads the shipped agent configurations.
     using EnemyStatLookup = std::function<const EnemyStatTable*(std::string_view nameID)>;
+    static const EnemyStatTable* AgentConfigStats(std::string_view nameID);
 
     struct EnemyModel {
         float Health = 0;
@@ -104,8 +108,7 @@ public:
                                    float& damageResistance);
     // TODO(run): the forms that take the run's PlayerInstance read its squad (maximum Health, Armor and
     // DamageResistance of each unit, the leader), PlayerPowerCalculator.CalculateExpectedBattleDamageRate (combat)
-    // and BattleBagBattleEntryBuff.CollectShieldSources (battlebag) into a PlayerSide, and take enemy stats from
-    // AgentConfigExtension.GetAgentConfig (combat).
+    // and BattleBagBattleEntryBuff.CollectShieldSources (battlebag) into a PlayerSide.
 
     static constexpr float MinScale = 0.05f;
     static constexpr float MaxScale = 200;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include "combat/units/agent_config.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/core/seeded_random.h"
 #include "layoutgen/enemies/room_battle_difficulty_scaler.h"
 #include "layoutgen/enemies/room_enemy_generator.h"
@@ -211,6 +213,28 @@ TEST(RoomBattleDifficultyScaler, SquadDefenceIsWeightedByHealth) {
     EXPECT_FLOAT_EQ(resistance, 0.6f);
     std::vector<Scaler::SquadUnit> dead{{0, 1, 1, true}};
     EXPECT_FALSE(Scaler::TryGetSquadDefense(&dead, hp, armor, resistance));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RoomBattleDifficultyScaler, EnemyStatsComeFromTheAgentConfigurations) {
+    using namespace marlow;
+    auto rat = std::make_shared<AgentConfig>();
+    rat->Stats = {{StatType::Health, 50}, {StatType::Damage, 8}, {StatType::SpeedAttack, 2}, {StatType::CritDamage, 3}};
+    ConfigManager::SetAgnetConfigs({{"Enemy_Apartment_Rat", rat}});
+    Scaler::PlayerSide player;
+    player.ExpectedDamageRate = 10;
+    player.Units = {{100, 0, 0, true}};
+    std::vector<EnemyInfo> slots{{"Enemy_Apartment_Rat", 1}, {"Enemy_Missing", 1}};
+    Scaler::BattleModel model;
+    ASSERT_TRUE(Scaler::TryBuildBattleModel(&player, &slots, {}, model));
+    ASSERT_EQ(model.Enemies.size(), 1u);
+    EXPECT_FLOAT_EQ(model.Enemies[0].ActionRate, 2);
+    EXPECT_FLOAT_EQ(model.Enemies[0].CritMultiplier, 3);
+    EXPECT_FLOAT_EQ(model.ExpectedLoss(1), 5 * 2 * 8); // alive 5 s, two hits of 8 a second
+    ConfigManager::SetAgnetConfigs({});
 }
 
 } // namespace
