@@ -48,8 +48,11 @@ Scaler::EnemyModel Scaler::EnemyModel::From(const EnemyStatTable& stats, float a
     return model;
 }
 
+float Scaler::BattleModel::AfterArmor(float rawDamage) const {
+    return std::max(1.0f, (rawDamage - Armor) * (1 - DamageResistance));
+}
+
 float Scaler::BattleModel::ExpectedLoss(float s) const {
-    auto afterArmor = [&](float x) { return std::max(1.0f, (x - Armor) * (1 - DamageResistance)); };
     float healthSoFar = 0;
     float loss = 0;
     float raw = 0;
@@ -57,8 +60,8 @@ float Scaler::BattleModel::ExpectedLoss(float s) const {
         healthSoFar += enemy.Health;
         float aliveFor = healthSoFar * s / EffectivePlayerRate;
         float hit = enemy.Damage * s;
-        float rate = enemy.ActionRate * ((1 - enemy.CritChance) * afterArmor(hit) +
-                                         enemy.CritChance * afterArmor(hit * enemy.CritMultiplier));
+        float rate = enemy.ActionRate * ((1 - enemy.CritChance) * AfterArmor(hit) +
+                                         enemy.CritChance * AfterArmor(hit * enemy.CritMultiplier));
         float rawRate = enemy.ActionRate * hit * (1 - enemy.CritChance + enemy.CritChance * enemy.CritMultiplier);
         loss += aliveFor * rate;
         raw += aliveFor * rawRate;

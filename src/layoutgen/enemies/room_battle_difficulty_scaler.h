@@ -77,6 +77,8 @@ public:
 
         // The HP the squad is expected to lose against the enemies with their stats scaled by s.
         float ExpectedLoss(float s) const;
+        // What one hit costs the squad after its armour and resistance: at least 1.
+        float AfterArmor(float rawDamage) const;
     };
 
     // Rooms that hold named enemies and no authored role get their own generator (seed, room id) and one roll each.

@@ -1,6 +1,9 @@
 #include "layoutgen/roles/building_room_content.h"
 
+#include <algorithm>
+
 #include "campaign/model/map_info.h"
+#include "engine/core/log.h"
 #include "foundation/core/seeded_random.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
 #include "layoutgen/model/room_def.h"
@@ -8,7 +11,36 @@
 namespace marlow {
 
 namespace {
+
 int32_t Salted(int32_t seed, uint32_t salt) { return static_cast<int32_t>(static_cast<uint32_t>(seed) ^ salt); }
+
+// Event rooms stand only where a layout puts them, so a switched-on kind may find none; the run goes on without it.
+void WarnAboutFeaturesWithoutRooms(const MapInfo& mapInfo,
+                                   const LayoutRoomAssignmentResolver::Assignments& assignments) {
+    auto hasRoomOf = [&](TypeEventRoom type) {
+        return std::any_of(assignments.EventRooms.begin(), assignments.EventRooms.end(),
+                           [&](const LayoutEventRoomRef& entry) { return entry.Type == type; });
+    };
+    const struct {
+        bool Enabled;
+        TypeEventRoom Type;
+        const char* Setup;
+    } kinds[] = {
+        {mapInfo.IsMerchantRoomMechanicEnabled(), TypeEventRoom::MerchantRoom, "MerchantRoomSetup"},
+        {mapInfo.IsFreeSkillRoomMechanicEnabled(), TypeEventRoom::FreeSkillRoom, "FreeSkillRoomSetup"},
+        {mapInfo.IsTradeOffRoomMechanicEnabled(), TypeEventRoom::TradeOffRoom, "TradeOffRoomSetup"},
+        {mapInfo.IsWeaponStoreRoomMechanicEnabled(), TypeEventRoom::WeaponStoreRoom, "WeaponStoreRoomSetup"},
+        {mapInfo.IsGiftRoomMechanicEnabled(), TypeEventRoom::GiftRoom, "GiftRoomSetup"},
+    };
+    for (const auto& kind : kinds)
+        if (kind.Enabled && !hasRoomOf(kind.Type))
+            engine::Log::Warning("[{}] Zone has {}.Enabled but no qualifying room was found.", kind.Setup,
+                                 engine::EnumName(kind.Type));
+    if (mapInfo.IsRescueNpcMechanicEnabled() && assignments.RescueRoomIds.empty())
+        engine::Log::Warning("[RescueRoomSetup] Zone has MinRoomDepth={} but no qualifying room was found.",
+                             mapInfo.Rescue.MinRoomDepth);
+}
+
 } // namespace
 
 BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
@@ -33,6 +65,7 @@ BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
     Resolver::EnsureAuthoredMechanicsEnabled(content.Gameplay.get(), &mapInfo);
     content.Assignments =
         Resolver::ResolveSpecialRooms(&rooms, content.Gameplay.get(), &depthByRoomId, &adjacency, &mapInfo, seed);
+    WarnAboutFeaturesWithoutRooms(mapInfo, content.Assignments);
     if (!content.Gameplay && content.Assignments.ProceduralBossEnemy)
         content.Gameplay = std::make_shared<BuildingLayoutRoomGameplayConfig>();
     Resolver::ApplyProceduralBossToGameplay(&content.Assignments, content.Gameplay.get());

@@ -1,7 +1,8 @@
 // Everything a run's building holds besides its walls, rolled in the order the map's set-up runs it: room loot and
 // enemy groups by depth, the roles (rescue, key, lock and boss rooms) with the authored enemies and loot laid over the
 // rolled ones, the rescue rooms' own loot, the room icons and the battle difficulties. The same seed and building give
-// the same content, but for reward levels and the Threat-or-Random icon, which the unseeded sources draw.
+// the same content, but for reward levels and the Threat-or-Random icon, which the unseeded sources draw. A switched-on
+// event-room kind without a room of its kind, and a rescue feature that found no room, are logged as warnings.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
 #include "layoutgen/rewards/room_reward_config.h"
 #include "layoutgen/roles/building_room_content.h"
+#include "support/expect_log.h"
 
 namespace {
 
@@ -61,6 +62,30 @@ TEST(BuildingRoomContent, TheSameSeedGivesTheSameEnemiesAndLoot) {
         EXPECT_GT(loot, 20u);
         EXPECT_GT(guarded, 10u);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuildingRoomContent, FeaturesWithoutTheirRoomsAreReported) {
+    auto building = testsupport::MakeBuilding(3, 3, 3);
+    auto gameplay = std::make_shared<BuildingLayoutRoomGameplayConfig>();
+    gameplay->EventRooms.push_back({4, TypeEventRoom::GiftRoom});
+    MapInfo info;
+    info.MerchantRoom.Enabled = true;
+    info.Rescue.Enabled = true;
+    info.Rescue.MinRoomDepth = 50;
+    auto content = BuildingRoomContent::Roll(building.Rooms, {}, 6, 3, 0, building.Depth, building.Adjacency, gameplay,
+                                             info, nullptr, nullptr, {}, 1);
+    EXPECT_TRUE(info.GiftRoom.Enabled); // the layout's gift room switches the feature on
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Warning,
+                            "[MerchantRoomSetup] Zone has MerchantRoom.Enabled but no qualifying room was found."));
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "[GiftRoomSetup]"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning,
+                                    "[RescueRoomSetup] Zone has MinRoomDepth=50 but no qualifying room was found."));
+    EXPECT_EQ(content.Gameplay, gameplay);
 }
 
 } // namespace
