@@ -36,6 +36,7 @@
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/model/building_layout.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "layoutgen/roles/room_visual_category_resolver.h"
 #include "offers/chests/chest_type.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
@@ -796,6 +797,21 @@ TEST(Content, TheBagCatalogueHasEveryItemTheGameNames) {
     }
     EXPECT_EQ(fragments.size(), 7u);
     EXPECT_TRUE(shield && booster && moveHeal && battleHeal && collectable);
+}
+
+} // namespace
+
+namespace {
+
+// Every room icon the map can show has its picture in the sprite store.
+TEST(Content, EveryRoomIconHasAPicture) {
+    for (const auto& entry : engine::EnumEntries<marlow::RoomVisualCategory>()) {
+        auto sprite = marlow::RoomVisualCategoryResolver::GetEmoticonSpriteName(entry.Value);
+        if (!sprite) continue;
+        const std::string picture = marlow::SpriteStoreConfig::GetInlineSprite(*sprite);
+        EXPECT_FALSE(picture.empty()) << entry.Name << ": no inline sprite '" << *sprite << "'";
+        EXPECT_TRUE(picture.empty() || platform::ResourceStore::Main().Exists(picture)) << picture;
+    }
 }
 
 } // namespace
