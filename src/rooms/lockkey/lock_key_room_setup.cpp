@@ -94,9 +94,8 @@ bool LockKeyRoomSetup::AllRoomsCanReachKeyExcludingLock(int32_t keyRoomId, int32
         for (int32_t next : *neighbours)
             if (next != lockRoomId && reached.insert(next).second) queue.push_back(next);
     }
-    return std::all_of(rooms.begin(), rooms.end(), [&](const RoomDef& room) {
-        return room.Id == lockRoomId || reached.contains(room.Id);
-    });
+    return std::all_of(rooms.begin(), rooms.end(),
+                       [&](const RoomDef& room) { return room.Id == lockRoomId || reached.contains(room.Id); });
 }
 
 bool LockKeyRoomSetup::TryPickKeyLockRoomPair(const std::vector<RoomDef>* rooms,
