@@ -547,8 +547,14 @@ void ValidateRoomRewards(const std::string& file, const marlow::RoomRewardMerged
             problems.push_back(file + ": pool entry '" + code + "' has an empty depth window");
         if (type == marlow::RewardType::Resource && !engine::ParseEnum<marlow::GameResourceType>(code))
             problems.push_back(file + ": '" + code + "' is not a resource");
-        // TODO(battlebag): a Pickable code that is not Weapon_1..3 names a bag item base id
-        // (BattleBagItemSO::GetFromID of code + "_1") once the bag's definitions ship.
+        // A pickable is a bag item base id (its tier is the reward's level) or a slot of the run's weapons. The check
+        // starts once the bag's definitions ship.
+        marlow::BattleBagItemSO::EnsureCache();
+        const bool bagShips = marlow::BattleBagItemSO::GetFromID("RoomKey") != nullptr;
+        const bool weaponSlot = code == "Weapon_1" || code == "Weapon_2" || code == "Weapon_3";
+        if (bagShips && type == marlow::RewardType::Pickable && !weaponSlot &&
+            !marlow::BattleBagItemSO::GetFromID(code + "_1"))
+            problems.push_back(file + ": '" + code + "' is not a bag item");
         if (!entry.weightlevel ||
             std::none_of(entry.weightlevel->begin(), entry.weightlevel->end(), [](float weight) { return weight > 0; }))
             problems.push_back(file + ": pool entry '" + code + "' has no positive level weight");
