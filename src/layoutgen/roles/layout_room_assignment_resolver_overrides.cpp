@@ -1,9 +1,9 @@
 // Authored enemies and loot laid over the rolled tables, and the run's questions about authored enemy rooms.
 #include <algorithm>
-#include <cctype>
 
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
+#include "campaign/model/room_reward_weapon_resolver.h"
 #include "engine/core/log.h"
 #include "foundation/core/seeded_random.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
@@ -18,20 +18,9 @@ namespace {
 using Resolver = LayoutRoomAssignmentResolver;
 using Rules = LayoutRoomGameplayRules;
 
-constexpr int ZoneWeaponSlotCount = 3;
-constexpr std::string_view WeaponSlotPrefix = "Weapon_";
 // An authored level is also the reward's rarity, kept to the bag's tiers.
 constexpr int MinAuthoredRarity = 1;
 constexpr int MaxAuthoredRarity = 5;
-
-// "Weapon_" and a slot number: a placeholder for one of the run's weapons.
-// TODO(campaign): RoomRewardWeaponResolver::IsWeaponSlotPlaceholder is the one test of this form.
-bool IsWeaponSlotPlaceholder(std::string_view code) {
-    if (code.size() <= WeaponSlotPrefix.size() || code.substr(0, WeaponSlotPrefix.size()) != WeaponSlotPrefix)
-        return false;
-    return std::all_of(code.begin() + static_cast<ptrdiff_t>(WeaponSlotPrefix.size()), code.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
 
 bool IsTier1(const BuildingLayoutRoomGameplayConfig& gameplay, int32_t roomId) {
     return Rules::IsTier1Room(&gameplay, roomId);
@@ -134,7 +123,9 @@ std::optional<RewardData> Resolver::RollRandomZoneWeapon(const std::vector<std::
                                                          SeededRandom* rng) {
     if (!zoneWeapons || !rng) return std::nullopt;
     std::vector<std::string> candidates;
-    for (size_t slot = 0; slot < static_cast<size_t>(ZoneWeaponSlotCount) && slot < zoneWeapons->size(); ++slot)
+    for (size_t slot = 0;
+         slot < static_cast<size_t>(RoomRewardWeaponResolver::ZoneWeaponSlotCount) && slot < zoneWeapons->size();
+         ++slot)
         if (!(*zoneWeapons)[slot].empty()) candidates.push_back((*zoneWeapons)[slot]);
     if (candidates.empty()) return std::nullopt;
     RewardData reward;
@@ -147,7 +138,7 @@ std::optional<RewardData> Resolver::RollRandomZoneWeapon(const std::vector<std::
 }
 
 bool Resolver::IsValuableNonWeaponCode(std::string_view codeReward, const std::vector<std::string>* zoneWeapons) {
-    if (codeReward.empty() || IsWeaponSlotPlaceholder(codeReward)) return false;
+    if (codeReward.empty() || RoomRewardWeaponResolver::IsWeaponSlotPlaceholder(codeReward)) return false;
     std::string baseId;
     int32_t level = 1;
     BattleBagItemData::TrySplitConfigKey(codeReward, baseId, level);
@@ -206,10 +197,9 @@ std::vector<RewardData> Resolver::ResolveLootRoomRewards(const std::vector<Rewar
             ApplyAuthoredLootOverridesOnPooledReward(entry, *rolled);
             resolved.push_back(std::move(*rolled));
         } else if (!entry.CodeReward.empty()) {
-            // TODO(campaign): RoomRewardWeaponResolver::ResolveAuthoredReward(entry, zoneWeapons) turns a weapon slot
-            // placeholder into that slot's zone weapon and skips the entry when the slot is empty; until then the
-            // entry is given as written.
-            resolved.push_back(entry);
+            // A weapon slot becomes the run's weapon there; a slot without one is skipped (the resolver warns).
+            if (auto weapon = RoomRewardWeaponResolver::ResolveAuthoredReward(&entry, zoneWeapons))
+                resolved.push_back(std::move(*weapon));
         } else {
             std::optional<RewardData> rolled =
                 RoomRewardGenerator::RollOneRewardForRoomDepth(depth, isExit, rewardConfig, rng);

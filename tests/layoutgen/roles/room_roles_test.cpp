@@ -311,3 +311,21 @@ TEST(RoomRoles, VisualCategories) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RoomRoles, AuthoredWeaponSlotsBecomeTheRunsWeapons) {
+    std::vector<RewardData> authored{{RewardType::Pickable, "Weapon_2", Rarity::None, 1, 3},
+                                     {RewardType::Pickable, "Weapon_5"},
+                                     {RewardType::Pickable, "Star"}};
+    std::vector<std::string> weapons{"Rifle", "Shotgun", "SMG"};
+    SeededRandom rng(1), reference(1);
+    auto rewards = Resolver::ResolveLootRoomRewards(&authored, nullptr, 3, nullptr, nullptr, &rng, &weapons);
+    ASSERT_EQ(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0], (RewardData{RewardType::Pickable, "Shotgun", Rarity::None, 1, 3}));
+    EXPECT_EQ(rewards[1].CodeReward, "Star");
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "Cannot resolve authored loot 'Weapon_5'"));
+    EXPECT_EQ(rng.NextDouble(), reference.NextDouble()); // written codes take no draw
+}
+
+} // namespace
