@@ -129,9 +129,9 @@ struct MapInfo {
     // or names no document.
     std::shared_ptr<RoomRewardMergedConfig> GetRoomRewardConfig() const;
     std::shared_ptr<PoolGenEnemyConfig> GetPoolGenEnemyConfig() const;
-    // TODO(campaign): GetResolvedRoomRewardConfig(zoneId): a side-mode run's own pool (SideModeRunState), else
-    // WeaponPoolSystem::GetResolvedRoomRewardConfig of GenerateRewardID with ResolveRunWeaponPool(zoneId), else
-    // GetRoomRewardConfig().
+    // The run's room reward pool: the weapon pool's resolution of GenerateRewardID with ResolveRunWeaponPool(zoneId),
+    // else GetRoomRewardConfig(). TODO(sidemodes): a side-mode run's own pool (SideModeRunState) comes first.
+    std::shared_ptr<RoomRewardMergedConfig> GetResolvedRoomRewardConfig(std::string_view zoneId) const;
 
 private:
     const std::vector<int32_t>& SortedRescueThresholds() const;

@@ -1,5 +1,6 @@
 // The room pools a run's map settings name.
 #include "campaign/model/map_info.h"
+#include "campaign/model/weapon_pool_system.h"
 #include "foundation/config/config_manager.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
@@ -21,6 +22,14 @@ std::shared_ptr<RoomRewardMergedConfig> MapInfo::GetRoomRewardConfig() const {
 
 std::shared_ptr<PoolGenEnemyConfig> MapInfo::GetPoolGenEnemyConfig() const {
     return Lookup(ConfigManager::PoolGenEnemyConfig(), GenerateEnemyID);
+}
+
+std::shared_ptr<RoomRewardMergedConfig> MapInfo::GetResolvedRoomRewardConfig(std::string_view zoneId) const {
+    const std::vector<std::string> runWeapons = ResolveRunWeaponPool(zoneId);
+    if (auto resolved = WeaponPoolSystem::Instance().GetResolvedRoomRewardConfig(
+            GenerateRewardID, zoneId, runWeapons.empty() ? nullptr : &runWeapons))
+        return resolved;
+    return GetRoomRewardConfig();
 }
 
 } // namespace marlow

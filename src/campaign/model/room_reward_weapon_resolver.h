@@ -2,6 +2,7 @@
 // the run's weapon pool. Room loot pools, gift rooms, mystery boxes and the gold side mode's item pool go through it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 namespace marlow {
 
 struct RewardData;
+struct RoomRewardMergedConfig;
+struct RoomRewardPoolEntryDto;
 
 class RoomRewardWeaponResolver {
 public:
@@ -27,9 +30,14 @@ public:
                                                            const std::vector<std::string>* zoneWeapons);
     static std::vector<RewardData> ResolveAuthoredRewards(const std::vector<RewardData>* source,
                                                           const std::vector<std::string>* zoneWeapons);
-    // TODO(layoutgen): Resolve(RoomRewardMergedConfig, zoneWeapons) and ResolveEntry(RoomRewardPoolEntryDto,
-    // zoneWeapons) once the room reward documents are on main: a pool entry at a slot without a weapon is dropped,
-    // Weapon_0 and other codes stay, and weightlevel defaults to [1].
+    // A copy of a room reward document with its pool's weapon slots replaced by the run's weapons: an entry at a
+    // slot without a weapon is dropped, and so is one without a code. The battle-experience tiers stay behind (they
+    // are read from the stored document). Null for no source.
+    static std::shared_ptr<RoomRewardMergedConfig> Resolve(const RoomRewardMergedConfig* source,
+                                                           const std::vector<std::string>& zoneWeapons);
+    // A copy of one pool entry (its level weights [1] when it has none); none when its slot has no weapon.
+    static std::optional<RoomRewardPoolEntryDto> ResolveEntry(const RoomRewardPoolEntryDto& entry,
+                                                              const std::vector<std::string>& zoneWeapons);
 };
 
 } // namespace marlow

@@ -5,6 +5,7 @@
 // popups were shown.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -15,6 +16,8 @@ class Component;
 }
 
 namespace marlow {
+
+struct RoomRewardMergedConfig;
 
 class BattleBagData;
 struct MapInfo;
@@ -51,8 +54,11 @@ public:
     void MarkNewWeaponPopupShown(std::string_view weaponId);
     // The first highlighted weapon of the level whose popup was not shown yet; empty when none is left.
     std::string ResolveNewWeaponPopupWeaponId(std::string_view chapterId, int levelInChapter, const MapInfo* mapInfo);
-    // TODO(layoutgen): GetResolvedRoomRewardConfig(generateRewardId, zoneId, overrideWeapons) through
-    // RoomRewardWeaponResolver once the room reward documents exist.
+    // The room reward document under the id with its weapon slots filled by the given weapons, else by the run's
+    // weapons of the zone; the stored document itself without a zone or weapons; null for an unknown id.
+    std::shared_ptr<RoomRewardMergedConfig>
+    GetResolvedRoomRewardConfig(const std::string& generateRewardId, std::string_view zoneId,
+                                const std::vector<std::string>* overrideWeapons);
     // The load-time repair of the saved pools.
     void MigrateSaveData();
 

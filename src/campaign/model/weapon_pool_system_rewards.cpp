@@ -1,0 +1,30 @@
+// The room reward pools with the run's weapons in their weapon slots.
+#include "campaign/model/room_reward_weapon_resolver.h"
+#include "campaign/model/weapon_pool_system.h"
+#include "foundation/config/config_manager.h"
+#include "layoutgen/rewards/room_reward_config.h"
+
+namespace marlow {
+
+std::shared_ptr<RoomRewardMergedConfig>
+WeaponPoolSystem::GetResolvedRoomRewardConfig(const std::string& generateRewardId, std::string_view zoneId,
+                                              const std::vector<std::string>* overrideWeapons) {
+    if (generateRewardId.empty()) return nullptr;
+    const auto& documents = ConfigManager::RoomRewardConfig();
+    auto found = documents.find(generateRewardId);
+    if (found == documents.end()) return nullptr;
+    const std::shared_ptr<RoomRewardMergedConfig>& stored = found->second;
+    std::vector<std::string> weapons;
+    if (overrideWeapons) {
+        weapons = *overrideWeapons;
+    } else {
+        if (zoneId.empty()) return stored;
+        // TODO(run): the running run's map settings and level in chapter (0 without a run context).
+        weapons = GetRunWeapons(zoneId, nullptr, 0);
+    }
+    if (weapons.empty()) return stored;
+    // The stored document is never changed.
+    return RoomRewardWeaponResolver::Resolve(stored.get(), weapons);
+}
+
+} // namespace marlow
