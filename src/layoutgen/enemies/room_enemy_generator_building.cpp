@@ -2,23 +2,29 @@
 #include "foundation/core/seeded_random.h"
 #include "layoutgen/enemies/room_battle_difficulty_scaler.h"
 #include "layoutgen/enemies/room_enemy_generator.h"
+#include "layoutgen/graph/room_graph_depth_from_spawn.h"
 #include "layoutgen/model/room_def.h"
 
 namespace marlow {
 
 RoomEnemiesById RoomEnemyGenerator::RollEnemies(const std::vector<RoomDef>* rooms,
-                                                const std::vector<CellConnection>& /*connections*/, int /*width*/,
-                                                int /*height*/, const PoolGenEnemyConfig* config, SeededRandom* rng,
+                                                const std::vector<CellConnection>& connections, int width, int height,
+                                                const PoolGenEnemyConfig* config, SeededRandom* rng,
                                                 const RoomDepthById* roomDepthByRoomId,
-                                                const BuildingLayoutRoomGameplayConfig* /*gameplay*/) {
+                                                const BuildingLayoutRoomGameplayConfig* gameplay) {
     RoomEnemiesById enemies;
     if (!rooms || !rng) return enemies;
-    // TODO(layoutgen): without a depth map, build one with RoomGraphDepthFromSpawn::BuildDepthByRoomIdOrEmpty(rooms,
-    // connections, width, height, gameplay); until then every room counts as unreachable.
+    RoomDepthById built;
+    if (config && !roomDepthByRoomId) {
+        // Rooms the spawn room cannot reach are missing from it.
+        built = RoomGraphDepthFromSpawn::BuildDepthByRoomIdOrEmpty(rooms, &connections, width, height, gameplay,
+                                                                   nullptr, 0);
+        roomDepthByRoomId = &built;
+    }
     for (const RoomDef& room : *rooms) {
         auto& list = enemies[room.Id];
         list.clear();
-        if (!config || !roomDepthByRoomId) continue;
+        if (!config) continue;
         auto depth = roomDepthByRoomId->find(room.Id);
         if (depth == roomDepthByRoomId->end()) continue;
         float chance = config->GetSpawnRateForDepth(depth->second);

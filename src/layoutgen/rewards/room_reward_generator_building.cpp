@@ -1,26 +1,30 @@
 // The whole-building rolls of RoomRewardGenerator.
 #include <algorithm>
 
+#include "layoutgen/graph/room_graph_depth_from_spawn.h"
 #include "layoutgen/model/room_def.h"
 #include "layoutgen/rewards/room_reward_generator.h"
 
 namespace marlow {
 
 RoomRewardsById RoomRewardGenerator::RollRewards(const std::vector<RoomDef>& rooms,
-                                                 const std::vector<CellConnection>& /*connections*/, int /*width*/,
-                                                 int /*height*/, const RoomRewardMergedConfig* config,
-                                                 SeededRandom* rng, const RoomDepthById* roomDepthByRoomId,
-                                                 const BuildingLayoutRoomGameplayConfig* /*gameplay*/,
+                                                 const std::vector<CellConnection>& connections, int width, int height,
+                                                 const RoomRewardMergedConfig* config, SeededRandom* rng,
+                                                 const RoomDepthById* roomDepthByRoomId,
+                                                 const BuildingLayoutRoomGameplayConfig* gameplay,
                                                  float countMultiplier) {
     RoomRewardsById rewards;
     if (!config || !rng) return rewards;
-    // TODO(layoutgen): without a depth map, build one with RoomGraphDepthFromSpawn::BuildDepthByRoomIdOrEmpty(rooms,
-    // connections, width, height, gameplay); until then every room counts as missing from it.
+    RoomDepthById built;
+    if (!roomDepthByRoomId) {
+        built = RoomGraphDepthFromSpawn::BuildDepthByRoomIdOrEmpty(&rooms, &connections, width, height, gameplay,
+                                                                   nullptr, 0);
+        roomDepthByRoomId = &built;
+    }
     const int fallback = GetFallbackDistanceWhenUnreachableFromExit(*config);
     for (const RoomDef& room : rooms) {
-        int depth = fallback;
-        if (roomDepthByRoomId)
-            if (auto found = roomDepthByRoomId->find(room.Id); found != roomDepthByRoomId->end()) depth = found->second;
+        auto found = roomDepthByRoomId->find(room.Id);
+        const int depth = found != roomDepthByRoomId->end() ? found->second : fallback;
         rewards[room.Id] = RollRoomAtDepth(*config, depth, *rng, countMultiplier);
     }
     return rewards;

@@ -7,6 +7,7 @@
 #include "campaign/model/map_info.h"
 #include "engine/core/random.h"
 #include "foundation/core/seeded_random.h"
+#include "generated_building.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
 #include "layoutgen/roles/boss_room_setup.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
@@ -64,6 +65,33 @@ TEST(RoomRoles, TheBossIsADeepestRoomThatNoOtherRoleClaims) {
     EXPECT_GT(withKey, 300);
     EXPECT_GT(withRescue, 300);
     EXPECT_LT(withoutBoss, 30);
+}
+
+TEST(RoomRoles, GeneratedBuildingsGetTheirBossInADeepestFreeRoom) {
+    const MapInfo info = AllMechanicsOn();
+    int generated = 0;
+    for (int shape = 0; shape <= 4; ++shape)
+        for (int32_t seed = 1; seed <= 40; ++seed) {
+            testsupport::TestBuilding building;
+            if (!testsupport::GenerateBuilding(8 + seed % 3, 8 + seed % 5, shape, seed, building)) continue;
+            ++generated;
+            auto a = Resolver::ResolveSpecialRooms(&building.Rooms, nullptr, &building.Depth, &building.Adjacency,
+                                                   &info, seed);
+            ASSERT_GE(a.BossRoomId, 0) << shape << " " << seed;
+            EXPECT_NE(a.BossRoomId, building.SpawnRoomId);
+            EXPECT_NE(a.BossRoomId, a.KeyRoomId);
+            EXPECT_NE(a.BossRoomId, a.LockRoomId);
+            EXPECT_EQ(std::count(a.RescueRoomIds.begin(), a.RescueRoomIds.end(), a.BossRoomId), 0);
+            int bossDepth = building.Depth.at(a.BossRoomId);
+            for (const auto& room : building.Rooms) {
+                if (room.Id == a.BossRoomId) EXPECT_FALSE(room.IsExit);
+                if (!BossRoomSetup::IsExcludedBossRoom(room, a.PlayerSpawnRoomId, &a.RescueRoomIds, a.KeyRoomId,
+                                                       a.LockRoomId, &a.EventRooms, nullptr) &&
+                    building.Depth.contains(room.Id))
+                    EXPECT_LE(building.Depth.at(room.Id), bossDepth) << shape << " " << seed;
+            }
+        }
+    EXPECT_GT(generated, 150);
 }
 
 TEST(RoomRoles, BossPickEdges) {
