@@ -202,3 +202,24 @@ TEST(RoomRewardGenerator, FixedRewards) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RoomRewardGenerator, WithoutDepthsTheBuildingFindsItsOwn) {
+    using namespace marlow;
+    RoomRewardMergedConfig config;
+    config.countBands = {{0, 0, 0, 0}, {1, 1, 1, 1}, {5, 5, 1, 1}};
+    config.pool = {Entry("Resource", "Coin", 1, 1, 1), Entry("Resource", "Gem", 1, 5, 5)};
+    // The spawn (an exit) and its neighbour through a doorway; the room above has no link.
+    std::vector<RoomDef> rooms{{0, 0, 0, 2, true}, {1, 0, 2, 2, false}, {2, 1, 0, 2, false}};
+    std::vector<CellConnection> links{{1, 0, 2, 0}};
+    SeededRandom rng(1);
+    RoomRewardsById rewards = Gen::RollRewards(rooms, links, 4, 2, &config, &rng, nullptr, nullptr, 1);
+    EXPECT_TRUE(rewards.at(0).empty());
+    ASSERT_EQ(rewards.at(1).size(), 1u);
+    EXPECT_EQ(rewards.at(1)[0].CodeReward, "Coin");
+    ASSERT_EQ(rewards.at(2).size(), 1u); // unreachable: the fallback distance 5
+    EXPECT_EQ(rewards.at(2)[0].CodeReward, "Gem");
+}
+
+} // namespace
