@@ -1,14 +1,15 @@
 #include "layoutgen/graph/room_graph_depth_from_spawn.h"
 
+#include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/graph/room_connection_graph.h"
 
 namespace marlow {
 
 int32_t RoomGraphDepthFromSpawn::ResolveSpawnRoomId(const std::vector<RoomDef>* rooms,
                                                     const BuildingLayoutRoomGameplayConfig* gameplay) {
-    // TODO(layoutgen): the first PlayerSpawnRooms entry of `gameplay` with a RoomId of 0 or more, once the gameplay
-    // configuration is on main.
-    (void)gameplay;
+    if (gameplay)
+        for (const LayoutRoomIdRef& spawn : gameplay->PlayerSpawnRooms)
+            if (spawn.RoomId >= 0) return spawn.RoomId;
     if (!rooms) return -1;
     for (const RoomDef& room : *rooms)
         if (room.IsExit) return room.Id;

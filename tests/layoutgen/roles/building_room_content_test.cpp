@@ -5,6 +5,7 @@
 #include "foundation/config/config_manager.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
+#include "layoutgen/graph/room_graph_depth_from_spawn.h"
 #include "layoutgen/rewards/room_reward_config.h"
 #include "layoutgen/roles/building_room_content.h"
 #include "support/expect_log.h"
@@ -86,6 +87,21 @@ TEST(BuildingRoomContent, FeaturesWithoutTheirRoomsAreReported) {
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning,
                                     "[RescueRoomSetup] Zone has MinRoomDepth=50 but no qualifying room was found."));
     EXPECT_EQ(content.Gameplay, gameplay);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuildingRoomContent, AnAuthoredSpawnRoomIsWhereDepthsStart) {
+    std::vector<RoomDef> rooms{{0, 0, 0, 2, true}, {1, 0, 2, 2, false}, {2, 0, 4, 2, false}};
+    std::vector<CellConnection> links{{1, 0, 2, 0}, {3, 0, 4, 0}};
+    BuildingLayoutRoomGameplayConfig gameplay;
+    gameplay.PlayerSpawnRooms = {{-1}, {2}};
+    EXPECT_EQ(RoomGraphDepthFromSpawn::ResolveSpawnRoomId(&rooms, &gameplay), 2);
+    EXPECT_EQ(RoomGraphDepthFromSpawn::ResolveSpawnRoomId(&rooms, nullptr), 0);
+    auto depth = RoomGraphDepthFromSpawn::BuildDepthByRoomIdOrEmpty(&rooms, &links, 6, 1, &gameplay, nullptr, 0);
+    EXPECT_EQ(depth, (std::map<int32_t, int32_t>{{0, 2}, {1, 1}, {2, 0}}));
 }
 
 } // namespace
