@@ -585,14 +585,16 @@ const std::set<std::string>& EnemyUnitIds() {
 
 void ValidateEnemyPool(const std::string& file, const marlow::PoolGenEnemyConfig& config,
                        std::vector<std::string>& problems) {
+    if (marlow::ConfigManager::AgnetConfigs().empty()) marlow::ConfigManager::Instance().ReadLocalConfigs();
     // A generated building's spawn room keeps its rolled enemies, so none may stand there.
     if (config.RateSpawnEnemy.empty() || config.RateSpawnEnemy.front() != 0)
         problems.push_back(file + ": RateSpawnEnemy must start with 0");
     for (const auto& group : config.listGenEnemy)
         for (const auto& enemy : group.listEnemy)
-            // TODO(combat): also check the id against the unit registry and "Configs/AgentConfig" once they ship.
             if (!EnemyUnitIds().contains(enemy.nameID))
                 problems.push_back(file + ": unknown enemy unit '" + enemy.nameID + "'");
+            else if (!marlow::AgentConfigExtension::GetAgentConfig(enemy.nameID))
+                problems.push_back(file + ": no agent configuration for '" + enemy.nameID + "'");
     for (int depth = 0; depth <= DeepestRoomDepth; ++depth)
         if (std::none_of(config.listGenEnemy.begin(), config.listGenEnemy.end(),
                          [&](const auto& group) { return group.weight > 0 && group.HoldsDepth(depth); }))
