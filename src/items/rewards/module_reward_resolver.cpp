@@ -9,6 +9,7 @@
 #include "items/profile_access.h"
 #include "items/rewards/blueprint_random_reward.h"
 #include "items/rewards/reward_data_factory.h"
+#include "offers/chests/shop_chest_key_catalog.h"
 #include "ui/popups/popup_reward_over_view.h"
 
 namespace marlow {
@@ -28,8 +29,10 @@ bool ModuleRewardResolver::CanGrantResourceCode(std::string_view code) {
     if (code.empty()) return false;
     if (GearBlueprintCatalog::EquipmentTypeOf(code)) return true;
     if (code == "Shard") return true;
-    // TODO(offers): a key code that some chest uses (ShopChestKeyCatalog::TryParseChestIdFromResourceCode) grants
-    // keys of that chest; until chests exist no key can be granted.
+    // A key code that some chest uses grants keys of that chest, as the player model does; without the chest table
+    // no key can be granted.
+    std::string chestId;
+    if (ShopChestKeyCatalog::TryParseChestIdFromResourceCode(code, chestId)) return true;
     // TODO(sidemodes): a side-mode ticket code (SideModeTicketSystem::IsSideModeTicket) grants tickets.
     return NamesAResource(code);
 }

@@ -2,10 +2,12 @@
 
 #include "engine/json/json.h"
 
+#include "foundation/player/profile_documents.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/blueprints/gear_blueprint_wallet.h"
 #include "items/item_registry_fixture.h"
 #include "items/rewards/module_reward_resolver.h"
+#include "offers/chests/chest_config.h"
 #include "support/expect_log.h"
 
 using namespace marlow;
@@ -50,6 +52,18 @@ TEST_F(ModuleRewardResolverTest, OnlyCodesTheGrantingPathCanGrantAreSupported) {
     EXPECT_TRUE(ModuleRewardResolver::IsSupported(&random, reason));
     EXPECT_FALSE(ModuleRewardResolver::IsSupported(nullptr, reason));
     EXPECT_EQ(reason, "empty Reward");
+}
+
+TEST_F(ModuleRewardResolverTest, AChestsKeyIsSupportedOnceAChestUsesIt) {
+    auto chests = std::make_shared<ChestConfigTable>();
+    (*chests)["chest_gear"].KeyResourceCode = "ChestKey";
+    ProfileDocuments::SetChests(chests);
+    std::string reason;
+    EXPECT_TRUE(ModuleRewardResolver::IsSupported("ChestKey", false, reason)) << reason;
+    RewardData key = Make(RewardType::Resource, "ChestKey", 2);
+    EXPECT_TRUE(ModuleRewardResolver::IsSupported(&key, reason)) << reason;
+    EXPECT_FALSE(ModuleRewardResolver::IsSupported("ChestKey_x", false, reason)); // no chest opens with it
+    ProfileDocuments::SetChests(nullptr);
 }
 
 TEST_F(ModuleRewardResolverTest, BuildsConcreteGrantLists) {
