@@ -1,16 +1,19 @@
 #include "items/rewards/module_reward_resolver.h"
 
+#include "battlebag/battle_bag_item_so.h"
 #include "engine/core/log.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/config/item_config_manager.h"
 #include "items/game_resource_type.h"
+#include "items/game_resource_type_display.h"
 #include "items/profile_access.h"
 #include "items/rewards/blueprint_random_reward.h"
 #include "items/rewards/reward_data_factory.h"
 #include "offers/chests/shop_chest_key_catalog.h"
 #include "ui/popups/popup_reward_over_view.h"
+#include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
 
@@ -154,6 +157,18 @@ bool ModuleRewardResolver::Grant(const std::vector<RewardData>& rewards, std::st
     }
     if (GameManager* manager = GameManager::Instance()) manager->SaveGameNow();
     return true;
+}
+
+std::string ModuleRewardResolver::GetIcon(std::string_view iconKey) {
+    if (iconKey.empty()) return {};
+    if (auto type = engine::ParseEnum<GameResourceType>(iconKey))
+        if (std::string icon = SpriteStoreConfig::TryGetItemIcon(GameResourceTypeDisplay::GetTmpSpriteName(*type));
+            !icon.empty())
+            return icon;
+    if (const BattleBagItemSO* chest = BattleBagItemSO::GetPresentationForChestTypeId(iconKey);
+        chest && !chest->Icon().empty())
+        return chest->Icon();
+    return SpriteStoreConfig::TryGetItemIcon(iconKey);
 }
 
 bool ModuleRewardResolver::GrantAndShow(const std::vector<RewardData>& rewards, std::string_view logKey,

@@ -29,6 +29,9 @@ public:
     static void AddConcrete(std::vector<RewardData>& output, const RewardData* reward);
     // Grants every record in order and saves once; a record the granting path cannot grant is logged and skipped.
     static bool Grant(const std::vector<RewardData>& rewards, std::string_view logKey);
+    // The picture the reward libraries show for a configured icon key: a resource's inline sprite, else the bag
+    // presentation of the chest type of that name, else the item icon of the key; empty for none.
+    static std::string GetIcon(std::string_view iconKey);
     static bool GrantAndShow(const std::vector<RewardData>& rewards, std::string_view logKey,
                              const RewardFlyTarget* flyTarget, std::string_view claimX2AdsPlacement);
 };

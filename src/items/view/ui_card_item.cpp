@@ -1,9 +1,8 @@
 #include "items/view/ui_card_item.h"
 
-#include "battlebag/battle_bag_item_so.h"
-
 #include <cmath>
 
+#include "battlebag/battle_bag_item_so.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/json/record.h"
@@ -55,12 +54,12 @@ std::string RewardIconOf(const RewardData& reward, const std::string& code) {
                 !icon.empty())
                 return icon;
     }
-    if (reward.RewardType == RewardType::Chest) {
-        if (const auto* chest = BattleBagItemSO::GetPresentationForChestTypeId(code); chest && !chest->Icon().empty())
+    if (reward.RewardType == RewardType::Chest)
+        if (const BattleBagItemSO* chest = BattleBagItemSO::GetPresentationForChestTypeId(code);
+            chest && !chest->Icon().empty())
             return chest->Icon();
-    } else if (const auto* bagItem = BattleBagItemSO::GetFromID(code + "_1"); bagItem && !bagItem->Icon().empty()) {
+    if (const BattleBagItemSO* bagItem = BattleBagItemSO::GetFromID(code + "_1"); bagItem && !bagItem->Icon().empty())
         return bagItem->Icon();
-    }
     return SpriteStoreConfig::TryGetItemIcon(code);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/json/json.h"
 
+#include "battlebag/battle_bag_item_so.h"
 #include "foundation/player/profile_documents.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/blueprints/gear_blueprint_wallet.h"
@@ -9,6 +10,7 @@
 #include "items/rewards/module_reward_resolver.h"
 #include "offers/chests/chest_config.h"
 #include "support/expect_log.h"
+#include "ui/sprites/sprite_store_config.h"
 
 using namespace marlow;
 
@@ -64,6 +66,27 @@ TEST_F(ModuleRewardResolverTest, AChestsKeyIsSupportedOnceAChestUsesIt) {
     EXPECT_TRUE(ModuleRewardResolver::IsSupported(&key, reason)) << reason;
     EXPECT_FALSE(ModuleRewardResolver::IsSupported("ChestKey_x", false, reason)); // no chest opens with it
     ProfileDocuments::SetChests(nullptr);
+}
+
+TEST_F(ModuleRewardResolverTest, IconsComeFromTheResourceThenTheChestTypeThenTheItem) {
+    auto store = std::make_shared<SpriteStoreConfig>();
+    store->ItemIcons.emplace();
+    (*store->ItemIcons)["Coin"].Sprite = "items/Coin.svg";
+    (*store->ItemIcons)["Potion"].Sprite = "items/Trophy.svg";
+    SpriteStoreConfig::Set(store);
+    auto chest = std::make_shared<BattleBagItemSO>();
+    chest->itemId = "Chest_2";
+    chest->chest = true;
+    chest->battleChestType = ChestType::SILVER;
+    chest->icon = "items/ChestKey.svg";
+    BattleBagItemSO::UseDefinitions({chest});
+
+    EXPECT_EQ(ModuleRewardResolver::GetIcon("gold"), "items/Coin.svg"); // the resource Gold shows as coins
+    EXPECT_EQ(ModuleRewardResolver::GetIcon("silver"), "items/ChestKey.svg");
+    EXPECT_EQ(ModuleRewardResolver::GetIcon("Gold_Chest"), "");
+    EXPECT_EQ(ModuleRewardResolver::GetIcon("Potion"), "items/Trophy.svg");
+    EXPECT_EQ(ModuleRewardResolver::GetIcon(""), "");
+    SpriteStoreConfig::Unload();
 }
 
 TEST_F(ModuleRewardResolverTest, BuildsConcreteGrantLists) {

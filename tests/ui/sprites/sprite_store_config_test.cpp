@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_settings.h"
 #include "items/config/item_config_manager.h"
 #include "items/item_registry_fixture.h"
 #include "support/expect_log.h"
@@ -94,6 +96,22 @@ TEST_F(SpriteStore, RoomColoursFollowTheThresholdsEvenOutOfOrder) {
     const glm::vec4 a{0, 0, 0, 0}, b{1, 1, 1, 1};
     EXPECT_EQ(SpriteStoreConfig::LerpRgbInLinearSpace(a, b, 2), b);
     EXPECT_FLOAT_EQ(SpriteStoreConfig::LerpRgbInLinearSpace(a, b, 0.5f).a, 0.5f);
+}
+
+TEST_F(SpriteStore, BagItemsNameFeaturesAndTheBagColoursFallBackToTheBuiltInSet) {
+    auto medkit = std::make_shared<BattleBagItemSO>();
+    medkit->itemId = "Medkit_1";
+    medkit->displayName = "First-aid kit";
+    BattleBagItemSO::UseDefinitions({medkit});
+    EXPECT_EQ(SpriteStoreConfig::GetFeatureUnlockDisplayName("Medkit"), "First-aid kit");
+    EXPECT_EQ(SpriteStoreConfig::GetFeatureUnlockDisplayName("Bandage"), "Bandage");
+
+    store->battleBagColors->emptyCell = SpriteColor{0.1f, 0.2f, 0.3f, 1};
+    EXPECT_EQ(SpriteStoreConfig::GetBagColors().EmptyCell(), glm::vec4(0.1f, 0.2f, 0.3f, 1));
+    store->battleBagColors.reset();
+    EXPECT_EQ(&SpriteStoreConfig::GetBagColors(), &BattleBagColors::Fallback());
+    SpriteStoreConfig::Set(nullptr);
+    EXPECT_EQ(&SpriteStoreConfig::GetBagColors(), &BattleBagColors::Fallback());
 }
 
 TEST(SpriteStoreMissing, WithoutTheAssetEveryLookupIsNoneAndColoursAreWhite) {
