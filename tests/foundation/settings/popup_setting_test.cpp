@@ -18,7 +18,9 @@
 #include "platform/links.h"
 #include "platform/preferences.h"
 #include "platform/resource_store.h"
+#include "platform/vendors/consent/consent_platform.h"
 #include "support/expect_log.h"
+#include "telemetry/ads/admob_manager.h"
 #include "ui/hud/hud_fixture.h"
 #include "ui/popups/popup_message.h"
 
@@ -221,6 +223,30 @@ TEST_F(SettingsPopup, LinksWithoutAnAddressOnlyWarn) {
         Logged(LogLevel::Warning, "[Setting] Privacy: no UMP form and SettingConfig.privacyPolicyUrl is empty."));
     EXPECT_TRUE(Logged(LogLevel::Warning, "[Setting] Support: SettingConfig.supportEmail is empty."));
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(SettingsPopup, AConsentFormToRevisitShowsPrivacyAndOpensThatFormElseThePage) {
+    using platform::vendors::ConsentStandIn;
+    ConsentStandIn& consent = *ConsentStandIn::Main();
+    consent.Script(ConsentStandIn::Behaviour::Required);
+    consent.RequestConsentInfoUpdate({}, nullptr); // the player's region asks for the form
+    engine::Node& ads = world.ActiveScene().CreateNode("Ads");
+    ads.Add<GoogleAdsConsentManager>();
+    ads.Add<AdmobManager>().Init(); // started by the loader, as in the game
+    auto& popup = Open();
+    EXPECT_TRUE(popup.btnPrivacy->GetNode().ActiveInHierarchy());
+
+    popup.OnPrivacyClicked();
+    EXPECT_TRUE(Logged(LogLevel::Info, "[Setting] Privacy -> UMP privacy options form"));
+    EXPECT_TRUE(consent.FormShowing());
+    consent.AnswerForm(true);
+
+    // The platform forgot its state: the form cannot show, so the privacy page is tried instead.
+    consent.Script(ConsentStandIn::Behaviour::Required);
+    popup.OnPrivacyClicked();
+    EXPECT_FALSE(consent.FormShowing());
+    EXPECT_TRUE(
+        Logged(LogLevel::Warning, "[Setting] Privacy: no UMP form and SettingConfig.privacyPolicyUrl is empty."));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/clipboard.h"
 #include "platform/device.h"
 #include "platform/links.h"
+#include "telemetry/ads/admob_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
@@ -33,8 +34,19 @@ constexpr bool MobilePlatform = false;
 
 // Whether the ad network's consent platform asks for its privacy options form.
 bool ConsentFormRequired() {
-    // TODO(telemetry): AdmobManager::Instance() && AdmobManager::Instance()->IsShowButtonPrivacyRequirement().
-    return false;
+    const AdmobManager* ads = AdmobManager::Instance();
+    return ads && ads->IsShowButtonPrivacyRequirement();
+}
+
+// The privacy page in the system's browser, when the deployment names one.
+void OpenPrivacyPage() {
+    const std::string address = SettingConfig::Load().PrivacyPolicyUrl();
+    if (address.empty()) {
+        engine::Log::Warning("[Setting] Privacy: no UMP form and SettingConfig.privacyPolicyUrl is empty.");
+        return;
+    }
+    engine::Log::Info("[Setting] Privacy -> {}", address);
+    platform::Links::Open(address);
 }
 
 void SetShown(const engine::Ref<engine::ui::Button>& button, bool shown) {
@@ -237,18 +249,13 @@ void PopupSetting::OnLanguageChanged(int position) {
 
 void PopupSetting::OnPrivacyClicked() {
     PlayClick();
-    const std::string address = SettingConfig::Load().PrivacyPolicyUrl();
     if (ConsentFormRequired()) {
         engine::Log::Info("[Setting] Privacy -> UMP privacy options form");
-        // TODO(telemetry): AdmobManager::Instance()->OpenPrivacy(onError), whose onError opens the privacy page below.
+        // A form that cannot show falls back to the page; the popup may be gone by then.
+        AdmobManager::Instance()->OpenPrivacy([](const std::string&) { OpenPrivacyPage(); });
         return;
     }
-    if (address.empty()) {
-        engine::Log::Warning("[Setting] Privacy: no UMP form and SettingConfig.privacyPolicyUrl is empty.");
-        return;
-    }
-    engine::Log::Info("[Setting] Privacy -> {}", address);
-    platform::Links::Open(address);
+    OpenPrivacyPage();
 }
 
 void PopupSetting::OnSupportClicked() {
