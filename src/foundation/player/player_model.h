@@ -104,6 +104,8 @@ public:
     bool IsAtFirstCampaignChapter() const;
     bool IsAtRankZeroWithNegativePoints() const { return IsAtFirstCampaignChapter(); }
     bool IsChangeRank() const { return IsChangeCampaignLevel; }
+    // The older name of OnCampaignLevelChanged: handlers added here are that event's.
+    engine::Event<>& OnRankPointChanged() { return OnCampaignLevelChanged; }
 
     // ---- counters and identity
     void RegisterRunStartForRankTierAnalytics();
