@@ -199,11 +199,16 @@ TEST(SavingSystem, AProcessKilledWhileSavingAlwaysLeavesALoadableProfile) {
         counter.Payload = PayloadFor(0);
         saving.Save();
     }
+    constexpr int BaseKillWindowMicroseconds = 30000;
     int roundsWithFinishedSaves = 0;
     for (int round = 0; round < 200; ++round) {
         int acks[2];
         ASSERT_EQ(pipe(acks), 0);
-        const int killAfterMicroseconds = engine::Random::Range(0, 30000);
+        // On a busy machine a child may need longer than the usual window to finish its first save: until one
+        // round has seen a finished save, the window widens a little each round.
+        const int window =
+            roundsWithFinishedSaves == 0 ? BaseKillWindowMicroseconds + round * 1000 : BaseKillWindowMicroseconds;
+        const int killAfterMicroseconds = engine::Random::Range(0, window);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
