@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +77,71 @@ TEST(BuildingLayoutSO, GeneratingIntoAnAssetWritesTheBuildingAndItsMask) {
     const auto before = asset.Rooms;
     EXPECT_FALSE(RoomLayoutGenerator::TryApplyToLayoutAsset(&asset, failing, errors));
     EXPECT_EQ(asset.Rooms, before);
+}
+
+} // namespace
+
+namespace {
+
+using namespace marlow;
+
+bool Has(const std::vector<std::string>& messages, const std::string& text) {
+    return std::find(messages.begin(), messages.end(), text) != messages.end();
+}
+
+// A building of four rooms, 1 to 4, with nothing authored yet.
+BuildingLayoutSO FourRooms() {
+    BuildingLayoutSO asset;
+    asset.Width = 8;
+    asset.Height = 2;
+    asset.Rooms = {{1, 0, 0, 2, true}, {2, 0, 2, 2}, {3, 0, 4, 2}, {7, 1, 0, 2}};
+    return asset;
+}
+
+TEST(BuildingLayoutSO, TheGameplayListsAreChecked) {
+    BuildingLayoutSO asset = FourRooms();
+    asset.PlayerSpawnRooms = {{2}, {9}};
+    asset.GiftRooms = {LayoutGiftRoomConfig{.RoomId = 7}};
+    asset.EventRooms = {{7, TypeEventRoom::MerchantRoom}, {3, TypeEventRoom::None}, {3, TypeEventRoom::GiftRoom}};
+    asset.EnemyConfigs = {LayoutRoomEnemyConfig{.RoomId = 2, .IsBossRoom = true, .EnemyPoolEntryIndex = 0},
+                          LayoutRoomEnemyConfig{.RoomId = 3, .IsBossRoom = true, .ManualMultiple = 0}};
+    asset.LootConfigs = {LayoutRoomLootConfig{.RoomId = 5}};
+    const std::vector<std::string> messages = asset.ValidateRoomGameplay();
+    for (const char* expected : {
+             "PlayerSpawnRooms has 2 entries; at most 1 allowed.",
+             "PlayerSpawnRooms[1]: RoomId 9 is not in Rooms list.",
+             "EventRooms[1]: Type is required (cannot be None).",
+             "EventRooms: duplicate RoomId 3.",
+             "GiftRooms[0] room 7: must have EventRooms entry with Type GiftRoom.",
+             "EnemyConfigs[1] room 3: set CustomEnemies or EnemyPoolEntryIndex >= 0.",
+             "EnemyConfigs[1] room 3: ManualMultiple must be > 0.",
+             "EnemyConfigs has 2 boss rooms; at most one IsBossRoom is recommended.",
+             "LootConfigs[0]: RoomId 5 is not in Rooms list.",
+             "LootConfigs[0] room 5: add at least one reward.",
+         })
+        EXPECT_TRUE(Has(messages, expected)) << expected;
+    EXPECT_FALSE(Has(messages, "EventRooms[0]: RoomId 7 is not in Rooms list."));
+
+    asset.EventRooms[0].Type = TypeEventRoom::GiftRoom;
+    EXPECT_FALSE(
+        Has(asset.ValidateRoomGameplay(), "GiftRooms[0] room 7: must have EventRooms entry with Type GiftRoom."));
+}
+
+TEST(BuildingLayoutSO, TheRuntimeLayoutGetsAClampedCopyOfTheRoles) {
+    BuildingLayoutSO asset = FourRooms();
+    asset.TradeOffRooms = {LayoutTradeOffRoomConfig{.RoomId = 2, .OverrideZoneDefaults = false, .HpCostPercent = 3}};
+    asset.EventRooms = {{2, TypeEventRoom::TradeOffRoom}};
+    asset.PlayerSpawnRooms = {{3}};
+    const auto messages = asset.ValidateRoomGameplay();
+    EXPECT_FALSE(Has(messages, "TradeOffRooms[0] room 2: HpCostPercent must be 0..1."));
+    const auto layout = asset.ToRuntime();
+    ASSERT_TRUE(layout && layout->RoomGameplay());
+    EXPECT_EQ(layout->RoomGameplay()->TradeOffRooms[0].HpCostPercent, 1);
+    EXPECT_EQ(asset.TradeOffRooms[0].HpCostPercent, 3) << "the asset keeps what was authored";
+
+    asset.Connections = {{1, 0, 2, 0}, {3, 0, 4, 0}};
+    // Room 7 has no link, so it has no depth.
+    EXPECT_EQ(asset.BuildRoomDepthFromSpawn(), (std::map<int32_t, int32_t>{{1, 2}, {2, 1}, {3, 0}}));
 }
 
 } // namespace

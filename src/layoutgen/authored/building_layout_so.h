@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/json/record.h"
+#include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/model/cell_grid.h"
 #include "layoutgen/model/room_def.h"
 
@@ -28,9 +29,25 @@ struct BuildingLayoutSO {
     std::string PoolGenEnemyId;
     std::vector<RoomDef> Rooms;
     std::vector<CellConnection> Connections;
+    // The rooms' gameplay roles, as in BuildingLayoutRoomGameplayConfig.
+    std::vector<LayoutRoomIdRef> PlayerSpawnRooms;
+    std::vector<LayoutRoomIdRef> RescueRooms;
+    std::vector<LayoutRoomHealConfig> HealRooms;
+    std::vector<LayoutTradeOffRoomConfig> TradeOffRooms;
+    std::vector<LayoutWeaponStoreRoomConfig> WeaponStoreRooms;
+    std::vector<LayoutGiftRoomConfig> GiftRooms;
+    std::vector<LayoutEventRoomRef> EventRooms;
+    std::vector<LayoutRoomIdRef> KeyRooms;
+    std::vector<LayoutRoomIdRef> LockRooms;
+    std::vector<LayoutRoomIdRef> NoEncounterRooms;
+    std::vector<LayoutRoomEnemyConfig> EnemyConfigs;
+    std::vector<LayoutRoomLootConfig> LootConfigs;
+    std::vector<LayoutRoomVisualConfig> RoomVisualConfigs;
     // The mask column by column: entry column × Height + row. Absent, or of the wrong length: every cell is valid.
     std::optional<std::vector<bool>> ValidCellsFlat;
-    RECORD(LayoutId, Width, Height, UnderGroundHeight, PoolGenEnemyId, Rooms, Connections, ValidCellsFlat)
+    RECORD(LayoutId, Width, Height, UnderGroundHeight, PoolGenEnemyId, Rooms, Connections, PlayerSpawnRooms,
+           RescueRooms, HealRooms, TradeOffRooms, WeaponStoreRooms, GiftRooms, EventRooms, KeyRooms, LockRooms,
+           NoEncounterRooms, EnemyConfigs, LootConfigs, RoomVisualConfigs, ValidCellsFlat)
 
     std::shared_ptr<const CellMask> GetValidCells() const;
     void SetValidCells(const CellMask* mask);
@@ -45,6 +62,13 @@ struct BuildingLayoutSO {
     std::map<int32_t, int32_t> BuildRoomDepthFromSpawn() const;
     bool TryFindRoomPath(int32_t startRoomId, int32_t goalRoomId, std::vector<int32_t>& path) const;
     std::vector<int32_t> GetExitRoomIds() const;
+
+    // The first entry for the room gives its type; true when that type is not None.
+    static bool TryGetEventRoomType(const std::vector<LayoutEventRoomRef>& eventRooms, int32_t roomId,
+                                    TypeEventRoom& type);
+    // The authoring labels of a room; an absent asset only clears them.
+    static void CollectPreviewLabels(const BuildingLayoutSO* asset, int32_t roomId, bool isExit,
+                                     std::vector<std::string>& labels);
 };
 
 } // namespace marlow

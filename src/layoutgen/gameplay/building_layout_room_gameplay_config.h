@@ -4,6 +4,7 @@
 // the first entry for a room id is the one that counts.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "rooms/eventrooms/type_event_room.h"
 
 namespace marlow {
+
+struct BuildingLayoutSO;
 
 struct LayoutRoomIdRef {
     int32_t RoomId = 0;
@@ -179,6 +182,8 @@ struct BuildingLayoutRoomGameplayConfig {
     // trade-off fractions kept to 0..1, negative minutes, levels and swings raised to 0, a ManualMultiple of 0 or
     // less made 1.
     BuildingLayoutRoomGameplayConfig Clone() const;
+    // A configuration from an authored asset's lists, through Clone; null without an asset.
+    static std::shared_ptr<BuildingLayoutRoomGameplayConfig> CopyFrom(const BuildingLayoutSO* source);
 };
 
 } // namespace marlow
