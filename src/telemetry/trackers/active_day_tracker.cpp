@@ -20,7 +20,6 @@
 #include "platform/preferences.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
-#include "telemetry/trackers/tracking_params.h"
 
 namespace marlow {
 namespace {
@@ -154,8 +153,9 @@ void CurrentLevelTracker::TrySend() {
     GameManager* manager = GameManager::Instance();
     if (!manager || !manager->PlayerModel()) return;
     if (!CampaignSystem::Config()) return;
+    // Before the first run start: the level before the campaign's current one, from the configuration checked above.
     int level = platform::Preferences::HasKey(StartedLevelKey) ? platform::Preferences::GetInt(StartedLevelKey)
-                                                               : TrackingParams::GetCurrentLevel().Index - 1;
+                                                               : CampaignSystem::Instance().GetGlobalLevelIndex() - 1;
     level = std::max(level, 0);
     if (level == platform::Preferences::GetInt(LastSentKey, -1)) return;
     FirebaseManager::Instance()->SetUserProperties(UserPropertyKey, std::to_string(level));
