@@ -65,17 +65,6 @@ void FindUnknownMembers(engine::json::View document, engine::json::View written,
     }
 }
 
-// The room-gameplay lists of an authored building, which its record does not read yet.
-// TODO(layoutgen): drop this once the authored-layout asset reads its thirteen room-gameplay lists.
-bool IsPendingGameplayList(const std::string& member) {
-    static const std::set<std::string> lists = {"PlayerSpawnRooms", "RescueRooms",      "HealRooms",    "TradeOffRooms",
-                                                "WeaponStoreRooms", "GiftRooms",        "EventRooms",   "KeyRooms",
-                                                "LockRooms",        "NoEncounterRooms", "EnemyConfigs", "LootConfigs",
-                                                "RoomVisualConfigs"};
-    const size_t dot = member.rfind('.');
-    return lists.contains(dot == std::string::npos ? member : member.substr(dot + 1));
-}
-
 // Reads the document into its record; the problems found, one line each.
 template <class T>
 std::vector<std::string> ReadProblems(const std::string& file,
@@ -96,7 +85,7 @@ std::vector<std::string> ReadProblems(const std::string& file,
     std::vector<std::string> unknown;
     FindUnknownMembers(document.Read(), engine::json::ToValue(record).Read(), "", unknown);
     for (const auto& member : unknown)
-        if (!IsPendingGameplayList(member)) problems.push_back(file + ": " + member + ": not a member of the record");
+        problems.push_back(file + ": " + member + ": not a member of the record");
     if (validate) validate(record, problems);
     return problems;
 }
@@ -424,7 +413,7 @@ std::vector<std::string> AgentDefinitionProblems(const std::string& file) {
 }
 
 // An authored building: it validates, converts, and has its spawn on an exit, a spare exit for the rival and one boss
-// room that is neither the spawn nor an exit. The roles are read from the document itself (see IsPendingGameplayList).
+// room that is neither the spawn nor an exit. The roles are read from the document itself.
 void ValidateAuthoredBuilding(const std::string& where, const marlow::NamedBuildingLayout& entry,
                               engine::json::View document, std::vector<std::string>& problems) {
     for (const std::string& message : entry.Layout.ValidateLayout(false))
