@@ -145,6 +145,11 @@ const ZoneMissionDef* ChapterMissionManager::GetMissionDef(std::string_view chap
     return chapter ? chapter->FindMissionDef(code) : nullptr;
 }
 
+MissionInfo ChapterMissionManager::GetMissionInfoForCode(std::string_view chapterId, std::string_view code) const {
+    const ZoneMissionDef* definition = GetMissionDef(chapterId, code);
+    return definition ? definition->ToMissionInfo() : MissionInfo{};
+}
+
 std::string ChapterMissionManager::GetMissionDisplayName(std::string_view chapterId, std::string_view code) const {
     const ZoneMissionDef* definition = GetMissionDef(chapterId, code);
     if (!definition || definition->MissionName.empty()) return std::string(code);

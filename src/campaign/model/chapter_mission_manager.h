@@ -14,6 +14,7 @@ namespace marlow {
 struct CampaignChapter;
 struct ChapterProgressData;
 struct MissionData;
+struct MissionInfo;
 struct RewardData;
 struct ZoneMissionDef;
 
@@ -44,8 +45,8 @@ public:
     // ---- display
     std::string GetActiveMissionCodeName(std::string_view chapterId, int slotIndex, int max);
     const ZoneMissionDef* GetMissionDef(std::string_view chapterId, std::string_view code) const;
-    // TODO(progression): GetMissionInfoForCode(chapterId, code) (the definition's ZoneMissionDef::ToMissionInfo, or
-    // target 0 without rarity or rewards) once MissionInfo is on main.
+    // The definition's target, rarity and rewards; target 0 without rarity or rewards for an unknown code.
+    MissionInfo GetMissionInfoForCode(std::string_view chapterId, std::string_view code) const;
     // The mission's name (a text key or the text itself) with its target as {0}; the code without a definition.
     std::string GetMissionDisplayName(std::string_view chapterId, std::string_view code) const;
 

@@ -8,6 +8,7 @@
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/theme_type.h"
 #include "campaign/session/campaign_session_system.h"
+#include "engine/core/random.h"
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
 
@@ -342,6 +343,158 @@ void CampaignMapPoolSystem::MigrateSaveData() {
     PurgeInvalidZoneBossConfigEntries(*data);
     ApplyCurrentChapterAssignment();
     if (!IsRollFreshForCurrentState()) ApplyCurrentChapterAssignment();
+}
+
+} // namespace marlow
+
+// ---- the older multi-chapter assignment
+
+namespace marlow {
+namespace {
+
+std::vector<const CampaignChapter*> ChaptersWhere(bool (*keep)(ChapterUnlockState)) {
+    std::vector<const CampaignChapter*> zones;
+    const CampaignConfig* config = CampaignSystem::Config();
+    if (!config) return zones;
+    for (const CampaignChapter* chapter : config->GetChaptersOrdered())
+        if (keep(CampaignSessionSystem::Instance().EvaluateChapterUnlockState(chapter->ChapterId)))
+            zones.push_back(chapter);
+    return zones;
+}
+
+const std::string* SizeIdOf(const CampaignMapPoolSaveData* data, const std::string& zoneId) {
+    if (!data) return nullptr;
+    auto found = data->ChapterNextRunBuildingSizeTiers.find(zoneId);
+    if (found == data->ChapterNextRunBuildingSizeTiers.end() || found->second.empty()) return nullptr;
+    return &found->second;
+}
+
+} // namespace
+
+std::vector<std::string> CampaignMapPoolSystem::GetUnlockedBuildingSizeIds() const { return {GetFallbackSizeId()}; }
+
+std::vector<const CampaignChapter*> CampaignMapPoolSystem::GetVisibleZones() const {
+    return ChaptersWhere([](ChapterUnlockState state) { return state != ChapterUnlockState::Hidden; });
+}
+
+std::vector<const CampaignChapter*> CampaignMapPoolSystem::GetUnlockedVisibleZones() const {
+    return ChaptersWhere([](ChapterUnlockState state) { return state == ChapterUnlockState::Unlocked; });
+}
+
+std::vector<const CampaignChapter*> CampaignMapPoolSystem::GetNextLockedVisibleZones() const {
+    return ChaptersWhere([](ChapterUnlockState state) { return state == ChapterUnlockState::NextLocked; });
+}
+
+bool CampaignMapPoolSystem::HasRequiredDistinctSizesAmongZones(const std::vector<const CampaignChapter*>& zones,
+                                                               const std::vector<std::string>& unlockedSizeIds,
+                                                               int required) {
+    if (required < 2) return true;
+    const CampaignMapPoolSaveData* data = GetSaveData();
+    std::vector<std::string> present;
+    for (const CampaignChapter* zone : zones) {
+        const std::string* sizeId = SizeIdOf(data, zone->ChapterId);
+        if (!sizeId) return false;
+        present.push_back(*sizeId);
+    }
+    std::vector<std::string> distinct;
+    for (const std::string& id : unlockedSizeIds)
+        if (std::ranges::find(present, id) != present.end() && std::ranges::find(distinct, id) == distinct.end())
+            distinct.push_back(id);
+    return static_cast<int>(distinct.size()) >= required;
+}
+
+bool CampaignMapPoolSystem::AllUnlockedSizesRepresentedAmongVisibleZones() const {
+    const std::vector<std::string> sizeIds = GetUnlockedBuildingSizeIds();
+    if (sizeIds.size() < 2) return true;
+    const int sizeCount = static_cast<int>(sizeIds.size());
+    const auto visible = GetVisibleZones();
+    if (!HasRequiredDistinctSizesAmongZones(visible, sizeIds, std::min(static_cast<int>(visible.size()), sizeCount)))
+        return false;
+    const auto unlocked = GetUnlockedVisibleZones();
+    return HasRequiredDistinctSizesAmongZones(unlocked, sizeIds,
+                                              std::min(static_cast<int>(unlocked.size()), sizeCount));
+}
+
+bool CampaignMapPoolSystem::AllVisibleZonesHaveValidSizeId() const {
+    const CampaignMapPoolSaveData* data = GetSaveData();
+    for (const CampaignChapter* zone : GetVisibleZones())
+        if (!SizeIdOf(data, zone->ChapterId)) return false;
+    return true;
+}
+
+bool CampaignMapPoolSystem::AllVisibleZonesHaveValidBagSize() const {
+    const CampaignMapPoolSaveData* data = GetSaveData();
+    for (const CampaignChapter* zone : GetVisibleZones()) {
+        if (!SizeIdOf(data, zone->ChapterId)) return false;
+        auto bag = data->ChapterNextRunBagSizes.find(zone->ChapterId);
+        if (bag == data->ChapterNextRunBagSizes.end() || bag->second.Width < 1 || bag->second.Height < 1 ||
+            !IsRolledBagSizeValidForZone(zone->ChapterId, &bag->second))
+            return false;
+    }
+    return true;
+}
+
+bool CampaignMapPoolSystem::AllVisibleZonesHaveValidBossConfig() const {
+    const CampaignMapPoolSaveData* data = GetSaveData();
+    for (const CampaignChapter* zone : GetVisibleZones()) {
+        if (!SizeIdOf(data, zone->ChapterId)) return false;
+        auto boss = data->ChapterNextRunBossConfigs.find(zone->ChapterId);
+        if (boss == data->ChapterNextRunBossConfigs.end() || !boss->second.IsValid() ||
+            !IsRolledBossConfigValidForZone(zone->ChapterId, &boss->second))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> CampaignMapPoolSystem::BuildSizeAssignments(const std::vector<std::string>& unlockedSizeIds,
+                                                                     int visibleZoneCount) {
+    std::vector<std::string> result;
+    if (unlockedSizeIds.empty() || visibleZoneCount <= 0) return result;
+    std::vector<std::string> ids = unlockedSizeIds;
+    Shuffle(ids);
+    const size_t count = static_cast<size_t>(visibleZoneCount);
+    result.assign(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min(count, ids.size())));
+    while (result.size() < count)
+        result.push_back(ids[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ids.size())))]);
+    Shuffle(result);
+    return result;
+}
+
+std::vector<std::string>
+CampaignMapPoolSystem::BuildNextLockedSizeAssignments(const std::vector<std::string>& unlockedSizeIds,
+                                                      int nextLockedZoneCount,
+                                                      const std::vector<std::string>& unlockedZoneAssignments) {
+    std::vector<std::string> result;
+    if (unlockedSizeIds.empty() || nextLockedZoneCount <= 0) return result;
+    const size_t count = static_cast<size_t>(nextLockedZoneCount);
+    for (const std::string& id : unlockedSizeIds) {
+        if (result.size() >= count) break;
+        if (std::ranges::find(unlockedZoneAssignments, id) == unlockedZoneAssignments.end()) result.push_back(id);
+    }
+    while (result.size() < count)
+        result.push_back(
+            unlockedSizeIds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(unlockedSizeIds.size())))]);
+    Shuffle(result);
+    return result;
+}
+
+void CampaignMapPoolSystem::ApplyChapterBuildingSizeAssignments(CampaignMapPoolSaveData& data,
+                                                                const std::vector<const CampaignChapter*>& zones,
+                                                                const std::vector<std::string>& sizeAssignments) {
+    const size_t count = std::min(zones.size(), sizeAssignments.size());
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& zoneId = zones[i]->ChapterId;
+        data.ChapterNextRunBuildingSizeTiers.insert_or_assign(zoneId, sizeAssignments[i]);
+        data.ChapterNextRunBagSizes.insert_or_assign(zoneId, RollBagSizeForZone(zones[i]));
+        data.ChapterNextRunBossConfigs.insert_or_assign(zoneId, RollBossConfigForZone(zones[i]));
+    }
+}
+
+void CampaignMapPoolSystem::Shuffle(std::vector<std::string>& list) {
+    for (size_t n = list.size(); n >= 2; --n) {
+        const size_t j = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
+        std::swap(list[n - 1], list[j]);
+    }
 }
 
 } // namespace marlow

@@ -79,6 +79,30 @@ public:
     // The record holds a non-empty size id for the chapter.
     static bool HasValidChapterBuildingSizeId(std::string_view zoneId);
 
+    // ---- the older assignment that spread several size ids over all visible chapters (the rule above replaced it)
+    std::vector<std::string> GetUnlockedBuildingSizeIds() const;
+    std::vector<const CampaignChapter*> GetVisibleZones() const;
+    std::vector<const CampaignChapter*> GetUnlockedVisibleZones() const;
+    std::vector<const CampaignChapter*> GetNextLockedVisibleZones() const;
+    static bool HasRequiredDistinctSizesAmongZones(const std::vector<const CampaignChapter*>& zones,
+                                                   const std::vector<std::string>& unlockedSizeIds, int required);
+    bool AllUnlockedSizesRepresentedAmongVisibleZones() const;
+    bool AllVisibleZonesHaveValidSizeId() const;
+    bool AllVisibleZonesHaveValidBagSize() const;
+    bool AllVisibleZonesHaveValidBossConfig() const;
+    // The ids shuffled, each used once while the count allows, the rest drawn uniformly; shuffled again.
+    static std::vector<std::string> BuildSizeAssignments(const std::vector<std::string>& unlockedSizeIds,
+                                                         int visibleZoneCount);
+    // Prefers, in order, the ids the unlocked chapters did not get; the rest drawn uniformly; shuffled.
+    static std::vector<std::string>
+    BuildNextLockedSizeAssignments(const std::vector<std::string>& unlockedSizeIds, int nextLockedZoneCount,
+                                   const std::vector<std::string>& unlockedZoneAssignments);
+    // The i-th chapter gets the i-th size id and fresh bag and boss draws.
+    static void ApplyChapterBuildingSizeAssignments(CampaignMapPoolSaveData& data,
+                                                    const std::vector<const CampaignChapter*>& zones,
+                                                    const std::vector<std::string>& sizeAssignments);
+    static void Shuffle(std::vector<std::string>& list);
+
 private:
     CampaignMapPoolSystem() = default;
     bool TryRollAndCacheBagSize(const std::string& zoneId, CampaignMapPoolSaveData& data);

@@ -6,6 +6,7 @@
 #include "campaign/model/chapter_mission_manager.h"
 #include "campaign/model/chapter_progress_data.h"
 #include "campaign_fixture.h"
+#include "progression/missions/mission_config.h"
 
 namespace marlow {
 namespace {
@@ -94,6 +95,13 @@ TEST_F(ChapterMissions, NamesShowTheTargetAndStatisticsOfOtherChaptersRaiseNothi
     ConfigManager::CampaignConfig()->Chapters[Chapter].Missions["M4"].MissionName = "chapter_mission_win";
     EXPECT_EQ(missions.GetMissionDisplayName(Chapter, "M4"), "Win 4 runs");
     EXPECT_EQ(missions.GetMissionDisplayName(Chapter, "Nope"), "Nope");
+    const MissionInfo info = missions.GetMissionInfoForCode(Chapter, "M4");
+    EXPECT_EQ(info.RequireValue, 4);
+    ASSERT_EQ(info.Rewards.size(), 1u);
+    EXPECT_EQ(info.Rewards[0].CodeReward, "Coin");
+    const MissionInfo unknown = missions.GetMissionInfoForCode(Chapter, "Nope");
+    EXPECT_EQ(unknown.RequireValue, 0);
+    EXPECT_TRUE(unknown.Rewards.empty());
 
     missions.EnsureCurrentChapterMissionsInitialized(Slots);
     int updates = 0;

@@ -5,6 +5,9 @@
 #include "../campaign_fixture.h"
 #include "campaign/model/campaign_map_pool_save_data.h"
 #include "campaign/pools/campaign_map_pool_system.h"
+#include "engine/core/random.h"
+
+#include <algorithm>
 
 using namespace marlow;
 
@@ -68,6 +71,27 @@ TEST_F(MapPool, AnotherChapterGetsItsBossOnDemandAndStaleEntriesGoAtLoad) {
 TEST_F(MapPool, WithoutACurrentLevelAnUnknownChapterShowsTheFallbackSize) {
     game.campaign->Chapters.clear();
     EXPECT_EQ(Pool().GetChapterNextRunBuildingSizeId("Chapter_Office"), "7x7");
+}
+
+// The older spread over all chapters: every size id is used before any repeats, and the chapters behind the
+// unlocked ones prefer the sizes those did not get.
+TEST_F(MapPool, SizeSpreadsUseEveryIdBeforeRepeatingOne) {
+    const std::vector<std::string> ids{"6x6", "7x7", "9x9"};
+    for (int seed = 1; seed <= 20; ++seed) {
+        engine::Random::Seed(static_cast<uint64_t>(seed));
+        const auto five = CampaignMapPoolSystem::BuildSizeAssignments(ids, 5);
+        ASSERT_EQ(five.size(), 5u);
+        for (const std::string& id : ids)
+            EXPECT_NE(std::ranges::find(five, id), five.end()) << id << " missing at seed " << seed;
+        auto two = CampaignMapPoolSystem::BuildSizeAssignments(ids, 2);
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_NE(two[0], two[1]);
+        auto locked = CampaignMapPoolSystem::BuildNextLockedSizeAssignments(ids, 2, {"6x6"});
+        std::ranges::sort(locked);
+        EXPECT_EQ(locked, (std::vector<std::string>{"7x7", "9x9"}));
+    }
+    EXPECT_TRUE(CampaignMapPoolSystem::BuildSizeAssignments({}, 3).empty());
+    EXPECT_TRUE(CampaignMapPoolSystem::BuildNextLockedSizeAssignments(ids, 0, {}).empty());
 }
 
 } // namespace
