@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SweepCase>& info) {
         return fmt::format("{}{}x{}", engine::EnumName(info.param.Shape), info.param.Width, info.param.Height);
     });
-// TODO(campaign): sweep the size and shape of every shipped level too, once the campaign's building sizes are on main.
+// The sizes and shapes of the shipped levels are swept through the campaign in tests/campaign/sizes/.
 
 TEST(RoomLayoutGenerator, CompoundBuildingsArePlayableForManySeeds) {
     auto compound = std::make_shared<CompoundBuildingConfig>();
