@@ -73,8 +73,9 @@ std::vector<BattleBagItemRef> BattleBagCraftOffers::RollForRoom(const RoomMap* r
     // TODO(run): without GamePlayManager or its CurrMapInfor, or when CurrMapInfor.GetResolvedRoomRewardConfig
     // (CurrentZoneId) gives none, return nothing. Otherwise draw a seed with engine::Random over [INT32_MIN,
     // INT32_MAX), make a SeededRandom of it, take the count multiplier (CurrMapInfor.RescueRewardCountMultiplier for a
-    // rescue room, else 1) and, TODO(layoutgen), roll the room's rewards for its depth and exit flag with those
-    // settings, that generator and that multiplier; then return ConvertPickableRewards of them.
+    // rescue room, else 1) and roll the room's rewards for its depth and exit flag with
+    // RoomRewardGenerator::RollRewardsForRoomDepth, those settings, that generator and that multiplier; then return
+    // ConvertPickableRewards of them.
     return {};
 }
 
