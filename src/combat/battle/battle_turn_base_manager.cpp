@@ -10,6 +10,8 @@
 #include "combat/battle/group_unit.h"
 #include "combat/battle/main_player_squad.h"
 #include "combat/units/agent.h"
+#include "combat/effects/battle_stun_mechanics.h"
+#include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
@@ -64,8 +66,10 @@ std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* gr
     if (applyInitialLayout) battle->ApplyBattleTeamPositionsAndFacing();
     battle->ChangeState(BattleState::StartBattle);
     _activeBattles.push_back(battle);
-    // TODO(combat): BattleStunMechanics::Reset(), for this battle's participants only; then
-    // WeaponPerkPipeline::OnBattleStarted(battle).
+    // Only this battle's own participants: a rival's fight elsewhere must not lift the stun state of the boss the
+    // player is fighting.
+    BattleStunMechanics::Reset(battle->Participants);
+    WeaponPerkPipeline::OnBattleStarted(*battle);
     // TODO(rooms): PlayerRoguelikeBuffPipeline::OnBattleStarted(battle).
     // TODO(battlebag): BattleBagBattleEntryBuff::OnBattleStarted(battle), BattleBagRoomMoveHeal::OnBattleStarted.
     // TODO(items): GearSkillBuffPipeline::OnBattleStarted(battle), its heal on battle start.
@@ -97,9 +101,11 @@ void BattleTurnBaseManager::EndBattle(const std::shared_ptr<BattleInstance>& bat
 void BattleTurnBaseManager::NotifyBattleEnded(BattleInstance& battle) {
     // Held while the end step runs: the callback may start the next battle.
     std::shared_ptr<BattleInstance> keep = Find(battle);
-    // TODO(combat): BattleStunMechanics::Reset(), for this battle's participants only.
+    BattleStunMechanics::Reset(battle.Participants);
+    BattleStunMechanics::Reset(battle.TeamA);
+    BattleStunMechanics::Reset(battle.TeamB);
     // TODO(battlebag): BattleBagBattleEntryBuff::OnBattleEnded(battle).
-    // TODO(combat): WeaponPerkPipeline::OnBattleEnded(battle).
+    WeaponPerkPipeline::OnBattleEnded(battle);
     RemoveActive(battle);
     EndSpeedUp(&battle);
     battle.NotifyBattleEnded();

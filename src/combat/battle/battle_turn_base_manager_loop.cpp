@@ -5,6 +5,9 @@
 #include "combat/battle/battle_turn_debug_log.h"
 #include "combat/units/agent.h"
 #include "combat/units/unit_turn_base_action.h"
+#include "combat/effects/status_effect_controller.h"
+#include "combat/perks/weapon_perk_pipeline.h"
+#include "combat/skills/weapon_attack_executor.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -60,9 +63,13 @@ engine::Routine BattleTurnBaseManager::BattleLoopCoroutine(std::shared_ptr<Battl
             if (Stat* gauge = actor->GetStat(StatType::ActionGauge))
                 gauge->SetCurrentValue(gauge->CurrentValue() - threshold);
             battle->CurrentActor = actor;
-            // TODO(combat): WeaponPerkPipeline::OnTurnStarted(battle, actor).
-            // TODO(combat): the actor's status effects tick: with presentation and statusEffectTickDelay > 0
-            // co_await StatusEffects->CoProcessTurnStart(actor, statusEffectTickDelay), else ProcessTurnStart(actor).
+            WeaponPerkPipeline::OnTurnStarted(*battle, actor.Get());
+            if (actor->Stats && actor->Stats->StatusEffects) {
+                if (!battle->SkipAnimation && statusEffectTickDelay > 0)
+                    co_await StatusEffectController::CoProcessTurnStart(actor, statusEffectTickDelay);
+                else
+                    actor->Stats->StatusEffects->ProcessTurnStart(actor.Get());
+            }
 
             const bool over = battle->CheckBattleEnd();
             if (IsDead(actor.Get()) || over) {
@@ -73,8 +80,13 @@ engine::Routine BattleTurnBaseManager::BattleLoopCoroutine(std::shared_ptr<Battl
                 if (waits) co_await engine::GameSeconds(DelayPerTurn);
                 continue;
             }
-            // TODO(combat): a stunned actor (StatusEffects->IsStunned) spends the turn on ConsumeStunTurn(actor),
-            // waits DelayPerTurn and the next actor goes.
+            if (actor->Stats->StatusEffects && actor->Stats->StatusEffects->IsStunned()) {
+                // A lost turn: no action and no turn-end perks.
+                actor->Stats->StatusEffects->ConsumeStunTurn(actor.Get());
+                if (waits) co_await engine::GameSeconds(DelayPerTurn);
+                battle->CurrentActor.Reset();
+                continue;
+            }
 
             co_await RunActionPhaseCoroutine(battle);
             TryRecordMainPlayerAttackTurn(battle.get(), actor.Get());
@@ -88,8 +100,8 @@ engine::Routine BattleTurnBaseManager::BattleLoopCoroutine(std::shared_ptr<Battl
                     co_await RunWeaponCritChainPhases(battle, engine::Ref<Weapon>(weapon));
             }
 
-            // TODO(combat): WeaponPerkPipeline::OnTurnEnded(battle, actor) and
-            // WeaponPerkPipeline::RefreshEnvEnemyScalingForBattle(battle).
+            WeaponPerkPipeline::OnTurnEnded(*battle, actor.Get());
+            WeaponPerkPipeline::RefreshEnvEnemyScalingForBattle(*battle);
             if (!battle->IsRunning() || battle->CheckBattleEnd()) {
                 EndBattle(battle);
                 co_return;
@@ -123,7 +135,8 @@ engine::Routine BattleTurnBaseManager::RunActionPhaseCoroutine(std::shared_ptr<B
         engine::Ref<UnitTurnBase_Action> action = actor->TurnBase_Action;
         co_await action->RunTurnAction(target, std::move(attack));
     } else if (dynamic_cast<Weapon*>(actor.Get())) {
-        // TODO(combat): WeaponAttackExecutor::Execute(weapon, battle, suppress, suppress, none).
+        WeaponAttackExecutor::Execute(dynamic_cast<Weapon*>(actor.Get()), battle.get(), suppress, suppress,
+                                      WeaponAttackExecutor::CreateRng());
     } else {
         auto* agent = dynamic_cast<Agent*>(actor.Get());
         if (!agent || !agent->TryExecuteEquipmentWeaponAttack(*battle)) {
@@ -141,8 +154,7 @@ engine::Routine BattleTurnBaseManager::RunActionPhaseCoroutine(std::shared_ptr<B
 engine::Routine BattleTurnBaseManager::RunWeaponCritChainPhases(std::shared_ptr<BattleInstance> battle,
                                                                 engine::Ref<Weapon> weapon) {
     if (!weapon || !battle) co_return;
-    // TODO(combat): n = WeaponPerkPipeline::GetMaxCritChainShots(weapon); no chain below 2.
-    const int shots = 0;
+    const int shots = WeaponPerkPipeline::GetMaxCritChainShots(weapon.Get());
     if (shots < 2) co_return;
     int extra = 0;
     while (weapon && weapon->_lastAttackWasCrit && extra < shots - 1) {

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/effects/battle_stun_mechanics.h"
+#include "combat/effects/status_effect_controller.h"
+#include "combat/perks/weapon_combat_math.h"
+#include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/stats/text_damage_config.h"
 #include "combat/units/agent.h"
 #include "combat/units/unit_base.h"
@@ -24,7 +28,6 @@ namespace marlow {
 
 namespace {
 
-constexpr float CritMultiplierFallback = 1.5f;
 constexpr float LowHealthFraction = 0.3f;
 constexpr float DefaultBloodFontSize = 0.68f;
 constexpr float DefaultBloodSpawnRadius = 0.5f;
@@ -59,7 +62,7 @@ engine::Routine SpawnTextAfter(engine::Ref<UnitBase> unit, float delaySeconds, f
 
 } // namespace
 
-CombatStats::CombatStats() = default;
+CombatStats::CombatStats() : StatusEffects(std::make_shared<StatusEffectController>()) {}
 CombatStats::~CombatStats() = default;
 
 void CombatStats::Init(UnitBase* unit, std::string teamID) {
@@ -68,7 +71,7 @@ void CombatStats::Init(UnitBase* unit, std::string teamID) {
     Health.OnChangeValue.Add(*this, &CombatStats::ChangeHP);
     unit_ = engine::Ref<UnitBase>(unit);
     RuntimeCombatData.Reset();
-    // TODO(combat): StatusEffects->Reset(unit) once the status effect controller exists.
+    StatusEffects->Reset(unit);
     isDead = false;
     IsImmortal = false;
     isBuffDMGBelow30HP = false;
@@ -102,9 +105,7 @@ StatAttack CombatStats::GetStatAttack(bool suppressCrit, bool supressMiss) {
     float damage = Damage.GetMaxValue();
     // TODO(rooms): a weapon's damage times WeaponStoreCombatDamage::GetDamageMultiplier(weapon).
     if (crit) {
-        // TODO(combat): WeaponCombatMath::ApplyCritMultiplier once the weapon perks exist; the same rule.
-        const float critDamage = CritPower.GetMaxValue();
-        damage *= critDamage > 0 ? critDamage : CritMultiplierFallback;
+        damage = WeaponCombatMath::ApplyCritMultiplier(damage, CritPower.GetMaxValue(), true);
     }
     attack.Damage = damage;
     attack.isCrit = crit;
@@ -118,9 +119,9 @@ float CombatStats::TakeDamage(const StatAttack& attack) {
         return 0;
     }
     // TODO(items): GearSkillBuffPipeline::TryDodge(unit) shows "Dodged" and returns 0.
-    // TODO(combat): BattleStunMechanics::OnAttackLanded(attack.Source).
-    // TODO(combat): d = WeaponPerkPipeline::ApplyTargetDamageModifiers(attack.Source, unit, d, attack.isCrit).
-    float damage = attack.Damage;
+    BattleStunMechanics::OnAttackLanded(attack.Source.Get());
+    float damage = WeaponPerkPipeline::ApplyTargetDamageModifiers(attack.Source.Get(), Unit(), attack.Damage,
+                                                                 attack.isCrit);
     float absorbed = 0;
     damage = ApplyBattleShield(damage, absorbed);
     ShowBattleShieldDamageText(absorbed);
@@ -346,8 +347,9 @@ void CombatStats::ReportDealtDamage(UnitBase* source, float damage) {
 }
 
 void CombatStats::NotifyOwnerDamagedForWeaponPerks(float dealtDamage) {
-    if (!(dealtDamage > 0) || !dynamic_cast<Agent*>(Unit())) return;
-    // TODO(combat): WeaponPerkPipeline::OnOwnerDamaged(agent, dealtDamage).
+    auto* agent = dynamic_cast<Agent*>(Unit());
+    if (!(dealtDamage > 0) || !agent) return;
+    WeaponPerkPipeline::OnOwnerDamaged(agent, dealtDamage);
 }
 
 } // namespace marlow

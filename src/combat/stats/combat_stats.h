@@ -63,8 +63,7 @@ public:
     // The side identifier given at Init (units pass ""; battles compare the unit's own TeamID).
     std::string TeamID;
     marlow::RuntimeCombatData RuntimeCombatData;
-    // Ticks bleeds and counts stuns at the start of the bearer's turn.
-    // TODO(combat): created here once the status effect controller exists; null until then.
+    // Ticks bleeds and counts stuns at the start of the bearer's turn; never null.
     std::shared_ptr<StatusEffectController> StatusEffects;
 
     engine::Event<> OnDie;

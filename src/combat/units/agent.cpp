@@ -7,6 +7,7 @@
 
 #include "combat/battle/group_unit.h"
 #include "combat/units/agent_config.h"
+#include "combat/weapons/equipment_weapon.h"
 #include "combat/weapons/weapon.h"
 #include "engine/scene/node.h"
 
@@ -23,7 +24,7 @@ void Agent::Init(float multipleStat) {
     Stats->isBuffDMGBelow30HP = false;
     Stats->appliedBelow30HPDamageBuff = 0;
     ResetModifier();
-    // TODO(combat): when a gear weapon is bound, _equipmentWeapon->OnOwnerModifiersReset().
+    if (_equipmentWeapon) _equipmentWeapon->OnOwnerModifiersReset();
     ClearWeapons();
     agentConfig = AgentConfigExtension::GetAgentConfig(UnitID);
     if (agentConfig) {

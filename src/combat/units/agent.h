@@ -27,6 +27,7 @@ class Weapon;
 class GroupUnit;
 class EquipmentWeaponBehaviour;
 class BattleInstance;
+struct EquipmentWeaponLoadout;
 
 class Agent : public UnitBase {
 public:
@@ -90,6 +91,10 @@ public:
     // ---- the gear weapon
     // Takes the behaviour, unbinding any other first.
     void BindEquipmentWeapon(std::shared_ptr<EquipmentWeaponBehaviour> behaviour);
+    // Keeps the bound gear weapon when its loadout is the same; otherwise disposes it and creates one for the
+    // loadout (none for an empty loadout: the agent then attacks the plain way).
+    void BindEquipmentWeapon(const EquipmentWeaponLoadout& loadout);
+    EquipmentWeaponBehaviour* EquipmentWeapon() const { return _equipmentWeapon.get(); }
     void UnbindEquipmentWeapon();
     // The bound gear weapon's proxy, which attacks in the agent's own turn; null without one.
     Weapon* EquipmentWeaponProxy() const;

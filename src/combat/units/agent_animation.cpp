@@ -2,6 +2,7 @@
 // map, and the skins it wears.
 #include "combat/units/agent.h"
 #include "combat/units/hero_skin_helper.h"
+#include "combat/weapons/equipment_weapon.h"
 #include "engine/anim/rig_player.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
@@ -133,11 +134,11 @@ void Agent::TryApplyEnvironmentThemeSpineSkin() {
 
 void Agent::OnBeginBattle(marlow::TeamID battleSide) {
     UnitBase::OnBeginBattle(battleSide);
-    // TODO(combat): _equipmentWeapon->OnBattleBegin() when a gear weapon is bound.
+    if (_equipmentWeapon) _equipmentWeapon->OnBeginBattle(battleSide);
 }
 
 void Agent::OnEndBattle() {
-    // TODO(combat): _equipmentWeapon->OnBattleEnd() when a gear weapon is bound.
+    if (_equipmentWeapon) _equipmentWeapon->OnEndBattle();
     UnitBase::OnEndBattle();
 }
 

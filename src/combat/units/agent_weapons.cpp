@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "combat/units/agent.h"
+#include "combat/perks/weapon_perk_pipeline.h"
+#include "combat/weapons/equipment_weapon.h"
 #include "combat/weapons/weapon.h"
 #include "engine/anim/rig_player.h"
 #include "engine/anim/rig_renderer.h"
@@ -23,15 +25,8 @@ constexpr float NoHoverAmplitude = 1e-4f;
 constexpr float ShortestHoverHalfCycle = 0.05f;
 constexpr const char* MergedWeaponTalentTag = "Talent_MergedWeapon";
 
-// The node the hover moves: the weapon's idle pivot, else its child "Pivot", else the weapon itself.
-// TODO(combat): Weapon::IdlePivot() once the weapon class offers it.
-engine::Node& HoverPivotOf(Weapon& weapon) {
-    if (weapon.idlePivot) return *weapon.idlePivot;
-    engine::Node& node = weapon.GetNode();
-    // Searched deep: the look-at hierarchy moves the pivot under the weapon's look-at node.
-    if (engine::Node* pivot = node.FindDeep(Weapon::IdlePivotName)) return *pivot;
-    return node;
-}
+// The node the hover moves.
+engine::Node& HoverPivotOf(Weapon& weapon) { return weapon.IdlePivot(); }
 
 int SortingOrderOf(engine::Component& renderer) {
     if (auto* rig = dynamic_cast<engine::RigRenderer*>(&renderer)) return rig->SortingOrder();
@@ -67,15 +62,7 @@ void Agent::ClearWeapons() {
     if (WeaponContainer) DespawnChildren(*WeaponContainer);
 }
 
-void Agent::StopWeaponHover(Weapon& weapon) {
-    // TODO(combat): Weapon::StopIdleHover() once the weapon class offers it; the same steps.
-    engine::Node& pivot = HoverPivotOf(weapon);
-    engine::tween::Kill(&pivot);
-    if (&pivot != &weapon.GetNode()) {
-        pivot.SetLocalPosition(glm::vec3(0));
-        pivot.SetLocalRotation(glm::quat(1, 0, 0, 0));
-    }
-}
+void Agent::StopWeaponHover(Weapon& weapon) { weapon.StopIdleHover(); }
 
 // ---- buffs
 
@@ -85,19 +72,17 @@ void Agent::ApplyRoguelikeBuffToWeapon(Weapon& /*weapon*/) {
     // type that neither applies weapon stats on sync nor carries a weapon perk, or a config that does not apply to
     // the weapon's UnitID; a weapon perk only raises a flag, any other applies each applied per-level entry through
     // RoguelikeSystem::ApplyWeaponRoguelikeModifier(weapon, config, value). Then, with the flag raised,
-    // TODO(combat): WeaponPerkPipeline::ApplyStatModifiersToWeapon(weapon, owner).
+    // WeaponPerkPipeline::ApplyStatModifiersToWeapon(weapon, owner).
     // TODO(items): Equipment::ApplyWeaponTargetModifiers(weapon) when the game manager and its equipment exist.
 }
 
 void Agent::BuffWeaponByInventoryId(const std::string& weaponInventoryId, StatType statType, float value) {
     if (weaponInventoryId.empty()) return;
-    // TODO(combat): the bound gear weapon first: _equipmentWeapon->TryApplyWeaponBuff(id, statType, value).
+    if (_equipmentWeapon) _equipmentWeapon->TryApplyWeaponBuff(weaponInventoryId, statType, value);
     for (auto& weapon : ListWeapons) {
         if (!weapon || weapon->UnitID != weaponInventoryId) continue;
         if (statType == StatType::DamagePercentWhenMerged && weapon->Level() > 1) {
-            [[maybe_unused]] const float merged = (weapon->Level() - 1) * value;
-            // TODO(combat): weapon->ApplyDamagePercentModifier(merged, MergedWeaponTalentTag).
-            (void)MergedWeaponTalentTag;
+            weapon->ApplyDamagePercentModifier(static_cast<float>(weapon->Level() - 1) * value, MergedWeaponTalentTag);
         }
         weapon->AddModifier(statType, value);
     }
@@ -160,9 +145,10 @@ void Agent::RestartWeaponHover(Weapon& weapon) {
     PlaceWeaponAtRest(weapon, rest, index);
 }
 
-void Agent::SyncWeaponSortingToOwner(Weapon& /*weapon*/) {
-    [[maybe_unused]] engine::Component* renderer = GetVisualRenderer();
-    // TODO(combat): weapon.MatchSorting(renderer) once the weapon class offers it.
+void Agent::SyncWeaponSortingToOwner(Weapon& weapon) {
+    engine::Component* renderer = GetVisualRenderer();
+    if (auto* rig = dynamic_cast<engine::RigRenderer*>(renderer)) weapon.MatchSorting(rig);
+    else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) weapon.MatchSorting(sprite);
 }
 
 engine::Component* Agent::GetVisualRenderer() {
@@ -203,33 +189,35 @@ void Agent::BindEquipmentWeapon(std::shared_ptr<EquipmentWeaponBehaviour> behavi
     _equipmentWeapon = std::move(behaviour);
 }
 
+void Agent::BindEquipmentWeapon(const EquipmentWeaponLoadout& loadout) {
+    if (_equipmentWeapon && _equipmentWeapon->Loadout().SameAs(loadout)) return;
+    UnbindEquipmentWeapon();
+    if (loadout.IsValid()) _equipmentWeapon = EquipmentWeaponBehaviour::Create(this, loadout);
+}
+
 void Agent::UnbindEquipmentWeapon() {
     if (!_equipmentWeapon) return;
-    // TODO(combat): _equipmentWeapon->Dispose() before it is forgotten.
+    _equipmentWeapon->Dispose();
     _equipmentWeapon.reset();
 }
 
-Weapon* Agent::EquipmentWeaponProxy() const {
-    // TODO(combat): the bound behaviour's proxy weapon (_equipmentWeapon->Proxy()).
-    return nullptr;
-}
+Weapon* Agent::EquipmentWeaponProxy() const { return _equipmentWeapon ? _equipmentWeapon->Proxy() : nullptr; }
 
 void Agent::RefreshEquipmentWeaponRoguelike() {
-    // TODO(combat): _equipmentWeapon->RefreshRoguelikeModifiers() when a behaviour is bound.
+    if (_equipmentWeapon) _equipmentWeapon->RebuildRoguelikeModifiers();
 }
 
-bool Agent::TryExecuteEquipmentWeaponAttack(BattleInstance& /*battle*/) {
-    if (!_equipmentWeapon) return false;
-    // TODO(combat): _equipmentWeapon->Execute(battle) at once; until the behaviour can attack, the agent hits
-    // with its own attack.
-    return false;
+bool Agent::TryExecuteEquipmentWeaponAttack(BattleInstance& battle) {
+    if (!EquipmentWeaponProxy()) return false;
+    _equipmentWeapon->Execute(&battle);
+    return true;
 }
 
-engine::Routine Agent::CoExecuteEquipmentWeaponAttack(BattleInstance* /*battle*/, std::function<void()> onShotFired) {
-    if (!_equipmentWeapon) co_return;
-    // TODO(combat): co_await _equipmentWeapon->CoExecute(battle, onShotFired) to its end.
-    (void)onShotFired;
-    co_return;
+engine::Routine Agent::CoExecuteEquipmentWeaponAttack(BattleInstance* battle, std::function<void()> onShotFired) {
+    // Held: the behaviour may be unbound while the attack waits between shots.
+    std::shared_ptr<EquipmentWeaponBehaviour> behaviour = _equipmentWeapon;
+    if (!behaviour) co_return;
+    co_await behaviour->CoExecute(battle, std::move(onShotFired));
 }
 
 } // namespace marlow

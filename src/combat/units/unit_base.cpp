@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/effects/status_effect_controller.h"
+#include "combat/perks/weapon_combat_math.h"
 #include "engine/render/drawable.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
@@ -102,8 +104,7 @@ StatAttack UnitBase::GetStatAttack(bool suppressCrit, bool suppressMiss) {
 
 float UnitBase::GetCombatPower() {
     const float critDamage = GetMaxStat(StatType::CritDamage);
-    // TODO(combat): WeaponCombatMath::ToCritDamageMultiplier once the weapon perks exist; the same rule.
-    const float critMultiplier = critDamage > 0 ? critDamage : 1.5f;
+    const float critMultiplier = WeaponCombatMath::ToCritDamageMultiplier(critDamage);
     const float resistFactor = GetStat(StatType::DamageResistance) ? 1 + GetMaxStat(StatType::DamageResistance) : 1.0f;
     return GetMaxStat(StatType::Damage) * GetMaxStat(StatType::SpeedAttack) *
                (GetMaxStat(StatType::CritChance) * (critMultiplier - 1) + 1) +
@@ -148,7 +149,7 @@ float UnitBase::GetActionGaugeReadiness01(float turnThreshold) {
 
 void UnitBase::OnBeginBattle(marlow::TeamID battleSide) {
     TeamID = battleSide;
-    // TODO(combat): Stats->StatusEffects->Reset(this), the status effects of this unit only.
+    Stats->StatusEffects->Reset(this);
     _hpBarAllowedInBattle = !SkipVisualBattle;
     RefreshHpBarVisibility();
     OnBattlePresentationChanged(true);

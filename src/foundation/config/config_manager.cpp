@@ -4,6 +4,7 @@
 #include "battlebag/battle_bag_upgrade_config.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/weapon_inventory_config.h"
+#include "combat/skills/weapon_skill_config_registry.h"
 #include "combat/units/agent_config.h"
 #include "engine/core/log.h"
 #include "foundation/player/profile_documents.h"
@@ -70,11 +71,13 @@ void ConfigManager::ReadLocalConfigs() {
     // 17. The bag's craft costs.
     battleBagCraftConfig_ = ConfigHelpers<marlow::BattleBagCraftConfig>::ReadConfig("BattleBagCraftConfig");
     if (!battleBagCraftConfig_) battleBagCraftConfig_ = marlow::BattleBagCraftConfig::CreateDefault();
-    // 18. TODO(combat): WeaponCombatProfiles = ReadConfig of ConfigDict<WeaponCombatProfile> "WeaponCombatProfile",
-    // empty when missing.
-    // 19. TODO(combat): WeaponSkillConfigs = WeaponSkillConfigDeserializer::ReadFromResources("WeaponSkillConfig")
-    // (it applies RemoteConfigOverrides::TryApply itself); then WeaponSkillConfigRegistry::Load(WeaponCombatProfiles,
-    // WeaponSkillConfigs).
+    // 18-19. The weapons' combat profiles (empty when missing) and skills (the skill reader applies its own remote
+    // patch), handed to the weapon skill registry.
+    weaponCombatProfiles_ = ConfigHelpers<ConfigDict<WeaponCombatProfile>>::ReadConfig("WeaponCombatProfile");
+    if (!weaponCombatProfiles_) weaponCombatProfiles_ = std::make_shared<ConfigDict<WeaponCombatProfile>>();
+    weaponSkillConfigs_ = std::make_shared<ConfigDict<SkillBaseConfig>>(
+        WeaponSkillConfigDeserializer::ReadFromResources("WeaponSkillConfig"));
+    WeaponSkillConfigRegistry::Load(weaponCombatProfiles_, weaponSkillConfigs_);
     // 20-21. TODO(offers): ShopConfig, ShopResetConfig = ReadConfig (null when missing).
     // 22-23. TODO(progression): LeaderBoardConfig, AfkConfig = ReadConfig or a new object.
     // 24. TODO(dailylibs): DailyRewardConfig = ReadConfig("DailyRewardConfig", "MW_DailyReward/") or a new

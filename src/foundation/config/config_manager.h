@@ -28,6 +28,8 @@ struct WeaponInventoryConfig;
 struct WeaponInventoryEntry;
 struct PoolGenEnemyConfig;
 struct RoomRewardMergedConfig;
+struct WeaponCombatProfile;
+class SkillBaseConfig;
 
 class ConfigManager {
 public:
@@ -81,8 +83,9 @@ public:
     static void SetBattleBagCraftConfig(std::shared_ptr<marlow::BattleBagCraftConfig> config) {
         battleBagCraftConfig_ = std::move(config);
     }
-    // TODO(combat): WeaponCombatProfiles (ConfigDict<WeaponCombatProfile>, "WeaponCombatProfile"), WeaponSkillConfigs
-    // (ConfigDict<SkillBaseConfig>, "WeaponSkillConfig").
+    // Weapon inventory id to combat profile, and skill id to skill; the weapon skill registry holds the same maps.
+    static const std::shared_ptr<ConfigDict<WeaponCombatProfile>>& WeaponCombatProfiles() { return weaponCombatProfiles_; }
+    static const std::shared_ptr<ConfigDict<SkillBaseConfig>>& WeaponSkillConfigs() { return weaponSkillConfigs_; }
     // The older per-level documents of the folder "LevelConfig"; nothing reads them.
     static const ConfigDict<LevelConfig>& levelConfigs() { return levelConfigs_; }
     // Unit id to unit definition, merged from the documents of the folder "AgentConfig"; the name is spelt so by every
@@ -134,6 +137,8 @@ private:
     inline static std::shared_ptr<ConfigDict<MissionConfig>> missionConfigs_;
     inline static ConfigDict<RoomRewardMergedConfig> roomRewardConfig_;
     inline static ConfigDict<marlow::PoolGenEnemyConfig> poolGenEnemyConfig_;
+    inline static std::shared_ptr<ConfigDict<WeaponCombatProfile>> weaponCombatProfiles_;
+    inline static std::shared_ptr<ConfigDict<SkillBaseConfig>> weaponSkillConfigs_;
 };
 
 } // namespace marlow

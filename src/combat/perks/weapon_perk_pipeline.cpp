@@ -1,0 +1,632 @@
+#include "combat/perks/weapon_perk_pipeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/battle/battle_instance.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "combat/battle/group_unit.h"
+#include "combat/effects/status_effect_controller.h"
+#include "combat/perks/weapon_combat_math.h"
+#include "combat/perks/weapon_perk_codes.h"
+#include "combat/perks/weapon_target_helper.h"
+#include "combat/skills/skill_execution_context.h"
+#include "combat/units/agent.h"
+#include "combat/weapons/equipment_weapon.h"
+#include "combat/weapons/weapon.h"
+#include "engine/core/random.h"
+#include "foundation/core/seeded_random.h"
+
+namespace marlow {
+
+namespace {
+
+namespace Code = WeaponPerkCode;
+
+// v taken to the nearest whole number, halves to the even neighbour.
+int Nearest(float value) { return static_cast<int>(std::nearbyint(static_cast<double>(value))); }
+
+bool IsDead(UnitBase* unit) { return !unit || !unit->Stats || unit->Stats->isDead; }
+
+float Tracked(const WeaponModifierTracker& tracker, Weapon* weapon) {
+    auto found = tracker.find(weapon);
+    return found != tracker.end() ? found->second : 0;
+}
+
+} // namespace
+
+// ---- the resolver
+
+float WeaponPerkResolver::GetPerkValue(PlayerInstance* player, std::string_view codeName) {
+    if (!player || codeName.empty() || !_playerPerkLookup) return 0;
+    // TODO(rooms): the player's RoguelikeSystem answers this: for every power-up in use whose config has this weapon
+    // perk, the sum of the values of its applied levels; the run sets the lookup.
+    return _playerPerkLookup(*player, codeName);
+}
+
+float WeaponPerkResolver::GetPerkValue(const SkillExecutionContext* context, std::string_view codeName) {
+    if (!context) return 0;
+    if (context->OverridePerkValues) {
+        auto found = context->OverridePerkValues->find(std::string(codeName));
+        if (found != context->OverridePerkValues->end()) return found->second;
+    }
+    return GetPerkValue(TryGetPlayerInstance(context->Weapon.Get()), codeName);
+}
+
+bool WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(Weapon* weapon, std::string_view codeName) {
+    if (!weapon || codeName.empty()) return false;
+    if (Code::IsAllWeaponBeneficiaryPerk(codeName)) return true;
+    // TODO(rooms): with the perk's power-up config (the first config of the power-up document that has this weapon
+    // perk): false for an equipment proxy unless EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon(), else
+    // the config's AppliesToBeneficiary(weapon unit id). A code without a config benefits every weapon, and no code
+    // has one until the power-up document is read.
+    return true;
+}
+
+float WeaponPerkResolver::GetPerkValueForWeapon(Weapon* weapon, std::string_view codeName) {
+    if (!PerkBeneficiaryMatchesWeapon(weapon, codeName)) return 0;
+    const float value = GetPerkValue(TryGetPlayerInstance(weapon), codeName);
+    // TODO(combat): PlayerStatTalentLog::LogRoguelikePerkActivation(player, code, config, weapon, value > 0, value).
+    return value;
+}
+
+float WeaponPerkResolver::GetPerkValueForWeapon(const SkillExecutionContext* context, std::string_view codeName) {
+    if (!context || !PerkBeneficiaryMatchesWeapon(context->Weapon.Get(), codeName)) return 0;
+    if (context->OverridePerkValues) {
+        auto found = context->OverridePerkValues->find(std::string(codeName));
+        if (found != context->OverridePerkValues->end()) return found->second;
+    }
+    return GetPerkValueForWeapon(context->Weapon.Get(), codeName);
+}
+
+float WeaponPerkResolver::GetPerkValueForAttacker(UnitBase* source, std::string_view codeName) {
+    if (codeName.empty() || !source) return 0;
+    if (Code::IsAllWeaponBeneficiaryPerk(codeName)) return GetPerkValue(ResolvePlayerFromAttacker(source), codeName);
+    if (auto* weapon = dynamic_cast<Weapon*>(source)) return GetPerkValueForWeapon(weapon, codeName);
+    return 0;
+}
+
+std::string WeaponPerkResolver::GetPerkBeneficiariesScope(std::string_view /*codeName*/) {
+    // TODO(rooms): the perk's power-up config's beneficiary scope ("all", the beneficiaries joined with ",", or its
+    // TargetBuff); none while no code has a config.
+    return {};
+}
+
+std::string WeaponPerkResolver::GetPerkTargetWeaponId(std::string_view codeName) {
+    std::string scope = GetPerkBeneficiariesScope(codeName);
+    std::string lowered = scope;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (scope.empty() || lowered == "all") return {};
+    std::string first = scope.substr(0, scope.find(','));
+    const auto begin = first.find_first_not_of(" \t");
+    const auto end = first.find_last_not_of(" \t");
+    return begin == std::string::npos ? std::string() : first.substr(begin, end - begin + 1);
+}
+
+PlayerInstance* WeaponPerkResolver::TryGetPlayerInstance(Weapon* weapon) {
+    auto* agent = weapon ? dynamic_cast<Agent*>(weapon->Owner()) : nullptr;
+    return agent ? agent->PlayerInstanceOwner() : nullptr;
+}
+
+PlayerInstance* WeaponPerkResolver::ResolvePlayerFromAttacker(UnitBase* source) {
+    if (auto* weapon = dynamic_cast<Weapon*>(source)) return TryGetPlayerInstance(weapon);
+    if (auto* agent = dynamic_cast<Agent*>(source)) return agent->PlayerInstanceOwner();
+    return nullptr;
+}
+
+// ---- players, states, trackers
+
+PlayerInstance* WeaponPerkPipeline::GetPlayerFromUnit(UnitBase* unit) {
+    return WeaponPerkResolver::ResolvePlayerFromAttacker(unit);
+}
+
+WeaponPerkBattleState* WeaponPerkPipeline::GetBattleState(PlayerInstance* player) {
+    return player ? &BattleStates[player] : nullptr;
+}
+
+WeaponPerkBattleState* WeaponPerkPipeline::GetBattleState(const SkillExecutionContext& context) {
+    if (context.PerkBattleState) return context.PerkBattleState;
+    return GetBattleState(WeaponPerkResolver::TryGetPlayerInstance(context.Weapon.Get()));
+}
+
+std::vector<PlayerInstance*> WeaponPerkPipeline::CollectPlayers(BattleInstance& battle) {
+    std::vector<PlayerInstance*> players;
+    for (const auto& participant : battle.Participants)
+        if (PlayerInstance* player = GetPlayerFromUnit(participant.Get()))
+            if (std::find(players.begin(), players.end(), player) == players.end()) players.push_back(player);
+    return players;
+}
+
+void WeaponPerkPipeline::ClearAll() {
+    BattleStates.clear();
+    EnvEnemyScalingApplied.clear();
+    BatSpeedPumpApplied.clear();
+    BatDualCritApplied.clear();
+    WeaponAttackCarryOver::AbsorbDamageApplied.clear();
+    WeaponAttackCarryOver::HitSpeedApplied.clear();
+}
+
+void WeaponPerkPipeline::ApplyWeaponModifier(Weapon* weapon, WeaponModifierTracker& tracker, StatType statType,
+                                             float newValue, const std::string& logReason, float previousTotal) {
+    if (!weapon) return;
+    if (previousTotal < 0) previousTotal = Tracked(tracker, weapon);
+    if (statType == StatType::CritChance) {
+        weapon->ReplaceCritChanceBattleModifier(previousTotal, newValue, logReason);
+    } else if (statType == StatType::DamagePercent) {
+        weapon->ReplaceDamagePercentBattleModifier(previousTotal, newValue, logReason);
+    } else {
+        if (previousTotal > 0) weapon->RemoveModifier(statType, previousTotal);
+        if (newValue > 0) weapon->AddModifier(statType, newValue);
+    }
+    tracker[weapon] = newValue;
+}
+
+void WeaponPerkPipeline::ClearWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker,
+                                                         const std::string& logReason) {
+    auto found = tracker.find(weapon);
+    if (found == tracker.end()) return;
+    const float amount = found->second;
+    tracker.erase(found);
+    if (!(amount > 0) || !weapon) return;
+    if (!logReason.empty()) weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
+    else if (Stat* stat = weapon->GetStat(StatType::SpeedAttackPercent)) stat->RemoveModifier(amount);
+}
+
+void WeaponPerkPipeline::ApplyWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker,
+                                                         float newValue, const std::string& logReason) {
+    if (!weapon) return;
+    ClearWeaponSpeedPercentModifier(weapon, tracker, "");
+    if (newValue > 0) {
+        weapon->ApplySpeedAttackPercentModifier(newValue, logReason);
+        tracker[weapon] = newValue;
+    }
+}
+
+void WeaponPerkPipeline::ClearEnvEnemyScalingOnWeapon(Weapon* weapon, float tracked, const std::string& logReason) {
+    if (!weapon) return;
+    // Never more than what was added, nor than the weapon now has.
+    const float amount = std::min(tracked, weapon->GetMaxStat(StatType::DamagePercent));
+    if (amount > 0) weapon->RemoveDamagePercentModifier(amount, logReason);
+}
+
+void WeaponPerkPipeline::ClearWeaponModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
+                                                       StatType statType, bool usePercentageStat,
+                                                       const std::string& logReason,
+                                                       bool removeDamagePercentAdditive) {
+    for (auto it = tracker.begin(); it != tracker.end();) {
+        Weapon* weapon = it->first;
+        if (WeaponPerkResolver::TryGetPlayerInstance(weapon) != player) {
+            ++it;
+            continue;
+        }
+        const float amount = it->second;
+        it = tracker.erase(it);
+        if (!(amount > 0)) continue;
+        if (usePercentageStat) weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
+        else if (removeDamagePercentAdditive && statType == StatType::DamagePercent)
+            weapon->RemoveDamagePercentModifier(amount, logReason);
+        else if (statType == StatType::DamagePercent) ClearEnvEnemyScalingOnWeapon(weapon, amount, logReason);
+        else if (statType == StatType::CritChance) weapon->ReplaceCritChanceBattleModifier(amount, 0, logReason);
+        else weapon->RemoveModifier(statType, amount);
+    }
+}
+
+// ---- the battle
+
+void WeaponPerkPipeline::OnBattleStarted(BattleInstance& battle) {
+    RefreshEnvEnemyScalingForBattle(battle);
+    for (PlayerInstance* player : CollectPlayers(battle)) GetBattleState(player);
+}
+
+void WeaponPerkPipeline::OnTurnStarted(BattleInstance& /*battle*/, UnitBase* actor) {
+    WeaponPerkBattleState* state = GetBattleState(GetPlayerFromUnit(actor));
+    if (!state) return;
+    state->HitsThisAttack = 0;
+    Weapon* weapon = EquipmentWeaponCombat::ResolveActingWeapon(actor);
+    if (WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::FailCritPump)) state->BatCritThisTurn = false;
+}
+
+void WeaponPerkPipeline::OnTurnEnded(BattleInstance& /*battle*/, UnitBase* actor) {
+    Weapon* weapon = EquipmentWeaponCombat::ResolveActingWeapon(actor);
+    if (!WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::FailCritPump)) return;
+    PlayerInstance* player = GetPlayerFromUnit(actor);
+    WeaponPerkBattleState* state = GetBattleState(player);
+    if (!state) return;
+    const float value = WeaponPerkResolver::GetPerkValue(player, Code::FailCritPump);
+    if (value > 0 && !state->BatCritThisTurn) {
+        state->BatSpeedPumpStacks += value;
+        ApplyWeaponSpeedPercentModifier(weapon, BatSpeedPumpApplied, state->BatSpeedPumpStacks, "BatFailCritPump");
+    }
+}
+
+int WeaponPerkPipeline::GetMaxCritChainShots(Weapon* weapon) {
+    const float value = WeaponPerkResolver::GetPerkValueForWeapon(weapon, Code::PistolCritChainShot);
+    if (value <= 0) return 0;
+    const int shots = Nearest(value);
+    return shots < 2 ? 1 : shots;
+}
+
+void WeaponPerkPipeline::OnBattleEnded(BattleInstance& battle) {
+    RefreshEnvEnemyScalingForBattle(battle);
+    for (PlayerInstance* player : CollectPlayers(battle)) ResetForPlayer(player);
+    for (const auto& participant : battle.Participants)
+        if (auto* weapon = dynamic_cast<Weapon*>(participant.Get())) ResetBattleModifiersOnWeapon(weapon);
+}
+
+void WeaponPerkPipeline::ResetForPlayer(PlayerInstance* player) {
+    if (!player) return;
+    if (auto found = BattleStates.find(player); found != BattleStates.end()) found->second.Reset();
+    ClearWeaponModifiersForPlayer(player, BatSpeedPumpApplied, StatType::SpeedAttackPercent, true, "BattleEnd_Reset",
+                                  false);
+    WeaponAttackCarryOver::ClearForPlayer(player);
+    ClearWeaponModifiersForPlayer(player, EnvEnemyScalingApplied, StatType::DamagePercent, false,
+                                  "ShotgunEnemyScaling_Reset", false);
+    ClearWeaponModifiersForPlayer(player, BatDualCritApplied, StatType::CritChance, false, "BattleEnd_Reset", false);
+}
+
+void WeaponPerkPipeline::ResetBattleModifiersOnWeapon(Weapon* weapon) {
+    if (!weapon) return;
+    WeaponAttackCarryOver::ClearOnWeapon(weapon);
+    if (auto found = EnvEnemyScalingApplied.find(weapon); found != EnvEnemyScalingApplied.end()) {
+        const float amount = found->second;
+        EnvEnemyScalingApplied.erase(found);
+        if (amount > 0) ClearEnvEnemyScalingOnWeapon(weapon, amount, "ShotgunEnemyScaling_Reset");
+    }
+    if (auto found = BatDualCritApplied.find(weapon); found != BatDualCritApplied.end()) {
+        const float amount = found->second;
+        BatDualCritApplied.erase(found);
+        if (amount > 0) weapon->ReplaceCritChanceBattleModifier(amount, 0, "BattleEnd_Reset");
+    }
+    if (auto found = BatSpeedPumpApplied.find(weapon); found != BatSpeedPumpApplied.end()) {
+        const float amount = found->second;
+        BatSpeedPumpApplied.erase(found);
+        if (amount > 0) weapon->RemoveSpeedAttackPercentModifier(amount, "BattleEnd_Reset");
+    }
+}
+
+// ---- enemy-count scaling
+
+int WeaponPerkPipeline::CountLivingEnemies(BattleInstance& battle, PlayerInstance* player) {
+    UnitBase* leader = player ? player->Leader() : nullptr;
+    if (battle.Participants.empty() || !leader) return 0;
+    int count = 0;
+    for (const auto& participant : battle.Participants) {
+        UnitBase* unit = participant.Get();
+        if (IsDead(unit) || dynamic_cast<Weapon*>(unit)) continue;
+        if (unit->TeamID != leader->TeamID) ++count;
+    }
+    return count;
+}
+
+std::vector<Weapon*> WeaponPerkPipeline::GetPlayerWeaponsForPerk(PlayerInstance* player, BattleInstance& battle,
+                                                                 std::string_view codeName) {
+    std::vector<Weapon*> weapons;
+    const std::string targetId = WeaponPerkResolver::GetPerkTargetWeaponId(codeName);
+    if (targetId.empty() || !player) return weapons;
+    if (auto* agent = dynamic_cast<Agent*>(player->Leader())) {
+        for (const auto& weapon : agent->GetListWeapons())
+            if (weapon && weapon->UnitID == targetId) weapons.push_back(weapon.Get());
+        if (Weapon* proxy = agent->EquipmentWeaponProxy();
+            proxy && proxy->UnitID == targetId && WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(proxy, codeName))
+            weapons.push_back(proxy);
+        return weapons;
+    }
+    for (const auto& participant : battle.Participants)
+        if (auto* weapon = dynamic_cast<Weapon*>(participant.Get());
+            weapon && weapon->UnitID == targetId && WeaponPerkResolver::TryGetPlayerInstance(weapon) == player)
+            weapons.push_back(weapon);
+    return weapons;
+}
+
+void WeaponPerkPipeline::ApplyEnemyScalingToPlayerShotguns(PlayerInstance* player, BattleInstance& battle,
+                                                           float bonus) {
+    for (Weapon* weapon : GetPlayerWeaponsForPerk(player, battle, Code::EnvEnemyScaling))
+        ApplyWeaponModifier(weapon, EnvEnemyScalingApplied, StatType::DamagePercent, bonus, "ShotgunEnemyScaling",
+                            Tracked(EnvEnemyScalingApplied, weapon));
+}
+
+void WeaponPerkPipeline::RefreshEnvEnemyScalingForBattle(BattleInstance& battle) {
+    for (PlayerInstance* player : CollectPlayers(battle)) {
+        const float value = WeaponPerkResolver::GetPerkValue(player, Code::EnvEnemyScaling);
+        if (value > 0)
+            ApplyEnemyScalingToPlayerShotguns(player, battle,
+                                              value * static_cast<float>(CountLivingEnemies(battle, player)));
+    }
+}
+
+void WeaponPerkPipeline::RefreshEnvEnemyScalingForActiveBattle(PlayerInstance* player) {
+    BattleTurnBaseManager* manager = BattleTurnBaseManager::Instance();
+    if (!player || !manager) return;
+    // A copy: a refresh changes no battle list, but the list must not be walked by reference across stat events.
+    auto battles = manager->ActiveBattles();
+    for (const auto& battle : battles)
+        if (battle && battle->IsRunning()) RefreshEnvEnemyScalingForBattle(*battle);
+}
+
+// ---- attacks
+
+void WeaponPerkPipeline::PrepareWeaponAttack(Weapon* weapon) { WeaponAttackCarryOver::PrepareAttack(weapon); }
+
+int WeaponPerkPipeline::GetBurstShotBonus(const SkillExecutionContext& context) {
+    const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::SprayCountUp);
+    return value > 0 ? Nearest(value) : 0;
+}
+
+float WeaponPerkPipeline::GetBurstRampMultiplier(const SkillExecutionContext& context) {
+    const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::SprayRampUp);
+    if (value <= 0 || context.BurstShotTotal < 2) return 1;
+    return 1 + value * static_cast<float>(context.BurstShotIndex);
+}
+
+float WeaponPerkPipeline::GetSplashSecondaryMultiplier(const SkillExecutionContext& context, float baseSecondary) {
+    const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::SplashAmplify);
+    return value <= 0 ? baseSecondary : (1 + value) * baseSecondary;
+}
+
+void WeaponPerkPipeline::ApplyCritSpeedOnCrit(SkillExecutionContext& context) {
+    Weapon* weapon = context.Weapon.Get();
+    const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::PistolCritSpeedOnCrit);
+    if (weapon && value > 0) weapon->AddBattleCritSpeedBonus(value);
+}
+
+void WeaponPerkPipeline::OnCritDealt(SkillExecutionContext& context) {
+    ApplyCritSpeedOnCrit(context);
+    // TODO(items): GearSkillBuffPipeline::OnCritDealt(context).
+    Weapon* weapon = context.Weapon.Get();
+    if (!WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::FailCritPump)) return;
+    WeaponPerkBattleState* state = GetBattleState(context);
+    if (!state || !WeaponPerkResolver::TryGetPlayerInstance(weapon)) return;
+    state->BatCritThisTurn = true;
+    if (state->BatSpeedPumpStacks > 0) {
+        state->BatSpeedPumpStacks = 0;
+        ClearWeaponSpeedPercentModifier(weapon, BatSpeedPumpApplied, "BatFailCritPump_Reset");
+    }
+}
+
+bool WeaponPerkPipeline::RollChance(const SkillExecutionContext* context, float chance) {
+    if (chance >= 1) return true;
+    if (context && context->Rng) return context->Rng->NextDouble() < chance;
+    if (chance <= 0) return false;
+    return engine::Random::Value() <= std::min(chance, 1.0f);
+}
+
+void WeaponPerkPipeline::ApplySmgBleedOnHit(SkillExecutionContext& context, UnitBase* target, float dealtDamage) {
+    const float chance = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::HitBleedApply);
+    if (chance <= 0 || !RollChance(&context, chance) || !target->Stats->StatusEffects) return;
+    Weapon* weapon = context.Weapon.Get();
+    target->Stats->StatusEffects->ApplyBlood(dealtDamage * HitBleedShare * GetBleedPotencyMultiplier(weapon),
+                                             HitBleedTurns, true, weapon);
+}
+
+void WeaponPerkPipeline::ApplySmgRicochet(SkillExecutionContext& context, UnitBase* target, const StatAttack& attack,
+                                          float dealtDamage) {
+    const float share = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::RicochetTrigger);
+    Weapon* weapon = context.Weapon.Get();
+    if (share <= 0 || !context.Battle || !weapon) return;
+    UnitBase* other = WeaponTargetHelper::PickRandomEnemy(context.Battle, weapon, context.Rng, target);
+    if (!other) return;
+    StatAttack bounce = attack;
+    bounce.Damage = share * dealtDamage;
+    bounce.Source = engine::Ref<UnitBase>(*weapon);
+    other->Stats->TakeDamage(bounce);
+    if (other->Stats->isDead) {
+        // TODO(rooms): PlayerRoguelikeBuffPipeline::OnWeaponTargetKilled(context, other).
+        // TODO(items): GearSkillBuffPipeline::OnWeaponTargetKilled(context, other).
+    }
+}
+
+void WeaponPerkPipeline::RegisterHit(SkillExecutionContext& context, UnitBase* target, const StatAttack& attack,
+                                     float dealtDamage) {
+    if (!target || !(dealtDamage > 0)) return;
+    if (context.Weapon) WeaponAttackCarryOver::RegisterHit(context, GetBattleState(context));
+    ApplySmgBleedOnHit(context, target, dealtDamage);
+    ApplySmgRicochet(context, target, attack, dealtDamage);
+    // TODO(rooms): PlayerRoguelikeBuffPipeline::OnWeaponHitDealt(context, dealtDamage).
+    // TODO(items): GearSkillBuffPipeline::OnWeaponHitDealt(context, attack, dealtDamage).
+    if (target->Stats->isDead) {
+        // TODO(rooms): PlayerRoguelikeBuffPipeline::OnWeaponTargetKilled(context, target).
+        // TODO(items): GearSkillBuffPipeline::OnWeaponTargetKilled(context, target).
+    }
+}
+
+void WeaponPerkPipeline::FinalizeAttack(SkillExecutionContext& context) {
+    WeaponAttackCarryOver::FinalizeAttack(context, GetBattleState(context));
+}
+
+// ---- status effects
+
+void WeaponPerkPipeline::OnCritStunCombo(SkillExecutionContext& context) {
+    Weapon* weapon = context.Weapon.Get();
+    const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::DualChanceBoost);
+    WeaponPerkBattleState* state = GetBattleState(context);
+    if (!weapon || value <= 0 || !state) return;
+    state->BatDualCritStacks += value;
+    ApplyWeaponModifier(weapon, BatDualCritApplied, StatType::CritChance, state->BatDualCritStacks,
+                        "BatDualCrit_OnCritStun", Tracked(BatDualCritApplied, weapon));
+}
+
+float WeaponPerkPipeline::GetBleedPotencyMultiplier(Weapon* weapon) {
+    if (!weapon) return 1;
+    return 1 + WeaponPerkResolver::GetPerkValueForWeapon(weapon, Code::BleedBaseBoost);
+}
+
+bool WeaponPerkPipeline::CanBleedTickCrit(Weapon* weapon) {
+    return WeaponPerkResolver::GetPerkValueForWeapon(weapon, Code::BleedAllowCrit) > 0;
+}
+
+float WeaponPerkPipeline::GetBleedCritChanceBonus(Weapon* weapon) {
+    return std::max(0.0f, WeaponPerkResolver::GetPerkValueForWeapon(weapon, Code::BleedAllowCrit));
+}
+
+float WeaponPerkPipeline::ResolveStunPunishOnApply(Weapon* sourceWeapon) {
+    return sourceWeapon ? WeaponPerkResolver::GetPerkValueForAttacker(sourceWeapon, Code::StunPunish) : 0;
+}
+
+PlayerInstance* WeaponPerkPipeline::ResolveBleedCritPlayer(Weapon* weapon) {
+    if (!weapon) return nullptr;
+    PlayerInstance* player = WeaponPerkResolver::TryGetPlayerInstance(weapon);
+    return player && CanBleedTickCrit(weapon) ? player : nullptr;
+}
+
+int WeaponPerkPipeline::CountActiveBleeds(UnitBase* target) {
+    if (!target || !target->Stats || !target->Stats->StatusEffects) return 0;
+    return target->Stats->StatusEffects->CountActiveBloodStacks();
+}
+
+float WeaponPerkPipeline::GetBleedCritExecuteMultiplier(Weapon* sourceWeapon, UnitBase* target) {
+    if (CountActiveBleeds(target) == 0) return 0;
+    return WeaponPerkResolver::GetPerkValueForAttacker(sourceWeapon, Code::BleedCritExecute);
+}
+
+float WeaponPerkPipeline::ModifyBleedTickDamage(float baseDamage, Weapon* sourceWeapon, UnitBase* target,
+                                                bool& isCrit) {
+    isCrit = false;
+    if (baseDamage <= 0 || !ResolveBleedCritPlayer(sourceWeapon)) return baseDamage;
+    const float chance = sourceWeapon->GetMaxStat(StatType::CritChance) + GetBleedCritChanceBonus(sourceWeapon);
+    if (chance <= 0 || engine::Random::Value() > std::min(chance, 1.0f)) return baseDamage;
+    isCrit = true;
+    float damage = baseDamage * WeaponCombatMath::ToCritDamageMultiplier(sourceWeapon->GetMaxStat(StatType::CritDamage));
+    if (target)
+        if (const float execute = GetBleedCritExecuteMultiplier(sourceWeapon, target); execute > 0) damage *= execute;
+    return damage;
+}
+
+// ---- damage intake
+
+float WeaponPerkPipeline::SumBleedPerkForAttacker(UnitBase* source, UnitBase* target, std::string_view codeName) {
+    const float value = WeaponPerkResolver::GetPerkValueForAttacker(source, codeName);
+    if (value <= 0) return 0;
+    return value * static_cast<float>(CountActiveBleeds(target));
+}
+
+float WeaponPerkPipeline::GetStunPunishMultiplier(UnitBase* target) {
+    float bonus = 0;
+    if (target && target->Stats && target->Stats->StatusEffects)
+        for (const auto& effect : target->Stats->StatusEffects->Effects())
+            if (effect.Type == StatusEffectType::Stun && effect.RemainingTurns > 0)
+                bonus = std::max(bonus, effect.StunPunishBonus);
+    return bonus > 0 ? 1 + bonus : 1;
+}
+
+float WeaponPerkPipeline::ApplyTargetDamageModifiers(UnitBase* source, UnitBase* target, float damage, bool isCrit) {
+    if (damage <= 0 || !target) return damage;
+    float result = damage * (1 + SumBleedPerkForAttacker(source, target, Code::BleedVulnerability));
+    if (isCrit) {
+        const float execute = WeaponPerkResolver::GetPerkValueForAttacker(source, Code::BleedCritExecute);
+        if (execute > 0 && CountActiveBleeds(target) > 0) result *= execute;
+    }
+    result *= GetStunPunishMultiplier(target);
+    // TODO(combat): with a weapon source and |result - damage| > 0.001,
+    // PlayerStatTalentLog::LogRoguelikeBuffStatApplication(weapon, "target_damage_modifiers", target, text).
+    return result;
+}
+
+void WeaponPerkPipeline::OnOwnerDamaged(Agent* agent, float dealtDamage) {
+    WeaponAttackCarryOver::OnOwnerDamaged(agent, dealtDamage);
+}
+
+// ---- weapons
+
+void WeaponPerkPipeline::ApplyStatModifiersToWeapon(Weapon* weapon, PlayerInstance* player) {
+    if (!weapon || !player) return;
+    for (std::string_view code : {Code::CritDmgBoost, Code::PistolCritDmgBoost}) {
+        const float value = WeaponPerkResolver::GetPerkValue(player, code);
+        if (value > 0 && WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, code))
+            weapon->AddModifier(StatType::CritDamage, value);
+    }
+    const float chance = WeaponPerkResolver::GetPerkValue(player, Code::PistolCritChanceBoost);
+    if (chance > 0 && WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::PistolCritChanceBoost))
+        weapon->AddModifier(StatType::CritChance, chance);
+}
+
+// ---- carry-over
+
+void WeaponAttackCarryOver::OnOwnerDamaged(Agent* agent, float dealtDamage) {
+    if (!(dealtDamage > 0) || !agent) return;
+    PlayerInstance* player = agent->PlayerInstanceOwner();
+    if (!player) return;
+    const float value = WeaponPerkResolver::GetPerkValue(player, Code::AbsorbCounter);
+    if (value > 0) WeaponPerkPipeline::GetBattleState(player)->AbsorbDamageStacks += value;
+}
+
+void WeaponAttackCarryOver::PrepareAttack(Weapon* weapon) {
+    if (!weapon) return;
+    if (auto found = AbsorbDamageApplied.find(weapon); found != AbsorbDamageApplied.end()) {
+        const float amount = found->second;
+        AbsorbDamageApplied.erase(found);
+        if (amount > 0) weapon->RemoveDamagePercentModifier(amount, "AttackCarryOver_Absorb_Prepare");
+    }
+    if (auto found = HitSpeedApplied.find(weapon); found != HitSpeedApplied.end()) {
+        const float amount = found->second;
+        HitSpeedApplied.erase(found);
+        if (amount > 0) weapon->RemoveSpeedAttackPercentModifier(amount, "AttackCarryOver_HitSpeed_Prepare");
+    }
+    if (!WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::AbsorbCounter)) return;
+    WeaponPerkBattleState* state = WeaponPerkPipeline::GetBattleState(WeaponPerkResolver::TryGetPlayerInstance(weapon));
+    if (!state || !(state->AbsorbDamageStacks > 0)) return;
+    const float stacks = state->AbsorbDamageStacks;
+    state->AbsorbDamageStacks = 0;
+    weapon->ApplyDamagePercentModifier(stacks, "AttackCarryOver_Absorb_NextAttack");
+    AbsorbDamageApplied[weapon] = stacks;
+}
+
+void WeaponAttackCarryOver::RegisterHit(SkillExecutionContext& /*context*/, WeaponPerkBattleState* state) {
+    if (state) state->HitsThisAttack += 1;
+}
+
+void WeaponAttackCarryOver::FinalizeAttack(SkillExecutionContext& context, WeaponPerkBattleState* state) {
+    Weapon* weapon = context.Weapon.Get();
+    if (!weapon || !state) return;
+    if (state->HitsThisAttack >= 1) {
+        const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::HitCountSpeed);
+        if (value > 0) {
+            const float bonus = value * static_cast<float>(state->HitsThisAttack);
+            if (auto found = HitSpeedApplied.find(weapon); found != HitSpeedApplied.end()) {
+                if (found->second > 0)
+                    if (Stat* stat = weapon->GetStat(StatType::SpeedAttackPercent)) stat->RemoveModifier(found->second);
+                HitSpeedApplied.erase(found);
+            }
+            weapon->ApplySpeedAttackPercentModifier(bonus, "AttackCarryOver_HitSpeed_OnAttack");
+            HitSpeedApplied[weapon] = bonus;
+        }
+    }
+    if (auto found = AbsorbDamageApplied.find(weapon); found != AbsorbDamageApplied.end()) {
+        const float amount = found->second;
+        AbsorbDamageApplied.erase(found);
+        if (amount > 0) weapon->RemoveDamagePercentModifier(amount, "AttackCarryOver_Absorb_AfterAttack");
+    }
+    state->HitsThisAttack = 0;
+}
+
+void WeaponAttackCarryOver::ClearForPlayer(PlayerInstance* player) {
+    for (auto* tracker : {&AbsorbDamageApplied, &HitSpeedApplied})
+        for (auto it = tracker->begin(); it != tracker->end();) {
+            Weapon* weapon = it->first;
+            if (WeaponPerkResolver::TryGetPlayerInstance(weapon) != player) {
+                ++it;
+                continue;
+            }
+            const float amount = it->second;
+            it = tracker->erase(it);
+            if (!(amount > 0)) continue;
+            if (tracker == &AbsorbDamageApplied) weapon->RemoveDamagePercentModifier(amount, "BattleEnd_Reset");
+            else weapon->RemoveSpeedAttackPercentModifier(amount, "BattleEnd_Reset");
+        }
+    if (WeaponPerkBattleState* state = WeaponPerkPipeline::GetBattleState(player)) state->AbsorbDamageStacks = 0;
+}
+
+void WeaponAttackCarryOver::ClearOnWeapon(Weapon* weapon) {
+    if (!weapon) return;
+    if (auto found = AbsorbDamageApplied.find(weapon); found != AbsorbDamageApplied.end()) {
+        const float amount = found->second;
+        AbsorbDamageApplied.erase(found);
+        if (amount > 0) weapon->RemoveDamagePercentModifier(amount, "AttackCarryOver_Absorb_Prepare");
+    }
+    if (auto found = HitSpeedApplied.find(weapon); found != HitSpeedApplied.end()) {
+        const float amount = found->second;
+        HitSpeedApplied.erase(found);
+        if (amount > 0) weapon->RemoveSpeedAttackPercentModifier(amount, "BattleEnd_Reset");
+    }
+}
+
+} // namespace marlow

@@ -1,0 +1,180 @@
+// The battle effects of the weapon perks a player picked during a run. The resolver finds a perk's value for a
+// player, a weapon or an attacker; the pipeline is consulted by the battle, the skills, the status effects and
+// damage intake, and tracks every per-battle change it makes to a weapon's stats so that it can be replaced or
+// removed exactly; the carry-over moves two effects from one attack to the next.
+//
+// A player here is the squad of a player of the run (the hero's squad, a rival's, the boss's): the squad an agent
+// names as its owner.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combat/stats/stat.h"
+#include "engine/core/object.h"
+
+namespace marlow {
+
+class GroupUnit;
+class UnitBase;
+class Agent;
+class Weapon;
+class BattleInstance;
+struct SkillExecutionContext;
+struct StatAttack;
+
+using PlayerInstance = GroupUnit;
+
+// One player's counters during a battle.
+struct WeaponPerkBattleState {
+    float AbsorbDamageStacks = 0;
+    float BatSpeedPumpStacks = 0;
+    bool BatCritThisTurn = false;
+    float BatDualCritStacks = 0;
+    int HitsThisAttack = 0;
+    void Reset() { *this = WeaponPerkBattleState(); }
+};
+
+// Weapons to the amount a perk currently adds to them.
+using WeaponModifierTracker = std::map<Weapon*, float>;
+
+class WeaponPerkResolver {
+public:
+    // The sum of the values of every applied level of the player's power-ups that carry this perk. The roguelike
+    // picks answer it through this lookup; without one every value is 0.
+    using PlayerPerkLookup = std::function<float(PlayerInstance& player, std::string_view codeName)>;
+    static void SetPlayerPerkLookup(PlayerPerkLookup lookup) { _playerPerkLookup = std::move(lookup); }
+
+    static float GetPerkValue(PlayerInstance* player, std::string_view codeName);
+    static float GetPerkValue(const SkillExecutionContext* context, std::string_view codeName);
+    static bool HasPerk(PlayerInstance* player, std::string_view codeName) { return GetPerkValue(player, codeName) > 0; }
+    static bool HasPerk(const SkillExecutionContext* context, std::string_view codeName) {
+        return GetPerkValue(context, codeName) > 0;
+    }
+    // 0 unless the weapon benefits from the perk.
+    static float GetPerkValueForWeapon(Weapon* weapon, std::string_view codeName);
+    static float GetPerkValueForWeapon(const SkillExecutionContext* context, std::string_view codeName);
+    static bool HasPerkForWeapon(Weapon* weapon, std::string_view codeName) {
+        return GetPerkValueForWeapon(weapon, codeName) > 0;
+    }
+    // All-scope perks for any attacker of the player; the others for weapons that benefit.
+    static float GetPerkValueForAttacker(UnitBase* source, std::string_view codeName);
+    static bool PerkBeneficiaryMatchesWeapon(Weapon* weapon, std::string_view codeName);
+    static bool PerkTargetMatchesWeapon(Weapon* weapon, std::string_view codeName) {
+        return PerkBeneficiaryMatchesWeapon(weapon, codeName);
+    }
+    // The first named beneficiary of the perk's power-up; empty for "all" or no power-up.
+    static std::string GetPerkBeneficiariesScope(std::string_view codeName);
+    static std::string GetPerkTargetWeaponId(std::string_view codeName);
+
+    static PlayerInstance* TryGetPlayerInstance(Weapon* weapon);
+    static PlayerInstance* ResolvePlayerFromAttacker(UnitBase* source);
+
+private:
+    inline static PlayerPerkLookup _playerPerkLookup;
+};
+
+class WeaponPerkPipeline {
+public:
+    static constexpr float HitBleedShare = 0.25f;
+    static constexpr int HitBleedTurns = 3;
+
+    // ---- the battle
+    static void OnBattleStarted(BattleInstance& battle);
+    static void OnTurnStarted(BattleInstance& battle, UnitBase* actor);
+    static void OnTurnEnded(BattleInstance& battle, UnitBase* actor);
+    static int GetMaxCritChainShots(Weapon* weapon);
+    static void OnBattleEnded(BattleInstance& battle);
+    static void RefreshEnvEnemyScalingForBattle(BattleInstance& battle);
+    // For every running battle of the manager (a weapon perk was just picked).
+    static void RefreshEnvEnemyScalingForActiveBattle(PlayerInstance* player);
+    static void ResetForPlayer(PlayerInstance* player);
+
+    // ---- attacks and skills
+    static void PrepareWeaponAttack(Weapon* weapon);
+    static int GetBurstShotBonus(const SkillExecutionContext& context);
+    static float GetBurstRampMultiplier(const SkillExecutionContext& context);
+    static float GetSplashSecondaryMultiplier(const SkillExecutionContext& context, float baseSecondary);
+    static void OnCritDealt(SkillExecutionContext& context);
+    static void RegisterHit(SkillExecutionContext& context, UnitBase* target, const StatAttack& attack,
+                            float dealtDamage);
+    static void FinalizeAttack(SkillExecutionContext& context);
+
+    // ---- status effects
+    static void OnCritStunCombo(SkillExecutionContext& context);
+    static float GetBleedPotencyMultiplier(Weapon* weapon);
+    static float ResolveStunPunishOnApply(Weapon* sourceWeapon);
+    static float ModifyBleedTickDamage(float baseDamage, Weapon* sourceWeapon, UnitBase* target, bool& isCrit);
+    static bool CanBleedTickCrit(Weapon* weapon);
+    static float GetBleedCritChanceBonus(Weapon* weapon);
+
+    // ---- damage intake
+    static float ApplyTargetDamageModifiers(UnitBase* source, UnitBase* target, float damage, bool isCrit);
+    static void OnOwnerDamaged(Agent* agent, float dealtDamage);
+
+    // ---- weapons
+    static void ApplyStatModifiersToWeapon(Weapon* weapon, PlayerInstance* player);
+    static void ResetBattleModifiersOnWeapon(Weapon* weapon);
+
+    // ---- players and weapons
+    static WeaponPerkBattleState* GetBattleState(PlayerInstance* player);
+    static WeaponPerkBattleState* GetBattleState(const SkillExecutionContext& context);
+    static PlayerInstance* GetPlayerFromUnit(UnitBase* unit);
+    static std::vector<PlayerInstance*> CollectPlayers(BattleInstance& battle);
+    static std::vector<Weapon*> GetPlayerWeaponsForPerk(PlayerInstance* player, BattleInstance& battle,
+                                                        std::string_view codeName);
+    static int CountLivingEnemies(BattleInstance& battle, PlayerInstance* player);
+    static int CountActiveBleeds(UnitBase* target);
+    static bool RollChance(const SkillExecutionContext* context, float chance);
+    // Forgets every player's state and every tracked amount (tests).
+    static void ClearAll();
+
+private:
+    static void ApplyEnemyScalingToPlayerShotguns(PlayerInstance* player, BattleInstance& battle, float bonus);
+    static void ApplyWeaponModifier(Weapon* weapon, WeaponModifierTracker& tracker, StatType statType, float newValue,
+                                    const std::string& logReason, float previousTotal);
+    static void ApplyWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker, float newValue,
+                                                const std::string& logReason);
+    static void ClearWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker,
+                                                const std::string& logReason);
+    static void ClearEnvEnemyScalingOnWeapon(Weapon* weapon, float tracked, const std::string& logReason);
+    static void ClearWeaponModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
+                                              StatType statType, bool usePercentageStat, const std::string& logReason,
+                                              bool removeDamagePercentAdditive);
+    static void ApplyCritSpeedOnCrit(SkillExecutionContext& context);
+    static void ApplySmgBleedOnHit(SkillExecutionContext& context, UnitBase* target, float dealtDamage);
+    static void ApplySmgRicochet(SkillExecutionContext& context, UnitBase* target, const StatAttack& attack,
+                                 float dealtDamage);
+    static float SumBleedPerkForAttacker(UnitBase* source, UnitBase* target, std::string_view codeName);
+    static float GetBleedCritExecuteMultiplier(Weapon* sourceWeapon, UnitBase* target);
+    static float GetStunPunishMultiplier(UnitBase* target);
+    static PlayerInstance* ResolveBleedCritPlayer(Weapon* weapon);
+
+    friend class WeaponAttackCarryOver;
+    inline static std::map<PlayerInstance*, WeaponPerkBattleState> BattleStates;
+    inline static WeaponModifierTracker EnvEnemyScalingApplied;
+    inline static WeaponModifierTracker BatSpeedPumpApplied;
+    inline static WeaponModifierTracker BatDualCritApplied;
+};
+
+// Two effects that pass from one attack to the next: absorbed-damage stacks become a damage bonus for one attack,
+// and an attack's hit count becomes an attack-speed bonus until the weapon's next attack starts.
+class WeaponAttackCarryOver {
+public:
+    static void PrepareAttack(Weapon* weapon);
+    static void RegisterHit(SkillExecutionContext& context, WeaponPerkBattleState* state);
+    static void FinalizeAttack(SkillExecutionContext& context, WeaponPerkBattleState* state);
+    static void OnOwnerDamaged(Agent* agent, float dealtDamage);
+    static void ClearForPlayer(PlayerInstance* player);
+    static void ClearOnWeapon(Weapon* weapon);
+
+private:
+    friend class WeaponPerkPipeline;
+    inline static WeaponModifierTracker AbsorbDamageApplied;
+    inline static WeaponModifierTracker HitSpeedApplied;
+};
+
+} // namespace marlow

@@ -1,0 +1,319 @@
+#include "combat/weapons/weapon.h"
+
+#include "combat/stats/approximately.h"
+
+#include <algorithm>
+
+#include "combat/perks/weapon_combat_math.h"
+#include "combat/perks/weapon_perk_pipeline.h"
+#include "combat/skills/weapon_skill_config_registry.h"
+#include "engine/render/drawable.h"
+#include "engine/scene/node.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+
+namespace marlow {
+
+engine::Node& Weapon::IdlePivot() const {
+    if (idlePivot) return *idlePivot;
+    if (engine::Node* child = GetNode().Find(IdlePivotName)) return *child;
+    return GetNode();
+}
+
+// ---- set-up
+
+void Weapon::Init(float damage, float speedAttack, int level, UnitBase* newOwner, float configAttack,
+                  float skillCellMultiplier) {
+    UnsubscribeOwnerHealth();
+    UnsubscribeOwnerDamageChanges();
+    // A pooled weapon starts clean: the low-health bonus's bookkeeping goes with the modifiers it lived in, or a
+    // reused weapon would lack the bonus and later take it off as a penalty.
+    ForgetLowHealthBonus();
+    ResetAllModifiers();
+    _weaponInventoryId.clear();
+    Stats->ResetMaxHealth();
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel()) {
+        BaseStats& weaponStats = game->PlayerModel()->WeaponStats();
+        for (const auto& entry : engine::EnumEntries<StatType>()) {
+            Stat* source = weaponStats.GetStat(entry.Value);
+            Stat* target = GetStat(entry.Value);
+            if (source && target) target->AddModifier(source->GetMaxValue());
+        }
+    }
+    SetBaseStat(StatType::Damage, damage);
+    SetBaseStat(StatType::SpeedAttack, speedAttack);
+    level_ = level;
+    owner = engine::Ref<UnitBase>(newOwner);
+    _configAttack = configAttack;
+    _skillCellMultiplier = skillCellMultiplier > 0 ? skillCellMultiplier : 1;
+    if (newOwner) {
+        SubscribeOwnerHealth();
+        if (configAttack > 0) {
+            SubscribeOwnerDamageChanges();
+            RefreshOwnerScaledBaseDamage();
+        }
+        OnHealthOwnerChange();
+    }
+    EnsureLookAtCameraHierarchy();
+}
+
+void Weapon::ApplyCombatProfile(const std::string& weaponInventoryId) {
+    if (!weaponInventoryId.empty()) _weaponInventoryId = weaponInventoryId;
+    if (const WeaponCombatProfile* profile = WeaponSkillConfigRegistry::GetProfile(weaponInventoryId)) {
+        SetBaseStat(StatType::CritChance, profile->CritChance);
+        SetBaseStat(StatType::CritDamage, WeaponCombatMath::ToCritDamageMultiplier(profile->CritDamage));
+        SetBaseStat(StatType::MissChance, profile->MissChance);
+        if (!profile->SkillId.empty()) {
+            CombatSkill = WeaponSkillConfigRegistry::GetSkill(profile->SkillId);
+            return;
+        }
+    }
+    CombatSkill = WeaponSkillConfigRegistry::GetDefaultSkill();
+}
+
+void Weapon::SetVisual(int index) {
+    if (VisualWeapon.empty()) return;
+    const int at = std::clamp(index - 1, 0, static_cast<int>(VisualWeapon.size()) - 1);
+    // TODO(combat): spriteRenderer shows VisualWeapon[at] once weapon templates carry a sprite renderer.
+    (void)at;
+}
+
+void Weapon::InitAsEquipmentProxy(UnitBase* newOwner, const std::string& weaponInventoryId,
+                                  const SkillBaseConfig* equipmentSkill) {
+    isEquipmentProxy_ = true;
+    UnsubscribeOwnerHealth();
+    UnsubscribeOwnerDamageChanges();
+    ForgetLowHealthBonus();
+    ResetAllModifiers();
+    _lastAttackWasCrit = false;
+    Stats->ResetMaxHealth();
+    level_ = 1;
+    owner = engine::Ref<UnitBase>(newOwner);
+    SkipVisualBattle = true;
+    _configAttack = 0;
+    _skillCellMultiplier = 1;
+    ApplyCombatProfile(weaponInventoryId);
+    CombatSkill = equipmentSkill ? equipmentSkill : WeaponSkillConfigRegistry::GetDefaultSkill();
+}
+
+std::string Weapon::GetWeaponInventoryId() const {
+    if (!_weaponInventoryId.empty()) return _weaponInventoryId;
+    // TODO(campaign): WeaponInventoryIdHelper::ResolveInventoryId(UnitID) when it finds one.
+    return UnitID;
+}
+
+void Weapon::MatchSorting(engine::Component* source) {
+    if (!source) return;
+    // TODO(combat): copy the source renderer's sorting layer and order onto every renderer under the weapon once
+    // renderers carry sorting layers.
+}
+
+void Weapon::StopIdleHover() {
+    // TODO(combat): stop the idle hover tween of the pivot (the weapon binding's hover).
+}
+
+// ---- modifiers
+
+void Weapon::LogChange(const std::string& reason, StatType statType, float signedAmount) {
+    // TODO(combat): PlayerStatTalentLog::LogWeaponInventoryChange(this, reason, statType, signedAmount).
+    (void)reason;
+    (void)statType;
+    (void)signedAmount;
+}
+
+void Weapon::AddModifier(StatType statType, float modifier) {
+    UnitBase::AddModifier(statType, modifier);
+    if (!combat::Approximately(modifier, 0)) LogChange("StatChanged", statType, modifier);
+}
+
+void Weapon::RemoveModifier(StatType statType, float modifier) {
+    UnitBase::RemoveModifier(statType, modifier);
+    if (!combat::Approximately(modifier, 0)) LogChange("StatRemoved", statType, -modifier);
+}
+
+void Weapon::ApplyDamagePercentModifier(float modifier, const std::string& logReason) {
+    if (combat::Approximately(modifier, 0)) return;
+    if (Stat* stat = GetStat(StatType::DamagePercent)) stat->AddModifier(modifier);
+    LogChange(logReason, StatType::DamagePercent, modifier);
+}
+
+void Weapon::RemoveDamagePercentModifier(float modifier, const std::string& logReason) {
+    if (combat::Approximately(modifier, 0)) return;
+    if (Stat* stat = GetStat(StatType::DamagePercent)) stat->RemoveModifier(modifier);
+    LogChange(logReason, StatType::DamagePercent, -modifier);
+}
+
+void Weapon::ApplySpeedAttackPercentModifier(float modifier, const std::string& logReason) {
+    if (!(modifier > 0)) return;
+    if (Stat* stat = GetStat(StatType::SpeedAttackPercent)) stat->AddModifier(modifier);
+    LogChange(logReason, StatType::SpeedAttackPercent, modifier);
+}
+
+void Weapon::RemoveSpeedAttackPercentModifier(float modifier, const std::string& logReason) {
+    if (!(modifier > 0)) return;
+    if (Stat* stat = GetStat(StatType::SpeedAttackPercent)) stat->RemoveModifier(modifier);
+    LogChange(logReason, StatType::SpeedAttackPercent, -modifier);
+}
+
+void Weapon::ReplaceDamagePercentBattleModifier(float previousTotal, float newTotal, const std::string& logReason) {
+    Stat* stat = GetStat(StatType::DamagePercent);
+    if (stat && previousTotal > 0) stat->RemoveModifier(previousTotal);
+    if (stat && newTotal > 0) stat->AddModifier(newTotal);
+    if (!combat::Approximately(newTotal - previousTotal, 0))
+        LogChange(logReason, StatType::DamagePercent, newTotal - previousTotal);
+}
+
+void Weapon::ReplaceCritChanceBattleModifier(float previousTotal, float newTotal, const std::string& logReason) {
+    Stat* stat = GetStat(StatType::CritChance);
+    if (stat && previousTotal > 0) stat->RemoveModifier(previousTotal);
+    if (stat && newTotal > 0) stat->AddModifier(newTotal);
+    if (!combat::Approximately(newTotal - previousTotal, 0))
+        LogChange(logReason, StatType::CritChance, newTotal - previousTotal);
+}
+
+void Weapon::AddBattleCritSpeedBonus(float speedAttackPercent) {
+    if (!(speedAttackPercent > 0)) return;
+    ApplySpeedAttackPercentModifier(speedAttackPercent, "CritSpeedOnCrit");
+    _battleCritSpeedBonus += speedAttackPercent;
+}
+
+void Weapon::ClearBattleCritSpeedBonus() {
+    if (!(_battleCritSpeedBonus > 0)) return;
+    RemoveSpeedAttackPercentModifier(_battleCritSpeedBonus, "CritSpeedOnCrit_Reset");
+    _battleCritSpeedBonus = 0;
+}
+
+void Weapon::ResetAllModifiers() {
+    // The stat's modifiers go below, this bonus with them.
+    _battleCritSpeedBonus = 0;
+    ResetModifier();
+}
+
+void Weapon::ForgetLowHealthBonus() {
+    isBuffDMGBelow30HP = false;
+    appliedBelow30HPDamageBuff = 0;
+}
+
+// ---- the owner
+
+void Weapon::SubscribeOwnerHealth() {
+    UnitBase* unit = owner.Get();
+    Stat* health = unit ? unit->GetStat(StatType::Health) : nullptr;
+    if (!health) return;
+    _ownerHealthStat = engine::Ref<Stat>(*health);
+    health->OnChangeValue.Add(*this, &Weapon::OnHealthOwnerChange);
+}
+
+void Weapon::UnsubscribeOwnerHealth() {
+    if (_ownerHealthStat) _ownerHealthStat->OnChangeValue.Remove(*this, &Weapon::OnHealthOwnerChange);
+    _ownerHealthStat.Reset();
+}
+
+void Weapon::SubscribeOwnerDamageChanges() {
+    UnsubscribeOwnerDamageChanges();
+    UnitBase* unit = owner.Get();
+    if (!unit) return;
+    if (Stat* damage = unit->GetStat(StatType::Damage)) {
+        _ownerDamageStat = engine::Ref<Stat>(*damage);
+        damage->OnChangeValue.Add(*this, &Weapon::OnOwnerDamageChanged);
+    }
+    if (Stat* percent = unit->GetStat(StatType::DamagePercent)) {
+        _ownerDamagePercentStat = engine::Ref<Stat>(*percent);
+        percent->OnChangeValue.Add(*this, &Weapon::OnOwnerDamageChanged);
+    }
+}
+
+void Weapon::UnsubscribeOwnerDamageChanges() {
+    if (_ownerDamageStat) _ownerDamageStat->OnChangeValue.Remove(*this, &Weapon::OnOwnerDamageChanged);
+    if (_ownerDamagePercentStat)
+        _ownerDamagePercentStat->OnChangeValue.Remove(*this, &Weapon::OnOwnerDamageChanged);
+    _ownerDamageStat.Reset();
+    _ownerDamagePercentStat.Reset();
+}
+
+void Weapon::RefreshOwnerScaledBaseDamage() {
+    if (!(_configAttack > 0) || !owner) return;
+    SetBaseStat(StatType::Damage,
+                WeaponOwnerDamageScaling::ScaleConfigAttack(_configAttack, owner.Get()) * _skillCellMultiplier);
+}
+
+void Weapon::OnHealthOwnerChange() {
+    UnitBase* unit = owner.Get();
+    if (!unit || !unit->Stats) return;
+    const float bonus = GetMaxStat(StatType::DamagePercentBelow30HPPercent);
+    Stat& health = unit->Stats->Health;
+    if (bonus > 0 && health.CurrentValue() <= LowHealthFraction * health.GetMaxValue()) {
+        if (isBuffDMGBelow30HP) {
+            if (combat::Approximately(bonus, appliedBelow30HPDamageBuff)) return;
+            RemoveDamagePercentModifier(appliedBelow30HPDamageBuff, "OwnerBelow30HP_Update");
+        }
+        appliedBelow30HPDamageBuff = bonus;
+        isBuffDMGBelow30HP = true;
+        ApplyDamagePercentModifier(bonus, "OwnerBelow30HP_On");
+        return;
+    }
+    if (!isBuffDMGBelow30HP) return;
+    isBuffDMGBelow30HP = false;
+    RemoveDamagePercentModifier(appliedBelow30HPDamageBuff, "OwnerBelow30HP_Off");
+    appliedBelow30HPDamageBuff = 0;
+}
+
+// ---- battle
+
+void Weapon::OnBeginBattle(marlow::TeamID battleSide) {
+    UnitBase::OnBeginBattle(battleSide);
+    ClearBattleCritSpeedBonus();
+}
+
+void Weapon::OnEndBattle() {
+    ClearBattleCritSpeedBonus();
+    WeaponPerkPipeline::ResetBattleModifiersOnWeapon(this);
+    UnitBase::OnEndBattle();
+}
+
+void Weapon::OnDespawn() {
+    UnsubscribeOwnerHealth();
+    UnsubscribeOwnerDamageChanges();
+    UnitBase::OnDespawn();
+}
+
+// ---- owner damage scaling
+
+float WeaponOwnerDamageScaling::GetWeaponScalePowerFromTalentConfig(const std::string& /*talentTreeId*/) {
+    // TODO(progression): the tree id (else the player's talent tree, else "Default") names a TalentsStatConfig
+    // whose WeaponScalePower (when > 0) is the power.
+    return FallbackWeaponScalePower;
+}
+
+float WeaponOwnerDamageScaling::GetPlayerBaseDamageFromTalentConfig(const std::string& /*talentTreeId*/) {
+    // TODO(progression): the tree's primary-column stat increases at level 0 give the Damage entry when > 0.
+    return FallbackPlayerBaseDamage;
+}
+
+float WeaponOwnerDamageScaling::GetOwnerCurrentDamage(UnitBase* unit) {
+    if (!unit) return ResolveFallbackOwnerDamage();
+    return unit->GetStat(StatType::Damage) ? unit->GetMaxStat(StatType::Damage) : 0;
+}
+
+float WeaponOwnerDamageScaling::ResolveFallbackOwnerDamage() {
+    // TODO(run): the main player's squad leader's Damage maximum when the run controller has a main player.
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel()) {
+        const float damage = game->PlayerModel()->GetEffectivePlayerStats().Damage.GetMaxValue();
+        if (damage > 0) return damage;
+    }
+    return GetPlayerBaseDamageFromTalentConfig("");
+}
+
+float WeaponOwnerDamageScaling::ScaleConfigAttack(float configAttack, UnitBase* unit) {
+    if (configAttack <= 0) return configAttack;
+    const float power = GetWeaponScalePowerFromTalentConfig("");
+    if (power <= 0) return configAttack;
+    return GetOwnerCurrentDamage(unit) / power * configAttack;
+}
+
+float WeaponOwnerDamageScaling::ScaleBagAttack(float bagAttack, float configAttack, UnitBase* unit) {
+    if (bagAttack <= 0 || configAttack <= 0) return bagAttack;
+    return ScaleConfigAttack(configAttack, unit) / configAttack * bagAttack;
+}
+
+} // namespace marlow
