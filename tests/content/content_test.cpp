@@ -21,6 +21,7 @@
 #include "campaign/sizes/building_layout_catalog.h"
 #include "combat/units/agent_config.h"
 #include "combat/units/unit_loader_so.h"
+#include "combat/skills/weapon_skill_config_registry.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
@@ -87,6 +88,34 @@ std::vector<std::string> ReadProblems(const std::string& file,
     for (const auto& member : unknown)
         problems.push_back(file + ": " + member + ": not a member of the record");
     if (validate) validate(record, problems);
+    return problems;
+}
+
+// The weapon inventory ids that the bag, the campaign and the shop name: each has a combat profile.
+const std::vector<std::string> WeaponInventoryIds = {"Handgun", "Revolver", "Rifle", "Shotgun",
+                                                     "Knife",   "Machete",  "Bat",   "SMG"};
+
+// Each skill entry reads into the class its SkillType picks, with nothing skipped and no unknown member.
+std::vector<std::string> WeaponSkillProblems(const std::string& file) {
+    std::vector<std::string> problems;
+    auto text = platform::ResourceStore::Main().ReadText(file);
+    if (!text) return {file + ": missing"};
+    engine::json::Value document;
+    if (auto status = engine::json::Parse(*text, document, file); !status) return status.Errors();
+    const marlow::WeaponSkillConfigs skills = marlow::WeaponSkillConfigDeserializer::DeserializeDictionary(*text);
+    if (skills.size() != document.Read().Size()) problems.push_back(file + ": an entry did not read");
+    for (const auto& [id, skill] : skills) {
+        engine::json::Value written;
+        if (auto* burst = dynamic_cast<const marlow::BurstRandomSkillConfig*>(skill.get()))
+            written = engine::json::ToValue(*burst);
+        else if (auto* splash = dynamic_cast<const marlow::SplashAdjacentSkillConfig*>(skill.get()))
+            written = engine::json::ToValue(*splash);
+        else
+            written = engine::json::ToValue(*dynamic_cast<const marlow::SingleTargetSkillConfig*>(skill.get()));
+        std::vector<std::string> unknown;
+        FindUnknownMembers(document.Read().Find(id), written.Read(), id + ".", unknown);
+        for (const auto& member : unknown) problems.push_back(file + ": " + member + ": not a member of the skill");
+    }
     return problems;
 }
 
@@ -653,6 +682,15 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
          [](const std::string& file) { return ReadProblems<marlow::SoundDataAsset>(file, ValidateSoundData); }},
         {"SettingConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::SettingConfig>(file, ValidateSettingConfig); }},
+        {"Configs/WeaponCombatProfile.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::WeaponCombatProfiles>(
+                 file, [](const marlow::WeaponCombatProfiles& profiles, std::vector<std::string>& problems) {
+                     for (const std::string& id : WeaponInventoryIds)
+                         if (!profiles.contains(id)) problems.push_back("WeaponCombatProfile: no profile for " + id);
+                 });
+         }},
+        {"Configs/WeaponSkillConfig.json", WeaponSkillProblems},
         {"Localization/LocalizationSettings.json",
          [](const std::string& file) { return ReadProblems<marlow::LocalizationSettingsSO>(file); }},
         // The units' ids, pictures and figures are checked by the shipped-units test.
@@ -794,6 +832,21 @@ TEST(Content, TheBagCatalogueHasEveryItemTheGameNames) {
     }
     EXPECT_EQ(fragments.size(), 7u);
     EXPECT_TRUE(shield && booster && moveHeal && battleHeal && collectable);
+}
+
+TEST(Content, TheWeaponProfilesAndSkillsPassTheirValidator) {
+    marlow::ConfigManager::Instance().ReadLocalConfigs();
+    EXPECT_EQ(marlow::WeaponSkillConfigValidator::Validate(WeaponInventoryIds), std::vector<std::string>{});
+    // The perk families the weapons are built around: the shotgun splashes, the SMG bursts and bleeds, the bat stuns.
+    using marlow::WeaponSkillConfigRegistry;
+    auto skillOf = [](const char* weapon) {
+        return WeaponSkillConfigRegistry::GetSkill(WeaponSkillConfigRegistry::GetProfile(weapon)->SkillId);
+    };
+    EXPECT_EQ(skillOf("Shotgun")->SkillType, marlow::WeaponSkillType::SplashAdjacent);
+    EXPECT_EQ(skillOf("SMG")->SkillType, marlow::WeaponSkillType::BurstRandom);
+    EXPECT_EQ(skillOf("SMG")->OnHitEffect, marlow::StatusEffectType::Blood);
+    EXPECT_EQ(skillOf("Bat")->OnCritEffect, marlow::StatusEffectType::Stun);
+    marlow::WeaponSkillConfigRegistry::Clear();
 }
 
 } // namespace
