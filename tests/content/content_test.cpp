@@ -114,7 +114,8 @@ std::vector<std::string> WeaponSkillProblems(const std::string& file) {
             written = engine::json::ToValue(*dynamic_cast<const marlow::SingleTargetSkillConfig*>(skill.get()));
         std::vector<std::string> unknown;
         FindUnknownMembers(document.Read().Find(id), written.Read(), id + ".", unknown);
-        for (const auto& member : unknown) problems.push_back(file + ": " + member + ": not a member of the skill");
+        for (const auto& member : unknown)
+            problems.push_back(file + ": " + member + ": not a member of the skill");
     }
     return problems;
 }

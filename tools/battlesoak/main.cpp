@@ -1,15 +1,22 @@
 // Fights 10,000 seeded battles without presentation between squads of random fighters (speed, crits, misses,
-// double hits, armour) and fails when one of them does not end inside its start or leaves a health that is not a
+// double hits, armour) carrying random weapons (single shots, splashes, bleeding bursts, stuns) under random weapon
+// perks, and fails when one of them does not end inside its start or leaves a health that is not a
 // finite number. Prints the figures.
 #include <fmt/format.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
+#include "combat/perks/weapon_perk_codes.h"
+#include "combat/perks/weapon_perk_pipeline.h"
+#include "combat/skills/weapon_skill_config_registry.h"
 #include "combat/units/agent.h"
 #include "combat/units/agent_config.h"
+#include "combat/weapons/weapon.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene.h"
@@ -21,6 +28,40 @@ namespace {
 
 constexpr int BattleCount = 10000;
 constexpr const char* Fighter = "Soak/Fighter";
+constexpr const char* WeaponTemplate = "Soak/Weapon";
+constexpr const char* Skills[] = {"Shot", "Splash", "Burst", "Bleed", "Stun"};
+// The perks of the current battle's players.
+std::map<std::string, float, std::less<>> Perks;
+
+void LoadWeaponSkills() {
+    auto skills =
+        std::make_shared<marlow::WeaponSkillConfigs>(marlow::WeaponSkillConfigDeserializer::DeserializeDictionary(R"({
+        "Shot": {}, "Splash": {"SkillType": "SplashAdjacent"},
+        "Burst": {"SkillType": "BurstRandom", "BurstShotCount": 3, "OnHitEffect": "Blood"},
+        "Bleed": {"OnHitEffect": "Blood", "BloodDurationTurns": 3}, "Stun": {"OnCritEffect": "Stun"}})"));
+    auto profiles = std::make_shared<marlow::WeaponCombatProfiles>();
+    for (const char* skill : Skills) {
+        auto profile = std::make_shared<marlow::WeaponCombatProfile>();
+        profile->SkillId = skill;
+        (*profiles)[skill] = profile;
+    }
+    marlow::WeaponSkillConfigRegistry::Load(profiles, skills);
+    marlow::WeaponPerkResolver::SetPlayerPerkLookup([](marlow::GroupUnit&, std::string_view code) {
+        auto found = Perks.find(code);
+        return found != Perks.end() ? found->second : 0.0f;
+    });
+}
+
+void GiveWeapons(marlow::Agent& agent) {
+    const int count = engine::Random::Range(0, 3);
+    for (int i = 0; i < count; ++i) {
+        auto* weapon = marlow::Spawn(WeaponTemplate, glm::vec3(0))->Get<marlow::Weapon>();
+        weapon->Init(engine::Random::Range(0.0f, 30.0f), engine::Random::Range(0.0f, 3.0f), 1, &agent, 0, 1);
+        weapon->ApplyCombatProfile(Skills[engine::Random::Range(0, 5)]);
+        weapon->SetBaseStat(marlow::StatType::CritChance, engine::Random::Range(0.0f, 1.0f));
+        agent.ListWeapons.emplace_back(*weapon);
+    }
+}
 
 void Randomise(marlow::UnitBase& unit) {
     using marlow::StatType;
@@ -45,6 +86,8 @@ marlow::GroupUnit& Squad(engine::World& world, const char* name, float x) {
         agent->Init(1);
         Randomise(*agent);
         squad.AddNewTeamMember(nullptr, agent);
+        agent->SetPlayerInstanceOwner(&squad);
+        GiveWeapons(*agent);
     }
     return squad;
 }
@@ -54,6 +97,8 @@ marlow::GroupUnit& Squad(engine::World& world, const char* name, float x) {
 int main() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::World::RegisterTemplate(Fighter, [](engine::Node& root) { root.Add<marlow::Agent>().Radius = 0.15f; });
+    engine::World::RegisterTemplate(WeaponTemplate, [](engine::Node& root) { root.Add<marlow::Weapon>(); });
+    LoadWeaponSkills();
     engine::World world;
     world.ActiveScene().CreateNode("Pools").Add<marlow::PoolManager>();
     auto& manager = world.ActiveScene().CreateNode("Battles").Add<marlow::BattleTurnBaseManager>();
@@ -64,6 +109,9 @@ int main() {
     long long rounds = 0;
     for (int seed = 0; seed < BattleCount; ++seed) {
         engine::Random::Seed(static_cast<uint64_t>(seed));
+        Perks.clear();
+        for (std::string_view code : marlow::WeaponPerkCode::All)
+            if (engine::Random::Value() < 0.3f) Perks[std::string(code)] = engine::Random::Range(0.0f, 3.0f);
         marlow::GroupUnit& a = Squad(world, "A", -0.5f);
         marlow::GroupUnit& b = Squad(world, "B", 0.5f);
         bool ended = false;

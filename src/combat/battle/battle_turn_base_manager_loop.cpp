@@ -8,6 +8,7 @@
 #include "combat/effects/status_effect_controller.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/skills/weapon_attack_executor.h"
+#include "combat/units/agent.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

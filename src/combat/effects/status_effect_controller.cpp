@@ -94,8 +94,8 @@ int StatusEffectController::TickBloodEffects(UnitBase* self) {
     for (size_t i = 0; i < _effects.size(); ++i) {
         if (!_effects[i].IsActiveBlood()) continue;
         bool crit = false;
-        const float damage = WeaponPerkPipeline::ModifyBleedTickDamage(
-            _effects[i].Potency, _effects[i].SourceWeapon.Get(), self, crit);
+        const float damage =
+            WeaponPerkPipeline::ModifyBleedTickDamage(_effects[i].Potency, _effects[i].SourceWeapon.Get(), self, crit);
         const glm::vec3 at = self->Stats->GetBloodDamageSpawnPosition(self->PosCenter());
         self->Stats->TakeDamage(damage, crit, true, at, _effects[i].SourceWeapon.Get());
         ++ticks;
@@ -138,7 +138,8 @@ void StatusEffectController::Reset(UnitBase* self) {
 }
 
 int StatusEffectController::CountActiveBloodStacks() const {
-    return static_cast<int>(std::count_if(_effects.begin(), _effects.end(), [](const auto& e) { return e.IsActiveBlood(); }));
+    return static_cast<int>(
+        std::count_if(_effects.begin(), _effects.end(), [](const auto& e) { return e.IsActiveBlood(); }));
 }
 
 } // namespace marlow

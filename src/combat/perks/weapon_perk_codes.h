@@ -1,5 +1,7 @@
 // The twenty weapon perk codes that roguelike power-ups name. Three of them reach every attacker of their player;
 // the rest only the weapons the power-up benefits.
+// TODO(rooms): the power-up document names them in WeaponPerkCodeName (one power-up each, with its beneficiaries and
+// per-level values); "ENV_ENEMY_SCALING" needs a named beneficiary, "BLEED_CRIT_EXECUTE" a value above 1.
 #pragma once
 
 #include <string_view>
@@ -28,10 +30,10 @@ inline constexpr std::string_view BleedCritExecute = "BLEED_CRIT_EXECUTE";
 inline constexpr std::string_view StunPunish = "STUN_PUNISH";
 
 inline constexpr std::string_view All[] = {
-    AbsorbCounter,       HitCountSpeed, EnvEnemyScaling,       FailCritPump,   PistolCritSpeedOnCrit,
-    DualChanceBoost,     CritDmgBoost,  PistolCritDmgBoost,    PistolCritChanceBoost, PistolCritChainShot,
-    SprayCountUp,        SprayRampUp,   SplashAmplify,         HitBleedApply,  RicochetTrigger,
-    BleedBaseBoost,      BleedAllowCrit, BleedVulnerability,   BleedCritExecute, StunPunish};
+    AbsorbCounter,   HitCountSpeed,  EnvEnemyScaling,    FailCritPump,          PistolCritSpeedOnCrit,
+    DualChanceBoost, CritDmgBoost,   PistolCritDmgBoost, PistolCritChanceBoost, PistolCritChainShot,
+    SprayCountUp,    SprayRampUp,    SplashAmplify,      HitBleedApply,         RicochetTrigger,
+    BleedBaseBoost,  BleedAllowCrit, BleedVulnerability, BleedCritExecute,      StunPunish};
 
 // The perks that reach every attacker of their player, weapons and agents alike.
 inline bool IsAllWeaponBeneficiaryPerk(std::string_view code) {

@@ -168,12 +168,14 @@ void WeaponPerkPipeline::ClearWeaponSpeedPercentModifier(Weapon* weapon, WeaponM
     const float amount = found->second;
     tracker.erase(found);
     if (!(amount > 0) || !weapon) return;
-    if (!logReason.empty()) weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
-    else if (Stat* stat = weapon->GetStat(StatType::SpeedAttackPercent)) stat->RemoveModifier(amount);
+    if (!logReason.empty())
+        weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
+    else if (Stat* stat = weapon->GetStat(StatType::SpeedAttackPercent))
+        stat->RemoveModifier(amount);
 }
 
-void WeaponPerkPipeline::ApplyWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker,
-                                                         float newValue, const std::string& logReason) {
+void WeaponPerkPipeline::ApplyWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker, float newValue,
+                                                         const std::string& logReason) {
     if (!weapon) return;
     ClearWeaponSpeedPercentModifier(weapon, tracker, "");
     if (newValue > 0) {
@@ -191,8 +193,7 @@ void WeaponPerkPipeline::ClearEnvEnemyScalingOnWeapon(Weapon* weapon, float trac
 
 void WeaponPerkPipeline::ClearWeaponModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
                                                        StatType statType, bool usePercentageStat,
-                                                       const std::string& logReason,
-                                                       bool removeDamagePercentAdditive) {
+                                                       const std::string& logReason, bool removeDamagePercentAdditive) {
     for (auto it = tracker.begin(); it != tracker.end();) {
         Weapon* weapon = it->first;
         if (WeaponPerkResolver::TryGetPlayerInstance(weapon) != player) {
@@ -202,12 +203,16 @@ void WeaponPerkPipeline::ClearWeaponModifiersForPlayer(PlayerInstance* player, W
         const float amount = it->second;
         it = tracker.erase(it);
         if (!(amount > 0)) continue;
-        if (usePercentageStat) weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
+        if (usePercentageStat)
+            weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
         else if (removeDamagePercentAdditive && statType == StatType::DamagePercent)
             weapon->RemoveDamagePercentModifier(amount, logReason);
-        else if (statType == StatType::DamagePercent) ClearEnvEnemyScalingOnWeapon(weapon, amount, logReason);
-        else if (statType == StatType::CritChance) weapon->ReplaceCritChanceBattleModifier(amount, 0, logReason);
-        else weapon->RemoveModifier(statType, amount);
+        else if (statType == StatType::DamagePercent)
+            ClearEnvEnemyScalingOnWeapon(weapon, amount, logReason);
+        else if (statType == StatType::CritChance)
+            weapon->ReplaceCritChanceBattleModifier(amount, 0, logReason);
+        else
+            weapon->RemoveModifier(statType, amount);
     }
 }
 
@@ -215,7 +220,8 @@ void WeaponPerkPipeline::ClearWeaponModifiersForPlayer(PlayerInstance* player, W
 
 void WeaponPerkPipeline::OnBattleStarted(BattleInstance& battle) {
     RefreshEnvEnemyScalingForBattle(battle);
-    for (PlayerInstance* player : CollectPlayers(battle)) GetBattleState(player);
+    for (PlayerInstance* player : CollectPlayers(battle))
+        GetBattleState(player);
 }
 
 void WeaponPerkPipeline::OnTurnStarted(BattleInstance& /*battle*/, UnitBase* actor) {
@@ -248,7 +254,8 @@ int WeaponPerkPipeline::GetMaxCritChainShots(Weapon* weapon) {
 
 void WeaponPerkPipeline::OnBattleEnded(BattleInstance& battle) {
     RefreshEnvEnemyScalingForBattle(battle);
-    for (PlayerInstance* player : CollectPlayers(battle)) ResetForPlayer(player);
+    for (PlayerInstance* player : CollectPlayers(battle))
+        ResetForPlayer(player);
     for (const auto& participant : battle.Participants)
         if (auto* weapon = dynamic_cast<Weapon*>(participant.Get())) ResetBattleModifiersOnWeapon(weapon);
 }
@@ -485,7 +492,8 @@ float WeaponPerkPipeline::ModifyBleedTickDamage(float baseDamage, Weapon* source
     const float chance = sourceWeapon->GetMaxStat(StatType::CritChance) + GetBleedCritChanceBonus(sourceWeapon);
     if (chance <= 0 || engine::Random::Value() > std::min(chance, 1.0f)) return baseDamage;
     isCrit = true;
-    float damage = baseDamage * WeaponCombatMath::ToCritDamageMultiplier(sourceWeapon->GetMaxStat(StatType::CritDamage));
+    float damage =
+        baseDamage * WeaponCombatMath::ToCritDamageMultiplier(sourceWeapon->GetMaxStat(StatType::CritDamage));
     if (target)
         if (const float execute = GetBleedCritExecuteMultiplier(sourceWeapon, target); execute > 0) damage *= execute;
     return damage;
@@ -609,8 +617,10 @@ void WeaponAttackCarryOver::ClearForPlayer(PlayerInstance* player) {
             const float amount = it->second;
             it = tracker->erase(it);
             if (!(amount > 0)) continue;
-            if (tracker == &AbsorbDamageApplied) weapon->RemoveDamagePercentModifier(amount, "BattleEnd_Reset");
-            else weapon->RemoveSpeedAttackPercentModifier(amount, "BattleEnd_Reset");
+            if (tracker == &AbsorbDamageApplied)
+                weapon->RemoveDamagePercentModifier(amount, "BattleEnd_Reset");
+            else
+                weapon->RemoveSpeedAttackPercentModifier(amount, "BattleEnd_Reset");
         }
     if (WeaponPerkBattleState* state = WeaponPerkPipeline::GetBattleState(player)) state->AbsorbDamageStacks = 0;
 }

@@ -50,7 +50,9 @@ public:
 
     static float GetPerkValue(PlayerInstance* player, std::string_view codeName);
     static float GetPerkValue(const SkillExecutionContext* context, std::string_view codeName);
-    static bool HasPerk(PlayerInstance* player, std::string_view codeName) { return GetPerkValue(player, codeName) > 0; }
+    static bool HasPerk(PlayerInstance* player, std::string_view codeName) {
+        return GetPerkValue(player, codeName) > 0;
+    }
     static bool HasPerk(const SkillExecutionContext* context, std::string_view codeName) {
         return GetPerkValue(context, codeName) > 0;
     }
@@ -141,8 +143,8 @@ private:
     static void ClearWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker,
                                                 const std::string& logReason);
     static void ClearEnvEnemyScalingOnWeapon(Weapon* weapon, float tracked, const std::string& logReason);
-    static void ClearWeaponModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
-                                              StatType statType, bool usePercentageStat, const std::string& logReason,
+    static void ClearWeaponModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker, StatType statType,
+                                              bool usePercentageStat, const std::string& logReason,
                                               bool removeDamagePercentAdditive);
     static void ApplyCritSpeedOnCrit(SkillExecutionContext& context);
     static void ApplySmgBleedOnHit(SkillExecutionContext& context, UnitBase* target, float dealtDamage);

@@ -44,8 +44,8 @@ int WeaponTargetHelper::CompareFormationOrder(UnitBase* a, UnitBase* b) {
     return ax < bx ? -1 : (ax > bx ? 1 : 0);
 }
 
-std::vector<UnitBase*> WeaponTargetHelper::GetSplashTargets(BattleInstance* battle, UnitBase* actor,
-                                                            UnitBase* primary, int neighborCount) {
+std::vector<UnitBase*> WeaponTargetHelper::GetSplashTargets(BattleInstance* battle, UnitBase* actor, UnitBase* primary,
+                                                            int neighborCount) {
     std::vector<UnitBase*> targets;
     if (!primary) return targets;
     targets.push_back(primary);

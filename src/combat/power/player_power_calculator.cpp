@@ -137,9 +137,8 @@ float PlayerPowerCalculator::CalculateExpectedBattleDamageRate(GroupUnit* player
         UnitBase* unit = member.Get();
         if (!unit || unit->UnitType == UnitType::RescueNpc) continue;
         sum += GetUnitOffense(unit) * GetActionHitFactor(unit);
-        ForEachWeapon(unit, [&](Weapon& weapon) {
-            sum += GetWeaponEffectiveOffense(&weapon) * GetActionHitFactor(&weapon);
-        });
+        ForEachWeapon(unit,
+                      [&](Weapon& weapon) { sum += GetWeaponEffectiveOffense(&weapon) * GetActionHitFactor(&weapon); });
     }
     return sum;
 }
@@ -160,7 +159,8 @@ float PlayerPowerCalculator::CalculateDps(GroupUnit* player) {
     if (!player) return 0;
     if (player->ListUnits().empty()) return CalculateDps(player->Leader());
     float dps = 0;
-    for (const auto& member : player->ListUnits()) dps += CalculateDps(member.Get());
+    for (const auto& member : player->ListUnits())
+        dps += CalculateDps(member.Get());
     return dps;
 }
 

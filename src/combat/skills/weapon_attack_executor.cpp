@@ -34,9 +34,9 @@ void WeaponAttackExecutor::Execute(Weapon* weapon, BattleInstance* battle, bool 
     WeaponSkillLogicFactory::Create(skill)->Execute(context);
 }
 
-engine::Routine WeaponAttackExecutor::CoExecute(engine::Ref<Weapon> weapon, BattleInstance* battle,
-                                                bool suppressCrit, bool suppressMiss,
-                                                std::function<void()> onShotFired, SeededRandom* rng) {
+engine::Routine WeaponAttackExecutor::CoExecute(engine::Ref<Weapon> weapon, BattleInstance* battle, bool suppressCrit,
+                                                bool suppressMiss, std::function<void()> onShotFired,
+                                                SeededRandom* rng) {
     if (!weapon || !battle) co_return;
     WeaponPerkPipeline::PrepareWeaponAttack(weapon.Get());
     const SkillBaseConfig* skill = SkillOf(*weapon);
@@ -51,7 +51,8 @@ engine::Routine WeaponAttackExecutor::CoExecute(engine::Ref<Weapon> weapon, Batt
     const int shots = BurstRandomSkillLogic::ShotCount(*burst->BurstConfig, context);
     context.BurstShotTotal = shots;
     for (int i = 0; i < shots; ++i) {
-        if (i > 0 && burst->BurstConfig->ShotInterval > 0) co_await engine::GameSeconds(burst->BurstConfig->ShotInterval);
+        if (i > 0 && burst->BurstConfig->ShotInterval > 0)
+            co_await engine::GameSeconds(burst->BurstConfig->ShotInterval);
         if (!weapon) co_return;
         context.BurstShotIndex = i;
         if (onShotFired) onShotFired();

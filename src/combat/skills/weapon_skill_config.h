@@ -46,8 +46,8 @@ protected:
 };
 
 #define MARLOW_SKILL_BASE_MEMBERS                                                                                      \
-    DisplayName, SkillType, OnHitEffect, BloodDamagePercentPerTurn, BloodDurationTurns, OnCritEffect,                 \
-        StunTurnsOnCrit, StackOnHitEffect, StackOnCritEffect, StackStatusEffects
+    DisplayName, SkillType, OnHitEffect, BloodDamagePercentPerTurn, BloodDurationTurns, OnCritEffect, StunTurnsOnCrit, \
+        StackOnHitEffect, StackOnCritEffect, StackStatusEffects
 
 class SingleTargetSkillConfig : public SkillBaseConfig {
 public:

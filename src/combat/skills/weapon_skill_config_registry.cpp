@@ -69,8 +69,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -102,9 +104,12 @@ bool TryReadBool(engine::json::View entry, std::string_view key, bool& value) {
     }
     const std::string text = member.Text();
     std::string_view trimmed = Trim(member.IsString() ? std::string_view(member.String()) : std::string_view(text));
-    if (EqualsIgnoringCase(trimmed, "true")) value = true;
-    else if (EqualsIgnoringCase(trimmed, "false")) value = false;
-    else return false;
+    if (EqualsIgnoringCase(trimmed, "true"))
+        value = true;
+    else if (EqualsIgnoringCase(trimmed, "false"))
+        value = false;
+    else
+        return false;
     return true;
 }
 
@@ -231,8 +236,10 @@ std::vector<std::string> WeaponSkillConfigValidator::Validate(const std::vector<
         }
     if (skills)
         for (const auto& [id, skill] : *skills) {
-            if (!skill) issues.push_back("WeaponSkillConfig '" + id + "' is null.");
-            else ValidateSkillParams(id, skill.get(), issues);
+            if (!skill)
+                issues.push_back("WeaponSkillConfig '" + id + "' is null.");
+            else
+                ValidateSkillParams(id, skill.get(), issues);
         }
     return issues;
 }

@@ -91,8 +91,8 @@ void SplashAdjacentSkillLogic::Execute(SkillExecutionContext& context) {
     }
     // Held by handle: a hit may kill and despawn a unit of the list before its turn comes.
     std::vector<engine::Ref<UnitBase>> targets;
-    for (UnitBase* unit : WeaponTargetHelper::GetSplashTargets(context.Battle, weapon, primary,
-                                                                SplashConfig->SecondaryTargetCount))
+    for (UnitBase* unit :
+         WeaponTargetHelper::GetSplashTargets(context.Battle, weapon, primary, SplashConfig->SecondaryTargetCount))
         targets.emplace_back(*unit);
     const float base = weapon->GetMaxStat(StatType::Damage);
     for (size_t k = 0; k < targets.size(); ++k) {

@@ -104,9 +104,7 @@ StatAttack CombatStats::GetStatAttack(bool suppressCrit, bool supressMiss) {
     const bool crit = !suppressCrit && RollChance(CritChance.GetMaxValue());
     float damage = Damage.GetMaxValue();
     // TODO(rooms): a weapon's damage times WeaponStoreCombatDamage::GetDamageMultiplier(weapon).
-    if (crit) {
-        damage = WeaponCombatMath::ApplyCritMultiplier(damage, CritPower.GetMaxValue(), true);
-    }
+    if (crit) { damage = WeaponCombatMath::ApplyCritMultiplier(damage, CritPower.GetMaxValue(), true); }
     attack.Damage = damage;
     attack.isCrit = crit;
     return attack;
@@ -120,8 +118,8 @@ float CombatStats::TakeDamage(const StatAttack& attack) {
     }
     // TODO(items): GearSkillBuffPipeline::TryDodge(unit) shows "Dodged" and returns 0.
     BattleStunMechanics::OnAttackLanded(attack.Source.Get());
-    float damage = WeaponPerkPipeline::ApplyTargetDamageModifiers(attack.Source.Get(), Unit(), attack.Damage,
-                                                                 attack.isCrit);
+    float damage =
+        WeaponPerkPipeline::ApplyTargetDamageModifiers(attack.Source.Get(), Unit(), attack.Damage, attack.isCrit);
     float absorbed = 0;
     damage = ApplyBattleShield(damage, absorbed);
     ShowBattleShieldDamageText(absorbed);

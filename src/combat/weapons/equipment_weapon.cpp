@@ -21,7 +21,8 @@ namespace marlow {
 
 EquipmentWeaponLoadout EquipmentWeaponCombat::ResolveLoadout(const ItemData* equippedWeapon) {
     if (!equippedWeapon) return {};
-    return ResolveLoadout(dynamic_cast<const ItemWeaponConfig*>(ItemConfigManager::GetConfig(equippedWeapon->codeItem)));
+    return ResolveLoadout(
+        dynamic_cast<const ItemWeaponConfig*>(ItemConfigManager::GetConfig(equippedWeapon->codeItem)));
 }
 
 EquipmentWeaponLoadout EquipmentWeaponCombat::ResolveLoadout(const ItemWeaponConfig* config) {
@@ -34,8 +35,8 @@ const SkillBaseConfig* EquipmentWeaponCombat::ResolveSkill(const std::string& sk
     const SkillBaseConfig* skill = nullptr;
     if (WeaponSkillConfigRegistry::TryGetSkill(skillId, skill)) return skill;
     if (!skillId.empty())
-        engine::Log::Warning("[EquipmentWeapon] SkillId '{}' không có trong WeaponSkillConfig.json — dùng skill mặc định.",
-                             skillId);
+        engine::Log::Warning(
+            "[EquipmentWeapon] SkillId '{}' không có trong WeaponSkillConfig.json — dùng skill mặc định.", skillId);
     return WeaponSkillConfigRegistry::GetDefaultSkill();
 }
 
@@ -58,8 +59,9 @@ std::shared_ptr<EquipmentWeaponBehaviour> EquipmentWeaponBehaviour::Create(Agent
     // TODO(combat): the unit registry (UnitLoaderSO) gives the template of id ProfileId; when it is a weapon, a copy
     // is instantiated under the owner's node, named ProfileId + ProxyNameSuffix, given the template's unit id,
     // deactivated, and handed to a new behaviour that owns it.
-    engine::Log::Warning("[EquipmentWeapon] Không tìm thấy prefab Weapon '{}' trong UnitLoaderSO — đòn đánh giữ kiểu cũ.",
-                         loadout.ProfileId);
+    engine::Log::Warning(
+        "[EquipmentWeapon] Không tìm thấy prefab Weapon '{}' trong UnitLoaderSO — đòn đánh giữ kiểu cũ.",
+        loadout.ProfileId);
     return nullptr;
 }
 
@@ -68,7 +70,8 @@ EquipmentWeaponBehaviour::EquipmentWeaponBehaviour(Agent* owner, Weapon* proxy, 
     : _ownsProxyObject(ownsProxyObject), _loadout(std::move(loadout)) {
     if (owner) _owner = engine::Ref<Agent>(*owner);
     if (proxy) _proxy = engine::Ref<Weapon>(*proxy);
-    if (proxy) proxy->InitAsEquipmentProxy(owner, _loadout.ProfileId, EquipmentWeaponCombat::ResolveSkill(_loadout.SkillId));
+    if (proxy)
+        proxy->InitAsEquipmentProxy(owner, _loadout.ProfileId, EquipmentWeaponCombat::ResolveSkill(_loadout.SkillId));
     SubscribeSpeedMirror();
 }
 
@@ -161,7 +164,8 @@ void EquipmentWeaponBehaviour::Dispose() {
     if (_proxySpeedPercent) _proxySpeedPercent->OnChangeValue.Remove(*this, &EquipmentWeaponBehaviour::SyncSpeedMirror);
     _proxySpeedPercent.Reset();
     if (_owner && !combat::Approximately(_mirroredSpeedPercent, 0))
-        if (Stat* ownerSpeed = _owner->GetStat(StatType::SpeedAttackPercent)) ownerSpeed->AddModifier(-_mirroredSpeedPercent);
+        if (Stat* ownerSpeed = _owner->GetStat(StatType::SpeedAttackPercent))
+            ownerSpeed->AddModifier(-_mirroredSpeedPercent);
     _mirroredSpeedPercent = 0;
     if (Weapon* proxy = _proxy.Get()) {
         WeaponPerkPipeline::ResetBattleModifiersOnWeapon(proxy);

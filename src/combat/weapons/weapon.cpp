@@ -225,8 +225,7 @@ void Weapon::SubscribeOwnerDamageChanges() {
 
 void Weapon::UnsubscribeOwnerDamageChanges() {
     if (_ownerDamageStat) _ownerDamageStat->OnChangeValue.Remove(*this, &Weapon::OnOwnerDamageChanged);
-    if (_ownerDamagePercentStat)
-        _ownerDamagePercentStat->OnChangeValue.Remove(*this, &Weapon::OnOwnerDamageChanged);
+    if (_ownerDamagePercentStat) _ownerDamagePercentStat->OnChangeValue.Remove(*this, &Weapon::OnOwnerDamageChanged);
     _ownerDamageStat.Reset();
     _ownerDamagePercentStat.Reset();
 }

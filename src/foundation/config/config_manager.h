@@ -84,7 +84,9 @@ public:
         battleBagCraftConfig_ = std::move(config);
     }
     // Weapon inventory id to combat profile, and skill id to skill; the weapon skill registry holds the same maps.
-    static const std::shared_ptr<ConfigDict<WeaponCombatProfile>>& WeaponCombatProfiles() { return weaponCombatProfiles_; }
+    static const std::shared_ptr<ConfigDict<WeaponCombatProfile>>& WeaponCombatProfiles() {
+        return weaponCombatProfiles_;
+    }
     static const std::shared_ptr<ConfigDict<SkillBaseConfig>>& WeaponSkillConfigs() { return weaponSkillConfigs_; }
     // The older per-level documents of the folder "LevelConfig"; nothing reads them.
     static const ConfigDict<LevelConfig>& levelConfigs() { return levelConfigs_; }

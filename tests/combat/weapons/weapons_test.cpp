@@ -31,7 +31,8 @@ using marlow::Weapon;
 constexpr const char* WeaponPath = "Test/Units/Weapon";
 
 std::shared_ptr<marlow::WeaponSkillConfigs> TestSkills() {
-    auto skills = std::make_shared<marlow::WeaponSkillConfigs>(marlow::WeaponSkillConfigDeserializer::DeserializeDictionary(R"({
+    auto skills =
+        std::make_shared<marlow::WeaponSkillConfigs>(marlow::WeaponSkillConfigDeserializer::DeserializeDictionary(R"({
         "Shot": {"SkillType": "SingleTarget"},
         "Buckshot": {"SkillType": "SplashAdjacent", "SecondaryDamagePercent": 0.5, "SecondaryTargetCount": 2},
         "Burst": {"SkillType": "BurstRandom", "BurstShotCount": 3, "ShotInterval": 0.15},
@@ -46,8 +47,11 @@ protected:
     Weapons() {
         engine::World::RegisterTemplate(WeaponPath, [](engine::Node& root) { root.Add<Weapon>().UnitID = "Gun"; });
         auto profiles = std::make_shared<marlow::WeaponCombatProfiles>();
-        for (auto [id, skill, crit] : {std::tuple{"Pistol", "Shot", 0.0f}, {"Shotgun", "Buckshot", 0.0f},
-                                       {"SMG", "Burst", 0.0f}, {"Knife", "Slash", 0.0f}, {"Bat", "Smash", 1.0f}}) {
+        for (auto [id, skill, crit] : {std::tuple{"Pistol", "Shot", 0.0f},
+                                       {"Shotgun", "Buckshot", 0.0f},
+                                       {"SMG", "Burst", 0.0f},
+                                       {"Knife", "Slash", 0.0f},
+                                       {"Bat", "Smash", 1.0f}}) {
             auto profile = std::make_shared<marlow::WeaponCombatProfile>();
             profile->SkillId = skill;
             profile->CritChance = crit;
@@ -142,7 +146,8 @@ TEST_F(Weapons, SplashNeighboursAlternateOutwardAndFillFromTheOpenSide) {
     auto battle = Line(shotgun, 4);
     auto units = [&](std::initializer_list<int> indices) {
         std::vector<UnitBase*> out;
-        for (int i : indices) out.push_back(battle.Participants[static_cast<size_t>(i)].Get());
+        for (int i : indices)
+            out.push_back(battle.Participants[static_cast<size_t>(i)].Get());
         return out;
     };
     struct Case {
@@ -152,10 +157,10 @@ TEST_F(Weapons, SplashNeighboursAlternateOutwardAndFillFromTheOpenSide) {
     for (const Case& c : {Case{1, 2, {1, 2, 3}}, Case{3, 2, {3, 2, 4}}, Case{4, 2, {4, 3, 2}}, Case{2, 5, {2, 1, 3, 4}},
                           Case{2, 0, {2}}}) {
         std::vector<UnitBase*> expected;
-        for (int i : c.expected) expected.push_back(units({i})[0]);
-        EXPECT_EQ(marlow::WeaponTargetHelper::GetSplashTargets(&battle, &shotgun,
-                                                               battle.Participants[static_cast<size_t>(c.primary)].Get(),
-                                                               c.neighbours),
+        for (int i : c.expected)
+            expected.push_back(units({i})[0]);
+        EXPECT_EQ(marlow::WeaponTargetHelper::GetSplashTargets(
+                      &battle, &shotgun, battle.Participants[static_cast<size_t>(c.primary)].Get(), c.neighbours),
                   expected)
             << "primary " << c.primary << " neighbours " << c.neighbours;
     }
@@ -165,8 +170,8 @@ TEST_F(Weapons, AnSmgFiresItsBurstSpacedInGameTime) {
     Weapon& smg = SpawnWeapon(nullptr, "SMG", 5);
     auto battle = Line(smg, 2);
     int shots = 0;
-    smg.StartRoutine(marlow::WeaponAttackExecutor::CoExecute(engine::Ref<Weapon>(smg), &battle, true, true,
-                                                             [&] { ++shots; }, nullptr));
+    smg.StartRoutine(marlow::WeaponAttackExecutor::CoExecute(
+        engine::Ref<Weapon>(smg), &battle, true, true, [&] { ++shots; }, nullptr));
     EXPECT_EQ(shots, 1);
     Frame(0.1);
     EXPECT_EQ(shots, 1);
@@ -253,7 +258,8 @@ TEST_F(Weapons, PerkValuesShapeChainsBurstsAndHitsOnBleedingTargets) {
     EXPECT_FLOAT_EQ(marlow::WeaponPerkPipeline::ApplyTargetDamageModifiers(hero, &grunt, 10, false), 14);
 
     perks["SPRAY_RAMP_UP"] = 0.1f;
-    marlow::SkillExecutionContext context = marlow::WeaponAttackExecutor::CreateContext(&pistol, nullptr, false, false, nullptr);
+    marlow::SkillExecutionContext context =
+        marlow::WeaponAttackExecutor::CreateContext(&pistol, nullptr, false, false, nullptr);
     context.BurstShotTotal = 4;
     for (int i = 0; i < 4; ++i) {
         context.BurstShotIndex = i;
@@ -282,8 +288,8 @@ TEST_F(Weapons, PowerEstimatesCountHitsCritsAndMisses) {
 TEST_F(Weapons, TheEquipmentProxyMirrorsItsSpeedOntoTheHeroAndTakesItOffWhenDisposed) {
     Agent& hero = SpawnUnit(combattest::Hero);
     auto* proxy = marlow::Spawn(WeaponPath, glm::vec3(0))->Get<Weapon>();
-    hero.BindEquipmentWeapon(
-        std::make_shared<marlow::EquipmentWeaponBehaviour>(&hero, proxy, marlow::EquipmentWeaponLoadout{"Pistol", "Burst"}, false));
+    hero.BindEquipmentWeapon(std::make_shared<marlow::EquipmentWeaponBehaviour>(
+        &hero, proxy, marlow::EquipmentWeaponLoadout{"Pistol", "Burst"}, false));
     EXPECT_EQ(hero.EquipmentWeaponProxy(), proxy);
     EXPECT_EQ(proxy->CombatSkill, marlow::WeaponSkillConfigRegistry::GetSkill("Burst")); // the item's skill wins
     proxy->ApplySpeedAttackPercentModifier(0.2f, "test");
