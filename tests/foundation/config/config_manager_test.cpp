@@ -176,6 +176,7 @@ TEST(ConfigManager, EnergyAndItemsComeFromTheirDocumentsOrFallBackWhenMissing) {
         store.Write("Configs/EnergyConfig.json", R"({"EnergyMaxCap": 30, "EnergyRegenTime": 0})");
         store.Write("Configs/ItemConfig/ResourceItems.json", R"({"Gem": {"IconId": "Gem"}})");
         testsupport::AllowLoggedError("Không tìm thấy file config");
+        testsupport::AllowLoggedError("[WeaponSkill] Config not found");
         marlow::ConfigManager::Instance().ReadLocalConfigs();
         ASSERT_NE(marlow::ConfigManager::EnergyConfig(), nullptr);
         EXPECT_EQ(marlow::ConfigManager::EnergyConfig()->EnergyMaxCap, 30);
@@ -188,6 +189,7 @@ TEST(ConfigManager, EnergyAndItemsComeFromTheirDocumentsOrFallBackWhenMissing) {
     {
         testsupport::ScopedResourceStore empty;
         testsupport::AllowLoggedError("Không tìm thấy file config");
+        testsupport::AllowLoggedError("[WeaponSkill] Config not found");
         marlow::ConfigManager::Instance().ReadLocalConfigs();
         ASSERT_NE(marlow::ConfigManager::EnergyConfig(), nullptr) << "defaults without a document";
         EXPECT_EQ(marlow::ConfigManager::EnergyConfig()->EnergyMaxCap, marlow::EnergyConfig{}.EnergyMaxCap);
