@@ -35,9 +35,16 @@ inline constexpr std::string_view All[] = {
     SprayCountUp,    SprayRampUp,    SplashAmplify,      HitBleedApply,         RicochetTrigger,
     BleedBaseBoost,  BleedAllowCrit, BleedVulnerability, BleedCritExecute,      StunPunish};
 
-// The perks that reach every attacker of their player, weapons and agents alike.
-inline bool IsAllWeaponBeneficiaryPerk(std::string_view code) {
-    return code == BleedVulnerability || code == BleedCritExecute || code == StunPunish;
-}
-
 } // namespace marlow::WeaponPerkCode
+
+namespace marlow {
+
+struct WeaponPerkBeneficiaryDefaults {
+    // The perks that reach every attacker of their player, weapons and agents alike.
+    static bool IsAllWeaponBeneficiaryPerk(std::string_view code) {
+        using namespace WeaponPerkCode;
+        return code == BleedVulnerability || code == BleedCritExecute || code == StunPunish;
+    }
+};
+
+} // namespace marlow

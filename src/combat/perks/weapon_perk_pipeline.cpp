@@ -55,7 +55,7 @@ float WeaponPerkResolver::GetPerkValue(const SkillExecutionContext* context, std
 
 bool WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(Weapon* weapon, std::string_view codeName) {
     if (!weapon || codeName.empty()) return false;
-    if (Code::IsAllWeaponBeneficiaryPerk(codeName)) return true;
+    if (WeaponPerkBeneficiaryDefaults::IsAllWeaponBeneficiaryPerk(codeName)) return true;
     // TODO(rooms): with the perk's power-up config (the first config of the power-up document that has this weapon
     // perk): false for an equipment proxy unless EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon(), else
     // the config's AppliesToBeneficiary(weapon unit id). A code without a config benefits every weapon, and no code
@@ -81,7 +81,8 @@ float WeaponPerkResolver::GetPerkValueForWeapon(const SkillExecutionContext* con
 
 float WeaponPerkResolver::GetPerkValueForAttacker(UnitBase* source, std::string_view codeName) {
     if (codeName.empty() || !source) return 0;
-    if (Code::IsAllWeaponBeneficiaryPerk(codeName)) return GetPerkValue(ResolvePlayerFromAttacker(source), codeName);
+    if (WeaponPerkBeneficiaryDefaults::IsAllWeaponBeneficiaryPerk(codeName))
+        return GetPerkValue(ResolvePlayerFromAttacker(source), codeName);
     if (auto* weapon = dynamic_cast<Weapon*>(source)) return GetPerkValueForWeapon(weapon, codeName);
     return 0;
 }
@@ -115,6 +116,10 @@ PlayerInstance* WeaponPerkResolver::ResolvePlayerFromAttacker(UnitBase* source) 
 }
 
 // ---- players, states, trackers
+
+PlayerInstance* WeaponPerkPipeline::ResolvePlayerFromSource(UnitBase* source) {
+    return WeaponPerkResolver::ResolvePlayerFromAttacker(source);
+}
 
 PlayerInstance* WeaponPerkPipeline::GetPlayerFromUnit(UnitBase* unit) {
     return WeaponPerkResolver::ResolvePlayerFromAttacker(unit);
@@ -501,6 +506,25 @@ float WeaponPerkPipeline::ModifyBleedTickDamage(float baseDamage, Weapon* source
 
 // ---- damage intake
 
+bool WeaponPerkPipeline::TargetHasActiveBleed(UnitBase* target) { return CountActiveBleeds(target) > 0; }
+
+float WeaponPerkPipeline::GetBleedVulnerabilityMultiplier(UnitBase* source, UnitBase* target) {
+    return 1 + SumBleedPerkForAttacker(source, target, Code::BleedVulnerability);
+}
+
+float WeaponPerkPipeline::GetPreCalculateMultiplier(const SkillExecutionContext& context, UnitBase* target) {
+    return GetBleedVulnerabilityMultiplier(context.Weapon.Get(), target);
+}
+
+float WeaponPerkPipeline::GetTaggedStunPunishBonus(UnitBase* target) {
+    float bonus = 0;
+    if (target && target->Stats && target->Stats->StatusEffects)
+        for (const auto& effect : target->Stats->StatusEffects->Effects())
+            if (effect.Type == StatusEffectType::Stun && effect.RemainingTurns > 0)
+                bonus = std::max(bonus, effect.StunPunishBonus);
+    return bonus;
+}
+
 float WeaponPerkPipeline::SumBleedPerkForAttacker(UnitBase* source, UnitBase* target, std::string_view codeName) {
     const float value = WeaponPerkResolver::GetPerkValueForAttacker(source, codeName);
     if (value <= 0) return 0;
@@ -508,20 +532,16 @@ float WeaponPerkPipeline::SumBleedPerkForAttacker(UnitBase* source, UnitBase* ta
 }
 
 float WeaponPerkPipeline::GetStunPunishMultiplier(UnitBase* target) {
-    float bonus = 0;
-    if (target && target->Stats && target->Stats->StatusEffects)
-        for (const auto& effect : target->Stats->StatusEffects->Effects())
-            if (effect.Type == StatusEffectType::Stun && effect.RemainingTurns > 0)
-                bonus = std::max(bonus, effect.StunPunishBonus);
+    const float bonus = GetTaggedStunPunishBonus(target);
     return bonus > 0 ? 1 + bonus : 1;
 }
 
 float WeaponPerkPipeline::ApplyTargetDamageModifiers(UnitBase* source, UnitBase* target, float damage, bool isCrit) {
     if (damage <= 0 || !target) return damage;
-    float result = damage * (1 + SumBleedPerkForAttacker(source, target, Code::BleedVulnerability));
+    float result = damage * GetBleedVulnerabilityMultiplier(source, target);
     if (isCrit) {
         const float execute = WeaponPerkResolver::GetPerkValueForAttacker(source, Code::BleedCritExecute);
-        if (execute > 0 && CountActiveBleeds(target) > 0) result *= execute;
+        if (execute > 0 && TargetHasActiveBleed(target)) result *= execute;
     }
     result *= GetStunPunishMultiplier(target);
     // TODO(combat): with a weapon source and |result - damage| > 0.001,
@@ -549,6 +569,85 @@ void WeaponPerkPipeline::ApplyStatModifiersToWeapon(Weapon* weapon, PlayerInstan
 
 // ---- carry-over
 
+void WeaponAttackCarryOver::ClearAbsorbModifier(Weapon* weapon, float amount, const std::string& logReason) {
+    if (weapon && amount > 0) weapon->RemoveDamagePercentModifier(amount, logReason);
+}
+
+void WeaponAttackCarryOver::ClearHitSpeedModifier(Weapon* weapon, float amount, const std::string& logReason) {
+    if (weapon && amount > 0) weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
+}
+
+void WeaponAttackCarryOver::ApplyHitSpeedModifier(Weapon* weapon, float amount, const std::string& logReason) {
+    if (!weapon) return;
+    weapon->ApplySpeedAttackPercentModifier(amount, logReason);
+    HitSpeedApplied[weapon] = amount;
+}
+
+namespace {
+// Takes the weapon's tracked amount out of the tracker: 0 when none was tracked.
+float TakeTracked(WeaponModifierTracker& tracker, Weapon* weapon) {
+    auto found = tracker.find(weapon);
+    if (found == tracker.end()) return 0;
+    const float amount = found->second;
+    tracker.erase(found);
+    return amount;
+}
+} // namespace
+
+void WeaponAttackCarryOver::ClearOrphanAbsorbModifier(Weapon* weapon) {
+    ClearAbsorbModifier(weapon, TakeTracked(AbsorbDamageApplied, weapon), "AttackCarryOver_Absorb_Prepare");
+}
+
+void WeaponAttackCarryOver::ClearHitSpeedCarryOver(Weapon* weapon) {
+    ClearHitSpeedModifier(weapon, TakeTracked(HitSpeedApplied, weapon), "AttackCarryOver_HitSpeed_Prepare");
+}
+
+void WeaponAttackCarryOver::ApplyPendingAbsorbForAttack(Weapon* weapon) {
+    if (!WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::AbsorbCounter)) return;
+    WeaponPerkBattleState* state = WeaponPerkPipeline::GetBattleState(WeaponPerkResolver::TryGetPlayerInstance(weapon));
+    if (!state || !(state->AbsorbDamageStacks > 0)) return;
+    // The first benefiting weapon to attack takes every stack.
+    const float stacks = state->AbsorbDamageStacks;
+    state->AbsorbDamageStacks = 0;
+    weapon->ApplyDamagePercentModifier(stacks, "AttackCarryOver_Absorb_NextAttack");
+    AbsorbDamageApplied[weapon] = stacks;
+}
+
+void WeaponAttackCarryOver::PrepareAttack(Weapon* weapon) {
+    if (!weapon) return;
+    ClearOrphanAbsorbModifier(weapon);
+    ClearHitSpeedCarryOver(weapon);
+    ApplyPendingAbsorbForAttack(weapon);
+}
+
+void WeaponAttackCarryOver::RegisterHit(SkillExecutionContext& /*context*/, WeaponPerkBattleState* state) {
+    if (state) state->HitsThisAttack += 1;
+}
+
+void WeaponAttackCarryOver::ApplyHitSpeedForNextAttack(SkillExecutionContext& context, WeaponPerkBattleState* state) {
+    Weapon* weapon = context.Weapon.Get();
+    if (!weapon || !state || state->HitsThisAttack < 1) return;
+    const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::HitCountSpeed);
+    if (value <= 0) return;
+    // The previous bonus comes off silently: the new one replaces it.
+    if (const float previous = TakeTracked(HitSpeedApplied, weapon); previous > 0)
+        if (Stat* stat = weapon->GetStat(StatType::SpeedAttackPercent)) stat->RemoveModifier(previous);
+    ApplyHitSpeedModifier(weapon, value * static_cast<float>(state->HitsThisAttack),
+                          "AttackCarryOver_HitSpeed_OnAttack");
+}
+
+void WeaponAttackCarryOver::ClearAbsorbAfterAttack(Weapon* weapon) {
+    ClearAbsorbModifier(weapon, TakeTracked(AbsorbDamageApplied, weapon), "AttackCarryOver_Absorb_AfterAttack");
+}
+
+void WeaponAttackCarryOver::FinalizeAttack(SkillExecutionContext& context, WeaponPerkBattleState* state) {
+    Weapon* weapon = context.Weapon.Get();
+    if (!weapon || !state) return;
+    ApplyHitSpeedForNextAttack(context, state);
+    ClearAbsorbAfterAttack(weapon);
+    state->HitsThisAttack = 0;
+}
+
 void WeaponAttackCarryOver::OnOwnerDamaged(Agent* agent, float dealtDamage) {
     if (!(dealtDamage > 0) || !agent) return;
     PlayerInstance* player = agent->PlayerInstanceOwner();
@@ -557,86 +656,34 @@ void WeaponAttackCarryOver::OnOwnerDamaged(Agent* agent, float dealtDamage) {
     if (value > 0) WeaponPerkPipeline::GetBattleState(player)->AbsorbDamageStacks += value;
 }
 
-void WeaponAttackCarryOver::PrepareAttack(Weapon* weapon) {
-    if (!weapon) return;
-    if (auto found = AbsorbDamageApplied.find(weapon); found != AbsorbDamageApplied.end()) {
-        const float amount = found->second;
-        AbsorbDamageApplied.erase(found);
-        if (amount > 0) weapon->RemoveDamagePercentModifier(amount, "AttackCarryOver_Absorb_Prepare");
-    }
-    if (auto found = HitSpeedApplied.find(weapon); found != HitSpeedApplied.end()) {
-        const float amount = found->second;
-        HitSpeedApplied.erase(found);
-        if (amount > 0) weapon->RemoveSpeedAttackPercentModifier(amount, "AttackCarryOver_HitSpeed_Prepare");
-    }
-    if (!WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::AbsorbCounter)) return;
-    WeaponPerkBattleState* state = WeaponPerkPipeline::GetBattleState(WeaponPerkResolver::TryGetPlayerInstance(weapon));
-    if (!state || !(state->AbsorbDamageStacks > 0)) return;
-    const float stacks = state->AbsorbDamageStacks;
-    state->AbsorbDamageStacks = 0;
-    weapon->ApplyDamagePercentModifier(stacks, "AttackCarryOver_Absorb_NextAttack");
-    AbsorbDamageApplied[weapon] = stacks;
-}
-
-void WeaponAttackCarryOver::RegisterHit(SkillExecutionContext& /*context*/, WeaponPerkBattleState* state) {
-    if (state) state->HitsThisAttack += 1;
-}
-
-void WeaponAttackCarryOver::FinalizeAttack(SkillExecutionContext& context, WeaponPerkBattleState* state) {
-    Weapon* weapon = context.Weapon.Get();
-    if (!weapon || !state) return;
-    if (state->HitsThisAttack >= 1) {
-        const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::HitCountSpeed);
-        if (value > 0) {
-            const float bonus = value * static_cast<float>(state->HitsThisAttack);
-            if (auto found = HitSpeedApplied.find(weapon); found != HitSpeedApplied.end()) {
-                if (found->second > 0)
-                    if (Stat* stat = weapon->GetStat(StatType::SpeedAttackPercent)) stat->RemoveModifier(found->second);
-                HitSpeedApplied.erase(found);
-            }
-            weapon->ApplySpeedAttackPercentModifier(bonus, "AttackCarryOver_HitSpeed_OnAttack");
-            HitSpeedApplied[weapon] = bonus;
+void WeaponAttackCarryOver::ClearTrackedModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
+                                                           const ClearAction& clear) {
+    for (auto it = tracker.begin(); it != tracker.end();) {
+        if (WeaponPerkResolver::TryGetPlayerInstance(it->first) != player) {
+            ++it;
+            continue;
         }
+        Weapon* weapon = it->first;
+        const float amount = it->second;
+        it = tracker.erase(it);
+        if (amount > 0) clear(weapon, amount);
     }
-    if (auto found = AbsorbDamageApplied.find(weapon); found != AbsorbDamageApplied.end()) {
-        const float amount = found->second;
-        AbsorbDamageApplied.erase(found);
-        if (amount > 0) weapon->RemoveDamagePercentModifier(amount, "AttackCarryOver_Absorb_AfterAttack");
-    }
-    state->HitsThisAttack = 0;
 }
 
 void WeaponAttackCarryOver::ClearForPlayer(PlayerInstance* player) {
-    for (auto* tracker : {&AbsorbDamageApplied, &HitSpeedApplied})
-        for (auto it = tracker->begin(); it != tracker->end();) {
-            Weapon* weapon = it->first;
-            if (WeaponPerkResolver::TryGetPlayerInstance(weapon) != player) {
-                ++it;
-                continue;
-            }
-            const float amount = it->second;
-            it = tracker->erase(it);
-            if (!(amount > 0)) continue;
-            if (tracker == &AbsorbDamageApplied)
-                weapon->RemoveDamagePercentModifier(amount, "BattleEnd_Reset");
-            else
-                weapon->RemoveSpeedAttackPercentModifier(amount, "BattleEnd_Reset");
-        }
+    ClearTrackedModifiersForPlayer(player, AbsorbDamageApplied, [](Weapon* weapon, float amount) {
+        ClearAbsorbModifier(weapon, amount, "BattleEnd_Reset");
+    });
+    ClearTrackedModifiersForPlayer(player, HitSpeedApplied, [](Weapon* weapon, float amount) {
+        ClearHitSpeedModifier(weapon, amount, "BattleEnd_Reset");
+    });
     if (WeaponPerkBattleState* state = WeaponPerkPipeline::GetBattleState(player)) state->AbsorbDamageStacks = 0;
 }
 
 void WeaponAttackCarryOver::ClearOnWeapon(Weapon* weapon) {
     if (!weapon) return;
-    if (auto found = AbsorbDamageApplied.find(weapon); found != AbsorbDamageApplied.end()) {
-        const float amount = found->second;
-        AbsorbDamageApplied.erase(found);
-        if (amount > 0) weapon->RemoveDamagePercentModifier(amount, "AttackCarryOver_Absorb_Prepare");
-    }
-    if (auto found = HitSpeedApplied.find(weapon); found != HitSpeedApplied.end()) {
-        const float amount = found->second;
-        HitSpeedApplied.erase(found);
-        if (amount > 0) weapon->RemoveSpeedAttackPercentModifier(amount, "BattleEnd_Reset");
-    }
+    ClearOrphanAbsorbModifier(weapon);
+    ClearHitSpeedModifier(weapon, TakeTracked(HitSpeedApplied, weapon), "BattleEnd_Reset");
 }
 
 } // namespace marlow

@@ -125,11 +125,18 @@ public:
     static WeaponPerkBattleState* GetBattleState(PlayerInstance* player);
     static WeaponPerkBattleState* GetBattleState(const SkillExecutionContext& context);
     static PlayerInstance* GetPlayerFromUnit(UnitBase* unit);
+    static PlayerInstance* ResolvePlayerFromSource(UnitBase* source);
     static std::vector<PlayerInstance*> CollectPlayers(BattleInstance& battle);
     static std::vector<Weapon*> GetPlayerWeaponsForPerk(PlayerInstance* player, BattleInstance& battle,
                                                         std::string_view codeName);
     static int CountLivingEnemies(BattleInstance& battle, PlayerInstance* player);
     static int CountActiveBleeds(UnitBase* target);
+    static bool TargetHasActiveBleed(UnitBase* target);
+    // 1 + "BLEED_VULNERABILITY" x the target's active bleeds.
+    static float GetBleedVulnerabilityMultiplier(UnitBase* source, UnitBase* target);
+    static float GetPreCalculateMultiplier(const SkillExecutionContext& context, UnitBase* target);
+    // The largest punish bonus of the target's running stuns.
+    static float GetTaggedStunPunishBonus(UnitBase* target);
     static bool RollChance(const SkillExecutionContext* context, float chance);
     // Forgets every player's state and every tracked amount (tests).
     static void ClearAll();
@@ -172,6 +179,19 @@ public:
     static void OnOwnerDamaged(Agent* agent, float dealtDamage);
     static void ClearForPlayer(PlayerInstance* player);
     static void ClearOnWeapon(Weapon* weapon);
+
+    // The steps of the above.
+    static void ApplyPendingAbsorbForAttack(Weapon* weapon);
+    static void ClearOrphanAbsorbModifier(Weapon* weapon);
+    static void ClearHitSpeedCarryOver(Weapon* weapon);
+    static void ApplyHitSpeedForNextAttack(SkillExecutionContext& context, WeaponPerkBattleState* state);
+    static void ClearAbsorbAfterAttack(Weapon* weapon);
+    static void ApplyHitSpeedModifier(Weapon* weapon, float amount, const std::string& logReason);
+    static void ClearAbsorbModifier(Weapon* weapon, float amount, const std::string& logReason);
+    static void ClearHitSpeedModifier(Weapon* weapon, float amount, const std::string& logReason);
+    using ClearAction = std::function<void(Weapon*, float)>;
+    static void ClearTrackedModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
+                                               const ClearAction& clear);
 
 private:
     friend class WeaponPerkPipeline;

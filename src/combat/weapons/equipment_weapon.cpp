@@ -169,10 +169,14 @@ void EquipmentWeaponBehaviour::Dispose() {
     _mirroredSpeedPercent = 0;
     if (Weapon* proxy = _proxy.Get()) {
         WeaponPerkPipeline::ResetBattleModifiersOnWeapon(proxy);
-        // Destroying marks; the object goes at the end of the frame.
-        if (_ownsProxyObject) proxy->GetNode().Destroy();
+        if (_ownsProxyObject) DestroyProxyObject(proxy->GetNode());
     }
     _proxy.Reset();
+}
+
+void EquipmentWeaponBehaviour::DestroyProxyObject(engine::Node& proxyObject) {
+    // Destroying marks; the object goes at the end of the frame, in play and in tests alike.
+    proxyObject.Destroy();
 }
 
 // ---- the hero skeleton

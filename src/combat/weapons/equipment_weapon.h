@@ -82,6 +82,7 @@ public:
     void OnOwnerModifiersReset();
 
     void Dispose();
+    static void DestroyProxyObject(engine::Node& proxyObject);
 
 private:
     engine::Ref<Agent> _owner;

@@ -7,7 +7,11 @@
 #include "combat/perks/weapon_combat_math.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/skills/weapon_skill_config_registry.h"
-#include "engine/render/drawable.h"
+#include "engine/anim/rig_renderer.h"
+#include "engine/render/atlas.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/scene/node.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
@@ -74,8 +78,10 @@ void Weapon::ApplyCombatProfile(const std::string& weaponInventoryId) {
 void Weapon::SetVisual(int index) {
     if (VisualWeapon.empty()) return;
     const int at = std::clamp(index - 1, 0, static_cast<int>(VisualWeapon.size()) - 1);
-    // TODO(combat): spriteRenderer shows VisualWeapon[at] once weapon templates carry a sprite renderer.
-    (void)at;
+    currentVisual_ = VisualWeapon[static_cast<size_t>(at)];
+    if (spriteRenderer)
+        spriteRenderer->SetSprite(
+            engine::render::PictureStore::Main().Get(currentVisual_, {VisualDesignSize, VisualDesignSize}));
 }
 
 void Weapon::InitAsEquipmentProxy(UnitBase* newOwner, const std::string& weaponInventoryId,
@@ -102,10 +108,20 @@ std::string Weapon::GetWeaponInventoryId() const {
     return UnitID;
 }
 
-void Weapon::MatchSorting(engine::Component* source) {
-    if (!source) return;
-    // TODO(combat): copy the source renderer's sorting layer and order onto every renderer under the weapon once
-    // renderers carry sorting layers.
+void Weapon::MatchSorting(int sortingLayer, int sortingOrder) {
+    auto apply = [&]<class R>(R*) {
+        std::vector<R*> renderers;
+        GetNode().GetAllInChildren<R>(renderers, true);
+        for (R* renderer : renderers) {
+            if constexpr (requires { renderer->SetSortingLayer(sortingLayer); })
+                renderer->SetSortingLayer(sortingLayer);
+            renderer->SetSortingOrder(sortingOrder);
+        }
+    };
+    apply(static_cast<engine::SpriteRenderer*>(nullptr));
+    apply(static_cast<engine::TrailRenderer*>(nullptr));
+    apply(static_cast<engine::ParticleSystem*>(nullptr));
+    apply(static_cast<engine::RigRenderer*>(nullptr));
 }
 
 void Weapon::StopIdleHover() {

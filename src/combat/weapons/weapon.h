@@ -10,7 +10,8 @@
 
 namespace engine {
 class Node;
-}
+class SpriteRenderer;
+} // namespace engine
 
 namespace marlow {
 
@@ -21,12 +22,14 @@ public:
     static constexpr const char* IdlePivotName = "Pivot";
     // The owner's health fraction at or below which the low-health damage bonus applies.
     static constexpr float LowHealthFraction = 0.3f;
+    // Design units at which a weapon's picture is rasterised.
+    static constexpr float VisualDesignSize = 256;
 
     Weapon() { UnitType = marlow::UnitType::Weapon; }
 
     // One sprite per weapon level (picture resource paths), set on the template.
     std::vector<std::string> VisualWeapon;
-    engine::Ref<engine::Component> spriteRenderer;
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
     engine::Ref<engine::Node> idlePivot;
 
     int Level() const { return level_; }
@@ -58,13 +61,20 @@ public:
     void Init(float damage, float SpeedAttack, int level, UnitBase* owner, float configAttack,
               float skillCellMultiplier);
     void ApplyCombatProfile(const std::string& weaponInventoryId);
-    // The sprite of the level (1-based), clamped to the list.
+    // The sprite of the level (1-based), clamped to the list; nothing without sprites.
     void SetVisual(int index);
+    // The picture SetVisual chose; empty before.
+    const std::string& CurrentVisual() const { return currentVisual_; }
     void InitAsEquipmentProxy(UnitBase* owner, const std::string& weaponInventoryId,
                               const SkillBaseConfig* equipmentSkill);
     std::string GetWeaponInventoryId() const;
-    // Every renderer under the weapon, inactive ones too, takes the source's sorting.
-    void MatchSorting(engine::Component* source);
+    // Every renderer under the weapon, inactive ones too, takes the source's sorting layer and order (a trail,
+    // which has no layer, the order).
+    template <class Source>
+    void MatchSorting(const Source* source) {
+        if (source) MatchSorting(source->SortingLayer(), source->SortingOrder());
+    }
+    void MatchSorting(int sortingLayer, int sortingOrder);
     void StopIdleHover();
 
     // ---- modifiers (each change is written to the player stat and talent log)
@@ -93,6 +103,7 @@ public:
 protected:
     int level_ = 0;
     bool isEquipmentProxy_ = false;
+    std::string currentVisual_;
 
 private:
     engine::Ref<Stat> _ownerDamageStat;

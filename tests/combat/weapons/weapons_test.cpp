@@ -271,6 +271,43 @@ TEST_F(Weapons, PerkValuesShapeChainsBurstsAndHitsOnBleedingTargets) {
     EXPECT_FLOAT_EQ(marlow::PlayerPowerCalculator::GetSkillHitSum(&pistol), 3.6f);
 }
 
+TEST_F(Weapons, CarryOverPerksLastOneAttackOrUntilTheNextAndCritSpeedUntilTheBattleEnds) {
+    std::map<std::string, float, std::less<>> perks{{"ABSORB_COUNTER", 0.1f}, {"HIT_COUNT_SPEED", 0.05f}};
+    marlow::WeaponPerkResolver::SetPlayerPerkLookup([&](GroupUnit&, std::string_view code) {
+        auto found = perks.find(code);
+        return found != perks.end() ? found->second : 0.0f;
+    });
+    GroupUnit& squad = Squad("A", {0, 0, 0}, {combattest::Hero});
+    auto* hero = dynamic_cast<Agent*>(squad.ListUnits()[0].Get());
+    hero->SetPlayerInstanceOwner(&squad);
+    Weapon& first = SpawnWeapon(hero, "Pistol");
+    Weapon& second = SpawnWeapon(hero, "Pistol");
+    for (int i = 0; i < 2; ++i)
+        hero->Stats->TakeDamage(marlow::StatAttack{.Damage = 5});
+    auto battle = Line(first, 1);
+    second.TeamID = marlow::TeamID::TeamA;
+    const auto& grunt = battle.Participants[1];
+
+    // The two absorbed hits make the first attack 20 % stronger, and that attack only.
+    marlow::WeaponAttackExecutor::Execute(&first, &battle, true, true, nullptr);
+    EXPECT_FLOAT_EQ(Lost(grunt), 12);
+    EXPECT_FLOAT_EQ(first.GetMaxStat(StatType::DamagePercent), 0);
+    EXPECT_FLOAT_EQ(first.GetMaxStat(StatType::SpeedAttackPercent), 0.05f); // one hit, until its next attack
+    marlow::WeaponAttackExecutor::Execute(&second, &battle, true, true, nullptr);
+    EXPECT_FLOAT_EQ(Lost(grunt), 22);
+    marlow::WeaponPerkPipeline::PrepareWeaponAttack(&first);
+    EXPECT_FLOAT_EQ(first.GetMaxStat(StatType::SpeedAttackPercent), 0);
+
+    perks = {{"PISTOL_CRIT_SPEED_ON_CRIT", 0.1f}};
+    first.SetBaseStat(StatType::CritChance, 1);
+    first.OnBeginBattle(marlow::TeamID::TeamA);
+    for (int i = 0; i < 2; ++i)
+        marlow::WeaponAttackExecutor::Execute(&first, &battle, false, true, nullptr);
+    EXPECT_FLOAT_EQ(first.GetMaxStat(StatType::SpeedAttackPercent), 0.2f);
+    first.OnEndBattle();
+    EXPECT_FLOAT_EQ(first.GetMaxStat(StatType::SpeedAttackPercent), 0);
+}
+
 TEST_F(Weapons, PowerEstimatesCountHitsCritsAndMisses) {
     Agent& grunt = SpawnUnit(combattest::Grunt); // damage 10, speed 1
     grunt.SetBaseStat(StatType::CritChance, 0.5f);
