@@ -17,6 +17,7 @@
 #include "combat/skills/weapon_skill_config_registry.h"
 #include "combat/weapons/equipment_weapon.h"
 #include "combat/weapons/weapon.h"
+#include "engine/anim/rig.h"
 #include "engine/core/random.h"
 #include "support/expect_log.h"
 
@@ -215,6 +216,28 @@ TEST_F(Weapons, AStunnedEnemySkipsItsTurns) {
     }
 }
 
+TEST_F(Weapons, ARivalsBattleElsewhereLeavesTheStunStateOfTheBossThePlayerFights) {
+    GroupUnit& heroes = Squad("Heroes", {-0.5f, 0, 0}, {combattest::Hero});
+    GroupUnit& bosses = Squad("Boss", {0.5f, 0, 0}, {combattest::Grunt});
+    UnitBase* boss = bosses.ListUnits()[0].Get();
+    boss->UnitType = marlow::UnitType::Boss;
+    auto shown = manager->StartBattle(&heroes, &bosses, nullptr, false, true);
+    ASSERT_TRUE(shown->IsRunning());
+    boss->Stats->StatusEffects->ApplyStun(1, false, boss, nullptr);
+    ASSERT_TRUE(marlow::BattleStunMechanics::IsStunImmune(boss));
+
+    GroupUnit& rivals = Squad("Rivals", {5, 0, 0}, {combattest::Hero});
+    GroupUnit& others = Squad("Others", {6, 0, 0}, {combattest::Grunt});
+    manager->StartBattle(&rivals, &others, nullptr, true, true); // starts and ends at once
+    EXPECT_TRUE(marlow::BattleStunMechanics::IsStunImmune(boss));
+    EXPECT_GT(marlow::BattleStunMechanics::GetResistPercent(boss), 0);
+    // A forced stop leaves the bookkeeping; the boss's next battle starts it afresh.
+    manager->StopAllBattles();
+    boss->Stats->StatusEffects->ApplyStun(1, false, boss, nullptr);
+    manager->StartBattle(&heroes, &bosses, nullptr, true, true);
+    EXPECT_FALSE(marlow::BattleStunMechanics::IsStunImmune(boss));
+}
+
 TEST_F(Weapons, ABossStunnedInOneBattleStaysImmuneWhileAnotherBattleStartsOrEnds) {
     Agent& boss = SpawnUnit(combattest::Grunt);
     boss.UnitType = marlow::UnitType::Boss;
@@ -339,6 +362,32 @@ TEST_F(Weapons, TheEquipmentProxyMirrorsItsSpeedOntoTheHeroAndTakesItOffWhenDisp
     EXPECT_EQ(hero.EquipmentWeaponProxy(), nullptr);
 }
 
+TEST_F(Weapons, TheHeroSkeletonGetsTheWeaponsSetWithFallbacksForWhatItLacks) {
+    using marlow::HeroWeaponSpine;
+    using marlow::SpineWeaponType;
+    marlow::ItemWeaponConfig ranged, melee, pistol;
+    ranged.WeaponType = marlow::WeaponType::Ranged;
+    pistol.SpineAttackAnim = SpineWeaponType::HandGun;
+    EXPECT_EQ(HeroWeaponSpine::ResolveType(&ranged), SpineWeaponType::ShotGun_1);
+    EXPECT_EQ(HeroWeaponSpine::ResolveType(&melee), SpineWeaponType::Knife);
+    EXPECT_EQ(HeroWeaponSpine::ResolveType(&pistol), SpineWeaponType::HandGun);
+    EXPECT_EQ(HeroWeaponSpine::GetSet(HeroWeaponSpine::ResolveType(nullptr)).Attack, "Attack_3");
+
+    engine::RigDefinition rig;
+    rig.Name = "Hero";
+    for (const char* name : {"Idle", "Run", "Hit", "Attack_3", "Pistol_Idle", "Pistol_Hit", "Attack_5"})
+        rig.Animations.push_back({.Name = name});
+    rig.Skins.emplace_back("Weapon/Pistol");
+    const marlow::HeroWeaponSpineSet set = HeroWeaponSpine::Resolve(&rig, SpineWeaponType::HandGun);
+    EXPECT_EQ(set.WeaponSkin, "Weapon/Pistol");
+    EXPECT_EQ(set.Run, "Run");
+    EXPECT_EQ(set.Attack, "Attack_5");
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "thiếu animation 'Pistol_Run', dùng 'Run'"));
+    const size_t logged = engine::Log::History().size();
+    HeroWeaponSpine::Resolve(&rig, SpineWeaponType::HandGun);
+    EXPECT_EQ(engine::Log::History().size(), logged) << "resolved once per skeleton and weapon";
+}
+
 TEST_F(Weapons, SkillEntriesPickTheirClassAndReadEffectsLeniently) {
     auto skills = marlow::WeaponSkillConfigDeserializer::DeserializeDictionary(R"({
         "Seven": {"SkillType": 7},
@@ -356,8 +405,9 @@ TEST_F(Weapons, SkillEntriesPickTheirClassAndReadEffectsLeniently) {
     marlow::WeaponSkillConfigValidator::ValidateSkillParams("Numbered", skills["Numbered"].get(), issues);
     EXPECT_EQ(issues, std::vector<std::string>{"Skill 'Numbered': BurstShotCount must be >= 1."});
 
-    testsupport::Logged(engine::LogLevel::Error, "[WeaponSkill] Failed to parse skill config JSON");
+    testsupport::AllowLoggedError("[WeaponSkill] Failed to parse skill config JSON");
     EXPECT_TRUE(marlow::WeaponSkillConfigDeserializer::DeserializeDictionary("{ nope").empty());
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[WeaponSkill] Failed to parse skill config JSON"));
 }
 
 TEST_F(Weapons, ManySeededBattlesWithRandomWeaponsAndPerksEndWithFiniteHealth) {
