@@ -28,12 +28,44 @@ int Nearest(float value) { return static_cast<int>(std::nearbyint(static_cast<do
 
 bool IsDead(UnitBase* unit) { return !unit || !unit->Stats || unit->Stats->isDead; }
 
-float Tracked(const WeaponModifierTracker& tracker, Weapon* weapon) {
-    auto found = tracker.find(weapon);
-    return found != tracker.end() ? found->second : 0;
+} // namespace
+
+// ---- the tracker
+
+float WeaponModifierTracker::Get(Weapon* weapon) const {
+    auto found = entries_.find(weapon);
+    return found != entries_.end() && found->second.first ? found->second.second : 0;
 }
 
-} // namespace
+void WeaponModifierTracker::Set(Weapon& weapon, float amount) {
+    entries_[&weapon] = {engine::Ref<Weapon>(weapon), amount};
+}
+
+float WeaponModifierTracker::Take(Weapon* weapon) {
+    auto found = entries_.find(weapon);
+    if (found == entries_.end()) return 0;
+    const float amount = found->second.first ? found->second.second : 0;
+    entries_.erase(found);
+    return amount;
+}
+
+std::vector<std::pair<Weapon*, float>> WeaponModifierTracker::TakeWhere(const std::function<bool(Weapon&)>& pick) {
+    std::vector<std::pair<Weapon*, float>> taken;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Weapon* weapon = it->second.first.Get();
+        if (!weapon) {
+            it = entries_.erase(it);
+            continue;
+        }
+        if (!pick(*weapon)) {
+            ++it;
+            continue;
+        }
+        taken.emplace_back(weapon, it->second.second);
+        it = entries_.erase(it);
+    }
+    return taken;
+}
 
 // ---- the resolver
 
@@ -144,17 +176,17 @@ std::vector<PlayerInstance*> WeaponPerkPipeline::CollectPlayers(BattleInstance& 
 
 void WeaponPerkPipeline::ClearAll() {
     BattleStates.clear();
-    EnvEnemyScalingApplied.clear();
-    BatSpeedPumpApplied.clear();
-    BatDualCritApplied.clear();
-    WeaponAttackCarryOver::AbsorbDamageApplied.clear();
-    WeaponAttackCarryOver::HitSpeedApplied.clear();
+    EnvEnemyScalingApplied.Clear();
+    BatSpeedPumpApplied.Clear();
+    BatDualCritApplied.Clear();
+    WeaponAttackCarryOver::AbsorbDamageApplied.Clear();
+    WeaponAttackCarryOver::HitSpeedApplied.Clear();
 }
 
 void WeaponPerkPipeline::ApplyWeaponModifier(Weapon* weapon, WeaponModifierTracker& tracker, StatType statType,
                                              float newValue, const std::string& logReason, float previousTotal) {
     if (!weapon) return;
-    if (previousTotal < 0) previousTotal = Tracked(tracker, weapon);
+    if (previousTotal < 0) previousTotal = tracker.Get(weapon);
     if (statType == StatType::CritChance) {
         weapon->ReplaceCritChanceBattleModifier(previousTotal, newValue, logReason);
     } else if (statType == StatType::DamagePercent) {
@@ -163,15 +195,12 @@ void WeaponPerkPipeline::ApplyWeaponModifier(Weapon* weapon, WeaponModifierTrack
         if (previousTotal > 0) weapon->RemoveModifier(statType, previousTotal);
         if (newValue > 0) weapon->AddModifier(statType, newValue);
     }
-    tracker[weapon] = newValue;
+    tracker.Set(*weapon, newValue);
 }
 
 void WeaponPerkPipeline::ClearWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker,
                                                          const std::string& logReason) {
-    auto found = tracker.find(weapon);
-    if (found == tracker.end()) return;
-    const float amount = found->second;
-    tracker.erase(found);
+    const float amount = tracker.Take(weapon);
     if (!(amount > 0) || !weapon) return;
     if (!logReason.empty())
         weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
@@ -185,7 +214,7 @@ void WeaponPerkPipeline::ApplyWeaponSpeedPercentModifier(Weapon* weapon, WeaponM
     ClearWeaponSpeedPercentModifier(weapon, tracker, "");
     if (newValue > 0) {
         weapon->ApplySpeedAttackPercentModifier(newValue, logReason);
-        tracker[weapon] = newValue;
+        tracker.Set(*weapon, newValue);
     }
 }
 
@@ -199,14 +228,8 @@ void WeaponPerkPipeline::ClearEnvEnemyScalingOnWeapon(Weapon* weapon, float trac
 void WeaponPerkPipeline::ClearWeaponModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
                                                        StatType statType, bool usePercentageStat,
                                                        const std::string& logReason, bool removeDamagePercentAdditive) {
-    for (auto it = tracker.begin(); it != tracker.end();) {
-        Weapon* weapon = it->first;
-        if (WeaponPerkResolver::TryGetPlayerInstance(weapon) != player) {
-            ++it;
-            continue;
-        }
-        const float amount = it->second;
-        it = tracker.erase(it);
+    auto ofPlayer = [player](Weapon& weapon) { return WeaponPerkResolver::TryGetPlayerInstance(&weapon) == player; };
+    for (auto [weapon, amount] : tracker.TakeWhere(ofPlayer)) {
         if (!(amount > 0)) continue;
         if (usePercentageStat)
             weapon->RemoveSpeedAttackPercentModifier(amount, logReason);
@@ -279,19 +302,13 @@ void WeaponPerkPipeline::ResetForPlayer(PlayerInstance* player) {
 void WeaponPerkPipeline::ResetBattleModifiersOnWeapon(Weapon* weapon) {
     if (!weapon) return;
     WeaponAttackCarryOver::ClearOnWeapon(weapon);
-    if (auto found = EnvEnemyScalingApplied.find(weapon); found != EnvEnemyScalingApplied.end()) {
-        const float amount = found->second;
-        EnvEnemyScalingApplied.erase(found);
+    if (const float amount = EnvEnemyScalingApplied.Take(weapon); amount > 0) {
         if (amount > 0) ClearEnvEnemyScalingOnWeapon(weapon, amount, "ShotgunEnemyScaling_Reset");
     }
-    if (auto found = BatDualCritApplied.find(weapon); found != BatDualCritApplied.end()) {
-        const float amount = found->second;
-        BatDualCritApplied.erase(found);
+    if (const float amount = BatDualCritApplied.Take(weapon); amount > 0) {
         if (amount > 0) weapon->ReplaceCritChanceBattleModifier(amount, 0, "BattleEnd_Reset");
     }
-    if (auto found = BatSpeedPumpApplied.find(weapon); found != BatSpeedPumpApplied.end()) {
-        const float amount = found->second;
-        BatSpeedPumpApplied.erase(found);
+    if (const float amount = BatSpeedPumpApplied.Take(weapon); amount > 0) {
         if (amount > 0) weapon->RemoveSpeedAttackPercentModifier(amount, "BattleEnd_Reset");
     }
 }
@@ -334,7 +351,7 @@ void WeaponPerkPipeline::ApplyEnemyScalingToPlayerShotguns(PlayerInstance* playe
                                                            float bonus) {
     for (Weapon* weapon : GetPlayerWeaponsForPerk(player, battle, Code::EnvEnemyScaling))
         ApplyWeaponModifier(weapon, EnvEnemyScalingApplied, StatType::DamagePercent, bonus, "ShotgunEnemyScaling",
-                            Tracked(EnvEnemyScalingApplied, weapon));
+                            EnvEnemyScalingApplied.Get(weapon));
 }
 
 void WeaponPerkPipeline::RefreshEnvEnemyScalingForBattle(BattleInstance& battle) {
@@ -454,7 +471,7 @@ void WeaponPerkPipeline::OnCritStunCombo(SkillExecutionContext& context) {
     if (!weapon || value <= 0 || !state) return;
     state->BatDualCritStacks += value;
     ApplyWeaponModifier(weapon, BatDualCritApplied, StatType::CritChance, state->BatDualCritStacks,
-                        "BatDualCrit_OnCritStun", Tracked(BatDualCritApplied, weapon));
+                        "BatDualCrit_OnCritStun", BatDualCritApplied.Get(weapon));
 }
 
 float WeaponPerkPipeline::GetBleedPotencyMultiplier(Weapon* weapon) {
@@ -580,26 +597,15 @@ void WeaponAttackCarryOver::ClearHitSpeedModifier(Weapon* weapon, float amount, 
 void WeaponAttackCarryOver::ApplyHitSpeedModifier(Weapon* weapon, float amount, const std::string& logReason) {
     if (!weapon) return;
     weapon->ApplySpeedAttackPercentModifier(amount, logReason);
-    HitSpeedApplied[weapon] = amount;
+    HitSpeedApplied.Set(*weapon, amount);
 }
-
-namespace {
-// Takes the weapon's tracked amount out of the tracker: 0 when none was tracked.
-float TakeTracked(WeaponModifierTracker& tracker, Weapon* weapon) {
-    auto found = tracker.find(weapon);
-    if (found == tracker.end()) return 0;
-    const float amount = found->second;
-    tracker.erase(found);
-    return amount;
-}
-} // namespace
 
 void WeaponAttackCarryOver::ClearOrphanAbsorbModifier(Weapon* weapon) {
-    ClearAbsorbModifier(weapon, TakeTracked(AbsorbDamageApplied, weapon), "AttackCarryOver_Absorb_Prepare");
+    ClearAbsorbModifier(weapon, AbsorbDamageApplied.Take(weapon), "AttackCarryOver_Absorb_Prepare");
 }
 
 void WeaponAttackCarryOver::ClearHitSpeedCarryOver(Weapon* weapon) {
-    ClearHitSpeedModifier(weapon, TakeTracked(HitSpeedApplied, weapon), "AttackCarryOver_HitSpeed_Prepare");
+    ClearHitSpeedModifier(weapon, HitSpeedApplied.Take(weapon), "AttackCarryOver_HitSpeed_Prepare");
 }
 
 void WeaponAttackCarryOver::ApplyPendingAbsorbForAttack(Weapon* weapon) {
@@ -610,7 +616,7 @@ void WeaponAttackCarryOver::ApplyPendingAbsorbForAttack(Weapon* weapon) {
     const float stacks = state->AbsorbDamageStacks;
     state->AbsorbDamageStacks = 0;
     weapon->ApplyDamagePercentModifier(stacks, "AttackCarryOver_Absorb_NextAttack");
-    AbsorbDamageApplied[weapon] = stacks;
+    AbsorbDamageApplied.Set(*weapon, stacks);
 }
 
 void WeaponAttackCarryOver::PrepareAttack(Weapon* weapon) {
@@ -630,14 +636,14 @@ void WeaponAttackCarryOver::ApplyHitSpeedForNextAttack(SkillExecutionContext& co
     const float value = WeaponPerkResolver::GetPerkValueForWeapon(&context, Code::HitCountSpeed);
     if (value <= 0) return;
     // The previous bonus comes off silently: the new one replaces it.
-    if (const float previous = TakeTracked(HitSpeedApplied, weapon); previous > 0)
+    if (const float previous = HitSpeedApplied.Take(weapon); previous > 0)
         if (Stat* stat = weapon->GetStat(StatType::SpeedAttackPercent)) stat->RemoveModifier(previous);
     ApplyHitSpeedModifier(weapon, value * static_cast<float>(state->HitsThisAttack),
                           "AttackCarryOver_HitSpeed_OnAttack");
 }
 
 void WeaponAttackCarryOver::ClearAbsorbAfterAttack(Weapon* weapon) {
-    ClearAbsorbModifier(weapon, TakeTracked(AbsorbDamageApplied, weapon), "AttackCarryOver_Absorb_AfterAttack");
+    ClearAbsorbModifier(weapon, AbsorbDamageApplied.Take(weapon), "AttackCarryOver_Absorb_AfterAttack");
 }
 
 void WeaponAttackCarryOver::FinalizeAttack(SkillExecutionContext& context, WeaponPerkBattleState* state) {
@@ -658,16 +664,9 @@ void WeaponAttackCarryOver::OnOwnerDamaged(Agent* agent, float dealtDamage) {
 
 void WeaponAttackCarryOver::ClearTrackedModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
                                                            const ClearAction& clear) {
-    for (auto it = tracker.begin(); it != tracker.end();) {
-        if (WeaponPerkResolver::TryGetPlayerInstance(it->first) != player) {
-            ++it;
-            continue;
-        }
-        Weapon* weapon = it->first;
-        const float amount = it->second;
-        it = tracker.erase(it);
+    auto ofPlayer = [player](Weapon& weapon) { return WeaponPerkResolver::TryGetPlayerInstance(&weapon) == player; };
+    for (auto [weapon, amount] : tracker.TakeWhere(ofPlayer))
         if (amount > 0) clear(weapon, amount);
-    }
 }
 
 void WeaponAttackCarryOver::ClearForPlayer(PlayerInstance* player) {
@@ -683,7 +682,7 @@ void WeaponAttackCarryOver::ClearForPlayer(PlayerInstance* player) {
 void WeaponAttackCarryOver::ClearOnWeapon(Weapon* weapon) {
     if (!weapon) return;
     ClearOrphanAbsorbModifier(weapon);
-    ClearHitSpeedModifier(weapon, TakeTracked(HitSpeedApplied, weapon), "BattleEnd_Reset");
+    ClearHitSpeedModifier(weapon, HitSpeedApplied.Take(weapon), "BattleEnd_Reset");
 }
 
 } // namespace marlow

@@ -38,8 +38,22 @@ struct WeaponPerkBattleState {
     void Reset() { *this = WeaponPerkBattleState(); }
 };
 
-// Weapons to the amount a perk currently adds to them.
-using WeaponModifierTracker = std::map<Weapon*, float>;
+// Weapons to the amount a perk currently adds to them. Weapons are held by handle: one destroyed while tracked is
+// dropped, never followed.
+class WeaponModifierTracker {
+public:
+    // 0 when none is tracked.
+    float Get(Weapon* weapon) const;
+    void Set(Weapon& weapon, float amount);
+    // The tracked amount, forgotten; 0 when none.
+    float Take(Weapon* weapon);
+    // Forgets and returns the living weapons the test picks, with their amounts, in key order.
+    std::vector<std::pair<Weapon*, float>> TakeWhere(const std::function<bool(Weapon&)>& pick);
+    void Clear() { entries_.clear(); }
+
+private:
+    std::map<const Weapon*, std::pair<engine::Ref<Weapon>, float>> entries_;
+};
 
 class WeaponPerkResolver {
 public:
