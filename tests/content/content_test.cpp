@@ -837,7 +837,8 @@ TEST(Content, TheBagCatalogueHasEveryItemTheGameNames) {
 
 TEST(Content, TheWeaponProfilesAndSkillsPassTheirValidator) {
     marlow::ConfigManager::Instance().ReadLocalConfigs();
-    EXPECT_EQ(marlow::WeaponSkillConfigValidator::Validate(WeaponInventoryIds), std::vector<std::string>{});
+    // Every weapon of the weapon inventory has a valid profile with a known, valid skill.
+    EXPECT_EQ(marlow::WeaponSkillConfigValidator::Validate(), std::vector<std::string>{});
     // The perk families the weapons are built around: the shotgun splashes, the SMG bursts and bleeds, the bat stuns.
     using marlow::WeaponSkillConfigRegistry;
     auto skillOf = [](const char* weapon) {

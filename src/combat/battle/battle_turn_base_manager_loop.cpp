@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "combat/battle/battle_turn_debug_log.h"
-#include "combat/units/agent.h"
-#include "combat/units/unit_turn_base_action.h"
 #include "combat/effects/status_effect_controller.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/skills/weapon_attack_executor.h"
 #include "combat/units/agent.h"
+#include "combat/units/unit_turn_base_action.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/model/weapon_inventory_config.h"
 #include "combat/skills/skill_execution_context.h"
 #include "combat/units/unit_base.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/random.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/core/seeded_random.h"
 
 namespace marlow {
 
 float BattleStunMechanics::ConfiguredResistPercent() {
-    // TODO(campaign): WeaponInventoryConfig.StunLoopResistPercent, clamped to [0, 1], once the document is read.
-    return DefaultResistPercent;
+    const auto& config = ConfigManager::WeaponInventoryConfig();
+    return config ? std::clamp(config->StunLoopResistPercent, 0.0f, 1.0f) : DefaultResistPercent;
 }
 
 float BattleStunMechanics::ConfiguredBossResistPerStun() {
-    // TODO(campaign): WeaponInventoryConfig.BossStunResistPerStun, clamped to [0, 1], once the document is read.
-    return DefaultBossResistPerStun;
+    const auto& config = ConfigManager::WeaponInventoryConfig();
+    return config ? std::clamp(config->BossStunResistPerStun, 0.0f, 1.0f) : DefaultBossResistPerStun;
 }
 
 bool BattleStunMechanics::RollStunApplyChance(UnitBase* target, const SkillExecutionContext* context,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "campaign/model/weapon_inventory_config.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
@@ -204,8 +205,11 @@ WeaponSkillConfigs WeaponSkillConfigDeserializer::ReadFromResources(std::string_
 // ---- validation
 
 std::vector<std::string> WeaponSkillConfigValidator::Validate() {
-    // TODO(campaign): the keys of ConfigManager's WeaponInventoryEntries once the weapon inventory document is read.
-    return Validate({});
+    WeaponSkillConfigRegistry::EnsureLoaded();
+    std::vector<std::string> ids;
+    for (const auto& [id, entry] : ConfigManager::WeaponInventoryEntries())
+        ids.push_back(id);
+    return Validate(ids);
 }
 
 std::vector<std::string> WeaponSkillConfigValidator::Validate(const std::vector<std::string>& weaponInventoryIds) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/battle/battle_instance.h"
+#include "combat/skills/weapon_attack_executor.h"
 #include "combat/units/agent.h"
 #include "combat/units/unit_base.h"
 #include "combat/weapons/weapon.h"
@@ -106,11 +107,14 @@ engine::Routine Action_Shoot::PerformAction() {
 
     if (auto* weapon = dynamic_cast<Weapon*>(unit.Get())) {
         if (BattleInstance* battle = FindUnitBattle()) {
-            [[maybe_unused]] const bool suppress = battle->SuppressCritAndDoubleHit;
-            // TODO(combat): co_await WeaponAttackExecutor::CoExecute(weapon, battle, suppress, suppress,
-            // PlayBurstShotVisuals as onShotFired, no random source).
+            const bool suppress = battle->SuppressCritAndDoubleHit;
+            co_await WeaponAttackExecutor::CoExecute(
+                engine::Ref<Weapon>(*weapon), battle, suppress, suppress,
+                [self = engine::Ref<Action_Shoot>(*this)] {
+                    if (self) self->PlayBurstShotVisuals();
+                },
+                WeaponAttackExecutor::CreateRng());
         }
-        (void)weapon;
     } else if (agent && agent->HasEquipmentWeaponSkill()) {
         if (BattleInstance* battle = FindUnitBattle())
             co_await agent->CoExecuteEquipmentWeaponAttack(battle, [self = engine::Ref<Action_Shoot>(*this)] {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/units/agent.h"
 #include "combat/perks/weapon_perk_pipeline.h"
+#include "combat/units/agent.h"
 #include "combat/weapons/equipment_weapon.h"
 #include "combat/weapons/weapon.h"
 #include "engine/anim/rig_player.h"
@@ -147,8 +147,10 @@ void Agent::RestartWeaponHover(Weapon& weapon) {
 
 void Agent::SyncWeaponSortingToOwner(Weapon& weapon) {
     engine::Component* renderer = GetVisualRenderer();
-    if (auto* rig = dynamic_cast<engine::RigRenderer*>(renderer)) weapon.MatchSorting(rig);
-    else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) weapon.MatchSorting(sprite);
+    if (auto* rig = dynamic_cast<engine::RigRenderer*>(renderer))
+        weapon.MatchSorting(rig);
+    else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer))
+        weapon.MatchSorting(sprite);
 }
 
 engine::Component* Agent::GetVisualRenderer() {

@@ -3,6 +3,7 @@
 #include "combat/units/action_move_melee.h"
 #include "combat/units/action_shoot.h"
 #include "combat/units/hero_skin_helper.h"
+#include "combat/weapons/equipment_weapon.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 #include "items/config/item_config_manager.h"
@@ -50,14 +51,13 @@ void Player::ApplyWeaponLoadoutOnceForSession() {
     if (!actionMoveMelee)
         if (auto* found = GetNode().Get<Action_MoveMelee>()) actionMoveMelee = engine::Ref<Action_MoveMelee>(*found);
     const ItemWeaponConfig* weapon = EquippedWeaponDefinition();
-    // TODO(combat): _spineWeapon = HeroWeaponSpine::ResolveType(weapon) once the gear weapon's animation sets exist.
-    _spineWeapon = weapon ? weapon->SpineAttackAnim : SpineWeaponType::None;
+    _spineWeapon = HeroWeaponSpine::ResolveType(weapon);
     if (weapon && weapon->WeaponType == WeaponType::Ranged)
         ActivateTurnBaseAction(actionShoot.Get(), actionMoveMelee.Get());
     else
         ActivateTurnBaseAction(actionMoveMelee.Get(), actionShoot.Get());
-    // TODO(combat): BindEquipmentWeapon(EquipmentWeaponCombat::ResolveLoadout(the equipped item, or none)); the
-    // same loadout keeps the bound behaviour (EquipmentWeaponLoadout::SameAs).
+    // The same loadout keeps the bound behaviour.
+    BindEquipmentWeapon(EquipmentWeaponCombat::ResolveLoadout(weapon));
     _sessionLoadoutApplied = true;
 }
 
@@ -71,11 +71,9 @@ void Player::ActivateTurnBaseAction(UnitTurnBase_Action* activeAction, UnitTurnB
 }
 
 void Player::ApplyHeroSpine() {
-    // TODO(combat): set = HeroWeaponSpine::Resolve(SpineSkeletonData(), _spineWeapon), the weapon skin and its four
-    // animation names; until the sets exist the hero wears no weapon skin and keeps its own names.
-    const std::string weaponSkin;
-    ApplyHeroSkin(HeroSkinHelper::GetSkinName(ProfileGender()), weaponSkin);
-    ConfigureSpineAnimSet(animIdle, animRun, animHit, animAttack);
+    const HeroWeaponSpineSet set = HeroWeaponSpine::Resolve(SpineSkeletonData(), _spineWeapon);
+    ApplyHeroSkin(HeroSkinHelper::GetSkinName(ProfileGender()), set.WeaponSkin);
+    ConfigureSpineAnimSet(set.Idle, set.Run, set.Hit, set.Attack);
 }
 
 void Player::SetFacing(int direction) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "combat/battle/battle_turn_base_manager.h"
+#include "combat/skills/weapon_attack_executor.h"
 #include "combat/units/agent.h"
 #include "combat/units/unit_base.h"
 #include "combat/weapons/weapon.h"
@@ -101,8 +102,8 @@ bool UnitTurnBase_Action::TryExecuteWeaponTurnDamage() {
     auto* weapon = dynamic_cast<Weapon*>(unit.Get());
     if (!weapon) return false;
     if (BattleInstance* battle = FindUnitBattle()) {
-        [[maybe_unused]] const bool suppress = battle->SuppressCritAndDoubleHit;
-        // TODO(combat): WeaponAttackExecutor::Execute(weapon, battle, suppress, suppress, no random source).
+        const bool suppress = battle->SuppressCritAndDoubleHit;
+        WeaponAttackExecutor::Execute(weapon, battle, suppress, suppress, WeaponAttackExecutor::CreateRng());
     }
     return true;
 }

@@ -2,15 +2,18 @@
 
 #include "combat/stats/approximately.h"
 
+#include "campaign/model/weapon_inventory_config.h"
 #include "combat/battle/battle_instance.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/skills/weapon_attack_executor.h"
 #include "combat/skills/weapon_skill_config_registry.h"
 #include "combat/units/agent.h"
+#include "combat/units/unit_loader_so.h"
 #include "combat/weapons/weapon.h"
 #include "engine/anim/rig.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "foundation/config/config_manager.h"
 #include "items/config/item_config_manager.h"
 #include "items/item_data.h"
@@ -47,8 +50,8 @@ Weapon* EquipmentWeaponCombat::ResolveActingWeapon(UnitBase* actor) {
 }
 
 bool EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon() {
-    // TODO(campaign): WeaponInventoryConfig.RoguelikeAppliesToEquipmentWeapon once the document is read.
-    return false;
+    const auto& config = ConfigManager::WeaponInventoryConfig();
+    return config && config->RoguelikeAppliesToEquipmentWeapon;
 }
 
 // ---- the behaviour
@@ -56,9 +59,18 @@ bool EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon() {
 std::shared_ptr<EquipmentWeaponBehaviour> EquipmentWeaponBehaviour::Create(Agent* owner,
                                                                            const EquipmentWeaponLoadout& loadout) {
     if (!owner || loadout.ProfileId.empty()) return nullptr;
-    // TODO(combat): the unit registry (UnitLoaderSO) gives the template of id ProfileId; when it is a weapon, a copy
-    // is instantiated under the owner's node, named ProfileId + ProxyNameSuffix, given the template's unit id,
-    // deactivated, and handed to a new behaviour that owns it.
+    UnitLoaderSO& registry = UnitLoaderSO::Instance();
+    UnitBase* unit = nullptr;
+    if (registry.TryGetUnit(loadout.ProfileId, unit) && dynamic_cast<Weapon*>(unit)) {
+        const std::string& path = registry.dicAgent.at(loadout.ProfileId);
+        engine::Node* copy = engine::World::Require().Instantiate(path, &owner->GetNode());
+        if (auto* proxy = copy ? copy->Get<Weapon>() : nullptr) {
+            copy->SetName(loadout.ProfileId + ProxyNameSuffix);
+            proxy->UnitID = unit->UnitID;
+            copy->SetActive(false);
+            return std::make_shared<EquipmentWeaponBehaviour>(owner, proxy, loadout, true);
+        }
+    }
     engine::Log::Warning(
         "[EquipmentWeapon] Không tìm thấy prefab Weapon '{}' trong UnitLoaderSO — đòn đánh giữ kiểu cũ.",
         loadout.ProfileId);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "campaign/model/weapon_pool_system.h"
 #include "combat/perks/weapon_combat_math.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/skills/weapon_skill_config_registry.h"
 #include "engine/anim/rig_renderer.h"
+#include "engine/anim/tween.h"
 #include "engine/render/atlas.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -20,7 +22,8 @@ namespace marlow {
 
 engine::Node& Weapon::IdlePivot() const {
     if (idlePivot) return *idlePivot;
-    if (engine::Node* child = GetNode().Find(IdlePivotName)) return *child;
+    // Searched deep: the look-at hierarchy moves the pivot under the weapon's look-at node.
+    if (engine::Node* child = GetNode().FindDeep(IdlePivotName)) return *child;
     return GetNode();
 }
 
@@ -104,8 +107,8 @@ void Weapon::InitAsEquipmentProxy(UnitBase* newOwner, const std::string& weaponI
 
 std::string Weapon::GetWeaponInventoryId() const {
     if (!_weaponInventoryId.empty()) return _weaponInventoryId;
-    // TODO(campaign): WeaponInventoryIdHelper::ResolveInventoryId(UnitID) when it finds one.
-    return UnitID;
+    std::string resolved = WeaponInventoryIdHelper::ResolveInventoryId(UnitID);
+    return resolved.empty() ? UnitID : resolved;
 }
 
 void Weapon::MatchSorting(int sortingLayer, int sortingOrder) {
@@ -125,7 +128,12 @@ void Weapon::MatchSorting(int sortingLayer, int sortingOrder) {
 }
 
 void Weapon::StopIdleHover() {
-    // TODO(combat): stop the idle hover tween of the pivot (the weapon binding's hover).
+    engine::Node& pivot = IdlePivot();
+    engine::tween::Kill(&pivot);
+    if (&pivot != &GetNode()) {
+        pivot.SetLocalPosition(glm::vec3(0));
+        pivot.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
 }
 
 // ---- modifiers
