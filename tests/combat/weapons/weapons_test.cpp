@@ -15,6 +15,7 @@
 #include "combat/power/player_power_calculator.h"
 #include "combat/skills/weapon_attack_executor.h"
 #include "combat/skills/weapon_skill_config_registry.h"
+#include "combat/units/unit_loader_so.h"
 #include "combat/weapons/equipment_weapon.h"
 #include "combat/weapons/weapon.h"
 #include "engine/anim/rig.h"
@@ -386,6 +387,34 @@ TEST_F(Weapons, TheHeroSkeletonGetsTheWeaponsSetWithFallbacksForWhatItLacks) {
     const size_t logged = engine::Log::History().size();
     HeroWeaponSpine::Resolve(&rig, SpineWeaponType::HandGun);
     EXPECT_EQ(engine::Log::History().size(), logged) << "resolved once per skeleton and weapon";
+}
+
+TEST_F(Weapons, TheGearWeaponIsBuiltFromItsTemplateKeptForTheSameLoadoutAndAttacksWithTheHerosValues) {
+    auto registry = std::make_shared<marlow::UnitLoaderSO>();
+    registry->dicAgent["Shotgun"] = WeaponPath;
+    marlow::UnitLoaderSO::SetInstance(registry);
+    Agent& hero = SpawnUnit(combattest::Hero);
+    hero.SetBaseStat(StatType::CritChance, 0.4f);
+    hero.BindEquipmentWeapon(marlow::EquipmentWeaponLoadout{"Shotgun", "Burst"});
+    engine::Ref<Weapon> proxy(*hero.EquipmentWeaponProxy());
+    EXPECT_EQ(proxy->GetNode().Name(), "Shotgun_EquipmentProxy");
+    EXPECT_FALSE(proxy->GetNode().ActiveSelf());
+    EXPECT_EQ(proxy->CombatSkill, marlow::WeaponSkillConfigRegistry::GetSkill("Burst"));
+    hero.BindEquipmentWeapon(marlow::EquipmentWeaponLoadout{"Shotgun", "Burst"});
+    EXPECT_EQ(hero.EquipmentWeaponProxy(), proxy.Get()) << "the same loadout keeps its proxy";
+
+    marlow::BattleInstance battle;
+    ASSERT_TRUE(hero.EquipmentWeapon()->PrepareAttack(&battle));
+    EXPECT_FLOAT_EQ(proxy->GetMaxStat(StatType::CritChance), 0.4f);
+    EXPECT_FLOAT_EQ(proxy->GetMaxStat(StatType::Damage), 15);
+
+    testsupport::AllowLoggedError("UnitLoaderSO: No unit found: Rifle");
+    hero.BindEquipmentWeapon(marlow::EquipmentWeaponLoadout{"Rifle", ""});
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "Không tìm thấy prefab Weapon 'Rifle'"));
+    EXPECT_EQ(hero.EquipmentWeaponProxy(), nullptr);
+    Frame();
+    EXPECT_FALSE(proxy) << "the old proxy is destroyed";
+    marlow::UnitLoaderSO::SetInstance(nullptr);
 }
 
 TEST_F(Weapons, SkillEntriesPickTheirClassAndReadEffectsLeniently) {
