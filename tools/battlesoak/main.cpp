@@ -59,7 +59,7 @@ void GiveWeapons(marlow::Agent& agent) {
         weapon->Init(engine::Random::Range(0.0f, 30.0f), engine::Random::Range(0.0f, 3.0f), 1, &agent, 0, 1);
         weapon->ApplyCombatProfile(Skills[engine::Random::Range(0, 5)]);
         weapon->SetBaseStat(marlow::StatType::CritChance, engine::Random::Range(0.0f, 1.0f));
-        agent.ListWeapons.emplace_back(*weapon);
+        agent.AddWeapon(*weapon);
     }
 }
 
@@ -96,7 +96,12 @@ marlow::GroupUnit& Squad(engine::World& world, const char* name, float x) {
 
 int main() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    engine::World::RegisterTemplate(Fighter, [](engine::Node& root) { root.Add<marlow::Agent>().Radius = 0.15f; });
+    engine::World::RegisterTemplate(Fighter, [](engine::Node& root) {
+        auto& agent = root.Add<marlow::Agent>();
+        agent.Radius = 0.15f;
+        // Carried weapons live under the container, so a reused fighter returns them to their pool.
+        agent.WeaponContainer = engine::Ref<engine::Node>(root.AddChild("WeaponContainer"));
+    });
     engine::World::RegisterTemplate(WeaponTemplate, [](engine::Node& root) { root.Add<marlow::Weapon>(); });
     LoadWeaponSkills();
     engine::World world;

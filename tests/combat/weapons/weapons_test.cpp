@@ -72,7 +72,7 @@ protected:
         auto* weapon = marlow::Spawn(WeaponPath, glm::vec3(0))->Get<Weapon>();
         weapon->Init(damage, speed, 1, owner, 0, 1);
         weapon->ApplyCombatProfile(profile);
-        if (owner) owner->ListWeapons.emplace_back(*weapon);
+        if (owner) owner->AddWeapon(*weapon);
         return *weapon;
     }
     // A battle by hand: the weapon's side against enemies standing at x = 1, 2, 3 ...
