@@ -146,7 +146,7 @@ void BuildWeapon(engine::Node& root, const WeaponTemplate& entry) {
     // A fixed world size, so that every level's picture shows at the same size.
     sprite.SetSize(size);
     sprite.SetPivot({0.35f, 0.5f});
-    weapon.spriteRenderer = engine::Ref<engine::Component>(sprite);
+    weapon.spriteRenderer = engine::Ref<engine::SpriteRenderer>(sprite);
     if (entry.shoots) {
         engine::Node& muzzle = pivot.AddChild("FirePoint");
         muzzle.SetLocalPosition({size.x * 0.65f, size.y * 0.2f, 0});

@@ -17,6 +17,9 @@
 #include "engine/scene/node.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
+#include "progression/talents/talents_stat.h"
+#include "progression/talents/talents_stat_config.h"
+#include "progression/talents/talents_stat_wrapper.h"
 
 namespace marlow {
 
@@ -82,9 +85,13 @@ void Weapon::SetVisual(int index) {
     if (VisualWeapon.empty()) return;
     const int at = std::clamp(index - 1, 0, static_cast<int>(VisualWeapon.size()) - 1);
     currentVisual_ = VisualWeapon[static_cast<size_t>(at)];
-    if (spriteRenderer)
-        spriteRenderer->SetSprite(
-            engine::render::PictureStore::Main().Get(currentVisual_, {VisualDesignSize, VisualDesignSize}));
+    if (!spriteRenderer) return;
+    // Each level's picture is rasterised at the size the template gave the first one.
+    engine::render::PictureStore& pictures = engine::render::PictureStore::Main();
+    const engine::render::Region& shown = spriteRenderer->Sprite();
+    const glm::vec2 designSize = shown && pictures.Scale() > 0 ? shown.PixelSize / pictures.Scale()
+                                                               : glm::vec2(VisualDesignSize, VisualDesignSize);
+    spriteRenderer->SetSprite(pictures.Get(currentVisual_, designSize));
 }
 
 void Weapon::InitAsEquipmentProxy(UnitBase* newOwner, const std::string& weaponInventoryId,
@@ -302,14 +309,26 @@ void Weapon::OnDespawn() {
 
 // ---- owner damage scaling
 
-float WeaponOwnerDamageScaling::GetWeaponScalePowerFromTalentConfig(const std::string& /*talentTreeId*/) {
-    // TODO(progression): the tree id (else the player's talent tree, else "Default") names a TalentsStatConfig
-    // whose WeaponScalePower (when > 0) is the power.
-    return FallbackWeaponScalePower;
+namespace {
+// The given tree, else the player's own, else "Default".
+std::string ResolveTalentTreeId(const std::string& talentTreeId) {
+    if (!talentTreeId.empty()) return talentTreeId;
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+        if (const std::string& own = game->PlayerModel()->StatTalents.talentTreeId; !own.empty()) return own;
+    return "Default";
+}
+} // namespace
+
+float WeaponOwnerDamageScaling::GetWeaponScalePowerFromTalentConfig(const std::string& talentTreeId) {
+    const TalentsStatConfig* config = TalentsStatWrapper::Instance().GetConfig(ResolveTalentTreeId(talentTreeId));
+    return config && config->WeaponScalePower > 0 ? config->WeaponScalePower : FallbackWeaponScalePower;
 }
 
-float WeaponOwnerDamageScaling::GetPlayerBaseDamageFromTalentConfig(const std::string& /*talentTreeId*/) {
-    // TODO(progression): the tree's primary-column stat increases at level 0 give the Damage entry when > 0.
+float WeaponOwnerDamageScaling::GetPlayerBaseDamageFromTalentConfig(const std::string& talentTreeId) {
+    const auto* increases = TalentsStatWrapper::Instance().GetStatIncreases(ResolveTalentTreeId(talentTreeId), 0);
+    if (increases)
+        if (auto found = increases->find(StatType::Damage); found != increases->end() && found->second > 0)
+            return found->second;
     return FallbackPlayerBaseDamage;
 }
 

@@ -128,6 +128,12 @@ TEST_F(Weapons, ConfiguredAttackFollowsTheOwnersDamageAndProfilesGiveCritsAndSki
     EXPECT_EQ(weapon->CombatSkill, marlow::WeaponSkillConfigRegistry::GetSkill("Smash"));
     weapon->ApplyCombatProfile("NoSuchWeapon");
     EXPECT_EQ(weapon->CombatSkill->DisplayName, "Base");
+
+    weapon->VisualWeapon = {"a.svg", "b.svg", "c.svg"};
+    for (auto [level, picture] : {std::pair{0, "a.svg"}, {1, "a.svg"}, {2, "b.svg"}, {9, "c.svg"}}) {
+        weapon->SetVisual(level);
+        EXPECT_EQ(weapon->CurrentVisual(), picture) << level;
+    }
 }
 
 TEST_F(Weapons, AShotgunHitsItsTargetAndBothNeighbours) {
