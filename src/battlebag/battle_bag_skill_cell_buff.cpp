@@ -1,5 +1,9 @@
 #include "battlebag/battle_bag_skill_cell_buff.h"
 
+#include "combat/battle/group_unit.h"
+#include "combat/units/unit_loader_so.h"
+#include "combat/weapons/weapon.h"
+
 #include <algorithm>
 
 #include "battlebag/bag_rounding.h"
@@ -21,8 +25,8 @@ SkillCellBuffType BattleBagSkillCellBuff::FromPowerUpType(PowerUpType type) {
 
 bool BattleBagSkillCellBuff::IsBagWeapon(const BattleBagItemData* entry) {
     if (!entry || entry->itemId.empty()) return false;
-    // TODO(combat): true when the unit registry exists and the unit it gives for entry->itemId is a weapon.
-    return false;
+    UnitBase* unit = nullptr;
+    return UnitLoaderSO::Instance().TryGetUnit(entry->itemId, unit) && dynamic_cast<Weapon*>(unit);
 }
 
 std::vector<BagCell> BattleBagSkillCellBuff::GetFootprintCellsAt(const BattleBagItemData* item, BagCell anchor,
@@ -77,10 +81,10 @@ float BattleBagSkillCellBuff::GetEffectiveAttack(const BattleBagGrid* grid, cons
                                                  const BagOwner* owner) {
     if (!entry || !entry->Config()) return 0;
     const float bagAttack = GetBagAttackWithSkillCell(grid, entry);
-    // TODO(combat): scale by the owner's damage: unchanged when the configured or bag attack is 0 or less, else the
-    // owner-scaled configured attack / the configured attack x the bag attack.
-    (void)owner;
-    return bagAttack;
+    // What the bag shows equals what the weapon gets: the owner's leader scales it (the fallback damage without one).
+    auto* squad = dynamic_cast<const GroupUnit*>(owner);
+    return WeaponOwnerDamageScaling::ScaleBagAttack(bagAttack, entry->Config()->attack,
+                                                    squad ? squad->Leader() : nullptr);
 }
 
 float BattleBagSkillCellBuff::GetPreviewAttack(const BattleBagGrid* grid, const BattleBagItemData* item, BagCell anchor,
