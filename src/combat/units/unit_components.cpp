@@ -1,5 +1,7 @@
 #include "combat/units/unit_components.h"
 
+#include "combat/projectiles/projectile.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include <limits>
@@ -165,9 +167,9 @@ engine::Node* Unit_ShootBase::SpawnProjectile(glm::vec3 position, const float* c
     engine::Node* projectile = Spawn(_bulletShoot, position, GetRotationFromDirection(DirFirePoint));
     if (!projectile) return nullptr;
     SpawnMuzzleFlashEffect(MuzzleFlashSeconds);
-    [[maybe_unused]] const float speed = MaxStatOf(Unit.Get(), StatType::SpeedBullet, 0);
-    [[maybe_unused]] const float damage = customDamage ? *customDamage : MaxStatOf(Unit.Get(), StatType::Damage, 0);
-    // TODO(combat): projectile->Get<Projectile>()->SetData(damage, speed, Unit->target).
+    const float speed = MaxStatOf(Unit.Get(), StatType::SpeedBullet, 0);
+    const float damage = customDamage ? *customDamage : MaxStatOf(Unit.Get(), StatType::Damage, 0);
+    if (auto* shot = projectile->Get<Projectile>()) shot->SetData(damage, speed, Unit->target.Get());
     return projectile;
 }
 
