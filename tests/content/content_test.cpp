@@ -19,6 +19,7 @@
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/weapon_inventory_config.h"
 #include "campaign/sizes/building_layout_catalog.h"
+#include "combat/anim/weapon_attack_animation_config.h"
 #include "combat/units/agent_config.h"
 #include "combat/units/unit_loader_so.h"
 #include "combat/skills/weapon_skill_config_registry.h"
@@ -89,6 +90,17 @@ std::vector<std::string> ReadProblems(const std::string& file,
         problems.push_back(file + ": " + member + ": not a member of the record");
     if (validate) validate(record, problems);
     return problems;
+}
+
+// An attack animation asset of its kind, with every member known.
+std::function<std::vector<std::string>(const std::string&)> WeaponAnimationProblems(
+    marlow::WeaponAttackAnimationType kind) {
+    return [kind](const std::string& file) {
+        return ReadProblems<marlow::WeaponActionAnimationSO>(
+            file, [kind, file](const marlow::WeaponActionAnimationSO& asset, std::vector<std::string>& problems) {
+                if (asset.AnimationType() != kind) problems.push_back(file + ": the wrong animation kind");
+            });
+    };
 }
 
 // The weapon inventory ids that the bag, the campaign and the shop name: each has a combat profile.
@@ -692,6 +704,13 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
                  });
          }},
         {"Configs/WeaponSkillConfig.json", WeaponSkillProblems},
+        {"Configs/WeaponActionAnimation/Shoot.json", WeaponAnimationProblems(marlow::WeaponAttackAnimationType::Shoot)},
+        {"Configs/WeaponActionAnimation/MeleeThrust.json",
+         WeaponAnimationProblems(marlow::WeaponAttackAnimationType::MeleeThrust)},
+        {"Configs/WeaponActionAnimation/MeleeOverheadSwing.json",
+         WeaponAnimationProblems(marlow::WeaponAttackAnimationType::MeleeOverheadSwing)},
+        {"Configs/WeaponActionAnimation/MeleeOverheadSwingExtended.json",
+         WeaponAnimationProblems(marlow::WeaponAttackAnimationType::MeleeOverheadSwingExtended)},
         {"Localization/LocalizationSettings.json",
          [](const std::string& file) { return ReadProblems<marlow::LocalizationSettingsSO>(file); }},
         // The units' ids, pictures and figures are checked by the shipped-units test.
