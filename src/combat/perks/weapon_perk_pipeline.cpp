@@ -7,6 +7,7 @@
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
 #include "combat/effects/status_effect_controller.h"
+#include "combat/log/player_stat_talent_log.h"
 #include "combat/perks/weapon_combat_math.h"
 #include "combat/perks/weapon_perk_codes.h"
 #include "combat/perks/weapon_target_helper.h"
@@ -20,6 +21,14 @@
 namespace marlow {
 
 namespace {
+// At most two decimals, without trailing zeros: 12.5, 3, 0.33.
+std::string UpToTwoDecimals(float value) {
+    std::string text = fmt::format("{:.2f}", value);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 
 namespace Code = WeaponPerkCode;
 
@@ -561,8 +570,10 @@ float WeaponPerkPipeline::ApplyTargetDamageModifiers(UnitBase* source, UnitBase*
         if (execute > 0 && TargetHasActiveBleed(target)) result *= execute;
     }
     result *= GetStunPunishMultiplier(target);
-    // TODO(combat): with a weapon source and |result - damage| > 0.001,
-    // PlayerStatTalentLog::LogRoguelikeBuffStatApplication(weapon, "target_damage_modifiers", target, text).
+    if (auto* weapon = dynamic_cast<Weapon*>(source); weapon && std::abs(result - damage) > 0.001f)
+        PlayerStatTalentLog::LogRoguelikeBuffStatApplication(weapon, "target_damage_modifiers", target,
+                                                             "damage " + UpToTwoDecimals(damage) + "->" + UpToTwoDecimals(result) +
+                                                                 (isCrit ? " (crit, bleed/stun modifiers)" : ""));
     return result;
 }
 

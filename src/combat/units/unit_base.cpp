@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "combat/effects/status_effect_controller.h"
+#include "combat/log/player_stat_talent_log.h"
 #include "combat/perks/weapon_combat_math.h"
 #include "engine/render/drawable.h"
 #include "engine/scene/node.h"
@@ -122,9 +123,8 @@ void UnitBase::AddModifier(StatType statType, float modifier) {
         if (health) health->SetCurrentValue(health->CurrentValue() + health->GetMaxValue() * modifier);
     }
     if (Stat* stat = GetStat(statType)) stat->AddModifier(modifier);
-    if (!combat::Approximately(modifier, 0)) {
-        // TODO(combat): PlayerStatTalentLog snapshot with the reason "StatChanged", the stat type and the modifier.
-    }
+    if (!combat::Approximately(modifier, 0))
+        PlayerStatTalentLog::LogPlayerStatsSnapshot(this, "StatChanged", statType, modifier);
     if (statType == StatType::DamagePercentBelow30HPPercent) Stats->RefreshDamageBelow30HPBuff();
     if (statType == StatType::HealthPercent && rememberedMaxHealth > 0 && health)
         health->SetCurrentValue(health->GetMaxValue() - rememberedMaxHealth + health->CurrentValue());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "campaign/model/weapon_pool_system.h"
+#include "combat/log/player_stat_talent_log.h"
 #include "combat/perks/weapon_combat_math.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/skills/weapon_skill_config_registry.h"
@@ -146,10 +147,7 @@ void Weapon::StopIdleHover() {
 // ---- modifiers
 
 void Weapon::LogChange(const std::string& reason, StatType statType, float signedAmount) {
-    // TODO(combat): PlayerStatTalentLog::LogWeaponInventoryChange(this, reason, statType, signedAmount).
-    (void)reason;
-    (void)statType;
-    (void)signedAmount;
+    PlayerStatTalentLog::LogWeaponInventoryChange(this, reason, statType, signedAmount);
 }
 
 void Weapon::AddModifier(StatType statType, float modifier) {
