@@ -9,6 +9,7 @@
 #include "combat/units/agent.h"
 #include "combat/units/agent_config.h"
 #include "combat/units/unit_manager.h"
+#include "combat/weapons/weapon.h"
 #include "engine/core/log.h"
 #include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
@@ -31,6 +32,10 @@ constexpr float SquadGap = 0.5f; // from the room's middle to each squad
 // The squads: the hero against an apartment room's three kinds.
 constexpr const char* HeroId = "Agent_Guard";
 constexpr const char* RoomEnemies[] = {"Enemy_Apartment_Rat", "Enemy_Apartment_Blob", "Enemy_Apartment_Roach"};
+// The hero's bag weapons in the room, with their levels: each hovers round the hero and takes its own turns.
+// TODO(run): the run controller spawns the bag's weapons onto the hero (PlayerInstance.TrySpawnWeaponOnAgent).
+constexpr std::pair<const char*, int> BagWeapons[] = {{"Handgun", 1}, {"Knife", 2}, {"Bat", 5}, {"SMG", 3}};
+constexpr float BagWeaponDamage = 6;
 constexpr int OverPanelSortOrder = 25; // over the panel (15), under the popups' toasts
 
 std::string Text(std::string_view key) { return LocalizationManager::Instance().Get(key); }
@@ -87,6 +92,7 @@ public:
         ClearSquads();
         if (result) result->SetText("");
         GroupUnit& heroes = Squad("Heroes", -SquadGap, {HeroId});
+        if (auto* hero = dynamic_cast<Agent*>(heroes.Leader())) Arm(*hero);
         GroupUnit& enemies =
             Squad("Enemies", SquadGap, std::vector<const char*>(std::begin(RoomEnemies), std::end(RoomEnemies)));
         manager->StartBattle(
@@ -122,6 +128,15 @@ private:
             }
         squads_.push_back(engine::Ref<GroupUnit>(squad));
         return squad;
+    }
+    static void Arm(Agent& hero) {
+        for (auto [id, level] : BagWeapons)
+            if (auto* weapon = UnitManager::SpawnAgent<Weapon>(id, hero.GetNode().WorldPosition())) {
+                weapon->Init(BagWeaponDamage, 1, level, &hero, 0, 1);
+                weapon->ApplyCombatProfile(id);
+                weapon->SetVisual(level);
+                hero.AddWeapon(*weapon);
+            }
     }
     // A hero spawns with the profile's stats; a profile that has none yet would send it in with no health.
     static void StandInForMissingProfileStats(Agent& agent) {

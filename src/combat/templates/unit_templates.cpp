@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/anim/weapon_attack_effects.h"
 #include "combat/units/action_move_melee.h"
 #include "combat/units/action_shoot.h"
 #include "combat/units/player.h"
@@ -29,6 +30,8 @@ constexpr int WeaponLevels = 6;
 // Wind-up from the start of a strike to the hit, matching the "strike" key of the rigs' attack animations.
 constexpr float MeleeStrikeDelay = 0.24f;
 constexpr float ShotDelay = 0.1f;
+// A weapon's pause between reaching its spot and the hit.
+constexpr float WeaponStrikeDelay = 0.05f;
 
 constexpr EnemyTemplate Enemies[] = {
     {"Enemy_Apartment_Rat", "rigs/enemies/apartment_rat.json", 0.36f, EnemyAttack::Melee},
@@ -131,6 +134,15 @@ void BuildEnemy(engine::Node& root, const EnemyTemplate& entry) {
         AddMelee(root);
 }
 
+// The attack animation asset of a weapon: guns shoot, the bat swings overhead, the machete swings with an extra
+// drop, blades thrust.
+const char* AttackAnimationOf(const WeaponTemplate& entry) {
+    if (entry.shoots) return "Shoot";
+    if (std::string_view(entry.id) == "Bat") return "MeleeOverheadSwing";
+    if (std::string_view(entry.id) == "Machete") return "MeleeOverheadSwingExtended";
+    return "MeleeThrust";
+}
+
 void BuildWeapon(engine::Node& root, const WeaponTemplate& entry) {
     root.SetName(std::string(entry.id));
     auto& weapon = root.Add<Weapon>();
@@ -147,12 +159,14 @@ void BuildWeapon(engine::Node& root, const WeaponTemplate& entry) {
     sprite.SetSize(size);
     sprite.SetPivot({0.35f, 0.5f});
     weapon.spriteRenderer = engine::Ref<engine::SpriteRenderer>(sprite);
+    engine::Node* muzzle = nullptr;
     if (entry.shoots) {
-        engine::Node& muzzle = pivot.AddChild("FirePoint");
-        muzzle.SetLocalPosition({size.x * 0.65f, size.y * 0.2f, 0});
+        muzzle = &pivot.AddChild("FirePoint");
+        muzzle->SetLocalPosition({size.x * 0.65f, size.y * 0.2f, 0});
     }
-    // TODO(combat): the weapon's turn action (Action_Weapon with its attack animation asset), its trail for
-    // overhead swings and its attack effect; until then a weapon attacks through the battle without animation.
+    WeaponAttackEffects::AddWeaponAttack(root, AttackAnimationOf(entry), muzzle, WeaponStrikeDelay);
+    // The swing trail follows the far end of the picture.
+    if (engine::Node* tip = pivot.Find("OverheadSwingTrail/Tip")) tip->SetLocalPosition({size.x * 0.6f, 0, 0});
 }
 
 } // namespace
