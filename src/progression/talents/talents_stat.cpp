@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/log/player_stat_talent_log.h"
 #include "combat/stats/stat.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -57,10 +58,20 @@ bool TalentsStat::TryUpgrade(TalentColumn column, int level, int milestoneGroup)
     if (!primary)
         if (EnergySystem* energy = EnergySystem::Instance()) energy->NotifyCapacityMayHaveChanged();
 
-    // TODO(combat): with PlayerStatTalentLog's player-stat and weapon-bag logging suppressed (and switched back on
-    // afterwards, also on failure), push the buffs into a running game and re-sync the main player's weapons.
-    ApplyBuffDeltaToMainAgent(column, level, milestoneGroup);
-    SyncMainPlayerBagWeapons();
+    {
+        // The many modifier changes of pushing the buffs into a running game and re-syncing the main player's
+        // weapons write no stat lines; the flags come back off however this ends.
+        struct LoggingBack {
+            ~LoggingBack() {
+                PlayerStatTalentLog::SuppressPlayerStatLogging = false;
+                PlayerStatTalentLog::SuppressWeaponBagLogging = false;
+            }
+        } loggingBack;
+        PlayerStatTalentLog::SuppressPlayerStatLogging = true;
+        PlayerStatTalentLog::SuppressWeaponBagLogging = true;
+        ApplyBuffDeltaToMainAgent(column, level, milestoneGroup);
+        SyncMainPlayerBagWeapons();
+    }
     // TODO(combat): PlayerStatTalentLog::LogTalentUpgrade(talentTreeId, column, level).
 
     if (FirebaseManager::Instance())
