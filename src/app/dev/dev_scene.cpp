@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "campaign/matching/matching_player_module.h"
+#include "campaign/model/campaign_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
@@ -23,6 +25,7 @@
 #include "items/view/popup_buy_energy.h"
 #include "platform/data_folder.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
+#include "progression/profile/user_profile_module.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/kit/kit.h"
@@ -111,13 +114,19 @@ void ToggleTimeScale() {
     MWModuleBridge::ShowMessage(Text(clock.TimeScale() == 0 ? "dev_time_stopped" : "dev_time_runs"));
 }
 
+// The search as the play button opens it, for the current chapter.
+void ShowMatching() { MatchingPlayerModule::RequestBattleForZone(CampaignSystem::Instance().GetCurrentChapterId()); }
+
+void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
+
 constexpr DevEntry Entries[] = {
     {"dev_earn_coins", kit::Green, EarnCoins},   {"dev_rewards", kit::Yellow, ShowRewards},
     {"dev_toast", kit::Blue, ShowToast},         {"dev_yes_no", kit::Blue, ShowYesNo},
     {"dev_use_energy", kit::Purple, UseEnergy},  {"dev_buy_energy", kit::Purple, ShowBuyEnergy},
     {"dev_settings", kit::Blue, ShowSettings},   {"dev_update", kit::Red, ToggleRequiredUpdate},
     {"dev_monday", kit::Yellow, JumpPastMonday}, {"dev_time_scale", kit::Grey, ToggleTimeScale},
-    {"dev_battle", kit::Red, OpenDevBattle},
+    {"dev_battle", kit::Red, OpenDevBattle},     {"dev_matching", kit::Yellow, ShowMatching},
+    {"dev_profile", kit::Blue, ShowProfile},
 };
 
 // ---- the panel

@@ -17,6 +17,7 @@
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
+#include "progression/profile/user_profile_module.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
@@ -71,7 +72,7 @@ void GameManager::LoadGame() {
     savingSystem_->RestoreState(savingSystem_->LoadFile());
     // A save that could not be read was kept aside: the game goes on from the fresh modules, as a new player.
     if (savingSystem_->SetAsideFile()) isFirstLaunch = true;
-    // TODO(progression): UserProfileModule::EnsureInitialized(isFirstLaunch).
+    UserProfileModule::EnsureInitialized(isFirstLaunch);
     playerModel_->EnsureCampaignInitialized(isFirstLaunch);
     playerModel_->LoadData();
     // TODO(progression): MissionManager::InitAfterLoad().

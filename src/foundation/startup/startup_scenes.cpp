@@ -1,5 +1,6 @@
 #include "foundation/startup/startup_scenes.h"
 
+#include "campaign/matching/view/popup_matching_player.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -15,6 +16,7 @@
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
 #include "items/view/item_views.h"
+#include "progression/profile/view/popup_edit_user_profile.h"
 #include "publisher_sdk/ads/internal/ks_ads_controller.h"
 #include "publisher_sdk/core/ks_load_hooks.h"
 #include "publisher_sdk/core/ks_sdk.h"
@@ -101,6 +103,8 @@ void RegisterStartupScenes() {
     });
     RegisterSharedPopups();
     RegisterItemViews();
+    RegisterMatchingViews();
+    RegisterUserProfileViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }

@@ -1,0 +1,96 @@
+// The search popup's template: a red curtain over the top half, a blue one over the bottom half, the decoy row
+// and the status on the red side, the player's card on the blue side, the versus mark where they meet.
+#include <string>
+
+#include "campaign/matching/view/item_player_info_ui.h"
+#include "campaign/matching/view/popup_matching_player.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/kit/kit.h"
+
+namespace marlow {
+
+namespace {
+
+using engine::Node;
+using engine::ui::Image;
+using engine::ui::Label;
+using engine::ui::RectTransform;
+
+// Each curtain is taller than half the screen so that they overlap behind the versus mark on any aspect.
+constexpr glm::vec2 CurtainSize{1240, 1100};
+constexpr glm::vec2 ViewportSize{1080, 520};
+
+RectTransform& Curtain(Node& root, std::string_view name, std::string_view picture, bool top) {
+    Node& curtain = root.AddChild(std::string(name));
+    auto& rect = RectTransform::Of(curtain);
+    (top ? kit::Top(0) : kit::Bottom(0)).Apply(rect, CurtainSize);
+    curtain.Add<Image>().Sprite = kit::Picture(picture, CurtainSize);
+    return rect;
+}
+
+Label& Unkeyed(Label& label) {
+    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
+    return label;
+}
+
+void BuildPopupMatchingPlayer(Node& root) {
+    RectTransform::Of(root).Stretch();
+    root.Add<engine::ui::CanvasGroup>();
+    auto& popup = root.Add<PopupMatchingPlayer>();
+    // Takes every tap while the search runs: nothing behind it may start something else.
+    auto& blocker = root.Add<Image>();
+    blocker.Color = kit::Rgb(0x1b1733, 0.0f);
+
+    popup.redTop = engine::Ref<RectTransform>(&Curtain(root, "RedTop", "ui/matching/curtain_red.svg", true));
+    popup.blueBottom = engine::Ref<RectTransform>(&Curtain(root, "BlueBottom", "ui/matching/curtain_blue.svg", false));
+
+    Node& view = root.AddChild("View");
+    RectTransform::Of(view).Stretch();
+    popup.viewCanvasGroup = engine::Ref<engine::ui::CanvasGroup>(&view.Add<engine::ui::CanvasGroup>());
+
+    Node& viewport = view.AddChild("CarouselViewport");
+    kit::Top(200).Apply(RectTransform::Of(viewport), ViewportSize);
+    popup.carouselViewport = engine::Ref<RectTransform>(&RectTransform::Of(viewport));
+    Node& row = viewport.AddChild("CarouselContent");
+    kit::Centre().Apply(RectTransform::Of(row), {0, 0});
+    popup.carouselContent = engine::Ref<Node>(&row);
+    Node& opponent = root.GetWorld().Instantiate(ItemPlayerInfoUI::Build, &row, "ItemPlayerInfoUI");
+    popup.opponentItemTemplate = engine::Ref<ItemPlayerInfoUI>(opponent.Get<ItemPlayerInfoUI>());
+
+    auto& status = Unkeyed(kit::Label(view, "", {.at = kit::Top(760), .width = 900, .size = 48, .heavy = true}));
+    status.GetNode().SetName("Status");
+    popup.statusText = engine::Ref<Label>(&status);
+
+    Node& player = root.GetWorld().Instantiate(ItemPlayerInfoUI::Build, &view, "PlayerInfo");
+    kit::Bottom(220).Apply(RectTransform::Of(player), RectTransform::Of(player).SizeDelta());
+    popup.playerInfoUi = engine::Ref<ItemPlayerInfoUI>(player.Get<ItemPlayerInfoUI>());
+
+    // The versus mark sits where the curtains meet, over the content.
+    Node& vs = root.AddChild("VsText");
+    kit::Centre(0, 20).Apply(RectTransform::Of(vs), {300, 300});
+    vs.Add<Image>().Sprite = kit::Picture("ui/matching/versus.svg", {300, 300});
+    popup.vsText = engine::Ref<Node>(&vs);
+
+    auto& goBattle = Unkeyed(
+        kit::Label(root, "", {.at = kit::Centre(0, -200), .width = 700, .size = 80, .heavy = true, .shrink = false}));
+    goBattle.GetNode().SetName("GoBattle");
+    goBattle.Style.Color = kit::Rgb(0xffc533);
+    popup.countdownText = engine::Ref<Label>(&goBattle);
+    goBattle.GetNode().SetActive(false);
+}
+
+} // namespace
+
+void RegisterMatchingViews() {
+    const std::string path = std::string(BaseManagerHUD::TemplateFolder) + PopupMatchingPlayer::HudName;
+    if (engine::World::HasTemplate(path)) return;
+    engine::World::RegisterTemplate(path, BuildPopupMatchingPlayer);
+}
+
+} // namespace marlow
