@@ -25,6 +25,9 @@ using engine::ui::RectTransform;
 // Each curtain is taller than half the screen so that they overlap behind the versus mark on any aspect.
 constexpr glm::vec2 CurtainSize{1240, 1100};
 constexpr glm::vec2 ViewportSize{1080, 520};
+constexpr float VsSize = 250;
+// Grown three times at the commit, "Go Battle" still fits across the screen.
+constexpr float GoBattleTextSize = 60;
 
 RectTransform& Curtain(Node& root, std::string_view name, std::string_view picture, bool top) {
     Node& curtain = root.AddChild(std::string(name));
@@ -63,7 +66,7 @@ void BuildPopupMatchingPlayer(Node& root) {
     Node& opponent = root.GetWorld().Instantiate(ItemPlayerInfoUI::Build, &row, "ItemPlayerInfoUI");
     popup.opponentItemTemplate = engine::Ref<ItemPlayerInfoUI>(opponent.Get<ItemPlayerInfoUI>());
 
-    auto& status = Unkeyed(kit::Label(view, "", {.at = kit::Top(760), .width = 900, .size = 48, .heavy = true}));
+    auto& status = Unkeyed(kit::Label(view, "", {.at = kit::Top(726), .width = 900, .size = 46, .heavy = true}));
     status.GetNode().SetName("Status");
     popup.statusText = engine::Ref<Label>(&status);
 
@@ -73,12 +76,13 @@ void BuildPopupMatchingPlayer(Node& root) {
 
     // The versus mark sits where the curtains meet, over the content.
     Node& vs = root.AddChild("VsText");
-    kit::Centre(0, 20).Apply(RectTransform::Of(vs), {300, 300});
-    vs.Add<Image>().Sprite = kit::Picture("ui/matching/versus.svg", {300, 300});
+    kit::Centre(0, -16).Apply(RectTransform::Of(vs), {VsSize, VsSize});
+    vs.Add<Image>().Sprite = kit::Picture("ui/matching/versus.svg", {VsSize, VsSize});
     popup.vsText = engine::Ref<Node>(&vs);
 
-    auto& goBattle = Unkeyed(
-        kit::Label(root, "", {.at = kit::Centre(0, -200), .width = 700, .size = 80, .heavy = true, .shrink = false}));
+    auto& goBattle = Unkeyed(kit::Label(
+        root, "",
+        {.at = kit::Centre(0, -200), .width = 440, .size = GoBattleTextSize, .heavy = true, .shrink = false}));
     goBattle.GetNode().SetName("GoBattle");
     goBattle.Style.Color = kit::Rgb(0xffc533);
     popup.countdownText = engine::Ref<Label>(&goBattle);

@@ -136,21 +136,26 @@ engine::Routine PopupMatchingPlayer::PlayOpenIntroRoutine(std::shared_ptr<const 
     KillEffectTweens(false);
     const float curtain = config->IntroCurtainDuration();
     tw::SequenceTween sequence = tw::Sequence();
-    if (redTop) sequence.Join(tw::MoveAnchored(*redTop, _redTopRestPos, curtain).SetEase(engine::tween::Ease::OutCubic));
+    if (redTop)
+        sequence.Join(tw::MoveAnchored(*redTop, _redTopRestPos, curtain).SetEase(engine::tween::Ease::OutCubic));
     if (blueBottom)
-        sequence.Join(tw::MoveAnchored(*blueBottom, _blueBottomRestPos, curtain).SetEase(engine::tween::Ease::OutCubic));
+        sequence.Join(
+            tw::MoveAnchored(*blueBottom, _blueBottomRestPos, curtain).SetEase(engine::tween::Ease::OutCubic));
     if (vsText) {
         engine::Node* mark = vsText.Get();
         sequence.InsertCallback(curtain * config->IntroVsTextCurtainProgress(), [mark] { mark->SetActive(true); });
-        sequence.Insert(curtain * config->IntroVsTextCurtainProgress(),
-                        tw::Scale(*mark, 1.0f, config->IntroVsTextScaleDuration()).SetEase(engine::tween::Ease::OutBack));
+        sequence.Insert(
+            curtain * config->IntroVsTextCurtainProgress(),
+            tw::Scale(*mark, 1.0f, config->IntroVsTextScaleDuration()).SetEase(engine::tween::Ease::OutBack));
     }
     sequence.SetTarget(this).SetLink(*this).RealTime();
     co_await tw::Tween(sequence);
     if (!viewCanvasGroup) co_return;
     viewCanvasGroup->GetNode().SetActive(true);
     viewCanvasGroup->SetAlpha(0);
-    co_await tw::Fade(*viewCanvasGroup, 1, config->IntroViewFadeDuration()).SetEase(engine::tween::Ease::OutQuad).RealTime();
+    co_await tw::Fade(*viewCanvasGroup, 1, config->IntroViewFadeDuration())
+        .SetEase(engine::tween::Ease::OutQuad)
+        .RealTime();
 }
 
 engine::Routine PopupMatchingPlayer::SearchOpponentsRoutine(std::shared_ptr<const MatchingPlayerConfig> config) {

@@ -28,7 +28,7 @@ using engine::ui::Image;
 using engine::ui::Label;
 using engine::ui::RectTransform;
 
-constexpr glm::vec2 DialogSize{920, 1360};
+constexpr glm::vec2 DialogSize{920, 1480};
 constexpr float PreviewSize = 240;
 constexpr float CellSize = 160;
 constexpr float CellGap = 28;
