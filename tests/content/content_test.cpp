@@ -4,6 +4,8 @@
 // checked by a test of its own below).
 #include <gtest/gtest.h>
 
+#include "campaign/matching/matching_player_config.h"
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -159,6 +161,15 @@ void ValidateSpriteStore(const marlow::SpriteStoreConfig& store, std::vector<std
     checkTable("ItemIcons", store.ItemIcons);
     checkTable("InlineSprites", store.InlineSprites);
     checkTable("equipmentTypeIcons", store.equipmentTypeIcons);
+    checkTable("chapterTowerIcons", store.chapterTowerIcons);
+    // Every chapter of the campaign has its tower.
+    if (auto campaign = platform::ResourceStore::Main().ReadText("Configs/CampaignConfig.json"); campaign) {
+        marlow::CampaignConfig config;
+        if (engine::json::Populate(config, *campaign))
+            for (const auto& [id, chapter] : config.Chapters)
+                if (!store.chapterTowerIcons || !store.chapterTowerIcons->contains(id))
+                    problems.push_back("SpriteStoreConfig: no tower for " + id);
+    }
     if (store.RarityInfo)
         for (const auto& [rarity, info] : *store.RarityInfo)
             for (const std::string* picture :
@@ -448,6 +459,25 @@ void ValidateTalentTrees(const marlow::TalentsStatConfigs& trees, std::vector<st
         if (!std::is_sorted(levels.begin(), levels.end()))
             problems.push_back("StatTalentsConfigs: group " + std::to_string(group) + " secondary not ascending");
     }
+}
+
+// The search has names to pretend to find, a dozen avatars to choose from, and its texts.
+void ValidateMatching(const marlow::MatchingPlayerConfig& config, std::vector<std::string>& problems) {
+    if (!config.HasOpponentNames()) problems.push_back("MatchingPlayerConfig: no opponent names");
+    if (config.OpponentAvatars().size() < 12) problems.push_back("MatchingPlayerConfig: fewer than twelve avatars");
+    const std::set<std::string> distinct(config.OpponentAvatars().begin(), config.OpponentAvatars().end());
+    if (distinct.size() != config.OpponentAvatars().size())
+        problems.push_back("MatchingPlayerConfig: a repeated avatar");
+    for (const std::string& avatar : config.OpponentAvatars())
+        if (!platform::ResourceStore::Main().Exists(avatar))
+            problems.push_back("MatchingPlayerConfig: no picture " + avatar);
+    if (config.InitialAvatarIndex() < 0 || config.InitialAvatarIndex() >= int(config.OpponentAvatars().size()))
+        problems.push_back("MatchingPlayerConfig: the initial avatar is not in the list");
+    if (config.SearchDelayMax() < config.SearchDelayMin())
+        problems.push_back("MatchingPlayerConfig: search bounds swapped");
+    for (const char* key : {"matching_searching", "matching_found", "matching_go_battle", "profile_title",
+                            "profile_save", "profile_cancel", "profile_name_invalid"})
+        if (!HasText(key)) problems.push_back(std::string("MatchingPlayerConfig: no text ") + key);
 }
 
 std::vector<std::string> AgentDefinitionProblems(const std::string& file) {
@@ -745,6 +775,8 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
                              problems.push_back("BattleBagDragFeel: unknown ease " + *name);
                  });
          }},
+        {"Configs/MatchingPlayerConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::MatchingPlayerConfig>(file, ValidateMatching); }},
         {"BattleBag/RunEndBagPresentation.json",
          [](const std::string& file) { return ReadProblems<marlow::RunEndBagPresentationSO>(file); }},
     };

@@ -191,6 +191,23 @@ TEST_F(MatchingShots, ALongFrameMovesTheDecoysByAtMostAThirtiethOfASecond) {
         EXPECT_GE(item->AnchoredX() + row.AnchoredPosition().x, carousel.RecycleLeftX());
 }
 
+TEST_F(MatchingShots, TheChapterTowers) {
+    engine::Node& screen = world.ActiveScene().CreateNode("Towers");
+    screen.Add<engine::ui::Canvas>();
+    screen.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    engine::Node& row = kit::Row(screen, {.at = kit::Centre(0, 0), .gap = 8});
+    for (const char* chapter :
+         {"Chapter_Apartment", "Chapter_Hospital", "Chapter_Office", "Chapter_PoliceStation", "Chapter_School"}) {
+        const std::string picture = SpriteStoreConfig::TryGetChapterTowerIcon(chapter);
+        ASSERT_FALSE(picture.empty()) << chapter;
+        engine::Node& tower = row.AddChild(chapter);
+        engine::ui::RectTransform::Of(tower).SetSizeDelta({204, 272});
+        tower.Add<engine::ui::Image>().Sprite = kit::Picture(picture, {204, 272});
+    }
+    Frames(3);
+    Shot("chapter_towers");
+}
+
 TEST_F(MatchingShots, TheProfileEditor) {
     UserProfileModule::OpenEditPopup({});
     auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupEditUserProfile>();
