@@ -75,7 +75,7 @@ void MatchingPlayerModule::RequestBattleFromMainMenu() {
     CampaignSystem& campaign = CampaignSystem::Instance();
     const CampaignLevel* level = campaign.GetCurrentLevel();
     if (!level || level->GetLegacyZoneId().empty()) {
-        engine::Log::Error("{} No current campaign level.", LogTag);
+        engine::Log::Error("[MatchingPlayerModule] No current campaign level.");
         return;
     }
     const std::string chapterId = campaign.GetCurrentChapterId();

@@ -31,7 +31,7 @@ RankingType PopupMatchingPlayer::GetPlayerRank() {
 }
 
 std::string PopupMatchingPlayer::SearchStatusText(int dots) {
-    return Loc::Get("matching_searching") + std::string(static_cast<size_t>(std::clamp(dots, 0, 3)), '.');
+    return Loc::Get(SearchStatusPrefix) + std::string(static_cast<size_t>(std::clamp(dots, 0, 3)), '.');
 }
 
 void PopupMatchingPlayer::Awake() {
@@ -80,6 +80,12 @@ void PopupMatchingPlayer::StopFlow() {
     }
     _flowRunning = false;
     _flowRoutine.Stop();
+}
+
+void PopupMatchingPlayer::ShowGoBattleText(const MatchingPlayerConfig& config) {
+    if (!countdownText) return;
+    countdownText->SetText(Loc::Get("matching_go_battle"));
+    countdownText->GetNode().SetLocalScale(glm::vec3(config.GoBattleScaleFrom()));
 }
 
 void PopupMatchingPlayer::SetStatus(const std::string& text) {
@@ -230,8 +236,7 @@ engine::Routine PopupMatchingPlayer::GoBattleTransitionRoutine(std::shared_ptr<c
     if (countdownText) {
         countdownText->GetNode().SetActive(true);
         tw::Kill(&countdownText->GetNode(), false);
-        countdownText->SetText(Loc::Get("matching_go_battle"));
-        countdownText->GetNode().SetLocalScale(glm::vec3(config->GoBattleScaleFrom()));
+        ShowGoBattleText(*config);
     }
     co_await engine::NextFrame{};
     _battleStartRequested = true;

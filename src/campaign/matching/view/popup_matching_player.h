@@ -32,6 +32,8 @@ struct MatchingPlayerConfig;
 class PopupMatchingPlayer : public BaseHUD {
 public:
     static constexpr const char* HudName = "PopupMatchingPlayer";
+    // The text key of the status that the dots follow.
+    static constexpr const char* SearchStatusPrefix = "matching_searching";
     static constexpr float SearchStatusDotInterval = 0.45f; // seconds
     static constexpr float MaxFrameDelta = 1.0f / 30;
 
@@ -86,6 +88,7 @@ private:
     void RefreshLocalPlayerInfo();
     void OnEditProfileRequested();
     void SetStatus(const std::string& text);
+    void ShowGoBattleText(const MatchingPlayerConfig& config);
 
     std::unique_ptr<MatchingOpponentCarousel> _carousel;
     engine::RoutineHandle _flowRoutine;
