@@ -21,10 +21,13 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/text_input.h"
 #include "engine/ui/ui_system.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "platform/resource_store.h"
 #include "platform/window.h"
+#include "progression/profile/user_profile.h"
 #include "progression/profile/user_profile_module.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "ui/hud/base_manager_hud.h"
@@ -189,6 +192,42 @@ TEST_F(MatchingShots, ALongFrameMovesTheDecoysByAtMostAThirtiethOfASecond) {
         carousel.Tick(1400, 1.0f / 60);
     for (const auto& item : carousel.Items())
         EXPECT_GE(item->AnchoredX() + row.AnchoredPosition().x, carousel.RecycleLeftX());
+}
+
+TEST_F(MatchingShots, SavingTakesTheNameFirstAndTheAvatarOnlyWithIt) {
+    world.ActiveScene().CreateNode("GameManager").Add<GameManager>();
+    Frames(2);
+    UserProfile* profile = UserProfileModule::GetProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->userName = "   ";
+    profile->idAvatar = 2;
+    int saved = 0;
+    UserProfileModule::OpenEditPopup([&saved] { ++saved; });
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupEditUserProfile>();
+    ASSERT_NE(popup, nullptr);
+    Frames(2);
+    // A blank stored name shows as "Player".
+    EXPECT_EQ(popup->nameInput->Text(), "Player");
+    popup->OnAvatarSelected(9);
+    popup->nameInput->SetText("no way");
+    popup->OnSaveClicked();
+    EXPECT_EQ(profile->userName, "   ");
+    EXPECT_EQ(profile->idAvatar, 2);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(popup->errorText->Text(), Loc::Get("profile_name_invalid"));
+    popup->nameInput->SetText("  Ace_7 ");
+    popup->OnSaveClicked();
+    EXPECT_EQ(profile->userName, "Ace_7");
+    EXPECT_EQ(profile->idAvatar, 9);
+    EXPECT_EQ(saved, 1);
+    Frames(30);
+    EXPECT_FALSE(popup->IsShowing());
+    // The search's card shows what was saved.
+    PopupMatchingPlayer* search = OpenSearch(5);
+    ASSERT_NE(search, nullptr);
+    Frames(2);
+    EXPECT_EQ(search->playerInfoUi->textName->Text(), "Ace_7");
+    EXPECT_TRUE(search->playerInfoUi->avatar->Enabled());
 }
 
 TEST_F(MatchingShots, TheChapterTowers) {
