@@ -1,0 +1,160 @@
+// The scene's one map: turns a generated building layout into rooms, gates, elevators, the building shell and the
+// decoration, answers grid and room look-ups, and tears it all down again. The run controller builds it at run
+// start (at once) or during the opponent search (spread over frames, hidden until the run shows it).
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "foundation/core/singleton.h"
+#include "layoutgen/model/room_def.h"
+#include "map/room_map_types.h"
+
+namespace engine {
+class Node;
+}
+
+namespace marlow {
+
+class RoomMap;
+class LevelMap;
+class CampaignRunContext;
+struct PoolGenEnemyConfig;
+struct BuildingLayoutRoomGameplayConfig;
+
+class MapManager : public Singleton<MapManager> {
+public:
+    // The most instances of one enemy unit kept warm in its pool.
+    static constexpr int MaxPrewarmPerEnemyType = 6;
+
+    // ---- scene references and holders
+    engine::Ref<engine::Node> mapHolder;
+    engine::Ref<engine::Node> BackGroundContainer;
+    // The backdrop instance's component; set by the backdrop load.
+    engine::Ref<LevelMap> LevelMapComponent;
+    engine::Ref<engine::Node> boundWallHolder, topFloorRoofHolder, emptyCellHolder, boundWallDecorHolder;
+
+    // ---- geometry and behaviour settings
+    // World size of one grid cell.
+    float cellWidth = 1;
+    float cellHeight = 2;
+    // World position of cell (0, 0).
+    glm::vec3 roomSpawnOffset{0, 0, 0};
+    glm::vec2 roomCellGap{0, 0};
+    // Ignore roomCellGap.
+    bool roomTightGridSpacing = true;
+    bool enableInterconnectedRoomMovement = true;
+    bool allowElevatorPassUnvisitedRooms = false;
+    float elevatorGatherWaitSeconds = 0.75f;
+    // Rooms show their graph depth.
+    bool canShowDepthRoom = false;
+    // Exit rooms get an exit door.
+    bool CanSetupExistDoor = false;
+    bool useExistDoorVerticalElevatorStylePrefab = false;
+
+    // ---- build
+    // Builds at once with no run context.
+    void SetUpMap(int _widthMap, int _heightMap);
+    // Builds at once: the whole build routine is advanced to its end inside the call.
+    void SetUpMap(int _widthMap, int _heightMap, std::shared_ptr<CampaignRunContext> zoneContext);
+    // The build as a frame-stepped routine; with roomsPerYield above 0 it waits a frame between steps and slices.
+    engine::Routine CoSetUpMap(int _widthMap, int _heightMap, int roomsPerYield,
+                               std::shared_ptr<CampaignRunContext> zoneContext, float maxMsPerFrame);
+    // Stores the spreading settings and starts the first slice.
+    void BeginSetupMapSpread(int roomsPerYield, float maxMsPerFrame);
+    // Whether the room loop ends the current slice after processedCount rooms.
+    bool ShouldYieldSetupMapSlice(int processedCount) const;
+    // Starts a new slice, then waits one frame.
+    engine::Routine CoYieldSetupMapSlice();
+    // Warms the enemy unit pools, at most MaxPrewarmPerEnemyType instances per unit id.
+    engine::Routine CoPrewarmEnemyPools(std::shared_ptr<const PoolGenEnemyConfig> enemyConfig, bool spreadFrames);
+    // Loads "Prefab/LevelMaps/" + id at once and applies it.
+    void LoadBackGroud(std::string LevelMapID);
+    engine::Routine CoLoadBackGroud(std::string levelMapID);
+    // Replaces the backdrop instance; a missing template is logged.
+    void ApplyLoadedBackground(std::string_view levelMapID, std::string_view templatePath);
+
+    // ---- grid and look-ups
+    glm::vec3 GetCellWorldCenter(int col, int row) const;
+    // A room of even span sits on a cell border.
+    glm::vec3 GetWordSpaceRoom(const RoomDef& roomDef, glm::vec3 offset) const;
+    glm::vec2 EffectiveRoomCellGap() const { return roomTightGridSpacing ? glm::vec2{0, 0} : roomCellGap; }
+    RoomMap* FindRoomAt(int col, int row) const;
+    // The first live room with that layout id.
+    RoomMap* FindRoomByLayoutId(int layoutRoomId) const;
+    RoomMap* FindRoomMapByLayoutId(int layoutRoomId) const { return FindRoomByLayoutId(layoutRoomId); }
+
+    // ---- lifecycle and tutorial targets
+    // Shows or hides the backdrop and the map.
+    void SetBattleSceneVisualsActive(bool active);
+    // Covers every room.
+    void HiddenAllRooms();
+    // Removes the map and its run state.
+    void TearDownMapForMainMenu();
+    // Removes every elevator and the ride state.
+    void ResetElevatorStateForMapRebuild();
+    void ClearEmptyCellBlocks();
+    void ClearTopFloorRoofProps();
+    void ClearBoundWallInstances();
+    void ClearBoundWallDecorInstances();
+    int ResolveSpawnRoomIdForDepth(const std::vector<RoomDef>& rooms,
+                                   const BuildingLayoutRoomGameplayConfig* roomGameplay) const;
+    bool HasHighlightRoomTutorialTargetNow() const;
+    bool HasAttackPlayerOtherTutorialTargetNow() const;
+    bool HasBossAppearTutorialTargetNow() const;
+    // These may move the camera and open the lesson.
+    void CheckShowTutHighlightRoom();
+    void CheckShowTutAttackAI();
+    void CheckShowTutBossAppear();
+
+    // ---- gates between rooms, for battle lines and walks
+    // A gate position between two linked rooms, the one nearest the hint when several join them.
+    bool TryGetGateWorldBetweenRooms(const RoomMap* a, const RoomMap* b, std::optional<glm::vec3> worldHint,
+                                     glm::vec3& worldPosition) const;
+
+    // ---- state
+    int WidthMap() const { return widthMap_; }
+    int HeightMap() const { return heightMap_; }
+    int UnderGroundHeight() const { return _underGroundHeight; }
+    int MapLayoutSeed() const { return _mapLayoutSeed; }
+    // Every room of the map in build order.
+    std::span<const engine::Ref<RoomMap>> AllRoomMaps() const { return currRoomMaps; }
+    // Exit rooms in build order.
+    std::span<const engine::Ref<RoomMap>> ExitRooms() const { return roomDoor; }
+    bool IsElevatorRideBusy() const { return _elevatorRideBusy; }
+    ElevatorRidePhase ElevatorPhase() const { return _elevatorPhase; }
+    // Raised when the shared elevator ride has been reset, so that waiting walks can resume.
+    engine::Event<> OnElevatorRideStateReset;
+
+protected:
+    int widthMap_ = 0;
+    int heightMap_ = 0;
+    int _mapLayoutSeed = 0;
+    int _underGroundHeight = 0;
+    // Indexed [column][row]; empty when the layout has no mask (every cell counts).
+    std::vector<std::vector<bool>> _buildingMask;
+    std::vector<engine::Ref<RoomMap>> currRoomMaps;
+    std::vector<engine::Ref<RoomMap>> roomDoor;
+    engine::Ref<RoomMap> _reservedMainPlayerSpawnRoom;
+    bool _elevatorRideBusy = false;
+    ElevatorRidePhase _elevatorPhase = ElevatorRidePhase::Idle;
+    // Frame spreading of the build.
+    bool _setupMapSpreadFrames = false;
+    int _setupMapRoomsPerYield = 0;
+    // Milliseconds.
+    float _setupMapMaxMsPerFrame = 0;
+    // Real seconds since the app started.
+    double _setupMapSliceStart = 0;
+};
+
+} // namespace marlow

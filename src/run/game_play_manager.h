@@ -1,0 +1,249 @@
+// The run controller: the one component that owns a run from its start on the home screen to its end. It keeps
+// the map settings and campaign context the run started with, the stat multipliers, the squads taking part (the
+// main player's, the rival bots' and the boss's), and it drives room entry, battles, loot and squad walks.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "foundation/core/singleton.h"
+
+namespace marlow {
+
+struct MapInfo;
+struct RewardData;
+class CampaignRunContext;
+class PlayerInstance;
+class GroupUnit;
+class UnitBase;
+class RoomMap;
+class BattleInstance;
+
+class GamePlayManager : public Singleton<GamePlayManager> {
+public:
+    // Run result labels of the run-end analytics.
+    static constexpr std::string_view RunEndResultWin = "win";
+    static constexpr std::string_view RunEndResultLose = "lose";
+    static constexpr std::string_view RunEndResultRetreat = "retreat";
+
+    // ---- settings
+    bool showBotRoomNotify = true;
+    // Distance limit between the main player's and a bot's leader for the bot's notice icon.
+    float botRoomNotifyMaxSteps = 1.0f;
+    // Room taps allowed in turn-based mode.
+    bool CanInteractRoom = true;
+    bool hideNonMainUnitsUntilMainNearby = true;
+    // World units per second.
+    float squadGateMoveSpeed = 4.0f;
+    float squadFormationMoveSpeed = 4.0f;
+    float squadFormationInsetFromGate = 0.35f;
+    float verticalGateStairPeakYOffset = 0.45f;
+    float squadGateFollowStaggerSeconds = 0.22f;
+    float squadMoveBoostDelaySeconds = 3.0f;
+    float squadMoveBoostStepPercent = 0.1f;
+    float squadMoveBoostStepInterval = 1.0f;
+    float squadMoveBoostMaxMultiplier = 2.5f;
+    float mapFootstepStepInterval = 0.35f;
+    float mapFootstepInstantPathDuration = 0.45f;
+    // Depth at which squads stand on the map.
+    float unitStandWorldZ = 0.0f;
+    float horizontalGatePathZOffset = -0.5f;
+    // Shortest approach before a battle, seconds; and the speed that lengthens it for distant squads.
+    float battleApproachSeconds = 0.42f;
+    float battleApproachMinSpeed = 4.5f;
+
+    // Raised when a squad crosses a gate into a room: player, from room, to room.
+    engine::Event<PlayerInstance*, RoomMap*, RoomMap*> OnRoomEnterGate;
+
+    // ---- queries
+    bool IsPlaying() const { return isPlaying_; }
+    void SetIsPlaying(bool value) { isPlaying_ = value; }
+    bool RunEnded() const { return _runEnded; }
+    bool IsRunStartCameraIntroActive() const { return _runStartCameraIntroActive; }
+    PlayerInstance* MainPlayer() const { return mainPlayer.Get(); }
+    std::span<const engine::Ref<PlayerInstance>> AllPlayerInstances() const { return playerInstances; }
+    bool ShowBotRoomNotify() const { return showBotRoomNotify; }
+    float BotRoomNotifyMaxSteps() const { return botRoomNotifyMaxSteps; }
+    const std::shared_ptr<MapInfo>& CurrMapInfor() const { return currMapInfor_; }
+    void SetCurrMapInfor(std::shared_ptr<MapInfo> value) { currMapInfor_ = std::move(value); }
+    const std::shared_ptr<CampaignRunContext>& CurrCampaignRunContext() const { return currCampaignRunContext_; }
+    void SetCurrCampaignRunContext(std::shared_ptr<CampaignRunContext> value) {
+        currCampaignRunContext_ = std::move(value);
+    }
+    // The chapter id of the run context; none without a context.
+    std::optional<std::string> CurrentZoneId() const;
+    bool IsTutorialRun() const { return isTutorialRun_; }
+    void SetIsTutorialRun(bool value) { isTutorialRun_ = value; }
+    float RunEnemyMultipleStat = 1.0f;
+    float RunBossMultipleStat = 3.0f;
+    float RunBaseEnemyMultipleStat = 1.0f;
+    float RunBaseBossMultipleStat = 3.0f;
+    float RunCampaignAlpha = 1.0f;
+    bool RescueNpcSucceededThisRun() const { return _rescueNpcSucceededThisRun; }
+    int RescuedSurvivorCountThisRun() const { return _rescuedSurvivorCountThisRun; }
+    bool MainPlayerDefeatedAIPlayerThisRun() const { return _mainPlayerDefeatedAIInstanceThisRun; }
+    PlayerInstance* AIInstance() const { return aiInstance_.Get(); }
+    // The map's room with that layout id; none without a map.
+    RoomMap* FindRoomByLayoutId(int layoutRoomId) const;
+    int MainPlayerLootCollectedUnits() const { return _mainPlayerLootCollectedUnits; }
+
+    // ---- run start and end of stay
+    void StartBattleFromZone(std::string zoneId);
+    void BeginBattlePreloadForZone(std::string zoneId);
+    void StartBattleFromPendingZoneAfterMatching();
+    void CancelBattlePreload();
+    void CommitPendingZoneBattle();
+    void PlayZone(std::string zoneId);
+    void PlayInternal(std::shared_ptr<CampaignRunContext> zoneContext);
+    // Replay: the campaign's current chapter again.
+    void Play();
+    void StartSideModeRun(std::shared_ptr<CampaignRunContext> context);
+    void ReturnToMainMenu();
+    void ReturnToMainMenuKeepUnfinishedRun();
+    void ResetGamePlay();
+    void SpawnMainPlayer();
+    UnitBase* SpawnUnitForPlayer(PlayerInstance* playerInstance, std::string unitID, float multipleStat);
+    void GetDefaultMapGridSize(int& width, int& height) const;
+    void DespawnAllEnemyGroupsInMap();
+    void DespawnEnemyGroupsInRoomPublic(RoomMap* room);
+    void SanitizeMapInteractionState();
+    // A missing routine does nothing.
+    void StartManagedCoroutine(engine::Routine routine);
+    void TryShowNewWeaponPopupAtRunStart();
+    void OnSideModeRunStarted();
+    // The map's loot units at spawn, the baseline of the run's loot share.
+    void SetMapLootBaselineFromSpawn(int units) { _mapLootTotalUnitsAtSpawn = units; }
+
+    // ---- room entry and encounters
+    void RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, RoomMap* to);
+    void RaiseRoomEnterState(PlayerInstance* player, RoomMap* room);
+    void EnterNode(PlayerInstance* player, RoomMap* room);
+    void OnRoomArrivalMoveDone(PlayerInstance* player, RoomMap* room);
+    void ProcessRoomEnterAction(PlayerInstance* player, RoomMap* room);
+    bool ProcessMainEnterNodeEncounter(PlayerInstance* player, RoomMap* room);
+    void StartRoomEncounterCombat(PlayerInstance* player, GroupUnit* opponent);
+    bool TryResolveBossVsMapBotCombatImmediate(PlayerInstance* mover, GroupUnit* opponent,
+                                               bool& enteringPlayerWasRemoved);
+    void StartCombat(GroupUnit* groupUnitA, GroupUnit* groupUnitB, bool skipAnimation, bool applyInitialLayout);
+    engine::Routine CoBattleApproachThenStart(PlayerInstance* player, GroupUnit* opponent);
+    std::optional<glm::vec3> GetBattleLayoutDirForCombat(PlayerInstance* player, RoomMap* combatRoom);
+    void TryEnsureRescueEncounterBeforeCombat(RoomMap* room);
+    void ApplyRoomProgress(PlayerInstance* playerInstanceTarget, RoomMap* room);
+    bool TryGetPlayerEntranceToRoom(PlayerInstance* player, RoomMap* room, RoomMap*& entranceRoom);
+    bool AreCombatantsEngaged(PlayerInstance* a, PlayerInstance* b) const;
+    bool IsMainPlayer(const GroupUnit* mover) const;
+    bool BattleInvolvesMainPlayer(const GroupUnit* a, const GroupUnit* b) const;
+    bool AreAllRoomsVisitedByMain() const;
+    void TryPlayAllRoomsClearedSfx();
+    bool IsMainPlayerRoomCompleted(const RoomMap* room) const;
+    bool IsPlayerInCombatFlow(const PlayerInstance* player) const;
+    bool IsMainPlayerInCombatFlow() const;
+    bool IsMainPlayerBattlePresentationActive() const;
+    bool IsMainPlayerBagAndRoguelikeFlowBusy() const;
+    bool IsBattleBagHudOpen() const;
+    bool ShouldBlockMapTutorialForMain() const;
+    void RevealVisibleCombatParticipantsInRoom(RoomMap* room);
+    void RevealBattleParticipantsForVisibleCombat(GroupUnit* groupA, GroupUnit* groupB);
+    void RevealBattleParticipantGroup(GroupUnit* group);
+    bool ShouldRevealMilestoneRespawnEnemiesInRoom(const RoomMap* room) const;
+
+    // ---- battle end, loot and room completion
+    void OnBattleEnd(BattleInstance& battle);
+    int ResolveBattleWinExp(BattleInstance& battle, GroupUnit* winner, GroupUnit* loser);
+    void TransferDefeatedPlayerLootToRoom(RoomMap* room, GroupUnit* _defeated);
+    bool TryHandleRescueNpcBattleEnd(RoomMap* combatRoom, GroupUnit* winner, GroupUnit* loser);
+    void CompleteDeferredMainPlayerLootAfterRescueEscape();
+    void TryTransferSurvivorsFromDefeatedAi(PlayerInstance* aiLoser);
+    void GrantMainPlayerBattleExpWithFly(PlayerInstance* player, int baseXp, std::string logCauseKey,
+                                         std::function<void()> onGranted, RoomMap* expContextRoom);
+    int ResolveMainPlayerBattleExpForRoom(const RoomMap* room, int baseXp) const;
+    engine::Routine ProcessMainPlayerBattleExpGrantQueue();
+    void ApplyMainPlayerBattleExpGrant(PlayerInstance* player, int baseXp, std::string logCauseKey,
+                                       std::function<void()> onGranted);
+    bool IsMainPlayerBattleExpGrantActive() const;
+    void RegisterMainPlayerRoomLootPickup(std::span<const std::shared_ptr<RewardData>> roomRewardsSnapshot);
+    void MarkMainPlayerRoomCompletedForRunEnd(RoomMap* room);
+    void NotifyPlayerRoomCompleted(PlayerInstance* player, RoomMap* room);
+    void NotifyMainPlayerHealRoomFlowFinished(RoomMap* room);
+    bool ShouldNotifyMainRoomCompletedNow(const RoomMap* room) const;
+    void HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap* room);
+    void FlushDeferredMainRoomCompletedEventIfAny();
+    void RunPostMainRoomCompletedAIMoveTail();
+    bool CanPresentWinNow() const;
+    void OnPopupHideCompleteForWinCheck();
+
+    // ---- squad movement on the map
+    bool CanMainPlayerTapRoom() const;
+    bool TryGetMainPlayerMoveTargetRoom(RoomMap*& target) const;
+    // Walks the squad room by room along the path; an instant move applies it without the walk.
+    void MovePlayerInPath(PlayerInstance* playerInstanceTarget, std::vector<RoomMap*> paths,
+                          RoomMap* interactionDestination, bool moveInstance);
+    void SubscribeElevatorRideResetIfNeeded();
+    void OnElevatorRideStateResetForPendingPath();
+    void ClearPendingMoveAfterElevator();
+    bool HasPendingMoveAfterElevator(const PlayerInstance* p) const;
+    bool IsPlayerInMapMovement(const PlayerInstance* player) const;
+    bool IsMainPlayerInMapMovement() const;
+    bool IsPlayerSquadActuallyMoving(const PlayerInstance* player) const;
+    bool IsPlayerSquadGatePathActive(const PlayerInstance* p) const;
+    bool IsInstantSquadPathApplying(const PlayerInstance* player) const;
+    void CleanupStaleSquadPathState(PlayerInstance* player);
+    bool ShouldBlockAIMapMove(const PlayerInstance* ai) const;
+    bool IsAnyPlayerApproachingCombatInRoom(const RoomMap* room) const;
+    bool IsPlayerApproachingCombatInRoom(const PlayerInstance* player, const RoomMap* room) const;
+    bool TryGetLastGateFromRoom(const PlayerInstance* player, RoomMap*& fromRoom) const;
+    bool TryGetLastGateToRoom(const PlayerInstance* player, RoomMap*& toRoom) const;
+    bool IsMainPlayerCrossingGateTo(const RoomMap* destination) const;
+    bool CanMainPlayerStopAtNextRoom() const;
+    void RequestMainPlayerStopAtNextRoom();
+    bool ShouldStopAtNextRoom(const PlayerInstance* player) const;
+    void ApplyMainPlayerPathArrival(RoomMap* arrived, RoomMap* interactionDestination);
+    void FinalizePathMovement(PlayerInstance* player, RoomMap* room);
+    void StopSquadPathMovement(PlayerInstance* playerInstanceTarget);
+    void TryRestoreMainPlayerRoomInteraction(RoomMap* room);
+    void SetCanInteractRoom(bool value) { CanInteractRoom = value; }
+    // A double tap on the map centres the room.
+    void FocusCameraFitRoom(RoomMap* room);
+    void SlideContainerTimeForMainPlayerBattle(PlayerInstance* player, GroupUnit* opponent);
+    void StopSquadMoveSpeedBoost();
+
+    // ---- building clock hooks and loot baseline
+    bool ShouldTrackBuildingTimeForPlayer(const PlayerInstance* player) const;
+    void AdvanceBuildingTimeOnMainPlayerRoomSegment(PlayerInstance* player, RoomMap* from, RoomMap* to);
+    bool TryStopSquadPathForBuildingTimeMilestone(PlayerInstance* player, RoomMap* arrivedRoom);
+    // Loot units of one reward list, as the run's loot share counts them.
+    int CountLootUnits(std::span<const std::shared_ptr<RewardData>> rewards) const;
+    void ClearTemporaryRewardsForAllPlayers();
+    void NotifyZoneBossKilled();
+
+private:
+    bool isPlaying_ = false;
+    bool isTutorialRun_ = false;
+    bool _runEnded = false;
+    bool _runStartCameraIntroActive = false;
+    std::vector<engine::Ref<PlayerInstance>> playerInstances;
+    engine::Ref<PlayerInstance> mainPlayer;
+    engine::Ref<PlayerInstance> aiInstance_;
+    std::shared_ptr<MapInfo> currMapInfor_;
+    std::shared_ptr<CampaignRunContext> currCampaignRunContext_;
+    bool _rescueNpcSucceededThisRun = false;
+    int _rescuedSurvivorCountThisRun = 0;
+    bool _mainPlayerDefeatedAIInstanceThisRun = false;
+    int _mapLootTotalUnitsAtSpawn = 0;
+    int _mainPlayerLootCollectedUnits = 0;
+    bool _battleMapPreloaded = false;
+    bool _mainPlayerStopAtNextRoomRequested = false;
+    bool _mainPlayerOnFinalPathSegment = false;
+};
+
+} // namespace marlow

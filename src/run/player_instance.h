@@ -1,0 +1,83 @@
+// A squad that plays a run: the main player's, a rival bot's or the boss's. On top of the squad it keeps the run's
+// coins, gems and shards, the rooms it visited, its turn count, its bag buffs and the feature states of event rooms.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "combat/battle/group_unit.h"
+
+namespace marlow {
+
+struct RewardData;
+class RoomMap;
+class GameResource;
+enum class StatType : int32_t;
+
+class PlayerInstance : public GroupUnit {
+public:
+    PlayerInstance();
+    ~PlayerInstance() override;
+
+    // Resets the player for a new run.
+    void Init() override;
+    // Grants a reward list; bots override it with a plain forward to this one.
+    virtual void GiveReward(const std::vector<std::shared_ptr<RewardData>>& rewards);
+    void GiveReward(const std::shared_ptr<RewardData>& reward);
+    // Rebuilds the leader's weapons and bag buffs from the bag.
+    void SyncWeaponsFromBattleBagData();
+
+    // ---- rooms and turns
+    void AssignVisitedRoomMap(RoomMap* room);
+    void AddListVisitedNodeMaps(std::span<RoomMap* const> rooms);
+    bool IsVisitedNodeMap(const RoomMap* room) const;
+    // Rooms visited in this run, in first-visit order.
+    std::span<const engine::Ref<RoomMap>> VisitedNodeMaps() const { return visitedNodeMaps; }
+    std::span<const engine::Ref<UnitBase>> TeamMembers() const { return ListUnits(); }
+    // One turn per room entered.
+    void IncrementTurnCount() { ++CurrentTurnCount; }
+    void AdvanceRescueMilestoneAfterDecline() { ++RescueMilestoneIndex; }
+    // Negative counters are raised to 0.
+    void RestoreRunProgress(int turnCount, int rescueMilestoneIndex);
+    void SetDisplayName(std::string name) { DisplayName_ = std::move(name); }
+    const std::string& DisplayName() const { return DisplayName_; }
+
+    // ---- buffs
+    void BuffStat(StatType statType, float value);
+    void BuffAllWeapon(StatType statType, float value);
+    void BuffWeapon(const std::string& weaponInventoryId, StatType statType, float value);
+    // An empty id buffs every weapon.
+    void BuffPlayerAndWeapon(StatType statType, float value, const std::string& weaponInventoryId);
+    void AddBattleBagBuff(StatType statType, float value);
+    void RemoveBattleBagBuff(StatType statType);
+    void ClearBattleBagBuffsOnLeader();
+
+    // ---- power and presentation
+    int GetCombatPower() const;
+    // -1, 0 or 1: how this squad's power compares with the target's.
+    int CompareComPower(const PlayerInstance& target) const;
+    // Shows the loot-progress marker over the squad.
+    void ShowNotifyLoot(std::function<void()> onComplete);
+    // The role tag of reward trace lines.
+    std::string GetRewardRecipientRoleTagColored() const;
+
+    // ---- run wallet; created with the object
+    std::shared_ptr<GameResource> TotalGold;
+    std::shared_ptr<GameResource> TotalGem;
+    // Only bots collect shards here: the main player's go to the profile at once.
+    std::shared_ptr<GameResource> TotalShard;
+    int CurrentTurnCount = 0;
+    int RescueMilestoneIndex = 0;
+    // The loot-progress marker template (a pool resource path).
+    std::string notifyLootPrefab;
+
+private:
+    std::vector<engine::Ref<RoomMap>> visitedNodeMaps;
+    bool _runStartWeaponLogSent = false;
+    std::string DisplayName_;
+};
+
+} // namespace marlow
