@@ -17,6 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "foundation/core/singleton.h"
+#include "layoutgen/graph/reachable_preview_entry_arrow_config.h"
 #include "layoutgen/model/room_def.h"
 #include "map/room_map_types.h"
 
@@ -43,6 +44,7 @@ public:
     // The backdrop instance's component; set by the backdrop load.
     engine::Ref<LevelMap> LevelMapComponent;
     engine::Ref<engine::Node> boundWallHolder, topFloorRoofHolder, emptyCellHolder, boundWallDecorHolder;
+    ReachablePreviewEntryArrowConfig reachablePreviewEntryArrowConfig;
 
     // ---- geometry and behaviour settings
     // World size of one grid cell.

@@ -35,7 +35,8 @@ class BossController;
 class UI_RoomReachableEntryArrow;
 struct RoomRoll;
 
-class RoomMap : public engine::Component, public IInteractable {
+// Joins IInteractable (and OnInteract becomes its override) together with the tap handler's body.
+class RoomMap : public engine::Component {
 public:
     // Box faces, by index into hollowBoxFaces.
     static constexpr int FaceBack = 0, FaceEast = 1, FaceWest = 2, FaceNorth = 3, FaceSouth = 4;
@@ -194,7 +195,7 @@ public:
     RoomMap* GetRandomNeighborToVisitExcluding(PlayerInstance* player, const RoomMap* forbidden);
 
     // ---- the room as a tap target and its encounter
-    void OnInteract() override;
+    void OnInteract();
     // True when the lock-denied feedback played.
     bool TryPlayLockDeniedFeedback(GamePlayManager* gpm);
     bool HasWalkablePathIgnoringKey(PlayerInstance* player);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <tsl/ordered_map.h>
+
 #include "combat/battle/group_unit.h"
 
 namespace marlow {
@@ -24,8 +26,9 @@ public:
 
     // Resets the player for a new run.
     void Init() override;
-    // Grants a reward list; bots override it with a plain forward to this one.
-    virtual void GiveReward(const std::vector<std::shared_ptr<RewardData>>& rewards);
+    // Grants a reward list. Becomes virtual when the rival bots arrive: they override it with a plain forward to
+    // this one.
+    void GiveReward(const std::vector<std::shared_ptr<RewardData>>& rewards);
     void GiveReward(const std::shared_ptr<RewardData>& reward);
     // Rebuilds the leader's weapons and bag buffs from the bag.
     void SyncWeaponsFromBattleBagData();
@@ -77,6 +80,8 @@ public:
 private:
     std::vector<engine::Ref<RoomMap>> visitedNodeMaps;
     bool _runStartWeaponLogSent = false;
+    // The modifier each stat of the leader currently receives from the bag's items.
+    tsl::ordered_map<StatType, float> _battleBagBuffByStat;
     std::string DisplayName_;
 };
 

@@ -1,0 +1,114 @@
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "engine/json/json.h"
+#include "map/battle_camera_config.h"
+#include "map/environment_building_config.h"
+#include "platform/resource_store.h"
+
+namespace marlow {
+namespace {
+
+// The document at a resource path, or null when it is missing or unreadable (logged).
+template <class T>
+std::shared_ptr<T> ReadAsset(std::string_view path) {
+    const std::string file = std::string(path) + ".json";
+    std::optional<std::string> text = platform::ResourceStore::Main().ReadText(file);
+    if (!text) return nullptr;
+    auto asset = std::make_shared<T>();
+    if (engine::json::Status status = engine::json::Populate(*asset, *text, file); !status) {
+        status.Log();
+        return nullptr;
+    }
+    return asset;
+}
+
+template <class T>
+std::shared_ptr<const T>& Cached() {
+    static std::shared_ptr<const T> cached;
+    return cached;
+}
+
+template <class T>
+std::shared_ptr<const T> LoadCached() {
+    auto& cached = Cached<T>();
+    if (!cached) cached = ReadAsset<T>(T::ResourcePath);
+    return cached;
+}
+
+bool FindTheme(const DictEnvironmentBuildingTheme& themes, ThemeType themeType,
+               std::shared_ptr<const EnvironmentBuildingThemeData>& theme) {
+    theme.reset();
+    auto it = themes.find(themeType);
+    if (it == themes.end() || !it->second) return false;
+    theme = it->second;
+    return true;
+}
+
+// Horizontal field of view from a vertical one at the given aspect, degrees.
+float HorizontalFromVertical(float verticalDegrees, float aspect) {
+    constexpr float DegToRad = std::numbers::pi_v<float> / 180.0f;
+    float half = std::tan(verticalDegrees * DegToRad / 2.0f) * std::max(aspect, 0.0001f);
+    return 2.0f * std::atan(half) / DegToRad;
+}
+
+} // namespace
+
+std::shared_ptr<const BattleCameraConfig> BattleCameraConfig::Load() { return LoadCached<BattleCameraConfig>(); }
+void BattleCameraConfig::ResetCache() { Cached<BattleCameraConfig>().reset(); }
+
+float BattleCameraConfig::DesignAspect() const {
+    return static_cast<float>(designReferenceWidth) / static_cast<float>(std::max(designReferenceHeight, 1));
+}
+
+float BattleCameraConfig::ExploreMinHorizontalFieldOfView() const {
+    return VerticalAtDesignToHorizontal(std::min(exploreMinVerticalFieldOfView, exploreMaxVerticalFieldOfView));
+}
+
+float BattleCameraConfig::ExploreMaxHorizontalFieldOfView() const {
+    return VerticalAtDesignToHorizontal(std::max(exploreMinVerticalFieldOfView, exploreMaxVerticalFieldOfView));
+}
+
+float BattleCameraConfig::VerticalAtDesignToHorizontal(float verticalDegrees) const {
+    return HorizontalFromVertical(verticalDegrees, DesignAspect());
+}
+
+float BattleCameraConfig::VerticalAtDesignToHorizontal(float verticalDegrees, const BattleCameraConfig* config) {
+    return config ? config->VerticalAtDesignToHorizontal(verticalDegrees)
+                  : HorizontalFromVertical(verticalDegrees, FallbackDesignAspect);
+}
+
+std::shared_ptr<const EnvironmentBuildingConfig> EnvironmentBuildingConfig::Load() {
+    return LoadCached<EnvironmentBuildingConfig>();
+}
+void EnvironmentBuildingConfig::ResetCache() { Cached<EnvironmentBuildingConfig>().reset(); }
+
+bool EnvironmentBuildingConfig::TryGetTheme(ThemeType themeType,
+                                            std::shared_ptr<const EnvironmentBuildingThemeData>& theme) const {
+    return FindTheme(themes, themeType, theme);
+}
+
+bool EnvironmentBuildingConfig::TryGetEnemySpineSkinName(ThemeType themeType, std::string& skinName) const {
+    skinName.clear();
+    std::shared_ptr<const EnvironmentBuildingThemeData> theme;
+    if (!TryGetTheme(themeType, theme)) return false;
+    const std::string& name = theme->EnemySpineSkinName;
+    auto first = name.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    auto last = name.find_last_not_of(" \t\r\n");
+    skinName = name.substr(first, last - first + 1);
+    return true;
+}
+
+std::shared_ptr<const EnvironmentParkingThemeConfig> EnvironmentParkingThemeConfig::Load() {
+    return LoadCached<EnvironmentParkingThemeConfig>();
+}
+void EnvironmentParkingThemeConfig::ResetCache() { Cached<EnvironmentParkingThemeConfig>().reset(); }
+
+bool EnvironmentParkingThemeConfig::TryGetTheme(ThemeType themeType,
+                                                std::shared_ptr<const EnvironmentBuildingThemeData>& theme) const {
+    return FindTheme(themes, themeType, theme);
+}
+
+} // namespace marlow
