@@ -41,10 +41,12 @@
 #include "layoutgen/model/building_layout.h"
 #include "layoutgen/rewards/room_reward_config.h"
 #include "layoutgen/roles/room_visual_category_resolver.h"
+#include "map/battle_camera_config.h"
 #include "offers/chests/chest_type.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
+#include "run/view/hp_bar_delayed_fill_config.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace {
@@ -779,6 +781,10 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
          [](const std::string& file) { return ReadProblems<marlow::MatchingPlayerConfig>(file, ValidateMatching); }},
         {"BattleBag/RunEndBagPresentation.json",
          [](const std::string& file) { return ReadProblems<marlow::RunEndBagPresentationSO>(file); }},
+        {"BattleCameraConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::BattleCameraConfig>(file); }},
+        {"HpBarDelayedFillConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::HpBarDelayedFillConfig>(file); }},
     };
 }
 
