@@ -15,18 +15,17 @@ void RoomMap::SetGridData(int row, int minCol, int maxCol) {
 
 void RoomMap::SetRoomPaletteIndex(int index) { RoomPaletteIndex = std::max(index, 0); }
 
-void RoomMap::SetRunRewards(const std::vector<std::shared_ptr<RewardData>>* rewards) {
+void RoomMap::SetRunRewards(const std::vector<RewardData>* rewards) {
     roomRunRewards.clear();
     if (!rewards) return;
-    for (const auto& reward : *rewards) {
-        if (!reward) continue;
+    for (const RewardData& reward : *rewards) {
         // The room's loot is its own: battles and pick-ups change it without touching the roll.
         auto copy = std::make_shared<RewardData>();
-        copy->RewardType = reward->RewardType;
-        copy->CodeReward = reward->CodeReward;
-        copy->Rarity = reward->Rarity;
-        copy->RewardValue = reward->RewardValue;
-        copy->Level = reward->Level;
+        copy->RewardType = reward.RewardType;
+        copy->CodeReward = reward.CodeReward;
+        copy->Rarity = reward.Rarity;
+        copy->RewardValue = reward.RewardValue;
+        copy->Level = reward.Level;
         roomRunRewards.push_back(std::move(copy));
     }
 }

@@ -17,9 +17,11 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/scene/component.h"
+#include "layoutgen/enemies/room_battle_difficulty_scaler.h"
+#include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/model/room_def.h"
 #include "map/interactable.h"
-#include "map/room_map_types.h"
+#include "rooms/eventrooms/type_event_room.h"
 
 namespace engine {
 class Node;
@@ -33,7 +35,6 @@ class PlayerInstance;
 class GamePlayManager;
 class BossController;
 class UI_RoomReachableEntryArrow;
-struct RoomRoll;
 
 // Joins IInteractable (and OnInteract becomes its override) together with the tap handler's body.
 class RoomMap : public engine::Component {
@@ -72,8 +73,8 @@ public:
     // Negative indices are stored as 0.
     void SetRoomPaletteIndex(int index);
     void SetExitRoomFlag(bool value) { _layoutIsExitRoom = value; }
-    // Keeps copies of the non-empty entries; null empties the list.
-    void SetRunRewards(const std::vector<std::shared_ptr<RewardData>>* rewards);
+    // Keeps copies of the entries; null empties the list.
+    void SetRunRewards(const std::vector<RewardData>* rewards);
     // Keeps every entry, empty formation slots included; null empties the list.
     void SetRunEnemies(const std::vector<EnemyInfo>* enemies);
     // Set-up of a room whose box is laid out by code; sizes in local units.
@@ -218,7 +219,8 @@ public:
     void RepositionRescuePreviewEnemyForCombat(RoomMap* fromRoom, PlayerInstance* routingPlayer);
     // The main player's path arrived here.
     void OnMovementArrived();
-    bool TrySpawnBuildingTimeMilestoneRespawn(const std::vector<EnemyInfo>& enemies, const RoomRoll& difficultyRoll,
+    bool TrySpawnBuildingTimeMilestoneRespawn(const std::vector<EnemyInfo>& enemies,
+                                              const RoomBattleDifficultyScaler::RoomRoll& difficultyRoll,
                                               float fallbackStatScale);
     bool TrySpawnSavedLayoutEnemyGroup(bool hideUntilMainInRoom, bool markMilestoneEncounter);
     bool TryRestoreMilestoneRespawnEnemyGroupFromSave();

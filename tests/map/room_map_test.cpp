@@ -33,16 +33,15 @@ TEST_F(Room, SetUpValuesOutsideTheirRangeAreClamped) {
     EXPECT_EQ(room.BattleDifficultyTargetHpLossPercent, 0);
 }
 
-TEST_F(Room, RunRewardsAreTheRoomsOwnCopiesAndEmptyEntriesAreDropped) {
-    auto coin = std::make_shared<marlow::RewardData>();
-    coin->CodeReward = "Coin";
-    coin->RewardValue = 5;
-    std::vector<std::shared_ptr<marlow::RewardData>> rolled{coin, nullptr};
+TEST_F(Room, RunRewardsAreTheRoomsOwnCopies) {
+    std::vector<marlow::RewardData> rolled(1);
+    rolled[0].CodeReward = "Coin";
+    rolled[0].RewardValue = 5;
     room.SetRunRewards(&rolled);
     ASSERT_EQ(room.RoomRunRewards().size(), 1u);
-    EXPECT_NE(room.RoomRunRewards()[0], coin);
-    coin->RewardValue = 99;
+    rolled[0].RewardValue = 99;
     EXPECT_EQ(room.RoomRunRewards()[0]->RewardValue, 5);
+    EXPECT_EQ(room.RoomRunRewards()[0]->CodeReward, "Coin");
 
     room.SetRunRewards(nullptr);
     EXPECT_FALSE(room.HasReward());
