@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/model/theme_type.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -133,6 +134,9 @@ public:
     std::span<const engine::Ref<RoomMap>> AllRoomMaps() const { return currRoomMaps; }
     // Exit rooms in build order.
     std::span<const engine::Ref<RoomMap>> ExitRooms() const { return roomDoor; }
+    // The run's resolved themes: above ground, and for the underground parking rows.
+    ThemeType ActiveEnvironmentTheme() const { return _activeEnvironmentTheme; }
+    ThemeType ActiveParkingTheme() const { return _activeParkingTheme; }
     bool IsElevatorRideBusy() const { return _elevatorRideBusy; }
     ElevatorRidePhase ElevatorPhase() const { return _elevatorPhase; }
     // Raised when the shared elevator ride has been reset, so that waiting walks can resume.
@@ -148,6 +152,8 @@ protected:
     std::vector<engine::Ref<RoomMap>> currRoomMaps;
     std::vector<engine::Ref<RoomMap>> roomDoor;
     engine::Ref<RoomMap> _reservedMainPlayerSpawnRoom;
+    ThemeType _activeEnvironmentTheme = ThemeType::Apartment;
+    ThemeType _activeParkingTheme = ThemeType::Apartment;
     bool _elevatorRideBusy = false;
     ElevatorRidePhase _elevatorPhase = ElevatorRidePhase::Idle;
     // Frame spreading of the build.

@@ -21,4 +21,15 @@ bool GamePlayManager::IsMainPlayer(const GroupUnit* mover) const {
     return mover && mover == static_cast<const GroupUnit*>(mainPlayer.Get());
 }
 
+bool GamePlayManager::TryGetPowerEnemyDynamicRunAverage(float& averageTurnsPerBattle, int& battleCount) const {
+    battleCount = static_cast<int>(_powerEnemyDynamicBattleTurns.size());
+    averageTurnsPerBattle = 0;
+    if (battleCount == 0) return false;
+    double sum = 0;
+    for (int turns : _powerEnemyDynamicBattleTurns)
+        sum += turns;
+    averageTurnsPerBattle = static_cast<float>(sum / battleCount);
+    return true;
+}
+
 } // namespace marlow

@@ -28,6 +28,7 @@ class GroupUnit;
 class UnitBase;
 class RoomMap;
 class BattleInstance;
+class CameraPanZoomController;
 
 class GamePlayManager : public Singleton<GamePlayManager> {
 public:
@@ -66,6 +67,9 @@ public:
     engine::Event<PlayerInstance*, RoomMap*, RoomMap*> OnRoomEnterGate;
 
     // ---- queries
+    // The map camera rig, set in the scene.
+    CameraPanZoomController* GetCameraPanZoomController() const { return cameraPanZoomController.Get(); }
+    engine::Ref<CameraPanZoomController> cameraPanZoomController;
     bool IsPlaying() const { return isPlaying_; }
     void SetIsPlaying(bool value) { isPlaying_ = value; }
     bool RunEnded() const { return _runEnded; }
@@ -226,6 +230,12 @@ public:
     void ClearTemporaryRewardsForAllPlayers();
     void NotifyZoneBossKilled();
 
+    // ---- run end
+    // Wins the run at once: the escape presentation and the result.
+    void TriggerWinGamePlayer();
+    // The mean attack turns of the battles recorded this run; false, with average 0, when none was recorded.
+    bool TryGetPowerEnemyDynamicRunAverage(float& averageTurnsPerBattle, int& battleCount) const;
+
 private:
     bool isPlaying_ = false;
     bool isTutorialRun_ = false;
@@ -239,6 +249,8 @@ private:
     bool _rescueNpcSucceededThisRun = false;
     int _rescuedSurvivorCountThisRun = 0;
     bool _mainPlayerDefeatedAIInstanceThisRun = false;
+    // Attack turns of each battle the run recorded for the dynamic enemy power.
+    std::vector<int> _powerEnemyDynamicBattleTurns;
     int _mapLootTotalUnitsAtSpawn = 0;
     int _mainPlayerLootCollectedUnits = 0;
     bool _battleMapPreloaded = false;
