@@ -43,7 +43,7 @@ public:
     engine::Ref<engine::Node> mapHolder;
     engine::Ref<engine::Node> BackGroundContainer;
     // The backdrop instance's component; set by the backdrop load.
-    engine::Ref<LevelMap> LevelMapComponent;
+    engine::Ref<marlow::LevelMap> LevelMap;
     engine::Ref<engine::Node> boundWallHolder, topFloorRoofHolder, emptyCellHolder, boundWallDecorHolder;
     ReachablePreviewEntryArrowConfig reachablePreviewEntryArrowConfig;
 
