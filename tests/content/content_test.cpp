@@ -22,9 +22,9 @@
 #include "campaign/model/weapon_inventory_config.h"
 #include "campaign/sizes/building_layout_catalog.h"
 #include "combat/anim/weapon_attack_animation_config.h"
+#include "combat/skills/weapon_skill_config_registry.h"
 #include "combat/units/agent_config.h"
 #include "combat/units/unit_loader_so.h"
-#include "combat/skills/weapon_skill_config_registry.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
@@ -97,8 +97,8 @@ std::vector<std::string> ReadProblems(const std::string& file,
 }
 
 // An attack animation asset of its kind, with every member known.
-std::function<std::vector<std::string>(const std::string&)> WeaponAnimationProblems(
-    marlow::WeaponAttackAnimationType kind) {
+std::function<std::vector<std::string>(const std::string&)>
+WeaponAnimationProblems(marlow::WeaponAttackAnimationType kind) {
     return [kind](const std::string& file) {
         return ReadProblems<marlow::WeaponActionAnimationSO>(
             file, [kind, file](const marlow::WeaponActionAnimationSO& asset, std::vector<std::string>& problems) {

@@ -24,11 +24,11 @@ namespace {
 // At most two decimals, without trailing zeros: 12.5, 3, 0.33.
 std::string UpToTwoDecimals(float value) {
     std::string text = fmt::format("{:.2f}", value);
-    while (text.back() == '0') text.pop_back();
+    while (text.back() == '0')
+        text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;
 }
-
 
 namespace Code = WeaponPerkCode;
 
@@ -572,7 +572,8 @@ float WeaponPerkPipeline::ApplyTargetDamageModifiers(UnitBase* source, UnitBase*
     result *= GetStunPunishMultiplier(target);
     if (auto* weapon = dynamic_cast<Weapon*>(source); weapon && std::abs(result - damage) > 0.001f)
         PlayerStatTalentLog::LogRoguelikeBuffStatApplication(weapon, "target_damage_modifiers", target,
-                                                             "damage " + UpToTwoDecimals(damage) + "->" + UpToTwoDecimals(result) +
+                                                             "damage " + UpToTwoDecimals(damage) + "->" +
+                                                                 UpToTwoDecimals(result) +
                                                                  (isCrit ? " (crit, bleed/stun modifiers)" : ""));
     return result;
 }
