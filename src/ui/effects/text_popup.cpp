@@ -20,7 +20,8 @@ constexpr float FlyFollowRate = 10;
 constexpr float FlyFadeRate = 10;
 
 // The texts' look: Lato Black, white with the ink outline, over the units and rooms.
-constexpr float TextSize = 0.6f; // world units
+// World units: about half a figure's height, so a crit at its largest still sits over one figure.
+constexpr float TextSize = 0.26f;
 constexpr int TextSortingOrder = 500;
 
 glm::vec2 RandomInUnitDisc() {
