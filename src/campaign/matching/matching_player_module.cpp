@@ -6,6 +6,8 @@
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/ranking_system.h"
+#include "campaign/session/campaign_lobby_session.h"
+#include "campaign/session/campaign_session_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/json/json.h"
@@ -79,8 +81,9 @@ void MatchingPlayerModule::RequestBattleFromMainMenu() {
         return;
     }
     const std::string chapterId = campaign.GetCurrentChapterId();
-    // TODO(campaign): CampaignSessionSystem::BeginLobbySession(CampaignLobbySession::CreateAndRollLevel(level)).
-    // TODO(campaign): CampaignSessionSystem::TryUnlockChapters().
+    CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
+    sessions.BeginLobbySession(CampaignLobbySession::CreateAndRollLevel(level));
+    sessions.TryUnlockChapters();
     // TODO(telemetry): PlayerProgressionTracker::TrackMainMenuPlay().
     RequestBattleForZone(chapterId);
 }
