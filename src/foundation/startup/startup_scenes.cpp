@@ -21,6 +21,7 @@
 #include "publisher_sdk/core/ks_load_hooks.h"
 #include "publisher_sdk/core/ks_sdk.h"
 #include "publisher_sdk/core/tracking/ks_analytics_controller.h"
+#include "run/run_scene.h"
 #include "telemetry/telemetry_startup.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
@@ -83,6 +84,7 @@ void BuildMainScene(engine::Scene& scene) {
     // The screens' canvas is also where UI spawns such as the run-reward texts land (set before the pools wake).
     pools.canvasUIContainer = engine::Ref<engine::ui::Canvas>(AddHudManagers(scene));
     scene.CreateNode("GameManager").Add<GameManager>();
+    AddRunObjects(scene);
 }
 
 } // namespace
