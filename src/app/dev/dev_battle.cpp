@@ -122,10 +122,8 @@ private:
         node.SetWorldPosition({x, FloorY, 0});
         auto& squad = node.Add<GroupUnit>();
         for (const char* id : members)
-            if (auto* agent = UnitManager::SpawnAgent<Agent>(id, node.WorldPosition(), &GetNode())) {
-                StandInForMissingProfileStats(*agent);
+            if (auto* agent = UnitManager::SpawnAgent<Agent>(id, node.WorldPosition(), &GetNode()))
                 squad.AddNewTeamMember(nullptr, agent);
-            }
         squads_.push_back(engine::Ref<GroupUnit>(squad));
         return squad;
     }
@@ -137,14 +135,6 @@ private:
                 weapon->SetVisual(level);
                 hero.AddWeapon(*weapon);
             }
-    }
-    // A hero spawns with the profile's stats; a profile that has none yet would send it in with no health.
-    static void StandInForMissingProfileStats(Agent& agent) {
-        if (agent.GetMaxStat(StatType::Health) > 0 || !agent.agentConfig) return;
-        // TODO(progression): the talents' base stats fill the profile; then this stand-in goes.
-        for (const auto& [type, value] : agent.agentConfig->Stats)
-            agent.SetBaseStat(type, value);
-        agent.Stats->ResetMaxHealth();
     }
     void ClearSquads() {
         for (auto& squad : squads_)

@@ -5,6 +5,7 @@
 
 #include "campaign/model/weapon_inventory_config.h"
 #include "combat/skills/skill_execution_context.h"
+#include "combat/units/player_ai.h"
 #include "combat/units/unit_base.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/random.h"
@@ -49,8 +50,7 @@ float BattleStunMechanics::GetBossStackResistPercent(UnitBase* target) {
 }
 
 bool BattleStunMechanics::IsBoss(const UnitBase* unit) {
-    // TODO(combat): also true for the Boss unit class once it exists.
-    return unit && unit->UnitType == UnitType::Boss;
+    return unit && (unit->UnitType == UnitType::Boss || dynamic_cast<const Boss*>(unit));
 }
 
 bool BattleStunMechanics::IsStunImmune(const UnitBase* unit) { return unit && BossStunImmune.contains(unit); }

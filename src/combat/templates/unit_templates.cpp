@@ -102,6 +102,11 @@ void BuildHero(engine::Node& root) {
     FitBody(hero, figure, HeroScale);
     hero.WeaponContainer = engine::Ref<engine::Node>(root.AddChild("WeaponContainer"));
     hero.WeaponContainer->SetLocalPosition({0, hero.Height * 0.55f, 0});
+    // The bag's weapons float on an arc around the head, clear of the face and the held weapon: centred on the
+    // head, both rings wider than it.
+    hero.weaponConeOffset = {0, hero.Height * 0.2f, 0};
+    hero.weaponConeRadius = hero.Height * 0.7f;
+    hero.weaponConeInnerRadiusNormalized = 0.65f;
     // Both turn actions: the equipped weapon switches one on at each spawn.
     AddMelee(root);
     AddShooting(root, hero.Height * 0.35f);

@@ -36,9 +36,10 @@ void Player::Init(float multipleStat) {
     Agent::Init(multipleStat);
     // The profile's stats replace the definition's: every modifier goes and each base takes the profile's value
     // with its modifiers.
-    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel()) {
         Stats->CopyFlatStatsFrom(&game->PlayerModel()->PlayerStats());
-    // TODO(progression): PlayerModel::StatTalents().ApplyPlayerBuffs(*Stats), the talents' stat buffs.
+        game->PlayerModel()->StatTalents.ApplyPlayerBuffs(Stats.get());
+    }
     Stats->ResetMaxHealth();
     ApplyWeaponLoadoutOnceForSession();
     ApplyHeroSpine();

@@ -23,6 +23,9 @@ constexpr float FlyFadeRate = 10;
 // World units: about half a figure's height, so a crit at its largest still sits over one figure.
 constexpr float TextSize = 0.26f;
 constexpr int TextSortingOrder = 500;
+// World units of the templates' flight.
+constexpr float FlySpread = 0.45f;
+constexpr float FlyRise = 0.7f;
 
 glm::vec2 RandomInUnitDisc() {
     const float angle = engine::Random::Range(0.0f, 6.2831853f);
@@ -151,13 +154,20 @@ void RegisterTextPopupTemplates() {
         engine::World::RegisterTemplate(folder + "TextDamage", [](engine::Node& root) {
             root.SetName("TextDamage");
             BuildText(root);
-            root.Add<TextDamage>();
+            // Scaled to the figures (about 1.3 units tall): a number rises about half a figure over its target
+            // and spreads no wider than the squad's line.
+            auto& damage = root.Add<TextDamage>();
+            damage.RandomRange = FlySpread;
+            damage.HeightFly = FlyRise;
         });
     if (!engine::World::HasTemplate(folder + "TextFly"))
         engine::World::RegisterTemplate(folder + "TextFly", [](engine::Node& root) {
             root.SetName("TextFly");
             BuildText(root);
-            root.Add<TextFly>().Timer = 0.6f;
+            auto& fly = root.Add<TextFly>();
+            fly.Timer = 0.6f;
+            fly.RandomRange = FlySpread;
+            fly.HeightFly = FlyRise;
         });
 }
 

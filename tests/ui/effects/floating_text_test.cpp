@@ -63,7 +63,7 @@ TEST_F(FloatingText, ADamageNumberPopsRisesKeepsItsColourForHalfItsLifeThenFades
     EXPECT_FLOAT_EQ(text.textMesh->Color().g, 0.5f);
     Ticks(8); // 0.733 s
     EXPECT_NEAR(text.textMesh->Color().a, 1 - (22 * Tick - 0.5f) * 2, 1e-4f);
-    EXPECT_GT(text.GetNode().WorldPosition().y, 3 + 1.5f);
+    EXPECT_GT(text.GetNode().WorldPosition().y, 3 + 0.9f * text.HeightFly);
     Ticks(7); // 0.967 s
     EXPECT_FALSE(text.IsRemove());
     Ticks(1); // 1.0 s
