@@ -15,23 +15,9 @@
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 
-namespace marlow::testing {
+#include "support/small_campaign.h"
 
-// Chapters of the given level counts (0: no level entries), in that order.
-inline std::shared_ptr<CampaignConfig> SmallCampaign(std::vector<std::pair<std::string, int>> chapters) {
-    auto campaign = std::make_shared<CampaignConfig>();
-    int order = 1;
-    for (const auto& [id, levels] : chapters) {
-        CampaignChapter chapter;
-        chapter.SortOrder = order++;
-        for (int level = 1; level <= levels; ++level)
-            chapter.Levels[std::to_string(level)] = CampaignLevel{};
-        campaign->Chapters[id] = chapter;
-    }
-    campaign->InitialChapterId = chapters.empty() ? "" : chapters.front().first;
-    campaign->NormalizeAfterLoad();
-    return campaign;
-}
+namespace marlow::testing {
 
 class CampaignFixture : public ::testing::Test {
 protected:

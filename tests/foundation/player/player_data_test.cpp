@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::Documents;
-using testing::MakeCampaign;
+using testing::SmallCampaign;
 
 // Reads a stored player record ("Obj" of "PlayerData") into a fresh record and restores it.
 struct Restored {
@@ -151,7 +151,7 @@ TEST(PlayerData, SmallShardBalancesAndFreshStampsStayAsTheyAre) {
 // The older five-chapter campaign placed the first twelve global levels by hand.
 TEST(PlayerData, AFlatCampaignLevelBecomesAChapterAndLevel) {
     Documents documents;
-    ProfileDocuments::SetCampaign(MakeCampaign({{"Chapter_Apartment", 10},
+    ProfileDocuments::SetCampaign(SmallCampaign({{"Chapter_Apartment", 10},
                                                 {"Chapter_Hospital", 10},
                                                 {"Chapter_Office", 10},
                                                 {"Chapter_PoliceStation", 10},
@@ -176,7 +176,7 @@ TEST(PlayerData, AFlatCampaignLevelBecomesAChapterAndLevel) {
 
 TEST(PlayerData, OlderZoneMissionsMoveIntoTheChapterProgress) {
     Documents documents;
-    auto campaign = MakeCampaign({{"Chapter_A", 3}, {"Chapter_B", 3}});
+    auto campaign = SmallCampaign({{"Chapter_A", 3}, {"Chapter_B", 3}});
     campaign->Chapters.at("Chapter_B").Levels.at("1").ThemeType = ThemeType::Office;
     ProfileDocuments::SetCampaign(campaign);
     Restored restored(R"({

@@ -13,28 +13,14 @@
 #include "items/energy/energy_config.h"
 #include "offers/chests/chest_config.h"
 
-namespace marlow::testing {
+#include "support/small_campaign.h"
 
-// Chapters of the given level counts, in that order.
-inline std::shared_ptr<CampaignConfig> MakeCampaign(std::vector<std::pair<std::string, int>> chapters) {
-    auto campaign = std::make_shared<CampaignConfig>();
-    int order = 1;
-    for (const auto& [id, levels] : chapters) {
-        CampaignChapter chapter;
-        chapter.SortOrder = order++;
-        for (int level = 1; level <= levels; ++level)
-            chapter.Levels[std::to_string(level)] = CampaignLevel{};
-        campaign->Chapters[id] = chapter;
-    }
-    campaign->InitialChapterId = chapters.empty() ? "" : chapters.front().first;
-    campaign->NormalizeAfterLoad();
-    return campaign;
-}
+namespace marlow::testing {
 
 // Installs the documents for one test and removes them again.
 struct Documents {
     Documents() {
-        ProfileDocuments::SetCampaign(MakeCampaign({{"Chapter_A", 3}, {"Chapter_B", 2}}));
+        ProfileDocuments::SetCampaign(SmallCampaign({{"Chapter_A", 3}, {"Chapter_B", 2}}));
         auto chests = std::make_shared<ChestConfigTable>();
         (*chests)["chest_gear"].KeyResourceCode = "ChestKey";
         (*chests)["chest_epic"].KeyResourceCode = "ChestKey_Epic";
