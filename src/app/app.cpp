@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/startup/startup_scenes.h"
+#include "map/templates/map_templates.h"
 #include "platform/data_folder.h"
 #include "platform/resource_store.h"
 #include "platform/window.h"
@@ -84,6 +85,7 @@ bool App::Start(std::string& error) {
     MeasureWindow();
     RegisterStartupScenes();
     marlow::RegisterUnitTemplates();
+    marlow::RegisterMapTemplates();
     // The offline ad network's placeholder ads are drawn over the game.
     StandInAdScreen::Install();
     engine::Log::Info("[App] Starting with the scene {}", InitSceneName);

@@ -3,11 +3,14 @@
 // start (at once) or during the opponent search (spread over frames, hidden until the run shows it).
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +33,7 @@ namespace marlow {
 
 class RoomMap;
 class LevelMap;
+class SeededRandom;
 class CampaignRunContext;
 struct PoolGenEnemyConfig;
 struct BuildingLayoutRoomGameplayConfig;
@@ -96,6 +100,39 @@ public:
     // The first live room with that layout id.
     RoomMap* FindRoomByLayoutId(int layoutRoomId) const;
     RoomMap* FindRoomMapByLayoutId(int layoutRoomId) const { return FindRoomByLayoutId(layoutRoomId); }
+
+    // ---- room templates and decoration
+    // Grid columns of a room (by layout id) that get no floor prop: a shaft or an exit door stands there.
+    using BlockedDecorColumns = std::map<int, std::set<int>>;
+    // Added to every floor prop's local position.
+    glm::vec3 decorationPlacementOffset{0, 0, 0};
+    // A room template for the span (2, 3, or 4 and more) from the row's list; none when all draws miss.
+    std::string PickRoomPrefabForSpan(int span, int gridRow, SeededRandom& stream, bool& pickedFromList,
+                                      int& indexInList) const;
+    // Up to 64 draws over every slot of the list, empty ones included; the first template drawn wins.
+    static std::string PickRoomPrefabFromList(const std::vector<std::string>* list, SeededRandom& stream,
+                                              bool& pickedFromList, int& indexInList);
+    BlockedDecorColumns BuildVerticalGateBlockedColumns(const std::vector<CellConnection>& connections) const;
+    void AppendExistDoorDecorBlockedColumns(BlockedDecorColumns& blocked) const;
+    void SpawnAllRoomDecorations(const std::vector<RoomDef>& rooms, const BlockedDecorColumns& blocked, int mapSeed);
+    void SpawnRoomDecorations(RoomMap* room, const RoomDef& roomDef, const std::set<int>* blocked, int mapSeed);
+    void SpawnFloorDecorations(RoomMap* room, const RoomDef& roomDef, const std::set<int>* blocked, int mapSeed,
+                               const std::vector<std::string>* list1x, const std::vector<std::string>* list2x,
+                               std::string_view namePrefix);
+    // True with the chance a / (a + b), negatives as 0; draws nothing when both are 0.
+    static bool RollWeightedFirstWins(SeededRandom& stream, float weightA, float weightB);
+    bool ShouldUseHealRoomVisualVariant(const RoomMap* room, const RoomDef& roomDef) const;
+    // 0 none, 1 an elevator at the west end, 2 at the east end, 3 both.
+    int ResolveHealRoomVisualVariantIndex(const RoomMap* room) const;
+    void CollectElevatorSideFlagsForRoom(const RoomMap* room, int minCol, int maxCol, bool& hasLeft,
+                                         bool& hasRight) const;
+    void SpawnHealRoomVisualVariants(const std::vector<RoomDef>& rooms);
+    // The column of an elevator-style exit door in the room's ceiling (face 3) or floor (face 4).
+    bool TryPickExistDoorVerticalElevatorStyleAnchor(const RoomMap* room, int face, std::string& prefab,
+                                                     int& gridColumn, glm::vec3& localPosition,
+                                                     glm::quat& localRotation) const;
+    bool TryGetExistDoorPrefabForHollowFaceIndex(int face, int roomSpan, int paletteIndex, int gridRow,
+                                                 std::string& prefab) const;
 
     // ---- lifecycle and tutorial targets
     // Shows or hides the backdrop and the map.

@@ -16,6 +16,7 @@
 #include "campaign/model/campaign_config.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/render/batch.h"
 #include "engine/scene/component.h"
 #include "layoutgen/enemies/room_battle_difficulty_scaler.h"
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
@@ -234,6 +235,54 @@ public:
     // Percent of the main squad's max HP that fighting here is expected to cost.
     float GetExpectedBattleHpLossPercent() const;
 
+    // ---- visual state: cover, passed-through fog, highlight, entry arrow and the emoticon line over the room
+    // How long a denied tap flashes the lock marker, and how long each colour of the flash lasts (real seconds).
+    static constexpr float LockIconDeniedFlashDuration = 1.0f;
+    static constexpr float LockIconDeniedFlashStep = 0.2f;
+    // The visited or unvisited look; the milestone threat and pending heal overrides take precedence.
+    void GetVisualByStatus(bool isVisited);
+    // forceOpaque shows the cover's picture even under an override (which otherwise keeps it see-through).
+    void HideFogCoverSprite(bool isHide, bool forceOpaque);
+    void HideSelectPreviewOnReveal();
+    void SetPassedThroughFogVisible(bool visible);
+    bool IsPassedThroughFogVisible() const;
+    void HidePassedThroughFogIfVisible();
+    void SetSelectHighlightVisible(bool visible);
+    // Threat and boss rooms colour their highlight by the fight's expected HP loss.
+    bool UsesHpLossHighlight() const;
+    void RefreshSelectPreviewRootActive();
+    UI_RoomReachableEntryArrow* EnsureReachableEntryArrowView();
+    void ShowReachableEntryArrow(engine::render::Region arrowSprite, float uniformScale, glm::vec3 localPosition,
+                                 float localRotationZDegrees);
+    void ClearReachableEntryArrow();
+    bool IsReachableEntryArrowVisible() const { return _reachableEntryArrowVisible; }
+    void UpdateDepthRoomEmoticon(bool isHighlighted);
+    // The room's type icon, key and lock markers as inline sprite tags; empty when there is nothing to show.
+    std::string BuildDepthRoomEmoticonText(bool includeTypeIcon) const;
+    std::string BuildLockMarkerSpriteTag() const;
+    void SetDepthRoomEmoticonText(const std::string& text);
+    void HideDepthRoomEmoticon();
+    void RefreshKeyLockEmoticonDisplay() { UpdateDepthRoomEmoticon(IsRoomHighlighted); }
+    void SetEnterGameTutorialSuppressRoomIcons(bool suppress);
+    void SetMilestoneThreatEmoticonVisible(bool visible);
+    void ApplyMilestoneThreatEmoticonVisual(bool isHighlighted);
+    void RestoreShieldAfterMilestoneThreatEmoticon();
+    void SetPendingHealEmoticonVisible(bool visible);
+    void ApplyPendingHealEmoticonVisual(bool isHighlighted);
+    void RestoreShieldAfterPendingHealEmoticon();
+    void PlayLockIconDeniedFlash();
+    void StopLockIconDeniedFlash();
+    // The lock marker's colour at this moment of a running flash: red, white, red, white, red.
+    bool TryGetLockIconFlashHex(std::string& hex) const;
+    bool IsLockIconFlashActive() const { return _lockIconFlashActive; }
+    bool IsLockIconDisplayed() const;
+    bool MainPlayerHasRoomKey() const;
+    bool IsVisitedByMainPlayer() const;
+    // The inline sprite name of the room's type icon; empty for None and Boss.
+    std::string TypeEmoticonSpriteName() const;
+    // The last line the emoticon text was given (empty once hidden).
+    const std::string& LastDepthRoomEmoticonText() const { return _lastDepthRoomEmoticonText; }
+
     // ---- state (public fields keep the names the rest of the game reads and the checkpoint stores)
     bool IsOpenDoor = false;
     int rewardExpCache = 0;
@@ -270,7 +319,20 @@ public:
     int LayoutRoomId = -1;
     int RoomPaletteIndex = 0;
 
+protected:
+    void OnDisable() override;
+
 private:
+    engine::Routine CoLockIconDeniedFlash(int generation);
+    // Seconds since the running flash began, real time.
+    float LockIconFlashElapsed() const;
+    // An override (milestone threat or pending heal) owns the emoticon line and keeps the cover see-through.
+    bool AnyEmoticonOverrideActive() const { return _milestoneThreatEmoticonActive || _pendingHealEmoticonActive; }
+    // A rescue room whose survivor shows through the cover keeps its highlight until the main player arrives.
+    bool KeepsPreviewThroughCover() const;
+    void ApplyOverrideEmoticonVisual(std::string_view typeName, bool isHighlighted);
+    void RestoreShieldAfterEmoticonOverride();
+
     bool _layoutIsExitRoom = false;
     bool _milestoneThreatEmoticonActive = false;
     bool _enterGameTutorialSuppressRoomIcons = false;

@@ -27,6 +27,7 @@
 #include "combat/units/unit_loader_so.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/scene/scene.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/config/game_config.h"
 #include "foundation/localization/localization_manager.h"
@@ -42,6 +43,9 @@
 #include "layoutgen/rewards/room_reward_config.h"
 #include "layoutgen/roles/room_visual_category_resolver.h"
 #include "map/battle_camera_config.h"
+#include "map/environment_building_config.h"
+#include "map/templates/map_template_paths.h"
+#include "map/templates/map_templates.h"
 #include "offers/chests/chest_type.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
@@ -678,6 +682,42 @@ void AddFolderRows(std::vector<ShippedDocument>& rows, const std::string& folder
                         }});
 }
 
+// Every theme has its rooms in all three palettes and spans, its furniture and doorways, and every template it names
+// is registered; heal-room visuals come in four (none, left, right and both sides with an elevator).
+void ValidateThemes(const marlow::DictEnvironmentBuildingTheme& themes, bool aboveGround,
+                    std::vector<std::string>& problems) {
+    marlow::RegisterMapTemplates();
+    for (const auto& entry : engine::EnumEntries<marlow::ThemeType>()) {
+        auto it = themes.find(entry.Value);
+        if (it == themes.end() || !it->second) {
+            problems.push_back("no theme " + std::string(entry.Name));
+            continue;
+        }
+        const marlow::EnvironmentBuildingThemeData& theme = *it->second;
+        const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+            {"RoomPrefabsSpan2", &theme.RoomPrefabsSpan2},
+            {"RoomPrefabsSpan3", &theme.RoomPrefabsSpan3},
+            {"RoomPrefabsSpan4", &theme.RoomPrefabsSpan4},
+            {"DecorationPrefabs1x", &theme.DecorationPrefabs1x},
+            {"DecorationPrefabs2x", &theme.DecorationPrefabs2x},
+            {"GateHorizontalLeftPrefabs", &theme.GateHorizontalLeftPrefabs},
+            {"GateHorizontalRightPrefabs", &theme.GateHorizontalRightPrefabs},
+            {"ExistDoorLeftPrefabs", &theme.ExistDoorLeftPrefabs},
+            {"ExistDoorRightPrefabs", &theme.ExistDoorRightPrefabs},
+            {"HealRoomVisualVariants", &theme.HealRoomVisualVariants}};
+        for (auto [name, list] : lists) {
+            const bool heal = std::string_view(name) == "HealRoomVisualVariants";
+            const size_t want = heal ? (aboveGround ? 4 : 0) : std::string_view(name).starts_with("Decoration") ? 1 : 3;
+            if (heal ? list->size() != want : list->size() < want)
+                problems.push_back(std::string(entry.Name) + "." + name + " has " + std::to_string(list->size()));
+            for (const std::string& path : *list)
+                if (!engine::World::HasTemplate(path)) problems.push_back(std::string(entry.Name) + ": no " + path);
+        }
+        if (!engine::World::HasTemplate(theme.ElevatorPrefab))
+            problems.push_back(std::string(entry.Name) + ": no elevator " + theme.ElevatorPrefab);
+    }
+}
+
 std::vector<ShippedDocument> ShippedDocuments() {
     std::vector<ShippedDocument> rows = ShippedDocumentFiles();
     AddFolderRows<marlow::RoomRewardMergedConfig>(rows, "Configs/RoomGenerator/GenRewards", ValidateRoomRewards);
@@ -785,6 +825,20 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
          [](const std::string& file) { return ReadProblems<marlow::BattleCameraConfig>(file); }},
         {"HpBarDelayedFillConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::HpBarDelayedFillConfig>(file); }},
+        {"EnvironmentBuildingConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::EnvironmentBuildingConfig>(
+                 file, [](const marlow::EnvironmentBuildingConfig& config, std::vector<std::string>& problems) {
+                     ValidateThemes(config.themes, true, problems);
+                 });
+         }},
+        {"EnvironmentParkingThemeConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::EnvironmentParkingThemeConfig>(
+                 file, [](const marlow::EnvironmentParkingThemeConfig& config, std::vector<std::string>& problems) {
+                     ValidateThemes(config.themes, false, problems);
+                 });
+         }},
     };
 }
 
@@ -911,6 +965,17 @@ TEST(Content, TheWeaponProfilesAndSkillsPassTheirValidator) {
 } // namespace
 
 namespace {
+
+// Every template the map is built from is registered, and every room marker has its picture.
+TEST(Content, EveryMapTemplateAndRoomMarkerExists) {
+    marlow::RegisterMapTemplates();
+    for (const std::string& path : marlow::MapTemplatePaths::All())
+        EXPECT_TRUE(engine::World::HasTemplate(path)) << path;
+    for (const char* marker : {"key", "lock", "unlock"}) {
+        const std::string picture = marlow::SpriteStoreConfig::GetInlineSprite(marker);
+        EXPECT_TRUE(!picture.empty() && platform::ResourceStore::Main().Exists(picture)) << marker;
+    }
+}
 
 // Every room icon the map can show has its picture in the sprite store.
 TEST(Content, EveryRoomIconHasAPicture) {

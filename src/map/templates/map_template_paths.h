@@ -106,7 +106,8 @@ struct MapTemplatePaths {
     static constexpr std::string_view NpcRescueSurvivor = "Units/NPC_RescueSurvivor";
     static constexpr std::string_view NpcMerchant = "Units/NPC_Merchant";
 
-    // Every template named here (the per-theme ones for all five themes), for checks that all are registered.
+    // Every template of the building named here (the per-theme ones for all five themes; not the backdrop, which its
+    // own loader registers), for checks that all are registered.
     static std::vector<std::string> All();
 };
 

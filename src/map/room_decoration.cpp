@@ -1,0 +1,281 @@
+// Furnishing the rooms of a new map: the room template for each span, floor props one or two cells wide kept clear
+// of shafts and exit doors, the heal-room visuals chosen by the elevators beside them, and where an exit door in a
+// room's floor or ceiling is anchored.
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/node.h"
+#include "foundation/core/seeded_random.h"
+#include "foundation/core/spawn.h"
+#include "map/environment_floor_config.h"
+#include "map/map_manager.h"
+#include "map/room_map.h"
+
+namespace marlow {
+namespace {
+
+// Draws before a span list made mostly of empty slots gives up.
+constexpr int MaxRoomTemplateDraws = 64;
+constexpr uint32_t DecorSalt = 0x0DEC0BADu;
+constexpr uint32_t RoomIdMix = 0x41C64E6Du;
+constexpr uint32_t FaceMix = 0x9E3779B9u;
+constexpr uint32_t ExitDoorAnchorSalt = 0x0E5D0ADDu;
+// Stands in for a map seed of 0, which would make every exit door anchor alike.
+constexpr uint32_t ZeroSeedStandIn = 0x5EEDFACEu;
+constexpr int FaceEast = 1, FaceWest = 2, FaceCeiling = 3, FaceFloor = 4;
+
+// Seeds mix in unsigned 32-bit arithmetic and wrap.
+int32_t Mix(uint32_t value) { return static_cast<int32_t>(value); }
+
+int CountTemplates(const std::vector<std::string>* list) {
+    if (!list) return 0;
+    return static_cast<int>(std::count_if(list->begin(), list->end(), [](const auto& path) { return !path.empty(); }));
+}
+
+// The k-th template of the list, empty slots skipped, k drawn over the templates.
+// TODO(map): MapManager::PickRandomDecorPrefab, once the building shell has it, is the same rule.
+std::string PickDecorTemplate(const std::vector<std::string>* list, SeededRandom& stream) {
+    const int count = CountTemplates(list);
+    if (count == 0) return {};
+    int k = stream.Next(count);
+    for (const std::string& path : *list) {
+        if (path.empty()) continue;
+        if (k-- == 0) return path;
+    }
+    return {};
+}
+
+void SpawnProp(const std::string& prefab, engine::Node& root, glm::vec3 localPosition, std::string name) {
+    engine::Node* prop = Spawn(prefab, root.WorldPosition(), &root);
+    if (!prop) return;
+    prop->SetLocalPosition(localPosition);
+    prop->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    prop->SetName(std::move(name));
+}
+
+} // namespace
+
+std::string MapManager::PickRoomPrefabFromList(const std::vector<std::string>* list, SeededRandom& stream,
+                                               bool& pickedFromList, int& indexInList) {
+    pickedFromList = false;
+    indexInList = -1;
+    if (CountTemplates(list) == 0) return {};
+    const int size = static_cast<int>(list->size());
+    for (int draw = 0; draw < MaxRoomTemplateDraws; ++draw) {
+        const int index = stream.Next(size);
+        if ((*list)[index].empty()) continue;
+        pickedFromList = true;
+        indexInList = index;
+        return (*list)[index];
+    }
+    return {};
+}
+
+std::string MapManager::PickRoomPrefabForSpan(int span, int gridRow, SeededRandom& stream, bool& pickedFromList,
+                                              int& indexInList) const {
+    // TODO(map): list := RoomPrefabsSpan2ForGridRow(gridRow) for span 2, RoomPrefabsSpan3ForGridRow for 3,
+    // RoomPrefabsSpan4ForGridRow for any other span (the run theme state).
+    (void)span;
+    (void)gridRow;
+    const std::vector<std::string>* list = nullptr;
+    return PickRoomPrefabFromList(list, stream, pickedFromList, indexInList);
+}
+
+MapManager::BlockedDecorColumns
+MapManager::BuildVerticalGateBlockedColumns(const std::vector<CellConnection>& connections) const {
+    BlockedDecorColumns blocked;
+    for (const CellConnection& link : connections) {
+        if (link.FromCol != link.ToCol || link.FromRow == link.ToRow) continue;
+        for (int row : {link.FromRow, link.ToRow})
+            if (const RoomMap* room = FindRoomAt(link.FromCol, row)) blocked[room->LayoutRoomId].insert(link.FromCol);
+    }
+    return blocked;
+}
+
+void MapManager::AppendExistDoorDecorBlockedColumns(BlockedDecorColumns& blocked) const {
+    if (!CanSetupExistDoor) return;
+    for (const auto& ref : currRoomMaps) {
+        RoomMap* room = ref.Get();
+        if (!room || !room->IsOpenDoor) continue;
+        int face = -1;
+        if (!room->TryGetExitOutwardHollowBoxFaceIndex(face) || (face != FaceCeiling && face != FaceFloor)) continue;
+        std::string prefab;
+        int column = 0;
+        glm::vec3 localPosition{0};
+        glm::quat localRotation{1, 0, 0, 0};
+        if (useExistDoorVerticalElevatorStylePrefab &&
+            TryPickExistDoorVerticalElevatorStyleAnchor(room, face, prefab, column, localPosition, localRotation)) {
+            blocked[room->LayoutRoomId].insert(column);
+        } else if (TryGetExistDoorPrefabForHollowFaceIndex(face, room->CellSpan(), room->RoomPaletteIndex, room->Row,
+                                                           prefab)) {
+            for (int col = room->MinCol; col <= room->MaxCol; ++col)
+                blocked[room->LayoutRoomId].insert(col);
+        }
+    }
+}
+
+bool MapManager::TryPickExistDoorVerticalElevatorStyleAnchor(const RoomMap* room, int face, std::string& prefab,
+                                                             int& gridColumn, glm::vec3& localPosition,
+                                                             glm::quat& localRotation) const {
+    prefab.clear();
+    gridColumn = 0;
+    localPosition = {0, 0, 0};
+    localRotation = {1, 0, 0, 0};
+    if (!useExistDoorVerticalElevatorStylePrefab || !room || (face != FaceCeiling && face != FaceFloor)) return false;
+    // TODO(map): prefab := TryResolveExistDoorVerticalPrefab(face, room span, Row, prefer the single one first).
+    if (prefab.empty()) return false;
+    const uint32_t seed = _mapLayoutSeed != 0 ? static_cast<uint32_t>(_mapLayoutSeed) : ZeroSeedStandIn;
+    SeededRandom stream(Mix(seed ^ (static_cast<uint32_t>(face) * FaceMix) ^
+                            (static_cast<uint32_t>(room->LayoutRoomId) * RoomIdMix) ^ ExitDoorAnchorSalt));
+    const int span = room->MaxCol - room->MinCol + 1;
+    const int start = stream.Next(span);
+    for (bool skipElevators : {true, false}) {
+        for (int k = 0; k < span; ++k) {
+            const int column = room->MinCol + (start + k) % span;
+            // TODO(map): with skipElevators, skip a column holding one of this room's elevators
+            // (_elevatorByRoomSouthCol).
+            (void)skipElevators;
+            glm::vec3 anchor{0};
+            if (!room->TryGetGateAnchor(column, RoomConnectionEdge::South, anchor)) continue;
+            gridColumn = column;
+            localPosition = anchor;
+            return true;
+        }
+    }
+    prefab.clear();
+    return false;
+}
+
+bool MapManager::TryGetExistDoorPrefabForHollowFaceIndex(int face, int roomSpan, int paletteIndex, int gridRow,
+                                                         std::string& prefab) const {
+    prefab.clear();
+    if (face == FaceCeiling || face == FaceFloor) {
+        // TODO(map): TryResolveExistDoorVerticalPrefab(face, roomSpan, gridRow, prefer the by-span list first).
+        (void)roomSpan;
+        return !prefab.empty();
+    }
+    if (face != FaceWest && face != FaceEast) return false;
+    // TODO(map): list := ExistDoorLeftPrefabsForGridRow(gridRow) for the west face, ExistDoorRightPrefabsForGridRow
+    // for the east face (the parking list on a parking row); the entry at the palette index clamped to the list
+    // (TryGetExistDoorPrefabByPaletteIndex).
+    (void)paletteIndex;
+    (void)gridRow;
+    return !prefab.empty();
+}
+
+bool MapManager::RollWeightedFirstWins(SeededRandom& stream, float weightA, float weightB) {
+    const float a = std::max(weightA, 0.0f);
+    const float total = a + std::max(weightB, 0.0f);
+    if (total <= 0) return false;
+    return stream.NextDouble() * total < a;
+}
+
+void MapManager::SpawnAllRoomDecorations(const std::vector<RoomDef>& rooms, const BlockedDecorColumns& blocked,
+                                         int mapSeed) {
+    // TODO(map): nothing at all unless some room's row has a template in DecorationPrefabs1xForGridRow or
+    // DecorationPrefabs2xForGridRow.
+    for (const RoomDef& roomDef : rooms) {
+        RoomMap* room = FindRoomByLayoutId(roomDef.Id);
+        if (!room) continue;
+        auto it = blocked.find(roomDef.Id);
+        SpawnRoomDecorations(room, roomDef, it == blocked.end() ? nullptr : &it->second, mapSeed);
+    }
+}
+
+void MapManager::SpawnRoomDecorations(RoomMap* room, const RoomDef& roomDef, const std::set<int>* blocked,
+                                      int mapSeed) {
+    if (ShouldUseHealRoomVisualVariant(room, roomDef)) return;
+    // TODO(map): the lists are DecorationPrefabs1xForGridRow(roomDef.Row) and DecorationPrefabs2xForGridRow.
+    const std::vector<std::string>* list1x = nullptr;
+    const std::vector<std::string>* list2x = nullptr;
+    SpawnFloorDecorations(room, roomDef, blocked, mapSeed, list1x, list2x, "Decor");
+}
+
+void MapManager::SpawnFloorDecorations(RoomMap* room, const RoomDef& roomDef, const std::set<int>* blocked, int mapSeed,
+                                       const std::vector<std::string>* list1x, const std::vector<std::string>* list2x,
+                                       std::string_view namePrefix) {
+    const bool has1x = CountTemplates(list1x) > 0;
+    const bool has2x = CountTemplates(list2x) > 0;
+    if (!room || (!has1x && !has2x)) return;
+    SeededRandom stream(
+        Mix(static_cast<uint32_t>(mapSeed) ^ (static_cast<uint32_t>(roomDef.Id) * RoomIdMix) ^ DecorSalt));
+    engine::Node* root = room->EnsureDecorationRoot();
+    if (!root) return;
+    // TODO(map): the weights are the run's _decorTry2xWeight and _decorUse1xWeight (the level's floor config).
+    const EnvironmentFloorConfig weights = EnvironmentFloorConfig::CreateDefault();
+    auto isBlocked = [&](int column) { return blocked && blocked->contains(column); };
+    const int span = roomDef.Span;
+    std::vector<bool> used(std::max(span, 0), false);
+    const std::string prefix(namePrefix);
+    for (int k = 0; k < span; ++k) {
+        const int column = roomDef.MinCol() + k;
+        if (used[k] || isBlocked(column)) continue;
+        const bool pairFree = k + 1 < span && !isBlocked(column + 1) && !used[k + 1];
+        if (pairFree && has2x && RollWeightedFirstWins(stream, weights.DecorTry2xWeight, weights.DecorUse1xWeight)) {
+            const std::string prefab = PickDecorTemplate(list2x, stream);
+            if (!prefab.empty())
+                SpawnProp(prefab, *root, room->GetDecorationFloorPivotLocal(k, 0) + decorationPlacementOffset,
+                          prefix + "2x_" + std::to_string(column));
+            used[k] = used[k + 1] = true;
+            continue;
+        }
+        if (!has1x) continue;
+        for (int slot = 0; slot < 2; ++slot) {
+            const std::string prefab = PickDecorTemplate(list1x, stream);
+            if (prefab.empty()) continue;
+            SpawnProp(prefab, *root, room->GetDecorationFloorPivotLocal(k, slot) + decorationPlacementOffset,
+                      prefix + "1x_" + std::to_string(column) + "_" + std::to_string(slot));
+        }
+    }
+}
+
+bool MapManager::ShouldUseHealRoomVisualVariant(const RoomMap* room, const RoomDef& roomDef) const {
+    (void)roomDef;
+    if (!room || !room->IsHealRoom || room->CellSpan() != 2) return false;
+    // TODO(map): and not a parking row (UsesUndergroundParkingThemeForGridRow(room->Row) is false).
+    return true;
+}
+
+void MapManager::CollectElevatorSideFlagsForRoom(const RoomMap* room, int minCol, int maxCol, bool& hasLeft,
+                                                 bool& hasRight) const {
+    hasLeft = false;
+    hasRight = false;
+    if (!room) return;
+    // TODO(map): over the entries of _elevatorByRoomSouthCol for this room with a live elevator: an entry at minCol
+    // sets hasLeft, one at maxCol sets hasRight.
+    (void)minCol;
+    (void)maxCol;
+}
+
+int MapManager::ResolveHealRoomVisualVariantIndex(const RoomMap* room) const {
+    bool left = false, right = false;
+    CollectElevatorSideFlagsForRoom(room, room ? room->MinCol : 0, room ? room->MaxCol : 0, left, right);
+    if (left && right) return 3;
+    if (left) return 1;
+    if (right) return 2;
+    return 0;
+}
+
+void MapManager::SpawnHealRoomVisualVariants(const std::vector<RoomDef>& rooms) {
+    for (const RoomDef& roomDef : rooms) {
+        RoomMap* room = FindRoomByLayoutId(roomDef.Id);
+        if (!room || !ShouldUseHealRoomVisualVariant(room, roomDef)) continue;
+        // TODO(map): variants := _activeHealRoomVisualVariants (no parking variant).
+        const std::vector<std::string>* variants = nullptr;
+        const int index = ResolveHealRoomVisualVariantIndex(room);
+        if (!variants || index >= static_cast<int>(variants->size()) || (*variants)[index].empty()) continue;
+        engine::Node* parent = room->ModelHolder() ? room->ModelHolder() : &room->GetNode();
+        engine::Node* visual = Spawn((*variants)[index], parent->WorldPosition(), parent);
+        if (!visual) continue;
+        visual->SetLocalPosition({0, 0, 0});
+        visual->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        visual->SetLocalScale({1, 1, 1});
+        visual->SetName("HealRoomVisual");
+    }
+}
+
+} // namespace marlow

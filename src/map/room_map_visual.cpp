@@ -1,0 +1,375 @@
+// What a room shows over itself: the cover of an unvisited room, the passed-through fog, the highlight of a room the
+// player may enter with its entry arrow, and the emoticon line (type icon, key and lock markers, the lock flash).
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/text/text_mesh.h"
+#include "layoutgen/roles/room_visual_category_resolver.h"
+#include "map/room_map.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "ui/sprites/sprite_store_config.h"
+
+namespace marlow {
+namespace {
+
+constexpr std::string_view KeyTag = "<sprite name=key>";
+constexpr std::string_view LockTag = "<sprite name=lock>";
+constexpr std::string_view UnlockTag = "<sprite name=unlock>";
+constexpr std::string_view FlashRed = "FF0000";
+constexpr std::string_view FlashWhite = "FFFFFF";
+// The shortest wait between two redraws of a running flash, real seconds.
+constexpr float MinFlashWait = 0.01f;
+
+std::string SpriteTag(std::string_view name) { return "<sprite name=" + std::string(name) + ">"; }
+
+void Join(std::string& line, std::string_view part) {
+    if (!line.empty()) line += ' ';
+    line += part;
+}
+
+engine::SpriteRenderer* Renderer(const engine::Ref<engine::Node>& node) {
+    return node ? node->Get<engine::SpriteRenderer>() : nullptr;
+}
+
+void SetRendererEnabled(const engine::Ref<engine::Node>& node, bool enabled) {
+    if (auto* renderer = Renderer(node)) renderer->SetEnabled(enabled);
+}
+
+std::string CategoryTypeName(RoomVisualCategory category) {
+    return RoomVisualCategoryResolver::GetEmoticonSpriteName(category).value_or("");
+}
+
+} // namespace
+
+// ---- cover and fog
+
+void RoomMap::GetVisualByStatus(bool isVisited) {
+    if (KeepsPreviewThroughCover()) {
+        HideFogCoverSprite(true, false);
+        return;
+    }
+    if (_milestoneThreatEmoticonActive) {
+        ApplyMilestoneThreatEmoticonVisual(IsRoomHighlighted);
+        return;
+    }
+    if (_pendingHealEmoticonActive) {
+        ApplyPendingHealEmoticonVisual(IsRoomHighlighted);
+        return;
+    }
+    if (hidenSpriteRenderer) hidenSpriteRenderer->SetActive(!isVisited);
+    if (isVisited) HideSelectPreviewOnReveal();
+}
+
+void RoomMap::HideFogCoverSprite(bool isHide, bool forceOpaque) {
+    if (!hidenSpriteRenderer) return;
+    if (isHide) {
+        hidenSpriteRenderer->SetActive(false);
+        HideSelectPreviewOnReveal();
+        return;
+    }
+    hidenSpriteRenderer->SetActive(true);
+    SetRendererEnabled(hidenSpriteRenderer, forceOpaque || !AnyEmoticonOverrideActive());
+}
+
+bool RoomMap::KeepsPreviewThroughCover() const {
+    return IsRescueRoom && RescuePreviewSpawned && RescueContentVisibleBeforeVisit;
+}
+
+void RoomMap::HideSelectPreviewOnReveal() {
+    if (KeepsPreviewThroughCover() && !IsVisitedByMainPlayer()) return;
+    ClearReachableEntryArrow();
+    if (IsRoomHighlighted) SetSelectHighlightVisible(false);
+    if (selectSpriteRenderer) selectSpriteRenderer->SetActive(false);
+}
+
+void RoomMap::SetPassedThroughFogVisible(bool visible) {
+    if (fogSpriteRenderer) fogSpriteRenderer->SetActive(visible);
+}
+
+bool RoomMap::IsPassedThroughFogVisible() const { return fogSpriteRenderer && fogSpriteRenderer->ActiveSelf(); }
+
+void RoomMap::HidePassedThroughFogIfVisible() {
+    if (IsPassedThroughFogVisible()) SetPassedThroughFogVisible(false);
+}
+
+// ---- highlight and entry arrow
+
+void RoomMap::SetSelectHighlightVisible(bool visible) {
+    const bool shown = visible && !AnyEmoticonOverrideActive();
+    if (selectSpriteRenderer) {
+        if (shown) {
+            selectSpriteRenderer->SetActive(true);
+            if (auto* renderer = Renderer(selectSpriteRenderer)) {
+                renderer->SetEnabled(true);
+                // TODO(map): the expected loss is GetExpectedBattleHpLossPercent() once the encounter defines it.
+                const float expectedHpLossPercent = 0;
+                renderer->SetColor(UsesHpLossHighlight()
+                                       ? SpriteStoreConfig::GetRoomHighlightColorByHpLoss(expectedHpLossPercent)
+                                       : SpriteStoreConfig::GetRoomHighlightStandardColor());
+            }
+        } else {
+            // The entry arrow hangs under the highlight, so the object stays while the arrow shows.
+            selectSpriteRenderer->SetActive(_reachableEntryArrowVisible);
+            SetRendererEnabled(selectSpriteRenderer, false);
+        }
+    }
+    UpdateDepthRoomEmoticon(shown);
+    IsRoomHighlighted = shown;
+    if (!shown) RefreshSelectPreviewRootActive();
+}
+
+bool RoomMap::UsesHpLossHighlight() const {
+    if (IsVisualCategoryManual)
+        return VisualCategory == RoomVisualCategory::Threat || VisualCategory == RoomVisualCategory::Boss;
+    return IsLayoutEnemyConfigRoom;
+}
+
+void RoomMap::RefreshSelectPreviewRootActive() {
+    if (!selectSpriteRenderer) return;
+    const bool active = IsRoomHighlighted || _reachableEntryArrowVisible;
+    selectSpriteRenderer->SetActive(active);
+    if (active) SetRendererEnabled(selectSpriteRenderer, IsRoomHighlighted);
+}
+
+UI_RoomReachableEntryArrow* RoomMap::EnsureReachableEntryArrowView() {
+    if (_reachableEntryArrow) return _reachableEntryArrow.Get();
+    if (!selectSpriteRenderer) return nullptr;
+    // TODO(map): a child "ReachableEntryArrow" of the highlight with a sprite renderer on the highlight's sorting
+    // layer and a UI_RoomReachableEntryArrow bound to the highlight sprite, left inactive; kept in
+    // _reachableEntryArrow.
+    return nullptr;
+}
+
+void RoomMap::ShowReachableEntryArrow(engine::render::Region arrowSprite, float uniformScale, glm::vec3 localPosition,
+                                      float localRotationZDegrees) {
+    UI_RoomReachableEntryArrow* view = EnsureReachableEntryArrowView();
+    if (!view || !arrowSprite.Texture) return;
+    _reachableEntryArrowVisible = true;
+    RefreshSelectPreviewRootActive();
+    // TODO(map): view->ShowLocal(arrowSprite, uniformScale, localPosition, localRotationZDegrees).
+    (void)uniformScale;
+    (void)localPosition;
+    (void)localRotationZDegrees;
+}
+
+void RoomMap::ClearReachableEntryArrow() {
+    _reachableEntryArrowVisible = false;
+    if (_reachableEntryArrow) {
+        // TODO(map): hide the arrow view (UI_RoomReachableEntryArrow) and destroy its object before forgetting it.
+        _reachableEntryArrow = {};
+    }
+    RefreshSelectPreviewRootActive();
+}
+
+// ---- the emoticon line
+
+void RoomMap::UpdateDepthRoomEmoticon(bool isHighlighted) {
+    if (!depthRoomText) return;
+    if (_enterGameTutorialSuppressRoomIcons) {
+        HideDepthRoomEmoticon();
+    } else if (_milestoneThreatEmoticonActive) {
+        ApplyMilestoneThreatEmoticonVisual(isHighlighted);
+    } else if (_pendingHealEmoticonActive) {
+        ApplyPendingHealEmoticonVisual(isHighlighted);
+    } else {
+        const std::string text = BuildDepthRoomEmoticonText(isHighlighted);
+        if (text.empty())
+            HideDepthRoomEmoticon();
+        else
+            SetDepthRoomEmoticonText(text);
+    }
+}
+
+std::string RoomMap::TypeEmoticonSpriteName() const { return CategoryTypeName(VisualCategory); }
+
+std::string RoomMap::BuildDepthRoomEmoticonText(bool includeTypeIcon) const {
+    // TODO(rooms): lock = LockKeyRunState::ShouldShowLockMarkerOnRoom(this).
+    const bool lock = false;
+    bool key = false;
+    std::string type;
+    if (includeTypeIcon) {
+        // TODO(rooms): key = LockKeyRunState::ShouldShowKeyMarkerOnRoom(this).
+        type = TypeEmoticonSpriteName();
+    } else {
+        // TODO(sidemodes): type = TypeEmoticonSpriteName() when SideModeRunState::ShouldAlwaysShowRoomTypeIcon(this).
+    }
+    if (!lock && !key && type.empty()) return {};
+    std::string line;
+    if (!type.empty()) Join(line, SpriteTag(type));
+    if (key) Join(line, KeyTag);
+    if (lock) Join(line, BuildLockMarkerSpriteTag());
+    return line;
+}
+
+std::string RoomMap::BuildLockMarkerSpriteTag() const {
+    if (MainPlayerHasRoomKey()) return std::string(UnlockTag);
+    std::string hex;
+    if (TryGetLockIconFlashHex(hex)) return "<sprite name=\"lock\" color=#" + hex + ">";
+    return std::string(LockTag);
+}
+
+void RoomMap::SetDepthRoomEmoticonText(const std::string& text) {
+    if (!depthRoomText) return;
+    if (text.empty()) {
+        HideDepthRoomEmoticon();
+        return;
+    }
+    if (depthRoomText->ActiveSelf() && text == _lastDepthRoomEmoticonText) return;
+    _lastDepthRoomEmoticonText = text;
+    if (auto* label = depthRoomText->Get<engine::TextMesh>()) label->SetText(text);
+    depthRoomText->SetActive(true);
+}
+
+void RoomMap::HideDepthRoomEmoticon() {
+    _lastDepthRoomEmoticonText.clear();
+    if (depthRoomText) depthRoomText->SetActive(false);
+}
+
+void RoomMap::SetEnterGameTutorialSuppressRoomIcons(bool suppress) {
+    _enterGameTutorialSuppressRoomIcons = suppress;
+    if (!depthRoomText) return;
+    if (suppress)
+        HideDepthRoomEmoticon();
+    else
+        UpdateDepthRoomEmoticon(IsRoomHighlighted);
+}
+
+// ---- overrides: the building-time threat and the pending heal stop own the line and see through the cover
+
+void RoomMap::SetMilestoneThreatEmoticonVisible(bool visible) {
+    if (visible) {
+        _milestoneThreatEmoticonActive = true;
+        ApplyMilestoneThreatEmoticonVisual(IsRoomHighlighted);
+    } else if (_milestoneThreatEmoticonActive) {
+        _milestoneThreatEmoticonActive = false;
+        RestoreShieldAfterMilestoneThreatEmoticon();
+    }
+}
+
+void RoomMap::ApplyMilestoneThreatEmoticonVisual(bool isHighlighted) {
+    ApplyOverrideEmoticonVisual(CategoryTypeName(RoomVisualCategory::Threat), isHighlighted);
+}
+
+void RoomMap::RestoreShieldAfterMilestoneThreatEmoticon() { RestoreShieldAfterEmoticonOverride(); }
+
+void RoomMap::SetPendingHealEmoticonVisible(bool visible) {
+    if (visible) {
+        _pendingHealEmoticonActive = true;
+        ApplyPendingHealEmoticonVisual(IsRoomHighlighted);
+    } else if (_pendingHealEmoticonActive) {
+        _pendingHealEmoticonActive = false;
+        RestoreShieldAfterPendingHealEmoticon();
+    }
+}
+
+void RoomMap::ApplyPendingHealEmoticonVisual(bool isHighlighted) {
+    ApplyOverrideEmoticonVisual(CategoryTypeName(RoomVisualCategory::Heal), isHighlighted);
+}
+
+void RoomMap::RestoreShieldAfterPendingHealEmoticon() { RestoreShieldAfterEmoticonOverride(); }
+
+void RoomMap::ApplyOverrideEmoticonVisual(std::string_view typeName, bool isHighlighted) {
+    if (hidenSpriteRenderer) {
+        hidenSpriteRenderer->SetActive(true);
+        SetRendererEnabled(hidenSpriteRenderer, false);
+    }
+    if (selectSpriteRenderer) selectSpriteRenderer->SetActive(false);
+    if (!depthRoomText) return;
+    if (typeName.empty()) {
+        HideDepthRoomEmoticon();
+        return;
+    }
+    // TODO(rooms): lock = LockKeyRunState::ShouldShowLockMarkerOnRoom(this), key = isHighlighted and
+    // LockKeyRunState::ShouldShowKeyMarkerOnRoom(this).
+    const bool lock = false;
+    const bool key = false;
+    (void)isHighlighted;
+    // Under an override the lock comes before the key, unlike the standard line.
+    std::string line = SpriteTag(typeName);
+    if (lock) Join(line, BuildLockMarkerSpriteTag());
+    if (key) Join(line, KeyTag);
+    SetDepthRoomEmoticonText(line);
+}
+
+void RoomMap::RestoreShieldAfterEmoticonOverride() {
+    SetRendererEnabled(hidenSpriteRenderer, true);
+    GetVisualByStatus(IsVisitedByMainPlayer());
+    UpdateDepthRoomEmoticon(IsRoomHighlighted);
+}
+
+// ---- the lock-denied flash
+
+void RoomMap::PlayLockIconDeniedFlash() {
+    _lockIconFlashStartUnscaledTime = static_cast<float>(engine::Clock::Main().RealTime());
+    _lockIconFlashActive = true;
+    ++_lockIconFlashGeneration;
+    _lockIconFlashRoutine.Stop();
+    _lastDepthRoomEmoticonText.clear();
+    _lockIconFlashRoutine = StartRoutine(CoLockIconDeniedFlash(_lockIconFlashGeneration));
+}
+
+float RoomMap::LockIconFlashElapsed() const {
+    return static_cast<float>(engine::Clock::Main().RealTime()) - _lockIconFlashStartUnscaledTime;
+}
+
+engine::Routine RoomMap::CoLockIconDeniedFlash(int generation) {
+    while (generation == _lockIconFlashGeneration) {
+        const float elapsed = LockIconFlashElapsed();
+        if (elapsed >= LockIconDeniedFlashDuration) break;
+        UpdateDepthRoomEmoticon(IsRoomHighlighted);
+        const float toNextStep = LockIconDeniedFlashStep - std::fmod(elapsed, LockIconDeniedFlashStep);
+        const float wait = std::min(std::max(MinFlashWait, toNextStep), LockIconDeniedFlashDuration - elapsed);
+        co_await engine::RealSeconds{wait};
+    }
+    if (generation != _lockIconFlashGeneration) co_return;
+    _lockIconFlashActive = false;
+    _lockIconFlashRoutine = {};
+    UpdateDepthRoomEmoticon(IsRoomHighlighted);
+}
+
+bool RoomMap::TryGetLockIconFlashHex(std::string& hex) const {
+    hex.clear();
+    if (!_lockIconFlashActive) return false;
+    const float elapsed = LockIconFlashElapsed();
+    if (elapsed < 0 || elapsed >= LockIconDeniedFlashDuration) return false;
+    const int step = static_cast<int>(std::floor(elapsed / LockIconDeniedFlashStep));
+    hex = step % 2 == 0 ? FlashRed : FlashWhite;
+    return true;
+}
+
+void RoomMap::StopLockIconDeniedFlash() {
+    _lockIconFlashActive = false;
+    ++_lockIconFlashGeneration;
+    _lastDepthRoomEmoticonText.clear();
+    if (IsActiveAndEnabled()) _lockIconFlashRoutine.Stop();
+    _lockIconFlashRoutine = {};
+}
+
+void RoomMap::OnDisable() { StopLockIconDeniedFlash(); }
+
+// ---- what the room asks of the run
+
+bool RoomMap::IsLockIconDisplayed() const {
+    // TODO(rooms): and LockKeyRunState::ShouldShowLockMarkerOnRoom(this).
+    return depthRoomText && depthRoomText->ActiveInHierarchy() && false;
+}
+
+bool RoomMap::MainPlayerHasRoomKey() const {
+    const GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || !gpm->MainPlayer()) return false;
+    // TODO(rooms): LockKeyRunState::PlayerHasKey(main player).
+    return false;
+}
+
+bool RoomMap::IsVisitedByMainPlayer() const {
+    const GamePlayManager* gpm = GamePlayManager::Instance();
+    const PlayerInstance* main = gpm ? gpm->MainPlayer() : nullptr;
+    return main && main->IsVisitedNodeMap(this);
+}
+
+} // namespace marlow

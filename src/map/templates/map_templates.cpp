@@ -1,0 +1,637 @@
+#include "map/templates/map_templates.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "combat/battle/group_unit.h"
+#include "engine/render/box_renderer.h"
+#include "engine/render/atlas.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/text/text_mesh.h"
+#include "map/room_map.h"
+#include "map/templates/map_box_builder.h"
+#include "map/templates/map_template_paths.h"
+#include "map/templates/map_theme_looks.h"
+
+namespace marlow {
+namespace {
+
+using namespace maptemplates;
+using G = MapTemplateGeometry;
+
+constexpr float T = G::WallThickness;
+constexpr float Cavity = G::BoxDepth - G::WallThickness;
+constexpr float DecorScale = G::CellWidth / G::DecorUnitsPerCell;
+// In decoration units: a cell is 4 wide, the cavity this deep and this tall.
+constexpr float DecorDepth = Cavity / DecorScale;
+constexpr float DecorHeight = (G::CellHeight - 2 * T) / DecorScale;
+constexpr float DecorWall = T / DecorScale;
+const FurnitureFrame Frame{DecorDepth};
+
+// Sprites over the room draw in this order: light, fog, cover, highlight, the emoticon line.
+constexpr int LightOrder = 1, FogOrder = 4, CoverOrder = 5, HighlightOrder = 6, TextOrder = 8;
+// Distance of each overlay in front of the open face, so none of them share a depth.
+constexpr float FogZ = -0.01f, CoverZ = -0.02f, HighlightZ = -0.03f, TextZ = -0.05f;
+// Design units of a sprite's picture to one world unit; the pictures' corners are 24 design units.
+constexpr float SpriteDesignPerUnit = 256;
+constexpr float SpriteCorner = 28;
+constexpr float EmoticonSize = 0.42f;
+constexpr float DoorHeight = 5.2f; // decoration units
+
+glm::quat DecorFrameRotation() { return glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0, 1, 0)); }
+
+engine::SpriteRenderer& AddSprite(engine::Node& parent, std::string name, const std::string& picture, glm::vec3 at,
+                                  glm::vec2 size, int order, bool sliced) {
+    engine::Node& node = parent.AddChild(std::move(name));
+    node.SetLocalPosition(at);
+    auto& sprite = node.Add<engine::SpriteRenderer>();
+    const glm::vec4 border = sliced ? glm::vec4(SpriteCorner) : glm::vec4(0);
+    const glm::vec2 design{128, picture.find("cone") != std::string::npos ? 256 : 128};
+    engine::render::Region region = engine::render::PictureStore::Main().Get(picture, design, border);
+    sprite.SetSprite(region);
+    const float pixelsPerDesign = region.PixelSize.x > 0 ? region.PixelSize.x / design.x : 1;
+    sprite.SetPixelsPerUnit(pixelsPerDesign * SpriteDesignPerUnit);
+    if (sliced) {
+        sprite.SetMode(engine::render::DrawMode::Sliced);
+        sprite.SetSize(size);
+    } else {
+        sprite.SetPixelsPerUnit(region.PixelSize.x / std::max(size.x, 0.0001f));
+    }
+    sprite.SetSortingOrder(order);
+    return sprite;
+}
+
+// ---- furniture, in the decoration frame (x 0 to -4 across a cell, y up from the floor)
+
+using PropBuilder = std::function<void(engine::Node&, const ThemeLook&)>;
+
+void Plant(engine::Node& r, const ThemeLook& l, float x) {
+    Furniture(r, Frame, "Pot", x, 0, 0.6f, {0.7f, 0.7f, 0.7f}, l.Trim);
+    Furniture(r, Frame, "Leaves", x, 0.7f, 0.5f, {1.0f, 1.6f, 0.9f}, Rgb(0x5fd35f));
+    Furniture(r, Frame, "LeavesTop", x, 2.3f, 0.65f, {0.6f, 0.5f, 0.6f}, Rgb(0x2f9647));
+}
+
+void Cabinet(engine::Node& r, const ThemeLook& l, float x, glm::vec4 body, float height) {
+    Furniture(r, Frame, "Cabinet", x, 0, 0.05f, {1.4f, height, 1.1f}, body);
+    Furniture(r, Frame, "Handle", x - 0.3f, height * 0.55f, 1.15f, {0.12f, 0.5f, 0.08f}, l.Trim);
+}
+
+void WallFrame(engine::Node& r, const ThemeLook& l, float x, float y, glm::vec2 size, glm::vec4 picture) {
+    Furniture(r, Frame, "Frame", x, y, 0, {size.x, size.y, 0.12f}, l.Trim);
+    Furniture(r, Frame, "Picture", x, y + 0.12f, 0.12f, {size.x - 0.24f, size.y - 0.24f, 0.04f}, picture);
+}
+
+void Sofa(engine::Node& r, const ThemeLook& l, float x, float width, glm::vec4 color) {
+    Furniture(r, Frame, "Seat", x, 0, 0.35f, {width, 0.9f, 1.5f}, color);
+    Furniture(r, Frame, "Back", x, 0, 0.05f, {width, 1.8f, 0.45f}, Shade(color, 0.9f));
+    Furniture(r, Frame, "ArmL", x + width / 2 - 0.2f, 0, 0.35f, {0.4f, 1.25f, 1.5f}, Shade(color, 0.85f));
+    Furniture(r, Frame, "ArmR", x - width / 2 + 0.2f, 0, 0.35f, {0.4f, 1.25f, 1.5f}, Shade(color, 0.85f));
+    Furniture(r, Frame, "Cushion", x + width / 4, 0.9f, 0.5f, {0.8f, 0.6f, 0.3f}, l.Furniture[3]);
+}
+
+void Desk(engine::Node& r, const ThemeLook& l, float x, float width, glm::vec4 top, glm::vec4 screen) {
+    Furniture(r, Frame, "Top", x, 1.3f, 0.2f, {width, 0.18f, 1.5f}, top);
+    Furniture(r, Frame, "LegL", x + width / 2 - 0.15f, 0, 0.25f, {0.18f, 1.3f, 1.4f}, Shade(top, 0.7f));
+    Furniture(r, Frame, "LegR", x - width / 2 + 0.15f, 0, 0.25f, {0.18f, 1.3f, 1.4f}, Shade(top, 0.7f));
+    Furniture(r, Frame, "Screen", x, 1.48f, 0.35f, {1.3f, 0.9f, 0.12f}, l.Trim);
+    Furniture(r, Frame, "Glow", x, 1.58f, 0.47f, {1.1f, 0.7f, 0.04f}, screen);
+}
+
+void Bed(engine::Node& r, const ThemeLook& l, float x, float width, glm::vec4 sheet, glm::vec4 frame) {
+    Furniture(r, Frame, "Frame", x, 0, 0.05f, {width, 0.7f, 2.0f}, frame);
+    Furniture(r, Frame, "Mattress", x, 0.7f, 0.1f, {width - 0.2f, 0.4f, 1.9f}, sheet);
+    Furniture(r, Frame, "Head", x + width / 2 - 0.15f, 0, 0.05f, {0.3f, 1.9f, 2.0f}, frame);
+    Furniture(r, Frame, "Pillow", x + width / 2 - 0.75f, 1.1f, 0.4f, {0.9f, 0.35f, 1.2f}, Rgb(0xffffff));
+    Furniture(r, Frame, "Blanket", x - 0.4f, 1.1f, 0.1f, {width - 1.6f, 0.12f, 1.9f}, l.Furniture[1]);
+}
+
+void Board(engine::Node& r, const ThemeLook& l, float x, float width, glm::vec4 face) {
+    Furniture(r, Frame, "BoardFrame", x, 2.6f, 0, {width, 2.2f, 0.14f}, l.Trim);
+    Furniture(r, Frame, "BoardFace", x, 2.75f, 0.14f, {width - 0.3f, 1.9f, 0.04f}, face);
+    Furniture(r, Frame, "Chalk", x + width / 4, 3.8f, 0.18f, {width * 0.3f, 0.08f, 0.02f}, Rgb(0xffffff));
+    Furniture(r, Frame, "Chalk2", x - width / 8, 3.3f, 0.18f, {width * 0.4f, 0.08f, 0.02f}, Rgb(0xffffff));
+}
+
+void Lockers(engine::Node& r, const ThemeLook& l, float x, int count, glm::vec4 color) {
+    for (int i = 0; i < count; ++i) {
+        const float at = x - (i - (count - 1) / 2.0f) * -1.0f;
+        Furniture(r, Frame, "Locker" + std::to_string(i), at, 0, 0.05f, {0.95f, 3.6f, 1.0f},
+                  i % 2 ? color : Shade(color, 0.9f));
+        Furniture(r, Frame, "Vent" + std::to_string(i), at, 2.9f, 1.05f, {0.5f, 0.3f, 0.04f}, l.Trim);
+    }
+}
+
+void Car(engine::Node& r, const ThemeLook& l, float x, glm::vec4 body) {
+    Furniture(r, Frame, "Body", x, 0.35f, 0.3f, {5.6f, 1.2f, 2.4f}, body);
+    Furniture(r, Frame, "Cabin", x - 0.2f, 1.55f, 0.5f, {3.2f, 1.0f, 2.0f}, Shade(body, 0.9f));
+    Furniture(r, Frame, "Window", x - 0.2f, 1.7f, 2.5f, {2.8f, 0.7f, 0.04f}, Rgb(0x9fd8ff));
+    for (float wheel : {1.8f, -1.8f})
+        Furniture(r, Frame, "Wheel", x + wheel, 0, 2.6f, {0.9f, 0.8f, 0.3f}, Rgb(0x1b1733));
+    Furniture(r, Frame, "Lamp", x - 2.75f, 0.9f, 2.65f, {0.2f, 0.3f, 0.06f}, l.Furniture[3]);
+}
+
+void Cone(engine::Node& r, const ThemeLook& l, float x) {
+    Furniture(r, Frame, "ConeBase", x, 0, 2.2f, {0.8f, 0.12f, 0.8f}, Rgb(0xd98a12));
+    Furniture(r, Frame, "ConeBody", x, 0.12f, 2.35f, {0.5f, 0.9f, 0.5f}, Rgb(0xff8a3d));
+    Furniture(r, Frame, "ConeStripe", x, 0.5f, 2.33f, {0.54f, 0.18f, 0.54f}, l.Furniture[2]);
+}
+
+// Four one-cell props per theme: two on the floor (west and east half of the cell) and two on the back wall (left
+// and right), so that the two a cell takes never overlap; and three two-cell props.
+struct ThemeProps {
+    std::array<PropBuilder, MapTemplatePaths::Decoration1xCount> OneCell;
+    std::array<PropBuilder, MapTemplatePaths::Decoration2xCount> TwoCell;
+};
+
+// Cell positions of the one-cell zones (decoration units).
+constexpr float FloorWest = -1.0f, FloorEast = -3.0f, WallLeft = -1.2f, WallRight = -2.8f;
+
+ThemeProps PropsOf(ThemeType theme) {
+    switch (theme) {
+    case ThemeType::Hospital:
+        return {{[](auto& r, auto& l) { Cabinet(r, l, FloorWest, l.Furniture[0], 2.4f); },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Pole", FloorEast, 0, 1.2f, {0.15f, 4.2f, 0.15f}, Rgb(0xaab2c8));
+                     Furniture(r, Frame, "Bag", FloorEast + 0.3f, 3.2f, 1.1f, {0.5f, 0.8f, 0.3f}, l.Furniture[2]);
+                 },
+                 [](auto& r, auto& l) { WallFrame(r, l, WallLeft, 4.0f, {1.6f, 1.1f}, Rgb(0xff5a5f)); },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Cross", WallRight, 4.2f, 0, {1.2f, 0.35f, 0.1f}, l.Furniture[3]);
+                     Furniture(r, Frame, "CrossV", WallRight, 3.78f, 0, {0.35f, 1.2f, 0.1f}, l.Furniture[3]);
+                 }},
+                {[](auto& r, auto& l) { Bed(r, l, -4, 5.6f, l.Furniture[0], l.Furniture[1]); },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Curtain", -2.2f, 0.3f, 1.6f, {3.2f, 4.8f, 0.1f}, l.Furniture[2]);
+                     Bed(r, l, -5.8f, 3.6f, l.Furniture[0], l.Furniture[1]);
+                 },
+                 [](auto& r, auto& l) {
+                     Desk(r, l, -4, 4.8f, l.Furniture[0], l.Furniture[1]);
+                     Furniture(r, Frame, "Chart", -4, 4.0f, 0, {2.4f, 1.4f, 0.1f}, l.Furniture[2]);
+                 }}};
+    case ThemeType::Office:
+        return {{[](auto& r, auto& l) { Plant(r, l, FloorWest); },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Cooler", FloorEast, 0, 0.3f, {0.9f, 2.2f, 0.9f}, Rgb(0xf4f7fb));
+                     Furniture(r, Frame, "Water", FloorEast, 2.2f, 0.4f, {0.7f, 1.0f, 0.7f}, l.Furniture[2]);
+                 },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Clock", WallLeft, 4.6f, 0, {0.9f, 0.9f, 0.12f}, Rgb(0xf4f7fb));
+                     Furniture(r, Frame, "Hand", WallLeft, 5.0f, 0.12f, {0.1f, 0.4f, 0.03f}, l.Trim);
+                 },
+                 [](auto& r, auto& l) { WallFrame(r, l, WallRight, 3.8f, {1.8f, 1.3f}, l.Furniture[3]); }},
+                {[](auto& r, auto& l) { Desk(r, l, -4, 5.2f, l.Furniture[0], l.Furniture[2]); },
+                 [](auto& r, auto& l) {
+                     Cabinet(r, l, -2.0f, l.Furniture[0], 2.8f);
+                     Cabinet(r, l, -3.6f, Shade(l.Furniture[0], 0.9f), 2.8f);
+                     Desk(r, l, -6.2f, 2.6f, l.Furniture[0], l.Furniture[2]);
+                 },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Copier", -3.0f, 0, 0.1f, {2.6f, 2.2f, 1.6f}, Rgb(0xe6e9f0));
+                     Furniture(r, Frame, "CopierLid", -3.0f, 2.2f, 0.1f, {2.6f, 0.2f, 1.4f}, l.Furniture[1]);
+                     Plant(r, l, -6.2f);
+                 }}};
+    case ThemeType::PoliceStation:
+        return {{[](auto& r, auto& l) { Cabinet(r, l, FloorWest, l.Furniture[1], 2.6f); },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Bench", FloorEast, 0.7f, 0.2f, {1.6f, 0.25f, 1.0f}, l.Trim);
+                     Furniture(r, Frame, "BenchLeg", FloorEast, 0, 0.4f, {1.2f, 0.7f, 0.5f}, Shade(l.Trim, 0.7f));
+                 },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Badge", WallLeft, 4.0f, 0, {1.0f, 1.2f, 0.12f}, l.Furniture[2]);
+                     Furniture(r, Frame, "BadgeStar", WallLeft, 4.35f, 0.12f, {0.45f, 0.45f, 0.04f}, l.Furniture[0]);
+                 },
+                 [](auto& r, auto& l) { WallFrame(r, l, WallRight, 3.9f, {1.6f, 1.2f}, Rgb(0xf4f7fb)); }},
+                {[](auto& r, auto& l) {
+                     for (int i = 0; i < 9; ++i)
+                         Furniture(r, Frame, "Bar" + std::to_string(i), -0.6f - i * 0.85f, 0, 2.9f,
+                                   {0.14f, DecorHeight, 0.14f}, Rgb(0x747c99));
+                     Furniture(r, Frame, "Cot", -4, 0, 0.1f, {4.0f, 0.8f, 1.4f}, l.Furniture[1]);
+                 },
+                 [](auto& r, auto& l) { Lockers(r, l, -4, 6, l.Furniture[0]); },
+                 [](auto& r, auto& l) {
+                     Desk(r, l, -4, 5.0f, Rgb(0x8a5a3a), l.Furniture[0]);
+                     Furniture(r, Frame, "Map", -4, 4.1f, 0, {3.0f, 1.6f, 0.1f}, Rgb(0xd8cfa8));
+                 }}};
+    case ThemeType::School:
+        return {{[](auto& r, auto& l) {
+                     Furniture(r, Frame, "GlobeStand", FloorWest, 0, 0.6f, {0.5f, 1.4f, 0.5f}, l.Trim);
+                     Furniture(r, Frame, "Globe", FloorWest, 1.4f, 0.4f, {1.0f, 1.0f, 0.9f}, l.Furniture[3]);
+                 },
+                 [](auto& r, auto& l) { Plant(r, l, FloorEast); },
+                 [](auto& r, auto& l) { WallFrame(r, l, WallLeft, 4.1f, {1.5f, 1.1f}, l.Furniture[1]); },
+                 [](auto& r, auto& l) {
+                     Furniture(r, Frame, "Clock", WallRight, 4.6f, 0, {0.9f, 0.9f, 0.12f}, Rgb(0xffffff));
+                     Furniture(r, Frame, "Hand", WallRight, 5.0f, 0.12f, {0.1f, 0.4f, 0.03f}, l.Trim);
+                 }},
+                {[](auto& r, auto& l) {
+                     Board(r, l, -4, 5.6f, l.Furniture[0]);
+                     Desk(r, l, -2.6f, 2.2f, l.Furniture[2], l.Furniture[3]);
+                     Desk(r, l, -5.4f, 2.2f, l.Furniture[2], l.Furniture[3]);
+                 },
+                 [](auto& r, auto& l) { Lockers(r, l, -4, 6, l.Furniture[1]); },
+                 [](auto& r, auto& l) {
+                     Cabinet(r, l, -1.6f, l.Furniture[2], 3.4f);
+                     Furniture(r, Frame, "Books", -1.6f, 3.4f, 0.2f, {1.2f, 0.6f, 0.8f}, l.Furniture[3]);
+                     Board(r, l, -5.0f, 4.4f, l.Furniture[0]);
+                 }}};
+    case ThemeType::Apartment:
+        break;
+    }
+    return {{[](auto& r, auto& l) { Plant(r, l, FloorWest); },
+             [](auto& r, auto& l) {
+                 Furniture(r, Frame, "Table", FloorEast, 0, 0.4f, {1.4f, 1.0f, 1.0f}, l.Furniture[2]);
+                 Furniture(r, Frame, "Lamp", FloorEast, 1.0f, 0.6f, {0.5f, 0.9f, 0.5f}, Rgb(0xfff3c4));
+             },
+             [](auto& r, auto& l) { WallFrame(r, l, WallLeft, 4.0f, {1.6f, 1.2f}, l.Furniture[1]); },
+             [](auto& r, auto& l) {
+                 Furniture(r, Frame, "Window", WallRight, 3.6f, 0, {1.8f, 1.8f, 0.12f}, l.Trim);
+                 Furniture(r, Frame, "Night", WallRight, 3.75f, 0.12f, {1.5f, 1.5f, 0.04f}, Rgb(0x322e63));
+             }},
+            {[](auto& r, auto& l) { Sofa(r, l, -4, 5.0f, l.Furniture[0]); },
+             [](auto& r, auto& l) { Bed(r, l, -4, 5.4f, Rgb(0xf4f7fb), l.Furniture[2]); },
+             [](auto& r, auto& l) {
+                 Furniture(r, Frame, "TvStand", -4, 0, 0.2f, {3.6f, 1.0f, 1.2f}, l.Furniture[2]);
+                 Furniture(r, Frame, "Tv", -4, 1.0f, 0.4f, {2.8f, 1.7f, 0.2f}, Rgb(0x1b1733));
+                 Furniture(r, Frame, "TvGlow", -4, 1.15f, 0.6f, {2.5f, 1.4f, 0.04f}, l.Furniture[1]);
+                 Plant(r, l, -7.0f);
+             }}};
+}
+
+ThemeProps ParkingProps() {
+    return {{[](auto& r, auto& l) { Cone(r, l, FloorWest); },
+             [](auto& r, auto& l) {
+                 Furniture(r, Frame, "Pillar", FloorEast, 0, 0.1f, {0.9f, DecorHeight, 0.9f}, Rgb(0xaab2c8));
+                 Furniture(r, Frame, "PillarStripe", FloorEast, 0.6f, 1.0f, {0.92f, 0.5f, 0.02f}, l.Furniture[3]);
+             },
+             [](auto& r, auto& l) {
+                 Furniture(r, Frame, "Sign", WallLeft, 4.3f, 0, {1.2f, 1.2f, 0.12f}, l.Furniture[1]);
+                 Furniture(r, Frame, "SignP", WallLeft, 4.55f, 0.12f, {0.5f, 0.7f, 0.04f}, Rgb(0xffffff));
+             },
+             [](auto& r, auto&) {
+                 Furniture(r, Frame, "Pipe", WallRight, 5.6f, 0.1f, {2.8f, 0.35f, 0.35f}, Rgb(0x747c99));
+             }},
+            {[](auto& r, auto& l) { Car(r, l, -4, l.Furniture[0]); },
+             [](auto& r, auto& l) { Car(r, l, -4, l.Furniture[1]); },
+             [](auto& r, auto& l) {
+                 Car(r, l, -4.4f, l.Furniture[2]);
+                 Cone(r, l, -0.8f);
+             }}};
+}
+
+void RegisterProp(const std::string& path, PropBuilder build, const ThemeLook& look) {
+    engine::World::RegisterTemplate(path, [build = std::move(build), &look](engine::Node& root) { build(root, look); });
+}
+
+// ---- the room
+
+void BuildRoom(engine::Node& root, const ThemeLook& look, int palette, int span, bool parking) {
+    const float w = span * G::CellWidth;
+    const float h = G::CellHeight;
+    const glm::vec4 wall = look.Walls[palette];
+    auto& room = root.Add<RoomMap>();
+    room.GroupUnitPrefab = EnemySquadTemplatePath;
+    room.wallThickness = T;
+    room.wallHeightZ = G::BoxDepth;
+    room.wallHeightZIsFixedShellDepthZ = true;
+
+    // Faces: the back plate sets the room's size; walls and slabs stop at it, so no two faces share a plane.
+    engine::Node& shell = root.AddChild("Shell");
+    room.hollowBoxFaces[RoomMap::FaceBack] = AddBox(shell, "Back", {0, 0, Cavity + T / 2}, {w, h, T}, wall).GetNode();
+    room.hollowBoxFaces[RoomMap::FaceEast] =
+        AddBox(shell, "East", {w / 2 - T / 2, 0, Cavity / 2}, {T, h - 2 * T, Cavity}, Shade(wall, 0.78f)).GetNode();
+    room.hollowBoxFaces[RoomMap::FaceWest] =
+        AddBox(shell, "West", {-(w / 2 - T / 2), 0, Cavity / 2}, {T, h - 2 * T, Cavity}, Shade(wall, 0.78f)).GetNode();
+    room.hollowBoxFaces[RoomMap::FaceNorth] =
+        AddBox(shell, "North", {0, h / 2 - T / 2, Cavity / 2}, {w, T, Cavity}, look.Ceiling).GetNode();
+    room.hollowBoxFaces[RoomMap::FaceSouth] =
+        AddBox(shell, "South", {0, -(h / 2 - T / 2), Cavity / 2}, {w, T, Cavity}, look.Floor).GetNode();
+    // The slabs' front edges read as the building's floors.
+    AddBox(shell, "Skirting", {0, -h / 2 + T + 0.05f, Cavity - 0.02f}, {w - 2 * T, 0.1f, 0.04f}, look.Trim);
+    if (parking) {
+        AddBox(shell, "WallStripe", {0, -h / 2 + T + 0.45f, Cavity - 0.01f}, {w - 2 * T, 0.12f, 0.02f},
+               look.Furniture[3]);
+        for (int c = 0; c < span; ++c)
+            AddBox(shell, "Bay" + std::to_string(c), {-w / 2 + (c + 0.5f) * G::CellWidth, -h / 2 + T + 0.003f, 0.45f},
+                   {0.04f, 0.006f, 0.7f}, look.Furniture[3]);
+    }
+    // A lamp in each cell's ceiling and its pool of light.
+    for (int c = 0; c < span; ++c) {
+        const float x = -w / 2 + (c + 0.5f) * G::CellWidth;
+        AddBox(shell, "Lamp" + std::to_string(c), {x, h / 2 - T - 0.04f, Cavity * 0.45f}, {0.36f, 0.08f, 0.24f},
+               Shade(look.Light, 1.0f));
+        auto& cone = AddSprite(shell, "LightCone" + std::to_string(c), "map/light_cone.svg",
+                               {x, h / 2 - T - 0.08f - 0.55f, Cavity * 0.45f}, {0.9f, 1.1f}, LightOrder, false);
+        cone.SetColor({look.Light.r, look.Light.g, look.Light.b, 0.28f});
+        cone.SetMaterial({engine::render::Effect::Additive, {}});
+    }
+
+    // Gates, exit doors, heal visuals and furniture hang from frames at the west wall with -x running east.
+    engine::Node& visual = root.AddChild("Visual");
+    visual.SetLocalPosition({-w / 2, -h / 2 + T, 0});
+    visual.SetLocalRotation(DecorFrameRotation());
+    visual.SetLocalScale(glm::vec3(DecorScale));
+    room._roomVisualRoot = visual;
+    engine::Node& model = root.AddChild("Model");
+    model.SetLocalPosition({-w / 2, -h / 2 + T, 0});
+    model.SetLocalRotation(DecorFrameRotation());
+    model.SetLocalScale(glm::vec3(DecorScale));
+    room.modelHolder = model;
+
+    engine::Node& preview = root.AddChild("Preview");
+    room.previewSpriteRendererHolder = preview;
+    auto& fog = AddSprite(root, "Fog", "map/room_fog.svg", {0, 0, FogZ}, {w, h}, FogOrder, true);
+    fog.GetNode().SetActive(false);
+    room.fogSpriteRenderer = fog.GetNode();
+    auto& cover = AddSprite(root, "Cover", "map/room_cover.svg", {0, 0, CoverZ}, {w, h}, CoverOrder, true);
+    room.hidenSpriteRenderer = cover.GetNode();
+    auto& highlight =
+        AddSprite(root, "Highlight", "map/room_highlight.svg", {0, 0, HighlightZ}, {w, h}, HighlightOrder, true);
+    highlight.GetNode().SetActive(false);
+    room.selectSpriteRenderer = highlight.GetNode();
+
+    engine::Node& line = root.AddChild("Emoticon");
+    line.SetLocalPosition({0, 0, TextZ});
+    auto& text = line.Add<engine::TextMesh>();
+    text.SetFont(engine::text::FontStyle::Title);
+    text.SetSize(EmoticonSize);
+    text.SetPivot({0.5f, 0.5f});
+    text.SetSortingOrder(TextOrder);
+    line.SetActive(false);
+    room.depthRoomText = line;
+
+    auto& notice =
+        AddSprite(root, "SpawnNotice", "map/spawn_notice.svg", {0, h * 0.25f, TextZ}, {0.5f, 0.5f}, TextOrder, false);
+    notice.GetNode().SetActive(false);
+    room.spawnRoomNotify = notice.GetNode();
+
+    // The tap target: an invisible box filling the cavity.
+    engine::Node& touch = root.AddChild("TouchBox");
+    touch.SetLocalPosition({0, 0, Cavity / 2});
+    auto& box = touch.Add<engine::BoxRenderer>();
+    box.SetSize({w - 2 * T, h - 2 * T, Cavity});
+    box.GetNode().SetName("TouchBox");
+    engine::render::BoxShape shape = box.Shape();
+    shape.Faces = 0;
+    box.SetShape(shape);
+    room.listenerTouchBox = touch;
+}
+
+// ---- doorways, exit doors, heal visuals (in the west-wall frame, decoration units)
+
+// A side wall with a door opening at mid-depth; west (x from 0 to -wall) or east (x from 0 to +wall).
+void BuildDoorway(engine::Node& root, const ThemeLook& look, int palette, bool east) {
+    const float x = east ? DecorWall / 2 : -DecorWall / 2;
+    const glm::vec4 wall = Shade(look.Walls[palette], 0.78f);
+    const float front = 1.0f, back = 1.0f, opening = DecorDepth - front - back;
+    Furniture(root, Frame, "WallBack", x, 0, 0, {DecorWall, DecorHeight, back}, wall);
+    Furniture(root, Frame, "WallFront", x, 0, DecorDepth - front, {DecorWall, DecorHeight, front}, wall);
+    Furniture(root, Frame, "Lintel", x, DoorHeight, back, {DecorWall, DecorHeight - DoorHeight, opening}, wall);
+    Furniture(root, Frame, "FrameTop", x, DoorHeight - 0.2f, back, {DecorWall * 1.3f, 0.2f, opening}, look.Trim);
+}
+
+// An exit through a side wall: the wall with a green-lit door leading out.
+void BuildSideExitDoor(engine::Node& root, const ThemeLook& look, int palette, bool east) {
+    const float x = east ? DecorWall / 2 : -DecorWall / 2;
+    const glm::vec4 wall = Shade(look.Walls[palette], 0.78f);
+    Furniture(root, Frame, "Wall", x, 0, 0, {DecorWall, DecorHeight, DecorDepth}, wall);
+    const float inner = east ? -0.06f : 0.06f;
+    Furniture(root, Frame, "Door", x + inner * 2, 0, 0.7f, {DecorWall * 0.6f, DoorHeight, 2.2f}, Rgb(0x2f9647));
+    Furniture(root, Frame, "DoorFrame", x + inner, DoorHeight, 0.6f, {DecorWall, 0.3f, 2.4f}, look.Trim);
+    Furniture(root, Frame, "ExitSign", x + inner * 3, DoorHeight + 0.4f, 1.4f, {0.1f, 0.5f, 0.9f}, Rgb(0x5fd35f));
+}
+
+// Heal stops two cells wide: a bed and a medicine cabinet, kept clear of the end where an elevator stands.
+void BuildHealRoomVisual(engine::Node& root, const ThemeLook& look, int variant) {
+    const bool liftWest = variant == 1 || variant == 3;
+    const bool liftEast = variant == 2 || variant == 3;
+    const float west = liftWest ? -2.6f : -0.6f;
+    const float east = liftEast ? -5.4f : -7.4f;
+    const float mid = (west + east) / 2;
+    Bed(root, look, mid, std::min(5.0f, west - east - 0.4f), Rgb(0xf4f7fb), Rgb(0x45a8ff));
+    Furniture(root, Frame, "Cross", mid, 4.3f, 0, {1.3f, 0.4f, 0.12f}, Rgb(0xff5a5f));
+    Furniture(root, Frame, "CrossV", mid, 3.85f, 0, {0.4f, 1.3f, 0.12f}, Rgb(0xff5a5f));
+    Furniture(root, Frame, "Kit", west - 0.5f, 0, 2.4f, {0.8f, 0.6f, 0.6f}, Rgb(0xffffff));
+    Furniture(root, Frame, "KitCross", west - 0.5f, 0.2f, 3.0f, {0.4f, 0.2f, 0.02f}, Rgb(0xff5a5f));
+    (void)east;
+}
+
+// ---- elevators: a shaft frame and three cars (down only, up only, both ways) with two sliding doors
+
+void BuildElevator(engine::Node& root, const ThemeLook& look) {
+    // Stands on the floor of one cell, centred on it, against the back wall (room frame, world units).
+    const float carW = 0.62f, carH = 1.35f, carD = 0.3f;
+    const float z = Cavity - carD / 2;
+    engine::Node& frame = root.AddChild("Frame");
+    AddBox(frame, "FrameTop", {0, carH + 0.05f, z}, {carW + 0.12f, 0.1f, carD}, look.Trim);
+    AddBox(frame, "FrameL", {-(carW / 2 + 0.03f), carH / 2, z}, {0.06f, carH, carD}, look.Trim);
+    AddBox(frame, "FrameR", {carW / 2 + 0.03f, carH / 2, z}, {0.06f, carH, carD}, look.Trim);
+    AddBox(frame, "Inside", {0, carH / 2, Cavity - 0.01f}, {carW, carH, 0.02f}, Rgb(0x4a4685));
+    const std::pair<const char*, int> models[] = {{"modelDownOnly", -1}, {"modelUpOnly", 1}, {"modelBothWays", 0}};
+    for (auto [name, way] : models) {
+        engine::Node& model = root.AddChild(name);
+        AddBox(model, "Panel", {carW / 2 + 0.13f, carH * 0.5f, Cavity - 0.03f}, {0.12f, 0.3f, 0.04f}, look.Trim);
+        if (way >= 0)
+            AddBox(model, "Up", {carW / 2 + 0.13f, carH * 0.5f + 0.07f, Cavity - 0.06f}, {0.06f, 0.06f, 0.02f},
+                   Rgb(0x5fd35f));
+        if (way <= 0)
+            AddBox(model, "Down", {carW / 2 + 0.13f, carH * 0.5f - 0.07f, Cavity - 0.06f}, {0.06f, 0.06f, 0.02f},
+                   Rgb(0xff5a5f));
+        model.SetActive(way == 0);
+    }
+    for (auto [name, side] : {std::pair{"leftDoor", -1.0f}, std::pair{"rightDoor", 1.0f}}) {
+        engine::Node& door = root.AddChild(name);
+        door.SetLocalPosition({side * carW / 4, carH / 2, z - carD / 2 + 0.02f});
+        AddBox(door, "Leaf", {0, 0, 0}, {carW / 2 - 0.01f, carH, 0.03f}, Rgb(0xdfe3ee));
+        AddBox(door, "Edge", {-side * (carW / 4 - 0.03f), 0, -0.02f}, {0.03f, carH * 0.8f, 0.01f}, Rgb(0xaab2c8));
+    }
+    engine::Node& stand = root.AddChild("unitStandInsideElevator");
+    stand.SetLocalPosition({0, 0, z});
+    // TODO(map): the ElevatorController with modelDownOnly, modelUpOnly, modelBothWays, leftDoor, rightDoor and
+    // unitStandInsideElevator wired to these children.
+}
+
+// ---- shared pieces (world units, centred on their anchor)
+
+void BuildVerticalGate(engine::Node& root, bool up) {
+    // A hatch in the slab with a ladder down from it, against the back wall.
+    const float y = up ? -0.05f : 0.05f;
+    AddBox(root, "Hatch", {0, y, Cavity * 0.5f}, {0.5f, 0.04f, 0.5f}, Rgb(0x2b2757));
+    AddBox(root, "Rim", {0, y, Cavity * 0.5f - 0.27f}, {0.56f, 0.06f, 0.04f}, Rgb(0xffc533));
+    const float ladderFrom = up ? -(G::CellHeight - 2 * T) : 0;
+    for (float side : {-0.18f, 0.18f})
+        AddBox(root, "Rail", {side, ladderFrom + (G::CellHeight - 2 * T) / 2, Cavity - 0.05f},
+               {0.04f, G::CellHeight - 2 * T, 0.04f}, Rgb(0xaab2c8));
+    for (int i = 0; i < 6; ++i)
+        AddBox(root, "Rung" + std::to_string(i), {0, ladderFrom + 0.2f + i * 0.28f, Cavity - 0.05f},
+               {0.36f, 0.03f, 0.03f}, Rgb(0xaab2c8));
+}
+
+void BuildBlockGate(engine::Node& root, glm::vec4 color, bool east, bool blink) {
+    // Closes a side wall that leads nowhere (west-wall frame, decoration units).
+    const float x = east ? DecorWall / 2 : -DecorWall / 2;
+    Furniture(root, Frame, "Wall", x, 0, 0, {DecorWall, DecorHeight, DecorDepth}, Shade(color, 0.8f));
+    Furniture(root, Frame, "Plate", x + (east ? -0.05f : 0.05f), 1.0f, 0.8f, {DecorWall, 3.0f, 2.0f}, color);
+    if (blink)
+        Furniture(root, Frame, "Light", x + (east ? -0.1f : 0.1f), 4.6f, 1.6f, {DecorWall, 0.4f, 0.4f}, Rgb(0xff5a5f));
+}
+
+void BuildBoundWall(engine::Node& root, glm::vec3 size) {
+    AddBox(root, "Wall", {0, 0, size.z / 2}, size, Rgb(0x4a4685));
+    AddBox(root, "Edge", {0, 0, -0.01f}, {size.x + 0.02f, size.y, 0.02f}, Rgb(0x322e63));
+}
+
+void BuildRoof(engine::Node& root) {
+    AddBox(root, "Slab", {0, 0.06f, G::BoxDepth / 2}, {G::CellWidth, 0.12f, G::BoxDepth + 0.1f}, Rgb(0x747c99));
+    AddBox(root, "Parapet", {0, 0.17f, -0.02f}, {G::CellWidth, 0.1f, 0.06f}, Rgb(0xaab2c8));
+}
+
+void BuildVerticalExitDoor(engine::Node& root, bool up, float width) {
+    // A lit stairwell out through the roof (up) or down to the street below.
+    const float y = up ? -0.04f : 0.04f;
+    AddBox(root, "Opening", {0, y, Cavity * 0.5f}, {width, 0.04f, 0.6f}, Rgb(0x1b1733));
+    AddBox(root, "Rim", {0, y, Cavity * 0.5f - 0.32f}, {width + 0.06f, 0.08f, 0.04f}, Rgb(0x5fd35f));
+    AddBox(root, "Arrow", {0, y + (up ? -0.35f : 0.35f), Cavity - 0.05f}, {0.14f, 0.3f, 0.02f}, Rgb(0x5fd35f));
+}
+
+void RegisterRoomSet(ThemeType theme, const ThemeLook& look, const ThemeProps& props) {
+    for (int span = MapTemplatePaths::MinRoomSpan; span <= MapTemplatePaths::MaxRoomSpan; ++span)
+        for (int palette = 0; palette < MapTemplatePaths::PaletteCount; ++palette)
+            engine::World::RegisterTemplate(
+                MapTemplatePaths::Room(theme, span, palette),
+                [&look, palette, span](engine::Node& root) { BuildRoom(root, look, palette, span, false); });
+    for (int i = 0; i < MapTemplatePaths::Decoration1xCount; ++i)
+        RegisterProp(MapTemplatePaths::Decoration1x(theme, i), props.OneCell[i], look);
+    for (int i = 0; i < MapTemplatePaths::Decoration2xCount; ++i)
+        RegisterProp(MapTemplatePaths::Decoration2x(theme, i), props.TwoCell[i], look);
+    for (int i = 0; i < MapTemplatePaths::HealRoomVisualCount; ++i)
+        engine::World::RegisterTemplate(MapTemplatePaths::HealRoomVisual(theme, i),
+                                        [&look, i](engine::Node& root) { BuildHealRoomVisual(root, look, i); });
+    for (int p = 0; p < MapTemplatePaths::PaletteCount; ++p) {
+        engine::World::RegisterTemplate(MapTemplatePaths::GateHorizontalLeft(theme, p),
+                                        [&look, p](engine::Node& root) { BuildDoorway(root, look, p, false); });
+        engine::World::RegisterTemplate(MapTemplatePaths::GateHorizontalRight(theme, p),
+                                        [&look, p](engine::Node& root) { BuildDoorway(root, look, p, true); });
+        engine::World::RegisterTemplate(MapTemplatePaths::ExitDoorLeft(theme, p),
+                                        [&look, p](engine::Node& root) { BuildSideExitDoor(root, look, p, false); });
+        engine::World::RegisterTemplate(MapTemplatePaths::ExitDoorRight(theme, p),
+                                        [&look, p](engine::Node& root) { BuildSideExitDoor(root, look, p, true); });
+    }
+    engine::World::RegisterTemplate(MapTemplatePaths::Elevator(theme),
+                                    [&look](engine::Node& root) { BuildElevator(root, look); });
+}
+
+} // namespace
+
+void RegisterMapTemplates() {
+    using P = MapTemplatePaths;
+    for (ThemeType theme :
+         {ThemeType::Apartment, ThemeType::Hospital, ThemeType::Office, ThemeType::PoliceStation, ThemeType::School})
+        RegisterRoomSet(theme, LookOf(theme), PropsOf(theme));
+
+    const ThemeLook& parking = ParkingLook();
+    static const ThemeProps parkingProps = ParkingProps();
+    for (int span = P::MinRoomSpan; span <= P::MaxRoomSpan; ++span)
+        for (int palette = 0; palette < P::PaletteCount; ++palette)
+            engine::World::RegisterTemplate(
+                P::ParkingRoom(span, palette),
+                [&parking, palette, span](engine::Node& root) { BuildRoom(root, parking, palette, span, true); });
+    for (int i = 0; i < P::Decoration1xCount; ++i)
+        RegisterProp(P::ParkingDecoration1x(i), parkingProps.OneCell[i], parking);
+    for (int i = 0; i < P::Decoration2xCount; ++i)
+        RegisterProp(P::ParkingDecoration2x(i), parkingProps.TwoCell[i], parking);
+    for (int p = 0; p < P::PaletteCount; ++p) {
+        engine::World::RegisterTemplate(P::ParkingGateHorizontalLeft(p),
+                                        [&parking, p](engine::Node& root) { BuildDoorway(root, parking, p, false); });
+        engine::World::RegisterTemplate(P::ParkingGateHorizontalRight(p),
+                                        [&parking, p](engine::Node& root) { BuildDoorway(root, parking, p, true); });
+        engine::World::RegisterTemplate(P::ParkingExitDoorLeft(p), [&parking, p](engine::Node& root) {
+            BuildSideExitDoor(root, parking, p, false);
+        });
+        engine::World::RegisterTemplate(P::ParkingExitDoorRight(p), [&parking, p](engine::Node& root) {
+            BuildSideExitDoor(root, parking, p, true);
+        });
+    }
+    engine::World::RegisterTemplate(std::string(P::ElevatorParking),
+                                    [&parking](engine::Node& root) { BuildElevator(root, parking); });
+    engine::World::RegisterTemplate(std::string(P::ElevatorDefault),
+                                    [](engine::Node& root) { BuildElevator(root, LookOf(ThemeType::Apartment)); });
+
+    engine::World::RegisterTemplate(std::string(P::GateVerticalUp),
+                                    [](engine::Node& r) { BuildVerticalGate(r, true); });
+    engine::World::RegisterTemplate(std::string(P::GateVerticalDown),
+                                    [](engine::Node& r) { BuildVerticalGate(r, false); });
+    const std::tuple<std::string_view, std::string_view, uint32_t, bool> blockGates[] = {
+        {P::BlockGateBlinkLeft, P::BlockGateBlinkRight, 0x747c99, true},
+        {P::BlockGateBlueLeft, P::BlockGateBlueRight, 0x45a8ff, false},
+        {P::BlockGateGreenLeft, P::BlockGateGreenRight, 0x5fd35f, false}};
+    for (auto [left, right, color, blink] : blockGates) {
+        engine::World::RegisterTemplate(
+            std::string(left), [color, blink](engine::Node& r) { BuildBlockGate(r, Rgb(color), false, blink); });
+        engine::World::RegisterTemplate(
+            std::string(right), [color, blink](engine::Node& r) { BuildBlockGate(r, Rgb(color), true, blink); });
+    }
+    // Outer walls one cell tall and a slab under one cell; the shell stretches them to the building.
+    const glm::vec3 sideWall{0.2f, G::CellHeight, G::BoxDepth + 0.1f};
+    engine::World::RegisterTemplate(std::string(P::BoundWallLeft),
+                                    [sideWall](engine::Node& r) { BuildBoundWall(r, sideWall); });
+    engine::World::RegisterTemplate(std::string(P::BoundWallRight),
+                                    [sideWall](engine::Node& r) { BuildBoundWall(r, sideWall); });
+    engine::World::RegisterTemplate(std::string(P::BoundWallBottom), [](engine::Node& r) {
+        BuildBoundWall(r, {G::CellWidth, 0.2f, G::BoxDepth + 0.1f});
+    });
+    const std::pair<std::string_view, std::function<void(engine::Node&)>> wallDecor[] = {
+        {P::BoundWallDecor[0],
+         [](engine::Node& r) {
+             AddBox(r, "Pipe", {0, 0, -0.06f}, {0.08f, G::CellHeight * 0.9f, 0.08f}, Rgb(0xaab2c8));
+         }},
+        {P::BoundWallDecor[1],
+         [](engine::Node& r) { AddBox(r, "Sign", {0, 0.4f, -0.04f}, {0.3f, 0.4f, 0.04f}, Rgb(0xff5a5f)); }},
+        {P::BoundWallDecor[2], [](engine::Node& r) {
+             AddBox(r, "Unit", {0, 0.2f, -0.12f}, {0.3f, 0.26f, 0.2f}, Rgb(0xdfe3ee));
+             AddBox(r, "Fan", {0, 0.2f, -0.225f}, {0.2f, 0.2f, 0.01f}, Rgb(0x747c99));
+         }}};
+    for (const auto& [path, build] : wallDecor)
+        engine::World::RegisterTemplate(std::string(path), build);
+    engine::World::RegisterTemplate(std::string(P::Roof), BuildRoof);
+    const std::pair<std::string_view, std::function<void(engine::Node&)>> roofProps[] = {
+        {P::RoofProps[0],
+         [](engine::Node& r) {
+             AddBox(r, "Mast", {0.2f, 0.55f, 0.5f}, {0.04f, 0.8f, 0.04f}, Rgb(0xaab2c8));
+             AddBox(r, "Tip", {0.2f, 0.97f, 0.5f}, {0.08f, 0.06f, 0.08f}, Rgb(0xff5a5f));
+         }},
+        {P::RoofProps[1],
+         [](engine::Node& r) {
+             AddBox(r, "Tank", {-0.15f, 0.42f, 0.55f}, {0.45f, 0.5f, 0.4f}, Rgb(0xaab2c8));
+             AddBox(r, "Legs", {-0.15f, 0.16f, 0.55f}, {0.35f, 0.1f, 0.3f}, Rgb(0x747c99));
+         }},
+        {P::RoofProps[2],
+         [](engine::Node& r) { AddBox(r, "Vent", {0.1f, 0.3f, 0.4f}, {0.3f, 0.24f, 0.3f}, Rgb(0x8d97ad)); }}};
+    for (const auto& [path, build] : roofProps)
+        engine::World::RegisterTemplate(std::string(path), build);
+    engine::World::RegisterTemplate(std::string(P::EmptyCellCube),
+                                    [](engine::Node& r) { AddBox(r, "Cube", {0, 0, 0}, {1, 1, 1}, Rgb(0x4a4685)); });
+    engine::World::RegisterTemplate(std::string(P::ExitDoorUp),
+                                    [](engine::Node& r) { BuildVerticalExitDoor(r, true, 0.6f); });
+    engine::World::RegisterTemplate(std::string(P::ExitDoorDown),
+                                    [](engine::Node& r) { BuildVerticalExitDoor(r, false, 0.6f); });
+    engine::World::RegisterTemplate(std::string(P::ParkingExitDoorUp),
+                                    [](engine::Node& r) { BuildVerticalExitDoor(r, true, 0.7f); });
+    engine::World::RegisterTemplate(std::string(P::ParkingExitDoorDown),
+                                    [](engine::Node& r) { BuildVerticalExitDoor(r, false, 0.7f); });
+    for (size_t i = 0; i < P::ExitDoorUpBySpan.size(); ++i) {
+        if (P::ExitDoorUpBySpan[i].empty()) continue;
+        const float width = 0.5f + 0.3f * static_cast<float>(i);
+        engine::World::RegisterTemplate(std::string(P::ExitDoorUpBySpan[i]),
+                                        [width](engine::Node& r) { BuildVerticalExitDoor(r, true, width); });
+        engine::World::RegisterTemplate(std::string(P::ExitDoorDownBySpan[i]),
+                                        [width](engine::Node& r) { BuildVerticalExitDoor(r, false, width); });
+    }
+    engine::World::RegisterTemplate(EnemySquadTemplatePath, [](engine::Node& r) { r.Add<GroupUnit>(); });
+}
+
+} // namespace marlow
