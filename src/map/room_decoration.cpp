@@ -13,14 +13,12 @@
 #include "foundation/core/spawn.h"
 #include "map/environment_floor_config.h"
 #include "map/map_manager.h"
+#include "map/room_decoration_plan.h"
 #include "map/room_map.h"
 
 namespace marlow {
 namespace {
 
-// Draws before a span list made mostly of empty slots gives up.
-constexpr int MaxRoomTemplateDraws = 64;
-constexpr uint32_t DecorSalt = 0x0DEC0BADu;
 constexpr uint32_t RoomIdMix = 0x41C64E6Du;
 constexpr uint32_t FaceMix = 0x9E3779B9u;
 constexpr uint32_t ExitDoorAnchorSalt = 0x0E5D0ADDu;
@@ -31,48 +29,11 @@ constexpr int FaceEast = 1, FaceWest = 2, FaceCeiling = 3, FaceFloor = 4;
 // Seeds mix in unsigned 32-bit arithmetic and wrap.
 int32_t Mix(uint32_t value) { return static_cast<int32_t>(value); }
 
-int CountTemplates(const std::vector<std::string>* list) {
-    if (!list) return 0;
-    return static_cast<int>(std::count_if(list->begin(), list->end(), [](const auto& path) { return !path.empty(); }));
-}
-
-// The k-th template of the list, empty slots skipped, k drawn over the templates.
-// TODO(map): MapManager::PickRandomDecorPrefab, once the building shell has it, is the same rule.
-std::string PickDecorTemplate(const std::vector<std::string>* list, SeededRandom& stream) {
-    const int count = CountTemplates(list);
-    if (count == 0) return {};
-    int k = stream.Next(count);
-    for (const std::string& path : *list) {
-        if (path.empty()) continue;
-        if (k-- == 0) return path;
-    }
-    return {};
-}
-
-void SpawnProp(const std::string& prefab, engine::Node& root, glm::vec3 localPosition, std::string name) {
-    engine::Node* prop = Spawn(prefab, root.WorldPosition(), &root);
-    if (!prop) return;
-    prop->SetLocalPosition(localPosition);
-    prop->SetLocalRotation(glm::quat(1, 0, 0, 0));
-    prop->SetName(std::move(name));
-}
-
 } // namespace
 
 std::string MapManager::PickRoomPrefabFromList(const std::vector<std::string>* list, SeededRandom& stream,
                                                bool& pickedFromList, int& indexInList) {
-    pickedFromList = false;
-    indexInList = -1;
-    if (CountTemplates(list) == 0) return {};
-    const int size = static_cast<int>(list->size());
-    for (int draw = 0; draw < MaxRoomTemplateDraws; ++draw) {
-        const int index = stream.Next(size);
-        if ((*list)[index].empty()) continue;
-        pickedFromList = true;
-        indexInList = index;
-        return (*list)[index];
-    }
-    return {};
+    return RoomDecorationPlan::PickRoomTemplate(list, stream, pickedFromList, indexInList);
 }
 
 std::string MapManager::PickRoomPrefabForSpan(int span, int gridRow, SeededRandom& stream, bool& pickedFromList,
@@ -168,10 +129,7 @@ bool MapManager::TryGetExistDoorPrefabForHollowFaceIndex(int face, int roomSpan,
 }
 
 bool MapManager::RollWeightedFirstWins(SeededRandom& stream, float weightA, float weightB) {
-    const float a = std::max(weightA, 0.0f);
-    const float total = a + std::max(weightB, 0.0f);
-    if (total <= 0) return false;
-    return stream.NextDouble() * total < a;
+    return RoomDecorationPlan::RollWeightedFirstWins(stream, weightA, weightB);
 }
 
 void MapManager::SpawnAllRoomDecorations(const std::vector<RoomDef>& rooms, const BlockedDecorColumns& blocked,
@@ -198,38 +156,21 @@ void MapManager::SpawnRoomDecorations(RoomMap* room, const RoomDef& roomDef, con
 void MapManager::SpawnFloorDecorations(RoomMap* room, const RoomDef& roomDef, const std::set<int>* blocked, int mapSeed,
                                        const std::vector<std::string>* list1x, const std::vector<std::string>* list2x,
                                        std::string_view namePrefix) {
-    const bool has1x = CountTemplates(list1x) > 0;
-    const bool has2x = CountTemplates(list2x) > 0;
-    if (!room || (!has1x && !has2x)) return;
-    SeededRandom stream(
-        Mix(static_cast<uint32_t>(mapSeed) ^ (static_cast<uint32_t>(roomDef.Id) * RoomIdMix) ^ DecorSalt));
+    if (!room || (RoomDecorationPlan::CountTemplates(list1x) == 0 && RoomDecorationPlan::CountTemplates(list2x) == 0))
+        return;
+    SeededRandom stream(RoomDecorationPlan::FloorDecorSeed(mapSeed, roomDef.Id));
     engine::Node* root = room->EnsureDecorationRoot();
     if (!root) return;
     // TODO(map): the weights are the run's _decorTry2xWeight and _decorUse1xWeight (the level's floor config).
     const EnvironmentFloorConfig weights = EnvironmentFloorConfig::CreateDefault();
-    auto isBlocked = [&](int column) { return blocked && blocked->contains(column); };
-    const int span = roomDef.Span;
-    std::vector<bool> used(std::max(span, 0), false);
-    const std::string prefix(namePrefix);
-    for (int k = 0; k < span; ++k) {
-        const int column = roomDef.MinCol() + k;
-        if (used[k] || isBlocked(column)) continue;
-        const bool pairFree = k + 1 < span && !isBlocked(column + 1) && !used[k + 1];
-        if (pairFree && has2x && RollWeightedFirstWins(stream, weights.DecorTry2xWeight, weights.DecorUse1xWeight)) {
-            const std::string prefab = PickDecorTemplate(list2x, stream);
-            if (!prefab.empty())
-                SpawnProp(prefab, *root, room->GetDecorationFloorPivotLocal(k, 0) + decorationPlacementOffset,
-                          prefix + "2x_" + std::to_string(column));
-            used[k] = used[k + 1] = true;
-            continue;
-        }
-        if (!has1x) continue;
-        for (int slot = 0; slot < 2; ++slot) {
-            const std::string prefab = PickDecorTemplate(list1x, stream);
-            if (prefab.empty()) continue;
-            SpawnProp(prefab, *root, room->GetDecorationFloorPivotLocal(k, slot) + decorationPlacementOffset,
-                      prefix + "1x_" + std::to_string(column) + "_" + std::to_string(slot));
-        }
+    for (const FloorPropPlacement& prop :
+         RoomDecorationPlan::PlanFloorProps(roomDef.Span, roomDef.MinCol(), blocked, stream, list1x, list2x,
+                                            weights.DecorTry2xWeight, weights.DecorUse1xWeight, namePrefix)) {
+        engine::Node* spawned = Spawn(prop.Prefab, root->WorldPosition(), root);
+        if (!spawned) continue;
+        spawned->SetLocalPosition(room->GetDecorationFloorPivotLocal(prop.Cell, prop.Slot) + decorationPlacementOffset);
+        spawned->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        spawned->SetName(prop.Name);
     }
 }
 
@@ -254,10 +195,7 @@ void MapManager::CollectElevatorSideFlagsForRoom(const RoomMap* room, int minCol
 int MapManager::ResolveHealRoomVisualVariantIndex(const RoomMap* room) const {
     bool left = false, right = false;
     CollectElevatorSideFlagsForRoom(room, room ? room->MinCol : 0, room ? room->MaxCol : 0, left, right);
-    if (left && right) return 3;
-    if (left) return 1;
-    if (right) return 2;
-    return 0;
+    return RoomDecorationPlan::HealRoomVisualIndex(left, right);
 }
 
 void MapManager::SpawnHealRoomVisualVariants(const std::vector<RoomDef>& rooms) {
