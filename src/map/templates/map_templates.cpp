@@ -41,6 +41,8 @@ constexpr float FogZ = -0.01f, CoverZ = -0.02f, HighlightZ = -0.03f, TextZ = -0.
 constexpr float SpriteDesignPerUnit = 256;
 constexpr float SpriteCorner = 28;
 constexpr float EmoticonSize = 0.42f;
+// The pool of light under a lamp: a faint veil, so walls of every colour still read through it.
+constexpr float LightConeAlpha = 0.3f;
 constexpr float DoorHeight = 5.2f; // decoration units
 
 glm::quat DecorFrameRotation() { return glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0, 1, 0)); }
@@ -326,8 +328,7 @@ void BuildRoom(engine::Node& root, const ThemeLook& look, int palette, int span,
                Shade(look.Light, 1.0f));
         auto& cone = AddSprite(shell, "LightCone" + std::to_string(c), "map/light_cone.svg",
                                {x, h / 2 - T - 0.08f - 0.55f, Cavity * 0.45f}, {0.9f, 1.1f}, LightOrder, false);
-        cone.SetColor({look.Light.r, look.Light.g, look.Light.b, 0.28f});
-        cone.SetMaterial({engine::render::Effect::Additive, {}});
+        cone.SetColor({look.Light.r, look.Light.g, look.Light.b, LightConeAlpha});
     }
 
     // Gates, exit doors, heal visuals and furniture hang from frames at the west wall with -x running east.

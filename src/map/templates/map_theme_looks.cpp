@@ -23,10 +23,10 @@ ThemeLook Make(std::array<uint32_t, 3> walls, uint32_t floor, uint32_t ceiling, 
 const ThemeLook Apartment = Make({0xf2c98a, 0xbfe3c8, 0xf4b8c4}, 0xc98a4a, 0xb9875a, 0x8a5a3a,
                                  {0xff5a5f, 0x45a8ff, 0x8a5a3a, 0x5fd35f}, 0xfff0c0);
 // Hospital: pale aqua and clinic white, teal tiles, white beds and blue screens.
-const ThemeLook Hospital = Make({0xbfe8e6, 0xdfe9f5, 0xcdeccf}, 0x6fa9a6, 0x9cc4c2, 0x3f7f8c,
+const ThemeLook Hospital = Make({0xa8e6d8, 0xdfe9f5, 0xcdeccf}, 0x6fa9a6, 0x9cc4c2, 0x3f7f8c,
                                 {0xf4f7fb, 0x45a8ff, 0x7fd1c7, 0xff5a5f}, 0xe8fbff);
-// Office: cool grey-blue, beige and lilac, blue carpet, grey desks and green plants.
-const ThemeLook Office = Make({0xc9d2e3, 0xe6dcc6, 0xd6cdea}, 0x5a6b8c, 0x9aa3b8, 0x4a4685,
+// Office: lilac, beige and cool grey-blue, blue carpet, grey desks and green plants.
+const ThemeLook Office = Make({0xd6c8f0, 0xe6dcc6, 0xc9d2e3}, 0x5a6b8c, 0x9aa3b8, 0x4a4685,
                               {0x8d97ad, 0x2b2757, 0x45a8ff, 0x5fd35f}, 0xf2f6ff);
 // Police station: navy, khaki and steel, dark floors, lockers and barred cells.
 const ThemeLook PoliceStation = Make({0x8fa3c8, 0xd8cfa8, 0xb8bcc8}, 0x4a4f66, 0x6c7390, 0x2a68c9,
