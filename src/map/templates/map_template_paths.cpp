@@ -105,10 +105,16 @@ std::vector<std::string> MapTemplatePaths::All() {
         add(ParkingExitDoorLeft(palette));
         add(ParkingExitDoorRight(palette));
     }
-    for (std::string_view path :
-         {GateVerticalUp, GateVerticalDown, ElevatorDefault, ElevatorParking, BlockGateBlinkLeft, BlockGateBlinkRight,
-          BlockGateBlueLeft, BlockGateBlueRight, BlockGateGreenLeft, BlockGateGreenRight, BoundWallLeft, BoundWallRight,
-          BoundWallBottom, Roof, EmptyCellCube, ExitDoorUp, ExitDoorDown, ParkingExitDoorUp, ParkingExitDoorDown})
+    for (std::string_view path : {GateVerticalUp,      GateVerticalDown,
+                                  ElevatorDefault,     ElevatorParking,
+                                  BlockGateBlinkLeft,  BlockGateBlinkRight,
+                                  BlockGateBlueLeft,   BlockGateBlueRight,
+                                  BlockGateGreenLeft,  BlockGateGreenRight,
+                                  BoundWallLeft,       BoundWallRight,
+                                  BoundWallBottom,     Roof,
+                                  EmptyCellCube,       ExitDoorUp,
+                                  ExitDoorDown,        ParkingExitDoorUp,
+                                  ParkingExitDoorDown, NotifyAIMarker})
         add(path);
     for (auto list : {BoundWallDecor, RoofProps})
         for (std::string_view path : list)

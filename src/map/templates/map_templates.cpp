@@ -7,8 +7,9 @@
 #include <string>
 
 #include "combat/battle/group_unit.h"
-#include "engine/render/box_renderer.h"
+#include "combat/units/notify_ai.h"
 #include "engine/render/atlas.h"
+#include "engine/render/box_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -41,6 +42,8 @@ constexpr float FogZ = -0.01f, CoverZ = -0.02f, HighlightZ = -0.03f, TextZ = -0.
 constexpr float SpriteDesignPerUnit = 256;
 constexpr float SpriteCorner = 28;
 constexpr float EmoticonSize = 0.42f;
+constexpr float NotifyNameSize = 0.16f;
+constexpr float NotifyNameOutline = 0.014f;
 // The pool of light under a lamp: a faint veil, so walls of every colour still read through it.
 constexpr float LightConeAlpha = 0.3f;
 constexpr float DoorHeight = 5.2f; // decoration units
@@ -526,6 +529,26 @@ void RegisterRoomSet(ThemeType theme, const ThemeLook& look, const ThemeProps& p
                                     [&look](engine::Node& root) { BuildElevator(root, look); });
 }
 
+// The rival's marker: a shield and the squad's name over its leader, both tinted by the power comparison.
+void BuildNotifyAI(engine::Node& root) {
+    auto& notify = root.Add<NotifyAI>();
+    engine::Node& visual = root.AddChild("Visual");
+    auto& icon = AddSprite(visual, "Icon", "map/notify_ai.svg", {0, 0.18f, 0}, {0.3f, 0.3f}, TextOrder, false);
+    engine::Node& label = visual.AddChild("Name");
+    label.SetLocalPosition({0, -0.05f, 0});
+    auto& name = label.Add<engine::TextMesh>();
+    name.SetFont(engine::text::FontStyle::Title);
+    name.SetSize(NotifyNameSize);
+    name.SetPivot({0.5f, 0.5f});
+    name.SetOutline(NotifyNameOutline);
+    name.SetOutlineColor(Rgb(0x1b1733));
+    name.SetSortingOrder(TextOrder);
+    visual.SetActive(false);
+    notify.visualNotify = visual;
+    notify.Icon = icon;
+    notify.NotyPowerAI = name;
+}
+
 } // namespace
 
 void RegisterMapTemplates() {
@@ -633,6 +656,8 @@ void RegisterMapTemplates() {
                                         [width](engine::Node& r) { BuildVerticalExitDoor(r, false, width); });
     }
     engine::World::RegisterTemplate(EnemySquadTemplatePath, [](engine::Node& r) { r.Add<GroupUnit>(); });
+    engine::World::RegisterTemplate(std::string(P::NotifyAIMarker), BuildNotifyAI);
+    // TODO(map): the loot marker (P::LootMarker) once UI_NotifyLoot exists: its component over a rising reward icon.
 }
 
 } // namespace marlow
