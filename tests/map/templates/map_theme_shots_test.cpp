@@ -3,23 +3,17 @@
 // that an unvisited room is covered while a frontier room glows through its cover.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
-#include "engine/render/device.h"
 #include "engine/render/light.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "map/room_map.h"
 #include "map/templates/map_template_paths.h"
 #include "map/templates/map_templates.h"
-#include "platform/resource_store.h"
-#include "platform/window.h"
-#include "ui/kit/kit.h"
+#include "support/offscreen_shots.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace {
@@ -27,40 +21,28 @@ namespace {
 using namespace marlow;
 using G = MapTemplateGeometry;
 
-constexpr glm::ivec2 ShotSize{540, 960};
 constexpr int Columns = 4;
 
-class MapThemeShots : public testing::Test {
+// The building seen through a perspective camera in front of it, lit by a white ambient light; the stand-in
+// screen's buttons are put away.
+class MapThemeShots : public testsupport::OffscreenShots {
 protected:
-    void SetUp() override {
-        std::string error;
-        window = platform::Window::Open({.FixedSize = ShotSize}, error);
-        ASSERT_TRUE(window) << error;
-        ASSERT_TRUE(window->EnsureContext(error)) << error;
-        auto& pictures = engine::render::PictureStore::Main();
-        pictures.Clear();
-        pictures.SetScale(float(ShotSize.y) / kit::DesignSize.y);
-        pictures.SetReader([](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
-        SpriteStoreConfig::InstallInlineSpriteResolver();
-        renderer = std::make_unique<engine::render::SceneRenderer>(*window);
-        renderer->Attach(world);
+    void RegisterViews() override {
         RegisterMapTemplates();
-        engine::Node& cameraNode = world.ActiveScene().CreateNode("Main Camera");
-        cameraNode.SetTag("MainCamera");
-        cameraNode.SetLocalPosition({Columns * G::CellWidth / 2 - 0.5f, 3.6f, -14.5f});
-        camera = &cameraNode.Add<engine::Camera>();
+        SpriteStoreConfig::InstallInlineSpriteResolver();
+    }
+    void SetUp() override {
+        OffscreenShots::SetUp();
+        if (HasFatalFailure()) return;
+        world.ActiveScene().Root().Find("Home")->SetActive(false);
+        camera = engine::Camera::Main();
+        ASSERT_TRUE(camera);
+        camera->GetNode().SetLocalPosition({Columns * G::CellWidth / 2 - 0.5f, 3.6f, -14.5f});
         camera->SetFieldOfView(40);
         camera->SetFarClip(100);
-        camera->SetClearFlags(engine::CameraClear::Color);
-        camera->SetBackgroundColor(kit::Backdrop);
         auto& light = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
         light.SetKind(engine::LightKind::Ambient);
         light.SetColor({1, 1, 1});
-    }
-    void TearDown() override {
-        engine::render::PictureStore::Main().Clear();
-        engine::render::PictureStore::Main().SetScale(1);
-        SpriteStoreConfig::Unload();
     }
 
     // A room at its grid place, as the map puts it: centred on its columns, at its row's height.
@@ -85,9 +67,7 @@ protected:
         east.hollowBoxFaces[RoomMap::FaceWest]->SetActive(false);
         world.Instantiate(left, east.modelHolder.Get());
     }
-    void Visit(RoomMap& room) {
-        room.GetVisualByStatus(true);
-    }
+    void Visit(RoomMap& room) { room.GetVisualByStatus(true); }
 
     // Three floors of the theme over a parking row, a roof on top; notes where to look at a wall and a cover.
     engine::Node& Building(ThemeType theme) {
@@ -137,25 +117,10 @@ protected:
         const glm::vec3 screen = camera->WorldToScreenPoint(world);
         return {int(screen.x), ShotSize.y - 1 - int(screen.y)};
     }
-    std::vector<uint8_t> Shot(const std::string& name) {
-        std::vector<uint8_t> pixels;
-        glm::ivec2 size{};
-        EXPECT_TRUE(renderer->Capture(pixels, size));
-        const char* dir = std::getenv("MARLOW_SHOT_DIR");
-        const std::string path = (dir ? std::string(dir) + "/" : testing::TempDir()) + name + ".png";
-        std::string error;
-        EXPECT_TRUE(engine::render::SavePng(path, size, pixels, error)) << error;
-        return pixels;
-    }
-    static glm::ivec3 PixelAt(const std::vector<uint8_t>& pixels, glm::ivec2 at) {
-        at = glm::clamp(at, glm::ivec2(0), ShotSize - 1);
-        const size_t i = (size_t(at.y) * ShotSize.x + size_t(at.x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    static glm::ivec3 ColorAt(const std::vector<uint8_t>& pixels, glm::ivec2 at) {
+        return glm::ivec3(PixelAt(pixels, glm::clamp(at, glm::ivec2(0), ShotSize - 1)));
     }
 
-    engine::World world;
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<engine::render::SceneRenderer> renderer;
     engine::Camera* camera = nullptr;
     glm::ivec2 wallAt{}, frontierAt{};
 };
@@ -165,14 +130,14 @@ TEST_F(MapThemeShots, EveryThemeHasWallsOfItsOwnAndCoversItsUnvisitedRooms) {
     for (const auto& entry : engine::EnumEntries<ThemeType>()) {
         engine::Node& building = Building(entry.Value);
         const auto pixels = Shot("map_theme_" + std::string(entry.Name));
-        const glm::ivec3 wall = PixelAt(pixels, wallAt);
+        const glm::ivec3 wall = ColorAt(pixels, wallAt);
         for (const glm::ivec3& other : walls) {
             const glm::ivec3 d = glm::abs(wall - other);
             EXPECT_GT(d.r + d.g + d.b, 40) << entry.Name << " looks like an earlier theme";
         }
         walls.push_back(wall);
         // The frontier room's cover is the ink-dark well, not its wall.
-        const glm::ivec3 covered = PixelAt(pixels, frontierAt);
+        const glm::ivec3 covered = ColorAt(pixels, frontierAt);
         EXPECT_LT(covered.r + covered.g + covered.b, 300) << entry.Name;
         building.Destroy();
         world.Frame(1.0 / 60, false);
