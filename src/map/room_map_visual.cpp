@@ -355,8 +355,9 @@ void RoomMap::OnDisable() { StopLockIconDeniedFlash(); }
 // ---- what the room asks of the run
 
 bool RoomMap::IsLockIconDisplayed() const {
-    // TODO(rooms): and LockKeyRunState::ShouldShowLockMarkerOnRoom(this).
-    return depthRoomText && depthRoomText->ActiveInHierarchy() && false;
+    // TODO(rooms): lockMarker = LockKeyRunState::ShouldShowLockMarkerOnRoom(this).
+    const bool lockMarker = false;
+    return depthRoomText && depthRoomText->ActiveInHierarchy() && lockMarker;
 }
 
 bool RoomMap::MainPlayerHasRoomKey() const {
