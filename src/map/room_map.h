@@ -330,6 +330,7 @@ private:
     bool AnyEmoticonOverrideActive() const { return _milestoneThreatEmoticonActive || _pendingHealEmoticonActive; }
     // A rescue room whose survivor shows through the cover keeps its highlight until the main player arrives.
     bool KeepsPreviewThroughCover() const;
+    void SetEmoticonOverride(bool& active, bool visible, void (RoomMap::*apply)(bool), void (RoomMap::*restore)());
     void ApplyOverrideEmoticonVisual(std::string_view typeName, bool isHighlighted);
     void RestoreShieldAfterEmoticonOverride();
 

@@ -242,13 +242,8 @@ void RoomMap::SetEnterGameTutorialSuppressRoomIcons(bool suppress) {
 // ---- overrides: the building-time threat and the pending heal stop own the line and see through the cover
 
 void RoomMap::SetMilestoneThreatEmoticonVisible(bool visible) {
-    if (visible) {
-        _milestoneThreatEmoticonActive = true;
-        ApplyMilestoneThreatEmoticonVisual(IsRoomHighlighted);
-    } else if (_milestoneThreatEmoticonActive) {
-        _milestoneThreatEmoticonActive = false;
-        RestoreShieldAfterMilestoneThreatEmoticon();
-    }
+    SetEmoticonOverride(_milestoneThreatEmoticonActive, visible, &RoomMap::ApplyMilestoneThreatEmoticonVisual,
+                        &RoomMap::RestoreShieldAfterMilestoneThreatEmoticon);
 }
 
 void RoomMap::ApplyMilestoneThreatEmoticonVisual(bool isHighlighted) {
@@ -258,13 +253,8 @@ void RoomMap::ApplyMilestoneThreatEmoticonVisual(bool isHighlighted) {
 void RoomMap::RestoreShieldAfterMilestoneThreatEmoticon() { RestoreShieldAfterEmoticonOverride(); }
 
 void RoomMap::SetPendingHealEmoticonVisible(bool visible) {
-    if (visible) {
-        _pendingHealEmoticonActive = true;
-        ApplyPendingHealEmoticonVisual(IsRoomHighlighted);
-    } else if (_pendingHealEmoticonActive) {
-        _pendingHealEmoticonActive = false;
-        RestoreShieldAfterPendingHealEmoticon();
-    }
+    SetEmoticonOverride(_pendingHealEmoticonActive, visible, &RoomMap::ApplyPendingHealEmoticonVisual,
+                        &RoomMap::RestoreShieldAfterPendingHealEmoticon);
 }
 
 void RoomMap::ApplyPendingHealEmoticonVisual(bool isHighlighted) {
@@ -272,6 +262,19 @@ void RoomMap::ApplyPendingHealEmoticonVisual(bool isHighlighted) {
 }
 
 void RoomMap::RestoreShieldAfterPendingHealEmoticon() { RestoreShieldAfterEmoticonOverride(); }
+
+// Turning an override on (again) applies it; turning it off restores the cover and the line; off while off does
+// nothing.
+void RoomMap::SetEmoticonOverride(bool& active, bool visible, void (RoomMap::*apply)(bool),
+                                  void (RoomMap::*restore)()) {
+    if (visible) {
+        active = true;
+        (this->*apply)(IsRoomHighlighted);
+    } else if (active) {
+        active = false;
+        (this->*restore)();
+    }
+}
 
 void RoomMap::ApplyOverrideEmoticonVisual(std::string_view typeName, bool isHighlighted) {
     if (hidenSpriteRenderer) {

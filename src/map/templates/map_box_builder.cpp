@@ -13,10 +13,6 @@ constexpr float BottomShade = 0.6f;
 
 } // namespace
 
-glm::vec4 Rgb(uint32_t rgb) {
-    return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1};
-}
-
 glm::vec4 Shade(glm::vec4 color, float factor) { return {glm::min(glm::vec3(color) * factor, glm::vec3(1)), color.a}; }
 
 engine::BoxRenderer& AddBox(engine::Node& parent, std::string name, glm::vec3 center, glm::vec3 size, glm::vec4 color) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "ui/kit/style.h"
+
 namespace engine {
 class BoxRenderer;
 class Node;
@@ -13,8 +15,8 @@ class Node;
 
 namespace marlow::maptemplates {
 
-// Colours from "#rrggbb" style numbers, opaque.
-glm::vec4 Rgb(uint32_t rgb);
+using kit::Rgb;
+// The colour darkened (below 1) or lightened (above 1), alpha kept.
 glm::vec4 Shade(glm::vec4 color, float factor);
 
 // A solid box centred at `center` in the parent's frame; not a tap target (rooms are tapped through their touch box).
