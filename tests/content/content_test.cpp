@@ -971,6 +971,7 @@ TEST(Content, EveryMapTemplateAndRoomMarkerExists) {
     marlow::RegisterMapTemplates();
     for (const std::string& path : marlow::MapTemplatePaths::All())
         EXPECT_TRUE(engine::World::HasTemplate(path)) << path;
+    EXPECT_TRUE(platform::ResourceStore::Main().Exists(std::string(marlow::MapTemplatePaths::EntryArrowSprite)));
     for (const char* marker : {"key", "lock", "unlock"}) {
         const std::string picture = marlow::SpriteStoreConfig::GetInlineSprite(marker);
         EXPECT_TRUE(!picture.empty() && platform::ResourceStore::Main().Exists(picture)) << marker;

@@ -97,6 +97,10 @@ struct MapTemplatePaths {
     static constexpr std::string_view DefaultLevelMapId = "LevelMap1";
     static constexpr std::string_view LevelMap1 = "Prefab/LevelMaps/LevelMap1";
 
+    // ---- pictures the map's settings name
+    // The entry arrow on a reachable room's highlight (pointing east; the arrow turns it).
+    static constexpr std::string_view EntryArrowSprite = "map/entry_arrow.svg";
+
     // ---- markers and figures on the map (pooled)
     // The rival's power marker over its squad.
     static constexpr std::string_view NotifyAIMarker = "Prefab/Pool/NotifyAI";
