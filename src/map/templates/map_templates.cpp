@@ -47,6 +47,11 @@ constexpr float NotifyNameOutline = 0.014f;
 // The pool of light under a lamp: a faint veil, so walls of every colour still read through it.
 constexpr float LightConeAlpha = 0.3f;
 constexpr float DoorHeight = 5.2f; // decoration units
+// How far from a heal room's west end a lift in its west cell reaches, and from where one in its east cell begins.
+constexpr float HealLiftClearWest = 3.9f;
+constexpr float HealLiftClearEast = 4.3f;
+constexpr float HealBedMinStretch = 3;
+constexpr float HealBedWidth = 5;
 
 glm::quat DecorFrameRotation() { return glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0, 1, 0)); }
 
@@ -409,19 +414,33 @@ void BuildSideExitDoor(engine::Node& root, const ThemeLook& look, int palette, b
     Furniture(root, Frame, "ExitSign", x + inner * 3, DoorHeight + 0.4f, 1.4f, {0.1f, 0.5f, 0.9f}, Rgb(0x5fd35f));
 }
 
-// Heal stops two cells wide: a bed and a medicine cabinet, kept clear of the end where an elevator stands.
+// Heal stops two cells wide: a bed under a red cross and a first-aid kit, kept clear of the cell where an elevator
+// stands (west for variants 1 and 3, east for 2 and 3). With lifts at both ends only a kit and a cross fit between.
 void BuildHealRoomVisual(engine::Node& root, const ThemeLook& look, int variant) {
     const bool liftWest = variant == 1 || variant == 3;
     const bool liftEast = variant == 2 || variant == 3;
-    const float west = liftWest ? -2.6f : -0.6f;
-    const float east = liftEast ? -5.4f : -7.4f;
+    // The free stretch of the two cells, decoration units (a lift with its frame and panel takes 0.24 to 3.9 of
+    // its cell).
+    const float west = liftWest ? -HealLiftClearWest : -DecorWall;
+    const float east = liftEast ? -HealLiftClearEast : -2 * G::DecorUnitsPerCell + DecorWall;
+    const float free = west - east;
     const float mid = (west + east) / 2;
-    Bed(root, look, mid, std::min(5.0f, west - east - 0.4f), Rgb(0xf4f7fb), Rgb(0x45a8ff));
-    Furniture(root, Frame, "Cross", mid, 4.3f, 0, {1.3f, 0.4f, 0.12f}, Rgb(0xff5a5f));
-    Furniture(root, Frame, "CrossV", mid, 3.85f, 0, {0.4f, 1.3f, 0.12f}, Rgb(0xff5a5f));
-    Furniture(root, Frame, "Kit", west - 0.5f, 0, 2.4f, {0.8f, 0.6f, 0.6f}, Rgb(0xffffff));
-    Furniture(root, Frame, "KitCross", west - 0.5f, 0.2f, 3.0f, {0.4f, 0.2f, 0.02f}, Rgb(0xff5a5f));
-    (void)east;
+    const glm::vec4 red = Rgb(0xff5a5f);
+    if (free >= HealBedMinStretch) {
+        Bed(root, look, mid, std::min(HealBedWidth, free - 0.6f), Rgb(0xf4f7fb), Rgb(0x45a8ff));
+        Furniture(root, Frame, "Cross", mid, 4.3f, 0, {1.3f, 0.4f, 0.12f}, red);
+        Furniture(root, Frame, "CrossV", mid, 3.85f, 0, {0.4f, 1.3f, 0.12f}, red);
+        const float kit = liftWest ? east + 0.6f : west - 0.6f;
+        Furniture(root, Frame, "Kit", kit, 0, 2.4f, {0.8f, 0.6f, 0.6f}, Rgb(0xffffff));
+        Furniture(root, Frame, "KitCross", kit, 0.2f, 3.0f, {0.4f, 0.2f, 0.02f}, red);
+        return;
+    }
+    // Between two lifts: a slim medicine cabinet, its cross above the lifts' frames.
+    Furniture(root, Frame, "Cabinet", mid, 0, 0.05f, {0.7f, 2.6f, 0.8f}, Rgb(0xffffff));
+    Furniture(root, Frame, "CabinetCross", mid, 1.5f, 0.85f, {0.4f, 0.14f, 0.02f}, red);
+    Furniture(root, Frame, "CabinetCrossV", mid, 1.37f, 0.85f, {0.14f, 0.4f, 0.02f}, red);
+    Furniture(root, Frame, "Cross", mid, 6.05f, 0, {0.8f, 0.26f, 0.12f}, red);
+    Furniture(root, Frame, "CrossV", mid, 5.78f, 0, {0.26f, 0.8f, 0.12f}, red);
 }
 
 // ---- elevators: a shaft frame and three cars (down only, up only, both ways) with two sliding doors

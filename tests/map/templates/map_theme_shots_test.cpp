@@ -82,7 +82,10 @@ protected:
         Room(building, P::Room(theme, 2, 2), 1, 3, 2).GetNode().SetActive(false);
         for (RoomMap* room : {&lounge, &hall, &study, &parking})
             Visit(*room);
-        Prop(lounge, P::Decoration2x(theme, 0), 0);
+        // The lounge is a heal stop with a lift in its west cell.
+        world.Instantiate(P::HealRoomVisual(theme, 1), lounge.modelHolder.Get());
+        engine::Node* loungeLift = world.Instantiate(P::Elevator(theme), &lounge.GetNode());
+        loungeLift->SetLocalPosition({-G::CellWidth / 2, -G::CellHeight / 2 + G::WallThickness, 0});
         Doorway(lounge, frontier, P::GateHorizontalLeft(theme, 1), P::GateHorizontalRight(theme, 0));
         Prop(hall, P::Decoration2x(theme, 2), 0);
         Prop(hall, P::Decoration1x(theme, 0), 2);
@@ -90,8 +93,6 @@ protected:
         Prop(hall, P::Decoration1x(theme, 1), 3);
         Prop(hall, P::Decoration1x(theme, 3), 3);
         Prop(study, P::Decoration2x(theme, 1), 0);
-        engine::Node* heal = world.Instantiate(P::HealRoomVisual(theme, 2), study.modelHolder.Get());
-        heal->SetActive(false); // drawn in a room of its own below
         engine::Node* lift = world.Instantiate(P::Elevator(theme), &study.GetNode());
         lift->SetLocalPosition({G::CellWidth, -G::CellHeight / 2 + G::WallThickness, 0});
         Prop(parking, P::ParkingDecoration2x(0), 0);
@@ -116,7 +117,7 @@ protected:
         arrowSprite.SetPixelsPerUnit(picture.PixelSize.x / 0.35f);
         arrowSprite.SetSortingOrder(9);
         hall.SetDepthRoomEmoticonText("<sprite name=key> <sprite name=unlock>");
-        wallAt = ToPixel(lounge.GetNode().WorldPosition() + glm::vec3(0.35f, 0.7f, G::BoxDepth - G::WallThickness));
+        wallAt = ToPixel(lounge.GetNode().WorldPosition() + glm::vec3(0.2f, 0.75f, G::BoxDepth - G::WallThickness));
         frontierAt = ToPixel(frontier.GetNode().WorldPosition() + glm::vec3(0, 0.3f, 0));
         for (int i = 0; i < 5; ++i)
             world.Frame(1.0 / 60, false);
