@@ -114,7 +114,7 @@ void AddBattleVisuals(Agent& agent) {
     engine::Node* model = agent.GetNode().Find("Model");
     if (!model) return;
     agent.battleShieldFx = engine::Ref<engine::Node>(AddHiddenPicture(
-        *model, "BattleShield", "effects/battle_shield.svg", agent.Height * 0.5f, agent.Height * 1.1f));
+        *model, "BattleShield", "effects/battle_shield.svg", agent.Height * 0.55f, agent.Height * 1.1f));
     agent.restHealVisual = engine::Ref<engine::Node>(
         AddHiddenPicture(*model, "RestHeal", "effects/rest_heal.svg", agent.Height * 1.1f, 0.16f));
 }
