@@ -31,21 +31,6 @@ int32_t Mix(uint32_t value) { return static_cast<int32_t>(value); }
 
 } // namespace
 
-std::string MapManager::PickRoomPrefabFromList(const std::vector<std::string>* list, SeededRandom& stream,
-                                               bool& pickedFromList, int& indexInList) {
-    return RoomDecorationPlan::PickRoomTemplate(list, stream, pickedFromList, indexInList);
-}
-
-std::string MapManager::PickRoomPrefabForSpan(int span, int gridRow, SeededRandom& stream, bool& pickedFromList,
-                                              int& indexInList) const {
-    // TODO(map): list := RoomPrefabsSpan2ForGridRow(gridRow) for span 2, RoomPrefabsSpan3ForGridRow for 3,
-    // RoomPrefabsSpan4ForGridRow for any other span (the run theme state).
-    (void)span;
-    (void)gridRow;
-    const std::vector<std::string>* list = nullptr;
-    return PickRoomPrefabFromList(list, stream, pickedFromList, indexInList);
-}
-
 MapManager::BlockedDecorColumns
 MapManager::BuildVerticalGateBlockedColumns(const std::vector<CellConnection>& connections) const {
     BlockedDecorColumns blocked;
@@ -87,7 +72,7 @@ bool MapManager::TryPickExistDoorVerticalElevatorStyleAnchor(const RoomMap* room
     localPosition = {0, 0, 0};
     localRotation = {1, 0, 0, 0};
     if (!useExistDoorVerticalElevatorStylePrefab || !room || (face != FaceCeiling && face != FaceFloor)) return false;
-    // TODO(map): prefab := TryResolveExistDoorVerticalPrefab(face, room span, Row, prefer the single one first).
+    TryResolveExistDoorVerticalPrefab(face, room->CellSpan(), room->Row, true, prefab);
     if (prefab.empty()) return false;
     const uint32_t seed = _mapLayoutSeed != 0 ? static_cast<uint32_t>(_mapLayoutSeed) : ZeroSeedStandIn;
     SeededRandom stream(Mix(seed ^ (static_cast<uint32_t>(face) * FaceMix) ^
@@ -115,17 +100,12 @@ bool MapManager::TryGetExistDoorPrefabForHollowFaceIndex(int face, int roomSpan,
                                                          std::string& prefab) const {
     prefab.clear();
     if (face == FaceCeiling || face == FaceFloor) {
-        // TODO(map): TryResolveExistDoorVerticalPrefab(face, roomSpan, gridRow, prefer the by-span list first).
-        (void)roomSpan;
-        return !prefab.empty();
+        return TryResolveExistDoorVerticalPrefab(face, roomSpan, gridRow, false, prefab);
     }
     if (face != FaceWest && face != FaceEast) return false;
-    // TODO(map): list := ExistDoorLeftPrefabsForGridRow(gridRow) for the west face, ExistDoorRightPrefabsForGridRow
-    // for the east face (the parking list on a parking row); the entry at the palette index clamped to the list
-    // (TryGetExistDoorPrefabByPaletteIndex).
-    (void)paletteIndex;
-    (void)gridRow;
-    return !prefab.empty();
+    const std::vector<std::string>* list =
+        face == FaceWest ? ExistDoorLeftPrefabsForGridRow(gridRow) : ExistDoorRightPrefabsForGridRow(gridRow);
+    return TryGetExistDoorPrefabByPaletteIndex(list, paletteIndex, prefab);
 }
 
 bool MapManager::RollWeightedFirstWins(SeededRandom& stream, float weightA, float weightB) {
@@ -134,8 +114,11 @@ bool MapManager::RollWeightedFirstWins(SeededRandom& stream, float weightA, floa
 
 void MapManager::SpawnAllRoomDecorations(const std::vector<RoomDef>& rooms, const BlockedDecorColumns& blocked,
                                          int mapSeed) {
-    // TODO(map): nothing at all unless some room's row has a template in DecorationPrefabs1xForGridRow or
-    // DecorationPrefabs2xForGridRow.
+    const bool anyDecor = std::any_of(rooms.begin(), rooms.end(), [this](const RoomDef& def) {
+        return ListHasAnyNonNullPrefab(DecorationPrefabs1xForGridRow(def.Row)) ||
+               ListHasAnyNonNullPrefab(DecorationPrefabs2xForGridRow(def.Row));
+    });
+    if (!anyDecor) return;
     for (const RoomDef& roomDef : rooms) {
         RoomMap* room = FindRoomByLayoutId(roomDef.Id);
         if (!room) continue;
@@ -147,9 +130,8 @@ void MapManager::SpawnAllRoomDecorations(const std::vector<RoomDef>& rooms, cons
 void MapManager::SpawnRoomDecorations(RoomMap* room, const RoomDef& roomDef, const std::set<int>* blocked,
                                       int mapSeed) {
     if (ShouldUseHealRoomVisualVariant(room, roomDef)) return;
-    // TODO(map): the lists are DecorationPrefabs1xForGridRow(roomDef.Row) and DecorationPrefabs2xForGridRow.
-    const std::vector<std::string>* list1x = nullptr;
-    const std::vector<std::string>* list2x = nullptr;
+    const std::vector<std::string>* list1x = DecorationPrefabs1xForGridRow(roomDef.Row);
+    const std::vector<std::string>* list2x = DecorationPrefabs2xForGridRow(roomDef.Row);
     SpawnFloorDecorations(room, roomDef, blocked, mapSeed, list1x, list2x, "Decor");
 }
 
@@ -161,11 +143,9 @@ void MapManager::SpawnFloorDecorations(RoomMap* room, const RoomDef& roomDef, co
     SeededRandom stream(RoomDecorationPlan::FloorDecorSeed(mapSeed, roomDef.Id));
     engine::Node* root = room->EnsureDecorationRoot();
     if (!root) return;
-    // TODO(map): the weights are the run's _decorTry2xWeight and _decorUse1xWeight (the level's floor config).
-    const EnvironmentFloorConfig weights = EnvironmentFloorConfig::CreateDefault();
     for (const FloorPropPlacement& prop :
          RoomDecorationPlan::PlanFloorProps(roomDef.Span, roomDef.MinCol(), blocked, stream, list1x, list2x,
-                                            weights.DecorTry2xWeight, weights.DecorUse1xWeight, namePrefix)) {
+                                            _decorTry2xWeight, _decorUse1xWeight, namePrefix)) {
         engine::Node* spawned = Spawn(prop.Prefab, root->WorldPosition(), root);
         if (!spawned) continue;
         spawned->SetLocalPosition(room->GetDecorationFloorPivotLocal(prop.Cell, prop.Slot) + decorationPlacementOffset);
@@ -177,8 +157,7 @@ void MapManager::SpawnFloorDecorations(RoomMap* room, const RoomDef& roomDef, co
 bool MapManager::ShouldUseHealRoomVisualVariant(const RoomMap* room, const RoomDef& roomDef) const {
     (void)roomDef;
     if (!room || !room->IsHealRoom || room->CellSpan() != 2) return false;
-    // TODO(map): and not a parking row (UsesUndergroundParkingThemeForGridRow(room->Row) is false).
-    return true;
+    return !UsesUndergroundParkingThemeForGridRow(room->Row);
 }
 
 void MapManager::CollectElevatorSideFlagsForRoom(const RoomMap* room, int minCol, int maxCol, bool& hasLeft,
@@ -202,8 +181,7 @@ void MapManager::SpawnHealRoomVisualVariants(const std::vector<RoomDef>& rooms) 
     for (const RoomDef& roomDef : rooms) {
         RoomMap* room = FindRoomByLayoutId(roomDef.Id);
         if (!room || !ShouldUseHealRoomVisualVariant(room, roomDef)) continue;
-        // TODO(map): variants := _activeHealRoomVisualVariants (no parking variant).
-        const std::vector<std::string>* variants = nullptr;
+        const std::vector<std::string>* variants = HealRoomVisualVariantsForGridRow(roomDef.Row);
         const int index = ResolveHealRoomVisualVariantIndex(room);
         if (!variants || index >= static_cast<int>(variants->size()) || (*variants)[index].empty()) continue;
         engine::Node* parent = room->ModelHolder() ? room->ModelHolder() : &room->GetNode();

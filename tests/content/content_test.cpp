@@ -28,6 +28,7 @@
 #include "combat/weapons/equipment_weapon.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/config/game_config.h"
@@ -46,6 +47,8 @@
 #include "layoutgen/roles/room_visual_category_resolver.h"
 #include "map/battle_camera_config.h"
 #include "map/environment_building_config.h"
+#include "map/level_map.h"
+#include "map/level_map_templates.h"
 #include "map/templates/map_template_paths.h"
 #include "map/templates/map_templates.h"
 #include "offers/chests/chest_type.h"
@@ -1007,6 +1010,23 @@ TEST(Content, EveryRoomIconHasAPicture) {
         EXPECT_FALSE(picture.empty()) << entry.Name << ": no inline sprite '" << *sprite << "'";
         EXPECT_TRUE(picture.empty() || platform::ResourceStore::Main().Exists(picture)) << picture;
     }
+}
+
+// The default level backdrop builds whole, and every picture it shows is shipped (a missing one logs an error).
+TEST(Content, TheDefaultBackdropHasItsPiecesAndPictures) {
+    marlow::RegisterLevelMapTemplates();
+    auto& pictures = engine::render::PictureStore::Main();
+    pictures.Clear();
+    pictures.SetReader([](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    engine::World world;
+    engine::Node* backdrop = world.Instantiate(std::string(marlow::MapTemplatePaths::LevelMap1));
+    ASSERT_NE(backdrop, nullptr);
+    const auto* level = backdrop->Get<marlow::LevelMap>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->background && level->spriteRenderer);
+    EXPECT_TRUE(level->groundLeft && level->groundRight && level->groundBottom);
+    pictures.SetReader(nullptr);
+    pictures.Clear();
 }
 
 } // namespace

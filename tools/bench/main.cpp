@@ -171,6 +171,8 @@ double Median(std::vector<FrameTimes>& frames, double (*part)(const FrameTimes&)
 
 // room_fill_bench.cpp
 bool RoomFillBench();
+// map_build_bench.cpp
+bool MapBuildBench();
 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -225,5 +227,6 @@ int main() {
     world.Shutdown(false);
     const bool buildings = bench::BuildingGeneration();
     const bool roomsFast = RoomFillBench();
-    return fast && few && buildings && roomsFast ? 0 : 1;
+    const bool mapFast = MapBuildBench();
+    return fast && few && buildings && roomsFast && mapFast ? 0 : 1;
 }

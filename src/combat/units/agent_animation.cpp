@@ -6,6 +6,7 @@
 #include "engine/anim/rig_player.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
+#include "map/enemy_theme_skin_helper.h"
 
 namespace marlow {
 
@@ -126,8 +127,9 @@ void Agent::ApplyHeroSkin(const std::string& skinName, const std::string& weapon
 
 void Agent::TryApplyEnvironmentThemeSpineSkin() {
     EnsureSpineAnimationResolved();
-    // TODO(map): when the active environment theme names an enemy skin
-    // (EnemyThemeSkinHelper::TryGetActiveEnemySpineSkinName), apply it (EnemyThemeSkinHelper::TryApplySkinByName).
+    std::string skinName;
+    if (EnemyThemeSkinHelper::TryGetActiveEnemySpineSkinName(skinName))
+        EnemyThemeSkinHelper::TryApplySkinByName(skeletonAnimation.Get(), skinName);
 }
 
 // ---- battle hooks

@@ -26,8 +26,8 @@ public:
                             std::vector<std::string>& errorsOrWarnings);
     // The parts instead of a layout, with the room-count check. The mask is set even when every attempt fails; the
     // rooms and links then hold what the last attempt left, and must not be built from.
-    // TODO(map): the map's build checks the result and never builds from a failed call: it logs the messages and
-    // retries with another seed, or refuses the run.
+    // The map's build checks the result and never builds from a failed call: it logs the messages and leaves the
+    // map empty, which the run start reports.
     static bool TryGenerate(const RoomLayoutGeneratorParams& p, std::vector<RoomDef>& finalRooms,
                             std::vector<CellConnection>& finalConnections, int32_t& underGroundHeight,
                             std::shared_ptr<const CellMask>& mask, std::vector<std::string>& errorsOrWarnings);

@@ -41,7 +41,6 @@ struct BuildingRoomContent {
                                     const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
                                     const std::vector<std::string>& zoneWeapons, int32_t seed);
 };
-// TODO(map): the map's set-up rolls its building's content with BuildingRoomContent::Roll, after the heal-room
-// registration (TODO(rooms): HealRoomSetup.RegisterLayoutRooms) and before it places the rooms.
+// The map's set-up rolls its building's content with BuildingRoomContent::Roll before it places the rooms.
 
 } // namespace marlow

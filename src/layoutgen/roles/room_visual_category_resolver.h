@@ -29,8 +29,8 @@ public:
                        const std::map<int32_t, std::vector<RewardData>>* rewardsByRoomId,
                        const std::map<int32_t, std::vector<EnemyInfo>>* enemiesByRoomId,
                        const std::vector<int32_t>* rescueRoomIds, const std::vector<int32_t>* eventRoomIds);
-    // TODO(map): ApplyToRoomMap(room, setup) hands Category and IsManualCategory to RoomMap.SetVisualCategory and
-    // ShowRescuePreview to RoomMap.SetRescueContentVisibleBeforeVisit; nothing for a missing room.
+    // The map build hands Category and IsManualCategory to RoomMap.SetVisualCategory and ShowRescuePreview to
+    // RoomMap.SetRescueContentVisibleBeforeVisit.
 
     // Nothing for None, Boss and unknown categories.
     static std::optional<std::string> GetEmoticonSpriteName(RoomVisualCategory category);

@@ -1,0 +1,118 @@
+#include "map/level_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/render/box_renderer.h"
+#include "engine/render/shader_globals.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+
+namespace marlow {
+
+bool HasMesh(const engine::Node& node) {
+    return node.Get<engine::BoxRenderer>() != nullptr || node.Get<engine::QuadRenderer>() != nullptr;
+}
+
+void LevelMap::Awake() {
+    if (engine::SpriteRenderer* sprite = spriteRenderer.Get()) _dayColor = sprite->Color();
+    engine::render::ShaderGlobals::SetFloat(UndergroundNightId, 0);
+}
+
+void LevelMap::OnDestroy() { engine::render::ShaderGlobals::SetFloat(UndergroundNightId, 0); }
+
+void LevelMap::Update() {
+    // TODO(run): the target is 1 once the building clock is past midnight (BuildingTimeRunState.IsPastMidnight).
+    constexpr float target = 0;
+    StepNightBlend(target, engine::Clock::Main().DeltaTime());
+}
+
+void LevelMap::StepNightBlend(float target, float deltaSeconds) {
+    float magnitude = std::max(std::abs(_nightBlend), std::abs(target));
+    float tolerance = std::max(1e-6f * magnitude, 8 * std::numeric_limits<float>::denorm_min());
+    if (std::abs(_nightBlend - target) < tolerance) return;
+    if (nightColorDuration > 0) {
+        float step = deltaSeconds / nightColorDuration;
+        if (std::abs(target - _nightBlend) <= step)
+            _nightBlend = target;
+        else
+            _nightBlend += target > _nightBlend ? step : -step;
+    } else {
+        _nightBlend = target;
+    }
+    if (engine::SpriteRenderer* sprite = spriteRenderer.Get()) {
+        float t = std::clamp(_nightBlend, 0.0f, 1.0f);
+        sprite->SetColor(_dayColor + (nightColor - _dayColor) * t);
+    }
+    engine::render::ShaderGlobals::SetFloat(UndergroundNightId, _nightBlend);
+}
+
+engine::Node* LevelMap::CopyUnderRoot(engine::Node* templateNode) {
+    if (!templateNode || templateNode->TemplatePath().empty()) return nullptr;
+    engine::Node* copy = GetWorld().Instantiate(templateNode->TemplatePath(), &GetNode());
+    if (!copy) return nullptr;
+    copy->SetLocalPose(templateNode->LocalPosition(), templateNode->LocalRotation(), templateNode->LocalScale());
+    copy->SetActive(templateNode->ActiveSelf());
+    return copy;
+}
+
+engine::Node* LevelMap::GetOrCreateSideStrip(engine::Node* templateStrip) {
+    engine::Node* strip = nullptr;
+    if (!groundSideStripPrefab.empty()) {
+        strip = GetWorld().Instantiate(groundSideStripPrefab, &GetNode());
+        if (strip && templateStrip)
+            strip->SetLocalPose(templateStrip->LocalPosition(), templateStrip->LocalRotation(),
+                                templateStrip->LocalScale());
+    } else {
+        strip = CopyUnderRoot(templateStrip);
+    }
+    if (strip) _spawnedSideStrips.emplace_back(strip);
+    return strip;
+}
+
+engine::Node* LevelMap::GetOrCreateCavityFill(engine::Node* templateNode) {
+    engine::Node* fill = CopyUnderRoot(templateNode);
+    if (fill) _spawnedCavityFills.emplace_back(fill);
+    return fill;
+}
+
+engine::Node* LevelMap::CreateGroundVoidFill(engine::Node* templateNode) {
+    engine::Node* fill = CopyUnderRoot(templateNode);
+    if (fill) _spawnedGroundVoidFills.emplace_back(fill);
+    return fill;
+}
+
+glm::vec3 LevelMap::GetCavityFillVisualPivotOffsetWorld(const engine::Node* root) {
+    if (!root) return {0, 0, 0};
+    for (size_t i = 0; i < root->ChildCount(); ++i) {
+        const engine::Node& child = root->Child(i);
+        if (HasMesh(child)) return glm::vec3(root->LocalToWorld() * glm::vec4(child.LocalPosition(), 0));
+    }
+    return {0, 0, 0};
+}
+
+void LevelMap::SetSideGroundMeshChildrenActive(engine::Node* root, bool active) {
+    if (!root) return;
+    for (size_t i = 0; i < root->ChildCount(); ++i)
+        if (HasMesh(root->Child(i))) root->Child(i).SetActive(active);
+}
+
+void LevelMap::DestroyAll(std::vector<engine::Ref<engine::Node>>& nodes) {
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (engine::Node* node = it->Get()) node->Destroy();
+    nodes.clear();
+}
+
+void LevelMap::ClearSpawnedSideStrips() {
+    DestroyAll(_spawnedSideStrips);
+    DestroyAll(_spawnedCavityFills);
+    ClearSpawnedGroundVoidFills();
+}
+
+void LevelMap::ClearSpawnedGroundVoidFills() { DestroyAll(_spawnedGroundVoidFills); }
+
+} // namespace marlow
