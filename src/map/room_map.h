@@ -26,6 +26,7 @@
 
 namespace engine {
 class Node;
+class SpriteRenderer;
 } // namespace engine
 
 namespace marlow {
@@ -37,8 +38,7 @@ class GamePlayManager;
 class BossController;
 class UI_RoomReachableEntryArrow;
 
-// Joins IInteractable (and OnInteract becomes its override) together with the tap handler's body.
-class RoomMap : public engine::Component {
+class RoomMap : public engine::Component, public IInteractable {
 public:
     // Box faces, by index into hollowBoxFaces.
     static constexpr int FaceBack = 0, FaceEast = 1, FaceWest = 2, FaceNorth = 3, FaceSouth = 4;
@@ -131,6 +131,9 @@ public:
     // The list itself: battles drop loot into it.
     std::vector<std::shared_ptr<RewardData>>& RoomRunRewards() { return roomRunRewards; }
     std::span<const EnemyInfo> RoomRunEnemies() const { return roomRunEnemies; }
+    // The selection sprite's node, or none: the entry arrow is laid out in its frame.
+    engine::Node* SelectPreviewTransform() const { return selectSpriteRenderer.Get(); }
+    engine::SpriteRenderer* SelectPreviewSprite() const;
 
     // ---- geometry (local means the room's own frame; X runs west to east, Y up, Z into the box)
     // Inner depth of the cavity.
@@ -197,7 +200,7 @@ public:
     RoomMap* GetRandomNeighborToVisitExcluding(PlayerInstance* player, const RoomMap* forbidden);
 
     // ---- the room as a tap target and its encounter
-    void OnInteract();
+    void OnInteract() override;
     // True when the lock-denied feedback played.
     bool TryPlayLockDeniedFeedback(GamePlayManager* gpm);
     bool HasWalkablePathIgnoringKey(PlayerInstance* player);
@@ -333,6 +336,19 @@ private:
     void SetEmoticonOverride(bool& active, bool visible, void (RoomMap::*apply)(bool), void (RoomMap::*restore)());
     void ApplyOverrideEmoticonVisual(std::string_view typeName, bool isHighlighted);
     void RestoreShieldAfterEmoticonOverride();
+    // Lays the five faces out as an open box W wide, H high, with a cavity c deep.
+    void LayoutOpenTopBox(float W, float H, float c);
+    // Fits a sprite to W x H local units (less the walls with the inset), sliced pictures by draw size.
+    void ScaleSpriteRenderer(engine::Node* renderer, float W, float H, bool insetByWallThickness) const;
+    void FitTouchBox(float W, float H);
+    // Children that set-up never clears: the holders, the faces and anything that holds a face.
+    bool IsProtectedRoomChild(const engine::Node& child) const;
+    // Spawns a squad from GroupUnitPrefab, fills it with the roll and records it here; none without a template. A
+    // first entry fixes the difficulty's multiplier first; saved and preview squads leave that to the next entry.
+    GroupUnit* SpawnLayoutEnemyGroup(bool resolveDifficultyScale);
+    // Shows every squad but the players' to the main player only (milestone rooms: only when revealed).
+    void ApplyEnemyVisibilityForRoutingPlayer(PlayerInstance* routingPlayer, bool milestoneAware);
+    void PlaceEnemyGroupFacingEntry(GroupUnit* squad, RoomMap* fromRoom, PlayerInstance* routingPlayer);
 
     bool _layoutIsExitRoom = false;
     bool _milestoneThreatEmoticonActive = false;

@@ -10,6 +10,7 @@
 #include "engine/text/text_mesh.h"
 #include "layoutgen/roles/room_visual_category_resolver.h"
 #include "map/room_map.h"
+#include "map/ui_room_reachable_entry_arrow.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -106,11 +107,9 @@ void RoomMap::SetSelectHighlightVisible(bool visible) {
             selectSpriteRenderer->SetActive(true);
             if (auto* renderer = Renderer(selectSpriteRenderer)) {
                 renderer->SetEnabled(true);
-                // TODO(map): the expected loss is GetExpectedBattleHpLossPercent() once the encounter defines it.
-                const float expectedHpLossPercent = 0;
-                renderer->SetColor(UsesHpLossHighlight()
-                                       ? SpriteStoreConfig::GetRoomHighlightColorByHpLoss(expectedHpLossPercent)
-                                       : SpriteStoreConfig::GetRoomHighlightStandardColor());
+                renderer->SetColor(UsesHpLossHighlight() ? SpriteStoreConfig::GetRoomHighlightColorByHpLoss(
+                                                               GetExpectedBattleHpLossPercent())
+                                                         : SpriteStoreConfig::GetRoomHighlightStandardColor());
             }
         } else {
             // The entry arrow hangs under the highlight, so the object stays while the arrow shows.
@@ -139,10 +138,9 @@ void RoomMap::RefreshSelectPreviewRootActive() {
 UI_RoomReachableEntryArrow* RoomMap::EnsureReachableEntryArrowView() {
     if (_reachableEntryArrow) return _reachableEntryArrow.Get();
     if (!selectSpriteRenderer) return nullptr;
-    // TODO(map): a child "ReachableEntryArrow" of the highlight with a sprite renderer on the highlight's sorting
-    // layer and a UI_RoomReachableEntryArrow bound to the highlight sprite, left inactive; kept in
-    // _reachableEntryArrow.
-    return nullptr;
+    UI_RoomReachableEntryArrow& view = UI_RoomReachableEntryArrow::CreateUnder(*selectSpriteRenderer);
+    _reachableEntryArrow = engine::Ref<UI_RoomReachableEntryArrow>(&view);
+    return &view;
 }
 
 void RoomMap::ShowReachableEntryArrow(engine::render::Region arrowSprite, float uniformScale, glm::vec3 localPosition,
@@ -151,18 +149,16 @@ void RoomMap::ShowReachableEntryArrow(engine::render::Region arrowSprite, float 
     if (!view || !arrowSprite.Texture) return;
     _reachableEntryArrowVisible = true;
     RefreshSelectPreviewRootActive();
-    // TODO(map): view->ShowLocal(arrowSprite, uniformScale, localPosition, localRotationZDegrees).
-    (void)uniformScale;
-    (void)localPosition;
-    (void)localRotationZDegrees;
+    view->ShowLocal(arrowSprite, uniformScale, localPosition, localRotationZDegrees);
 }
 
 void RoomMap::ClearReachableEntryArrow() {
     _reachableEntryArrowVisible = false;
-    if (_reachableEntryArrow) {
-        // TODO(map): hide the arrow view (UI_RoomReachableEntryArrow) and destroy its object before forgetting it.
-        _reachableEntryArrow = {};
+    if (UI_RoomReachableEntryArrow* view = _reachableEntryArrow.Get()) {
+        view->Hide();
+        view->GetNode().Destroy();
     }
+    _reachableEntryArrow = {};
     RefreshSelectPreviewRootActive();
 }
 

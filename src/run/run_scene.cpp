@@ -56,6 +56,9 @@ void AddRunObjects(engine::Scene& scene) {
     // ---- the map camera
     // ---- the run controller
     scene.CreateNode("GamePlayManager").Add<GamePlayManager>();
+    // ---- the arrows on frontier rooms, pointing where the squad will come in
+    if (auto* map = scene.Root().GetInChildren<MapManager>(true))
+        map->reachablePreviewEntryArrowConfig.arrowSprite = std::string(MapTemplatePaths::EntryArrowSprite);
 }
 
 } // namespace marlow

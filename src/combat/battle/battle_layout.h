@@ -30,6 +30,11 @@ public:
                                          glm::vec3 battleLineDirTeamAToTeamB);
     // The grid columns two rooms share.
     static int GetNeighborOverlapCellCount(RoomMap* a, RoomMap* b);
+    // How far a gate lies from the room's centre along the wall it pierces: |dy| for rooms side by side on one row,
+    // |dx| for rooms on neighbouring rows; false for any other pair.
+    static bool TryGetAlongWallOffsetFromCenter(RoomMap* to, RoomMap* from, float gxRelCenter, float gyRelCenter,
+                                                float& absAlong);
+    static float GetInnerAlongWallHalfExtent(RoomMap* room, RoomMap* fromNeighbor);
 };
 
 } // namespace marlow

@@ -109,13 +109,8 @@ protected:
         antenna->SetLocalPosition({1 * G::CellWidth, 3.5f * G::CellHeight, 0});
         lounge.SetVisualCategory(RoomVisualCategory::Reward, true);
         // What the highlight carries in play: the entry arrow at its west edge, and the key and lock markers.
-        engine::Node& arrow = frontier.selectSpriteRenderer->AddChild("ReachableEntryArrow");
-        arrow.SetLocalPosition({-0.72f, -0.55f, -0.01f});
-        auto& arrowSprite = arrow.Add<engine::SpriteRenderer>();
         const auto picture = engine::render::PictureStore::Main().Get(std::string(P::EntryArrowSprite), {128, 128});
-        arrowSprite.SetSprite(picture);
-        arrowSprite.SetPixelsPerUnit(picture.PixelSize.x / 0.35f);
-        arrowSprite.SetSortingOrder(9);
+        frontier.ShowReachableEntryArrow(picture, 0.35f, {-0.72f, -0.55f, 0}, -90); // entered from the west
         hall.SetDepthRoomEmoticonText("<sprite name=key> <sprite name=unlock>");
         wallAt = ToPixel(lounge.GetNode().WorldPosition() + glm::vec3(0.2f, 0.75f, G::BoxDepth - G::WallThickness));
         frontierAt = ToPixel(frontier.GetNode().WorldPosition() + glm::vec3(0, 0.3f, 0));
