@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "foundation/core/singleton.h"
 #include "layoutgen/graph/reachable_preview_entry_arrow_config.h"
 #include "layoutgen/model/room_def.h"
+#include "map/room_graph.h"
 #include "map/room_map_types.h"
 
 namespace engine {
@@ -32,10 +34,12 @@ class Node;
 namespace marlow {
 
 class RoomMap;
-class PlayerInstance;
 class LevelMap;
 class SeededRandom;
 class CampaignRunContext;
+class ElevatorController;
+class NpcUnit;
+class PlayerInstance;
 struct PoolGenEnemyConfig;
 struct BuildingLayoutRoomGameplayConfig;
 
@@ -158,69 +162,128 @@ public:
     void CheckShowTutAttackAI();
     void CheckShowTutBossAppear();
 
-    // ---- gates between rooms, for battle lines and walks
-    // A gate position between two linked rooms, the one nearest the hint when several join them.
-    bool TryGetGateWorldBetweenRooms(const RoomMap* a, const RoomMap* b, std::optional<glm::vec3> worldHint,
-                                     glm::vec3& worldPosition) const;
-
-    // ---- room graph, gates, building bounds and exit doors (read by the rooms and their highlight)
-    // Rooms from start to target, or empty.
+    // ---- room graph and path finding (a path is start ... target; an empty path means there is none)
+    bool EnableInterconnectedRoomMovement() const { return enableInterconnectedRoomMovement; }
+    // The build's first graph step: both rooms of every link learn each other, in link order. Repeats and a room
+    // linked to itself stay: every search copes with them.
+    void AppendBaseNeighborRoomMaps(const std::vector<CellConnection>& connections);
+    // The shaft links only; an empty list just empties the shaft map (the teardown does that).
+    void RebuildVerticalBaseAdjacency(const std::vector<CellConnection>& connections);
+    // Every two rooms of one shaft chain become direct neighbours.
+    void AppendInterconnectedNeighborRoomMaps(const std::vector<CellConnection>& connections);
+    static void AddNeighborPairOnce(RoomMap* a, RoomMap* b);
+    // (column, layout id of the From room, layout id of the To room) of each shaft link between two rooms.
+    std::vector<RoomShaftLink> CollectVerticalShaftRoomLinks(const std::vector<CellConnection>& connections) const;
+    RoomShaftAdjacency BuildVerticalShaftAdjacencyInColumn(int column,
+                                                           const std::vector<CellConnection>& connections) const;
+    // The room after start on a shortest shaft path to goal; null when there is none.
+    static RoomMap* NextRoomOnVerticalShaftPath(RoomMap* start, RoomMap* goal, const RoomShaftAdjacency* shaftMap);
+    bool IsOutgoingMoveGraphAllowed(const PlayerInstance* character, const RoomMap* from, const RoomMap* root) const;
+    // Breadth first, through rooms the character has visited (its start and target excepted). maxSteps 0 or less
+    // means no limit.
     std::vector<RoomMap*> FindPath(const PlayerInstance* character, RoomMap* start, RoomMap* target, int maxSteps,
                                    bool trimToFirstUnvisited, bool ignoreLockOnTarget) const;
+    std::vector<RoomMap*> ReconstructPath(const PlayerInstance* character, const RoomCameFromMap& cameFrom,
+                                          RoomMap* end, int maxSteps, bool trimToFirstUnvisited) const;
+    // Hops over the plain graph: visits, locks, occupants and fights are ignored.
+    bool TryGetShortestRoomGraphDistance(const RoomMap* from, const RoomMap* to, int& edgeSteps) const;
+    // A room exactly that many hops away, picked at random; null when none is.
+    RoomMap* TryGetRandomRoomAtLeastGraphDistance(RoomMap* room, int distance) const;
     bool CanMoveToNode(const PlayerInstance* player, RoomMap* target) const;
     bool IsNeighborRoomCanMove(const PlayerInstance* player, RoomMap* current, RoomMap* candidate) const;
-    bool IsOutgoingMoveGraphAllowed(const PlayerInstance* character, const RoomMap* from, const RoomMap* root) const;
+    // Not re-entrant: it shares one scratch list.
+    bool TryVerticallyInSameColumnWithVisitedGatesOnly(const PlayerInstance* player, RoomMap* from, RoomMap* to) const;
+    // The first room standing within 0.1 of the point.
+    static RoomMap* FindRoomAtPosition(glm::vec3 position, std::span<const engine::Ref<RoomMap>> rooms);
+
+    // ---- gates between rooms, for battle lines and walks
+    // A gate visual on both sides of every link, the elevators, and each room's gate points toward its neighbours.
+    void SpawnGateVisuals(const std::vector<CellConnection>& connections);
+    // Side walls without a side link get a block gate; every attempted edge draws once from the stream.
+    void SpawnHorizontalBlockGatesForWallsWithoutNeighbors(const std::vector<CellConnection>& connections,
+                                                           SeededRandom* blockGateRng);
+    // Walk points (floor height) between the rooms of one shaft chain.
+    void RegisterInterconnectedGateWorldHints(const std::vector<CellConnection>& connections);
+    // A gate position between two linked rooms, the one nearest the hint when several join them; without a hint the
+    // from room's floor stand point is the hint. A point on the wall, not yet at floor height.
+    bool TryGetGateWorldBetweenRooms(const RoomMap* a, const RoomMap* b, std::optional<glm::vec3> worldHint,
+                                     glm::vec3& worldPosition) const;
+    int PickOverlapColumnClosestToHint(const RoomMap* from, const RoomMap* to, RoomConnectionEdge edge,
+                                       glm::vec3 worldHint) const;
+    // Never fails for two rooms: without gates it takes points on the line between their floor stand points.
     bool TryResolveGatePairBetweenRooms(const RoomMap* from, const RoomMap* to, std::optional<glm::vec3> primaryHint,
                                         std::optional<glm::vec3> secondaryHint, glm::vec3& gateOnFrom,
                                         glm::vec3& gateOnTo) const;
+    // Stand point, gate, stand point, ..., stand point.
+    std::vector<glm::vec3> BuildPathWaypointsThroughGates(std::span<RoomMap* const> path) const;
+    bool TryGetVerticalGateAnchorForRoom(const RoomMap* room, const RoomMap* other, RoomConnectionEdge edge,
+                                         int linkColumn, glm::vec3& localAnchor) const;
+    // An elevator stands on its room's floor whichever way it travels; resolvedColumn is the column that held it.
     bool TryGetVerticalElevatorSouthAnchor(const RoomMap* room, const RoomMap* other, int linkColumn,
                                            glm::vec3& localAnchor, int& resolvedColumn) const;
-    bool TryGetBuildingLayoutWorldCenter(glm::vec3& center) const;
-    bool CanResolveExistDoorVerticalPrefabForFace(const RoomMap* room, int face) const;
-    bool TryGetExistDoorVerticalElevatorStyle(const RoomMap* room, int faceIndex, std::string& templatePath,
-                                              glm::vec3& localPosition, glm::quat& localRotation) const;
-    bool UsesUndergroundParkingThemeForGridRow(int row) const;
+    static void GetGateEdges(const CellConnection& connection, RoomConnectionEdge& edgeFrom,
+                             RoomConnectionEdge& edgeTo);
+    bool IsUndergroundParkingRow(int row) const;
+    std::string ElevatorPrefabForGridRow(int row) const;
+    bool RoomUsesElevatorPrefab(const RoomMap* room) const;
+    bool HasAnyElevatorPrefabConfigured() const;
+    std::string VerticalPrefabOrElevator(RoomConnectionEdge edge, const RoomMap* room) const;
+    std::string VerticalPrefabForEdge(RoomConnectionEdge edge) const;
+    std::string HorizontalPrefabForEdge(RoomConnectionEdge edge, const RoomMap* room) const;
+    bool HasAnyHorizontalGatePrefab() const;
+    bool HasAnyHorizontalBlockGatePrefab() const;
+    // A debug view of the neighbour links; nothing in the game calls it.
+    void DrawConnections();
 
-    // ---- selection highlight, entry arrows and visited previews
-    // A battle, a popup, a reward presentation or a blocking lesson holds the player's attention.
-    static bool ShouldSuppressNeighborSelectHighlight();
-    // Whether the main player walks, and where to.
-    static bool TryGetMainPlayerMoveTargetRoom(RoomMap*& target);
-    // Redraws the highlights of the main player's frontier and their entry arrows.
-    void ApplyNeighborSelectHighlight();
-    void RefreshNeighborSelectHighlight(RoomMap* standingRoom);
-    // True when the main player settled in another room since the last redraw.
-    bool TryEnsureMainPlayerNeighborHighlightSourceRoom();
-    bool IsRoomSelectableForMainPlayer(RoomMap* target);
-    bool IsNeighborSelectableForMainPlayer(RoomMap* target) { return IsRoomSelectableForMainPlayer(target); }
-    // An unvisited room next to a room the player visited and may leave toward it.
-    bool IsUnvisitedRoomOnFrontier(PlayerInstance* player, RoomMap* target);
-    bool IsUnvisitedRoomHighlightable(PlayerInstance* player, RoomMap* target) {
-        return IsUnvisitedRoomOnFrontier(player, target);
-    }
-    void ClearReachablePreviewEntryArrowsOnRooms();
-    void ApplyReachablePreviewEntryArrows();
-    bool ShouldShowReachablePreviewEntryArrow(PlayerInstance* player, RoomMap* standingRoom, RoomMap* target);
-    // Local position on the target's preview, and its rotation about the view axis in degrees.
-    bool TryResolveReachablePreviewEntryArrow(PlayerInstance* player, RoomMap* standingRoom, RoomMap* target,
-                                              glm::vec3& localPosition, float& localRotationZDegrees);
-    bool TryGetPreviewMovementPathToRoom(PlayerInstance* player, RoomMap* standingRoom, RoomMap* target,
-                                         std::vector<RoomMap*>& path);
-    bool TryResolvePreviewEntryFromRoom(PlayerInstance* player, RoomMap* standingRoom, RoomMap* target,
-                                        RoomMap*& entryRoom);
-    // A shaft entry: the rooms lie on different rows.
-    static bool ShouldUseVerticalPreviewEntryArrow(const RoomMap* entryRoom, const RoomMap* target);
-    glm::vec3 ResolvePreviewEntryColumnHint(RoomMap* entryRoom, RoomMap* target) const;
-    bool TryGetPreviewEntryGateWorldOnTargetBorder(RoomMap* target, RoomMap* entryRoom, glm::vec3 columnHint,
-                                                   glm::vec3& world) const;
-    bool TryResolvePreviewEntryGatePairWalkWorld(RoomMap* entryRoom, RoomMap* target, glm::vec3& walkOnEntry,
-                                                 glm::vec3& walkOnTarget) const;
-    // Shows rooms as that player's visited or unvisited.
-    void PreviewNodeMapVisited(PlayerInstance* player);
-    // Shows rooms as the main player's visited or unvisited.
-    void PreviewMapVisitedUnion();
-    // Teardown forgets the source room and the stored suppression.
-    void ResetNeighborSelectHighlightState();
+    // ---- elevators: one ride for the whole map at a time
+    using ElevatorWalkIn = std::function<void(std::function<void()> done)>;
+    using ElevatorRide = std::function<void(float seconds, std::function<void()> done)>;
+    using ElevatorWalkOut = std::function<void()>;
+    ElevatorDirectionMap BuildElevatorDirectionMap(const std::vector<CellConnection>& connections) const;
+    void TryInitElevator(engine::Node* instance, RoomMap* roomA, RoomMap* roomB, RoomMap* owner,
+                         const ElevatorDirectionMap& directions, int column);
+    // Every car learns every room of its shaft chain as a destination.
+    void RegisterInterconnectedElevatorPairs(const std::vector<CellConnection>& connections);
+    void RegisterElevator(ElevatorController* car);
+    void UnregisterElevator(ElevatorController* car);
+    ElevatorController* FindElevatorForOwner(const RoomMap* owner, const RoomMap* from, const RoomMap* to) const;
+    // One floor between two rooms.
+    bool TryPlayElevatorRide(RoomMap* from, RoomMap* to, ElevatorWalkIn walkIn, ElevatorRide ride,
+                             ElevatorWalkOut walkOut);
+    // A ride over several floors: the linked rooms are the first hop from the source and the last before the
+    // destination. False when it cannot run: the walker then crosses without the elevator.
+    bool TryPlayElevatorRide(RoomMap* from, RoomMap* to, RoomMap* sourceLinkedRoom, RoomMap* destinationLinkedRoom,
+                             int floorSteps, ElevatorWalkIn walkIn, ElevatorRide ride, ElevatorWalkOut walkOut);
+    bool TryEnqueueElevatorPassengerIfWalkInOpen(RoomMap* from, RoomMap* to, ElevatorWalkIn walkIn, ElevatorRide ride,
+                                                 ElevatorWalkOut walkOut);
+    bool TryGetElevatorInteriorStandWorldPosition(const RoomMap* from, const RoomMap* to,
+                                                  glm::vec3& worldPosition) const;
+    bool CanPlayElevatorEnterVisual(const RoomMap* from, const RoomMap* to) const;
+    void PlayElevatorEnterVisualForNpc(RoomMap* from, RoomMap* to, NpcUnit* npc, float moveSpeed,
+                                       std::function<void()> onComplete);
+    // Seconds a ride adds to a crossing: doors, walking in and out, the ride itself.
+    bool TryEstimateElevatorRideExtraDuration(const RoomMap* from, const RoomMap* to, const RoomMap* sourceLinkedRoom,
+                                              const RoomMap* destinationLinkedRoom, int floorSteps, glm::vec3 gateA,
+                                              glm::vec3 gateB, float moveSpeed, float& seconds) const;
+    // Raises OnElevatorRideStateReset.
+    void ResetElevatorRideState();
+    bool RoomParticipatesInActiveElevatorRide(const RoomMap* room) const;
+    // Snaps every car shut and resets the ride: a squad's walk was stopped.
+    void CancelActiveElevatorRideForInterruptedMovement();
+    // One passenger has walked out into the room; the doors close after the last one.
+    void ElevatorNotifyUnitExitedToRoom(RoomMap* room);
+    std::span<const engine::Ref<ElevatorController>> Elevators() const { return _elevators; }
+
+    // ---- gate and elevator templates (pool resource paths; empty means none)
+    // Placed on the North side of the lower room of a shaft link, and on the South side of the upper room.
+    std::string gateVerticalUpPrefab, gateVerticalDownPrefab;
+    std::string elevatorPrefab, undergroundParkingElevatorPrefab;
+    // By palette tier: Blink 0, Blue 1, Green 2.
+    std::vector<std::string> blockGateBlinkLeftPrefabs, blockGateBlinkRightPrefabs, blockGateBlueLeftPrefabs,
+        blockGateBlueRightPrefabs, blockGateGreenLeftPrefabs, blockGateGreenRightPrefabs;
+    // Debug lines of DrawConnections.
+    std::string linePrefab;
+    engine::Ref<engine::Node> lineHolder;
 
     // ---- state
     int WidthMap() const { return widthMap_; }
@@ -240,11 +303,6 @@ public:
     engine::Event<> OnElevatorRideStateReset;
 
 protected:
-    // The highlight is redrawn when suppression, the walk or its target changed since the last redraw.
-    void Update() override;
-    // ... and when the main player has settled in another room during the frame.
-    void LateUpdate() override;
-
     int widthMap_ = 0;
     int heightMap_ = 0;
     int _mapLayoutSeed = 0;
@@ -256,8 +314,40 @@ protected:
     engine::Ref<RoomMap> _reservedMainPlayerSpawnRoom;
     ThemeType _activeEnvironmentTheme = ThemeType::Apartment;
     ThemeType _activeParkingTheme = ThemeType::Apartment;
+    // The run's gate templates, resolved from the theme (above ground) and the parking theme (underground rows);
+    // side gates are picked by the room's palette index.
+    std::string _activeElevatorPrefab;
+    std::vector<std::string> _activeGateHorizontalLeftPrefabs, _activeGateHorizontalRightPrefabs;
+    std::vector<std::string> _undergroundParkingGateHorizontalLeftPrefabs,
+        _undergroundParkingGateHorizontalRightPrefabs;
+    // Rows below the ground line are parking rows when this is above 0.
+    int _undergroundParkingMinDepthFromGround = 0;
+    // Shaft links only; none until the first rebuild.
+    std::optional<RoomShaftAdjacency> _verticalBaseAdjacency;
+    inline static std::vector<RoomMap*> _verticalPathCheckScratch = [] {
+        std::vector<RoomMap*> scratch;
+        scratch.reserve(16);
+        return scratch;
+    }();
+    // Debug line pairs already drawn.
+    std::vector<std::pair<engine::Ref<RoomMap>, engine::Ref<RoomMap>>> drawn;
+    // ---- the elevator registry and the one ride
+    std::vector<engine::Ref<ElevatorController>> _elevators;
+    ElevatorByRoomColumn _elevatorByRoomSouthCol;
+    std::vector<ElevatorWalkIn> _elevatorWalkIntoSourceCallbacks;
+    std::vector<ElevatorRide> _elevatorRideToDestinationCallbacks;
+    std::vector<ElevatorWalkOut> _elevatorWalkOutCallbacks;
+    engine::RoutineHandle _elevatorRideCoroutine;
     bool _elevatorRideBusy = false;
     ElevatorRidePhase _elevatorPhase = ElevatorRidePhase::Idle;
+    engine::Ref<RoomMap> _elevatorRideFrom, _elevatorRideTo, _elevatorExitToRoom;
+    engine::Ref<ElevatorController> _elevatorToClose;
+    int _elevatorExitRemaining = 0;
+    bool _elevatorWalkInBatchConsumed = false;
+    bool _elevatorRideBatchConsumed = false;
+    // Seconds of the whole current ride, for passengers who join late.
+    float _elevatorActiveRideDuration = 0;
+
     // Frame spreading of the build.
     bool _setupMapSpreadFrames = false;
     int _setupMapRoomsPerYield = 0;
@@ -265,11 +355,23 @@ protected:
     float _setupMapMaxMsPerFrame = 0;
     // Real seconds since the app started.
     double _setupMapSliceStart = 0;
-    // The selection highlight as last drawn.
-    engine::Ref<RoomMap> _neighborSelectHighlightSourceRoom;
-    bool _lastSuppressNeighborSelectHighlight = false;
-    bool _lastMainMovingForSelectHighlight = false;
-    engine::Ref<RoomMap> _lastMainMoveTargetForSelectHighlight;
+
+private:
+    // The shaft chains of the links with their rooms (ids without a room dropped), as the layout groups them.
+    std::vector<RoomShaftGroup> CollectShaftGroupRooms(const std::vector<CellConnection>& connections) const;
+    void SpawnGateVisualsForVerticalLink(RoomMap* a, RoomMap* b, const CellConnection& c,
+                                         const ElevatorDirectionMap& directions, ElevatorByRoomColumn& spawned);
+    void SpawnGateVisualsForSideLink(RoomMap* a, RoomMap* b, const CellConnection& c);
+    void TrySpawnHorizontalBlockGateOnEdge(RoomMap* room, RoomConnectionEdge edge, int column, SeededRandom& rng);
+    std::string HorizontalBlockGatePrefabForEdge(RoomConnectionEdge edge, const RoomMap* room, SeededRandom& rng) const;
+    void RegisterInterconnectedGateHintFor(RoomMap* room, RoomMap* other, RoomMap* nextOnShaft, int column);
+    void CloseElevatorAfterLastExit();
+    engine::Routine ElevatorRideRoutine(engine::Ref<ElevatorController> source,
+                                        engine::Ref<ElevatorController> destination, engine::Ref<RoomMap> to,
+                                        int floorSteps);
+    engine::Routine ElevatorLateJoinerRoutine(ElevatorWalkIn walkIn, ElevatorRide ride, ElevatorWalkOut walkOut);
+    engine::Routine NpcElevatorEnterRoutine(engine::Ref<ElevatorController> car, engine::Ref<NpcUnit> npc,
+                                            float moveSpeed, std::function<void()> onComplete);
 };
 
 } // namespace marlow

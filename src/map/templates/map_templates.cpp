@@ -14,6 +14,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_mesh.h"
+#include "map/elevator_controller.h"
+#include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "map/templates/map_box_builder.h"
 #include "map/templates/map_template_paths.h"
@@ -474,8 +476,15 @@ void BuildElevator(engine::Node& root, const ThemeLook& look) {
     }
     engine::Node& stand = root.AddChild("unitStandInsideElevator");
     stand.SetLocalPosition({0, 0, z});
-    // TODO(map): the ElevatorController with modelDownOnly, modelUpOnly, modelBothWays, leftDoor, rightDoor and
-    // unitStandInsideElevator wired to these children.
+    auto& car = root.Add<ElevatorController>();
+    car.modelDownOnly = engine::Ref<engine::Node>(root.Find("modelDownOnly"));
+    car.modelUpOnly = engine::Ref<engine::Node>(root.Find("modelUpOnly"));
+    car.modelBothWays = engine::Ref<engine::Node>(root.Find("modelBothWays"));
+    car.leftDoor = engine::Ref<engine::Node>(root.Find("leftDoor"));
+    car.rightDoor = engine::Ref<engine::Node>(root.Find("rightDoor"));
+    car.unitStandInsideElevator = engine::Ref<engine::Node>(stand);
+    // Each leaf is half the opening wide: sliding it that far clears the way in.
+    car.doorOpenSlideX = carW / 2 - 0.02f;
 }
 
 // ---- shared pieces (world units, centred on their anchor)
@@ -676,7 +685,7 @@ void RegisterMapTemplates() {
     }
     engine::World::RegisterTemplate(EnemySquadTemplatePath, [](engine::Node& r) { r.Add<GroupUnit>(); });
     engine::World::RegisterTemplate(std::string(P::NotifyAIMarker), BuildNotifyAI);
-    // TODO(map): the loot marker (P::LootMarker) once UI_NotifyLoot exists: its component over a rising reward icon.
+    engine::World::RegisterTemplate(std::string(P::LootMarker), BuildNotifyLootMarker);
 }
 
 } // namespace marlow
