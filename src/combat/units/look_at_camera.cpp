@@ -11,6 +11,9 @@
 #include "engine/render/camera_component.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "map/camera/camera_pan_zoom_controller.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -113,8 +116,21 @@ bool LookAtCamera::ShouldPauseBillboard(const engine::Node& facing, const engine
 
 engine::Camera* LookAtCamera::ResolveCamera() const {
     if (targetCamera) return targetCamera.Get();
-    // TODO(map): the map camera controller's resolved camera (CameraPanZoomController), searched at most once a
-    // frame for every look-at node together and cached until it is destroyed.
+    // The map camera, looked for at most once a frame for every look-at node together and kept while it lives.
+    static engine::Ref<CameraPanZoomController> mapCamera;
+    static uint64_t searchedFrame = ~uint64_t(0);
+    if (!mapCamera) {
+        const uint64_t frame = GetWorld().GetClock().FrameCount();
+        if (frame != searchedFrame) {
+            searchedFrame = frame;
+            GamePlayManager* gamePlay = GamePlayManager::Instance();
+            CameraPanZoomController* found = gamePlay ? gamePlay->GetCameraPanZoomController() : nullptr;
+            if (!found) found = GetWorld().FindFirst<CameraPanZoomController>();
+            mapCamera = engine::Ref<CameraPanZoomController>(found);
+        }
+    }
+    if (mapCamera)
+        if (engine::Camera* camera = mapCamera->ResolvedTargetCamera()) return camera;
     return engine::Camera::Main();
 }
 
