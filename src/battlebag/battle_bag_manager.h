@@ -31,7 +31,7 @@ using BagOwner = engine::Component;
 
 // What the bag needs of the run in progress. The run controller installs it; without it there is no run: no map
 // settings (so no grids) and no main player.
-// TODO(run): GamePlayManager installs this (CurrMapInfor's SizeBagWidth/SizeBagHeight, its MainPlayer) when it starts.
+// GamePlayManager installs it when it wakes (CurrMapInfor's SizeBagWidth/SizeBagHeight, its MainPlayer).
 struct BattleBagRunLink {
     // The bag size in cells of the current map settings.
     struct MapBagSize {

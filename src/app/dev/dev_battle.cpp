@@ -138,10 +138,8 @@ private:
     }
     void ClearSquads() {
         for (auto& squad : squads_)
-            if (squad) {
-                // TODO(run): the run controller's squad clean-up returns the members to their pools.
-                squad->GetNode().Destroy();
-            }
+            // The run reset's squad clean-up: the members go back to their pools, then the squad.
+            if (squad) squad->RemoveGroupUnit();
         squads_.clear();
         std::vector<Agent*> left;
         GetNode().GetAllInChildren<Agent>(left, true);

@@ -14,6 +14,7 @@
 #include "items/profile_access.h"
 #include "platform/resource_store.h"
 #include "progression/profile/user_profile_module.h"
+#include "run/game_play_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -96,8 +97,8 @@ void MatchingPlayerModule::RequestBattleForZone(const std::string& zoneId) {
         if (PopupManagerHUD* popups = PopupManagerHUD::Instance()) popups->ShowHUD(PopupName, false, false, {}, {});
         return;
     }
-    // TODO(run): GamePlayManager::Instance()->StartBattleFromZone(zoneId) when the run controller exists.
     _pendingZoneId.clear();
+    if (GamePlayManager* run = GamePlayManager::Instance()) run->StartBattleFromZone(zoneId);
 }
 
 bool MatchingPlayerModule::ShouldShowMatching() {

@@ -14,6 +14,7 @@
 #include "foundation/player/player_model.h"
 #include "items/profile_access.h"
 #include "progression/features/feature_unlock_system.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 namespace {
@@ -307,7 +308,7 @@ void CampaignSystem::NotifyProgressAdvanced(std::string_view previousChapterId, 
 }
 
 bool CampaignSystem::OnRunWon() const {
-    // TODO(run): false while GamePlayManager::Instance() reports IsTutorialRun.
+    if (GamePlayManager* run = GamePlayManager::Instance(); run && run->IsTutorialRun()) return false;
     PlayerModel* model = CurrentPlayerModel();
     return model && model->AdvanceCampaignLevelOnWin();
 }

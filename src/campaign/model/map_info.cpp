@@ -5,6 +5,7 @@
 
 #include "campaign/model/campaign_config.h"
 #include "engine/core/random.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -86,8 +87,9 @@ std::vector<std::string> MapInfo::GetResolvedTutorialWeaponIds() const {
 std::vector<std::string> MapInfo::ResolveRunWeaponPool(std::string_view zoneId) const {
     std::vector<std::string> level = GetResolvedLevelWeaponIds();
     if (!level.empty()) return level;
-    // TODO(run): a tutorial run is also one that GamePlayManager::Instance()->IsTutorialRun reports.
-    const bool tutorial = zoneId.empty() || CampaignConfig::IsTutorialChapterId(zoneId);
+    GamePlayManager* run = GamePlayManager::Instance();
+    const bool tutorial =
+        zoneId.empty() || CampaignConfig::IsTutorialChapterId(zoneId) || (run && run->IsTutorialRun());
     return tutorial ? GetResolvedTutorialWeaponIds() : std::vector<std::string>{};
 }
 

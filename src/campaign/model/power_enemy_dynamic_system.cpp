@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 namespace {
@@ -55,8 +56,9 @@ PowerEnemyDynamicSystem::DebugSnapshot PowerEnemyDynamicSystem::GetDebugSnapshot
         snapshot.IncreasePercent = config->GetIncreasePercent();
         snapshot.DecreasePercent = config->GetDecreasePercent();
     }
-    // TODO(run): HasRunAverage, RunAverageTurnsPerBattle and RunBattleCount from
-    // GamePlayManager::TryGetPowerEnemyDynamicRunAverage.
+    if (GamePlayManager* run = GamePlayManager::Instance())
+        snapshot.HasRunAverage =
+            run->TryGetPowerEnemyDynamicRunAverage(snapshot.RunAverageTurnsPerBattle, snapshot.RunBattleCount);
     return snapshot;
 }
 

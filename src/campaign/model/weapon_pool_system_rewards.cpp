@@ -1,8 +1,10 @@
 // The room reward pools with the run's weapons in their weapon slots.
 #include "campaign/model/room_reward_weapon_resolver.h"
 #include "campaign/model/weapon_pool_system.h"
+#include "campaign/run/campaign_run_context.h"
 #include "foundation/config/config_manager.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -19,8 +21,11 @@ WeaponPoolSystem::GetResolvedRoomRewardConfig(const std::string& generateRewardI
         weapons = *overrideWeapons;
     } else {
         if (zoneId.empty()) return stored;
-        // TODO(run): the running run's map settings and level in chapter (0 without a run context).
-        weapons = GetRunWeapons(zoneId, nullptr, 0);
+        // The running run's map settings and level in chapter (0 without a run context).
+        GamePlayManager* run = GamePlayManager::Instance();
+        const MapInfo* mapInfo = run ? run->CurrMapInfor().get() : nullptr;
+        const int level = run && run->CurrCampaignRunContext() ? run->CurrCampaignRunContext()->LevelInChapter : 0;
+        weapons = GetRunWeapons(zoneId, mapInfo, level);
     }
     if (weapons.empty()) return stored;
     // The stored document is never changed.

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "foundation/core/seeded_random.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -91,8 +92,8 @@ void BossFirstAppearTurnCalculator::ApplyToMapInfo(MapInfo* mapInfo, int roomCou
 bool BossFirstAppearTurnCalculator::IsBossDisabledForTutorialRun() {
     // TODO(tutorial): true when TutManager exists and ShouldRunStartZoneTutorial() holds.
     // TODO(sidemodes): true while SideModeRunState::IsActive().
-    // TODO(run): true when GamePlayManager exists and IsTutorialRun.
-    return false;
+    GamePlayManager* run = GamePlayManager::Instance();
+    return run && run->IsTutorialRun();
 }
 
 void BossFirstAppearTurnCalculator::DisableBossForMap(MapInfo* mapInfo) {

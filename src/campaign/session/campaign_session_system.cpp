@@ -16,6 +16,7 @@
 #include "items/profile_access.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/stats/player_statistics.h"
+#include "run/game_play_manager.h"
 #include "ui/hud/base_hud.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_reward_over_view.h"
@@ -182,8 +183,9 @@ void CampaignSessionSystem::OnRunEnd(std::string_view chapterId, bool won, bool 
         if (won) {
             record->WinCount = PlayerStatistics::AddSaturated(record->WinCount, 1);
             ChapterPlayerStatistics::AddStatistic(key, PlayerStatistics::Win_Times, 1);
-            // TODO(run): when the run controller exists and GamePlayManager::RescuedSurvivorCountThisRun is at least
-            // 1, add that count to the chapter statistic "Rescue".
+            if (GamePlayManager* run = GamePlayManager::Instance(); run && run->RescuedSurvivorCountThisRun() >= 1)
+                ChapterPlayerStatistics::AddStatistic(key, PlayerStatistics::Rescue,
+                                                      run->RescuedSurvivorCountThisRun());
             if (loot100Percent) ChapterPlayerStatistics::AddStatistic(key, PlayerStatistics::Loot_All, 1);
         }
         if (lootedGold >= 1) ChapterPlayerStatistics::AddStatistic(key, PlayerStatistics::Earn_Coins, lootedGold);

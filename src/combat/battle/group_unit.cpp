@@ -11,7 +11,7 @@
 #include "combat/units/unit_base.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
-#include "map/room_map.h"
+#include "run/player_instance.h"
 
 namespace marlow {
 
@@ -42,8 +42,8 @@ void GroupUnit::Init() {
     SetGroupUnitState(marlow::StateGroupUnit::Idle);
     ClearUnits();
     totalExpCombat_ = 0;
-    if (RoomMap* room = currRoom.Get()) {
-        room->UnAssignPlayerInstance(this);
+    if (currRoom) {
+        // TODO(map): currRoom->UnAssignPlayerInstance(this).
         currRoom.Reset();
     }
 }
@@ -88,16 +88,13 @@ void GroupUnit::SetLeader(GroupUnit* playerInstanceOwner, UnitBase* unit) {
 
 void GroupUnit::SetCurrRoom(RoomMap* nodeMap) {
     if (nodeMap == currRoom.Get()) return;
-    if (RoomMap* old = currRoom.Get()) old->UnAssignPlayerInstance(this);
-    currRoom = engine::Ref<RoomMap>(nodeMap);
-    if (!nodeMap) return;
-    nodeMap->AssignPlayerInstance(this);
-    GetNode().SetWorldPosition(nodeMap->GetCenterFloorStandPoint());
+    // TODO(map): the old room forgets the squad (UnAssignPlayerInstance), currRoom = nodeMap, the new room records
+    // it (AssignPlayerInstance) and the squad's node moves to the room's centre floor point.
 }
 
 void GroupUnit::RemoveGroupUnit() {
     ClearUnits();
-    if (RoomMap* room = currRoom.Get()) room->UnAssignPlayerInstance(this);
+    // TODO(map): currRoom->UnAssignPlayerInstance(this).
     Despawn(GetNode());
 }
 
@@ -123,8 +120,11 @@ void GroupUnit::ValidateTeamMembers() {
     const bool leaderListed = UnitLeader && std::any_of(listUnits.begin(), listUnits.end(),
                                                         [&](const auto& m) { return m.Get() == UnitLeader.Get(); });
     if (!leaderListed) {
-        // TODO(run): a squad that is a PlayerInstance passes itself as the owner; other squads assign plainly.
-        UnitLeader = engine::Ref<UnitBase>(first);
+        // A run player's new leader learns whose squad it leads; other squads assign plainly.
+        if (dynamic_cast<PlayerInstance*>(this))
+            SetLeader(this, first);
+        else
+            UnitLeader = engine::Ref<UnitBase>(first);
     }
     UpdateTeamFormation(+1);
 }

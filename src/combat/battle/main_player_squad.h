@@ -6,8 +6,8 @@ namespace marlow {
 class GroupUnit;
 
 namespace MainPlayerSquad {
-// TODO(run): answered by GamePlayManager (mainPlayer, IsMainPlayer) once the run controller exists; until then
-// whoever builds the player's squad registers it here.
+// The run controller registers its main player's squad here when it spawns it and forgets it at the run reset;
+// the developer's battle room registers its own hero squad.
 GroupUnit* Get();
 void Set(GroupUnit* squad);
 bool Is(const GroupUnit* squad);

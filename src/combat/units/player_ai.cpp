@@ -2,17 +2,22 @@
 
 #include <cmath>
 
+#include "campaign/model/map_info.h"
 #include "engine/core/random.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
 void PlayerAI::Init(float multipleStat) {
     Agent::Init(multipleStat);
     float rateMin = DefaultRateMin, rateMax = DefaultRateMax;
-    // TODO(run): the run's current map settings, when the run controller exists, give the range
-    // (MapInfo::OtherPlayerStatsRateMin and OtherPlayerStatsRateMax).
+    // The run's current map settings give the range.
+    if (GamePlayManager* run = GamePlayManager::Instance(); run && run->CurrMapInfor()) {
+        rateMin = run->CurrMapInfor()->OtherPlayerStatsRateMin;
+        rateMax = run->CurrMapInfor()->OtherPlayerStatsRateMax;
+    }
     GameManager* game = GameManager::Instance();
     if (game && game->PlayerModel()) {
         BaseStats& profile = game->PlayerModel()->PlayerStats();

@@ -8,6 +8,7 @@
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
 #include "progression/missions/mission_config.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -53,8 +54,8 @@ int32_t PlayerStatistics::GetStatistic(std::string_view missionType) {
 }
 
 void PlayerStatistics::MirrorToActiveZoneIfNeeded(std::string_view key, int32_t value) {
-    // TODO(run): the chapter id of the run context that the run controller holds (GamePlayManager::CurrentZoneId).
-    const std::string heldChapterId;
+    GamePlayManager* run = GamePlayManager::Instance();
+    const std::string heldChapterId = run ? run->CurrentZoneId().value_or("") : std::string();
     MirrorToZone(heldChapterId, key, value);
 }
 

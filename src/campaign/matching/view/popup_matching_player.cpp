@@ -16,6 +16,7 @@
 #include "foundation/localization/localization_manager.h"
 #include "items/profile_access.h"
 #include "progression/profile/user_profile_module.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -75,9 +76,8 @@ void PopupMatchingPlayer::StopFlow() {
     if (_carousel) _carousel->ResetTickState();
     KillEffectTweens(false);
     // Before the commit the map being built belongs to this search; after it, to the run.
-    if (!_battleStartRequested) {
-        // TODO(run): GamePlayManager::Instance()->CancelBattlePreload() when the run controller exists.
-    }
+    if (!_battleStartRequested)
+        if (GamePlayManager* run = GamePlayManager::Instance()) run->CancelBattlePreload();
     _flowRunning = false;
     _flowRoutine.Stop();
 }
@@ -165,7 +165,8 @@ engine::Routine PopupMatchingPlayer::PlayOpenIntroRoutine(std::shared_ptr<const 
 }
 
 engine::Routine PopupMatchingPlayer::SearchOpponentsRoutine(std::shared_ptr<const MatchingPlayerConfig> config) {
-    // TODO(run): GamePlayManager::Instance()->BeginBattlePreloadForZone(MatchingPlayerModule::PendingZoneId()).
+    if (GamePlayManager* run = GamePlayManager::Instance())
+        run->BeginBattlePreloadForZone(MatchingPlayerModule::PendingZoneId());
     SetStatus(SearchStatusText(1));
     const float searchSeconds = engine::Random::Range(config->SearchDelayMin(), config->SearchDelayMax());
     const float speed = config->CarouselMoveSpeed();
@@ -240,8 +241,8 @@ engine::Routine PopupMatchingPlayer::GoBattleTransitionRoutine(std::shared_ptr<c
     }
     co_await engine::NextFrame{};
     _battleStartRequested = true;
-    // TODO(run): GamePlayManager::Instance()->StartBattleFromPendingZoneAfterMatching(); it takes the pending
-    // chapter (MatchingPlayerModule::TakePendingZoneId) once the preload is done.
+    // It takes the pending chapter once the preload is done.
+    if (GamePlayManager* run = GamePlayManager::Instance()) run->StartBattleFromPendingZoneAfterMatching();
     co_await WaitUnscaledSeconds(config->GoBattlePreScaleDelay());
 }
 

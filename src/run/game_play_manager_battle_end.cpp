@@ -1,0 +1,373 @@
+// What follows a battle: the loser's belongings left in the room, the winner's loot and experience (the main player's
+// through the loot notice, the pick popup and a queue of flying experience grants; bots' at once), and the room
+// completion of the main player with its deferred form while a win cannot be presented.
+#include <algorithm>
+#include <exception>
+
+#include "battlebag/battle_bag_item_data.h"
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_manager.h"
+#include "campaign/model/map_info.h"
+#include "campaign/run/campaign_run_context.h"
+#include "combat/battle/battle_instance.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "engine/core/log.h"
+#include "foundation/player/game_resource.h"
+#include "foundation/sound/sound_manager.h"
+#include "items/reward_data.h"
+#include "layoutgen/model/building_layout.h"
+#include "layoutgen/rewards/room_reward_config.h"
+#include "layoutgen/roles/layout_room_assignment_resolver.h"
+#include "map/map_manager.h"
+#include "map/room_map.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace marlow {
+
+namespace {
+
+constexpr const char* EnemyDefeatedCauseKey = "log_enemy_defeated";
+// Run amounts below this are rounding dust, not loot.
+constexpr float LootDust = 0.0001f;
+
+void LeaveResourceInRoom(RoomMap& room, GameResource& amount, const char* code) {
+    if (amount.Value <= LootDust) return;
+    auto reward = std::make_shared<RewardData>();
+    reward->RewardType = RewardType::Resource;
+    reward->CodeReward = code;
+    reward->RewardValue = static_cast<float>(amount.Value);
+    room.AppendReward(std::move(reward));
+    amount.Value = 0;
+    amount.SetChanged();
+}
+
+} // namespace
+
+// ---- the end of a battle
+
+void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
+    GroupUnit* groupA = battle.GroupUnitA.Get();
+    GroupUnit* groupB = battle.GroupUnitB.Get();
+    const bool withMain = BattleInvolvesMainPlayer(groupA, groupB);
+    // TODO(map): with the main player the camera leaves its battle view (ExitBattleCameraToMainExploreState); a
+    // battle with the boss refreshes the AI notice icons.
+    (void)withMain;
+    GroupUnit* winner = battle.GetWinningGroupUnit();
+    GroupUnit* loser = winner ? battle.GetLosingGroupUnit() : nullptr;
+    // TODO(sidemodes): a blueprint farm run gives no battle experience.
+    const int battleExp = ResolveBattleWinExp(battle, winner, loser);
+    // TODO(telemetry): the tracker records the combat end.
+    const bool rivalLost = loser && aiInstance_ && loser == static_cast<GroupUnit*>(aiInstance_.Get());
+    if (rivalLost) {
+        if (IsMainPlayer(winner)) _mainPlayerDefeatedAIInstanceThisRun = true;
+        // TODO(run): HUDBattle's battle log shows the localized "log_player_enemy_defeated" for another winner.
+    }
+    RoomMap* room = winner
+                        ? winner->CurrRoom()
+                        : (groupA && groupA->CurrRoom() ? groupA->CurrRoom() : (groupB ? groupB->CurrRoom() : nullptr));
+    engine::Ref<RoomMap> roomRef(room);
+    // TODO(map): with a bot or the boss winning, both groups' combat power (RealtimeMapAIManager::GetGroupCombatPower).
+    // TODO(run): TryRecordPowerEnemyDynamicBattle(battle) for the dynamic enemy power.
+    // TODO(rooms): MysteryBoxSystem::OnMainPlayerWonBattle(battle, room) when the main player won.
+    // TODO(run): TryNotifyLoseFromBattle(battle, winner) ends the run when the main player fought and did not win.
+    TransferDefeatedPlayerLootToRoom(room, loser);
+    // TODO(rooms): a bot or the boss beaten by an enemy group leaves its hidden survivors waiting in the room.
+    const bool mainLootWaits = TryHandleRescueNpcBattleEnd(room, winner, loser);
+    const bool mainBeatEnemyGroup = IsMainPlayer(winner) && loser && !dynamic_cast<PlayerInstance*>(loser) && room;
+    if (mainBeatEnemyGroup) room->ClearLayoutEnemyRollAfterMainDefeat();
+    if (room) room->IsRoomHasBattle = false;
+    // TODO(map): RealtimeMapAIRoomCombat::OnRoomCombatEnded(room).
+    if (groupA) groupA->ValidateTeamMembers();
+    if (groupB) groupB->ValidateTeamMembers();
+    // TODO(run): TryMarkLayoutBossRoomClearedFromMainPveWin(room) after the main player's win over an enemy group.
+    auto* winningSquad = dynamic_cast<PlayerInstance*>(winner);
+    if (!winningSquad) return;
+    if (IsMainPlayer(winningSquad)) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
+        // TODO(sidemodes): the blueprint farm run's win room ends the side-mode run here.
+        // TODO(rooms): the survivors the beaten bot hid, and those waiting in the room, go to the rooftop.
+        if (auto* beatenSquad = dynamic_cast<PlayerInstance*>(loser)) {
+            std::vector<RoomMap*> rooms;
+            for (const auto& visited : beatenSquad->VisitedNodeMaps())
+                if (visited) rooms.push_back(visited.Get());
+            winningSquad->AddListVisitedNodeMaps(rooms);
+            // TODO(run): the rival's rooms count as completed for the run end
+            // (InheritMapAiPlayerRoomCompletionForRunEnd); HUDBattle::UpdateProgressRoomText(); TODO(map):
+            // MapManager::PreviewMapVisitedUnion().
+        }
+        if (AreAllRoomsVisitedByMain()) {
+            // TODO(run): HUDBattle's battle log shows the localized "log_all_rooms_cleared".
+            TryPlayAllRoomsClearedSfx();
+        }
+        if (mainLootWaits) {
+            // TODO(rooms): park the win loot with RescueRunState until the survivor's escape ends.
+            return;
+        }
+        // TODO(map): RealtimeMapInterruptCache::OnMainPlayerWonBattle shows an interrupted card pick first.
+        RunMainPlayerWinLoot(roomRef, battleExp, rivalLost);
+        return;
+    }
+    if (room) room->GiveRewardForPlayerInstance(winningSquad);
+    // TODO(rooms): the winner's roguelike level gains battleExp (LevelInBattle::AddExperience).
+    NotifyPlayerRoomCompleted(winningSquad, room);
+    // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(winner, room).
+    // TODO(map): NotifyAICombatEnded(winner, room, loser, power figures); RealtimeMapAIManager::SanitizeAgents().
+}
+
+void GamePlayManager::RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battleExp, bool rivalLost) {
+    PlayerInstance* main = mainPlayer.Get();
+    if (!main) return;
+    engine::Ref<GamePlayManager> self(this);
+    engine::Ref<PlayerInstance> mainRef(main);
+    auto afterGrant = [self, mainRef, room, rivalLost] {
+        if (!self || !mainRef) return;
+        self->NotifyPlayerRoomCompleted(mainRef.Get(), room.Get());
+        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot; EventRoomController::TryStartMainFlow in an event room.
+        // TODO(map): RealtimeMapInterruptCache::TryResumeBagPickAfterWin().
+        // TODO(tutorial): open TUT_LootBagAI when it is not completed and the rival was the loser.
+        (void)rivalLost;
+    };
+    if (room && room->IsMilestoneTimeRespawnEncounter()) {
+        // A revisit fight: experience, no room reward and no loot notice.
+        GrantMainPlayerBattleExpWithFly(main, battleExp, EnemyDefeatedCauseKey, afterGrant, room.Get());
+        return;
+    }
+    main->ShowNotifyLoot([self, mainRef, room, battleExp, afterGrant] {
+        if (!self || !mainRef) return;
+        if (room) room->GiveRewardForPlayerInstance(mainRef.Get());
+        self->GrantMainPlayerBattleExpWithFly(mainRef.Get(), battleExp, EnemyDefeatedCauseKey, afterGrant, room.Get());
+    });
+}
+
+int GamePlayManager::ResolveBattleWinExp(BattleInstance& battle, GroupUnit* winner, GroupUnit* loser) {
+    const int base = loser ? loser->TotalExpCombat() : 0;
+    if (!winner) return base;
+    RoomMap* room = winner->CurrRoom() ? winner->CurrRoom() : (loser ? loser->CurrRoom() : nullptr);
+    const CampaignRunContext* context = CurrCampaignRunContext().get();
+    const BuildingLayout* layout = context ? context->RolledLayout.BuildingLayout.get() : nullptr;
+    if (layout && layout->RoomGameplay() && room) {
+        int fixed = 0;
+        if (LayoutRoomAssignmentResolver::TryGetFixedBattleExp(layout->RoomGameplay().get(), room->LayoutRoomId, fixed))
+            return fixed;
+    }
+    if (!CurrMapInfor()) return base;
+    std::shared_ptr<RoomRewardMergedConfig> rewards = CurrMapInfor()->GetRoomRewardConfig();
+    if (!rewards) return base;
+    const int byHpLoss = rewards->GetBattleExpByHpLoss(battle.GetHpLossPercent(winner));
+    return byHpLoss < 0 ? base : byHpLoss;
+}
+
+void GamePlayManager::TransferDefeatedPlayerLootToRoom(RoomMap* room, GroupUnit* _defeated) {
+    auto* squad = dynamic_cast<PlayerInstance*>(_defeated);
+    if (!room || !squad || IsMainPlayer(squad)) return;
+    LeaveResourceInRoom(*room, *squad->TotalGold, "Coin");
+    LeaveResourceInRoom(*room, *squad->TotalGem, "Gem");
+    LeaveResourceInRoom(*room, *squad->TotalShard, "Shard");
+    BattleBagManager* bag = BattleBagManager::ExistingInstance();
+    if (!bag) return;
+    const bool carriedKey = bag->HasRoomKeyInBag(squad);
+    std::shared_ptr<BattleBagData> data = bag->GetBagDataForPlayer(squad);
+    if (data && !data->items.empty()) {
+        for (const BattleBagItemRef& item : data->items) {
+            const BattleBagItemSO* definition = item ? item->Config() : nullptr;
+            if (!definition || definition->IsRoomKey()) continue;
+            auto reward = std::make_shared<RewardData>();
+            reward->RewardType = RewardType::Pickable;
+            reward->CodeReward = item->itemId;
+            reward->Level = item->level;
+            room->AppendReward(std::move(reward));
+        }
+        bag->ClearAllItemsForPlayer(squad);
+    }
+    // TODO(rooms): LockKeyRoomController::OnKeyDroppedToRoom(room) when it carried a key.
+    (void)carriedKey;
+}
+
+bool GamePlayManager::TryHandleRescueNpcBattleEnd(RoomMap* combatRoom, GroupUnit* winner, GroupUnit* loser) {
+    if (!combatRoom || !combatRoom->HasActiveRescueEncounter() || !dynamic_cast<PlayerInstance*>(winner) ||
+        dynamic_cast<PlayerInstance*>(loser))
+        return false;
+    // TODO(rooms): with the room's survivor (RescueRunState::GetNpcForRoom): a main-player winner blocks its room
+    // selection and its loot waits (true); the survivor learns who won (RescueNpcController::OnCombatWon).
+    return false;
+}
+
+void GamePlayManager::CompleteDeferredMainPlayerLootAfterRescueEscape() {
+    // TODO(rooms): take the parked win loot from RescueRunState (TryTakePendingMainPlayerLoot), lift the room
+    // selection block and run it as a win loot.
+}
+
+void GamePlayManager::TryTransferSurvivorsFromDefeatedAi(PlayerInstance* aiLoser) {
+    if (!aiLoser) return;
+    // TODO(rooms): the survivors hidden with the loser go to the rooftop and the battle log shows
+    // "log_survivors_won_from_ai".
+}
+
+// ---- experience grants with the flying icon
+
+void GamePlayManager::GrantMainPlayerBattleExpWithFly(PlayerInstance* player, int baseXp, std::string logCauseKey,
+                                                      std::function<void()> onGranted, RoomMap* expContextRoom) {
+    if (!player) {
+        if (onGranted) onGranted();
+        return;
+    }
+    RoomMap* room = expContextRoom ? expContextRoom : player->CurrRoom();
+    const int amount = ResolveMainPlayerBattleExpForRoom(room, baseXp);
+    _pendingMainPlayerBattleExpGrants.push_back(
+        {engine::Ref<PlayerInstance>(player), amount, std::move(logCauseKey), std::move(onGranted)});
+    if (!_mainPlayerBattleExpGrantRunning) {
+        _mainPlayerBattleExpGrantRunning = true;
+        _mainPlayerBattleExpGrantCoroutine = StartRoutine(ProcessMainPlayerBattleExpGrantQueue());
+    }
+}
+
+int GamePlayManager::ResolveMainPlayerBattleExpForRoom(const RoomMap* room, int baseXp) const {
+    if (baseXp < 1) return 0;
+    // TODO(run): 0 in the layout's boss room (BossRoomRunState::IsLayoutBossRoom(room)).
+    (void)room;
+    return baseXp;
+}
+
+engine::Routine GamePlayManager::ProcessMainPlayerBattleExpGrantQueue() {
+    co_await engine::NextFrame{};
+    while (IsPopupBattleBagPickOpen())
+        co_await engine::NextFrame{};
+    while (!_pendingMainPlayerBattleExpGrants.empty()) {
+        PendingMainPlayerBattleExpGrant grant = std::move(_pendingMainPlayerBattleExpGrants.front());
+        _pendingMainPlayerBattleExpGrants.pop_front();
+        auto finished = std::make_shared<bool>(false);
+        std::function<void()> callback = std::move(grant.OnGranted);
+        ApplyMainPlayerBattleExpGrant(grant.Player.Get(), grant.BaseXp, grant.LogCauseKey, [finished, callback] {
+            *finished = true;
+            if (!callback) return;
+            // One grant's failing continuation must not stall the grants behind it.
+            try {
+                callback();
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("[GamePlayManager] Battle experience grant callback failed: ") +
+                                   e.what());
+            }
+        });
+        while (!*finished)
+            co_await engine::NextFrame{};
+    }
+    _mainPlayerBattleExpGrantRunning = false;
+    // TODO(run): TryResumeBossWinPresentationAfterMainPlayerFlow(), which flushes the room completion that waited
+    // for the grants; until the boss-win presentation exists the flush happens here.
+    if (CanPresentWinNow()) FlushDeferredMainRoomCompletedEventIfAny();
+}
+
+void GamePlayManager::ApplyMainPlayerBattleExpGrant(PlayerInstance* player, int baseXp, std::string logCauseKey,
+                                                    std::function<void()> onGranted) {
+    // TODO(run): for the main player HUDBattle plays the experience flight first (TryPlayBattleExpCollectFly), then
+    // adds the log line (consoleLog->AddLogAddExp(logCauseKey, amount)) and waits for the bar presentation.
+    // TODO(rooms): with a roguelike level the player gains the amount (LevelInBattle::AddExperience) and the main
+    // player's roguelike state may show the power-up popup (CheckShowPowerUpPopup).
+    (void)player;
+    (void)baseXp;
+    (void)logCauseKey;
+    if (onGranted) onGranted();
+}
+
+bool GamePlayManager::IsMainPlayerBattleExpGrantActive() const { return _mainPlayerBattleExpGrantRunning; }
+
+// ---- loot units
+
+void GamePlayManager::RegisterMainPlayerRoomLootPickup(
+    std::span<const std::shared_ptr<RewardData>> roomRewardsSnapshot) {
+    if (!mainPlayer) return;
+    _mainPlayerLootCollectedUnits += CountLootUnits(roomRewardsSnapshot);
+    // TODO(run): HUDBattle::UpdateLootPercentText().
+}
+
+// ---- room completion
+
+void GamePlayManager::MarkMainPlayerRoomCompletedForRunEnd(RoomMap* room) {
+    if (room && !IsMainPlayerRoomCompleted(room)) _mainRoomsRoomLootCompleted.emplace_back(*room);
+}
+
+void GamePlayManager::NotifyPlayerRoomCompleted(PlayerInstance* player, RoomMap* room) {
+    if (!player || !room || RunEnded() || !IsMainPlayer(player)) return;
+    // TODO(sidemodes): TryHandleSideModeRoomCompleted(room) ends a blueprint farm run in its win room.
+    // TODO(run): MarkLayoutBossRoomClearedForRun() in the layout's boss room.
+    if (CanPresentWinNow()) {
+        _deferredMainRoomForOnCompleted.Reset();
+        HandleRoomPlayerCompleted(player, room);
+        return;
+    }
+    _deferredMainRoomForOnCompleted = engine::Ref<RoomMap>(room);
+    // TODO(run): ScheduleBossWinPresentationWhenReady() (it starts only once the boss room was cleared).
+}
+
+void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap* room) {
+    if (!player || !room || !IsMainPlayer(player)) return;
+    // TODO(run): BuildingTimeMilestoneRunState::OnMainPlayerCompletedRoom(room).
+    MarkMainPlayerRoomCompletedForRunEnd(room);
+    if (ShouldNotifyMainRoomCompletedNow(room) && !IsMainRoomPickPendingForAnalytics()) {
+        // TODO(telemetry): RunAnalyticsTracker::OnMainRoomFlowCompleted(room).
+    }
+    // TODO(run): the boss room is marked cleared; with a win presentable TryCheckWinAfterBossRoomCleared may end
+    // the run; once the boss room was cleared the boss-win wait is scheduled.
+    // TODO(run): ScheduleStableRunCheckpointCapture() for the next frame.
+    RunPostMainRoomCompletedAIMoveTail();
+}
+
+void GamePlayManager::FlushDeferredMainRoomCompletedEventIfAny() {
+    PlayerInstance* main = mainPlayer.Get();
+    RoomMap* room = _deferredMainRoomForOnCompleted.Get();
+    if (!main || !room) return;
+    _deferredMainRoomForOnCompleted.Reset();
+    HandleRoomPlayerCompleted(main, room);
+}
+
+void GamePlayManager::RunPostMainRoomCompletedAIMoveTail() {
+    if (RunEnded() || !IsPlaying()) return;
+    // TODO(run): TrySpawnBotPlayer() first; then TrySpawnBossFromMainTurnIfConfigured() with the realtime map AI
+    // on, else the turn-based bots' step (AITryMoveToVisitNodeMap).
+}
+
+bool GamePlayManager::ShouldNotifyMainRoomCompletedNow(const RoomMap* room) const {
+    // TODO(rooms): false for an event room or a heal room the main player has not used yet
+    // (EventRoomController::IsUsedByMain, HealRoomRunState::IsUsedByMain).
+    (void)room;
+    return true;
+}
+
+void GamePlayManager::NotifyMainPlayerHealRoomFlowFinished(RoomMap* room) {
+    if (!mainPlayer || !room) return;
+    // TODO(telemetry): RunAnalyticsTracker::OnMainRoomFlowCompleted(room).
+    NotifyPlayerRoomCompleted(mainPlayer.Get(), room);
+}
+
+bool GamePlayManager::CanPresentWinNow() const {
+    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
+    if (battles && battles->ActiveBattleCount() > 0) return false;
+    // TODO(map): the loot notice (UI_NotifyLoot::IsRunning) also holds the win back.
+    return !(mainPlayer && IsPlayerApproachingBattle(mainPlayer.Get())) && !IsBattleBagHudOpen() &&
+           !IsMainPlayerBattleExpGrantActive();
+}
+
+bool GamePlayManager::IsMainRoomPickPendingForAnalytics() const {
+    return IsMainPlayerInCombatFlow() || IsMainPlayerBagAndRoguelikeFlowBusy() || IsBattleBagHudOpen();
+}
+
+void GamePlayManager::TryEndMainRoomSessionAfterPopupForAnalytics() {
+    RoomMap* room = mainPlayer ? mainPlayer->CurrRoom() : nullptr;
+    if (!room || !ShouldNotifyMainRoomCompletedNow(room)) return;
+    if (!room->IsEventRoom() && !IsMainPlayerRoomCompleted(room)) return;
+    if (IsMainRoomPickPendingForAnalytics()) return;
+    // TODO(telemetry): RunAnalyticsTracker::OnMainRoomFlowCompleted(room).
+}
+
+void GamePlayManager::OnPopupHideCompleteForWinCheck() {
+    // TODO(rooms): the event room and the heal room resume a main flow they deferred (TryResumeDeferredMainFlow).
+    TryRestoreMainPlayerRoomInteraction(mainPlayer ? mainPlayer->CurrRoom() : nullptr);
+    TryEndMainRoomSessionAfterPopupForAnalytics();
+    if (CanPresentWinNow()) FlushDeferredMainRoomCompletedEventIfAny();
+    // TODO(run): with a win presentable, TryResumeBossWinPresentationAfterMainPlayerFlow(); otherwise, once the boss
+    // room was cleared or a completed room is deferred, the boss-win wait; and ScheduleStableRunCheckpointCapture().
+}
+
+} // namespace marlow

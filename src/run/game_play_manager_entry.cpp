@@ -1,0 +1,478 @@
+// What a room does to a squad that crosses into it and arrives: the turn, the room's enemies, the meeting with an
+// opponent (the approach walk and the battle start) and the loot of a peaceful room; and the queries that tell the
+// map whether the main player is busy.
+#include <algorithm>
+
+#include "campaign/model/map_info.h"
+#include "combat/battle/battle_layout.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "combat/units/agent.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "foundation/localization/localization_manager.h"
+#include "foundation/sound/sound_manager.h"
+#include "map/map_manager.h"
+#include "map/room_map.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace marlow {
+
+namespace {
+
+// The approach never lasts less than this, whatever the settings say.
+constexpr float MinApproachSeconds = 0.0001f;
+constexpr float MinApproachSpeed = 0.05f;
+
+bool IsSquad(const GroupUnit* group) { return dynamic_cast<const PlayerInstance*>(group) != nullptr; }
+
+float Smoothstep(float t) { return t * t * (3 - 2 * t); }
+
+bool BossStandsIn(const RoomMap* room) {
+    BossController* boss = nullptr;
+    return room && room->TryGetBossControllerInNode(boss) && boss;
+}
+
+} // namespace
+
+// ---- crossing a gate into a room
+
+void GamePlayManager::RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, RoomMap* to) {
+    if (!to || !player) return;
+    const bool isMain = IsMainPlayer(player);
+    // TODO(map): only with the realtime map AI off (RealtimeMapAIManager::UseRealtimeMapAI).
+    if (isMain) CanInteractRoom = false;
+    // TODO(map): a boss mover lifts the suppression of `from` and suppresses `to`'s encounters once bosses exist.
+    if (!BossStandsIn(to) && !to->RoomEnemiesEncounterSuppressed) {
+        TryEnsureRescueEncounterBeforeCombat(to);
+        to->CheckSpawnEnemy(from, player);
+    }
+    if (from) {
+        _lastGateFromByPlayer[player] = engine::Ref<RoomMap>(from);
+        _lastGateToByPlayer[player] = engine::Ref<RoomMap>(to);
+    } else {
+        _lastGateFromByPlayer.erase(player);
+        _lastGateToByPlayer.erase(player);
+    }
+    if (isMain) {
+        to->ApplyMilestoneRespawnEnemyVisibilityForMain();
+        if (BossStandsIn(to)) to->ApplyBossOccupancyWhenBossPresent();
+        // TODO(map): reveal the boss's map visuals to the main player (BossController::RevealMapVisualsToMain).
+        // TODO(run): bots and the boss met here become visible; RefreshNonMainAndStrayEnemyVisuals().
+    }
+}
+
+void GamePlayManager::TryEnsureRescueEncounterBeforeCombat(RoomMap* room) {
+    if (!CurrMapInfor() || !room || !room->IsRescueRoom || room->RescuePreviewSpawned || room->RescueEncounterResolved)
+        return;
+    // TODO(rooms): RescueRoomSetup::EnsureEncounterSpawned(room, CurrMapInfor()).
+}
+
+// ---- arriving in a room
+
+void GamePlayManager::RaiseRoomEnterState(PlayerInstance* player, RoomMap* room) {
+    if (!player || !room) return;
+    for (const auto& unit : player->ListUnits())
+        if (unit) unit->GetNode().SetParent(&player->GetNode(), true);
+    // TODO(telemetry): RunAnalyticsTracker::OnMainRoomEntered(room) for the main player.
+    EnterNode(player, room);
+    OnRoomArrivalMoveDone(player, room);
+    ProcessRoomEnterAction(player, room);
+}
+
+void GamePlayManager::EnterNode(PlayerInstance* player, RoomMap* room) {
+    if (!player) return;
+    player->AssignVisitedRoomMap(room);
+    if (!room) return;
+    player->IncrementTurnCount();
+    // TODO(battlebag): BattleBagRoomMoveHeal::ApplyForPlayer(player); TODO(items):
+    // GearSkillBuffPipeline::OnRoomEntered.
+    // TODO(telemetry): the gameplay tracker's TrackEnterRoom with the new turn count.
+    if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
+    // TODO(run): HUDBattle::UpdateTurnText() and UpdateProgressRoomText() for the main player; a boss in the room
+    // is revealed to the main player.
+}
+
+void GamePlayManager::OnRoomArrivalMoveDone(PlayerInstance* player, RoomMap* room) {
+    if (!player || !room) return;
+    // TODO(telemetry): the gameplay tracker records the finished move.
+    if (!IsPlayerInMapMovement(player)) player->SetGroupUnitState(StateGroupUnit::Idle);
+    // TODO(map): RealtimeMapAIManager::SanitizeAgents().
+}
+
+// ---- what the room does to the squad
+
+void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* room) {
+    if (!player || !room) return;
+    const bool isMain = IsMainPlayer(player);
+    if (isMain) {
+        // TODO(rooms): the lock-and-key feature and the event rooms learn the room change (from the last gate room);
+        // TODO(run): the boss room too, and VisitedRoomMarkerIcons::RefreshAll().
+    }
+    // TODO(rooms): a lock room of the active lock-and-key run is unlocked with the squad's key (TryUnlockWithKey).
+    // TODO(map): with the realtime map AI on, TryDeferMainEnterNode (calling this again when the wait ends) and
+    // HandleAIEnterNode for bots and the boss come first.
+    ProcessMainEnterNodeEncounter(player, room);
+    // TODO(map): UpdateVisualAINotify(); TODO(rooms): the lock-key and event-room notices.
+    if (isMain) {
+        // TODO(run): RefreshNonMainAndStrayEnemyVisuals().
+        if (room->IsRoomHasBattle) RevealVisibleCombatParticipantsInRoom(room);
+    }
+    // TODO(map): the boss leaves rooms unvisited once it exists.
+    room->SetIsVisited(true);
+}
+
+bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, RoomMap* room) {
+    if (!player || !room) return false;
+    const bool isMain = IsMainPlayer(player);
+    if (!room->RoomEnemiesEncounterSuppressed && !BossStandsIn(room)) {
+        TryEnsureRescueEncounterBeforeCombat(room);
+        RoomMap* from = nullptr;
+        if (auto it = _lastGateFromByPlayer.find(player); it != _lastGateFromByPlayer.end()) from = it->second.Get();
+        room->CheckSpawnEnemy(from, player);
+    }
+    GroupUnit* opponent = nullptr;
+    if (room->TryGetOpponent(player, opponent) && opponent) {
+        // TODO(telemetry): the tracker's room action "EncounterOpponent"; RunAnalyticsTracker::OnBattleRoomEntered.
+        StartRoomEncounterCombat(player, opponent);
+        return false;
+    }
+    if (isMain && AreAllRoomsVisitedByMain()) {
+        // TODO(run): HUDBattle's battle log shows the localized "log_all_rooms_cleared".
+        TryPlayAllRoomsClearedSfx();
+    }
+    if (room->IsMilestoneTimeRespawnEncounter()) {
+        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(player, room).
+        return false;
+    }
+    const bool leftover = isMain && room->HasReward() && !room->IsEventRoom() && !room->IsHealRoom;
+    if (!isMain) {
+        if (!room->IsVisited) {
+            // TODO(telemetry): the tracker's room action "CollectLoot".
+            room->GiveRewardForPlayerInstance(player);
+        }
+        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(player, room).
+        return false;
+    }
+    if (IsMainPlayerRoomCompleted(room) || (!leftover && (room->IsVisited || player->IsVisitedNodeMap(room)))) {
+        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(player, room).
+        return false;
+    }
+    // Event and heal rooms run their own flows when the walk ends.
+    if (room->IsEventRoom() || room->IsHealRoom) return false;
+    // TODO(telemetry): the tracker's room action "ShowLootNotify" ("leftover" when it is); OnMainRoomActionStarted.
+    engine::Ref<GamePlayManager> self(this);
+    engine::Ref<PlayerInstance> main(player);
+    engine::Ref<RoomMap> lootRoom(room);
+    player->ShowNotifyLoot([self, main, lootRoom] {
+        if (!self || !main || !lootRoom) return;
+        lootRoom->GiveRewardForPlayerInstance(main.Get());
+        self->GrantMainPlayerBattleExpWithFly(
+            main.Get(), lootRoom->rewardExpCache, "",
+            [self, main, lootRoom] {
+                if (!self || !main || !lootRoom) return;
+                self->NotifyPlayerRoomCompleted(main.Get(), lootRoom.Get());
+                // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(main, room).
+            },
+            lootRoom.Get());
+    });
+    return false;
+}
+
+bool GamePlayManager::AreAllRoomsVisitedByMain() const {
+    MapManager* map = MapManager::Instance();
+    PlayerInstance* main = mainPlayer.Get();
+    if (!main || !map) return false;
+    return std::all_of(map->AllRoomMaps().begin(), map->AllRoomMaps().end(), [main](const engine::Ref<RoomMap>& room) {
+        return !room || main->IsVisitedNodeMap(room.Get());
+    });
+}
+
+void GamePlayManager::TryPlayAllRoomsClearedSfx() {
+    if (_allRoomsClearedSfxPlayedThisRun) return;
+    _allRoomsClearedSfxPlayedThisRun = true;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_AllRoomsCleared);
+}
+
+bool GamePlayManager::IsMainPlayerRoomCompleted(const RoomMap* room) const {
+    return room && std::any_of(_mainRoomsRoomLootCompleted.begin(), _mainRoomsRoomLootCompleted.end(),
+                               [room](const auto& r) { return r.Get() == room; });
+}
+
+// ---- starting an encounter
+
+void GamePlayManager::StartRoomEncounterCombat(PlayerInstance* player, GroupUnit* opponent) {
+    if (!player || !opponent) return;
+    const bool withMain = BattleInvolvesMainPlayer(player, opponent);
+    // TODO(map): RealtimeMapInterruptCache::TryPrepareMainPlayerCombatInterrupt(the main player) when withMain.
+    RoomMap* combatRoom = player->CurrRoom() ? player->CurrRoom() : opponent->CurrRoom();
+    if (combatRoom) combatRoom->IsRoomHasBattle = true;
+    // TODO(telemetry): RunAnalyticsTracker's room action start in the main player's room when withMain.
+    const bool skipAnimation = !withMain;
+    // TODO(telemetry): the tracker's combat start; TODO(map): RealtimeMapAIManager::OnCombatEngaged(player, opponent).
+    StopSquadPathMovement(player);
+    if (auto* opponentSquad = dynamic_cast<PlayerInstance*>(opponent)) StopSquadPathMovement(opponentSquad);
+    if (IsMainPlayer(player)) CanInteractRoom = false;
+    bool enteringPlayerWasRemoved = false;
+    if (TryResolveBossVsMapBotCombatImmediate(player, opponent, enteringPlayerWasRemoved)) {
+        // TODO(map): RealtimeMapAIRoomCombat::OnRoomCombatEnded(room); NotifyAICombatEnded(boss, room, bot, -1, -1).
+        return;
+    }
+    if (skipAnimation) {
+        StartCombat(player, opponent, true, true);
+        return;
+    }
+    if (IsPlayerApproachingBattle(player)) return;
+    StartRoutine(CoBattleApproachThenStart(player, opponent));
+}
+
+bool GamePlayManager::TryResolveBossVsMapBotCombatImmediate(PlayerInstance* mover, GroupUnit* opponent,
+                                                            bool& enteringPlayerWasRemoved) {
+    enteringPlayerWasRemoved = false;
+    if (IsMainPlayer(mover) || IsMainPlayer(opponent)) return false;
+    // TODO(map): the boss meeting a bot (AIController, BossController) defeats the bot without a battle: its loot
+    // stays in the room, it leaves the run's squads, the battle log shows "log_player_enemy_defeated".
+    return false;
+}
+
+// ---- the approach before a visible battle
+
+std::optional<glm::vec3> GamePlayManager::GetBattleLayoutDirForCombat(PlayerInstance* player, RoomMap* combatRoom) {
+    RoomMap* entrance = nullptr;
+    if (!TryGetPlayerEntranceToRoom(player, combatRoom, entrance)) return std::nullopt;
+    UnitBase* leader = player->Leader();
+    const glm::vec3 hint = leader ? leader->GetNode().WorldPosition() : player->GetNode().WorldPosition();
+    return BattleLayout::DirectionBattleLineTeamAToTeamB(combatRoom, entrance, hint);
+}
+
+bool GamePlayManager::TryGetPlayerEntranceToRoom(PlayerInstance* player, RoomMap* room, RoomMap*& entranceRoom) {
+    entranceRoom = nullptr;
+    if (!player || !room) return false;
+    auto to = _lastGateToByPlayer.find(player);
+    auto from = _lastGateFromByPlayer.find(player);
+    if (to == _lastGateToByPlayer.end() || from == _lastGateFromByPlayer.end()) return false;
+    if (to->second.Get() != room || !from->second) return false;
+    entranceRoom = from->second.Get();
+    return true;
+}
+
+void GamePlayManager::CollectAgentsForApproach(GroupUnit* group, std::vector<Agent*>& buffer) const {
+    if (!group) return;
+    for (const auto& unit : group->ListUnits())
+        if (auto* agent = dynamic_cast<Agent*>(unit.Get()))
+            if (std::find(buffer.begin(), buffer.end(), agent) == buffer.end()) buffer.push_back(agent);
+}
+
+engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* player, GroupUnit* opponent) {
+    engine::Ref<PlayerInstance> playerRef(player);
+    engine::Ref<GroupUnit> opponentRef(opponent);
+    AddBattleApproach(player);
+    AddBattleApproach(opponent);
+    std::vector<engine::Ref<Agent>> movers;
+    // Every way out of the approach ends the agents' explore move and drops the approach flags.
+    auto finish = [&] {
+        for (const auto& agent : movers)
+            if (agent) agent->NotifyExploreMoveEnd();
+        RemoveBattleApproach(playerRef.Get());
+        RemoveBattleApproach(opponentRef.Get());
+    };
+    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
+    if (!battles || !playerRef || !opponentRef) {
+        finish();
+        co_return;
+    }
+    RoomMap* room = player->CurrRoom() ? player->CurrRoom() : opponent->CurrRoom();
+    const std::optional<glm::vec3> dir = GetBattleLayoutDirForCombat(player, room);
+    RevealBattleParticipantsForVisibleCombat(player, opponent);
+    glm::vec3 targetA{0}, targetB{0};
+    int facingA = 1, facingB = -1;
+    if (!BattleLayout::TryComputeOpposingGroupLayout(player, opponent, room, dir, targetA, targetB, facingA,
+                                                     battles->battleFormationSpacing, facingB)) {
+        // TODO(map): a main-player fight against a rescue preview enemy snaps it to the battle line first
+        // (SnapRescuePreviewEnemyToBattleLine).
+        finish();
+        StartCombat(player, opponent, false, true);
+        co_return;
+    }
+    engine::Node& nodeA = player->GetNode();
+    engine::Node& nodeB = opponent->GetNode();
+    glm::vec3 standA = nodeA.WorldPosition();
+    UnitBase* leader = player->Leader();
+    if (room || leader) {
+        const glm::vec3 floor = room ? room->GetCenterFloorStandPoint() : standA;
+        standA = {leader ? leader->GetNode().WorldPosition().x : standA.x, floor.y, floor.z};
+        nodeA.SetWorldPosition(standA);
+    }
+    const glm::vec3 startA = nodeA.WorldPosition();
+    const glm::vec3 startB = nodeB.WorldPosition();
+    const float distance = std::max(glm::length(targetA - startA), glm::length(targetB - startB));
+    const float duration =
+        std::max(MinApproachSeconds,
+                 std::max(battleApproachSeconds, distance / std::max(battleApproachMinSpeed, MinApproachSpeed)));
+    std::vector<Agent*> agents;
+    CollectAgentsForApproach(player, agents);
+    const size_t countA = agents.size();
+    CollectAgentsForApproach(opponent, agents);
+    for (size_t i = 0; i < agents.size(); ++i) {
+        movers.emplace_back(*agents[i]);
+        agents[i]->NotifyExploreMoveBegin(i < countA ? targetA : targetB);
+    }
+    float elapsed = 0;
+    while (elapsed < duration) {
+        if (!playerRef || !opponentRef) {
+            finish();
+            co_return;
+        }
+        RevealBattleParticipantsForVisibleCombat(playerRef.Get(), opponentRef.Get());
+        const float s = Smoothstep(std::clamp(elapsed / duration, 0.0f, 1.0f));
+        playerRef->GetNode().SetWorldPosition(startA + (targetA - startA) * s);
+        opponentRef->GetNode().SetWorldPosition(startB + (targetB - startB) * s);
+        playerRef->UpdateTeamFormation(facingA);
+        opponentRef->UpdateTeamFormation(facingB);
+        co_await engine::NextFrame{};
+        elapsed += engine::Clock::Main().DeltaTime();
+    }
+    if (!playerRef || !opponentRef) {
+        finish();
+        co_return;
+    }
+    playerRef->GetNode().SetWorldPosition(targetA);
+    opponentRef->GetNode().SetWorldPosition(targetB);
+    playerRef->UpdateTeamFormation(facingA);
+    opponentRef->UpdateTeamFormation(facingB);
+    finish();
+    // TODO(map): the camera enters its battle view of the room (CameraPanZoomController::EnterBattleCameraForRoom).
+    RevealBattleParticipantsForVisibleCombat(playerRef.Get(), opponentRef.Get());
+    SlideContainerTimeForMainPlayerBattle(playerRef.Get(), opponentRef.Get());
+    engine::Ref<GamePlayManager> self(this);
+    battles->StartBattle(
+        playerRef.Get(), opponentRef.Get(),
+        [self](BattleInstance& battle) {
+            if (self) self->OnBattleEnd(battle);
+        },
+        false, false, dir);
+    // TODO(telemetry): the tracker records the new battle.
+}
+
+void GamePlayManager::StartCombat(GroupUnit* groupUnitA, GroupUnit* groupUnitB, bool skipAnimation,
+                                  bool applyInitialLayout) {
+    RoomMap* room = nullptr;
+    std::optional<glm::vec3> dir;
+    if (auto* squadA = dynamic_cast<PlayerInstance*>(groupUnitA)) {
+        room = squadA->CurrRoom() ? squadA->CurrRoom() : (groupUnitB ? groupUnitB->CurrRoom() : nullptr);
+        dir = GetBattleLayoutDirForCombat(squadA, room);
+    } else if (IsSquad(groupUnitB)) {
+        room = groupUnitB->CurrRoom() ? groupUnitB->CurrRoom() : (groupUnitA ? groupUnitA->CurrRoom() : nullptr);
+    }
+    // TODO(map): with the main player in it and a room, the camera enters its battle view of the room.
+    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
+    if (!battles) return;
+    engine::Ref<GamePlayManager> self(this);
+    battles->StartBattle(
+        groupUnitA, groupUnitB,
+        [self](BattleInstance& battle) {
+            if (self) self->OnBattleEnd(battle);
+        },
+        skipAnimation, applyInitialLayout, dir);
+    // TODO(telemetry): the tracker records the new battle.
+}
+
+// ---- room progress without a walk
+
+void GamePlayManager::ApplyRoomProgress(PlayerInstance* playerInstanceTarget, RoomMap* room) {
+    if (!playerInstanceTarget || !room) return;
+    playerInstanceTarget->AssignVisitedRoomMap(room);
+    playerInstanceTarget->SetCurrRoom(room);
+    if (IsMainPlayer(playerInstanceTarget)) {
+        // TODO(run): HUDBattle::UpdateProgressRoomText(). TODO(map): hide the room's fog cover
+        // (HideFogCoverSprite) and MapManager::PreviewMapVisitedUnion().
+        room->ApplyMilestoneRespawnEnemyVisibilityForMain();
+        if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
+    }
+}
+
+// ---- queries
+
+bool GamePlayManager::AreCombatantsEngaged(PlayerInstance* a, PlayerInstance* b) const {
+    if (!a || !b) return false;
+    if (IsPlayerApproachingBattle(a) && IsPlayerApproachingBattle(b)) return true;
+    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
+    if (!battles) return false;
+    for (const auto& battle : battles->ActiveBattles()) {
+        if (!battle || !battle->IsRunning()) continue;
+        GroupUnit* ga = battle->GroupUnitA.Get();
+        GroupUnit* gb = battle->GroupUnitB.Get();
+        if ((ga == a && gb == b) || (ga == b && gb == a)) return true;
+    }
+    return false;
+}
+
+namespace {
+bool InActiveBattle(const GroupUnit* group) {
+    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
+    if (!battles || !group) return false;
+    return std::any_of(battles->ActiveBattles().begin(), battles->ActiveBattles().end(), [group](const auto& battle) {
+        return battle && battle->IsRunning() &&
+               (battle->GroupUnitA.Get() == group || battle->GroupUnitB.Get() == group);
+    });
+}
+} // namespace
+
+bool GamePlayManager::IsPlayerInCombatFlow(const PlayerInstance* player) const {
+    if (!player) return false;
+    // TODO(map): a squad waiting in a realtime room combat (RealtimeMapAIRoomCombat::IsWaiting) is in it too.
+    return IsPlayerApproachingBattle(player) || InActiveBattle(player);
+}
+
+bool GamePlayManager::IsMainPlayerInCombatFlow() const { return IsPlayerInCombatFlow(mainPlayer.Get()); }
+
+bool GamePlayManager::IsMainPlayerBattlePresentationActive() const {
+    PlayerInstance* main = mainPlayer.Get();
+    return main && (IsPlayerApproachingBattle(main) || InActiveBattle(main));
+}
+
+bool GamePlayManager::IsMainPlayerBagAndRoguelikeFlowBusy() const {
+    // TODO(map): the loot notice (UI_NotifyLoot::IsRunning) and the interrupt cache's loot resume and cached picks.
+    // TODO(rooms): the rescue feature's parked main-player loot and the roguelike card picks pending.
+    // TODO(run): HUDBattle's battle XP gain presentation.
+    return IsMainPlayerBattlePresentationActive() || IsMainPlayerBattleExpGrantActive() || IsPopupBattleBagPickOpen() ||
+           (PopupManagerHUD::Instance() && PopupManagerHUD::Instance()->IsHUDShowing("PopupRoguelike"));
+}
+
+bool GamePlayManager::ShouldBlockMapTutorialForMain() const {
+    PlayerInstance* main = mainPlayer.Get();
+    if (!main || IsPlayerInMapMovement(main) || IsPlayerInCombatFlow(main) ||
+        main->CurrentStateCharacter == StateGroupUnit::Moving)
+        return true;
+    MapManager* map = MapManager::Instance();
+    return map && map->IsElevatorRideBusy();
+}
+
+// ---- who is shown during a battle
+
+void GamePlayManager::RevealBattleParticipantGroup(GroupUnit* group) {
+    if (!group) return;
+    // TODO(map): the boss reveals its map visuals to the main player instead (BossController::RevealMapVisualsToMain).
+    group->SetMapGameplayVisualsVisible(true);
+}
+
+void GamePlayManager::RevealBattleParticipantsForVisibleCombat(GroupUnit* groupA, GroupUnit* groupB) {
+    RevealBattleParticipantGroup(groupA);
+    RevealBattleParticipantGroup(groupB);
+}
+
+void GamePlayManager::RevealVisibleCombatParticipantsInRoom(RoomMap* room) {
+    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
+    if (!room || !battles) return;
+    const auto active = battles->ActiveBattles();
+    for (const auto& battle : active) {
+        if (!battle || !battle->IsRunning() || battle->SkipAnimation) continue;
+        GroupUnit* a = battle->GroupUnitA.Get();
+        GroupUnit* b = battle->GroupUnitB.Get();
+        if ((a && a->CurrRoom() == room) || (b && b->CurrRoom() == room))
+            RevealBattleParticipantsForVisibleCombat(a, b);
+    }
+}
+
+} // namespace marlow

@@ -1,0 +1,589 @@
+// Every road from the home screen into a running run, the run reset, the main player's spawn and the way back.
+#include <climits>
+
+#include "battlebag/battle_bag_manager.h"
+#include "campaign/matching/matching_player_config.h"
+#include "campaign/matching/matching_player_module.h"
+#include "campaign/model/campaign_config.h"
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/map_info.h"
+#include "campaign/model/power_enemy_dynamic_system.h"
+#include "campaign/model/ranking_system.h"
+#include "campaign/model/weapon_pool_system.h"
+#include "campaign/run/campaign_run_context.h"
+#include "campaign/session/campaign_session_system.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "combat/battle/main_player_squad.h"
+#include "combat/units/agent.h"
+#include "combat/units/unit_manager.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/camera_component.h"
+#include "foundation/config/config_manager.h"
+#include "foundation/config/game_config.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+#include "foundation/sound/sound_manager.h"
+#include "items/energy/energy_system.h"
+#include "map/map_manager.h"
+#include "map/room_map.h"
+#include "progression/profile/user_profile_module.h"
+#include "progression/stats/player_statistics.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "telemetry/trackers/active_day_tracker.h"
+#include "telemetry/trackers/tracking_params.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace marlow {
+
+namespace {
+
+constexpr const char* ChapterDetailPopup = "PopupChapterDetail";
+constexpr const char* ChapterSelectPopup = "PopupChapterSelect";
+constexpr const char* NewWeaponPopup = "PopupNewWeapon";
+constexpr const char* MainPlayerUnitId = "Agent_Guard";
+// The rival never enters when the other-player mechanic is off.
+constexpr int NeverTurn = INT_MAX;
+
+void HideChapterPopups() {
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    if (!popups) return;
+    for (const char* name : {ChapterDetailPopup, ChapterSelectPopup})
+        if (popups->GetHUD(name)) popups->HideHUD(name, true);
+}
+
+void ShowBottomTabs() {
+    // A scene without the home screen (the developer's panel) has no tab bar to show.
+    ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+    if (screens && engine::World::HasTemplate("HUD/MainTabsBottom"))
+        screens->ShowHUD(EnumHUD::MainTabsBottom, false, true, {}, {});
+}
+
+PlayerModel* CurrentPlayerModel() {
+    GameManager* game = GameManager::Instance();
+    return game ? game->PlayerModel() : nullptr;
+}
+
+} // namespace
+
+void GamePlayManager::HideMainMenuScreenHUDs() {
+    ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+    if (!screens) return;
+    for (EnumHUD hud : {EnumHUD::HUDShop, EnumHUD::HUDEquipment, EnumHUD::HUDMainGame, EnumHUD::HUDTalents,
+                        EnumHUD::HUD_LeaderBoard, EnumHUD::MainTabsBottom})
+        if (screens->GetHUD(hud)) screens->HideHUD(hud, true);
+}
+
+// ---- a campaign run without the opponent search
+
+void GamePlayManager::StartBattleFromZone(std::string zoneId) {
+    if (zoneId.empty()) {
+        engine::Log::Error("[GamePlayManager] StartBattleFromZone: zoneId is null");
+        return;
+    }
+    CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
+    if (!sessions.CurrentLobbySession) sessions.EnsureChapterLayoutRolled(zoneId);
+    HideMainMenuScreenHUDs();
+    HideChapterPopups();
+    PlayZone(std::move(zoneId));
+}
+
+std::shared_ptr<CampaignRunContext> GamePlayManager::ResolveZoneRunContext(const std::string& zoneId) {
+    CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
+    CampaignLobbySession::RolledLayout layout;
+    auto tryTake = [&] {
+        return sessions.CurrentLobbySession && sessions.CurrentLobbySession->TryGetRolledLayout(zoneId, layout) &&
+               layout.BuildingLayout;
+    };
+    if (!tryTake()) {
+        sessions.EnsureChapterLayoutRolled(zoneId);
+        if (!tryTake()) {
+            engine::Log::Error("[GamePlayManager] PlayZone: missing rolled layout for " + zoneId);
+            return nullptr;
+        }
+    }
+    const int32_t seed = sessions.CurrentLobbySession->GetMapSeedForChapter(zoneId);
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    std::shared_ptr<CampaignRunContext> context = campaign.BuildRunContext(layout, seed);
+    const CampaignLevel* current = campaign.GetCurrentLevel();
+    if ((!context || context->ChapterId != zoneId) && current) {
+        // A chapter other than the current one plays the current level in the zone's theme.
+        CampaignLevel substitute;
+        substitute.LevelInChapter = current->LevelInChapter;
+        substitute.BagWidth = current->BagWidth;
+        substitute.BagHeight = current->BagHeight;
+        substitute.multipleStat = current->multipleStat;
+        substitute.multipleStatBoss = current->multipleStatBoss;
+        substitute.OtherPlayer = current->OtherPlayer;
+        substitute.BuildingLayoutSource = current->BuildingLayoutSource;
+        substitute.BuildingLayoutId = current->BuildingLayoutId;
+        substitute.LayoutSeed = current->LayoutSeed;
+        substitute.GenerateEnemyID = current->GenerateEnemyID;
+        ThemeType theme = ThemeType::Apartment;
+        if (!CampaignThemeIds::TryParseTheme(zoneId, theme)) theme = ThemeType::Apartment;
+        substitute.ThemeType = theme;
+        substitute.ParkingThemeType = theme;
+        CampaignLevel currentCopy = *current;
+        substitute.FloorConfig = currentCopy.ResolveFloorConfig();
+        substitute.MapPreset = current->MapPreset ? current->MapPreset : BuildingSizePreset{};
+        context = CampaignRunContext::CreateFromLevel(&substitute, campaign.GetCurrentChapterId(), layout, seed);
+    }
+    return context;
+}
+
+void GamePlayManager::PlayZone(std::string zoneId) {
+    if (zoneId.empty()) {
+        engine::Log::Error("[GamePlayManager] PlayZone: zoneId is null");
+        ReturnHomeAfterRefusedStart();
+        return;
+    }
+    std::shared_ptr<CampaignRunContext> context = ResolveZoneRunContext(zoneId);
+    if (!context) {
+        ReturnHomeAfterRefusedStart();
+        return;
+    }
+    SetCurrCampaignRunContext(context);
+    SetCurrMapInfor(context->ResolvedMapInfo);
+    PlayInternal(context);
+    CampaignSessionSystem::Instance().ClearLobbySession();
+}
+
+// ---- building the map while the opponent search shows
+
+void GamePlayManager::BeginBattlePreloadForZone(std::string zoneId) {
+    if (zoneId.empty() || IsBattlePreloadRunning() || _battleMapPreloaded) return;
+    _battlePreloadCoroutine = StartRoutine(CoBattlePreload(std::move(zoneId)));
+}
+
+engine::Routine GamePlayManager::CoBattlePreload(std::string zoneId) {
+    std::shared_ptr<const MatchingPlayerConfig> config = MatchingPlayerModule::SharedConfig();
+    for (int frame = 0; frame < config->MapPreloadStartDelayFrames(); ++frame)
+        co_await engine::NextFrame{};
+    std::shared_ptr<CampaignRunContext> context = ResolveZoneRunContext(zoneId);
+    if (!context || !context->ResolvedMapInfo) co_return;
+    _preloadedZoneContext = context;
+    _preloadedMapInfo = context->ResolvedMapInfo;
+    SetCurrMapInfor(context->ResolvedMapInfo);
+    MapManager* map = MapManager::Instance();
+    if (map) {
+        map->SetBattleSceneVisualsActive(false);
+        // Both spread their work over frames (rooms per slice and a time budget per frame), so the search keeps
+        // its frame rate; the engine has no separate background loading priority to lower.
+        co_await map->CoLoadBackGroud(_preloadedMapInfo->LevelMapID);
+        co_await map->CoSetUpMap(context->RolledLayout.SizeMapWidth(), context->RolledLayout.SizeMapHeight(),
+                                 config->MapPreloadRoomsPerYield(), context, config->MapPreloadMaxMsPerFrame());
+    }
+    _battleMapPreloaded = true;
+}
+
+void GamePlayManager::StartBattleFromPendingZoneAfterMatching() {
+    HideMainMenuScreenHUDs();
+    if (IsBattlePreloadRunning()) {
+        StartRoutine(CoCommitPendingZoneBattleAfterPreload());
+        return;
+    }
+    CommitPendingZoneBattle();
+}
+
+engine::Routine GamePlayManager::CoCommitPendingZoneBattleAfterPreload() {
+    while (IsBattlePreloadRunning())
+        co_await engine::NextFrame{};
+    CommitPendingZoneBattle();
+}
+
+void GamePlayManager::CommitPendingZoneBattle() {
+    const std::string zoneId = MatchingPlayerModule::TakePendingZoneId();
+    if (zoneId.empty()) {
+        engine::Log::Error("[GamePlayManager] CommitPendingZoneBattle: no pending zone");
+        ReturnHomeAfterRefusedStart();
+        return;
+    }
+    HideChapterPopups();
+    if (_battleMapPreloaded && _preloadedZoneContext && _preloadedZoneContext->ChapterId == zoneId) {
+        std::shared_ptr<CampaignRunContext> context = _preloadedZoneContext;
+        SetCurrCampaignRunContext(context);
+        SetCurrMapInfor(context->ResolvedMapInfo);
+        PlayInternal(context);
+        CampaignSessionSystem::Instance().ClearLobbySession();
+        return;
+    }
+    CancelBattlePreload();
+    PlayZone(zoneId);
+}
+
+void GamePlayManager::ClearPreloadFields() {
+    _battleMapPreloaded = false;
+    _preloadedMapInfo.reset();
+    _preloadedZoneContext.reset();
+}
+
+void GamePlayManager::CancelBattlePreload() {
+    if (IsBattlePreloadRunning()) {
+        _battlePreloadCoroutine.Stop();
+        _battlePreloadCoroutine = {};
+    } else if (!_battleMapPreloaded) {
+        return;
+    }
+    if (MapManager* map = MapManager::Instance()) {
+        map->TearDownMapForMainMenu();
+        map->SetBattleSceneVisualsActive(true);
+    }
+    ClearPreloadFields();
+}
+
+// ---- starting the run
+
+void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneContext) {
+    // TODO(sidemodes): a side-mode run is one whose context names a side mode while SideModeRunState is active;
+    // any other start clears an active SideModeRunState.
+    const bool sideModeRun = false;
+    const bool tutorialRun = zoneContext && CampaignConfig::IsTutorialChapterId(zoneContext->ChapterId);
+    const bool usePreloaded =
+        !sideModeRun && _battleMapPreloaded && _preloadedMapInfo &&
+        (!zoneContext || (_preloadedZoneContext && _preloadedZoneContext->ChapterId == zoneContext->ChapterId));
+
+    // The map settings are checked before anything is spent or cleared: a start without them is refused whole.
+    std::shared_ptr<MapInfo> mapInfo;
+    if (zoneContext) {
+        mapInfo = zoneContext->ResolvedMapInfo;
+    } else if (usePreloaded) {
+        mapInfo = _preloadedMapInfo;
+    } else {
+        mapInfo = CurrMapInfor();
+        if (!mapInfo)
+            if (std::optional<MapInfo> ranked = RankingSystem::Instance().GetMapInfo())
+                mapInfo = std::make_shared<MapInfo>(*ranked);
+    }
+    if (!mapInfo) {
+        engine::Log::Error("[GamePlayManager] CurrMapInfor is null");
+        ReturnHomeAfterRefusedStart();
+        return;
+    }
+
+    if (!sideModeRun && !tutorialRun) {
+        if (EnergySystem* energy = EnergySystem::Instance()) {
+            if (!energy->TryConsumeLevelEntry()) {
+                engine::Log::Warning("[GamePlayManager] Not enough energy to start a level.");
+                ReturnHomeAfterRefusedStart();
+                return;
+            }
+            if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_EnergySpent);
+        }
+    }
+
+    PlayerModel* model = CurrentPlayerModel();
+    if (sideModeRun) {
+        TrackingParams::MarkRunLevel();
+    } else {
+        // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true) once the run checkpoint exists.
+        TrackingParams::MarkRunLevel();
+        CurrentLevelTracker::MarkLevelStarted(TrackingParams::GetRunLevel().Index);
+        if (model) model->RegisterRunStartForRankTierAnalytics();
+    }
+    // TODO(telemetry): RunAnalyticsTracker::BeginRun().
+    if (zoneContext && !tutorialRun && !sideModeRun && model)
+        model->RegisterCampaignLevelStarted(zoneContext->ChapterId, zoneContext->LevelInChapter);
+    // TODO(telemetry): PepperboxPvpTracker::OnRunStarted().
+
+    SetIsPlaying(true);
+    CanInteractRoom = true;
+    engine::Clock::Main().SetTimeScale(1);
+
+    // The rival takes the matched opponent's name, so the match outlives the reset of a campaign run.
+    std::optional<MatchedOpponentProfile> heldMatch;
+    if (!sideModeRun && MatchingPlayerModule::CurrentMatch()) heldMatch = *MatchingPlayerModule::CurrentMatch();
+    ResetGamePlay();
+    if (heldMatch) MatchingPlayerModule::StoreMatch(*heldMatch);
+
+    SetCurrCampaignRunContext(zoneContext);
+    _zoneBossKilledThisRun = false;
+    _bossRoomClearedThisRun = false;
+    _allRoomsClearedSfxPlayedThisRun = false;
+    _rescueNpcSucceededThisRun = false;
+    _rescuedSurvivorCountThisRun = 0;
+    if (!sideModeRun) PlayerStatistics::AddStatistic(PlayerStatistics::Play_Times, 1);
+    SetIsTutorialRun(tutorialRun);
+    SetCurrMapInfor(mapInfo);
+
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    if (sideModeRun) {
+        RunEnemyMultipleStat = RunBossMultipleStat = RunBaseEnemyMultipleStat = RunBaseBossMultipleStat =
+            RunCampaignAlpha = 1;
+    } else {
+        campaign.GetRunBaseEnemyStatMultipliers(tutorialRun, RunBaseEnemyMultipleStat, RunBaseBossMultipleStat);
+        RunCampaignAlpha = campaign.GetRunCampaignAlpha(tutorialRun);
+        campaign.GetRunEnemyStatMultipliers(tutorialRun, RunEnemyMultipleStat, RunBossMultipleStat);
+    }
+    PowerEnemyDynamicSystem::LogRunStart(tutorialRun, zoneContext ? zoneContext->ChapterId : std::string(),
+                                         RunEnemyMultipleStat, RunBossMultipleStat, RunCampaignAlpha,
+                                         RunBaseEnemyMultipleStat, RunBaseBossMultipleStat);
+
+    TurnSpawnOrtherPlayer =
+        mapInfo->IsOtherPlayerMechanicEnabled
+            ? engine::Random::Range(mapInfo->MinTurnSpawnOtherPlayer, mapInfo->MaxTurnSpawnOtherPlayer)
+            : NeverTurn;
+
+    if (MapManager* map = MapManager::Instance()) {
+        if (usePreloaded) {
+            map->SetBattleSceneVisualsActive(true);
+        } else if (zoneContext) {
+            map->LoadBackGroud(mapInfo->LevelMapID);
+            map->SetUpMap(zoneContext->RolledLayout.SizeMapWidth(), zoneContext->RolledLayout.SizeMapHeight(),
+                          zoneContext);
+        } else {
+            int width = 0, height = 0;
+            GetDefaultMapGridSize(width, height);
+            map->LoadBackGroud(mapInfo->LevelMapID);
+            map->SetUpMap(width, height);
+        }
+    }
+    if (usePreloaded) ClearPreloadFields();
+    gamePlayCamera = engine::Ref<engine::Camera>(engine::Camera::Main());
+
+    SpawnMainPlayer();
+    if (!mainPlayer) {
+        // Nothing after the spawn works without the squad: the start is abandoned rather than left half-built.
+        engine::Log::Error("[GamePlayManager] PlayInternal: the map gave no spawn room for the main player.");
+        ReturnHomeAfterRefusedStart();
+        return;
+    }
+    // TODO(items): GearBagSkillSystem::ApplyAtRunStart(mainPlayer).
+    // The baseline first: the entry checkpoint stores it.
+    if (usePreloaded) RefreshMapLootBaselineFromCurrentMap();
+    // TODO(run): InProgressRunSaveSystem::CaptureRunEntryCheckpoint() outside side-mode runs.
+    // TODO(run): show HUDBattle and SetupStatPlayer(mainPlayer's leader) once the battle screen exists.
+    if (sideModeRun)
+        OnSideModeRunStarted();
+    else
+        TryShowNewWeaponPopupAtRunStart();
+}
+
+void GamePlayManager::GetDefaultMapGridSize(int& width, int& height) const {
+    const auto& config = ConfigManager::GameConfig();
+    GameConfig defaults;
+    width = config ? config->BuildingGridWidth : defaults.BuildingGridWidth;
+    height = config ? config->BuildingGridHeight : defaults.BuildingGridHeight;
+}
+
+void GamePlayManager::ReturnHomeAfterRefusedStart() {
+    CancelBattlePreload();
+    ReturnToMainMenuKeepUnfinishedRun();
+}
+
+// ---- the run reset
+
+void GamePlayManager::ResetGamePlay() {
+    ClearPendingMoveAfterElevator();
+    if (BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance()) battles->StopAllBattles();
+    // TODO(run): stop every running walk (StopSquadPathMovement for each walking squad) and every footstep loop,
+    // once the walk keeps them.
+    for (const auto& player : std::vector<engine::Ref<PlayerInstance>>(playerInstances))
+        if (player) StopSquadPathMovement(player.Get());
+    // TODO(run): return a spawned escape helicopter to the pool.
+    _lastGateFromByPlayer.clear();
+    _lastGateToByPlayer.clear();
+    _battleApproachActivePlayers.clear();
+    // TODO(map): RealtimeMapAIManager::ClearAll(); RealtimeMapInterruptCache::ClearAll("ResetGamePlay").
+    MatchingPlayerModule::ClearMatch();
+    if (PlayerInstance* main = mainPlayer.Get()) DespawnEnemyGroupsInRoom(main->CurrRoom());
+    for (const auto& player : std::vector<engine::Ref<PlayerInstance>>(playerInstances)) {
+        // It leaves its room and goes back to the pool with its members.
+        if (player) player->RemoveGroupUnit();
+    }
+    playerInstances.clear();
+    aiInstance_.Reset();
+    if (MainPlayerSquad::Is(mainPlayer.Get())) MainPlayerSquad::Set(nullptr);
+    mainPlayer.Reset();
+    RunEnemyMultipleStat = 1;
+    RunBossMultipleStat = 3;
+    RunBaseEnemyMultipleStat = 1;
+    RunBaseBossMultipleStat = 3;
+    RunCampaignAlpha = 1;
+    SetIsTutorialRun(false);
+    if (BattleBagManager* bag = BattleBagManager::ExistingInstance()) bag->InitializeFromSerializedSize();
+    // TODO(battlebag): clear BuildingRecycleRunState and BattleBagCraftRunState.
+    // TODO(rooms): clear the mystery boxes' run store.
+    // TODO(run): clear BuildingTimeRunState and BuildingTimeMilestoneRunState.
+    // TODO(sidemodes): tell the side-mode state of the reset.
+    if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
+        if (popups->GetHUD("PopupBattleBagView")) popups->HideHUD("PopupBattleBagView", true);
+    _mainRoomsRoomLootCompleted.clear();
+    // TODO(run): stop the gameplay stuck monitor; TODO(telemetry): end the gameplay tracker's run session.
+    _runEnded = false;
+    _deferredMainRoomForOnCompleted.Reset();
+    hasSpawnedBoss = false;
+    SetCurrCampaignRunContext(nullptr);
+    _zoneBossKilledThisRun = false;
+    _bossRoomClearedThisRun = false;
+    _allRoomsClearedSfxPlayedThisRun = false;
+    // TODO(run): stop the boss-win presentation routine.
+    _pendingMainPlayerBattleExpGrants.clear();
+    _mainPlayerBattleExpGrantCoroutine.Stop();
+    _mainPlayerBattleExpGrantRunning = false;
+    _rescueNpcSucceededThisRun = false;
+    _rescuedSurvivorCountThisRun = 0;
+    _mainPlayerDefeatedAIInstanceThisRun = false;
+    _powerEnemyDynamicBattleTurns.clear();
+    SetMapLootBaselineFromSpawn(0);
+}
+
+// ---- the main player's squad
+
+void GamePlayManager::SpawnMainPlayer() {
+    MapManager* map = MapManager::Instance();
+    if (!map || mainPlayer) return;
+    // TODO(map): MapManager::TryPopMainPlayerSpawnRoom (the reserved spawn room, else the first door room, taken
+    // from the list); until it exists the first exit room is the spawn room.
+    RoomMap* spawnRoom = map->ExitRooms().empty() ? nullptr : map->ExitRooms().front().Get();
+    if (!spawnRoom) return;
+    engine::Node* node = PoolManager::Instance().Spawn(playerPrefab, {0, 0, unitStandWorldZ});
+    auto* main = node ? node->Get<PlayerInstance>() : nullptr;
+    if (!main) return;
+    main->Init();
+    const std::string profileName = UserProfileModule::GetDisplayName();
+    if (!profileName.empty()) main->SetDisplayName(profileName);
+    mainPlayer = engine::Ref<PlayerInstance>(main);
+    MainPlayerSquad::Set(main);
+    playerInstances.emplace_back(*main);
+    main->AssignVisitedRoomMap(spawnRoom);
+    // The squad's room records it as an occupant.
+    main->SetCurrRoom(spawnRoom);
+    // TODO(telemetry): RunAnalyticsTracker records the spawn room.
+    SpawnUnitForPlayer(main, MainPlayerUnitId, 1);
+    // TODO(run): HUDBattle::UpdateProgressRoomText(); BuildingTimeRunState::InitForRun() and
+    // BuildingTimeMilestoneRunState::InitForRun(the context's map seed, 0 without one);
+    // HUDBattle::UpdateBuildingTimeText().
+    // TODO(map): MapManager::RefreshNeighborSelectHighlight(the main player's room).
+    _runStartCameraIntroActive = true;
+    // TODO(map): the camera rig plays its run-start intro over the spawn room and the squad
+    // (CameraPanZoomController::PlayRunStartCameraIntro) and calls OnRunStartCameraIntroComplete at its end.
+    OnRunStartCameraIntroComplete();
+    // TODO(run): refresh the visibility of bots, boss and enemy groups (RefreshNonMainAndStrayEnemyVisuals).
+    // TODO(map): MapManager::PreviewMapVisitedUnion().
+    // TODO(rooms): the rescue reveal, lock and key and event rooms react to the spawn; TODO(run): the boss room's
+    // ApplyPostMainPlayerSpawn, HUDBattle::SyncRoomKeyHudFromRunState and the pass-through fog overlay.
+    spawnRoom->TrySetupDataForExistRoomAsigned();
+    // TODO(telemetry): the gameplay tracker's run session ("Lv{0}" of the global level, the map id, the chapter)
+    // and, outside side-mode runs, the run-start analytics event.
+    // TODO(run): start the stuck monitor; TrySpawnBotPlayer() once the rival enters by turn.
+}
+
+void GamePlayManager::OnRunStartCameraIntroComplete() {
+    _runStartCameraIntroActive = false;
+    // TODO(run): run the bot's deferred post-spawn intro once the rival enters by turn.
+}
+
+UnitBase* GamePlayManager::SpawnUnitForPlayer(PlayerInstance* playerInstance, std::string unitID, float multipleStat) {
+    if (!playerInstance) return nullptr;
+    auto* agent = UnitManager::SpawnAgent<Agent>(unitID, glm::vec3(0), &playerInstance->GetNode(), multipleStat);
+    if (!agent) return nullptr;
+    playerInstance->AddNewTeamMember(playerInstance, agent);
+    // TODO(combat): the player stat snapshot with the reason "RunStart" for the main player.
+    return agent;
+}
+
+// ---- the start-tutorial run and the replay
+
+void GamePlayManager::Play() {
+    // TODO(tutorial): when TutManager exists and the start-zone tutorial must run, PlayInternal with
+    // CampaignSystem::BuildTutorialRunContext() (logging "[GamePlayManager] Play: failed to build tutorial run
+    // context." without one) instead.
+    // The replay plays the campaign's current chapter: the first chapter's id would give a later chapter's run the
+    // first chapter's building and theme.
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    const std::string zoneId = campaign.GetCurrentChapterId();
+    if (zoneId.empty()) {
+        PlayInternal(nullptr);
+        return;
+    }
+    CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
+    if (!sessions.CurrentLobbySession) sessions.BeginLobbySession(CampaignLobbySession::CreateAndRollAll());
+    PlayZone(zoneId);
+}
+
+// ---- side-mode runs
+
+void GamePlayManager::StartSideModeRun(std::shared_ptr<CampaignRunContext> context) {
+    // TODO(sidemodes): the side-mode run state's IsActive joins this check.
+    const bool sideModeStateActive = false;
+    if (!context || !context->SideMode || !sideModeStateActive) {
+        engine::Log::Error("[GamePlayManager] StartSideModeRun: invalid side mode context.");
+        return;
+    }
+    CancelBattlePreload();
+    HideMainMenuScreenHUDs();
+    SetCurrCampaignRunContext(context);
+    SetCurrMapInfor(context->ResolvedMapInfo);
+    PlayInternal(context);
+    if (!IsPlaying()) {
+        engine::Log::Error("[GamePlayManager] StartSideModeRun: the run did not start.");
+        ReturnToMainMenu();
+    }
+}
+
+void GamePlayManager::OnSideModeRunStarted() {
+    // TODO(sidemodes): log "[SideMode] Run started: {0} stage {1}.", start FarmGoldRun or FarmBPRun by the active
+    // mode and tell side-mode analytics.
+}
+
+// ---- the new-weapon popup at run start
+
+void GamePlayManager::TryShowNewWeaponPopupAtRunStart() {
+    if (!CurrCampaignRunContext() || !CurrMapInfor()) return;
+    const CampaignRunContext& context = *CurrCampaignRunContext();
+    const std::string weaponId = WeaponPoolSystem::Instance().ResolveNewWeaponPopupWeaponId(
+        context.ChapterId, context.LevelInChapter, CurrMapInfor().get());
+    if (!weaponId.empty()) ShowWeaponHighlightPopup(context.ChapterId, context.LevelInChapter, weaponId);
+}
+
+void GamePlayManager::ShowWeaponHighlightPopup(std::string chapterId, int levelInChapter, std::string weaponId) {
+    CanInteractRoom = false;
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    // TODO(campaign): PopupNewWeapon takes the weapon id and its close callback (asking the weapon pool again for
+    // the chapter and level) through its arguments once it exists.
+    BaseHUD* popup = popups && engine::World::HasTemplate(std::string("HUD/") + NewWeaponPopup)
+                         ? popups->ShowHUD(NewWeaponPopup, false, false, {}, {})
+                         : nullptr;
+    if (popup) return;
+    engine::Log::Warning("[GamePlayManager] PopupNewWeapon prefab missing; skipping new-weapon highlight.");
+    TryRestoreMainPlayerRoomInteraction(mainPlayer ? mainPlayer->CurrRoom() : nullptr);
+    // TODO(tutorial): TutManager::TryOpenTimeLineAfterPopupClosed().
+    (void)chapterId;
+    (void)levelInChapter;
+    (void)weaponId;
+}
+
+// ---- back to the home screen
+
+void GamePlayManager::ReturnToMainMenu() {
+    engine::Clock::Main().SetTimeScale(1);
+    // TODO(tutorial): while the start-zone tutorial must run, a playing run that has not ended keeps its
+    // checkpoint: ReturnToMainMenuKeepUnfinishedRun() instead.
+    // TODO(sidemodes): note an active side-mode run and record it as abandoned with the main player.
+    // TODO(run): hide HUDBattle at once.
+    DespawnAllEnemyGroupsInMap();
+    ResetGamePlay();
+    // The state table's Home: no run plays once the player is back on the home screen.
+    SetIsPlaying(false);
+    if (MapManager* map = MapManager::Instance()) map->TearDownMapForMainMenu();
+    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true) outside side-mode runs.
+    TrackingParams::ClearRunLevel();
+    ShowBottomTabs();
+    // TODO(sidemodes): tell the side-mode launcher that the player is back on the home screen.
+}
+
+void GamePlayManager::ReturnToMainMenuKeepUnfinishedRun() {
+    engine::Clock::Main().SetTimeScale(1);
+    SetIsPlaying(false);
+    // TODO(run): hide HUDBattle at once.
+    DespawnAllEnemyGroupsInMap();
+    ResetGamePlay();
+    if (MapManager* map = MapManager::Instance()) map->TearDownMapForMainMenu();
+    TrackingParams::ClearRunLevel();
+    ShowBottomTabs();
+}
+
+} // namespace marlow

@@ -1,0 +1,14 @@
+#include "run/templates/run_squad_templates.h"
+
+#include "engine/scene/scene.h"
+#include "run/player_instance.h"
+
+namespace marlow {
+
+void RunSquadTemplates::Register() {
+    const std::string mainPlayer(MainPlayer);
+    if (engine::World::HasTemplate(mainPlayer)) return;
+    engine::World::RegisterTemplate(mainPlayer, [](engine::Node& root) { root.Add<PlayerInstance>(); });
+}
+
+} // namespace marlow

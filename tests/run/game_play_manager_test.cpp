@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../campaign/model/campaign_fixture.h"
+#include "campaign/matching/matching_player_config.h"
+#include "campaign/matching/matching_player_module.h"
+#include "campaign/model/map_info.h"
+#include "campaign/run/campaign_run_context.h"
+#include "campaign/session/campaign_session_system.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "combat/battle/group_unit.h"
+#include "combat/templates/unit_templates.h"
+#include "combat/units/agent_config.h"
+#include "combat/units/unit_loader_so.h"
+#include "combat/units/unit_manager.h"
+#include "engine/anim/rig.h"
+#include "engine/core/random.h"
+#include "engine/render/atlas.h"
+#include "foundation/config/config_helpers.h"
+#include "foundation/player/game_resource.h"
+#include "items/energy/energy_system.h"
+#include "items/reward_data.h"
+#include "map/map_manager.h"
+#include "map/room_map.h"
+#include "platform/resource_store.h"
+#include "progression/stats/player_statistics.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "run/templates/run_squad_templates.h"
+#include "support/expect_log.h"
+
+namespace marlow {
+namespace {
+
+// A map whose door rooms the test places itself, so that a start has a room to spawn the squad in.
+class DoorRoomsMap : public MapManager {
+public:
+    RoomMap& AddDoorRoom(engine::Scene& scene) {
+        auto& room = scene.CreateNode("DoorRoom").Add<RoomMap>();
+        currRoomMaps.emplace_back(&room);
+        roomDoor.emplace_back(&room);
+        return room;
+    }
+};
+
+// The run controller in a scene with the player's campaign, energy and a map with one door room.
+class RunStart : public testing::CampaignFixture {
+protected:
+    RunStart() {
+        Use(testing::SmallCampaign({{"Chapter_Apartment", 5}, {"Chapter_Hospital", 5}}));
+        Place("Chapter_Apartment", 1);
+        engine::Scene& scene = world.ActiveScene();
+        // The squad's hero comes from the game's own unit templates.
+        auto read = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
+        engine::render::PictureStore::Main().SetReader(read);
+        engine::RigLibrary::Main().SetReader(read);
+        RegisterUnitTemplates();
+        ConfigManager::SetAgnetConfigs(
+            ConfigHelpers<AgentConfig>::ReadDictFolderMergeFiles<AgentConfig>("AgentConfig"));
+        UnitLoaderSO::SetInstance(nullptr);
+        scene.CreateNode("Units").Add<UnitManager>();
+        map = &scene.CreateNode("MapManager").Add<DoorRoomsMap>();
+        doorRoom = &map->AddDoorRoom(scene);
+        RunSquadTemplates::Register();
+        run = &scene.CreateNode("GamePlayManager").Add<GamePlayManager>();
+        run->playerPrefab = std::string(RunSquadTemplates::MainPlayer);
+        energy = EnergySystem::Instance();
+        MatchingPlayerModule::ResetState();
+        CampaignSessionSystem::Instance().ClearLobbySession();
+    }
+    ~RunStart() override {
+        UnitLoaderSO::SetInstance(nullptr);
+        MatchingPlayerModule::ResetState();
+        CampaignSessionSystem::Instance().ClearLobbySession();
+    }
+
+    std::shared_ptr<CampaignRunContext> Context(std::string chapterId, std::shared_ptr<MapInfo> mapInfo) {
+        auto context = std::make_shared<CampaignRunContext>();
+        context->ChapterId = std::move(chapterId);
+        context->ResolvedMapInfo = std::move(mapInfo);
+        return context;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            world.Frame(1.0 / 60, false);
+    }
+    int PlayTimes() { return PlayerStatistics::GetStatistic(PlayerStatistics::Play_Times); }
+
+    DoorRoomsMap* map = nullptr;
+    RoomMap* doorRoom = nullptr;
+    GamePlayManager* run = nullptr;
+    EnergySystem* energy = nullptr;
+};
+
+TEST_F(RunStart, AStartSpendsTheLevelEnergyOnceAndGoingHomeEndsIt) {
+    const int cost = energy->GetLevelConsumeCost();
+    ASSERT_GT(cost, 0);
+    data->Energy = cost * 2;
+    MatchingPlayerModule::StoreMatch({.DisplayName = "IronWolf"});
+    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+
+    EXPECT_TRUE(run->IsPlaying());
+    EXPECT_EQ(data->Energy, cost);
+    EXPECT_EQ(PlayTimes(), 1);
+    ASSERT_NE(run->MainPlayer(), nullptr);
+    EXPECT_EQ(run->AllPlayerInstances().size(), 1u);
+    EXPECT_EQ(run->CurrentZoneId(), "Chapter_Apartment");
+    // The rival takes the opponent's name later: the match outlives the run's reset.
+    ASSERT_NE(MatchingPlayerModule::CurrentMatch(), nullptr);
+    EXPECT_EQ(MatchingPlayerModule::CurrentMatch()->DisplayName, "IronWolf");
+    // Without the other-player mechanic the rival never enters.
+    EXPECT_EQ(run->TurnSpawnOrtherPlayer, INT_MAX);
+    // A second spawn in the same run changes nothing.
+    PlayerInstance* main = run->MainPlayer();
+    run->SpawnMainPlayer();
+    EXPECT_EQ(run->MainPlayer(), main);
+
+    run->ReturnToMainMenu();
+    EXPECT_FALSE(run->IsPlaying());
+    EXPECT_EQ(run->MainPlayer(), nullptr);
+    EXPECT_FALSE(run->CurrentZoneId().has_value());
+    EXPECT_EQ(data->Energy, cost);
+}
+
+TEST_F(RunStart, RefusedStartsSpendNothingAndLeaveNoRunPlaying) {
+    const int cost = energy->GetLevelConsumeCost();
+    struct Case {
+        const char* name;
+        int energy;
+        bool withMapInfo;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"too little energy", cost - 1, true, "[GamePlayManager] Not enough energy to start a level."},
+        // Checked before anything is spent: the energy stays.
+        {"no map settings", cost * 3, false, "[GamePlayManager] CurrMapInfor is null"},
+    };
+    for (const Case& c : cases) {
+        data->Energy = c.energy;
+        const int playTimes = PlayTimes();
+        run->PlayInternal(Context("Chapter_Apartment", c.withMapInfo ? std::make_shared<MapInfo>() : nullptr));
+        EXPECT_FALSE(run->IsPlaying()) << c.name;
+        EXPECT_EQ(run->MainPlayer(), nullptr) << c.name;
+        EXPECT_EQ(data->Energy, c.energy) << c.name;
+        EXPECT_EQ(PlayTimes(), playTimes) << c.name;
+        const engine::LogLevel level = c.withMapInfo ? engine::LogLevel::Warning : engine::LogLevel::Error;
+        EXPECT_TRUE(testsupport::Logged(level, c.logged)) << c.name;
+    }
+    // The search's commit without a pending chapter starts nothing either.
+    run->CommitPendingZoneBattle();
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Error, "[GamePlayManager] CommitPendingZoneBattle: no pending zone"));
+    EXPECT_FALSE(run->IsPlaying());
+}
+
+TEST_F(RunStart, TheRivalEntersOnATurnOfItsRange) {
+    auto mapInfo = std::make_shared<MapInfo>();
+    mapInfo->IsOtherPlayerMechanicEnabled = true;
+    mapInfo->MinTurnSpawnOtherPlayer = 3;
+    mapInfo->MaxTurnSpawnOtherPlayer = 6;
+    std::vector<int> seen(8, 0);
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        engine::Random::Seed(seed);
+        data->Energy = 100;
+        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+        ASSERT_TRUE(run->IsPlaying());
+        ASSERT_GE(run->TurnSpawnOrtherPlayer, 3);
+        ASSERT_LT(run->TurnSpawnOrtherPlayer, 6);
+        ++seen[static_cast<size_t>(run->TurnSpawnOrtherPlayer)];
+        run->ReturnToMainMenu();
+        doorRoom = &map->AddDoorRoom(world.ActiveScene());
+    }
+    EXPECT_GT(seen[3], 0);
+    EXPECT_GT(seen[4], 0);
+    EXPECT_GT(seen[5], 0);
+}
+
+TEST_F(RunStart, ReplayPlaysTheCurrentChapter) {
+    // Each chapter's levels in its own theme: a run of the wrong chapter would show the wrong building.
+    auto& levels = ConfigManager::CampaignConfig()->Chapters["Chapter_Hospital"].Levels;
+    for (auto it = levels.begin(); it != levels.end(); ++it)
+        it.value().ThemeType = ThemeType::Hospital;
+    Place("Chapter_Hospital", 2);
+    data->Energy = 100;
+    run->Play();
+    ASSERT_TRUE(run->IsPlaying());
+    EXPECT_EQ(run->CurrentZoneId(), "Chapter_Hospital");
+    ASSERT_NE(run->CurrCampaignRunContext(), nullptr);
+    EXPECT_EQ(run->CurrCampaignRunContext()->ThemeType, ThemeType::Hospital);
+    EXPECT_EQ(run->CurrCampaignRunContext()->LevelInChapter, 2);
+}
+
+TEST_F(RunStart, TheSearchBuildsTheMapAheadAndGoBattleStartsTheRunOnItsChapter) {
+    auto config = std::make_shared<MatchingPlayerConfig>();
+    config->mapPreloadStartDelayFrames = 2;
+    MatchingPlayerModule::SetConfig(config);
+    struct Case {
+        const char* preloaded;
+        const char* pending;
+    };
+    const Case cases[] = {{"Chapter_Apartment", "Chapter_Apartment"}, {"Chapter_Hospital", "Chapter_Apartment"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preloaded);
+        data->Energy = 100;
+        run->BeginBattlePreloadForZone(c.preloaded);
+        EXPECT_TRUE(run->IsBattlePreloadRunning());
+        // Go Battle before the map is ready waits for it.
+        MatchingPlayerModule::RequestBattleForZone(c.pending);
+        ASSERT_EQ(MatchingPlayerModule::PendingZoneId(), c.pending);
+        run->StartBattleFromPendingZoneAfterMatching();
+        EXPECT_FALSE(run->IsPlaying());
+        Frames(6);
+        EXPECT_FALSE(run->IsBattlePreloadRunning());
+        EXPECT_FALSE(run->IsBattleMapPreloaded());
+        ASSERT_TRUE(run->IsPlaying());
+        EXPECT_EQ(run->CurrentZoneId(), c.pending);
+        EXPECT_TRUE(MatchingPlayerModule::PendingZoneId().empty());
+        EXPECT_EQ(CampaignSessionSystem::Instance().CurrentLobbySession, nullptr);
+        run->ReturnToMainMenu();
+        doorRoom = &map->AddDoorRoom(world.ActiveScene());
+    }
+    // A search that stops before Go Battle leaves no map behind.
+    run->BeginBattlePreloadForZone("Chapter_Apartment");
+    Frames(6);
+    EXPECT_TRUE(run->IsBattleMapPreloaded());
+    run->CancelBattlePreload();
+    EXPECT_FALSE(run->IsBattleMapPreloaded());
+    EXPECT_FALSE(run->IsPlaying());
+    MatchingPlayerModule::SetConfig(nullptr);
+}
+
+// ---- battle end, loot and room completion
+
+class RunLoot : public RunStart {
+protected:
+    RunLoot() {
+        data->Energy = 100;
+        run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    }
+};
+
+TEST_F(RunLoot, ADefeatedRivalLeavesItsRunAmountsInTheRoomButTheMainPlayerKeepsItsOwn) {
+    auto& rival = world.ActiveScene().CreateNode("Rival").Add<PlayerInstance>();
+    rival.TotalGold->Value = 12.5f;
+    rival.TotalShard->Value = 3;
+    RoomMap& room = *doorRoom;
+    room.RoomRunRewards().clear();
+    run->TransferDefeatedPlayerLootToRoom(&room, &rival);
+    ASSERT_EQ(room.RoomRunRewards().size(), 2u);
+    EXPECT_EQ(room.RoomRunRewards()[0]->RewardType, RewardType::Resource);
+    EXPECT_EQ(room.RoomRunRewards()[0]->CodeReward, "Coin");
+    EXPECT_FLOAT_EQ(room.RoomRunRewards()[0]->RewardValue, 12.5f);
+    EXPECT_EQ(room.RoomRunRewards()[1]->CodeReward, "Shard");
+    EXPECT_EQ(rival.TotalGold->Value, 0);
+    EXPECT_EQ(rival.TotalShard->Value, 0);
+
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    main->TotalGold->Value = 40;
+    run->TransferDefeatedPlayerLootToRoom(&room, main);
+    EXPECT_EQ(room.RoomRunRewards().size(), 2u);
+    EXPECT_EQ(main->TotalGold->Value, 40);
+}
+
+TEST_F(RunLoot, GrantsRunOneAfterAnotherAndTheRoomCompletesOnceTheyAreDone) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    std::vector<std::string> order;
+    run->GrantMainPlayerBattleExpWithFly(
+        main, 10, "log_enemy_defeated",
+        [&] {
+            order.push_back("first");
+            throw std::runtime_error("broken continuation");
+        },
+        doorRoom);
+    run->GrantMainPlayerBattleExpWithFly(
+        main, 5, "",
+        [&] {
+            order.push_back("second");
+            // Completed while the grants still run: the completion waits until they are done.
+            run->NotifyPlayerRoomCompleted(main, doorRoom);
+        },
+        doorRoom);
+    EXPECT_TRUE(run->IsMainPlayerBattleExpGrantActive());
+    EXPECT_TRUE(order.empty());
+    Frames(4);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "broken continuation"));
+    EXPECT_FALSE(run->IsMainPlayerBattleExpGrantActive());
+    EXPECT_TRUE(run->IsMainPlayerRoomCompleted(doorRoom));
+}
+
+TEST_F(RunLoot, RoomsCompleteOnlyForTheMainPlayerWhileTheRunLasts) {
+    auto& rival = world.ActiveScene().CreateNode("Rival").Add<PlayerInstance>();
+    run->NotifyPlayerRoomCompleted(&rival, doorRoom);
+    EXPECT_FALSE(run->IsMainPlayerRoomCompleted(doorRoom));
+    run->NotifyPlayerRoomCompleted(run->MainPlayer(), doorRoom);
+    EXPECT_TRUE(run->IsMainPlayerRoomCompleted(doorRoom));
+    run->ReturnToMainMenu();
+    EXPECT_FALSE(run->IsMainPlayerRoomCompleted(doorRoom));
+}
+
+TEST_F(RunLoot, EnteringARoomCountsATurnAndMarksItVisited) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    auto& next = world.ActiveScene().CreateNode("Next").Add<RoomMap>();
+    const int turns = main->CurrentTurnCount;
+    run->RaiseRoomEnterGate(main, doorRoom, &next);
+    RoomMap* entrance = nullptr;
+    EXPECT_TRUE(run->TryGetPlayerEntranceToRoom(main, &next, entrance));
+    EXPECT_EQ(entrance, doorRoom);
+    run->RaiseRoomEnterState(main, &next);
+    EXPECT_EQ(main->CurrentTurnCount, turns + 1);
+    EXPECT_TRUE(main->IsVisitedNodeMap(&next));
+    EXPECT_TRUE(next.IsVisited);
+    // A crossing from nowhere forgets the entrance.
+    run->RaiseRoomEnterGate(main, nullptr, &next);
+    EXPECT_FALSE(run->TryGetPlayerEntranceToRoom(main, &next, entrance));
+}
+
+TEST_F(RunLoot, BothSidesGlideToTheirLineBeforeTheBattleStarts) {
+    auto& battles = world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
+    battles.battleFormationSpacing = 1;
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        float enemyX;
+        // The squads meet halfway, a formation spacing apart: the farther one walks 8.5 units at 4.5 a second.
+        float seconds;
+    };
+    const Case cases[] = {{1, 0.42f}, {18, 8.5f / 4.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enemyX);
+        main->GetNode().SetWorldPosition({0, 0, 0});
+        auto& enemy = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+        enemy.GetNode().SetWorldPosition({c.enemyX, 0, 0});
+        engine::Ref<GroupUnit> enemyRef(&enemy);
+        run->StartRoomEncounterCombat(main, &enemy);
+        EXPECT_TRUE(run->IsMainPlayerInCombatFlow());
+        EXPECT_FALSE(run->CanInteractRoom);
+        EXPECT_EQ(battles.ActiveBattleCount(), 0);
+        // A second meeting while walking up starts nothing more.
+        run->StartRoomEncounterCombat(main, &enemy);
+        float elapsed = 0;
+        while (run->IsPlayerApproachingBattle(main) && elapsed < 5) {
+            world.Frame(1.0 / 60, false);
+            elapsed += 1.0f / 60;
+        }
+        EXPECT_NEAR(elapsed, c.seconds, 2.5f / 60);
+        EXPECT_NEAR(main->GetNode().WorldPosition().x, c.enemyX / 2 - 0.5f, 1e-3f);
+        // The battle began, and the empty squad may already have lost it.
+        EXPECT_TRUE(battles.ActiveBattleCount() == 1 || !enemyRef ||
+                    enemyRef->CurrentStateCharacter == StateGroupUnit::Dead);
+        battles.StopAllBattles();
+        if (enemyRef) enemyRef->GetNode().Destroy();
+        world.Frame(1.0 / 60, false);
+    }
+}
+
+} // namespace
+} // namespace marlow
