@@ -5,24 +5,20 @@
 
 #include <glm/vec3.hpp>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "foundation/core/singleton.h"
-
-namespace engine {
-class Camera;
-}
+#include "foundation/sound/sound_ids.h"
+#include "run/squad_player_table.h"
 
 namespace marlow {
 
@@ -36,6 +32,7 @@ class RoomMap;
 class BattleInstance;
 class CameraPanZoomController;
 class Agent;
+class MapExploreGateCrossUnit;
 
 class GamePlayManager : public Singleton<GamePlayManager> {
 public:
@@ -69,25 +66,8 @@ public:
     // Shortest approach before a battle, seconds; and the speed that lengthens it for distant squads.
     float battleApproachSeconds = 0.42f;
     float battleApproachMinSpeed = 4.5f;
-
-    // Squad templates (pool resource paths), set in the scene. The main player's must carry a PlayerInstance.
-    std::string playerPrefab;
-    std::string aiPrefab;
-    std::string bossPrefab;
-    std::string helicopterPrefab;
-    // The main player's turn after which the rival bot enters.
-    int TurnSpawnOrtherPlayer = 0;
-    bool hasSpawnedBoss = false;
-
-    // One experience grant waiting for its flying icon; first in, first out.
-    struct PendingMainPlayerBattleExpGrant {
-        engine::Ref<PlayerInstance> Player;
-        // Already resolved for the room.
-        int BaseXp = 0;
-        // A battle log text key; may be empty.
-        std::string LogCauseKey;
-        std::function<void()> OnGranted;
-    };
+    // One footstep of a walking squad; NONE turns footsteps off.
+    SoundFXID mapMoveFootstepSound = SoundFXID::SOUND_FX_Map_Footstep_1;
 
     // Raised when a squad crosses a gate into a room: player, from room, to room.
     engine::Event<PlayerInstance*, RoomMap*, RoomMap*> OnRoomEnterGate;
@@ -150,20 +130,9 @@ public:
     // A missing routine does nothing.
     void StartManagedCoroutine(engine::Routine routine);
     void TryShowNewWeaponPopupAtRunStart();
-    void ShowWeaponHighlightPopup(std::string chapterId, int levelInChapter, std::string weaponId);
     void OnSideModeRunStarted();
-    void OnRunStartCameraIntroComplete();
-    // Hides the home screens and the bottom tab bar at once.
-    void HideMainMenuScreenHUDs();
-    void DespawnEnemyGroupsInRoom(RoomMap* room);
-    void CleanupStaleBattleApproachFlags(PlayerInstance* player);
-    bool IsBattleMapPreloaded() const { return _battleMapPreloaded; }
-    bool IsBattlePreloadRunning() const;
-    // The map's loot units at spawn, the baseline of the run's loot share; the collected units start again at 0.
-    void SetMapLootBaselineFromSpawn(int units);
-    // The loot units of every room's run rewards become the baseline (a map built ahead of its run).
-    void RefreshMapLootBaselineFromCurrentMap();
-    int MapLootTotalUnitsAtSpawn() const { return _mapLootTotalUnitsAtSpawn; }
+    // The map's loot units at spawn, the baseline of the run's loot share.
+    void SetMapLootBaselineFromSpawn(int units) { _mapLootTotalUnitsAtSpawn = units; }
 
     // ---- room entry and encounters
     void RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, RoomMap* to);
@@ -192,19 +161,10 @@ public:
     bool IsMainPlayerBattlePresentationActive() const;
     bool IsMainPlayerBagAndRoguelikeFlowBusy() const;
     bool IsBattleBagHudOpen() const;
-    bool IsPopupBattleBagPickOpen() const;
-    bool IsMerchantItemBoostPopupOpen() const;
-    bool IsPopupSelectGiftItemOpen() const;
-    bool IsPopupEventFreeSkillOpen() const;
-    bool IsPopupTradeOffDealOpen() const;
-    bool IsPopupCustomWeaponOpen() const;
     bool ShouldBlockMapTutorialForMain() const;
     void RevealVisibleCombatParticipantsInRoom(RoomMap* room);
     void RevealBattleParticipantsForVisibleCombat(GroupUnit* groupA, GroupUnit* groupB);
     void RevealBattleParticipantGroup(GroupUnit* group);
-    // Adds every member of the group that is an agent and not yet listed.
-    void CollectAgentsForApproach(GroupUnit* group, std::vector<Agent*>& buffer) const;
-    bool IsPlayerApproachingBattle(const GroupUnit* group) const;
     bool ShouldRevealMilestoneRespawnEnemiesInRoom(const RoomMap* room) const;
 
     // ---- battle end, loot and room completion
@@ -230,8 +190,6 @@ public:
     void FlushDeferredMainRoomCompletedEventIfAny();
     void RunPostMainRoomCompletedAIMoveTail();
     bool CanPresentWinNow() const;
-    bool IsMainRoomPickPendingForAnalytics() const;
-    void TryEndMainRoomSessionAfterPopupForAnalytics();
     void OnPopupHideCompleteForWinCheck();
 
     // ---- squad movement on the map
@@ -268,6 +226,101 @@ public:
     void FocusCameraFitRoom(RoomMap* room);
     void SlideContainerTimeForMainPlayerBattle(PlayerInstance* player, GroupUnit* opponent);
     void StopSquadMoveSpeedBoost();
+    bool ShouldDeferMoveForBusyElevator(const PlayerInstance* player, const std::vector<RoomMap*>& paths) const;
+    void CleanupStalePendingElevatorMove(const PlayerInstance* player) const;
+    bool IsPlayerWaitingOnActiveElevator(const PlayerInstance* player) const;
+    void TryResumeElevatorPendingMove(PlayerInstance* p, std::vector<RoomMap*> stalePaths, RoomMap* interaction);
+    void RevealDestinationRoomOnPathStart(const std::vector<RoomMap*>& paths);
+    void ClearMainPathDestinationPreview() { _mainPathDestinationRoom.Reset(); }
+    void RevertAbortedMainPathDestinationPreview(RoomMap* intendedDestination);
+
+    // ---- the squad walk through gates and elevators
+    // The walk of one squad along a path of rooms (element 0 is the room it stands in), segment by segment.
+    engine::Routine MoveSquadThroughGatesRoutine(engine::Ref<PlayerInstance> playerInstanceTarget,
+                                                 std::vector<engine::Ref<RoomMap>> paths,
+                                                 engine::Ref<RoomMap> interactionDestination);
+    // Applies a whole path at once, for squads nobody watches walking.
+    void ApplySquadPathInstanly(PlayerInstance* playerInstanceTarget, const std::vector<RoomMap*>& paths,
+                                RoomMap* interactionDestination);
+    // Seconds a walk spends on a segment whose doorways cannot be found.
+    float GetInstantPathSegmentDuration() const { return 0.4f * mapFootstepInstantPathDuration; }
+    // Whether the middle room's shaft lines up with both neighbours' so one ride passes through it.
+    bool IsAlignedElevatorShaft(RoomMap* middleRoom, RoomMap* lowerOrPrev, RoomMap* upperOrNext) const;
+    engine::Routine CoFinishSquadRoomSegmentWithOptionalBuildingTimeMilestone(
+        engine::Ref<PlayerInstance> player, engine::Ref<RoomMap> room, glm::vec3 gateWorldHint,
+        bool formationTweenAlreadyRan, std::function<void(bool)> onStoppedForMilestone);
+    engine::Routine CoSettleSquadInRoomAfterBuildingTimeMilestone(engine::Ref<PlayerInstance> player,
+                                                                  engine::Ref<RoomMap> room, glm::vec3 gateWorldHint,
+                                                                  bool formationTweenAlreadyRan);
+    engine::Routine CoTryStopSquadPathForBuildingTimeMilestone(engine::Ref<PlayerInstance> player,
+                                                               engine::Ref<RoomMap> arrivedRoom,
+                                                               std::function<void(bool)> onStopped);
+
+    // ---- gate crossings of single units
+    engine::Routine CoGateCrossAfterStagger(engine::Ref<Agent> u, float delaySeconds, glm::vec3 destA, glm::vec3 destB,
+                                            bool verticalStair, float speed, std::function<void()> onSegmentDone,
+                                            std::function<void()> onArrivedAtGateA, engine::Ref<RoomMap> fromRoom,
+                                            engine::Ref<RoomMap> toRoom, engine::Ref<RoomMap> sourceElevatorLinkedRoom,
+                                            engine::Ref<RoomMap> destinationElevatorLinkedRoom, int elevatorFloorSteps);
+    void StartUnitCrossSegment(const MapExploreGateCrossUnit& u, glm::vec3 destA, glm::vec3 destB, bool verticalStair,
+                               float speed, std::function<void()> onComplete, std::function<void()> onArrivedAtGateA,
+                               RoomMap* fromRoom, RoomMap* toRoom, RoomMap* sourceElevatorLinkedRoom,
+                               RoomMap* destinationElevatorLinkedRoom, int elevatorFloorSteps,
+                               bool tweenAcrossHorizontalGate);
+    void StartUnitCrossSegmentForAgent(Agent* u, glm::vec3 destA, glm::vec3 destB, bool verticalStair, float speed,
+                                       std::function<void()> onComplete, std::function<void()> onArrivedAtGateA,
+                                       RoomMap* fromRoom, RoomMap* toRoom, RoomMap* sourceElevatorLinkedRoom,
+                                       RoomMap* destinationElevatorLinkedRoom, int elevatorFloorSteps);
+    // A rescued survivor escaping through a gate: it walks on from A to B.
+    void StartNpcEscapeCrossSegment(const MapExploreGateCrossUnit& u, glm::vec3 destA, glm::vec3 destB,
+                                    bool verticalStair, float speed, std::function<void()> onComplete,
+                                    RoomMap* fromRoom, RoomMap* toRoom);
+
+    // ---- stand points, formation and single-unit moves
+    glm::vec3 UnitStandPosition(glm::vec3 world) const { return {world.x, world.y, unitStandWorldZ}; }
+    glm::vec3 GetUnitStandPosition(glm::vec3 world) const { return UnitStandPosition(world); }
+    glm::vec3 HorizontalGateStandPosition(glm::vec3 world) const {
+        return {world.x, world.y, unitStandWorldZ + horizontalGatePathZOffset};
+    }
+    glm::vec3 GetHorizontalGateStandPosition(glm::vec3 world) const { return HorizontalGateStandPosition(world); }
+    float SquadGateMoveSpeed() const;
+    float SquadFormationMoveSpeed() const;
+    // Odd entries are gate points: those of same-floor crossings (or without a room pair) take the doorway depth.
+    void ApplyUnitStandZToGatePathWaypoints(std::vector<glm::vec3>& waypointList,
+                                            const std::vector<RoomMap*>& paths) const;
+    engine::Routine CoTweenSquadToFormationInCurrRoom(engine::Ref<PlayerInstance> playerInstanceTarget,
+                                                      engine::Ref<RoomMap> roomEntered, glm::vec3 entryGateSharedWorld,
+                                                      float speed, bool clusterAtRoomCenter);
+    engine::Routine CoTweenSquadToFormationAtAnchor(engine::Ref<PlayerInstance> playerInstanceTarget,
+                                                    engine::Ref<RoomMap> roomEntered, glm::vec3 anchor,
+                                                    glm::vec3 intoRoom, float speed);
+    engine::Routine CoTweenSquadToAnchorInRoom(engine::Ref<PlayerInstance> playerInstanceTarget,
+                                               engine::Ref<RoomMap> roomEntered, glm::vec3 anchor, glm::vec3 intoRoom);
+    engine::Routine CoTweenUnitToWorld(engine::Ref<UnitBase> unit, glm::vec3 target, float speed);
+
+    // ---- walk effects: speed boost, passed-through fog and footsteps
+    // A main-player walk takes a new boost token (making it the current one) and starts its boost; returns it.
+    int BeginSquadMoveSpeedBoost();
+    engine::Routine CoSquadMoveSpeedBoost(int token);
+    void EndSquadMoveSpeedBoost(int token);
+    // The game speed the boost wants after `elapsed` unscaled seconds of walking; none before its delay.
+    std::optional<float> SquadMoveBoostMultiplierAt(float elapsed) const;
+    int SquadMoveBoostToken() const { return _squadMoveBoostToken; }
+    void ApplyMainPlayerPassedThroughFogOnRoomSegment(PlayerInstance* player, RoomMap* leftRoom, RoomMap* enteredRoom);
+    void RefreshMainPlayerPassedThroughFogOverlay();
+    void StartMapFootstepLoopForPlayer(PlayerInstance* p);
+    void StopMapFootstepLoopForPlayer(PlayerInstance* p);
+    void StartMapFootstepTimedBurstForPlayer(PlayerInstance* p, float totalDuration);
+    // Forgets the player's footstep routine only while it is still the one with that id.
+    void ClearMapFootstepIfCurrent(const PlayerInstance* p, int routineId);
+    bool HasMapFootstepRoutine(const PlayerInstance* p) const { return _mapFootstepLoopByPlayer.Contains(p); }
+
+    // ---- battle approach and zone preload
+    engine::Routine CoBattlePreloadForZone(std::string zoneId);
+    engine::Routine CoStartPendingZoneWhenPreloadDone();
+    bool IsBattlePreloadRunning() const {
+        return _battlePreloadCoroutine.has_value() && !_battlePreloadCoroutine->Done();
+    }
 
     // ---- building clock hooks and loot baseline
     bool ShouldTrackBuildingTimeForPlayer(const PlayerInstance* player) const;
@@ -305,39 +358,41 @@ private:
     bool _mainPlayerStopAtNextRoomRequested = false;
     bool _mainPlayerOnFinalPathSegment = false;
 
-    // ---- run start, room entry and battle end
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
-    engine::Routine CoBattlePreload(std::string zoneId);
-    engine::Routine CoCommitPendingZoneBattleAfterPreload();
-    // The chapter's rolled layout and the campaign's run context for it (a substitute level when the chapter is
-    // not the campaign's current one); null when either is missing.
-    std::shared_ptr<CampaignRunContext> ResolveZoneRunContext(const std::string& zoneId);
-    // A start that was refused after the home screens were hidden goes back to them, keeping any checkpoint.
-    void ReturnHomeAfterRefusedStart();
-    void ClearPreloadFields();
-    // The main player's win loot of one battle end, run now or later by the interrupt cache.
-    void RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battleExp, bool rivalLost);
-    void RemoveBattleApproach(const GroupUnit* group);
-    void AddBattleApproach(GroupUnit* group);
-    engine::Ref<engine::Camera> gamePlayCamera;
-    engine::RoutineHandle _battlePreloadCoroutine;
+    // ---- squad walks
+    struct PendingMoveAfterElevator {
+        std::vector<engine::Ref<RoomMap>> Path;
+        engine::Ref<RoomMap> InteractionDestination;
+    };
+    static std::vector<RoomMap*> LiveRooms(const std::vector<engine::Ref<RoomMap>>& rooms);
+    static std::vector<engine::Ref<RoomMap>> RoomRefs(const std::vector<RoomMap*>& rooms);
+    // The gate-cross routines a walk started; stopped with the walk.
+    void StopGateCrossRoutines(const PlayerInstance* player);
+    // A walk entry may hold no routine while an instant path is applied.
+    mutable SquadPlayerTable<std::optional<engine::RoutineHandle>> _squadPathByPlayer;
+    mutable SquadPlayerTable<PendingMoveAfterElevator> _pendingMoveAfterElevatorByPlayer;
+    SquadPlayerTable<std::vector<engine::RoutineHandle>> _gateCrossRoutinesByPlayer;
+    bool _subscribedElevatorRideReset = false;
+    // The rooms of each player's last gate crossing (the gate-entry handler writes them).
+    SquadPlayerTable<engine::Ref<RoomMap>> _lastGateFromByPlayer;
+    SquadPlayerTable<engine::Ref<RoomMap>> _lastGateToByPlayer;
+    SquadPlayerTable<bool> _battleApproachActivePlayers;
+    engine::Ref<RoomMap> _mainPathDestinationRoom;
+    SquadPlayerTable<bool> _instantSquadPathPlayers;
+    struct FootstepRoutine {
+        engine::RoutineHandle Handle;
+        // Tells a burst's own entry from a later one.
+        int Id = 0;
+    };
+    SquadPlayerTable<FootstepRoutine> _mapFootstepLoopByPlayer;
+    int _footstepRoutineIdCounter = 0;
+    // 0: no boost runs.
+    int _squadMoveBoostToken = 0;
+    int _squadMoveBoostTokenCounter = 0;
+
+    // ---- zone preload
+    std::optional<engine::RoutineHandle> _battlePreloadCoroutine;
     std::shared_ptr<MapInfo> _preloadedMapInfo;
     std::shared_ptr<CampaignRunContext> _preloadedZoneContext;
-    bool _zoneBossKilledThisRun = false;
-    bool _bossRoomClearedThisRun = false;
-    bool _allRoomsClearedSfxPlayedThisRun = false;
-    // The rooms of each squad's last gate crossing; emptied by the run reset, so no key outlives its squad's run.
-    std::unordered_map<const PlayerInstance*, engine::Ref<RoomMap>> _lastGateFromByPlayer;
-    std::unordered_map<const PlayerInstance*, engine::Ref<RoomMap>> _lastGateToByPlayer;
-    // Squads walking up to a battle.
-    std::vector<engine::Ref<PlayerInstance>> _battleApproachActivePlayers;
-    std::deque<PendingMainPlayerBattleExpGrant> _pendingMainPlayerBattleExpGrants;
-    engine::RoutineHandle _mainPlayerBattleExpGrantCoroutine;
-    bool _mainPlayerBattleExpGrantRunning = false;
-    std::vector<engine::Ref<RoomMap>> _mainRoomsRoomLootCompleted;
-    engine::Ref<RoomMap> _deferredMainRoomForOnCompleted;
 };
 
 } // namespace marlow

@@ -1,0 +1,204 @@
+// The two routines on either side of a fight or a run start: both squads gliding to their battle line before the
+// battle begins, and the building of the run's map in the background while the opponent search shows.
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+#include "campaign/matching/matching_player_config.h"
+#include "campaign/matching/matching_player_module.h"
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/map_info.h"
+#include "campaign/run/campaign_run_context.h"
+#include "campaign/session/campaign_session_system.h"
+#include "combat/battle/battle_layout.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "combat/units/agent.h"
+#include "combat/units/unit_types.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "map/map_manager.h"
+#include "map/room_map.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "run/squad_battle_approach.h"
+
+namespace marlow {
+
+// ---- battle approach
+
+engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* player, GroupUnit* opponent) {
+    engine::Ref<PlayerInstance> a(player);
+    engine::Ref<GroupUnit> b(opponent);
+    engine::Ref<PlayerInstance> bAsPlayer(dynamic_cast<PlayerInstance*>(opponent));
+    if (a) _battleApproachActivePlayers.Set(a.Get(), true);
+    if (bAsPlayer) _battleApproachActivePlayers.Set(bAsPlayer.Get(), true);
+    auto leaveApproach = [this, a, bAsPlayer] {
+        if (a) _battleApproachActivePlayers.Remove(a.Get());
+        if (bAsPlayer) _battleApproachActivePlayers.Remove(bAsPlayer.Get());
+    };
+    BattleTurnBaseManager* manager = BattleTurnBaseManager::Instance();
+    if (!manager || !a || !b) {
+        leaveApproach();
+        co_return;
+    }
+    engine::Ref<RoomMap> room(a->CurrRoom() ? a->CurrRoom() : b->CurrRoom());
+    const float separation = manager->battleFormationSpacing;
+    const std::optional<glm::vec3> lineDirection = GetBattleLayoutDirForCombat(a.Get(), room.Get());
+    RevealBattleParticipantsForVisibleCombat(a.Get(), b.Get());
+
+    glm::vec3 targetA{0}, targetB{0};
+    int formationA = 1, formationB = -1;
+    const bool laidOut = BattleLayout::TryComputeOpposingGroupLayout(
+        a.Get(), b.Get(), room.Get(), lineDirection, targetA, targetB, formationA, separation, formationB);
+    const bool mainTakesPart = BattleInvolvesMainPlayer(a.Get(), b.Get());
+    if (laidOut) {
+        // The player's squad object first stands on the room's floor under its leader.
+        engine::Node& squadA = a->GetNode();
+        glm::vec3 start = squadA.WorldPosition();
+        if (room) {
+            const glm::vec3 centre = room->GetCenterFloorStandPoint();
+            start.y = centre.y;
+            start.z = centre.z;
+        }
+        if (UnitBase* leader = a->Leader()) start.x = leader->GetNode().WorldPosition().x;
+        if (room || a->Leader()) squadA.SetWorldPosition(start);
+        const glm::vec3 originA = squadA.WorldPosition();
+        const glm::vec3 originB = b->GetNode().WorldPosition();
+        const float duration =
+            SquadBattleApproach::Duration(battleApproachSeconds, battleApproachMinSpeed,
+                                          glm::distance(originA, targetA), glm::distance(originB, targetB));
+        std::vector<engine::Ref<Agent>> approaching;
+        auto collect = [&approaching](const GroupUnit& squad) {
+            for (const auto& unit : squad.ListUnits()) {
+                auto* agent = dynamic_cast<Agent*>(unit.Get());
+                if (!agent) continue;
+                if (std::none_of(approaching.begin(), approaching.end(),
+                                 [agent](const engine::Ref<Agent>& known) { return known.Get() == agent; }))
+                    approaching.emplace_back(agent);
+            }
+        };
+        collect(*a);
+        collect(*b);
+        for (const auto& agent : approaching)
+            agent->NotifyExploreMoveBegin(agent->TeamID == TeamID::Player ? targetA : targetB);
+        // The closing step runs also when the battle's start stops this routine.
+        struct Closing {
+            std::vector<engine::Ref<Agent>> agents;
+            std::function<void()> leave;
+            ~Closing() {
+                for (const auto& agent : agents)
+                    if (agent) agent->NotifyExploreMoveEnd();
+                leave();
+            }
+        } closing{approaching, leaveApproach};
+
+        float elapsed = 0;
+        do {
+            if (!a || !b) co_return;
+            RevealBattleParticipantsForVisibleCombat(a.Get(), b.Get());
+            elapsed += engine::Clock::Main().DeltaTime();
+            const float progress = SquadBattleApproach::Progress(elapsed, duration);
+            a->GetNode().SetWorldPosition(SquadBattleApproach::Along(originA, targetA, progress));
+            b->GetNode().SetWorldPosition(SquadBattleApproach::Along(originB, targetB, progress));
+            a->UpdateTeamFormation(formationA);
+            b->UpdateTeamFormation(formationB);
+            if (elapsed < duration) co_await engine::NextFrame{};
+        } while (elapsed < duration);
+        if (!a || !b) co_return;
+        a->GetNode().SetWorldPosition(targetA);
+        b->GetNode().SetWorldPosition(targetB);
+        a->UpdateTeamFormation(formationA);
+        b->UpdateTeamFormation(formationB);
+        if (mainTakesPart && room) {
+            // TODO(map): CameraPanZoomController::EnterBattleCameraForRoom(room) turns the map camera to the fight.
+        }
+        RevealBattleParticipantsForVisibleCombat(a.Get(), b.Get());
+        if (mainTakesPart) SlideContainerTimeForMainPlayerBattle(a.Get(), b.Get());
+        engine::Ref<GamePlayManager> self(this);
+        manager->StartBattle(
+            a.Get(), b.Get(),
+            [self](BattleInstance& battle) {
+                if (self) self->OnBattleEnd(battle);
+            },
+            false, false, lineDirection);
+        co_return;
+    }
+
+    if (mainTakesPart && room && !bAsPlayer && room->HasActiveRescueEncounter()) {
+        RoomMap* gateOrigin = nullptr;
+        TryGetLastGateFromRoom(a.Get(), gateOrigin);
+        room->SnapRescuePreviewEnemyToBattleLine(gateOrigin, a.Get());
+    }
+    if (mainTakesPart && room) {
+        // TODO(map): CameraPanZoomController::EnterBattleCameraForRoom(room) turns the map camera to the fight.
+    }
+    RevealBattleParticipantsForVisibleCombat(a.Get(), b.Get());
+    if (mainTakesPart) SlideContainerTimeForMainPlayerBattle(a.Get(), b.Get());
+    leaveApproach();
+    engine::Ref<GamePlayManager> self(this);
+    manager->StartBattle(
+        a.Get(), b.Get(),
+        [self](BattleInstance& battle) {
+            if (self) self->OnBattleEnd(battle);
+        },
+        false, true, lineDirection);
+}
+
+// ---- zone preload
+
+engine::Routine GamePlayManager::CoBattlePreloadForZone(std::string zoneId) {
+    const MatchingPlayerConfig& config = MatchingPlayerModule::Config();
+    const int delayFrames = std::max(config.mapPreloadStartDelayFrames, 0);
+    const int roomsPerYield = std::max(config.mapPreloadRoomsPerYield, 1);
+    const float maxMsPerFrame = std::max(config.mapPreloadMaxMsPerFrame, 1.0f);
+    for (int i = 0; i < delayFrames; ++i)
+        co_await engine::NextFrame{};
+
+    CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
+    auto session = sessions.CurrentLobbySession;
+    CampaignLobbySession::RolledLayout rolled;
+    if (!session || !session->TryGetRolledLayout(zoneId, rolled) || !rolled.BuildingLayout) {
+        sessions.EnsureChapterLayoutRolled(zoneId);
+        session = sessions.CurrentLobbySession;
+        if (session) session->TryGetRolledLayout(zoneId, rolled);
+    }
+    if (!rolled.BuildingLayout || !session) {
+        _battlePreloadCoroutine.reset();
+        co_return;
+    }
+    const int32_t mapSeed = session->GetMapSeedForChapter(zoneId);
+    std::shared_ptr<CampaignRunContext> context = CampaignSystem::Instance().BuildRunContext(rolled, mapSeed);
+    if (!context || context->ChapterId != zoneId) {
+        // The search plays a chapter other than the current one: its own level of the same number.
+        const int level = context ? context->LevelInChapter : 1;
+        context = CampaignSystem::Instance().BuildRunContext(zoneId, level, rolled, mapSeed);
+    }
+    if (!context) {
+        _battlePreloadCoroutine.reset();
+        co_return;
+    }
+    _preloadedZoneContext = context;
+    _preloadedMapInfo = context->ResolvedMapInfo;
+    SetCurrMapInfor(context->ResolvedMapInfo);
+
+    if (MapManager* map = MapManager::Instance()) {
+        map->SetBattleSceneVisualsActive(false);
+        engine::Ref<MapManager> mapRef(map);
+        const std::string levelMapId = _preloadedMapInfo ? _preloadedMapInfo->LevelMapID : std::string();
+        co_await map->CoLoadBackGroud(levelMapId);
+        if (mapRef)
+            co_await mapRef->CoSetUpMap(rolled.SizeMapWidth(), rolled.SizeMapHeight(), roomsPerYield, context,
+                                        maxMsPerFrame);
+    }
+    _battleMapPreloaded = true;
+    _battlePreloadCoroutine.reset();
+}
+
+engine::Routine GamePlayManager::CoStartPendingZoneWhenPreloadDone() {
+    while (IsBattlePreloadRunning())
+        co_await engine::NextFrame{};
+    CommitPendingZoneBattle();
+}
+
+} // namespace marlow
