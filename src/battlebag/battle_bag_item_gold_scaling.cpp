@@ -4,15 +4,26 @@
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "combat/stats/stat.h"
+#include "combat/units/unit_base.h"
+#include "foundation/player/player_model.h"
+#include "items/profile_access.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
 
 namespace marlow {
 
 float BattleBagItemGoldScaling::GetStatFraction(const BagOwner* player, StatType statType) {
     if (!player) return 0;
-    // TODO(run): the player's leader unit's stat of this type (its maximum value, 0 when it has none); without a
-    // leader, for the run's main player, the profile's effective player stat.
-    (void)statType;
-    return 0;
+    const auto* squad = dynamic_cast<const PlayerInstance*>(player);
+    if (UnitBase* leader = squad ? squad->Leader() : nullptr) {
+        Stat* stat = leader->GetStat(statType);
+        return stat ? stat->GetMaxValue() : 0;
+    }
+    const GamePlayManager* run = GamePlayManager::Instance();
+    if (!run || run->MainPlayer() != squad || !squad) return 0;
+    PlayerModel* model = CurrentPlayerModel();
+    Stat* stat = model ? model->GetEffectivePlayerStats().GetStat(statType) : nullptr;
+    return stat ? stat->GetMaxValue() : 0;
 }
 
 float BattleBagItemGoldScaling::GetAllItemsGoldValueFraction(const BagOwner* player) {
@@ -34,10 +45,13 @@ int32_t BattleBagItemData::GetPriceItem(bool includeMerchantBoost) const {
     if (!definition) return 0;
     const float coinValue = float(definition->coinValue);
     // Prices always use the run's main player, whichever bag holds the item; outside a run the bare value.
-    // TODO(run): with GamePlayManager's MainPlayer: fraction = GetExtraGoldValueFraction(main player, level), plus
-    // the main player's merchant boost fraction for itemId when includeMerchantBoost.
+    float fraction = 0;
+    const GamePlayManager* run = GamePlayManager::Instance();
+    if (const PlayerInstance* main = run ? run->MainPlayer() : nullptr) {
+        fraction = BattleBagItemGoldScaling::GetExtraGoldValueFraction(main, level);
+        // TODO(rooms): plus the main player's merchant boost fraction for itemId when includeMerchantBoost.
+    }
     (void)includeMerchantBoost;
-    const float fraction = 0;
     return RoundHalfEvenToInt((1.0f + fraction) * coinValue);
 }
 

@@ -11,13 +11,25 @@
 #include <tsl/ordered_map.h>
 
 #include "combat/battle/group_unit.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
 
 namespace marlow {
 
 struct RewardData;
 class RoomMap;
 class GameResource;
+class Agent;
+class BattleBagGrid;
+class BattleBagItemData;
+class BattleBagManager;
 enum class StatType : int32_t;
+
+// The shared copy of a reward record.
+struct PlayerRunRewardBag {
+    // Null for null, else a new record with the same type, code, rarity, value and level.
+    static std::shared_ptr<RewardData> CloneReward(const std::shared_ptr<RewardData>& source);
+};
 
 class PlayerInstance : public GroupUnit {
 public:
@@ -32,6 +44,12 @@ public:
     void GiveReward(const std::shared_ptr<RewardData>& reward);
     // Rebuilds the leader's weapons and bag buffs from the bag.
     void SyncWeaponsFromBattleBagData();
+    // Spawns one bag weapon on the agent; nothing when the entry's unit is missing or not a weapon.
+    void TrySpawnWeaponOnAgent(Agent* agent, const BattleBagItemData* entry, BattleBagGrid* grid);
+    // The bag-item offers built by the last reward list.
+    const std::vector<std::shared_ptr<BattleBagItemData>>& PickableItems() const { return pickableItems; }
+    // Raised as a run player goes, so that whatever keeps state per player drops this one's.
+    inline static engine::Event<PlayerInstance*> OnPlayerDestroyed;
 
     // ---- rooms and turns
     void AssignVisitedRoomMap(RoomMap* room);
@@ -77,8 +95,20 @@ public:
     // The loot-progress marker template (a pool resource path).
     std::string notifyLootPrefab;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
+    bool IsMainPlayer() const;
+    void OnBattleBagChanged(engine::Component* owner);
+    engine::Routine CoSyncWeaponsNextFrame();
+
     std::vector<engine::Ref<RoomMap>> visitedNodeMaps;
+    std::vector<std::shared_ptr<BattleBagItemData>> pickableItems;
+    // The bag manager whose per-player change event this player listens to.
+    engine::Ref<BattleBagManager> _battleBagSubscribed;
     bool _runStartWeaponLogSent = false;
     // The modifier each stat of the leader currently receives from the bag's items.
     tsl::ordered_map<StatType, float> _battleBagBuffByStat;

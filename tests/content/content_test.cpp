@@ -18,6 +18,7 @@
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_settings.h"
 #include "battlebag/battle_bag_upgrade_config.h"
+#include "campaign/home/ui_campaign_boss_preview.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/weapon_inventory_config.h"
 #include "campaign/sizes/building_layout_catalog.h"
@@ -173,6 +174,12 @@ void ValidateSpriteStore(const marlow::SpriteStoreConfig& store, std::vector<std
     checkTable("InlineSprites", store.InlineSprites);
     checkTable("equipmentTypeIcons", store.equipmentTypeIcons);
     checkTable("chapterTowerIcons", store.chapterTowerIcons);
+    // Every boss the home screen is told to show has its template.
+    marlow::RegisterBossPreviewTemplates();
+    if (store.chapterTowerIcons)
+        for (const auto& [id, entry] : *store.chapterTowerIcons)
+            if (!entry.BossPreview.empty() && !engine::World::HasTemplate(entry.BossPreview))
+                problems.push_back("SpriteStoreConfig: chapterTowerIcons." + id + ": no template " + entry.BossPreview);
     // Every chapter of the campaign has its tower.
     if (auto campaign = platform::ResourceStore::Main().ReadText("Configs/CampaignConfig.json"); campaign) {
         marlow::CampaignConfig config;

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 
+#include "engine/anim/rig.h"
 #include "engine/core/log.h"
+#include "engine/render/atlas.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
+#include "platform/resource_store.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -55,5 +58,10 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     testing::UnitTest::GetInstance()->listeners().Append(new LogGuard);
+    // Pictures and figures come from the resource store, as in the game; a test may set readers of its own. Any
+    // test that opens the main scene draws the home screen's pictures and its boss.
+    const auto readResource = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
+    engine::render::PictureStore::Main().SetReader(readResource);
+    engine::RigLibrary::Main().SetReader(readResource);
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,8 @@
 #include "engine/scene/node.h"
 #include "engine/text/text_mesh.h"
 #include "foundation/localization/localization_manager.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
 
 namespace marlow {
 
@@ -38,14 +40,21 @@ glm::vec4 NotifyAI::ColorForComparison(int comparison) {
 
 void NotifyAI::UpdateNotiPower() {
     if (NotyPowerAI && playerInstanceOwner) {
-        // TODO(run): the squad's PlayerInstance::DisplayName when it has one.
         // TODO(map): "Boss" only for a boss squad (BossController); until then a squad led by a boss counts as one.
         UnitBase* leader = playerInstanceOwner->Leader();
         const bool boss = leader && leader->UnitType == UnitType::Boss;
-        NotyPowerAI->SetText(Loc::Get(boss ? BossNameKey : SomeoneNameKey));
+        const auto* player = dynamic_cast<const PlayerInstance*>(playerInstanceOwner.Get());
+        if (!boss && player && !player->DisplayName().empty())
+            NotyPowerAI->SetText(player->DisplayName());
+        else
+            NotyPowerAI->SetText(Loc::Get(boss ? BossNameKey : SomeoneNameKey));
     }
-    // TODO(run): comparison = PlayerInstance::CompareComPower of the main player's squad with this squad.
-    const int comparison = 0;
+    // The badge colours by how the main player's squad compares with this one.
+    int comparison = 0;
+    const GamePlayManager* run = GamePlayManager::Instance();
+    const PlayerInstance* main = run ? run->MainPlayer() : nullptr;
+    if (const auto* target = dynamic_cast<const PlayerInstance*>(playerInstanceOwner.Get()); main && target)
+        comparison = main->CompareComPower(*target);
     const glm::vec4 color = ColorForComparison(comparison);
     if (NotyPowerAI) NotyPowerAI->SetColor(color);
     if (Icon) Icon->SetColor(color);

@@ -37,6 +37,8 @@ public:
     // Loads by resource path through the rig library; false (and an error logged once) when it cannot.
     bool SetRig(const std::string& path);
     const RigDefinition* Rig() const { return rig_.get(); }
+    // The same, shared, for another player that shows this figure.
+    const std::shared_ptr<const RigDefinition>& SharedRig() const { return rig_; }
 
     // One of the rig's skins, or a base skin with another merged over it ("hero" + "sword").
     // False (and a warning) when the rig has no such skin; the current skin stays.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "campaign/home/main_tabs_bottom.h"
 #include "campaign/session/campaign_session_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
@@ -21,6 +22,7 @@
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
+#include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
 namespace {
@@ -115,7 +117,8 @@ engine::Routine GameManager::FirstFrame() {
     // TODO(tutorial): when TutManager exists and ShouldRunStartZoneTutorial(): CheckOpenTut(TUT_EnterGame) unless it
     // is completed; then resume the stored run (InProgressRunSaveSystem::ResumeSavedRun, TODO(run)) when an
     // unfinished run of the tutorial chapter exists, else GamePlayManager::Play().
-    // TODO(campaign): otherwise, when the screen manager exists, ShowHUD the home screen's MainTabsBottom.
+    // Otherwise (and, until the tutorial opens its first run, always) the home screen with its tabs.
+    if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance()) screens->ShowHUD<MainTabsBottom>();
     engine::Log::Info("[GameManager] Game initialised");
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/startup/startup_scenes.h"
 
+#include "campaign/home/view/home_views.h"
 #include "campaign/matching/view/popup_matching_player.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
@@ -106,6 +107,7 @@ void RegisterStartupScenes() {
     RegisterSharedPopups();
     RegisterItemViews();
     RegisterMatchingViews();
+    RegisterHomeViews();
     RegisterUserProfileViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);

@@ -1,5 +1,7 @@
 #include "progression/features/feature_unlock_system.h"
 
+#include "campaign/home/main_tabs_bottom.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -154,11 +156,8 @@ void FeatureUnlockSystem::PersistUnlockedFeature(std::string_view featureId) {
     PlayerData* data = CurrentPlayerData();
     if (!data || Contains(data->UnlockedFeatures, featureId)) return;
     data->UnlockedFeatures.emplace_back(featureId);
-    if (const auto tab = TabFeatureMapping::GetTabForFeature(featureId)) {
-        // TODO(campaign): through MainTabUnlockEvaluator::PersistUnlockedTab once the tab bar exists.
-        if (std::ranges::find(data->UnlockedMainTabs, *tab) == data->UnlockedMainTabs.end())
-            data->UnlockedMainTabs.push_back(*tab);
-    }
+    if (const auto tab = TabFeatureMapping::GetTabForFeature(featureId))
+        MainTabUnlockEvaluator::PersistUnlockedTab(*tab);
 }
 
 void FeatureUnlockSystem::UnlockFeatures(const std::vector<std::string>* featureIds) {

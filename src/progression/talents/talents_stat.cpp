@@ -4,6 +4,7 @@
 
 #include "combat/log/player_stat_talent_log.h"
 #include "combat/stats/stat.h"
+#include "combat/units/agent.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "foundation/player/player_model.h"
@@ -12,6 +13,8 @@
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talent_unlock_evaluator.h"
 #include "progression/talents/talents_stat_wrapper.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/economy/economy_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
@@ -160,12 +163,21 @@ void TalentsStat::ApplyBuffDeltaToMainAgent(TalentColumn column, int level, int 
     const auto* increases =
         TalentsStatWrapper::Instance().GetStatIncreases(talentTreeId, column, level, milestoneGroup);
     if (!increases || increases->empty()) return;
-    // TODO(run): when a run exists whose main player's leader unit is an agent, check each pair against the player
-    // target (warning only) and add it to the leader with UnitBase::AddModifier.
+    const GamePlayManager* run = GamePlayManager::Instance();
+    PlayerInstance* main = run ? run->MainPlayer() : nullptr;
+    auto* agent = main ? dynamic_cast<Agent*>(main->Leader()) : nullptr;
+    if (!agent) return;
+    for (const auto& [type, value] : *increases) {
+        if (!agent->GetStat(type))
+            engine::Log::Warning("[TalentBuff] Cannot apply modifier for '{}' — stat not defined on the hero.",
+                                 engine::EnumName(type));
+        agent->AddModifier(type, value);
+    }
 }
 
 void TalentsStat::SyncMainPlayerBagWeapons() {
-    // TODO(run): when a run has a main player, PlayerInstance::SyncWeaponsFromBattleBagData().
+    const GamePlayManager* run = GamePlayManager::Instance();
+    if (PlayerInstance* main = run ? run->MainPlayer() : nullptr) main->SyncWeaponsFromBattleBagData();
 }
 
 } // namespace marlow

@@ -1,5 +1,10 @@
 #include "ui/effects/collect_fly_fx_system.h"
 
+#include "campaign/home/main_tabs_bottom.h"
+#include "offers/chests/shop_chest_key_catalog.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/widgets/ui_tab_button.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -495,6 +500,22 @@ Tween UI_CollectFlyFXSystem::FlyGhost(Node& card, RectTransform& layer, glm::vec
     return seq;
 }
 
+namespace {
+
+// The home bar's tab for a reward the resource bar does not count: the shop's for a chest key, else the gear's.
+Node* HomeTabTarget(const RewardData& reward) {
+    const ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+    const auto* bar = screens ? screens->GetHUD<MainTabsBottom>() : nullptr;
+    if (!bar || !bar->IsActiveAndEnabled()) return nullptr;
+    std::string chestId;
+    const bool chestKey = reward.RewardType == RewardType::Resource &&
+                          ShopChestKeyCatalog::TryParseChestIdFromResourceCode(reward.CodeReward, chestId);
+    UITabButton* tab = bar->GetTabButton(chestKey ? TabButtonEnum::Shop : TabButtonEnum::Equipment);
+    return tab && tab->IsActiveAndEnabled() ? &tab->GetNode() : nullptr;
+}
+
+} // namespace
+
 Tween UI_CollectFlyFXSystem::FlyRewardCards(std::span<const FlyCard> cards, std::span<const RewardData> rewards,
                                             RectTransform* layer, std::shared_ptr<RewardFlyHold> hold,
                                             const RewardFlyTarget* flyTarget) {
@@ -519,10 +540,12 @@ Tween UI_CollectFlyFXSystem::FlyRewardCards(std::span<const FlyCard> cards, std:
             const glm::vec3 iconPosition = bar->GetResourceIconWorldPosition(*type);
             target = ToLayerWorld(*layer, iconPosition, &bar->GetNode(), iconPosition);
             if (RectTransform* iconRect = bar->GetResourceIconRect(*type)) bounce = &iconRect->GetNode();
+        } else if (Node* tab = HomeTabTarget(reward)) {
+            // What the bar does not count lands on the tab where it can be used.
+            const glm::vec3 centre = WorldCentre(*tab);
+            target = ToLayerWorld(*layer, centre, tab, centre);
+            bounce = tab;
         }
-        // TODO(campaign): otherwise the home bottom bar's tab button (MainTabsBottom.GetTabButton through the
-        // screen manager's GetHUD), when it is active and enabled, bouncing it: the Shop tab for a Resource reward
-        // whose code ShopChestKeyCatalog::TryParseChestIdFromResourceCode names as a chest key, else Equipment.
         const float delay = s.CardStagger * float(i);
 
         float endTime = 0;

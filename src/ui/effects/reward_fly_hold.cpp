@@ -1,5 +1,8 @@
 #include "ui/effects/reward_fly_hold.h"
 
+#include "campaign/home/hud_main_game.h"
+#include "ui/hud/base_manager_hud.h"
+
 #include <algorithm>
 
 #include "ui/effects/collect_fly_fx_system.h"
@@ -25,8 +28,11 @@ ResourceBar* RewardFlyTarget::GetBar(GameResourceType type) const {
 ResourceBar* RewardFlyTarget::Resolve(const RewardFlyTarget* target, GameResourceType type) {
     if (target)
         if (ResourceBar* bar = target->GetBar(type)) return bar;
-    // TODO(campaign): for Coin, Gem and Energy, the home screen's HUDMainGame.resourceBar (through the screen
-    // manager's GetHUD) when it is active and enabled.
+    if (type == GameResourceType::Coin || type == GameResourceType::Gem || type == GameResourceType::Energy) {
+        const ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+        const auto* home = screens ? screens->GetHUD<HUDMainGame>() : nullptr;
+        if (ResourceBar* bar = home ? home->ResourceBar() : nullptr; bar && bar->IsActiveAndEnabled()) return bar;
+    }
     return ResourceBar::GetActiveBar();
 }
 

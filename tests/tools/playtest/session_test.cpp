@@ -242,8 +242,12 @@ std::array<int, 3> MonkeyClicks(uint64_t seed) {
     engine::World& world = session.Game().World();
     engine::Node& canvas = world.ActiveScene().CreateNode("Canvas");
     world.DontDestroyOnLoad(canvas);
-    canvas.Add<Canvas>();
+    // Over the game's own screens and popups, covering them, so that only the three buttons are live.
+    canvas.Add<Canvas>().SetSortOrder(100);
     canvas.Add<CanvasScaler>();
+    engine::Node& cover = canvas.AddChild("Cover");
+    RectTransform::Of(cover).Stretch();
+    cover.Add<Image>().Color = glm::vec4(0);
     std::array<int, 3> clicks{};
     for (int i = 0; i < 3; ++i) {
         engine::Node& button = canvas.AddChild(fmt::format("Button{}", i));

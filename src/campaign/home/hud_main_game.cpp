@@ -1,0 +1,368 @@
+#include "campaign/home/hud_main_game.h"
+
+#include <algorithm>
+
+#include "campaign/home/main_tabs_bottom.h"
+#include "campaign/home/ui_campaign_boss_preview.h"
+#include "campaign/matching/matching_player_module.h"
+#include "campaign/model/campaign_config.h"
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/chapter_mission_manager.h"
+#include "campaign/session/campaign_session_system.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/localization/localization_manager.h"
+#include "foundation/player/player_data.h"
+#include "foundation/player/player_model.h"
+#include "foundation/sound/sound_manager.h"
+#include "items/energy/energy_system.h"
+#include "items/profile_access.h"
+#include "items/view/popup_buy_energy.h"
+#include "progression/profile/view/popup_edit_user_profile.h"
+#include "ui/effects/resource_bar.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/kit/kit.h"
+#include "ui/sprites/sprite_store_config.h"
+
+namespace marlow {
+
+namespace {
+
+constexpr const char* EnergyLabelName = "TextUseEnergyToRun";
+constexpr const char* BossImageName = "BossImage";
+constexpr const char* PlayEnergySource = "HUDMainGame_Play";
+constexpr const char* EnergyButtonSource = "HUDMainGame_EnergyParentIcon";
+
+} // namespace
+
+// ---- creation
+
+void HUDMainGame::Awake() {
+    BaseHUD::Awake();
+    // TODO(progression): _missionRankFeatureEnabled = MissionRankFeatureConfig.IsEnabled, once rank missions exist.
+    _missionRankFeatureEnabled = false;
+    for (const auto& root : {_missionRoot, _missionRankRoot})
+        if (root) root->SetActive(_missionRankFeatureEnabled);
+    ResolveEnergyLabel();
+    ResolveBossPreview();
+    if (energyParentIconButton) energyParentIconButton->OnClick.Bind(*this, &HUDMainGame::OnEnergyButtonClicked);
+    // The unlock popup hands back to the chain when the player closed it.
+    BaseHUD::AnyVisibilityChanged.Add(*this, &HUDMainGame::OnAnyHudVisibilityChanged);
+    // TODO(tutorial): the feature lock refresh of the home feature buttons.
+}
+
+void HUDMainGame::OnDestroy() {
+    BaseHUD::AnyVisibilityChanged.Remove(*this, &HUDMainGame::OnAnyHudVisibilityChanged);
+    BaseHUD::OnDestroy();
+}
+
+void HUDMainGame::ResolveEnergyLabel() {
+    if (TextUseEnergyToRun) return;
+    if (engine::Node* found = FindChildRecursive(GetNode(), EnergyLabelName))
+        if (auto* label = found->Get<engine::ui::Label>()) TextUseEnergyToRun = engine::Ref<engine::ui::Label>(*label);
+}
+
+void HUDMainGame::ResolveBossPreview() {
+    if (campaignBossPreview) return;
+    if (!bossImg) {
+        if (engine::Node* found = FindChildRecursive(GetNode(), BossImageName))
+            if (auto* image = found->Get<engine::ui::Image>()) bossImg = engine::Ref<engine::ui::Image>(*image);
+    }
+    if (!bossImg) return;
+    engine::Node& host = bossImg->GetNode();
+    UI_CampaignBossPreview* preview = host.Get<UI_CampaignBossPreview>();
+    if (!preview) preview = host.GetInChildren<UI_CampaignBossPreview>(true);
+    if (!preview) preview = &host.Add<UI_CampaignBossPreview>();
+    campaignBossPreview = engine::Ref<UI_CampaignBossPreview>(*preview);
+}
+
+// ---- show and hide
+
+void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
+    BaseHUD::Show(showInstantly, std::move(showComplete));
+    if (resourceBar) resourceBar->Show();
+    if (StartBattleButton) {
+        StartBattleButton->OnClick.RemoveAllListeners();
+        StartBattleButton->OnClick.Add([self = engine::Ref<HUDMainGame>(this)] {
+            if (self) self->OnBtnStartBattleClicked();
+        });
+    }
+    if (OnOffSoundButton) {
+        OnOffSoundButton->OnClick.RemoveAllListeners();
+        OnOffSoundButton->OnClick.Add([self = engine::Ref<HUDMainGame>(this)] {
+            if (self) self->OnOffSoundButtonClicked();
+        });
+    }
+    UpdateSoundButtonVisual();
+    // TODO(offers): the battle chest row (UI_BattleChestSlots, added to this object when absent) and the
+    // BattleChestSlotManager.SlotsChanged subscription.
+    // TODO(tutorial): begin the open-chest (first check at once), talent-tree and use-equipment tutorial routines.
+    if (_missionRankFeatureEnabled) UpdateUIMission();
+    if (PlayerModel* model = CurrentPlayerModel()) {
+        model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
+        model->OnCampaignLevelChanged.Add(*this, &HUDMainGame::UpdateCampaignProgress);
+    }
+    LocalizationManager::Instance().LanguageChanged.Remove(*this, &HUDMainGame::OnLanguageChanged);
+    LocalizationManager::Instance().LanguageChanged.Add(*this, &HUDMainGame::OnLanguageChanged);
+    UpdateCampaignProgress();
+    if (userProfileBar) userProfileBar->Refresh();
+    ChapterMissionManager::Instance().OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
+    ChapterMissionManager::Instance().OnUpdate.Add(*this, &HUDMainGame::RefreshPlayButtonNoti);
+    // TODO(offers): RefreshPlayButtonNoti on the chapter reward manager's OnUpdate when it exists.
+    // TODO(tutorial): wire the AFK, chest, energy and side-mode buttons and the meta-feature buttons, their change
+    // events and red dots, refresh the feature locks and start the one-second refresh loop.
+    RefreshPlayButtonNoti();
+    if (EnergySystem* energy = EnergySystem::Instance(); energy && !_energyUiSubscribed) {
+        energy->OnEnergyChanged.Add(*this, &HUDMainGame::OnEnergyUiChanged);
+        _energyUiSubscribed = true;
+    }
+    RefreshUseEnergyToRunText();
+    StartRoutine(CoTryPromptResumeRunDeferred());
+    // TODO(offers): begin the pending-chest-opens routine when ChestOpenFlow.HasPending (stopping a running one);
+    // HomeSalePopupGate.BeginHomeVisit(), StarterPackSystem.Refresh(), StarterPackHomeFlow.CoTryAutoShow,
+    // ChapterPackSystem.Refresh() and ChapterPackHomeFlow.CoTryAutoShow, stopping the flows of an earlier show.
+}
+
+void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
+    BaseHUD::Hide(hideInstantly, std::move(hideComplete));
+    if (resourceBar) resourceBar->Hide();
+    // TODO(offers): stop the pending-chest-opens and the two sale-flow routines; unsubscribe SlotsChanged.
+    if (PlayerModel* model = CurrentPlayerModel())
+        model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
+    LocalizationManager::Instance().LanguageChanged.Remove(*this, &HUDMainGame::OnLanguageChanged);
+    ChapterMissionManager::Instance().OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
+    if (EnergySystem* energy = EnergySystem::Instance(); energy && _energyUiSubscribed)
+        energy->OnEnergyChanged.Remove(*this, &HUDMainGame::OnEnergyUiChanged);
+    _energyUiSubscribed = false;
+    // TODO(tutorial): stop the refresh loop and undo the meta-feature and side-mode subscriptions.
+    if (campaignBossPreview) campaignBossPreview->HideForHud();
+}
+
+// ---- the campaign display
+
+void HUDMainGame::UpdateCampaignProgress() {
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    const CampaignChapter* chapter = campaign.GetCurrentChapter();
+    const std::string chapterId = chapter ? chapter->ChapterId : campaign.GetCurrentChapterId();
+    const int level = campaign.GetCurrentLevelInChapter();
+    const int number = campaign.GetChapterOrdinalNumber(chapterId);
+    const bool chapterChanged = !_hasCachedChapter || chapterId != _cachedCampaignChapterId;
+
+    if (TextChapter && (chapterChanged || number != _cachedCampaignChapterNumber)) {
+        _cachedCampaignChapterNumber = number;
+        TextChapter->SetText(FormatChapterTitle(number, chapter ? chapter->GetDisplayName() : chapterId));
+    }
+    if (chapterChanged) {
+        _cachedCampaignChapterId = chapterId;
+        _hasCachedChapter = true;
+    }
+    // A new chapter may keep the level number: its label and bar are the new chapter's all the same.
+    if (level != _cachedCampaignLevel || chapterChanged) {
+        if (TextLevel) TextLevel->SetText(campaign.FormatChapterLevelLabel(chapterId, level));
+        _cachedCampaignLevel = level;
+        SetProgressBar(level, 1, chapter ? chapter->GetLevelCount() : CampaignChapter::DefaultLevelCount);
+    }
+    if (chapterChanged && towerImg) {
+        const std::string tower = SpriteStoreConfig::GetChapterTowerIcon(chapterId, chapter);
+        if (!tower.empty()) {
+            const glm::vec2 size = engine::ui::RectTransform::Of(towerImg->GetNode()).SizeDelta();
+            towerImg->Sprite = kit::Picture(tower, size);
+        }
+        towerImg->GetNode().SetActive(!tower.empty());
+    }
+    ApplyBossPreview(chapterId);
+    // TODO(tutorial): the feature lock refresh of the home feature buttons.
+    RunPopupChain();
+}
+
+void HUDMainGame::SetProgressBar(int current, int start, int count) {
+    if (CampaignProgressSlider) CampaignProgressSlider->SetValue(ProgressFraction(current, start, count));
+    if (TextCampaignProgress) TextCampaignProgress->SetText(CampaignSystem::Instance().GetProgressDisplayText());
+}
+
+float HUDMainGame::ProgressFraction(int current, int start, int count) {
+    if (start >= count) return 1;
+    return std::clamp(float(current - start) / float(count - start), 0.0f, 1.0f);
+}
+
+void HUDMainGame::ApplyBossPreview(const std::string& chapterId) {
+    ResolveBossPreview();
+    if (!campaignBossPreview) return;
+    if (!_hasCachedBossPreviewChapter || chapterId != _cachedBossPreviewChapterId) {
+        _cachedBossPreviewChapterId = chapterId;
+        _hasCachedBossPreviewChapter = true;
+        _cachedBossPreviewTemplate = SpriteStoreConfig::TryGetChapterBossPreview(chapterId);
+    }
+    if (_cachedBossPreviewTemplate.empty())
+        campaignBossPreview->Clear();
+    else
+        campaignBossPreview->ShowPreview(_cachedBossPreviewTemplate);
+}
+
+void HUDMainGame::OnLanguageChanged(std::string) {
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    const CampaignChapter* chapter = campaign.GetCurrentChapter();
+    const std::string chapterId = chapter ? chapter->ChapterId : campaign.GetCurrentChapterId();
+    if (TextChapter)
+        TextChapter->SetText(FormatChapterTitle(campaign.GetChapterOrdinalNumber(chapterId),
+                                                chapter ? chapter->GetDisplayName() : chapterId));
+    if (TextLevel) TextLevel->SetText(campaign.FormatChapterLevelLabel(chapterId, campaign.GetCurrentLevelInChapter()));
+    if (TextCampaignProgress) TextCampaignProgress->SetText(campaign.GetProgressDisplayText());
+}
+
+std::string HUDMainGame::FormatChapterTitle(int chapterNumber, const std::string& chapterName) {
+    return Loc::F("home_chapter_title", chapterNumber, chapterName);
+}
+
+engine::Node* HUDMainGame::FindChildRecursive(engine::Node& parent, std::string_view childName) {
+    for (size_t i = 0; i < parent.ChildCount(); ++i) {
+        engine::Node& child = parent.Child(i);
+        if (child.Name() == childName) return &child;
+        if (engine::Node* found = FindChildRecursive(child, childName)) return found;
+    }
+    return nullptr;
+}
+
+// ---- the popup chain
+
+void HUDMainGame::RunPopupChain() {
+    if (TryShowNewChapterPopup()) return;
+    if (TryShowUnlockFuncPopup()) return;
+    CampaignSessionSystem::Instance().TryShowPendingChapterUnlockItemPopup();
+}
+
+bool HUDMainGame::TryShowNewChapterPopup() {
+    const PlayerData* data = CurrentPlayerData();
+    // The saved id alone decides: a restart must not withhold the popup and its rewards until another win.
+    if (!data || data->PendingChapterCompleteId.empty()) return false;
+    // TODO(campaign): open PopupNewChapter and give it SetEnteredNewChapter(PendingChapterCompleteId), which clears
+    // the level-change flag; then true. Until it exists it cannot be opened: the flag is cleared and the chain goes
+    // on.
+    if (PlayerModel* model = CurrentPlayerModel()) model->IsChangeCampaignLevel = false;
+    return false;
+}
+
+bool HUDMainGame::TryShowUnlockFuncPopup() {
+    PlayerModel* model = CurrentPlayerModel();
+    if (!model) return false;
+    const bool levelChanged = model->IsChangeCampaignLevel;
+    model->IsChangeCampaignLevel = false;
+    const std::optional<LevelRef> level = FindLevelUnlockPopupLevel(levelChanged);
+    if (!level) return false;
+    // TODO(progression): open PopupUnlockFunc through the popup manager and give it
+    // SetLevelUnlocks(level->ChapterId, level->LevelInChapter); remember the level in _unlockPopupLevel and
+    // return true.
+    return false;
+}
+
+std::optional<HUDMainGame::LevelRef> HUDMainGame::FindLevelUnlockPopupLevel(bool campaignLevelChanged) {
+    const CampaignConfig* config = CampaignSystem::Config();
+    if (!config) return std::nullopt;
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    // Milestone rewards are owed for every level reached, however the player left the level it was earned on.
+    const int reached = std::min(std::max(campaign.GetMaxGlobalLevelReached(), campaign.GetGlobalLevelIndex()),
+                                 config->GetTotalLevelCount());
+    for (int index = 1; index <= reached; ++index) {
+        LevelRef level;
+        if (!config->TryFromGlobalLevelIndex(index, level.ChapterId, level.LevelInChapter)) break;
+        if (campaign.GetUnclaimedLevelMilestoneRewards(level.ChapterId, level.LevelInChapter)) return level;
+    }
+    // The features a level opens are presented once, as the campaign arrives there.
+    const LevelRef current{campaign.GetCurrentChapterId(), campaign.GetCurrentLevelInChapter()};
+    if (campaignLevelChanged && campaign.HasLevelUnlockPopupContent(current.ChapterId, current.LevelInChapter))
+        return current;
+    return std::nullopt;
+}
+
+void HUDMainGame::OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown) {
+    if (shown || !hud || hud->HUDName() != UnlockFuncPopupName || !_unlockPopupLevel) return;
+    const LevelRef offered = *_unlockPopupLevel;
+    _unlockPopupLevel.reset();
+    // Only a claim moves the chain on; a popup dropped by another path offers the same level at the next show.
+    if (!IsShowing() ||
+        CampaignSystem::Instance().GetUnclaimedLevelMilestoneRewards(offered.ChapterId, offered.LevelInChapter))
+        return;
+    RunPopupChain();
+}
+
+// ---- the play road
+
+bool HUDMainGame::ShouldShowBuyEnergyBeforeStartBattle() {
+    if (CampaignConfig::IsTutorialChapterId(CampaignSystem::Instance().GetCurrentChapterId())) return false;
+    EnergySystem* energy = EnergySystem::Instance();
+    if (!energy) return false;
+    return PopupBuyEnergy::TryShowWhenInsufficientEnergy(energy->GetLevelConsumeCost(), PlayEnergySource);
+}
+
+void HUDMainGame::OnBtnStartBattleClicked() {
+    if (ShouldShowBuyEnergyBeforeStartBattle()) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_UI_StartBattle);
+    // The energy is spent by the run controller when the run commits.
+    MatchingPlayerModule::RequestBattleFromMainMenu();
+}
+
+void HUDMainGame::RefreshUseEnergyToRunText() {
+    ResolveEnergyLabel();
+    if (!TextUseEnergyToRun) return;
+    EnergySystem* energy = EnergySystem::Instance();
+    TextUseEnergyToRun->SetText(EnergySystem::FormatLevelEntryCostText(energy ? energy->GetLevelConsumeCost() : 0));
+}
+
+void HUDMainGame::OnEnergyUiChanged(int, int) { RefreshUseEnergyToRunText(); }
+
+void HUDMainGame::OnEnergyButtonClicked() { PopupBuyEnergy::Show(EnergyButtonSource); }
+
+void HUDMainGame::RefreshPlayButtonNoti() {
+    // TODO(tutorial): the play button's red dot rule of the home feature buttons.
+    if (playNotiIcon) playNotiIcon->SetActive(false);
+}
+
+// ---- sound
+
+bool HUDMainGame::IsSoundOn() {
+    SoundManager* sound = SoundManager::Instance();
+    return sound && sound->IsSoundFXEnable() && sound->IsMusicEnable();
+}
+
+void HUDMainGame::OnOffSoundButtonClicked() {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    // Both follow the negation, so a state with only one of them on turns both on.
+    const bool on = !IsSoundOn();
+    sound->SetIsSoundFXEnable(on);
+    sound->SetIsMusicEnable(on);
+    UpdateSoundButtonVisual();
+}
+
+void HUDMainGame::UpdateSoundButtonVisual() {
+    if (!IconBlock || !SoundManager::Instance()) return;
+    const std::string& picture = IsSoundOn() ? SoundOnSprite : SoundOffSprite;
+    if (picture.empty()) return;
+    const glm::vec2 size = engine::ui::RectTransform::Of(IconBlock->GetNode()).SizeDelta();
+    IconBlock->Sprite = kit::Picture(picture, size);
+}
+
+// ---- missions and the resume prompt
+
+void HUDMainGame::UpdateUIMission() {
+    // TODO(progression): MissionManager.ValidateMissionRank(), empty the layout panel,
+    // EnsureActiveMissionsFromRankPool(), then a UI_MissionCard per active mission id (SetData), skipping empty ids.
+}
+
+void HUDMainGame::OnMissionButtonClicked() {
+    if (!_missionRankFeatureEnabled) return;
+    // TODO(progression): open PopupMission.
+}
+
+engine::Routine HUDMainGame::CoTryPromptResumeRunDeferred() {
+    co_await engine::NextFrame();
+    // TODO(run): force a layout update of all canvases; then each frame: end when
+    // InProgressRunSaveSystem.HasUnfinishedRun is false; when CanPromptResumeOnMainScreen() call
+    // TryPromptResumeOnMainScreen() and end; else wait another frame.
+}
+
+} // namespace marlow

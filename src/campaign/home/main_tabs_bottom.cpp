@@ -1,0 +1,224 @@
+#include "campaign/home/main_tabs_bottom.h"
+
+#include <algorithm>
+
+#include "campaign/session/campaign_session_system.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "foundation/player/player_data.h"
+#include "foundation/player/player_model.h"
+#include "foundation/sound/sound_manager.h"
+#include "items/profile_access.h"
+#include "progression/features/feature_unlock_system.h"
+#include "progression/features/game_feature_ids.h"
+#include "progression/talents/talent_unlock_evaluator.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/widgets/ui_tab_button.h"
+
+namespace marlow {
+
+// ---- the bar
+
+void MainTabsBottom::Awake() {
+    BaseHUD::Awake();
+    for (const auto& tab : tabButtons) {
+        if (!tab || !tab->Button()) continue;
+        tab->Button()->OnClick.Bind([self = engine::Ref<MainTabsBottom>(this), button = tab] {
+            if (self && button) self->OnTabButtonClicked(button.Get());
+        });
+    }
+}
+
+void MainTabsBottom::OnDestroy() {
+    // The resources it observes outlive the bar.
+    Unsubscribe();
+    BaseHUD::OnDestroy();
+}
+
+void MainTabsBottom::Show(bool showInstantly, ShowCompleteCallback showComplete) {
+    BaseHUD::Show(showInstantly, std::move(showComplete));
+    RefreshTabUnlockState();
+    if (PlayerModel* model = CurrentPlayerModel()) {
+        model->OnRankPointChanged().Remove(*this, &MainTabsBottom::OnRankPointChanged);
+        model->OnRankPointChanged().Add(*this, &MainTabsBottom::OnRankPointChanged);
+    }
+    UITabButton* main = GetTabButton(TabButtonEnum::Main);
+    if (!main && tabButtons.size() > 2) main = tabButtons[2].Get();
+    OnTabButtonClicked(main);
+    Subscribe();
+}
+
+void MainTabsBottom::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
+    BaseHUD::Hide(hideInstantly, std::move(hideComplete));
+    if (PlayerModel* model = CurrentPlayerModel())
+        model->OnRankPointChanged().Remove(*this, &MainTabsBottom::OnRankPointChanged);
+    Unsubscribe();
+    for (const auto& tab : tabButtons)
+        if (tab) tab->OnDeselected();
+}
+
+// The red dots' sources; the rank-point subscription stays with Show and Hide.
+void MainTabsBottom::Subscribe() {
+    if (_subscribed) return;
+    _subscribed = true;
+    if (PlayerModel* model = CurrentPlayerModel()) {
+        model->InventoryPlayer.OnUpdate.Add(*this, &MainTabsBottom::OnInventoryChanged);
+        // TODO(items): the equipment's OnUpdate, once the equipment exists.
+        model->StatTalents.OnUpdateData.Add(*this, &MainTabsBottom::OnInventoryChanged);
+        PlayerData& data = model->playerData;
+        for (Observable* value :
+             std::initializer_list<Observable*>{&data.Gold, &data.Coin, &data.Gem, &data.Shard, &data.GearBlueprints})
+            value->AddObserver(*this);
+    }
+    // TODO(offers): ShopFreeDailySystem.Changed and ChapterPackSystem.OnChanged (each removed first),
+    // ChestSystem.TrySubscribeShopDailyReset() and ChestSystem.UpdateData (removed first).
+}
+
+void MainTabsBottom::Unsubscribe() {
+    if (!_subscribed) return;
+    _subscribed = false;
+    if (PlayerModel* model = CurrentPlayerModel()) {
+        model->InventoryPlayer.OnUpdate.Remove(*this, &MainTabsBottom::OnInventoryChanged);
+        model->StatTalents.OnUpdateData.Remove(*this, &MainTabsBottom::OnInventoryChanged);
+        PlayerData& data = model->playerData;
+        for (Observable* value :
+             std::initializer_list<Observable*>{&data.Gold, &data.Coin, &data.Gem, &data.Shard, &data.GearBlueprints})
+            value->RemoveObserver(*this);
+    }
+}
+
+void MainTabsBottom::OnObjectChanged(Observable&) { CheckNotiIcon(); }
+
+void MainTabsBottom::RefreshTabUnlockState() {
+    if (tabButtons.empty()) return;
+    CampaignSessionSystem::Instance().TryUnlockChapters();
+    for (const auto& tab : tabButtons) {
+        if (!tab) continue;
+        const std::string_view featureId = TabFeatureMapping::GetFeatureId(tab->TabType());
+        if (!featureId.empty() && FeatureUnlockSystem::MeetsUnlockCondition(featureId))
+            FeatureUnlockSystem::PersistUnlockedFeature(featureId);
+        // A tab whose screen is not in the game yet stays locked: selecting it would leave the player a blank screen.
+        tab->SetLocked(MainTabUnlockEvaluator::IsTabUnlocked(tab->TabType()) &&
+                       ScreenOf(tab->TabType()) != EnumHUD::NONE);
+    }
+    CheckNotiIcon();
+    // TODO(tutorial): request the talent-tree, the use-equipment and the open-chest tutorial checks, in this order.
+}
+
+EnumHUD MainTabsBottom::ScreenOf(TabButtonEnum tabType) const {
+    const auto found = std::ranges::find(dictTabToHUD, tabType, &std::pair<TabButtonEnum, EnumHUD>::first);
+    return found == dictTabToHUD.end() ? EnumHUD::NONE : found->second;
+}
+
+void MainTabsBottom::OnTabButtonClicked(UITabButton* tabButton) {
+    if (!tabButton || tabButton->IsSelected() || !tabButton->IsUnLock()) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_UI_TabSwitch);
+    ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+    for (const auto& tab : tabButtons) {
+        if (!tab) continue;
+        const EnumHUD screen = ScreenOf(tab->TabType());
+        if (tab.Get() == tabButton) {
+            tab->OnSelected();
+            if (screen == EnumHUD::NONE)
+                engine::Log::Error("HUD Type not found for TabButton: {}", engine::EnumName(tab->TabType()));
+            else if (screens)
+                screens->ShowHUD(screen, false, true, {}, {});
+        } else {
+            tab->OnDeselected();
+            if (screen != EnumHUD::NONE && screens && screens->GetHUD(screen)) screens->HideHUD(screen, false);
+        }
+    }
+    CheckNotiIcon();
+}
+
+void MainTabsBottom::SelectTab(TabButtonEnum tabType) {
+    if (UITabButton* tab = GetTabButton(tabType)) OnTabButtonClicked(tab);
+}
+
+UITabButton* MainTabsBottom::GetTabButton(TabButtonEnum tabType) const {
+    for (const auto& tab : tabButtons)
+        if (tab && tab->TabType() == tabType) return tab.Get();
+    return nullptr;
+}
+
+void MainTabsBottom::EnsureTabTutorialAnchor(TabButtonEnum tabType, const std::string& anchorId) {
+    UITabButton* tab = GetTabButton(tabType);
+    if (!tab || !tab->Button() || anchorId.empty()) return;
+    // TODO(tutorial): the button's object gets a TutorialAnchor (added when absent) with this id, which registers
+    // it with the tutorial manager.
+}
+
+void MainTabsBottom::RestoreVisibilityAfterOverlay() {
+    GetNode().SetActive(true);
+    if (engine::ui::CanvasGroup* group = CanvasGroup()) {
+        group->SetAlpha(1);
+        group->SetBlocksRaycasts(true);
+        group->SetInteractable(true);
+    }
+    // The overlay's hide released the red dots' sources; without them the dots would go stale.
+    Subscribe();
+}
+
+void MainTabsBottom::CheckNotiIcon() {
+    for (const auto& tab : tabButtons) {
+        if (!tab) continue;
+        bool show = false;
+        switch (tab->TabType()) {
+        case TabButtonEnum::Shop:
+            // TODO(offers): ShopNotiState.HasAnyNoti.
+            break;
+        case TabButtonEnum::Equipment:
+            if (PlayerModel* model = CurrentPlayerModel()) show = model->InventoryPlayer.HasNewItem();
+            // TODO(items): also when the inventory has mergeable items or the equipment can upgrade an equipped
+            // item.
+            break;
+        case TabButtonEnum::Talent:
+            show = HasTalentUpgradeNoti();
+            break;
+        case TabButtonEnum::Main:
+        case TabButtonEnum::LeaderBoard:
+            break;
+        }
+        tab->SetNotiIcon(show);
+    }
+}
+
+bool MainTabsBottom::HasTalentUpgradeNoti() {
+    PlayerModel* model = CurrentPlayerModel();
+    return model && TalentUnlockEvaluator::HasPurchasableUpgrade(&model->StatTalents);
+}
+
+// ---- unlocks
+
+bool MainTabUnlockEvaluator::IsPersistentlyUnlocked(TabButtonEnum tabType) {
+    const PlayerData* data = CurrentPlayerData();
+    return data && std::ranges::find(data->UnlockedMainTabs, tabType) != data->UnlockedMainTabs.end();
+}
+
+bool MainTabUnlockEvaluator::IsTabUnlocked(TabButtonEnum tabType) {
+    if (IsPersistentlyUnlocked(tabType)) return true;
+    const std::string_view featureId = TabFeatureMapping::GetFeatureId(tabType);
+    return !featureId.empty() && FeatureUnlockSystem::IsFeatureUnlocked(featureId);
+}
+
+void MainTabUnlockEvaluator::PersistUnlockedTab(TabButtonEnum tabType) {
+    PlayerData* data = CurrentPlayerData();
+    if (!data || IsPersistentlyUnlocked(tabType)) return;
+    data->UnlockedMainTabs.push_back(tabType);
+}
+
+// ---- the home state
+
+bool MainMenuScreenState::IsMainGameTabActive() {
+    ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+    if (!screens) return false;
+    const BaseHUD* bar = screens->GetHUD(MainTabsBottom::HudName);
+    const BaseHUD* home = screens->GetHUD(EnumHUD::HUDMainGame);
+    if (!bar || !bar->IsShowing() || !home || !home->IsShowing()) return false;
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    return !popups || !popups->HasAnyShowingHUD();
+}
+
+} // namespace marlow

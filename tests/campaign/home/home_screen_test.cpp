@@ -1,0 +1,186 @@
+// The home screen and its tab bar in a world with the two HUD managers, over a small campaign of the test's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../../ui/hud/hud_fixture.h"
+#include "../campaign_fixture.h"
+#include "campaign/home/hud_main_game.h"
+#include "campaign/home/main_tabs_bottom.h"
+#include "campaign/home/ui_campaign_boss_preview.h"
+#include "campaign/home/view/home_views.h"
+#include "campaign/model/campaign_system.h"
+#include "engine/anim/rig.h"
+#include "engine/ui/label.h"
+#include "foundation/player/player_model.h"
+#include "foundation/sound/sound_manager.h"
+#include "items/reward_data.h"
+#include "ui/kit/widgets.h"
+#include "ui/widgets/ui_tab_button.h"
+
+namespace {
+
+using namespace marlow;
+
+RewardData Coins(float amount) {
+    RewardData reward;
+    reward.RewardType = RewardType::Resource;
+    reward.CodeReward = "Coin";
+    reward.RewardValue = amount;
+    return reward;
+}
+
+class HomeScreen : public hudtest::HudFixture {
+protected:
+    HomeScreen() {
+        engine::RigLibrary::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+        RegisterHomeViews();
+        campaign.campaign->Chapters.at("Chapter_Apartment").UnlockFeatures = {"Main"};
+    }
+
+    MainTabsBottom& ShowHome() {
+        auto* bar = Screens().ShowHUD<MainTabsBottom>();
+        EXPECT_NE(bar, nullptr);
+        Frame();
+        return *bar;
+    }
+    HUDMainGame* Home() { return Screens().GetHUD<HUDMainGame>(); }
+
+    marlow::testing::SmallCampaign campaign;
+};
+
+TEST_F(HomeScreen, ShowingTheBarOpensTheHomeScreenWithTheCampaignPosition) {
+    campaign.StandOn("Chapter_Apartment", 2);
+    ShowHome();
+    HUDMainGame* home = Home();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->IsShowing());
+    EXPECT_TRUE(MainMenuScreenState::IsMainGameTabActive());
+    EXPECT_EQ(home->TextChapter->Text(), "1. Apartment");
+    EXPECT_EQ(home->TextLevel->Text(), CampaignSystem::Instance().FormatChapterLevelLabel("Chapter_Apartment", 2));
+    // Level 2 of 3, counted from level 1.
+    EXPECT_FLOAT_EQ(home->CampaignProgressSlider->Value(), 0.5f);
+    // The chapter's boss idles in front of its tower.
+    ASSERT_TRUE(home->campaignBossPreview);
+    EXPECT_EQ(home->campaignBossPreview->ShownSource(), "Prefab/BossPreview/Chapter_Apartment");
+    EXPECT_TRUE(home->towerImg->GetNode().ActiveSelf());
+}
+
+TEST_F(HomeScreen, LockedAndSelectedTabsIgnoreTapsAndARecordedTabIsOpen) {
+    MainTabsBottom& bar = ShowHome();
+    UITabButton* main = bar.GetTabButton(TabButtonEnum::Main);
+    UITabButton* talent = bar.GetTabButton(TabButtonEnum::Talent);
+    ASSERT_TRUE(main && talent);
+    EXPECT_TRUE(main->IsSelected());
+    EXPECT_FALSE(talent->IsUnLock());
+    bar.OnTabButtonClicked(talent);
+    EXPECT_FALSE(talent->IsSelected());
+    EXPECT_TRUE(main->IsSelected());
+    bar.OnTabButtonClicked(main);
+    EXPECT_TRUE(Home()->IsShowing());
+
+    // A tab found in the save is open whatever its feature says.
+    EXPECT_FALSE(MainTabUnlockEvaluator::IsTabUnlocked(TabButtonEnum::LeaderBoard));
+    MainTabUnlockEvaluator::PersistUnlockedTab(TabButtonEnum::LeaderBoard);
+    MainTabUnlockEvaluator::PersistUnlockedTab(TabButtonEnum::LeaderBoard);
+    EXPECT_EQ(std::ranges::count(campaign.profile.Data().UnlockedMainTabs, TabButtonEnum::LeaderBoard), 1);
+    EXPECT_TRUE(MainTabUnlockEvaluator::IsTabUnlocked(TabButtonEnum::LeaderBoard));
+}
+
+TEST_F(HomeScreen, HidingTheBarDeselectsAndTheOverlayRestoreListensAgain) {
+    MainTabsBottom& bar = ShowHome();
+    EXPECT_TRUE(bar.IsSubscribed());
+    bar.Hide(true);
+    EXPECT_FALSE(bar.IsSubscribed());
+    EXPECT_FALSE(bar.GetTabButton(TabButtonEnum::Main)->IsSelected());
+    bar.RestoreVisibilityAfterOverlay();
+    EXPECT_TRUE(bar.IsSubscribed());
+    EXPECT_FLOAT_EQ(bar.CanvasGroup()->Alpha(), 1);
+}
+
+TEST_F(HomeScreen, AChapterChangeKeepingTheLevelNumberRedrawsTheLevelLabel) {
+    campaign.StandOn("Chapter_Apartment", 2);
+    ShowHome();
+    HUDMainGame* home = Home();
+    campaign.StandOn("Chapter_Hospital", 2);
+    campaign.profile.Model().OnCampaignLevelChanged.Raise();
+    EXPECT_EQ(home->TextChapter->Text(), "2. Hospital");
+    EXPECT_EQ(home->TextLevel->Text(), CampaignSystem::Instance().FormatChapterLevelLabel("Chapter_Hospital", 2));
+    // Level 2 of 2.
+    EXPECT_FLOAT_EQ(home->CampaignProgressSlider->Value(), 1.0f);
+}
+
+TEST_F(HomeScreen, ShowingManyTimesLeavesOneHandlerOnThePlayButton) {
+    ShowHome();
+    HUDMainGame* home = Home();
+    for (int i = 0; i < 3; ++i)
+        home->Show(true);
+    EXPECT_EQ(home->StartBattleButton->OnClick.RuntimeCount(), 1u);
+}
+
+TEST_F(HomeScreen, TheSoundToggleSwitchesEffectsAndMusicTogether) {
+    auto& sound = world.ActiveScene().CreateNode("Sound").Add<SoundManager>();
+    ShowHome();
+    HUDMainGame* home = Home();
+    // One of the two on counts as off: the tap turns both on.
+    sound.SetIsSoundFXEnable(true);
+    sound.SetIsMusicEnable(false);
+    EXPECT_FALSE(HUDMainGame::IsSoundOn());
+    home->OnOffSoundButtonClicked();
+    EXPECT_TRUE(sound.IsSoundFXEnable());
+    EXPECT_TRUE(sound.IsMusicEnable());
+    home->OnOffSoundButtonClicked();
+    EXPECT_FALSE(sound.IsSoundFXEnable());
+    EXPECT_FALSE(sound.IsMusicEnable());
+}
+
+TEST(HomeProgressBar, FillsFromTheFirstLevelToTheLast) {
+    struct Case {
+        int current, start, count;
+        float fill;
+    };
+    for (const Case& c : {Case{1, 1, 10, 0}, Case{10, 1, 10, 1}, Case{4, 1, 7, 0.5f}, Case{0, 1, 10, 0},
+                          Case{12, 1, 10, 1}, Case{3, 1, 1, 1}})
+        EXPECT_FLOAT_EQ(HUDMainGame::ProgressFraction(c.current, c.start, c.count), c.fill)
+            << c.current << " of " << c.start << ".." << c.count;
+}
+
+TEST(HomePopupChain, EveryReachedLevelOffersItsUnclaimedMilestoneRewardsInTurn) {
+    marlow::testing::SmallCampaign campaign;
+    campaign.Level("Chapter_Apartment", 1).LevelMilestoneRewards = {Coins(50)};
+    campaign.Level("Chapter_Apartment", 3).LevelMilestoneRewards = {Coins(80)};
+    campaign.Level("Chapter_Hospital", 1).LevelMilestoneRewards = {Coins(99)};
+    campaign.StandOn("Chapter_Hospital", 1);
+    // A restart forgot that the level changed; the rewards are owed all the same.
+    using Level = HUDMainGame::LevelRef;
+    EXPECT_EQ(HUDMainGame::FindLevelUnlockPopupLevel(false), (Level{"Chapter_Apartment", 1}));
+    CampaignSystem::Instance().MarkLevelMilestoneRewardClaimed("Chapter_Apartment", 1);
+    EXPECT_EQ(HUDMainGame::FindLevelUnlockPopupLevel(false), (Level{"Chapter_Apartment", 3}));
+    CampaignSystem::Instance().MarkLevelMilestoneRewardClaimed("Chapter_Apartment", 3);
+    EXPECT_EQ(HUDMainGame::FindLevelUnlockPopupLevel(false), (Level{"Chapter_Hospital", 1}));
+    CampaignSystem::Instance().MarkLevelMilestoneRewardClaimed("Chapter_Hospital", 1);
+    EXPECT_EQ(HUDMainGame::FindLevelUnlockPopupLevel(true), std::nullopt);
+}
+
+TEST(HomePopupChain, LevelsNotYetReachedOweNothing) {
+    marlow::testing::SmallCampaign campaign;
+    campaign.Level("Chapter_Apartment", 2).LevelMilestoneRewards = {Coins(50)};
+    EXPECT_EQ(HUDMainGame::FindLevelUnlockPopupLevel(false), std::nullopt);
+    campaign.StandOn("Chapter_Apartment", 2);
+    EXPECT_EQ(HUDMainGame::FindLevelUnlockPopupLevel(false), (HUDMainGame::LevelRef{"Chapter_Apartment", 2}));
+}
+
+TEST(HomeScreenStatics, FindChildRecursiveComparesEachChildBeforeItsChildren) {
+    engine::World world;
+    engine::Node& root = world.ActiveScene().CreateNode("Root");
+    engine::Node& a = root.AddChild("A");
+    engine::Node& deep = a.AddChild("Target");
+    engine::Node& b = root.AddChild("Target");
+    EXPECT_EQ(HUDMainGame::FindChildRecursive(root, "Target"), &deep);
+    deep.SetName("Other");
+    EXPECT_EQ(HUDMainGame::FindChildRecursive(root, "Target"), &b);
+    EXPECT_EQ(HUDMainGame::FindChildRecursive(root, "Missing"), nullptr);
+}
+
+} // namespace
