@@ -10,6 +10,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "platform/resource_store.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -335,9 +338,9 @@ bool BattleBagManager::ShowOrAppendPickPopup(const std::vector<BattleBagItemRef>
 
 void BattleBagManager::TryBeginContainerTimeFlowForMainLootBag(BagOwner* rewardOwner) {
     if (!rewardOwner) rewardOwner = MainPlayer();
-    // TODO(run): with a run controller, when the owner is its main player and HUDBattle exists,
-    // HUDBattle.BeginContainerTimeFlow().
-    (void)rewardOwner;
+    auto* run = GamePlayManager::Instance();
+    if (!run || !rewardOwner || rewardOwner != static_cast<engine::Component*>(run->MainPlayer())) return;
+    if (auto* hud = HUDBattle::Instance()) hud->BeginContainerTimeFlow();
 }
 
 bool BattleBagManager::ShowSkillCellRevealPopup(BagOwner* owner, BagCell cell, SkillCellBuffType buffType,

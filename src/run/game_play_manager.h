@@ -106,6 +106,7 @@ public:
     // The map's room with that layout id; none without a map.
     RoomMap* FindRoomByLayoutId(int layoutRoomId) const;
     int MainPlayerLootCollectedUnits() const { return _mainPlayerLootCollectedUnits; }
+    int MapLootTotalUnitsAtSpawn() const { return _mapLootTotalUnitsAtSpawn; }
 
     // ---- run start and end of stay
     void StartBattleFromZone(std::string zoneId);

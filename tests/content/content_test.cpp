@@ -56,6 +56,7 @@
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
+#include "run/building_clock.h"
 #include "run/view/hp_bar_delayed_fill_config.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -858,6 +859,8 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
                      ValidateThemes(config.themes, false, problems);
                  });
          }},
+        {"Configs/BuildingTimeConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::BuildingTimeConfig>(file); }},
     };
 }
 

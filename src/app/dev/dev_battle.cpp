@@ -18,6 +18,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "foundation/localization/localization_manager.h"
+#include "run/view/hud_battle.h"
+#include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 
 namespace marlow::dev {
@@ -93,6 +95,8 @@ public:
         if (result) result->SetText("");
         GroupUnit& heroes = Squad("Heroes", -SquadGap, {HeroId});
         if (auto* hero = dynamic_cast<Agent*>(heroes.Leader())) Arm(*hero);
+        // The run screen's leader panel follows the hero while the room stands in for a run.
+        if (auto* hud = HUDBattle::Instance()) hud->SetupStatPlayer(heroes.Leader());
         GroupUnit& enemies =
             Squad("Enemies", SquadGap, std::vector<const char*>(std::begin(RoomEnemies), std::end(RoomEnemies)));
         manager->StartBattle(
@@ -156,11 +160,12 @@ void BuildButtons(engine::Node& root, DevBattle& battle) {
     engine::Ref<DevBattle> owner(battle);
     battle.result = engine::Ref<engine::ui::Label>(
         kit::Title(root, "dev_battle_title", {.at = kit::Top(260), .width = 900, .size = 72, .heavy = true}));
-    kit::Button(root, "dev_battle_again", kit::Yellow, {.at = kit::Bottom(120, -230), .size = {400, 130}})
+    // Above the run screen's bottom panel.
+    kit::Button(root, "dev_battle_again", kit::Yellow, {.at = kit::Bottom(360, -190), .size = {340, 124}})
         .OnClick([owner] {
             if (owner) owner->Fight();
         });
-    kit::Button(root, "dev_battle_close", kit::Red, {.at = kit::Bottom(120, 230), .size = {400, 130}}).OnClick([owner] {
+    kit::Button(root, "dev_battle_close", kit::Red, {.at = kit::Bottom(360, 190), .size = {340, 124}}).OnClick([owner] {
         if (owner) owner->Close();
     });
 }
@@ -185,6 +190,12 @@ void OpenDevBattle() {
         if (!node.ActiveSelf() || (node.Parent() && node.Parent() != &scene.Root())) continue;
         hidden.push_back(engine::Ref<engine::Node>(node));
     }
+    // The room's camera is the main one while it is open: the HP bars follow the units through it.
+    std::vector<engine::Camera*> cameras;
+    scene.Root().GetAllInChildren<engine::Camera>(cameras);
+    for (engine::Camera* camera : cameras)
+        if (camera->GetNode().CompareTag("MainCamera") && camera->GetNode().ActiveSelf())
+            hidden.push_back(engine::Ref<engine::Node>(camera->GetNode()));
     if (!world.FindFirst<BattleTurnBaseManager>()) scene.CreateNode("BattleManager").Add<BattleTurnBaseManager>();
     if (!world.FindFirst<UnitManager>()) scene.CreateNode("UnitManager").Add<UnitManager>();
     engine::Node& stage = scene.CreateNode(StageName);
@@ -193,6 +204,13 @@ void OpenDevBattle() {
     for (auto& node : hidden)
         node->SetActive(false);
     battle.hidden = std::move(hidden);
+    // The run screen over the room, so that its HP bars and leader panel can be seen before a run shows them.
+    engine::Node& hudCanvas = stage.AddChild("RunScreen");
+    hudCanvas.Add<engine::ui::Canvas>().SetSortOrder(OverPanelSortOrder - 1);
+    hudCanvas.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    if (engine::Node* screen =
+            world.Instantiate(std::string(BaseManagerHUD::TemplateFolder) + HUDBattle::HudName, &hudCanvas))
+        if (auto* hud = screen->Get<HUDBattle>()) hud->Show(true);
     world.Instantiate([&battle](engine::Node& root) { BuildButtons(root, battle); }, &stage, "DevBattleButtons");
     engine::Log::Info("{} The battle room is open", LogKey);
     battle.Fight();

@@ -13,6 +13,7 @@
 #include "combat/units/agent.h"
 #include "combat/weapons/weapon.h"
 #include "engine/scene/node.h"
+#include "run/view/hud_battle.h"
 
 namespace marlow {
 
@@ -336,7 +337,7 @@ void BattleInstance::NotifyBattleEnded() {
     RestoreBattleTeamAssignments();
     LoopCoroutine = engine::RoutineHandle();
     CurrentState = BattleState::None;
-    // TODO(run): HUDBattle::Instance()->OnMainPlayerBattleEnded(*this) when the battle screen exists.
+    if (auto* hud = HUDBattle::Instance()) hud->OnMainPlayerBattleEnded(*this);
     auto callback = std::move(OnBattleEnd);
     OnBattleEnd = nullptr;
     if (callback) callback(*this);

@@ -16,7 +16,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
 #include "foundation/config/config_manager.h"
-#include "run/squad_move_boost.h"
+#include "run/view/hud_battle.h"
 
 namespace marlow {
 
@@ -52,7 +52,7 @@ std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* gr
     if (!skipAnimation) {
         // TODO(run): GamePlayManager::RevealBattleParticipantsForVisibleCombat(A, B) when the run controller exists.
         if (MainPlayerSquad::Is(groupUnitA) || MainPlayerSquad::Is(groupUnitB)) {
-            StopMainSquadMoveSpeedBoost();
+            // TODO(run): GamePlayManager::StopSquadMoveSpeedBoost().
             engine::Clock& clock = engine::Clock::Main();
             if (clock.TimeScale() > 0) clock.SetTimeScale(BaseTimeScale);
         }
@@ -80,7 +80,7 @@ std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* gr
     engine::RoutineHandle loop = StartRoutine(BattleLoopCoroutine(battle));
     if (battle->IsRunning()) battle->LoopCoroutine = loop;
     if (!skipAnimation) {
-        // TODO(run): HUDBattle::Instance()->OnMainPlayerBattleStarted(battle) when the battle screen exists.
+        if (auto* hud = HUDBattle::Instance()) hud->OnMainPlayerBattleStarted(*battle);
     }
     return battle;
 }

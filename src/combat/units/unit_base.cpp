@@ -13,8 +13,12 @@
 #include "combat/perks/weapon_combat_math.h"
 #include "engine/render/drawable.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "foundation/core/prefab_manager.h"
 #include "foundation/core/spawn.h"
 #include "progression/stats/player_statistics.h"
+#include "run/view/hp_bar.h"
+#include "run/view/hud_battle.h"
 
 namespace marlow {
 
@@ -162,7 +166,7 @@ void UnitBase::OnEndBattle() {
 }
 
 void UnitBase::RefreshBattleGaugeVisual() {
-    // TODO(run): hpBarCurrent->RefreshGaugeVisual() once the HP bar exists.
+    if (auto* bar = hpBarCurrent.Get()) bar->RefreshGaugeVisual();
 }
 
 void UnitBase::PlayHitFX(glm::vec3 position) {
@@ -175,9 +179,26 @@ void UnitBase::PlayHitFX(glm::vec3 position) {
 
 void UnitBase::SetUpHpbar() {
     if (!isShowHPBar) return;
-    // TODO(run): spawn the pooled UI_HPBar (PrefabEnum::UI_HPBar), Setup(unit, zero offset), subscribe
-    // OnHealthChangedRefreshHpBar to Health's change event, SetUpStatusEffectDisplay() and mark the renderer cache
-    // dirty; with a bar present, only refresh its gauge.
+    if (auto* bar = hpBarCurrent.Get()) {
+        bar->RefreshGaugeVisual();
+        return;
+    }
+    // Scenes without the run's screens (tools, most tests) have no bar template: their units show no bar.
+    if (!engine::World::HasTemplate(std::string(PrefabManager::Folder) + "UI_HPBar")) return;
+    auto* prefab = PrefabManager::Instance().GetPrefab<UI_HPBar>(PrefabEnum::UI_HPBar);
+    if (!prefab) return;
+    // The battle screen keeps the bars under its panels; without it they land on the screens' canvas.
+    HUDBattle* hud = HUDBattle::Instance();
+    engine::Node* layer = hud ? hud->hpBarLayer.Get() : nullptr;
+    // Placed at the layer's centre: the bar puts itself over the unit from its first frame on.
+    auto* bar = SpawnUI(*prefab, glm::vec3(0), false, layer);
+    if (!bar) return;
+    hpBarCurrent = engine::Ref<UI_HPBar>(*bar);
+    bar->Setup(this, glm::vec3(0));
+    Stats->Health.OnChangeValue.Add(*this, &UnitBase::OnHealthChangedRefreshHpBar);
+    SetUpStatusEffectDisplay();
+    _mapGameplayVisualCacheDirty = true;
+    RefreshHpBarVisibility();
 }
 
 void UnitBase::SetUpStatusEffectDisplay() {
@@ -188,7 +209,7 @@ void UnitBase::SetUpStatusEffectDisplay() {
 void UnitBase::RemoveHpBar() {
     if (!hpBarCurrent) return;
     Stats->Health.OnChangeValue.Remove(*this, &UnitBase::OnHealthChangedRefreshHpBar);
-    // TODO(run): hpBarCurrent->RemoveHpBar() returns the bar to its pool.
+    hpBarCurrent->RemoveHpBar();
     hpBarCurrent.Reset();
 }
 
@@ -208,8 +229,9 @@ void UnitBase::OnHealthChangedRefreshHpBar() { RefreshHpBarVisibility(); }
 void UnitBase::RefreshHpBarVisibility() {
     if (!hpBarCurrent) return;
     const bool shown = _hpBarAllowedInBattle && isVisible && !SkipVisualBattle;
-    [[maybe_unused]] const bool barShown = shown && ShouldShowHpBarAtCurrentHealth();
-    // TODO(run): hpBarCurrent->SetVisible(barShown); statusEffectDisplay->SetBattleVisible(shown) when present.
+    const bool barShown = shown && ShouldShowHpBarAtCurrentHealth();
+    hpBarCurrent->SetVisible(barShown);
+    // TODO(run): statusEffectDisplay->SetBattleVisible(shown) when present.
 }
 
 bool UnitBase::ShouldShowHpBarAtCurrentHealth() {

@@ -14,6 +14,7 @@
 #include "items/gear/gear_slot_upgrade_config_table.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "run/building_clock.h"
 
 namespace marlow {
 
@@ -66,7 +67,9 @@ void ConfigManager::ReadLocalConfigs() {
     // 13. The bag's expansion tiers.
     battleBagUpgradeConfig_ = ConfigHelpers<marlow::BattleBagUpgradeConfig>::ReadConfig("BattleBagUpgradeConfig");
     if (!battleBagUpgradeConfig_) battleBagUpgradeConfig_ = marlow::BattleBagUpgradeConfig::CreateDefault();
-    // 14. TODO(run): BuildingTimeConfig = ReadConfig or BuildingTimeConfig::CreateDefault().
+    // 14. The building clock.
+    buildingTimeConfig_ = ConfigHelpers<marlow::BuildingTimeConfig>::ReadConfig("BuildingTimeConfig");
+    if (!buildingTimeConfig_) buildingTimeConfig_ = marlow::BuildingTimeConfig::CreateDefault();
     // 15-16. TODO(sidemodes): SideModeFarmBPConfig, SideModeFarmGoldConfig = ReadConfig or a new object.
     // 17. The bag's craft costs.
     battleBagCraftConfig_ = ConfigHelpers<marlow::BattleBagCraftConfig>::ReadConfig("BattleBagCraftConfig");

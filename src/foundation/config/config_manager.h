@@ -16,6 +16,7 @@ namespace marlow {
 
 struct BattleBagUpgradeConfig;
 struct BattleBagCraftConfig;
+struct BuildingTimeConfig;
 struct MissionConfig;
 struct AgentConfig;
 struct EnergyConfig;
@@ -76,7 +77,11 @@ public:
     static void SetBattleBagUpgradeConfig(std::shared_ptr<marlow::BattleBagUpgradeConfig> config) {
         battleBagUpgradeConfig_ = std::move(config);
     }
-    // TODO(run): BuildingTimeConfig.
+    // The building clock's settings; the defaults when the document is missing.
+    static const std::shared_ptr<marlow::BuildingTimeConfig>& BuildingTimeConfig() { return buildingTimeConfig_; }
+    static void SetBuildingTimeConfig(std::shared_ptr<marlow::BuildingTimeConfig> config) {
+        buildingTimeConfig_ = std::move(config);
+    }
     // TODO(sidemodes): SideModeFarmBPConfig, SideModeFarmGoldConfig.
     // The bag's craft costs; the built-in costs when the document is missing.
     static const std::shared_ptr<marlow::BattleBagCraftConfig>& BattleBagCraftConfig() { return battleBagCraftConfig_; }
@@ -135,6 +140,7 @@ private:
     inline static ConfigDict<LevelConfig> levelConfigs_;
     inline static std::shared_ptr<marlow::BattleBagUpgradeConfig> battleBagUpgradeConfig_;
     inline static std::shared_ptr<marlow::BattleBagCraftConfig> battleBagCraftConfig_;
+    inline static std::shared_ptr<marlow::BuildingTimeConfig> buildingTimeConfig_;
     inline static std::shared_ptr<TalentsStatConfigs> statTalentsConfigs_;
     inline static std::shared_ptr<ConfigDict<MissionConfig>> missionConfigs_;
     inline static ConfigDict<RoomRewardMergedConfig> roomRewardConfig_;

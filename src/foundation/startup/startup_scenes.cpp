@@ -1,6 +1,5 @@
 #include "foundation/startup/startup_scenes.h"
 
-#include "campaign/home/view/home_views.h"
 #include "campaign/matching/view/popup_matching_player.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
@@ -23,6 +22,7 @@
 #include "publisher_sdk/core/ks_sdk.h"
 #include "publisher_sdk/core/tracking/ks_analytics_controller.h"
 #include "run/run_scene.h"
+#include "run/view/hud_battle.h"
 #include "telemetry/telemetry_startup.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
@@ -107,7 +107,7 @@ void RegisterStartupScenes() {
     RegisterSharedPopups();
     RegisterItemViews();
     RegisterMatchingViews();
-    RegisterHomeViews();
+    RegisterHudBattleViews();
     RegisterUserProfileViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);

@@ -1,5 +1,7 @@
 #include "ui/popups/popup_yes_no.h"
 
+#include "run/view/battle_extract_popup_config.h"
+
 #include "engine/anim/tween.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -25,6 +27,11 @@ PopupYesNo* PopupYesNo::Show(const std::string& title, const std::string& conten
     if (!manager) return nullptr;
     HudArgs args{title, content, std::move(onNo), std::move(onYes), btnNoLabel, btnYesLabel};
     return dynamic_cast<PopupYesNo*>(manager->ShowHUD(HudName, false, true, {}, args));
+}
+
+PopupYesNo* PopupYesNo::Show(const BattleExtractPopupConfig& config, HudCallback onNo, HudCallback onYes) {
+    return Show(config.Title(), config.Content(), std::move(onNo), std::move(onYes), config.BtnNoLabel(),
+                config.BtnYesLabel());
 }
 
 void PopupYesNo::Awake() {

@@ -22,6 +22,8 @@ class RectTransform;
 
 namespace marlow {
 
+struct BattleExtractPopupConfig;
+
 class PopupYesNo : public BaseHUD {
 public:
     static constexpr const char* HudName = "PopupYesNo";
@@ -45,8 +47,8 @@ public:
     static PopupYesNo* Show(const std::string& title, const std::string& content, HudCallback onNo, HudCallback onYes);
     static PopupYesNo* Show(const std::string& title, const std::string& content, HudCallback onNo, HudCallback onYes,
                             const std::string& btnNoLabel, const std::string& btnYesLabel);
-    // TODO(run): Show(BattleExtractPopupConfig, onNo, onYes): the config's Title, Content, BtnNoLabel and
-    // BtnYesLabel (all null without a config).
+    // The extract confirmation: the config's Title, Content, BtnNoLabel and BtnYesLabel.
+    static PopupYesNo* Show(const BattleExtractPopupConfig& config, HudCallback onNo, HudCallback onYes);
 
     void PreInit(const std::string& hudName, const HudArgs& args) override;
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;

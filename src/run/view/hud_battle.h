@@ -1,0 +1,141 @@
+// The screen over the map for the whole of a run: the run's gold, the building clock, the looted rooms, the rescued
+// survivors and the room key; the player stat panel; the sound toggle and the extract button. It slides the clock
+// away around battles and loot and pulses a stop-moving hint while the squad walks a long path. Other code reaches
+// it through Instance() and skips its step when there is no such screen.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/anim/tween.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "foundation/core/observable.h"
+#include "run/view/battle_extract_popup_config.h"
+#include "ui/hud/base_hud.h"
+
+namespace engine {
+class Node;
+namespace render {
+struct Region;
+}
+namespace ui {
+class Button;
+class CanvasGroup;
+class Image;
+class Label;
+class RectTransform;
+} // namespace ui
+} // namespace engine
+
+namespace marlow {
+
+class BattleInstance;
+class SlipClockModuleUI;
+class UI_StatPlayer;
+class UnitBase;
+
+class HUDBattle : public BaseHUD, public IObserver {
+public:
+    static constexpr const char* HudName = "HUDBattle";
+
+    // The screen, found in the loaded scene when it is not known yet.
+    static HUDBattle* Instance();
+
+    // ---- set by the template
+    engine::Ref<engine::ui::Button> OnOffSoundButton;
+    engine::Ref<engine::ui::Image> IconBlock;
+    std::string SoundOnSprite, SoundOffSprite; // picture paths
+    engine::Ref<engine::ui::Button> btnExtract;
+    std::shared_ptr<const BattleExtractPopupConfig> extractPopupConfig;
+    engine::Ref<engine::ui::Label> textGold;
+    engine::Ref<UI_StatPlayer> uiStatPlayer;
+    engine::Ref<engine::ui::Label> currNeedStepText;
+    engine::Ref<engine::ui::Label> buildingTimeText;
+    engine::Ref<engine::ui::RectTransform> containerTime;
+    engine::Ref<SlipClockModuleUI> slipClockModule;
+    engine::Ref<engine::ui::Label> lootPercentText;
+    engine::Ref<engine::ui::Label> progressRoomText;
+    engine::Ref<engine::ui::Label> rescuedSurvivorCountText;
+    engine::Ref<engine::ui::Image> roomKeyHudItem;
+    engine::Ref<engine::ui::CanvasGroup> bottomContentCanvasGroup;
+    // Where the HP bars of the battle's units are drawn: under the HUD's panels.
+    engine::Ref<engine::Node> hpBarLayer;
+    // TODO(run): consoleLog (ConsoleLogUI), consoleBattle (ConsoleBattleUI) and dpsLogAnimConfig, the event log and
+    // the damage meter of the bottom block.
+
+    // ---- settings
+    float containerTimeSlideDuration = 0.35f; // seconds, at least 0.01 is used
+    float stopMovingHintFontSize = 32;
+    float stopMovingHintGapBelowXpBar = 8;
+    float stopMovingHintPulseDuration = 0.8f; // seconds, half a period
+
+    void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;
+    void Hide(bool hideInstantly, HideCompleteCallback hideComplete = {}) override;
+    void OnHideComplete() override {}
+    void OnObjectChanged(Observable& observable) override;
+
+    void UpdateGoldText();
+    void UpdateTurnText();
+    void UpdateBuildingTimeText();
+    std::string GetBuildingTimeDisplayText() const;
+    void UpdateLootPercentText();
+    void UpdateProgressRoomText();
+    void UpdateRescuedSurvivorCount(int count);
+    void SyncRoomKeyHudFromRunState();
+    void SetRoomKeyHudVisible(bool visible);
+    engine::ui::RectTransform* RoomKeyHudRect() const;
+    engine::ui::RectTransform* ContainerTimeRect() const { return containerTime.Get(); }
+    void BeginContainerTimeFlow();
+    void SetBattleConsoleVisible(bool inBattle, BattleInstance* battle = nullptr);
+    void OnMainPlayerBattleStarted(BattleInstance& battle);
+    void OnMainPlayerBattleEnded(BattleInstance& battle);
+    void SetupStatPlayer(UnitBase* unit);
+    void SetXpBarVisible(bool visible);
+    engine::Node* HpGroup() const;
+    void RefreshStatPlayerDps();
+    bool IsBattleXpGainPresentationActive() const;
+    void RunWhenBattleXpBarPresentationComplete(std::function<void()> onComplete);
+    void OffUIObjectForRunEnd();
+    void OnBtnExtractClicked();
+    void OnOffSoundButtonClicked();
+    void OnBtnGetViewMainPlayerClicked();
+    void OnBtnSpawnMainClicked();
+
+    // The extract confirmation with this screen's texts; Yes runs `onExtract`, No only closes it.
+    void ShowExtractConfirmation(std::function<void()> onExtract);
+    bool IsMainPlayerBattle(const BattleInstance* battle) const;
+    // The container's slide width: its rectangle's, or its size's when the rectangle has none.
+    float ContainerTimeWidth() const;
+    bool IsContainerTimeReleasePending() const { return _containerReleaseRunning; }
+    engine::Node* StopMovingHint() const { return _stopMovingHint.Get(); }
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine CoReleaseContainerTime();
+    void RefreshSoundIcon();
+    void ResolveExtractButton();
+    void ResolveContainerTime();
+    void ResolveSlipClock();
+    void ObserveMainPlayer(bool observe);
+    void UpdateStopMovingHint();
+    void CreateStopMovingHint();
+    void SlideContainerTo(float x);
+
+    engine::tween::Tween _containerSlide;
+    bool _containerReleaseRunning = false;
+    int _containerReleaseGeneration = 0;
+    engine::Ref<engine::Node> _stopMovingHint;
+    engine::tween::Tween _stopMovingHintPulse;
+    bool _observing = false;
+};
+
+// Registers the screen's template "HUD/HUDBattle".
+void RegisterHudBattleViews();
+
+} // namespace marlow

@@ -1,0 +1,264 @@
+#include "run/view/ui_stat_player.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/power/player_power_calculator.h"
+#include "combat/stats/combat_stats.h"
+#include "combat/stats/stat.h"
+#include "combat/units/unit_base.h"
+#include "engine/scene/node.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "foundation/core/number_format.h"
+#include "foundation/sound/sound_manager.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "run/view/hp_bar.h"
+
+namespace marlow {
+
+namespace tween = engine::tween;
+
+namespace {
+constexpr StatType DamageStats[] = {StatType::Damage, StatType::Armor, StatType::SpeedAttack};
+
+float AtLeastOne(float need) { return need <= 0 ? 1 : need; }
+
+void PlaySound(SoundFXID sound) {
+    if (auto* sounds = SoundManager::Instance()) sounds->PlaySoundFX(sound);
+}
+} // namespace
+
+std::string UI_StatPlayer::LevelText(int level) { return fmt::format("Lv.{}", level); }
+
+std::string UI_StatPlayer::FormatHp(UnitBase* unit) {
+    if (!unit) return {};
+    const float max = AtLeastOne(unit->GetMaxStat(StatType::Health));
+    const float current = std::min(unit->GetCurStat(StatType::Health), max);
+    return Extensions_Number::FormatShortNumber(current) + "/" + Extensions_Number::FormatShortNumber(max);
+}
+
+std::string UI_StatPlayer::FormatArmor(float armor) {
+    const float scaled = armor * 100.0f;
+    const float rounded = std::nearbyint(scaled) / 100.0f;
+    return fmt::format("{}", rounded);
+}
+
+std::vector<XpFillStep> UI_StatPlayer::PlanXpFill(const XpGainPlan& plan, float levelUpSeconds, float lastSeconds) {
+    std::vector<XpFillStep> steps;
+    auto need = [&](int level) { return AtLeastOne(plan.need ? plan.need(level) : 1); };
+    int level = plan.startLevel;
+    float xp = plan.startXp;
+    float gain = plan.gain;
+    // A level whose need is never met by the gain ends the loop; the guard only stops a need that never grows.
+    for (int guard = 0; gain > 0 && guard < 10000; ++guard) {
+        const float room = need(level) - xp;
+        if (gain <= room) {
+            steps.push_back({(xp + gain) / need(level), lastSeconds, 0});
+            break;
+        }
+        steps.push_back({1, levelUpSeconds, level + 1});
+        gain -= room;
+        ++level;
+        xp = 0;
+    }
+    return steps;
+}
+
+void UI_StatPlayer::Release() {
+    if (UnitBase* unit = unitOwner.Get()) {
+        if (unit->Stats) unit->Stats->Health.OnChangeValue.Remove(*this, &UI_StatPlayer::OnHealthChanged);
+        for (StatType type : DamageStats)
+            if (Stat* stat = unit->GetStat(type)) stat->OnChangeValue.Remove(*this, &UI_StatPlayer::OnStatChanged);
+    }
+    unitOwner.Reset();
+    // TODO(rooms): unsubscribe OnXpChange and OnLevelUp of levelInBattle and forget it.
+}
+
+void UI_StatPlayer::Setup(UnitBase* unit) {
+    Release();
+    if (unit) {
+        unitOwner = engine::Ref<UnitBase>(*unit);
+        if (unit->Stats) unit->Stats->Health.OnChangeValue.Add(*this, &UI_StatPlayer::OnHealthChanged);
+        for (StatType type : DamageStats)
+            if (Stat* stat = unit->GetStat(type)) stat->OnChangeValue.Add(*this, &UI_StatPlayer::OnStatChanged);
+    }
+    // TODO(rooms): levelInBattle = the main player's Roguelike.levelInBattle; subscribe its OnXpChange
+    // (OnExperienceChanged) and OnLevelUp (OnLevelChanged).
+    RefreshAll();
+}
+
+void UI_StatPlayer::OnStatChanged() {
+    RefreshDamageArmor();
+    RefreshDps();
+}
+
+void UI_StatPlayer::RefreshAll() {
+    RefreshHpVisual(true);
+    RefreshDamageArmor();
+    RefreshDps();
+    OnLevelChanged();
+    OnExperienceChanged(0);
+}
+
+void UI_StatPlayer::RefreshHpVisual(bool instant) {
+    UnitBase* unit = unitOwner.Get();
+    if (!unit) return;
+    if (auto* text = textHpCurrent.Get()) text->SetText(FormatHp(unit));
+    if (!sliderHP) return;
+    if (!hpBarDelayedFill)
+        if (auto* fill = UI_HpBarDelayedFill::GetOrAdd(&GetNode(), sliderHP.Get()))
+            hpBarDelayedFill = engine::Ref<UI_HpBarDelayedFill>(*fill);
+    const float max = AtLeastOne(unit->GetMaxStat(StatType::Health));
+    const float current = std::clamp(unit->GetCurStat(StatType::Health), 0.0f, max);
+    if (auto* fill = hpBarDelayedFill.Get()) fill->SetNormalized(current / max, instant);
+}
+
+void UI_StatPlayer::RefreshDamageArmor() {
+    UnitBase* unit = unitOwner.Get();
+    if (!unit) return;
+    if (auto* text = textDamage.Get())
+        text->SetText(Extensions_Number::FormatShortNumber(unit->GetMaxStat(StatType::Damage)));
+    if (auto* text = textArmor.Get()) text->SetText(FormatArmor(unit->GetMaxStat(StatType::Armor)));
+}
+
+void UI_StatPlayer::RefreshDps() {
+    auto* text = textDps.Get();
+    auto* run = GamePlayManager::Instance();
+    PlayerInstance* player = run ? run->MainPlayer() : nullptr;
+    if (!text || !player) return;
+    // TODO(battlebag): PlayerPowerCalculator::CalculateDpsForBag(player, the main player's bag grid) once the bag's
+    // DPS exists; the squad's DPS counts the weapons the bag has given the squad.
+    text->SetText(Extensions_Number::FormatShortNumber(PlayerPowerCalculator::CalculateDps(player)));
+}
+
+void UI_StatPlayer::SetLevelText(int level) {
+    if (auto* text = textLevel.Get()) text->SetText(LevelText(level));
+}
+
+void UI_StatPlayer::SetXpBar(float value) {
+    if (auto* slider = sliderXP.Get()) slider->SetNormalizedValue(std::clamp(value, 0.0f, 1.0f));
+}
+
+void UI_StatPlayer::OnLevelChanged() {
+    if (_xpGainAnimActive) return;
+    // TODO(rooms): SetLevelText(levelInBattle's level).
+}
+
+void UI_StatPlayer::OnExperienceChanged(float xpAmount) {
+    if (xpAmount <= 0) {
+        _xpSliderTween.Kill();
+        _xpSliderTween = {};
+        // The queue is released with the flag, or the run's grant queue would wait for a fill that never ends.
+        FinishXpAnimation();
+        // TODO(rooms): with levelInBattle and an XP bar: bar = current XP / need of the next level (0 or less
+        // counts as 1), level text = the current level.
+        return;
+    }
+    // TODO(rooms): with levelInBattle and an XP bar, PlayXpGainAnimation with the plan of the gain rounded half to
+    // even: start state GetStateBeforeGain, need GetXpToNextLevelForLevel, gain GetEffectiveExperienceGain, end at
+    // the current level and XP.
+}
+
+void UI_StatPlayer::PlayXpGainAnimation(const XpGainPlan& plan) {
+    auto need = [&](int level) { return AtLeastOne(plan.need ? plan.need(level) : 1); };
+    _xpSliderTween.Kill(); // a killed fill runs no end step
+    _xpSliderTween = {};
+    _xpGainAnimActive = true;
+    SetLevelText(plan.startLevel);
+    SetXpBar(plan.startXp / need(plan.startLevel));
+    const int endLevel = plan.endLevel;
+    const float endFraction = plan.endFraction;
+    if (plan.gain <= 0) {
+        SetXpBar(endFraction);
+        SetLevelText(endLevel);
+        FinishXpAnimation();
+        return;
+    }
+    PlaySound(SoundFXID::SOUND_FX_XpFillTick);
+    auto sequence = tween::Sequence();
+    for (const XpFillStep& step : PlanXpFill(plan, xpLevelUpFillDuration, xpSliderTweenDuration)) {
+        auto* slider = sliderXP.Get();
+        if (slider)
+            sequence.Append(tween::To([slider] { return slider->NormalizedValue(); },
+                                      [slider](float value) { slider->SetNormalizedValue(value); }, step.target,
+                                      step.seconds)
+                                .SetEase(tween::Ease::OutCubic));
+        else
+            sequence.AppendInterval(step.seconds);
+        if (step.levelAfter > 0)
+            sequence.AppendCallback([this, level = step.levelAfter] {
+                SetXpBar(0);
+                SetLevelText(level);
+                PlaySound(SoundFXID::SOUND_FX_LevelUpInBattle);
+            });
+    }
+    sequence.RealTime().SetLink(*this).OnComplete([this, endLevel, endFraction] {
+        SetLevelText(endLevel);
+        SetXpBar(endFraction);
+        _xpSliderTween = {};
+        FinishXpAnimation();
+    });
+    _xpSliderTween = sequence;
+}
+
+void UI_StatPlayer::FinishXpAnimation() {
+    _xpGainAnimActive = false;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(_xpPresentationComplete);
+    for (auto& callback : waiting)
+        callback();
+}
+
+void UI_StatPlayer::RunWhenXpGainPresentationComplete(std::function<void()> onComplete) {
+    if (!onComplete) return;
+    if (!_xpGainAnimActive) {
+        onComplete();
+        return;
+    }
+    _xpPresentationComplete.push_back(std::move(onComplete));
+}
+
+void UI_StatPlayer::SetXpBarVisible(bool visible) {
+    auto* slider = sliderXP.Get();
+    if (!slider) return;
+    if (slider->GetNode().ActiveSelf() != visible) slider->GetNode().SetActive(visible);
+}
+
+engine::ui::RectTransform* UI_StatPlayer::XpBarRect() const {
+    auto* slider = sliderXP.Get();
+    return slider ? &engine::ui::RectTransform::Of(slider->GetNode()) : nullptr;
+}
+
+engine::Node* UI_StatPlayer::HpGroup() const {
+    auto* slider = sliderHP.Get();
+    return slider ? &slider->GetNode() : nullptr;
+}
+
+glm::vec3 UI_StatPlayer::GetXpFlyTargetWorldPosition() const {
+    auto centre = [](engine::ui::RectTransform& rect) {
+        const auto corners = rect.WorldCorners();
+        return (corners[0] + corners[2]) * 0.5f;
+    };
+    if (auto* target = xpFlyTarget.Get()) return centre(*target);
+    if (auto* slider = sliderXP.Get()) {
+        if (auto* fill = slider->FillRect.Get()) return centre(*fill);
+        return centre(engine::ui::RectTransform::Of(slider->GetNode()));
+    }
+    return GetNode().WorldPosition();
+}
+
+void UI_StatPlayer::OnDisable() {
+    _xpSliderTween.Kill();
+    _xpSliderTween = {};
+    FinishXpAnimation();
+    Release();
+}
+
+void UI_StatPlayer::OnDestroy() { Release(); }
+
+} // namespace marlow

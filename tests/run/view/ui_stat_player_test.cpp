@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/label.h"
+#include "engine/ui/slider.h"
+#include "run/view/ui_stat_player.h"
+
+namespace {
+
+using namespace marlow;
+
+XpGainPlan Plan(int startLevel, float startXp, float gain, int endLevel, float endFraction, std::vector<float> needs) {
+    return {startLevel, startXp,
+            endLevel,   endFraction,
+            gain,       [needs](int level) { return level - 1 < int(needs.size()) ? needs[level - 1] : 999999.0f; }};
+}
+
+TEST(StatPlayerXp, TheFillStepsThroughEveryLevelReached) {
+    struct Case {
+        const char* name;
+        XpGainPlan plan;
+        std::vector<XpFillStep> steps;
+    };
+    const Case cases[] = {
+        {"two level-ups",
+         Plan(1, 30, 250, 3, 30.0f / 200, {100, 150, 200}),
+         {{1, 0.2f, 2}, {1, 0.2f, 3}, {30.0f / 200, 0.25f, 0}}},
+        {"ends on a boundary", Plan(1, 50, 50, 1, 1, {100}), {{1, 0.25f, 0}}},
+        // The last level's need is the level-up rule's: a gain there only fills, it never levels up.
+        {"last level", Plan(5, 0, 500, 5, 500.0f / 999999, {100, 100, 100, 100}), {{500.0f / 999999, 0.25f, 0}}},
+    };
+    for (const Case& c : cases) {
+        const auto steps = UI_StatPlayer::PlanXpFill(c.plan, 0.2f, 0.25f);
+        ASSERT_EQ(steps.size(), c.steps.size()) << c.name;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_NEAR(steps[i].target, c.steps[i].target, 1e-5) << c.name << " " << i;
+            EXPECT_FLOAT_EQ(steps[i].seconds, c.steps[i].seconds) << c.name << " " << i;
+            EXPECT_EQ(steps[i].levelAfter, c.steps[i].levelAfter) << c.name << " " << i;
+        }
+    }
+}
+
+class StatPanel : public testing::Test {
+protected:
+    StatPanel() {
+        engine::Node& node = world.ActiveScene().CreateNode("Panel");
+        panel = &node.Add<UI_StatPlayer>();
+        engine::Node& xp = node.AddChild("Xp");
+        engine::Node& fill = xp.AddChild("Fill");
+        auto& slider = xp.Add<engine::ui::Slider>();
+        slider.FillRect = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(fill));
+        panel->sliderXP = engine::Ref<engine::ui::Slider>(slider);
+        panel->textLevel = engine::Ref<engine::ui::Label>(node.AddChild("Level").Add<engine::ui::Label>());
+        world.Frame(1.0 / 60, false);
+    }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60)
+            world.Frame(1.0 / 60, false);
+    }
+    engine::World world;
+    UI_StatPlayer* panel = nullptr;
+};
+
+TEST_F(StatPanel, AGainAnimatesAndThenReleasesEveryWaitingCallbackOnce) {
+    int called = 0;
+    panel->RunWhenXpGainPresentationComplete([&] { ++called; });
+    EXPECT_EQ(called, 1); // nothing runs: at once
+    panel->PlayXpGainAnimation(Plan(1, 30, 250, 3, 0.15f, {100, 150, 200}));
+    EXPECT_EQ(panel->textLevel->Text(), "Lv.1");
+    panel->RunWhenXpGainPresentationComplete([&] { ++called; });
+    EXPECT_TRUE(panel->IsXpGainPresentationActive());
+    Run(0.3);
+    EXPECT_EQ(panel->textLevel->Text(), "Lv.2");
+    // A second gain restarts from its own start; the first one's callback waits for it.
+    panel->PlayXpGainAnimation(Plan(2, 0, 10, 2, 10.0f / 150, {100, 150, 200}));
+    panel->RunWhenXpGainPresentationComplete([&] { ++called; });
+    Run(0.5);
+    EXPECT_FALSE(panel->IsXpGainPresentationActive());
+    EXPECT_EQ(called, 3);
+    EXPECT_EQ(panel->textLevel->Text(), "Lv.2");
+    EXPECT_NEAR(panel->sliderXP->NormalizedValue(), 10.0f / 150, 1e-4);
+    Run(0.5);
+    EXPECT_EQ(called, 3);
+}
+
+TEST_F(StatPanel, AChangeOfNoExperienceEndsTheFillAndReleasesTheQueue) {
+    int called = 0;
+    panel->PlayXpGainAnimation(Plan(1, 0, 50, 1, 0.5f, {100}));
+    panel->RunWhenXpGainPresentationComplete([&] { ++called; });
+    panel->OnExperienceChanged(0);
+    EXPECT_FALSE(panel->IsXpGainPresentationActive());
+    EXPECT_EQ(called, 1);
+    Run(0.5);
+    EXPECT_EQ(called, 1);
+}
+
+TEST(StatPlayerText, ArmourKeepsTwoDecimalsRoundedToEven) {
+    struct Case {
+        float armor;
+        const char* text;
+    };
+    for (const Case& c : {Case{10, "10"}, Case{12.345f, "12.34"}, Case{7.125f, "7.12"}, Case{7.135f, "7.14"}})
+        EXPECT_EQ(UI_StatPlayer::FormatArmor(c.armor), c.text) << c.armor;
+    EXPECT_EQ(UI_StatPlayer::FormatHp(nullptr), "");
+}
+
+} // namespace
