@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "run/building_clock.h"
 
 namespace marlow {
 
@@ -26,8 +27,8 @@ void LevelMap::Awake() {
 void LevelMap::OnDestroy() { engine::render::ShaderGlobals::SetFloat(UndergroundNightId, 0); }
 
 void LevelMap::Update() {
-    // TODO(run): the target is 1 once the building clock is past midnight (BuildingTimeRunState.IsPastMidnight).
-    constexpr float target = 0;
+    // Night falls over the underground once the building clock is past midnight.
+    const float target = BuildingTimeRunState::IsPastMidnight() ? 1.0f : 0.0f;
     StepNightBlend(target, engine::Clock::Main().DeltaTime());
 }
 

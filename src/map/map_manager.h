@@ -24,6 +24,7 @@
 #include "foundation/core/singleton.h"
 #include "layoutgen/graph/reachable_preview_entry_arrow_config.h"
 #include "layoutgen/model/room_def.h"
+#include "map/environment_floor_config.h"
 #include "map/room_graph.h"
 #include "map/room_map_types.h"
 
@@ -34,17 +35,38 @@ class Node;
 namespace marlow {
 
 class RoomMap;
+class PlayerInstance;
 class LevelMap;
 class SeededRandom;
 class CampaignRunContext;
+class SeededRandom;
 class ElevatorController;
 class NpcUnit;
 class PlayerInstance;
 struct PoolGenEnemyConfig;
 struct BuildingLayoutRoomGameplayConfig;
+struct EnvironmentBuildingThemeData;
+
+class MapManager;
+
+// A run of ground-row columns left open over the basement, on the building's west or east side.
+struct GroundVoidGapRun {
+    int ColStart = 0;
+    int ColEnd = 0;
+    bool IsWestSide = false;
+    int ColumnCount() const { return ColEnd - ColStart + 1; }
+    float WorldWidth(const MapManager& map) const;
+};
 
 class MapManager : public Singleton<MapManager> {
 public:
+    // Underground rows whose outermost building column on one side is the same.
+    struct SilhouetteRun {
+        int edgeCol = 0;
+        int rowStart = 0;
+        int rowEnd = 0;
+    };
+
     // The most instances of one enemy unit kept warm in its pool.
     static constexpr int MaxPrewarmPerEnemyType = 6;
 
@@ -54,7 +76,28 @@ public:
     // The backdrop instance's component; set by the backdrop load.
     engine::Ref<marlow::LevelMap> LevelMap;
     engine::Ref<engine::Node> boundWallHolder, topFloorRoofHolder, emptyCellHolder, boundWallDecorHolder;
+    // Debug connection lines.
+    engine::Ref<engine::Node> lineHolder;
+    std::string linePrefab;
     ReachablePreviewEntryArrowConfig reachablePreviewEntryArrowConfig;
+
+    // ---- templates (resource paths; an empty one is unset)
+    std::string gateVerticalUpPrefab, gateVerticalDownPrefab;
+    std::string elevatorPrefab, undergroundParkingElevatorPrefab;
+    // Props that may stand on the roof; the roof piece itself goes on every roof column.
+    std::vector<std::string> topFloorCellRoofPrefabs;
+    std::string roofPrefab;
+    std::string emptyCellCubePrefab;
+    std::vector<std::string> bounddecorationPrefabs;
+    std::string boundWallLeftPrefab, boundWallRightPrefab, boundWallBottomPrefab;
+    // Exit doors in a room's ceiling (up) and floor (down): one template, and by span (entries 0, 1 and 3 are read).
+    std::string existDoorUpPrefab, existDoorDownPrefab;
+    std::vector<std::string> existDoorUpBySpan, existDoorDownBySpan;
+    std::string undergroundParkingExistDoorUpPrefab, undergroundParkingExistDoorDownPrefab;
+    std::vector<std::string> undergroundParkingExistDoorUpBySpan, undergroundParkingExistDoorDownBySpan;
+    std::vector<std::string> blockGateBlinkLeftPrefabs, blockGateBlinkRightPrefabs;
+    std::vector<std::string> blockGateBlueLeftPrefabs, blockGateBlueRightPrefabs;
+    std::vector<std::string> blockGateGreenLeftPrefabs, blockGateGreenRightPrefabs;
 
     // ---- geometry and behaviour settings
     // World size of one grid cell.
@@ -73,12 +116,32 @@ public:
     // Exit rooms get an exit door.
     bool CanSetupExistDoor = false;
     bool useExistDoorVerticalElevatorStylePrefab = false;
+    bool UseExistDoorVerticalElevatorStylePrefab() const { return useExistDoorVerticalElevatorStylePrefab; }
+    // ---- the building shell (world units unless said otherwise)
+    glm::vec3 topFloorCellRoofPositionOffset{0, 0, 0};
+    // Roof only over the columns that top-floor rooms cover, rather than every valid top-row cell.
+    bool topFloorCellRoofOnlyOnOccupiedColumns = false;
+    float emptyCellCubeDepth = 1;
+    // Empty-cell cubes as deep as the deepest room box.
+    bool emptyCellsMatchRoomDepthZ = true;
+    // Cubes overlap their neighbours by this much so that no seam shows.
+    float emptyCellSeamOverlap = 0.003f;
+    float emptyCellCubeDepthScale = 1.02f;
+    // Chance, 0 to 1, that an outer side of an edge room above the ground floor carries a wall piece.
+    float edgeRoomBoundWallDecorSpawnChance = 0.35f;
+    float boundWallDecorThicknessAlongX = 0.15f;
+    float groundVoidFillScaleXMultiplier = 1.3f;
+    float boundWallLeftRightVerticalOffset = 0;
+    float boundWallBottomVerticalOffset = 0;
 
     // ---- build
     // Builds at once with no run context.
-    void SetUpMap(int _widthMap, int _heightMap);
-    // Builds at once: the whole build routine is advanced to its end inside the call.
-    void SetUpMap(int _widthMap, int _heightMap, std::shared_ptr<CampaignRunContext> zoneContext);
+    bool SetUpMap(int _widthMap, int _heightMap);
+    // Builds at once: the whole build routine is advanced to its end inside the call. False when the building
+    // could not be made (the map is then empty).
+    bool SetUpMap(int _widthMap, int _heightMap, std::shared_ptr<CampaignRunContext> zoneContext);
+    // The last build stopped with an empty map because its layout could not be generated.
+    bool LastMapBuildFailed() const { return _lastMapBuildFailed; }
     // The build as a frame-stepped routine; with roomsPerYield above 0 it waits a frame between steps and slices.
     engine::Routine CoSetUpMap(int _widthMap, int _heightMap, int roomsPerYield,
                                std::shared_ptr<CampaignRunContext> zoneContext, float maxMsPerFrame);
@@ -162,6 +225,98 @@ public:
     void CheckShowTutAttackAI();
     void CheckShowTutBossAppear();
 
+    // ---- the run's theme
+    // Picks the theme of the context (else the run controller's, else Apartment) and points the template lists at it.
+    void ResolveEnvironmentThemeForRun(std::shared_ptr<CampaignRunContext> context);
+    void ClearUndergroundParkingThemeLists();
+    // An underground row while the parking theme is on.
+    bool UsesUndergroundParkingThemeForGridRow(int row) const;
+    bool ShouldUseUndergroundParkingThemeForGridRow(int row) const {
+        return UsesUndergroundParkingThemeForGridRow(row);
+    }
+    // Rows below the ground floor counted from it (the row just under ground is 0); 0 above ground.
+    int GetUndergroundDepthFromGround(int row) const;
+    static bool ListHasAnyNonNullPrefab(const std::vector<std::string>* list);
+    static int CountNonNullInDecorList(const std::vector<std::string>* list);
+    // The template lists for a grid row; null when the theme has none. Parking rows take the parking lists (rooms
+    // and decoration only when the parking list holds a template; doorways and exit doors always).
+    const std::vector<std::string>* RoomPrefabsSpan2ForGridRow(int row) const;
+    const std::vector<std::string>* RoomPrefabsSpan3ForGridRow(int row) const;
+    const std::vector<std::string>* RoomPrefabsSpan4ForGridRow(int row) const;
+    const std::vector<std::string>* DecorationPrefabs1xForGridRow(int row) const;
+    const std::vector<std::string>* DecorationPrefabs2xForGridRow(int row) const;
+    const std::vector<std::string>* HealRoomVisualVariantsForGridRow(int row) const;
+    const std::vector<std::string>* GateHorizontalLeftPrefabsForGridRow(int row) const;
+    const std::vector<std::string>* GateHorizontalRightPrefabsForGridRow(int row) const;
+    const std::vector<std::string>* ExistDoorLeftPrefabsForGridRow(int row) const;
+    const std::vector<std::string>* ExistDoorRightPrefabsForGridRow(int row) const;
+    // The theme's elevator, else the map's own.
+    const std::string& ActiveElevatorPrefab() const { return _activeElevatorPrefab; }
+    int UndergroundParkingMinDepthFromGround() const { return _undergroundParkingMinDepthFromGround; }
+    float DecorTry2xWeight() const { return _decorTry2xWeight; }
+    float DecorUse1xWeight() const { return _decorUse1xWeight; }
+
+    // ---- the building shell
+    void SpawnBuildingBoundWallsForEdges(int w, int h);
+    void SpawnBuildingEdgeWallDecor(const std::vector<RoomDef>& rooms, int w, int h, int seed, int groundRow);
+    bool IsRoomOnMaskPerimeterSide(const RoomDef& def, RoomConnectionEdge side, int w) const;
+    // The k-th template of the list (empty slots skipped), k drawn from the stream; none without templates.
+    static std::string PickRandomDecorPrefab(const std::vector<std::string>& list, SeededRandom& stream);
+    // Rows 0 to groundRow - 1, bottom up; a row outside the building or a step in the outline ends a run.
+    std::vector<SilhouetteRun> CollectSilhouetteRuns(bool west, int groundRow) const;
+    // Consecutive columns (sorted first) make one run.
+    static std::vector<GroundVoidGapRun> MergeContiguousVoidColumnsIntoRuns(std::vector<int> columns);
+    // One run takes the side of the building's centre it lies on; of several, the westmost and eastmost stay.
+    void AssignWestEastSidesToVoidRuns(std::vector<GroundVoidGapRun>& runs) const;
+    // World width of a backdrop piece: the union of its renderers' bounds, else its scale.
+    static float GetSideGroundWorldWidthX(const engine::Node* root);
+    void SpawnTopFloorCellRoofProps(int w, int h, int seed, const std::vector<RoomDef>& rooms);
+    void FillEmptyCellsWithCubes(int w, int h, const std::vector<RoomDef>& rooms);
+    float ResolveEmptyCellDepthZ() const;
+    void ApplyUndergroundBackdropTransforms(int w, int h, int groundRow);
+    void SpawnGroundCeilingVoidFills();
+    bool HasEmptyCellFillAt(int col, int row) const;
+    engine::Node* GetEmptyCellFillObject(int col, int row) const;
+    float EmptyCellWorldSizeX(float pad) const { return cellWidth + pad; }
+    float EmptyCellWorldSizeY(float pad) const { return cellHeight + pad; }
+    // The ground cell of the column is open while the one below it is part of the building.
+    bool IsGroundTierOpenColumn(int col) const;
+    bool IsVoidAboveCell(int col, int row) const;
+    // Cell edges in world units.
+    float LeftEdgeOfColumn(int col) const;
+    float RightEdgeOfColumn(int col) const;
+    float BottomOfRow(int row) const;
+    float TopOfRow(int row) const;
+    float GetGridColumnSpanWorldWidth(int c0, int c1) const;
+    float GetGridColumnSpanCenterWorldX(int c0, int c1) const;
+    // The layout's mask cell; every cell counts without a mask, none outside the grid.
+    bool IsMaskCellValid(int col, int row) const;
+    bool HasBuildingMask() const { return !_buildingMask.empty(); }
+
+    // ---- spawn rooms, building bounds and exit-door templates
+    // The first exit room of the pool, taken out of it; none when empty.
+    RoomMap* PopRoomDoor();
+    // The room reserved for the main player (left in the pool), else PopRoomDoor.
+    RoomMap* TryPopMainPlayerSpawnRoom();
+    void RemoveRoomFromDoorPool(RoomMap* room);
+    bool TryGetBuildingLayoutWorldCenter(glm::vec3& center) const;
+    // The mean of the building's cell centres.
+    bool TryGetBuildingOccupiedWorldCenter(glm::vec3& center) const;
+    bool TryGetBuildingGridWorldBounds(float& minX, float& maxX, float& minY, float& maxY) const;
+    bool TryGetBuildingWorldRooftopCenter(glm::vec3& center) const;
+    // The x and z of the top-floor room (exit rooms aside) nearest the hint.
+    bool TryGetTopFloorRooftopAnchorXZ(glm::vec3 worldHint, float& x, float& z) const;
+    // Span 2 takes entry 0, span 3 entry 1, span 4 entry 3.
+    static bool TryGetExistDoorPrefabBySpan(const std::vector<std::string>& list, int span, std::string& prefab);
+    // Face 3 is a room's ceiling, 4 its floor.
+    bool TryResolveExistDoorVerticalPrefab(int face, int span, int row, bool preferSingleFirst,
+                                           std::string& prefab) const;
+    bool CanResolveExistDoorVerticalPrefabForFace(const RoomMap* room, int face) const;
+    // The elevator-style placement of a floor or ceiling exit door: template, local position and rotation.
+    bool TryGetExistDoorVerticalElevatorStyle(const RoomMap* room, int faceIndex, std::string& templatePath,
+                                              glm::vec3& localPosition, glm::quat& localRotation) const;
+    static bool TryGetExistDoorPrefabByPaletteIndex(const std::vector<std::string>* list, int paletteIndex,
+                                                    std::string& prefab);
     // ---- room graph and path finding (a path is start ... target; an empty path means there is none)
     bool EnableInterconnectedRoomMovement() const { return enableInterconnectedRoomMovement; }
     // The build's first graph step: both rooms of every link learn each other, in link order. Repeats and a room
@@ -274,16 +429,46 @@ public:
     void ElevatorNotifyUnitExitedToRoom(RoomMap* room);
     std::span<const engine::Ref<ElevatorController>> Elevators() const { return _elevators; }
 
-    // ---- gate and elevator templates (pool resource paths; empty means none)
-    // Placed on the North side of the lower room of a shaft link, and on the South side of the upper room.
-    std::string gateVerticalUpPrefab, gateVerticalDownPrefab;
-    std::string elevatorPrefab, undergroundParkingElevatorPrefab;
-    // By palette tier: Blink 0, Blue 1, Green 2.
-    std::vector<std::string> blockGateBlinkLeftPrefabs, blockGateBlinkRightPrefabs, blockGateBlueLeftPrefabs,
-        blockGateBlueRightPrefabs, blockGateGreenLeftPrefabs, blockGateGreenRightPrefabs;
-    // Debug lines of DrawConnections.
-    std::string linePrefab;
-    engine::Ref<engine::Node> lineHolder;
+    // ---- selection highlight, entry arrows and visited previews
+    // A battle, a popup, a reward presentation or a blocking lesson holds the player's attention.
+    static bool ShouldSuppressNeighborSelectHighlight();
+    // Whether the main player walks, and where to.
+    static bool TryGetMainPlayerMoveTargetRoom(RoomMap*& target);
+    // Redraws the highlights of the main player's frontier and their entry arrows.
+    void ApplyNeighborSelectHighlight();
+    void RefreshNeighborSelectHighlight(RoomMap* standingRoom);
+    // True when the main player settled in another room since the last redraw.
+    bool TryEnsureMainPlayerNeighborHighlightSourceRoom();
+    bool IsRoomSelectableForMainPlayer(RoomMap* target);
+    bool IsNeighborSelectableForMainPlayer(RoomMap* target) { return IsRoomSelectableForMainPlayer(target); }
+    // An unvisited room next to a room the player visited and may leave toward it.
+    bool IsUnvisitedRoomOnFrontier(PlayerInstance* player, RoomMap* target);
+    bool IsUnvisitedRoomHighlightable(PlayerInstance* player, RoomMap* target) {
+        return IsUnvisitedRoomOnFrontier(player, target);
+    }
+    void ClearReachablePreviewEntryArrowsOnRooms();
+    void ApplyReachablePreviewEntryArrows();
+    bool ShouldShowReachablePreviewEntryArrow(PlayerInstance* player, RoomMap* standingRoom, RoomMap* target);
+    // Local position on the target's preview, and its rotation about the view axis in degrees.
+    bool TryResolveReachablePreviewEntryArrow(PlayerInstance* player, RoomMap* standingRoom, RoomMap* target,
+                                              glm::vec3& localPosition, float& localRotationZDegrees);
+    bool TryGetPreviewMovementPathToRoom(PlayerInstance* player, RoomMap* standingRoom, RoomMap* target,
+                                         std::vector<RoomMap*>& path);
+    bool TryResolvePreviewEntryFromRoom(PlayerInstance* player, RoomMap* standingRoom, RoomMap* target,
+                                        RoomMap*& entryRoom);
+    // A shaft entry: the rooms lie on different rows.
+    static bool ShouldUseVerticalPreviewEntryArrow(const RoomMap* entryRoom, const RoomMap* target);
+    glm::vec3 ResolvePreviewEntryColumnHint(RoomMap* entryRoom, RoomMap* target) const;
+    bool TryGetPreviewEntryGateWorldOnTargetBorder(RoomMap* target, RoomMap* entryRoom, glm::vec3 columnHint,
+                                                   glm::vec3& world) const;
+    bool TryResolvePreviewEntryGatePairWalkWorld(RoomMap* entryRoom, RoomMap* target, glm::vec3& walkOnEntry,
+                                                 glm::vec3& walkOnTarget) const;
+    // Shows rooms as that player's visited or unvisited.
+    void PreviewNodeMapVisited(PlayerInstance* player);
+    // Shows rooms as the main player's visited or unvisited.
+    void PreviewMapVisitedUnion();
+    // Teardown forgets the source room and the stored suppression.
+    void ResetNeighborSelectHighlightState();
 
     // ---- state
     int WidthMap() const { return widthMap_; }
@@ -303,6 +488,11 @@ public:
     engine::Event<> OnElevatorRideStateReset;
 
 protected:
+    // The highlight is redrawn when suppression, the walk or its target changed since the last redraw.
+    void Update() override;
+    // ... and when the main player has settled in another room during the frame.
+    void LateUpdate() override;
+
     int widthMap_ = 0;
     int heightMap_ = 0;
     int _mapLayoutSeed = 0;
@@ -316,12 +506,9 @@ protected:
     ThemeType _activeParkingTheme = ThemeType::Apartment;
     // The run's gate templates, resolved from the theme (above ground) and the parking theme (underground rows);
     // side gates are picked by the room's palette index.
-    std::string _activeElevatorPrefab;
     std::vector<std::string> _activeGateHorizontalLeftPrefabs, _activeGateHorizontalRightPrefabs;
     std::vector<std::string> _undergroundParkingGateHorizontalLeftPrefabs,
         _undergroundParkingGateHorizontalRightPrefabs;
-    // Rows below the ground line are parking rows when this is above 0.
-    int _undergroundParkingMinDepthFromGround = 0;
     // Shaft links only; none until the first rebuild.
     std::optional<RoomShaftAdjacency> _verticalBaseAdjacency;
     inline static std::vector<RoomMap*> _verticalPathCheckScratch = [] {
@@ -372,6 +559,45 @@ private:
     engine::Routine ElevatorLateJoinerRoutine(ElevatorWalkIn walkIn, ElevatorRide ride, ElevatorWalkOut walkOut);
     engine::Routine NpcElevatorEnterRoutine(engine::Ref<ElevatorController> car, engine::Ref<NpcUnit> npc,
                                             float moveSpeed, std::function<void()> onComplete);
+
+protected:
+    // The run's theme entries (the lists are read in place, never copied); null when the theme has none.
+    std::shared_ptr<const EnvironmentBuildingThemeData> _activeThemeEntry;
+    std::shared_ptr<const EnvironmentBuildingThemeData> _undergroundParkingThemeEntry;
+    std::string _activeElevatorPrefab;
+    // 0: the parking theme is off.
+    int _undergroundParkingMinDepthFromGround = 0;
+    float _decorTry2xWeight = 0;
+    float _decorUse1xWeight = 0;
+    // Which cells got an empty-cell cube, and the cube; [column][row], empty before the first fill.
+    std::vector<std::vector<bool>> _emptyCellFillOccupancy;
+    std::vector<std::vector<engine::Ref<engine::Node>>> _emptyCellFillObjects;
+    // Local y of each bottom wall segment; exists only while the bound walls are built.
+    std::optional<std::vector<float>> _spawnedBoundBottomLocalYs;
+
+private:
+    static constexpr std::string_view BoundWallHolderName = "BoundWalls";
+    static constexpr std::string_view BoundWallDecorHolderName = "BoundWallDecor";
+    static constexpr std::string_view TopFloorRoofHolderName = "TopFloorRoof";
+    static constexpr std::string_view EmptyCellHolderName = "EmptyGridCells";
+    static int32_t Salted32(int32_t seed, uint32_t salt);
+    void ApplySideWallVerticalOffset(engine::Node& wall) const;
+    void ClearEntryArrowsOfAllRooms();
+    engine::Node* EnsureShellHolder(engine::Ref<engine::Node>& field, std::string_view name);
+    engine::Node* FindShellHolder(const engine::Ref<engine::Node>& field, std::string_view name) const;
+    void TrySpawnBoundWallDecorAtEdge(RoomMap* room, engine::Node* parent, SeededRandom& stream, bool west,
+                                      float thickness, float belowFloor);
+    void SpawnSilhouetteSideStrips(int groundRow);
+    void SpawnCavityFills(int h, int groundRow);
+    bool TryGetMaskCavityColumns(int row, int& first, int& last) const;
+    // A pooled room for the layout room, placed and given its grid data; none (logged) without a usable template.
+    RoomMap* SpawnRoomForLayout(const RoomDef& def, SeededRandom& roomPrefabRng);
+    bool _lastMapBuildFailed = false;
+    // The selection highlight as last drawn.
+    engine::Ref<RoomMap> _neighborSelectHighlightSourceRoom;
+    bool _lastSuppressNeighborSelectHighlight = false;
+    bool _lastMainMovingForSelectHighlight = false;
+    engine::Ref<RoomMap> _lastMainMoveTargetForSelectHighlight;
 };
 
 } // namespace marlow

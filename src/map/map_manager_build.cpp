@@ -242,9 +242,9 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
             room->SetRunEnemies(enemies != content.EnemiesByRoomId.end() ? &enemies->second : nullptr);
         }
         auto depth = roomGraphDepthById.find(id);
-        // TODO(map): room->InitFromAuthoredPrefab(def.IsExit, std::max(cellWidth * def.Span, 1.0f),
-        // std::max(cellHeight, 1.0f), depth, canShowDepthRoom) once the room's authored set-up lands.
-        (void)depth;
+        room->InitFromAuthoredPrefab(def.IsExit, std::max(cellWidth * static_cast<float>(def.Span), 1.0f),
+                                     std::max(cellHeight, 1.0f), depth != roomGraphDepthById.end() ? depth->second : -1,
+                                     canShowDepthRoom);
         if (isEventRoom) {
             room->SetEventRoom(eventRoomKindById[id]);
             // An event room can hold the lock, never the key.
@@ -281,18 +281,24 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     SpawnBuildingBoundWallsForEdges(widthMap_, heightMap_);
     SpawnBuildingEdgeWallDecor(finalRooms, widthMap_, heightMap_, seed, underGroundHeight);
     if (spreadFrames) co_await CoYieldSetupMapSlice();
-    // TODO(map): neighbour links for every final connection, RebuildVerticalBaseAdjacency and SpawnGateVisuals
-    // (finalConnections); with CanSetupExistDoor and useExistDoorVerticalElevatorStylePrefab,
-    // TryApplyExitRoomOutwardEntranceVisual on every open-door room.
+    AppendBaseNeighborRoomMaps(finalConnections);
+    RebuildVerticalBaseAdjacency(finalConnections);
+    SpawnGateVisuals(finalConnections);
+    if (CanSetupExistDoor && useExistDoorVerticalElevatorStylePrefab)
+        for (const auto& ref : roomDoor)
+            if (RoomMap* room = ref.Get()) room->TryApplyExitRoomOutwardEntranceVisual();
     if (spreadFrames) co_await CoYieldSetupMapSlice();
-    // TODO(map): SpawnHorizontalBlockGatesForWallsWithoutNeighbors(finalConnections, blockGateRng); with
-    // enableInterconnectedRoomMovement, AppendInterconnectedNeighborRoomMaps, RegisterInterconnectedElevatorPairs and
-    // RegisterInterconnectedGateWorldHints (finalConnections).
-    (void)blockGateRng;
+    SpawnHorizontalBlockGatesForWallsWithoutNeighbors(finalConnections, &blockGateRng);
+    if (enableInterconnectedRoomMovement) {
+        AppendInterconnectedNeighborRoomMaps(finalConnections);
+        RegisterInterconnectedElevatorPairs(finalConnections);
+        RegisterInterconnectedGateWorldHints(finalConnections);
+    }
     if (spreadFrames) co_await CoYieldSetupMapSlice();
-    // TODO(map): the floor props: BuildVerticalGateBlockedColumns(finalConnections) extended by
-    // AppendExistDoorDecorBlockedColumns, SpawnAllRoomDecorations(finalRooms, blocked, seed), then
-    // SpawnHealRoomVisualVariants(finalRooms).
+    BlockedDecorColumns blockedDecor = BuildVerticalGateBlockedColumns(finalConnections);
+    AppendExistDoorDecorBlockedColumns(blockedDecor);
+    SpawnAllRoomDecorations(finalRooms, blockedDecor, seed);
+    SpawnHealRoomVisualVariants(finalRooms);
     if (spreadFrames) co_await CoYieldSetupMapSlice();
     FillEmptyCellsWithCubes(widthMap_, heightMap_, finalRooms);
     SpawnTopFloorCellRoofProps(widthMap_, heightMap_, seed, finalRooms);
@@ -301,8 +307,9 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     SpawnGroundCeilingVoidFills();
 
     // ---- the run's hooks on the finished map
-    // TODO(run): the loot baseline: the sum of CountLootUnits over every room's run rewards handed to
-    // SetMapLootBaselineFromSpawn, then ClearTemporaryRewardsForAllPlayers.
+    // The loot baseline: every room's run rewards, counted once the rooms hold them.
+    if (gpm) gpm->RefreshMapLootBaselineFromCurrentMap();
+    // TODO(run): ClearTemporaryRewardsForAllPlayers once the players' temporary rewards are kept.
     if (!rescueRoomIds.empty() && mapInfo) {
         for (int32_t id : rescueRoomIds) {
             RoomMap* room = FindRoomByLayoutId(id);

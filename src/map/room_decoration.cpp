@@ -150,6 +150,8 @@ void MapManager::SpawnFloorDecorations(RoomMap* room, const RoomDef& roomDef, co
         if (!spawned) continue;
         spawned->SetLocalPosition(room->GetDecorationFloorPivotLocal(prop.Cell, prop.Slot) + decorationPlacementOffset);
         spawned->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        // The pool hands the copy out at its template's world scale; in the room's frame a prop is 4 units a cell.
+        spawned->SetLocalScale({1, 1, 1});
         spawned->SetName(prop.Name);
     }
 }

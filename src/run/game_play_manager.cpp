@@ -1,4 +1,5 @@
 #include "run/game_play_manager.h"
+#include "run/view/hud_battle.h"
 
 #include <algorithm>
 
@@ -161,17 +162,16 @@ void GamePlayManager::CleanupStaleBattleApproachFlags(PlayerInstance* player) {
 }
 
 bool GamePlayManager::IsPlayerApproachingBattle(const GroupUnit* group) const {
-    return group && std::any_of(_battleApproachActivePlayers.begin(), _battleApproachActivePlayers.end(),
-                                [group](const auto& p) { return p.Get() == group; });
+    return _battleApproachActivePlayers.Contains(dynamic_cast<const PlayerInstance*>(group));
 }
 
 void GamePlayManager::AddBattleApproach(GroupUnit* group) {
     auto* player = dynamic_cast<PlayerInstance*>(group);
-    if (player && !IsPlayerApproachingBattle(player)) _battleApproachActivePlayers.emplace_back(*player);
+    if (player) _battleApproachActivePlayers.Set(player, true);
 }
 
 void GamePlayManager::RemoveBattleApproach(const GroupUnit* group) {
-    std::erase_if(_battleApproachActivePlayers, [group](const auto& p) { return !p || p.Get() == group; });
+    _battleApproachActivePlayers.Remove(dynamic_cast<const PlayerInstance*>(group));
 }
 
 // ---- the loot baseline
@@ -186,7 +186,7 @@ int GamePlayManager::CountLootUnits(std::span<const std::shared_ptr<RewardData>>
 void GamePlayManager::SetMapLootBaselineFromSpawn(int units) {
     _mapLootTotalUnitsAtSpawn = std::max(0, units);
     _mainPlayerLootCollectedUnits = 0;
-    // TODO(run): HUDBattle::UpdateLootPercentText() when the battle screen exists.
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateLootPercentText();
 }
 
 void GamePlayManager::RefreshMapLootBaselineFromCurrentMap() {

@@ -5,12 +5,14 @@
 
 #include <glm/vec3.hpp>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -19,6 +21,10 @@
 #include "foundation/core/singleton.h"
 #include "foundation/sound/sound_ids.h"
 #include "run/squad_player_table.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace marlow {
 
@@ -68,6 +74,25 @@ public:
     float battleApproachMinSpeed = 4.5f;
     // One footstep of a walking squad; NONE turns footsteps off.
     SoundFXID mapMoveFootstepSound = SoundFXID::SOUND_FX_Map_Footstep_1;
+
+    // Squad templates (pool resource paths), set in the scene. The main player's must carry a PlayerInstance.
+    std::string playerPrefab;
+    std::string aiPrefab;
+    std::string bossPrefab;
+    std::string helicopterPrefab;
+    // The main player's turn after which the rival bot enters.
+    int TurnSpawnOrtherPlayer = 0;
+    bool hasSpawnedBoss = false;
+
+    // One experience grant waiting for its flying icon; first in, first out.
+    struct PendingMainPlayerBattleExpGrant {
+        engine::Ref<PlayerInstance> Player;
+        // Already resolved for the room.
+        int BaseXp = 0;
+        // A battle log text key; may be empty.
+        std::string LogCauseKey;
+        std::function<void()> OnGranted;
+    };
 
     // Raised when a squad crosses a gate into a room: player, from room, to room.
     engine::Event<PlayerInstance*, RoomMap*, RoomMap*> OnRoomEnterGate;
@@ -131,9 +156,19 @@ public:
     // A missing routine does nothing.
     void StartManagedCoroutine(engine::Routine routine);
     void TryShowNewWeaponPopupAtRunStart();
+    void ShowWeaponHighlightPopup(std::string chapterId, int levelInChapter, std::string weaponId);
     void OnSideModeRunStarted();
-    // The map's loot units at spawn, the baseline of the run's loot share.
-    void SetMapLootBaselineFromSpawn(int units) { _mapLootTotalUnitsAtSpawn = units; }
+    void OnRunStartCameraIntroComplete();
+    // Hides the home screens and the bottom tab bar at once.
+    void HideMainMenuScreenHUDs();
+    void DespawnEnemyGroupsInRoom(RoomMap* room);
+    void CleanupStaleBattleApproachFlags(PlayerInstance* player);
+    bool IsBattleMapPreloaded() const { return _battleMapPreloaded; }
+    bool IsBattlePreloadRunning() const;
+    // The map's loot units at spawn, the baseline of the run's loot share; the collected units start again at 0.
+    void SetMapLootBaselineFromSpawn(int units);
+    // The loot units of every room's run rewards become the baseline (a map built ahead of its run).
+    void RefreshMapLootBaselineFromCurrentMap();
 
     // ---- room entry and encounters
     void RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, RoomMap* to);
@@ -162,10 +197,17 @@ public:
     bool IsMainPlayerBattlePresentationActive() const;
     bool IsMainPlayerBagAndRoguelikeFlowBusy() const;
     bool IsBattleBagHudOpen() const;
+    bool IsPopupBattleBagPickOpen() const;
+    bool IsMerchantItemBoostPopupOpen() const;
+    bool IsPopupSelectGiftItemOpen() const;
+    bool IsPopupEventFreeSkillOpen() const;
+    bool IsPopupTradeOffDealOpen() const;
+    bool IsPopupCustomWeaponOpen() const;
     bool ShouldBlockMapTutorialForMain() const;
     void RevealVisibleCombatParticipantsInRoom(RoomMap* room);
     void RevealBattleParticipantsForVisibleCombat(GroupUnit* groupA, GroupUnit* groupB);
     void RevealBattleParticipantGroup(GroupUnit* group);
+    bool IsPlayerApproachingBattle(const GroupUnit* group) const;
     bool ShouldRevealMilestoneRespawnEnemiesInRoom(const RoomMap* room) const;
 
     // ---- battle end, loot and room completion
@@ -191,6 +233,8 @@ public:
     void FlushDeferredMainRoomCompletedEventIfAny();
     void RunPostMainRoomCompletedAIMoveTail();
     bool CanPresentWinNow() const;
+    bool IsMainRoomPickPendingForAnalytics() const;
+    void TryEndMainRoomSessionAfterPopupForAnalytics();
     void OnPopupHideCompleteForWinCheck();
 
     // ---- squad movement on the map
@@ -316,12 +360,6 @@ public:
     void ClearMapFootstepIfCurrent(const PlayerInstance* p, int routineId);
     bool HasMapFootstepRoutine(const PlayerInstance* p) const { return _mapFootstepLoopByPlayer.Contains(p); }
 
-    // ---- battle approach and zone preload
-    engine::Routine CoBattlePreloadForZone(std::string zoneId);
-    engine::Routine CoStartPendingZoneWhenPreloadDone();
-    bool IsBattlePreloadRunning() const {
-        return _battlePreloadCoroutine.has_value() && !_battlePreloadCoroutine->Done();
-    }
 
     // ---- building clock hooks and loot baseline
     bool ShouldTrackBuildingTimeForPlayer(const PlayerInstance* player) const;
@@ -359,6 +397,34 @@ private:
     bool _mainPlayerStopAtNextRoomRequested = false;
     bool _mainPlayerOnFinalPathSegment = false;
 
+    // ---- run start, room entry and battle end
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    engine::Routine CoBattlePreload(std::string zoneId);
+    engine::Routine CoCommitPendingZoneBattleAfterPreload();
+    // The chapter's rolled layout and the campaign's run context for it (a substitute level when the chapter is
+    // not the campaign's current one); null when either is missing.
+    std::shared_ptr<CampaignRunContext> ResolveZoneRunContext(const std::string& zoneId);
+    // A start that was refused after the home screens were hidden goes back to them, keeping any checkpoint.
+    void ReturnHomeAfterRefusedStart();
+    void ClearPreloadFields();
+    // The main player's win loot of one battle end, run now or later by the interrupt cache.
+    void RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battleExp, bool rivalLost);
+    void RemoveBattleApproach(const GroupUnit* group);
+    void AddBattleApproach(GroupUnit* group);
+    engine::Ref<engine::Camera> gamePlayCamera;
+    engine::RoutineHandle _battlePreloadCoroutine;
+    std::shared_ptr<MapInfo> _preloadedMapInfo;
+    std::shared_ptr<CampaignRunContext> _preloadedZoneContext;
+    bool _zoneBossKilledThisRun = false;
+    bool _bossRoomClearedThisRun = false;
+    bool _allRoomsClearedSfxPlayedThisRun = false;
+    std::deque<PendingMainPlayerBattleExpGrant> _pendingMainPlayerBattleExpGrants;
+    engine::RoutineHandle _mainPlayerBattleExpGrantCoroutine;
+    bool _mainPlayerBattleExpGrantRunning = false;
+    std::vector<engine::Ref<RoomMap>> _mainRoomsRoomLootCompleted;
+    engine::Ref<RoomMap> _deferredMainRoomForOnCompleted;
     // ---- squad walks
     struct PendingMoveAfterElevator {
         std::vector<engine::Ref<RoomMap>> Path;
@@ -390,10 +456,6 @@ private:
     int _squadMoveBoostToken = 0;
     int _squadMoveBoostTokenCounter = 0;
 
-    // ---- zone preload
-    std::optional<engine::RoutineHandle> _battlePreloadCoroutine;
-    std::shared_ptr<MapInfo> _preloadedMapInfo;
-    std::shared_ptr<CampaignRunContext> _preloadedZoneContext;
 };
 
 } // namespace marlow

@@ -17,6 +17,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
@@ -111,7 +112,8 @@ engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* playe
         a->UpdateTeamFormation(formationA);
         b->UpdateTeamFormation(formationB);
         if (mainTakesPart && room) {
-            // TODO(map): CameraPanZoomController::EnterBattleCameraForRoom(room) turns the map camera to the fight.
+            if (CameraPanZoomController* camera = cameraPanZoomController.Get())
+                camera->EnterBattleCameraForRoom(room.Get(), {});
         }
         RevealBattleParticipantsForVisibleCombat(a.Get(), b.Get());
         if (mainTakesPart) SlideContainerTimeForMainPlayerBattle(a.Get(), b.Get());
@@ -131,7 +133,8 @@ engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* playe
         room->SnapRescuePreviewEnemyToBattleLine(gateOrigin, a.Get());
     }
     if (mainTakesPart && room) {
-        // TODO(map): CameraPanZoomController::EnterBattleCameraForRoom(room) turns the map camera to the fight.
+        if (CameraPanZoomController* camera = cameraPanZoomController.Get())
+            camera->EnterBattleCameraForRoom(room.Get(), {});
     }
     RevealBattleParticipantsForVisibleCombat(a.Get(), b.Get());
     if (mainTakesPart) SlideContainerTimeForMainPlayerBattle(a.Get(), b.Get());
@@ -143,62 +146,6 @@ engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* playe
             if (self) self->OnBattleEnd(battle);
         },
         false, true, lineDirection);
-}
-
-// ---- zone preload
-
-engine::Routine GamePlayManager::CoBattlePreloadForZone(std::string zoneId) {
-    const MatchingPlayerConfig& config = MatchingPlayerModule::Config();
-    const int delayFrames = std::max(config.mapPreloadStartDelayFrames, 0);
-    const int roomsPerYield = std::max(config.mapPreloadRoomsPerYield, 1);
-    const float maxMsPerFrame = std::max(config.mapPreloadMaxMsPerFrame, 1.0f);
-    for (int i = 0; i < delayFrames; ++i)
-        co_await engine::NextFrame{};
-
-    CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
-    auto session = sessions.CurrentLobbySession;
-    CampaignLobbySession::RolledLayout rolled;
-    if (!session || !session->TryGetRolledLayout(zoneId, rolled) || !rolled.BuildingLayout) {
-        sessions.EnsureChapterLayoutRolled(zoneId);
-        session = sessions.CurrentLobbySession;
-        if (session) session->TryGetRolledLayout(zoneId, rolled);
-    }
-    if (!rolled.BuildingLayout || !session) {
-        _battlePreloadCoroutine.reset();
-        co_return;
-    }
-    const int32_t mapSeed = session->GetMapSeedForChapter(zoneId);
-    std::shared_ptr<CampaignRunContext> context = CampaignSystem::Instance().BuildRunContext(rolled, mapSeed);
-    if (!context || context->ChapterId != zoneId) {
-        // The search plays a chapter other than the current one: its own level of the same number.
-        const int level = context ? context->LevelInChapter : 1;
-        context = CampaignSystem::Instance().BuildRunContext(zoneId, level, rolled, mapSeed);
-    }
-    if (!context) {
-        _battlePreloadCoroutine.reset();
-        co_return;
-    }
-    _preloadedZoneContext = context;
-    _preloadedMapInfo = context->ResolvedMapInfo;
-    SetCurrMapInfor(context->ResolvedMapInfo);
-
-    if (MapManager* map = MapManager::Instance()) {
-        map->SetBattleSceneVisualsActive(false);
-        engine::Ref<MapManager> mapRef(map);
-        const std::string levelMapId = _preloadedMapInfo ? _preloadedMapInfo->LevelMapID : std::string();
-        co_await map->CoLoadBackGroud(levelMapId);
-        if (mapRef)
-            co_await mapRef->CoSetUpMap(rolled.SizeMapWidth(), rolled.SizeMapHeight(), roomsPerYield, context,
-                                        maxMsPerFrame);
-    }
-    _battleMapPreloaded = true;
-    _battlePreloadCoroutine.reset();
-}
-
-engine::Routine GamePlayManager::CoStartPendingZoneWhenPreloadDone() {
-    while (IsBattlePreloadRunning())
-        co_await engine::NextFrame{};
-    CommitPendingZoneBattle();
 }
 
 } // namespace marlow

@@ -18,10 +18,12 @@
 #include "layoutgen/model/building_layout.h"
 #include "layoutgen/rewards/room_reward_config.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -51,9 +53,10 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     GroupUnit* groupA = battle.GroupUnitA.Get();
     GroupUnit* groupB = battle.GroupUnitB.Get();
     const bool withMain = BattleInvolvesMainPlayer(groupA, groupB);
-    // TODO(map): with the main player the camera leaves its battle view (ExitBattleCameraToMainExploreState); a
-    // battle with the boss refreshes the AI notice icons.
-    (void)withMain;
+    if (withMain)
+        if (CameraPanZoomController* camera = cameraPanZoomController.Get())
+            camera->ExitBattleCameraToMainExploreState({});
+    // TODO(map): a battle with the boss refreshes the AI notice icons.
     GroupUnit* winner = battle.GetWinningGroupUnit();
     GroupUnit* loser = winner ? battle.GetLosingGroupUnit() : nullptr;
     // TODO(sidemodes): a blueprint farm run gives no battle experience.
@@ -279,7 +282,7 @@ void GamePlayManager::RegisterMainPlayerRoomLootPickup(
     std::span<const std::shared_ptr<RewardData>> roomRewardsSnapshot) {
     if (!mainPlayer) return;
     _mainPlayerLootCollectedUnits += CountLootUnits(roomRewardsSnapshot);
-    // TODO(run): HUDBattle::UpdateLootPercentText().
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateLootPercentText();
 }
 
 // ---- room completion

@@ -11,23 +11,19 @@
 #include "engine/core/log.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
 
 namespace {
 
-// The approach never lasts less than this, whatever the settings say.
-constexpr float MinApproachSeconds = 0.0001f;
-constexpr float MinApproachSpeed = 0.05f;
-
 bool IsSquad(const GroupUnit* group) { return dynamic_cast<const PlayerInstance*>(group) != nullptr; }
-
-float Smoothstep(float t) { return t * t * (3 - 2 * t); }
 
 bool BossStandsIn(const RoomMap* room) {
     BossController* boss = nullptr;
@@ -49,11 +45,11 @@ void GamePlayManager::RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, 
         to->CheckSpawnEnemy(from, player);
     }
     if (from) {
-        _lastGateFromByPlayer[player] = engine::Ref<RoomMap>(from);
-        _lastGateToByPlayer[player] = engine::Ref<RoomMap>(to);
+        _lastGateFromByPlayer.Set(player, engine::Ref<RoomMap>(from));
+        _lastGateToByPlayer.Set(player, engine::Ref<RoomMap>(to));
     } else {
-        _lastGateFromByPlayer.erase(player);
-        _lastGateToByPlayer.erase(player);
+        _lastGateFromByPlayer.Remove(player);
+        _lastGateToByPlayer.Remove(player);
     }
     if (isMain) {
         to->ApplyMilestoneRespawnEnemyVisibilityForMain();
@@ -90,8 +86,12 @@ void GamePlayManager::EnterNode(PlayerInstance* player, RoomMap* room) {
     // GearSkillBuffPipeline::OnRoomEntered.
     // TODO(telemetry): the gameplay tracker's TrackEnterRoom with the new turn count.
     if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
-    // TODO(run): HUDBattle::UpdateTurnText() and UpdateProgressRoomText() for the main player; a boss in the room
-    // is revealed to the main player.
+    if (IsMainPlayer(player))
+        if (HUDBattle* hud = HUDBattle::Instance()) {
+            hud->UpdateTurnText();
+            hud->UpdateProgressRoomText();
+        }
+    // TODO(map): a boss in the room is revealed to the main player.
 }
 
 void GamePlayManager::OnRoomArrivalMoveDone(PlayerInstance* player, RoomMap* room) {
@@ -129,7 +129,7 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
     if (!room->RoomEnemiesEncounterSuppressed && !BossStandsIn(room)) {
         TryEnsureRescueEncounterBeforeCombat(room);
         RoomMap* from = nullptr;
-        if (auto it = _lastGateFromByPlayer.find(player); it != _lastGateFromByPlayer.end()) from = it->second.Get();
+        if (const auto* recorded = _lastGateFromByPlayer.Find(player)) from = recorded->Get();
         room->CheckSpawnEnemy(from, player);
     }
     GroupUnit* opponent = nullptr;
@@ -249,110 +249,12 @@ std::optional<glm::vec3> GamePlayManager::GetBattleLayoutDirForCombat(PlayerInst
 bool GamePlayManager::TryGetPlayerEntranceToRoom(PlayerInstance* player, RoomMap* room, RoomMap*& entranceRoom) {
     entranceRoom = nullptr;
     if (!player || !room) return false;
-    auto to = _lastGateToByPlayer.find(player);
-    auto from = _lastGateFromByPlayer.find(player);
-    if (to == _lastGateToByPlayer.end() || from == _lastGateFromByPlayer.end()) return false;
-    if (to->second.Get() != room || !from->second) return false;
-    entranceRoom = from->second.Get();
+    const auto* to = _lastGateToByPlayer.Find(player);
+    const auto* from = _lastGateFromByPlayer.Find(player);
+    if (!to || !from) return false;
+    if (to->Get() != room || !*from) return false;
+    entranceRoom = from->Get();
     return true;
-}
-
-void GamePlayManager::CollectAgentsForApproach(GroupUnit* group, std::vector<Agent*>& buffer) const {
-    if (!group) return;
-    for (const auto& unit : group->ListUnits())
-        if (auto* agent = dynamic_cast<Agent*>(unit.Get()))
-            if (std::find(buffer.begin(), buffer.end(), agent) == buffer.end()) buffer.push_back(agent);
-}
-
-engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* player, GroupUnit* opponent) {
-    engine::Ref<PlayerInstance> playerRef(player);
-    engine::Ref<GroupUnit> opponentRef(opponent);
-    AddBattleApproach(player);
-    AddBattleApproach(opponent);
-    std::vector<engine::Ref<Agent>> movers;
-    // Every way out of the approach ends the agents' explore move and drops the approach flags.
-    auto finish = [&] {
-        for (const auto& agent : movers)
-            if (agent) agent->NotifyExploreMoveEnd();
-        RemoveBattleApproach(playerRef.Get());
-        RemoveBattleApproach(opponentRef.Get());
-    };
-    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
-    if (!battles || !playerRef || !opponentRef) {
-        finish();
-        co_return;
-    }
-    RoomMap* room = player->CurrRoom() ? player->CurrRoom() : opponent->CurrRoom();
-    const std::optional<glm::vec3> dir = GetBattleLayoutDirForCombat(player, room);
-    RevealBattleParticipantsForVisibleCombat(player, opponent);
-    glm::vec3 targetA{0}, targetB{0};
-    int facingA = 1, facingB = -1;
-    if (!BattleLayout::TryComputeOpposingGroupLayout(player, opponent, room, dir, targetA, targetB, facingA,
-                                                     battles->battleFormationSpacing, facingB)) {
-        // TODO(map): a main-player fight against a rescue preview enemy snaps it to the battle line first
-        // (SnapRescuePreviewEnemyToBattleLine).
-        finish();
-        StartCombat(player, opponent, false, true);
-        co_return;
-    }
-    engine::Node& nodeA = player->GetNode();
-    engine::Node& nodeB = opponent->GetNode();
-    glm::vec3 standA = nodeA.WorldPosition();
-    UnitBase* leader = player->Leader();
-    if (room || leader) {
-        const glm::vec3 floor = room ? room->GetCenterFloorStandPoint() : standA;
-        standA = {leader ? leader->GetNode().WorldPosition().x : standA.x, floor.y, floor.z};
-        nodeA.SetWorldPosition(standA);
-    }
-    const glm::vec3 startA = nodeA.WorldPosition();
-    const glm::vec3 startB = nodeB.WorldPosition();
-    const float distance = std::max(glm::length(targetA - startA), glm::length(targetB - startB));
-    const float duration =
-        std::max(MinApproachSeconds,
-                 std::max(battleApproachSeconds, distance / std::max(battleApproachMinSpeed, MinApproachSpeed)));
-    std::vector<Agent*> agents;
-    CollectAgentsForApproach(player, agents);
-    const size_t countA = agents.size();
-    CollectAgentsForApproach(opponent, agents);
-    for (size_t i = 0; i < agents.size(); ++i) {
-        movers.emplace_back(*agents[i]);
-        agents[i]->NotifyExploreMoveBegin(i < countA ? targetA : targetB);
-    }
-    float elapsed = 0;
-    while (elapsed < duration) {
-        if (!playerRef || !opponentRef) {
-            finish();
-            co_return;
-        }
-        RevealBattleParticipantsForVisibleCombat(playerRef.Get(), opponentRef.Get());
-        const float s = Smoothstep(std::clamp(elapsed / duration, 0.0f, 1.0f));
-        playerRef->GetNode().SetWorldPosition(startA + (targetA - startA) * s);
-        opponentRef->GetNode().SetWorldPosition(startB + (targetB - startB) * s);
-        playerRef->UpdateTeamFormation(facingA);
-        opponentRef->UpdateTeamFormation(facingB);
-        co_await engine::NextFrame{};
-        elapsed += engine::Clock::Main().DeltaTime();
-    }
-    if (!playerRef || !opponentRef) {
-        finish();
-        co_return;
-    }
-    playerRef->GetNode().SetWorldPosition(targetA);
-    opponentRef->GetNode().SetWorldPosition(targetB);
-    playerRef->UpdateTeamFormation(facingA);
-    opponentRef->UpdateTeamFormation(facingB);
-    finish();
-    // TODO(map): the camera enters its battle view of the room (CameraPanZoomController::EnterBattleCameraForRoom).
-    RevealBattleParticipantsForVisibleCombat(playerRef.Get(), opponentRef.Get());
-    SlideContainerTimeForMainPlayerBattle(playerRef.Get(), opponentRef.Get());
-    engine::Ref<GamePlayManager> self(this);
-    battles->StartBattle(
-        playerRef.Get(), opponentRef.Get(),
-        [self](BattleInstance& battle) {
-            if (self) self->OnBattleEnd(battle);
-        },
-        false, false, dir);
-    // TODO(telemetry): the tracker records the new battle.
 }
 
 void GamePlayManager::StartCombat(GroupUnit* groupUnitA, GroupUnit* groupUnitB, bool skipAnimation,
@@ -365,7 +267,8 @@ void GamePlayManager::StartCombat(GroupUnit* groupUnitA, GroupUnit* groupUnitB, 
     } else if (IsSquad(groupUnitB)) {
         room = groupUnitB->CurrRoom() ? groupUnitB->CurrRoom() : (groupUnitA ? groupUnitA->CurrRoom() : nullptr);
     }
-    // TODO(map): with the main player in it and a room, the camera enters its battle view of the room.
+    if (room && BattleInvolvesMainPlayer(groupUnitA, groupUnitB))
+        if (CameraPanZoomController* camera = cameraPanZoomController.Get()) camera->EnterBattleCameraForRoom(room, {});
     BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
     if (!battles) return;
     engine::Ref<GamePlayManager> self(this);
@@ -385,8 +288,9 @@ void GamePlayManager::ApplyRoomProgress(PlayerInstance* playerInstanceTarget, Ro
     playerInstanceTarget->AssignVisitedRoomMap(room);
     playerInstanceTarget->SetCurrRoom(room);
     if (IsMainPlayer(playerInstanceTarget)) {
-        // TODO(run): HUDBattle::UpdateProgressRoomText(). TODO(map): hide the room's fog cover
-        // (HideFogCoverSprite) and MapManager::PreviewMapVisitedUnion().
+        if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateProgressRoomText();
+        room->HideFogCoverSprite(true, false);
+        if (MapManager* map = MapManager::Instance()) map->PreviewMapVisitedUnion();
         room->ApplyMilestoneRespawnEnemyVisibilityForMain();
         if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
     }
@@ -473,6 +377,14 @@ void GamePlayManager::RevealVisibleCombatParticipantsInRoom(RoomMap* room) {
         if ((a && a->CurrRoom() == room) || (b && b->CurrRoom() == room))
             RevealBattleParticipantsForVisibleCombat(a, b);
     }
+}
+
+bool GamePlayManager::ShouldRevealMilestoneRespawnEnemiesInRoom(const RoomMap* room) const {
+    if (!room || !room->IsMilestoneTimeRespawnEncounter()) return false;
+    PlayerInstance* main = MainPlayer();
+    if (!main) return false;
+    // The main player sees the respawned squad from inside the room, or while it steps in.
+    return main->CurrRoom() == room || IsMainPlayerCrossingGateTo(room);
 }
 
 } // namespace marlow

@@ -11,12 +11,14 @@
 #include "engine/anim/tween.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/squad_formation_direction.h"
 #include "run/squad_walk_segment.h"
+#include "run/view/hud_battle.h"
 
 namespace marlow {
 
@@ -114,12 +116,12 @@ void GamePlayManager::MovePlayerInPath(PlayerInstance* playerInstanceTarget, std
     if (map && ShouldDeferMoveForBusyElevator(player, paths)) {
         _pendingMoveAfterElevatorByPlayer.Set(player, {RoomRefs(paths), engine::Ref<RoomMap>(interactionDestination)});
         // TODO(telemetry): the gameplay tracker records the move as deferred for the elevator.
-        // TODO(map): for the main player MapManager::RefreshNeighborSelectHighlight(nullptr) clears the highlight.
+        if (isMain) map->RefreshNeighborSelectHighlight(nullptr);
         return;
     }
     _pendingMoveAfterElevatorByPlayer.Remove(player);
     if (isMain) {
-        // TODO(map): MapManager::RefreshNeighborSelectHighlight(nullptr) clears the neighbour highlight.
+        if (map) map->RefreshNeighborSelectHighlight(nullptr);
         // TODO(tutorial): the tutorial manager hears that the main player chose a room.
     }
     // TODO(telemetry): the gameplay tracker records the started move (player, path, destination, instant flag).
@@ -141,9 +143,7 @@ void GamePlayManager::MovePlayerInPath(PlayerInstance* playerInstanceTarget, std
         if (std::optional<engine::RoutineHandle>* entry = _squadPathByPlayer.Find(player)) *entry = walk;
         return;
     }
-    if (isMain && map) {
-        // TODO(map): MapManager::RefreshNeighborSelectHighlight(main player's current room).
-    }
+    if (isMain && map) map->RefreshNeighborSelectHighlight(player->CurrRoom());
 }
 
 // ---- waiting behind a busy elevator
@@ -184,17 +184,12 @@ void GamePlayManager::TryResumeElevatorPendingMove(PlayerInstance* p, std::vecto
     RoomMap* target = stalePaths.back();
     RoomMap* current = p->CurrRoom();
     std::vector<RoomMap*> newPath;
-    if (target != current) {
-        // TODO(map): newPath = MapManager::FindPath(p, current, target, -1, trimToFirstUnvisited = !IsMainPlayer(p),
-        // ignoreLockOnTarget = false).
-    }
+    if (target != current) { newPath = map->FindPath(p, current, target, -1, !IsMainPlayer(p), false); }
     if (!newPath.empty()) {
         MovePlayerInPath(p, newPath, interaction, false);
         return;
     }
-    if (IsMainPlayer(p)) {
-        // TODO(map): MapManager::RefreshNeighborSelectHighlight(current).
-    }
+    if (IsMainPlayer(p)) map->RefreshNeighborSelectHighlight(current);
     // TODO(map): a rival bot's has-moved flag is cleared (AIController::SetHasMoved(false)).
 }
 
@@ -212,9 +207,7 @@ void GamePlayManager::CleanupStalePendingElevatorMove(const PlayerInstance* play
 bool GamePlayManager::IsPlayerWaitingOnActiveElevator(const PlayerInstance* player) const {
     MapManager* map = MapManager::Instance();
     if (!player || !map || !map->IsElevatorRideBusy()) return false;
-    // TODO(map): MapManager::RoomParticipatesInActiveElevatorRide(player's current room); until the map reports the
-    // ride's rooms, no squad counts as waiting on it.
-    return false;
+    return map->RoomParticipatesInActiveElevatorRide(player->CurrRoom());
 }
 
 // ---- movement queries
@@ -390,7 +383,7 @@ void GamePlayManager::TryRestoreMainPlayerRoomInteraction(RoomMap* /*room*/) {
     if (IsPlayerInMapMovement(main)) return;
     CanInteractRoom = true;
     main->SetGroupUnitState(StateGroupUnit::Idle);
-    // TODO(map): MapManager::RefreshNeighborSelectHighlight(main->CurrRoom()).
+    if (MapManager* map = MapManager::Instance()) map->RefreshNeighborSelectHighlight(main->CurrRoom());
 }
 
 // ---- stopping a walk
@@ -417,9 +410,8 @@ void GamePlayManager::StopSquadPathMovement(PlayerInstance* playerInstanceTarget
     StopGateCrossRoutines(player);
     const bool isMain = IsMainPlayer(player);
     if (isMain) StopSquadMoveSpeedBoost();
-    if (IsPlayerWaitingOnActiveElevator(player)) {
-        // TODO(map): MapManager::CancelActiveElevatorRideForInterruptedMovement().
-    }
+    if (IsPlayerWaitingOnActiveElevator(player))
+        if (MapManager* map = MapManager::Instance()) map->CancelActiveElevatorRideForInterruptedMovement();
     for (const auto& unit : player->ListUnits()) {
         if (!unit) continue;
         tween::Kill(&unit->GetNode());
@@ -428,7 +420,7 @@ void GamePlayManager::StopSquadPathMovement(PlayerInstance* playerInstanceTarget
     if (stoppedWalk && isMain) {
         _mainPathDestinationRoom.Reset();
         // TODO(run): RefreshNonMainAndStrayEnemyVisuals().
-        // TODO(map): MapManager::RefreshNeighborSelectHighlight(main->CurrRoom()).
+        if (MapManager* map = MapManager::Instance()) map->RefreshNeighborSelectHighlight(player->CurrRoom());
     }
     StopMapFootstepLoopForPlayer(player);
 }
@@ -437,12 +429,12 @@ void GamePlayManager::StopSquadPathMovement(PlayerInstance* playerInstanceTarget
 
 void GamePlayManager::FocusCameraFitRoom(RoomMap* room) {
     if (!room || !GetCameraPanZoomController()) return;
-    // TODO(map): CameraPanZoomController::FocusFitRoomHorizontal(room).
+    GetCameraPanZoomController()->FocusFitRoomHorizontal(room);
 }
 
 void GamePlayManager::SlideContainerTimeForMainPlayerBattle(PlayerInstance* player, GroupUnit* opponent) {
     if (!BattleInvolvesMainPlayer(player, opponent)) return;
-    // TODO(run): HUDBattle::Instance()->BeginContainerTimeFlow() when the battle screen exists.
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->BeginContainerTimeFlow();
 }
 
 // ---- passed-through fog
@@ -581,7 +573,7 @@ void GamePlayManager::ApplySquadPathInstanly(PlayerInstance* playerInstanceTarge
     RoomMap* current = player->CurrRoom();
     if (IsMainPlayer(player) && MapManager::Instance()) {
         ApplyMainPlayerPathArrival(current, interactionDestination);
-        // TODO(map): MapManager::RefreshNeighborSelectHighlight(current).
+        MapManager::Instance()->RefreshNeighborSelectHighlight(current);
         RefreshMainPlayerPassedThroughFogOverlay();
     }
     FinalizePathMovement(player, current ? current : paths.back());
@@ -779,7 +771,7 @@ engine::Routine GamePlayManager::MoveSquadThroughGatesRoutine(engine::Ref<Player
     RoomMap* current = player->CurrRoom();
     if (isMain && MapManager::Instance()) {
         ApplyMainPlayerPathArrival(current, interactionDestination.Get());
-        // TODO(map): MapManager::RefreshNeighborSelectHighlight(current).
+        MapManager::Instance()->RefreshNeighborSelectHighlight(current);
         RefreshMainPlayerPassedThroughFogOverlay();
     }
     RoomMap* last = paths.empty() ? nullptr : paths.back().Get();

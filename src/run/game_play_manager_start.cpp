@@ -27,12 +27,15 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "progression/profile/user_profile_module.h"
 #include "progression/stats/player_statistics.h"
+#include "run/building_clock.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/hud_battle.h"
 #include "telemetry/trackers/active_day_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
@@ -60,6 +63,12 @@ void ShowBottomTabs() {
     ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
     if (screens && engine::World::HasTemplate("HUD/MainTabsBottom"))
         screens->ShowHUD(EnumHUD::MainTabsBottom, false, true, {}, {});
+}
+
+// The run's screen goes at once: the home screen takes its place.
+void HideBattleScreen() {
+    if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
+        if (screens->GetHUD(HUDBattle::HudName)) screens->HideHUD(HUDBattle::HudName, true);
 }
 
 PlayerModel* CurrentPlayerModel() {
@@ -354,7 +363,8 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     // The baseline first: the entry checkpoint stores it.
     if (usePreloaded) RefreshMapLootBaselineFromCurrentMap();
     // TODO(run): InProgressRunSaveSystem::CaptureRunEntryCheckpoint() outside side-mode runs.
-    // TODO(run): show HUDBattle and SetupStatPlayer(mainPlayer's leader) once the battle screen exists.
+    if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
+        if (HUDBattle* hud = screens->ShowHUD<HUDBattle>()) hud->SetupStatPlayer(mainPlayer->Leader());
     if (sideModeRun)
         OnSideModeRunStarted();
     else
@@ -383,9 +393,9 @@ void GamePlayManager::ResetGamePlay() {
     for (const auto& player : std::vector<engine::Ref<PlayerInstance>>(playerInstances))
         if (player) StopSquadPathMovement(player.Get());
     // TODO(run): return a spawned escape helicopter to the pool.
-    _lastGateFromByPlayer.clear();
-    _lastGateToByPlayer.clear();
-    _battleApproachActivePlayers.clear();
+    _lastGateFromByPlayer.Clear();
+    _lastGateToByPlayer.Clear();
+    _battleApproachActivePlayers.Clear();
     // TODO(map): RealtimeMapAIManager::ClearAll(); RealtimeMapInterruptCache::ClearAll("ResetGamePlay").
     MatchingPlayerModule::ClearMatch();
     if (PlayerInstance* main = mainPlayer.Get()) DespawnEnemyGroupsInRoom(main->CurrRoom());
@@ -435,9 +445,8 @@ void GamePlayManager::ResetGamePlay() {
 void GamePlayManager::SpawnMainPlayer() {
     MapManager* map = MapManager::Instance();
     if (!map || mainPlayer) return;
-    // TODO(map): MapManager::TryPopMainPlayerSpawnRoom (the reserved spawn room, else the first door room, taken
-    // from the list); until it exists the first exit room is the spawn room.
-    RoomMap* spawnRoom = map->ExitRooms().empty() ? nullptr : map->ExitRooms().front().Get();
+    // The reserved spawn room, else the first door room, taken from the list so the rival never shares it.
+    RoomMap* spawnRoom = map->TryPopMainPlayerSpawnRoom();
     if (!spawnRoom) return;
     engine::Node* node = PoolManager::Instance().Spawn(playerPrefab, {0, 0, unitStandWorldZ});
     auto* main = node ? node->Get<PlayerInstance>() : nullptr;
@@ -453,16 +462,20 @@ void GamePlayManager::SpawnMainPlayer() {
     main->SetCurrRoom(spawnRoom);
     // TODO(telemetry): RunAnalyticsTracker records the spawn room.
     SpawnUnitForPlayer(main, MainPlayerUnitId, 1);
-    // TODO(run): HUDBattle::UpdateProgressRoomText(); BuildingTimeRunState::InitForRun() and
-    // BuildingTimeMilestoneRunState::InitForRun(the context's map seed, 0 without one);
-    // HUDBattle::UpdateBuildingTimeText().
-    // TODO(map): MapManager::RefreshNeighborSelectHighlight(the main player's room).
+    BuildingTimeRunState::InitForRun();
+    // TODO(run): BuildingTimeMilestoneRunState::InitForRun(the context's map seed, 0 without one).
+    if (HUDBattle* hud = HUDBattle::Instance()) {
+        hud->UpdateProgressRoomText();
+        hud->UpdateBuildingTimeText();
+    }
+    map->RefreshNeighborSelectHighlight(spawnRoom);
     _runStartCameraIntroActive = true;
-    // TODO(map): the camera rig plays its run-start intro over the spawn room and the squad
-    // (CameraPanZoomController::PlayRunStartCameraIntro) and calls OnRunStartCameraIntroComplete at its end.
-    OnRunStartCameraIntroComplete();
+    if (CameraPanZoomController* camera = cameraPanZoomController.Get())
+        camera->PlayRunStartCameraIntro(spawnRoom, main, [this] { OnRunStartCameraIntroComplete(); });
+    else
+        OnRunStartCameraIntroComplete();
     // TODO(run): refresh the visibility of bots, boss and enemy groups (RefreshNonMainAndStrayEnemyVisuals).
-    // TODO(map): MapManager::PreviewMapVisitedUnion().
+    map->PreviewMapVisitedUnion();
     // TODO(rooms): the rescue reveal, lock and key and event rooms react to the spawn; TODO(run): the boss room's
     // ApplyPostMainPlayerSpawn, HUDBattle::SyncRoomKeyHudFromRunState and the pass-through fog overlay.
     spawnRoom->TrySetupDataForExistRoomAsigned();
@@ -563,7 +576,7 @@ void GamePlayManager::ReturnToMainMenu() {
     // TODO(tutorial): while the start-zone tutorial must run, a playing run that has not ended keeps its
     // checkpoint: ReturnToMainMenuKeepUnfinishedRun() instead.
     // TODO(sidemodes): note an active side-mode run and record it as abandoned with the main player.
-    // TODO(run): hide HUDBattle at once.
+    HideBattleScreen();
     DespawnAllEnemyGroupsInMap();
     ResetGamePlay();
     // The state table's Home: no run plays once the player is back on the home screen.
@@ -578,7 +591,7 @@ void GamePlayManager::ReturnToMainMenu() {
 void GamePlayManager::ReturnToMainMenuKeepUnfinishedRun() {
     engine::Clock::Main().SetTimeScale(1);
     SetIsPlaying(false);
-    // TODO(run): hide HUDBattle at once.
+    HideBattleScreen();
     DespawnAllEnemyGroupsInMap();
     ResetGamePlay();
     if (MapManager* map = MapManager::Instance()) map->TearDownMapForMainMenu();

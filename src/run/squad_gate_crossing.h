@@ -13,7 +13,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "run/squad_gate_cross_unit.h"
+#include "map/map_walker_cross_unit.h"
 
 namespace engine {
 class Node;

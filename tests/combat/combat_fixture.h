@@ -11,11 +11,16 @@
 #include "combat/units/agent.h"
 #include "combat/units/agent_config.h"
 #include "engine/core/clock.h"
+#include "engine/render/atlas.h"
+#include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/core/prefab_manager.h"
 #include "foundation/core/spawn.h"
+#include "platform/resource_store.h"
+#include "run/view/hp_bar.h"
 #include "ui/effects/text_popup.h"
 
 namespace combattest {
@@ -52,15 +57,31 @@ protected:
             agent.Radius = 0.15f;
         });
         marlow::ConfigManager::SetAgnetConfigs(Definitions());
-        // The floating battle numbers of shown battles.
+        // The floating battle numbers of shown battles, and the HP bar every fighter wears.
         marlow::RegisterTextPopupTemplates();
+        marlow::RegisterHpBarTemplate();
+        // The bars draw the game's own pictures, also in tests that replace the documents with their own.
+        engine::render::PictureStore::Main().SetReader(
+            [shipped = platform::ResourceStore::Main()](const std::string& path) { return shipped.ReadText(path); });
         marlow::PrefabManager::Instance().Init();
-        world.ActiveScene().CreateNode("Pools").Add<marlow::PoolManager>();
+        // The HP bars are UI: they sit on a canvas at the screen point where the main camera sees the fighter.
+        engine::Node& eye = world.ActiveScene().CreateNode("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.SetWorldPosition({0, 0, -15});
+        eye.Add<engine::Camera>().SetPixelSize({540, 960});
+        auto& canvas = world.ActiveScene().CreateNode("Canvas").Add<engine::ui::Canvas>();
+        canvas.Refresh();
+        world.Instantiate([&](engine::Node& root) {
+            root.SetName("Pools");
+            root.Add<marlow::PoolManager>().canvasUIContainer = engine::Ref<engine::ui::Canvas>(canvas);
+        });
         manager = &world.ActiveScene().CreateNode("Battles").Add<marlow::BattleTurnBaseManager>();
         manager->enableTurnDebugLog = false;
         Frame();
     }
     ~CombatScene() override {
+        engine::render::PictureStore::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
         marlow::MainPlayerSquad::Set(nullptr);
         marlow::ConfigManager::SetAgnetConfigs({});
         engine::Clock::Main().SetTimeScale(1);

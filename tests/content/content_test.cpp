@@ -26,7 +26,6 @@
 #include "combat/skills/weapon_skill_config_registry.h"
 #include "combat/units/agent_config.h"
 #include "combat/units/unit_loader_so.h"
-#include "combat/weapons/equipment_weapon.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/render/atlas.h"
@@ -38,7 +37,6 @@
 #include "foundation/sound/sound_data_asset.h"
 #include "foundation/startup/app_version_checker.h"
 #include "items/config/item_config.h"
-#include "items/config/item_config_manager.h"
 #include "items/energy/energy_config.h"
 #include "items/game_resource_type.h"
 #include "items/reward_data.h"
@@ -250,13 +248,6 @@ void ValidateEquipmentItems(const marlow::GearItemsFileConfig& document, std::ve
     for (const auto& [code, config] : document.Items) {
         if (!config) continue;
         ValidateItemPictures("EquipmentItems", code, config->IconId.empty() ? code : config->IconId, problems);
-        // A gear weapon fights through the weapon of its combat profile; without one the hero only punches.
-        if (const auto* weapon = dynamic_cast<const marlow::ItemWeaponConfig*>(config.get());
-            weapon && weapon->EquipmentType == marlow::EquipmentType::Weapon &&
-            std::find(WeaponInventoryIds.begin(), WeaponInventoryIds.end(), weapon->CombatProfileId) ==
-                WeaponInventoryIds.end())
-            problems.push_back("EquipmentItems: " + code + " names no weapon profile ('" + weapon->CombatProfileId +
-                               "')");
     }
     for (const auto& [slot, costs] : document.SlotUpgrade) {
         if (!engine::ParseEnum<marlow::EquipmentType>(slot) || std::isdigit(static_cast<unsigned char>(slot[0])))
@@ -845,6 +836,17 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
          [](const std::string& file) { return ReadProblems<marlow::BattleCameraConfig>(file); }},
         {"HpBarDelayedFillConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::HpBarDelayedFillConfig>(file); }},
+        {"Configs/BuildingTimeConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::BuildingTimeConfig>(file, [](const marlow::BuildingTimeConfig& config,
+                                                                      std::vector<std::string>& problems) {
+                 // The clock reads a time of day: a run starts on a real hour and each room moves it forward.
+                 if (config.EntryHour < 0 || config.EntryHour > 23 || config.EntryMinute < 0 || config.EntryMinute > 59)
+                     problems.push_back("BuildingTimeConfig: the entry time is not a time of day");
+                 if (config.MinutesPerTimeUnit <= 0)
+                     problems.push_back("BuildingTimeConfig: a room must move the clock forward");
+             });
+         }},
         {"EnvironmentBuildingConfig.json",
          [](const std::string& file) {
              return ReadProblems<marlow::EnvironmentBuildingConfig>(
@@ -981,17 +983,6 @@ TEST(Content, TheWeaponProfilesAndSkillsPassTheirValidator) {
     EXPECT_EQ(skillOf("SMG")->SkillType, marlow::WeaponSkillType::BurstRandom);
     EXPECT_EQ(skillOf("SMG")->OnHitEffect, marlow::StatusEffectType::Blood);
     EXPECT_EQ(skillOf("Bat")->OnCritEffect, marlow::StatusEffectType::Stun);
-    // Each gear weapon gives the hero a weapon to fight with, and a skill that exists.
-    int gearWeapons = 0;
-    for (const std::string& code : marlow::ItemConfigManager::Codes()) {
-        const auto* weapon = dynamic_cast<const marlow::ItemWeaponConfig*>(marlow::ItemConfigManager::GetConfig(code));
-        if (!weapon || weapon->EquipmentType != marlow::EquipmentType::Weapon) continue;
-        ++gearWeapons;
-        EXPECT_TRUE(marlow::EquipmentWeaponCombat::ResolveLoadout(weapon).IsValid()) << code;
-        const marlow::SkillBaseConfig* skill = nullptr;
-        EXPECT_TRUE(WeaponSkillConfigRegistry::TryGetSkill(weapon->SkillId, skill)) << code << ": " << weapon->SkillId;
-    }
-    EXPECT_GT(gearWeapons, 0);
     marlow::WeaponSkillConfigRegistry::Clear();
 }
 

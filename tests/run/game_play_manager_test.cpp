@@ -11,42 +11,40 @@
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/map_info.h"
 #include "campaign/run/campaign_run_context.h"
+#include "campaign/session/campaign_lobby_session.h"
 #include "campaign/session/campaign_session_system.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
 #include "combat/templates/unit_templates.h"
 #include "combat/units/agent_config.h"
+#include "combat/units/unit_base.h"
 #include "combat/units/unit_loader_so.h"
 #include "combat/units/unit_manager.h"
 #include "engine/anim/rig.h"
 #include "engine/core/random.h"
 #include "engine/render/atlas.h"
+#include "engine/render/camera_component.h"
+#include "engine/ui/canvas.h"
 #include "foundation/config/config_helpers.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/core/prefab_manager.h"
 #include "foundation/player/game_resource.h"
 #include "items/energy/energy_system.h"
 #include "items/reward_data.h"
+#include "map/level_map_templates.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "map/templates/map_templates.h"
 #include "platform/resource_store.h"
 #include "progression/stats/player_statistics.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/templates/run_squad_templates.h"
+#include "run/view/hp_bar.h"
 #include "support/expect_log.h"
 
 namespace marlow {
 namespace {
-
-// A map whose door rooms the test places itself, so that a start has a room to spawn the squad in.
-class DoorRoomsMap : public MapManager {
-public:
-    RoomMap& AddDoorRoom(engine::Scene& scene) {
-        auto& room = scene.CreateNode("DoorRoom").Add<RoomMap>();
-        currRoomMaps.emplace_back(&room);
-        roomDoor.emplace_back(&room);
-        return room;
-    }
-};
 
 // The run controller in a scene with the player's campaign, energy and a map with one door room.
 class RunStart : public testing::CampaignFixture {
@@ -64,8 +62,23 @@ protected:
             ConfigHelpers<AgentConfig>::ReadDictFolderMergeFiles<AgentConfig>("AgentConfig"));
         UnitLoaderSO::SetInstance(nullptr);
         scene.CreateNode("Units").Add<UnitManager>();
-        map = &scene.CreateNode("MapManager").Add<DoorRoomsMap>();
-        doorRoom = &map->AddDoorRoom(scene);
+        // The real building: its backdrop, rooms and doors come from the game's own templates.
+        RegisterLevelMapTemplates();
+        RegisterMapTemplates();
+        // Every fighter wears an HP bar from the pooled templates, on a canvas where the main camera sees it.
+        RegisterHpBarTemplate();
+        PrefabManager::Instance().Init();
+        engine::Node& eye = scene.CreateNode("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.SetWorldPosition({0, 0, -15});
+        eye.Add<engine::Camera>().SetPixelSize({540, 960});
+        auto& canvas = scene.CreateNode("Canvas").Add<engine::ui::Canvas>();
+        canvas.Refresh();
+        world.Instantiate([&](engine::Node& root) {
+            root.SetName("Pools");
+            root.Add<PoolManager>().canvasUIContainer = engine::Ref<engine::ui::Canvas>(canvas);
+        });
+        map = &scene.CreateNode("MapManager").Add<MapManager>();
         RunSquadTemplates::Register();
         run = &scene.CreateNode("GamePlayManager").Add<GamePlayManager>();
         run->playerPrefab = std::string(RunSquadTemplates::MainPlayer);
@@ -81,17 +94,33 @@ protected:
 
     std::shared_ptr<CampaignRunContext> Context(std::string chapterId, std::shared_ptr<MapInfo> mapInfo) {
         auto context = std::make_shared<CampaignRunContext>();
+        // The chapter's building, rolled as the lobby rolls it.
+        auto session = CampaignLobbySession::CreateAndRollChapter(CampaignSessionSystem::GetChapter(chapterId));
+        if (session) {
+            session->TryGetRolledLayout(chapterId, context->RolledLayout);
+            context->MapSeed = session->GetMapSeedForChapter(chapterId);
+        }
         context->ChapterId = std::move(chapterId);
         context->ResolvedMapInfo = std::move(mapInfo);
         return context;
+    }
+    // The room the squad started in.
+    RoomMap* SpawnRoom() const {
+        PlayerInstance* main = run->MainPlayer();
+        return main && !main->VisitedNodeMaps().empty() ? main->VisitedNodeMaps().front().Get() : nullptr;
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
             world.Frame(1.0 / 60, false);
     }
+    // The building is put up over several frames while the search shows.
+    void FramesWhilePreloading() {
+        for (int i = 0; i < 600 && run->IsBattlePreloadRunning(); ++i)
+            world.Frame(1.0 / 60, false);
+    }
     int PlayTimes() { return PlayerStatistics::GetStatistic(PlayerStatistics::Play_Times); }
 
-    DoorRoomsMap* map = nullptr;
+    MapManager* map = nullptr;
     RoomMap* doorRoom = nullptr;
     GamePlayManager* run = nullptr;
     EnergySystem* energy = nullptr;
@@ -173,7 +202,6 @@ TEST_F(RunStart, TheRivalEntersOnATurnOfItsRange) {
         ASSERT_LT(run->TurnSpawnOrtherPlayer, 6);
         ++seen[static_cast<size_t>(run->TurnSpawnOrtherPlayer)];
         run->ReturnToMainMenu();
-        doorRoom = &map->AddDoorRoom(world.ActiveScene());
     }
     EXPECT_GT(seen[3], 0);
     EXPECT_GT(seen[4], 0);
@@ -214,7 +242,7 @@ TEST_F(RunStart, TheSearchBuildsTheMapAheadAndGoBattleStartsTheRunOnItsChapter) 
         ASSERT_EQ(MatchingPlayerModule::PendingZoneId(), c.pending);
         run->StartBattleFromPendingZoneAfterMatching();
         EXPECT_FALSE(run->IsPlaying());
-        Frames(6);
+        FramesWhilePreloading();
         EXPECT_FALSE(run->IsBattlePreloadRunning());
         EXPECT_FALSE(run->IsBattleMapPreloaded());
         ASSERT_TRUE(run->IsPlaying());
@@ -222,11 +250,10 @@ TEST_F(RunStart, TheSearchBuildsTheMapAheadAndGoBattleStartsTheRunOnItsChapter) 
         EXPECT_TRUE(MatchingPlayerModule::PendingZoneId().empty());
         EXPECT_EQ(CampaignSessionSystem::Instance().CurrentLobbySession, nullptr);
         run->ReturnToMainMenu();
-        doorRoom = &map->AddDoorRoom(world.ActiveScene());
     }
     // A search that stops before Go Battle leaves no map behind.
     run->BeginBattlePreloadForZone("Chapter_Apartment");
-    Frames(6);
+    FramesWhilePreloading();
     EXPECT_TRUE(run->IsBattleMapPreloaded());
     run->CancelBattlePreload();
     EXPECT_FALSE(run->IsBattleMapPreloaded());
@@ -241,6 +268,7 @@ protected:
     RunLoot() {
         data->Energy = 100;
         run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+        doorRoom = SpawnRoom();
     }
 };
 
@@ -334,9 +362,12 @@ TEST_F(RunLoot, BothSidesGlideToTheirLineBeforeTheBattleStarts) {
         float seconds;
     };
     const Case cases[] = {{1, 0.42f}, {18, 8.5f / 4.5f}};
+    // The walk-up is measured along one line from the origin: the squad and its leader stand there, in no room.
+    main->SetCurrRoom(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enemyX);
         main->GetNode().SetWorldPosition({0, 0, 0});
+        if (UnitBase* leader = main->Leader()) leader->GetNode().SetWorldPosition({0, 0, 0});
         auto& enemy = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
         enemy.GetNode().SetWorldPosition({c.enemyX, 0, 0});
         engine::Ref<GroupUnit> enemyRef(&enemy);

@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "foundation/localization/localization_manager.h"
+#include "ui/hud/base_hud.h"
 #include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
@@ -183,13 +184,27 @@ void OpenDevBattle() {
     std::vector<engine::Ref<engine::Node>> hidden;
     // Shows who won once the battle ends (the toasts are hidden with the screens).
     engine::Ref<engine::ui::Label> result;
-    std::vector<engine::ui::Canvas*> canvases;
-    scene.Root().GetAllInChildren<engine::ui::Canvas>(canvases);
-    for (engine::ui::Canvas* canvas : canvases) {
-        engine::Node& node = canvas->GetNode();
-        if (!node.ActiveSelf() || (node.Parent() && node.Parent() != &scene.Root())) continue;
-        hidden.push_back(engine::Ref<engine::Node>(node));
+    // The screens make way for the room: the main scene's canvases, and the screens of the canvas kept across
+    // loads (the home screen's, which also carries the fighters' HP bars, so the canvas itself stays).
+    for (engine::Scene* owner : {&scene, &world.PersistentScene()}) {
+        std::vector<engine::ui::Canvas*> canvases;
+        owner->Root().GetAllInChildren<engine::ui::Canvas>(canvases);
+        for (engine::ui::Canvas* canvas : canvases) {
+            engine::Node& node = canvas->GetNode();
+            if (!node.ActiveSelf() || (node.Parent() && node.Parent() != &owner->Root())) continue;
+            if (node.Get<ScreenManagerHUD>()) {
+                for (size_t i = 0; i < node.ChildCount(); ++i)
+                    if (engine::Node& child = node.Child(i); child.ActiveSelf() && child.Get<BaseHUD>())
+                        hidden.push_back(engine::Ref<engine::Node>(child));
+                continue;
+            }
+            if (owner == &scene) hidden.push_back(engine::Ref<engine::Node>(node));
+        }
     }
+    // The room brings its own dusk and lamp: the building's white light would wash it out.
+    for (size_t i = 0; i < scene.Root().ChildCount(); ++i)
+        if (engine::Node& node = scene.Root().Child(i); node.ActiveSelf() && node.Get<engine::Light>())
+            hidden.push_back(engine::Ref<engine::Node>(node));
     // The room's camera is the main one while it is open: the HP bars follow the units through it.
     std::vector<engine::Camera*> cameras;
     scene.Root().GetAllInChildren<engine::Camera>(cameras);

@@ -16,6 +16,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
 #include "foundation/config/config_manager.h"
+#include "run/squad_move_boost.h"
 #include "run/view/hud_battle.h"
 
 namespace marlow {
@@ -52,7 +53,7 @@ std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* gr
     if (!skipAnimation) {
         // TODO(run): GamePlayManager::RevealBattleParticipantsForVisibleCombat(A, B) when the run controller exists.
         if (MainPlayerSquad::Is(groupUnitA) || MainPlayerSquad::Is(groupUnitB)) {
-            // TODO(run): GamePlayManager::StopSquadMoveSpeedBoost().
+            StopMainSquadMoveSpeedBoost();
             engine::Clock& clock = engine::Clock::Main();
             if (clock.TimeScale() > 0) clock.SetTimeScale(BaseTimeScale);
         }

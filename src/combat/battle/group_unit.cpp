@@ -11,6 +11,7 @@
 #include "combat/units/unit_base.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
+#include "map/room_map.h"
 #include "run/player_instance.h"
 
 namespace marlow {
@@ -42,8 +43,8 @@ void GroupUnit::Init() {
     SetGroupUnitState(marlow::StateGroupUnit::Idle);
     ClearUnits();
     totalExpCombat_ = 0;
-    if (currRoom) {
-        // TODO(map): currRoom->UnAssignPlayerInstance(this).
+    if (RoomMap* room = currRoom.Get()) {
+        room->UnAssignPlayerInstance(this);
         currRoom.Reset();
     }
 }
@@ -88,13 +89,16 @@ void GroupUnit::SetLeader(GroupUnit* playerInstanceOwner, UnitBase* unit) {
 
 void GroupUnit::SetCurrRoom(RoomMap* nodeMap) {
     if (nodeMap == currRoom.Get()) return;
-    // TODO(map): the old room forgets the squad (UnAssignPlayerInstance), currRoom = nodeMap, the new room records
-    // it (AssignPlayerInstance) and the squad's node moves to the room's centre floor point.
+    if (RoomMap* old = currRoom.Get()) old->UnAssignPlayerInstance(this);
+    currRoom = engine::Ref<RoomMap>(nodeMap);
+    if (!nodeMap) return;
+    nodeMap->AssignPlayerInstance(this);
+    GetNode().SetWorldPosition(nodeMap->GetCenterFloorStandPoint());
 }
 
 void GroupUnit::RemoveGroupUnit() {
     ClearUnits();
-    // TODO(map): currRoom->UnAssignPlayerInstance(this).
+    if (RoomMap* room = currRoom.Get()) room->UnAssignPlayerInstance(this);
     Despawn(GetNode());
 }
 

@@ -107,8 +107,7 @@ bool WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(Weapon* weapon, std::strin
 float WeaponPerkResolver::GetPerkValueForWeapon(Weapon* weapon, std::string_view codeName) {
     if (!PerkBeneficiaryMatchesWeapon(weapon, codeName)) return 0;
     const float value = GetPerkValue(TryGetPlayerInstance(weapon), codeName);
-    // TODO(rooms): PlayerStatTalentLog::LogRoguelikePerkActivation(player, code, config, weapon, value > 0, value),
-    // once power-ups and their configs exist.
+    // TODO(combat): PlayerStatTalentLog::LogRoguelikePerkActivation(player, code, config, weapon, value > 0, value).
     return value;
 }
 

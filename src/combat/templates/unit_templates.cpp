@@ -32,8 +32,6 @@ constexpr float MeleeStrikeDelay = 0.24f;
 constexpr float ShotDelay = 0.1f;
 // A weapon's pause between reaching its spot and the hit.
 constexpr float WeaponStrikeDelay = 0.05f;
-// In front of the figure, behind the hit sparks.
-constexpr int OverlaySortingOrder = 40;
 
 constexpr EnemyTemplate Enemies[] = {
     {"Enemy_Apartment_Rat", "rigs/enemies/apartment_rat.json", 0.36f, EnemyAttack::Melee},
@@ -95,30 +93,6 @@ void AddShooting(engine::Node& root, float muzzleHeight) {
 
 void AddMelee(engine::Node& root) { root.Add<Action_MoveMelee>().delayAttack = MeleeStrikeDelay; }
 
-// A picture on a hidden child of the figure, so that it turns to the camera with it; height and size in world units.
-engine::Node& AddHiddenPicture(engine::Node& model, const char* name, const char* picture, float height, float size) {
-    const float scale = model.LocalScale().x > 0 ? model.LocalScale().x : 1.0f;
-    engine::Node& node = model.AddChild(name);
-    node.SetLocalPosition({0, height / scale, 0});
-    auto& sprite = node.Add<engine::SpriteRenderer>();
-    sprite.SetSprite(kit::Picture(picture, {128, 128}));
-    sprite.SetSize(glm::vec2(size / scale));
-    sprite.SetSortingOrder(OverlaySortingOrder);
-    node.SetActive(false);
-    return node;
-}
-
-// What every fighter shows when it is hit, holds a battle shield or rests in a heal room.
-void AddBattleVisuals(Agent& agent) {
-    agent.hitFX = WeaponAttackEffects::HitPath;
-    engine::Node* model = agent.GetNode().Find("Model");
-    if (!model) return;
-    agent.battleShieldFx = engine::Ref<engine::Node>(AddHiddenPicture(
-        *model, "BattleShield", "effects/battle_shield.svg", agent.Height * 0.55f, agent.Height * 1.1f));
-    agent.restHealVisual = engine::Ref<engine::Node>(
-        AddHiddenPicture(*model, "RestHeal", "effects/rest_heal.svg", agent.Height * 1.1f, 0.16f));
-}
-
 void BuildHero(engine::Node& root) {
     root.SetName("Agent_Guard");
     auto& hero = root.Add<Player>();
@@ -136,7 +110,7 @@ void BuildHero(engine::Node& root) {
     // Both turn actions: the equipped weapon switches one on at each spawn.
     AddMelee(root);
     AddShooting(root, hero.Height * 0.35f);
-    AddBattleVisuals(hero);
+    // TODO(combat): hitFX, battleShieldFx and restHealVisual once the hit and shield effects exist.
 }
 
 void BuildRival(engine::Node& root) {
@@ -151,7 +125,6 @@ void BuildRival(engine::Node& root) {
     rival.WeaponContainer = engine::Ref<engine::Node>(root.AddChild("WeaponContainer"));
     rival.WeaponContainer->SetLocalPosition({0, rival.Height * 0.55f, 0});
     AddShooting(root, rival.Height * 0.35f);
-    AddBattleVisuals(rival);
 }
 
 void BuildEnemy(engine::Node& root, const EnemyTemplate& entry) {
@@ -164,7 +137,6 @@ void BuildEnemy(engine::Node& root, const EnemyTemplate& entry) {
         AddShooting(root, agent.Height * 0.5f);
     else
         AddMelee(root);
-    AddBattleVisuals(agent);
 }
 
 // The attack animation asset of a weapon: guns shoot, the bat swings overhead, the machete swings with an extra
@@ -212,8 +184,6 @@ std::string WeaponTemplatePath(std::string_view weaponId) { return "Units/Weapon
 
 void RegisterUnitTemplates() {
     if (engine::World::HasTemplate(UnitTemplatePath("Agent_Guard"))) return;
-    // The hit sparks every fighter spawns when it takes a hit.
-    WeaponAttackEffects::RegisterTemplates();
     engine::World::RegisterTemplate(UnitTemplatePath("Agent_Guard"), BuildHero);
     engine::World::RegisterTemplate(UnitTemplatePath("Player_AI_1"), BuildRival);
     for (const EnemyTemplate& entry : Enemies)

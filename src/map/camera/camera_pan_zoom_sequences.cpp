@@ -34,7 +34,7 @@ void CameraPanZoomController::HighlightExploreTargetThenReturnToMain(PlayerInsta
     KillRigTweens();
     _exploreHighlightOverrideActive = true;
     _exploreRigFollowVelocity = glm::vec3(0);
-    // TODO(map): clear the neighbour selection highlight (MapManager::RefreshNeighborSelectHighlight with no room).
+    if (MapManager* map = MapManager::Instance()) map->RefreshNeighborSelectHighlight(nullptr);
     const float hold = std::max(holdSeconds, 0.0f);
     _highlightMoveSeconds = std::max(tweenDuration, MinMoveSeconds);
     _highlightCompletion = std::move(onComplete);

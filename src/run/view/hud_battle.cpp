@@ -379,7 +379,9 @@ void HUDBattle::OnOffSoundButtonClicked() {
 }
 
 void HUDBattle::OnBtnGetViewMainPlayerClicked() {
-    // TODO(map): MapManager::PreviewNodeMapVisited(main player): every room takes its visited or unvisited look.
+    // Every room takes its visited or unvisited look for the main player.
+    if (MapManager* map = MapManager::Instance())
+        if (auto* run = GamePlayManager::Instance()) map->PreviewNodeMapVisited(run->MainPlayer());
 }
 
 void HUDBattle::OnBtnSpawnMainClicked() {

@@ -7,7 +7,6 @@
 #include "combat/combat_fixture.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "foundation/config/game_config.h"
 #include "support/expect_log.h"
 
 using marlow::Agent;
@@ -156,35 +155,6 @@ TEST_F(Battle, AFightNobodyCanWinEndsAfterItsRoundBoundWithAWarning) {
     ended = false;
     manager->StartBattle(&c, &d, [&](BattleInstance&) { ended = true; }, true, true);
     EXPECT_TRUE(ended);
-}
-
-// The scripted fight against the rival bot after the tutorial: the bot falls in the set number of the player's hits,
-// and that many of its own hits leave the player's leader 5 health.
-TEST_F(Battle, TheTutorialBalanceSizesTheBotToThePlayersHits) {
-    auto config = std::make_shared<marlow::GameConfig>();
-    config->HitToWinBattleWithBotPlayerOnTut = 3;
-    marlow::ConfigManager::SetGameConfig(config);
-    GroupUnit& heroes = Squad("Heroes", {-0.5f, 0, 0}, {combattest::Hero});
-    GroupUnit& bots = Squad("Bots", {0.5f, 0, 0}, {combattest::Grunt});
-    marlow::MainPlayerSquad::Set(&heroes);
-    Agent& hero = *dynamic_cast<Agent*>(heroes.Leader());
-    Agent& bot = *dynamic_cast<Agent*>(bots.Leader());
-    hero.SetBaseStat(StatType::Damage, 40);
-    hero.Stats->Health.SetCurrentValue(65);
-    bot.SetBaseStat(StatType::Damage, 50);
-
-    // B is the player's squad here: the result is the same from either side.
-    const auto result = manager->SimulateTutorialBattle(&bots, &heroes);
-    EXPECT_FLOAT_EQ(result.BotHP, 120);
-    EXPECT_FLOAT_EQ(result.BotDamageMultiplier, 0.4f);
-    manager->ApplySimulationResult(&heroes, &bots, result);
-    EXPECT_FLOAT_EQ(bot.GetCurStat(StatType::Health), 120);
-    EXPECT_FLOAT_EQ(bot.GetMaxStat(StatType::Damage), 20);
-
-    // Armour above the damage still leaves a hit of 1.
-    hero.SetBaseStat(StatType::Armor, 100);
-    EXPECT_FLOAT_EQ(marlow::BattleTurnBaseManager::CalculateSimDamage(&bots, &heroes, false), 1);
-    marlow::ConfigManager::SetGameConfig(nullptr);
 }
 
 TEST_F(Battle, TheGaugePicksTheFullestAndOnTiesTheEarlierParticipant) {

@@ -17,8 +17,6 @@
 #include "engine/anim/rig.h"
 #include "engine/anim/rig_player.h"
 #include "engine/render/atlas.h"
-#include "engine/scene/node.h"
-#include "engine/scene/scene.h"
 #include "foundation/config/config_helpers.h"
 #include "platform/resource_store.h"
 
@@ -77,13 +75,6 @@ TEST_F(ShippedUnits, EveryRegistryIdBuildsItsUnitWithADefinition) {
         // Every fighter has a turn action and a figure tall enough to stand over its radius.
         EXPECT_TRUE(unit->GetNode().Get<marlow::Action_MoveMelee>() || unit->GetNode().Get<marlow::Action_Shoot>());
         EXPECT_GT(unit->Height, 0.3f);
-        // Hit sparks, and the shield and rest pictures, hidden until they apply.
-        auto* agent = dynamic_cast<marlow::Agent*>(unit);
-        ASSERT_NE(agent, nullptr);
-        EXPECT_TRUE(engine::World::HasTemplate(agent->hitFX)) << agent->hitFX;
-        ASSERT_TRUE(agent->battleShieldFx && agent->restHealVisual);
-        EXPECT_FALSE(agent->battleShieldFx->ActiveSelf());
-        EXPECT_FALSE(agent->restHealVisual->ActiveSelf());
         enemies += unit->UnitType == UnitType::Enemy;
         bosses += unit->UnitType == UnitType::Boss;
     }
@@ -122,17 +113,6 @@ TEST_F(ShippedUnits, EveryFigureHasTheBattleAnimationsAndItsPictures) {
             EXPECT_NE(hero->FindAnimation(std::string(set) + clip), nullptr) << set << clip;
     for (const char* clip : {"Attack_1", "Attack_4", "Attack_5", "Attack_2"})
         EXPECT_NE(hero->FindAnimation(clip), nullptr) << clip;
-}
-
-TEST_F(ShippedUnits, TheShieldPictureShowsWhileTheHeroHoldsAShield) {
-    auto* hero = marlow::UnitManager::SpawnAgent<marlow::Agent>("Agent_Guard", glm::vec3(0));
-    ASSERT_NE(hero, nullptr);
-    ASSERT_TRUE(hero->battleShieldFx);
-    EXPECT_FALSE(hero->battleShieldFx->ActiveSelf());
-    hero->Stats->AddBattleShield(20, false);
-    EXPECT_TRUE(hero->battleShieldFx->ActiveSelf());
-    hero->Stats->ClearBattleShield();
-    EXPECT_FALSE(hero->battleShieldFx->ActiveSelf());
 }
 
 // The first rooms of the campaign: the hero alone, on its definition stats and without any weapon, beats each

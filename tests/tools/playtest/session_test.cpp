@@ -51,10 +51,11 @@ protected:
         return node;
     }
     void Watch() { Persistent("Watcher").Add<Watcher>(); }
-    // A screen canvas scaled to the design size, as the game's screens have.
+    // A screen canvas scaled to the design size, as the game's screens have, in front of the game's own screens
+    // (the home screen opens under it while a test runs).
     engine::Node& Screen() {
         engine::Node& canvas = Persistent("Canvas");
-        canvas.Add<engine::ui::Canvas>();
+        canvas.Add<engine::ui::Canvas>().SetSortOrder(30000);
         canvas.Add<engine::ui::CanvasScaler>();
         return canvas;
     }
