@@ -360,7 +360,6 @@ public:
     void ClearMapFootstepIfCurrent(const PlayerInstance* p, int routineId);
     bool HasMapFootstepRoutine(const PlayerInstance* p) const { return _mapFootstepLoopByPlayer.Contains(p); }
 
-
     // ---- building clock hooks and loot baseline
     bool ShouldTrackBuildingTimeForPlayer(const PlayerInstance* player) const;
     void AdvanceBuildingTimeOnMainPlayerRoomSegment(PlayerInstance* player, RoomMap* from, RoomMap* to);
@@ -455,7 +454,6 @@ private:
     // 0: no boost runs.
     int _squadMoveBoostToken = 0;
     int _squadMoveBoostTokenCounter = 0;
-
 };
 
 } // namespace marlow

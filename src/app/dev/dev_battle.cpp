@@ -18,8 +18,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "foundation/localization/localization_manager.h"
-#include "ui/hud/base_hud.h"
 #include "run/view/hud_battle.h"
+#include "ui/hud/base_hud.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 

@@ -152,10 +152,10 @@ TEST(PlayerData, SmallShardBalancesAndFreshStampsStayAsTheyAre) {
 TEST(PlayerData, AFlatCampaignLevelBecomesAChapterAndLevel) {
     Documents documents;
     ProfileDocuments::SetCampaign(SmallCampaign({{"Chapter_Apartment", 10},
-                                                {"Chapter_Hospital", 10},
-                                                {"Chapter_Office", 10},
-                                                {"Chapter_PoliceStation", 10},
-                                                {"Chapter_School", 10}}));
+                                                 {"Chapter_Hospital", 10},
+                                                 {"Chapter_Office", 10},
+                                                 {"Chapter_PoliceStation", 10},
+                                                 {"Chapter_School", 10}}));
     struct Case {
         int level;
         const char* chapter;
