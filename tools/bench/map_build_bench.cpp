@@ -1,6 +1,8 @@
-// The map-build budget: building the largest building a level asks for (generation, content, rooms from their pool,
-// the shell and the backdrop fit) takes at most 5 ms of CPU once the pools are warm. Prints the figures; false when
-// over the limit.
+// The map-build budget: building the largest building a level asks for at once (generation, content, rooms from their
+// pool, links, gates, elevators, furniture, the shell and the backdrop fit) takes at most 10 ms of CPU once the pools
+// are warm. A run started without the search's preload builds its map inside one frame, and 10 ms leaves the rest of
+// a 60 Hz frame for drawing; during the search the build is spread over frames. Prints the figures; false when over
+// the limit.
 #include <fmt/format.h>
 #include <time.h>
 
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr double MapBuildBudgetMilliseconds = 5.0;
+constexpr double MapBuildBudgetMilliseconds = 10.0;
 constexpr int MapBuildRuns = 60;
 // As large as the building generation budget's building.
 constexpr int LargestWidth = 10;
