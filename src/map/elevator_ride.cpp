@@ -294,7 +294,7 @@ bool MapManager::TryEstimateElevatorRideExtraDuration(const RoomMap* from, const
     return true;
 }
 
-void MapManager::ResetElevatorRideState() {
+void MapManager::ClearElevatorRideFields() {
     _elevatorRideBusy = false;
     _elevatorPhase = ElevatorRidePhase::Idle;
     _elevatorRideFrom.Reset();
@@ -308,6 +308,10 @@ void MapManager::ResetElevatorRideState() {
     _elevatorWalkIntoSourceCallbacks.clear();
     _elevatorRideToDestinationCallbacks.clear();
     _elevatorWalkOutCallbacks.clear();
+}
+
+void MapManager::ResetElevatorRideState() {
+    ClearElevatorRideFields();
     OnElevatorRideStateReset.Raise();
 }
 
@@ -327,19 +331,7 @@ void MapManager::CancelActiveElevatorRideForInterruptedMovement() {
 void MapManager::ResetElevatorStateForMapRebuild() {
     _elevatorRideCoroutine.Stop();
     _elevatorRideCoroutine = {};
-    _elevatorRideBusy = false;
-    _elevatorPhase = ElevatorRidePhase::Idle;
-    _elevatorRideFrom.Reset();
-    _elevatorRideTo.Reset();
-    _elevatorExitToRoom.Reset();
-    _elevatorToClose.Reset();
-    _elevatorExitRemaining = 0;
-    _elevatorWalkInBatchConsumed = false;
-    _elevatorRideBatchConsumed = false;
-    _elevatorActiveRideDuration = 0;
-    _elevatorWalkIntoSourceCallbacks.clear();
-    _elevatorRideToDestinationCallbacks.clear();
-    _elevatorWalkOutCallbacks.clear();
+    ClearElevatorRideFields();
     _elevatorByRoomSouthCol.Clear();
     // Despawning a car unregisters it, so walk a copy, last to first.
     const auto cars = _elevators;

@@ -576,6 +576,8 @@ protected:
     std::optional<std::vector<float>> _spawnedBoundBottomLocalYs;
 
 private:
+    // The ride's state back to idle with nobody waiting, without telling anyone.
+    void ClearElevatorRideFields();
     static constexpr std::string_view BoundWallHolderName = "BoundWalls";
     static constexpr std::string_view BoundWallDecorHolderName = "BoundWallDecor";
     static constexpr std::string_view TopFloorRoofHolderName = "TopFloorRoof";

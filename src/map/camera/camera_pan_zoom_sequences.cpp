@@ -10,7 +10,7 @@
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
-#include "tutorial/controllers/enter_game_tutorial_step2_camera_settings.h"
+#include "tutorial/controllers/enter_game_overview_camera_settings.h"
 
 namespace marlow {
 namespace tween = engine::tween;

@@ -11,7 +11,7 @@
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
-#include "tutorial/controllers/enter_game_tutorial_step2_camera_settings.h"
+#include "tutorial/controllers/enter_game_overview_camera_settings.h"
 
 namespace {
 

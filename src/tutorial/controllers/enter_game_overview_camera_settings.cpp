@@ -1,4 +1,4 @@
-#include "tutorial/controllers/enter_game_tutorial_step2_camera_settings.h"
+#include "tutorial/controllers/enter_game_overview_camera_settings.h"
 
 #include <cmath>
 
