@@ -23,6 +23,7 @@ class Agent;
 class BattleBagGrid;
 class BattleBagItemData;
 class BattleBagManager;
+class RoguelikeSystem;
 enum class StatType : int32_t;
 
 // The shared copy of a reward record.
@@ -85,6 +86,10 @@ public:
     // The role tag of reward trace lines.
     std::string GetRewardRecipientRoleTagColored() const;
 
+    // The run's level, card picks and power-ups; replaced by a new one at every Init.
+    RoguelikeSystem* Roguelike() const { return roguelike_.get(); }
+    const std::shared_ptr<RoguelikeSystem>& RoguelikeRef() const { return roguelike_; }
+
     // ---- run wallet; created with the object
     std::shared_ptr<GameResource> TotalGold;
     std::shared_ptr<GameResource> TotalGem;
@@ -113,6 +118,7 @@ private:
     // The modifier each stat of the leader currently receives from the bag's items.
     tsl::ordered_map<StatType, float> _battleBagBuffByStat;
     std::string DisplayName_;
+    std::shared_ptr<RoguelikeSystem> roguelike_;
 };
 
 } // namespace marlow

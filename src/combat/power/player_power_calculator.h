@@ -4,9 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "battlebag/bag_cell.h"
 
 namespace marlow {
 
+class BattleBagGrid;
+class BattleBagItemData;
 class GroupUnit;
 class UnitBase;
 class Weapon;
@@ -25,9 +30,13 @@ public:
     static float CalculateDps(UnitBase* unit);
     static float GetRawDps(UnitBase* unit);
     static float GetDpsExcludingLeaderWeapons(GroupUnit* player);
-    // TODO(battlebag): CalculateDpsForBag(player, grid) = GetDpsExcludingLeaderWeapons plus GetBagItemDps of every
-    // item of the grid at its own place; GetBagItemDps(grid, item, player, anchor, rotation) = damage x speed of
-    // BattleBagWeaponStatPreview::ComputeForItem for a bag weapon, else 0.
+    // The squad's damage per second with the bag's weapons as they lie in the grid: the squad without the leader's
+    // weapons plus every bag weapon's own figure.
+    static float CalculateDpsForBag(GroupUnit* player, const BattleBagGrid* grid);
+    // Damage x speed of a bag weapon at the anchor (its own place without one), with its Attack skill cell; 0 for
+    // anything else.
+    static float GetBagItemDps(const BattleBagGrid* grid, const BattleBagItemData* item, GroupUnit* player,
+                               std::optional<BagCell> anchor, int rotation);
 
     static float GetUnitOffense(UnitBase* unit);
     static float GetUnitSurvivability(UnitBase* unit);

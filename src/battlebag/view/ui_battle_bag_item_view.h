@@ -1,0 +1,204 @@
+// The screen view of one bag item: a grid item that a bag grid view lays over its footprint, or a pick-list offer
+// in the loot pick popup. It shows one icon over the footprint's box, covers the occupied cells with invisible hit
+// rectangles, shows the normal, boosted or broken (grey) look, plays the small scale effects and the run-end
+// collect animation, and runs every drag: a drag never moves the view; it hides its visuals and a ghost borrowed
+// from the grid view follows the pointer, and the release is tried in a fixed order (place, merge, nudge, swap,
+// displace) or undone.
+//
+// Sources: ui_battle_bag_item_view.cpp (layout and looks), _drag.cpp (gestures, ghost, drops).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battlebag/bag_cell.h"
+#include "battlebag/battle_bag_item_data.h"
+#include "engine/anim/tween.h"
+#include "engine/core/object.h"
+#include "engine/input/pointer_event.h"
+#include "engine/scene/component.h"
+#include "engine/ui/layout.h"
+
+namespace engine {
+class Node;
+}
+namespace engine::ui {
+class CanvasGroup;
+class Image;
+class RectTransform;
+class ScrollView;
+} // namespace engine::ui
+
+namespace marlow {
+
+class PopupBattleBagPick;
+class UI_BattleBagGridView;
+
+class UI_BattleBagItemView : public engine::Component,
+                             public engine::ui::LayoutSource,
+                             public engine::input::InitializePotentialDragHandler,
+                             public engine::input::PointerDownHandler,
+                             public engine::input::PointerUpHandler,
+                             public engine::input::PointerClickHandler,
+                             public engine::input::BeginDragHandler,
+                             public engine::input::DragHandler,
+                             public engine::input::EndDragHandler {
+public:
+    // Template of one item view (also the pick list's row template).
+    static constexpr const char* TemplatePath = "HUD/BattleBagItemView";
+    // An offer at least this many cells wide gives up this share of its width in the pick row.
+    static constexpr int WideItemMinCells = 2;
+    static constexpr float WideItemWidthTrim = 0.25f;
+    // Cell size of an offer whose drop grid has no usable cell size.
+    static constexpr float PickListCellPx = 22;
+    static constexpr float PickListRowHeightPx = 240;
+    static constexpr float PreviewMergePeak = 1.12f;
+    static constexpr float PreviewMergeScaleUpDuration = 0.08f;
+    static constexpr float PreviewMergeScaleDownDuration = 0.1f;
+    static constexpr float AppearDuration = 0.2f;
+    // Gesture rules of an offer in a scrolling pick list, in screen units.
+    static constexpr float PickListDragThresholdPx = 8;
+    static constexpr float PickListAxisSlopPx = 16;
+    static constexpr float PickListDragVerticalDominance = 0.01f;
+
+    // ---- set by the template; found by name ("Icon", "IconOff", "ItemStack", "CellHitTargets") when missing
+    engine::Ref<engine::ui::Image> icon;
+    engine::Ref<engine::ui::Image> iconOff;
+    engine::Ref<engine::ui::RectTransform> itemStack;
+    engine::Ref<engine::ui::RectTransform> cellsContainer;
+
+    UI_BattleBagItemView();
+    ~UI_BattleBagItemView() override;
+
+    // ---- set-up and identity
+    // Shows a grid item of the given grid view.
+    void ApplyData(const BattleBagItemRef& data, UI_BattleBagGridView* owner);
+    // Shows a pick-list offer: the view keeps its own clone of the template (a new uid).
+    void ApplyPickOffer(const BattleBagItemRef& offerTemplate, UI_BattleBagGridView* dropTargetGrid,
+                        PopupBattleBagPick* popup);
+    void SetPickQueueRowRoot(engine::Node* rowRoot);
+    engine::Node* PickQueueRowRootTransform() const { return _pickQueueRowRoot.Get(); }
+    void RefreshPickListLayout();
+    // The popup consumed the dragged offer (queue merge or recycle): the drag end gives the ghost back.
+    void AcknowledgePickOfferQueueMergeCommitted();
+    const BattleBagItemRef& Data() const { return _data; }
+    UI_BattleBagGridView* GridOwner() const { return _owner.Get(); }
+    UI_BattleBagGridView* PickDropGrid() const { return _pickDropGrid.Get(); }
+    PopupBattleBagPick* Popup() const { return _popup.Get(); }
+    bool IsPickListOffer() const { return _pickListOffer; }
+    bool IsPickOfferPlacedInBag() const { return _pickPlacedInBag; }
+    bool IsGhost() const { return _isGhost; }
+    std::string OfferedItemId() const;
+    engine::ui::Image* FlyIconImage() const { return icon.Get(); }
+    engine::ui::RectTransform* ItemStackRect() const { return itemStack.Get(); }
+    bool IsDragging() const { return _isDragging; }
+
+    // ---- effects and looks
+    void PlayAppearEffect(float delay);
+    void PlayPreviewMergeEffect();
+    void StopPreviewMergeEffect();
+    void SetNormalImage();
+    void ApplyBrokenPresentationVisual();
+    void SetGrayImage(std::function<void(glm::vec3)> onComplete);
+    void PlayWinCollectAndHide(std::function<void(glm::vec3)> onComplete, float durationScale,
+                               std::function<void(glm::vec3)> onRewardFloatStart);
+    glm::vec3 GetFlyFromWorldPosition() const;
+    void SetFlyIconVisible(bool visible);
+
+    // ---- drops and drag state, for the grid view and the popups
+    void HandleDroppedOnGrid(UI_BattleBagGridView* grid, BagCell gridPos);
+    void HandlePickOfferDroppedOnGrid(UI_BattleBagGridView* grid, BagCell gridPos);
+    // The pick popup recycled the dragged grid item, or turned it back into an offer: it leaves the bag.
+    void CompleteRecycleFromBag();
+    void CompleteReturnToPickList();
+    void SyncDragPositionToGridPointer(const engine::input::PointerEvent& eventData, UI_BattleBagGridView* grid);
+    // The ghost's rectangle while a ghost is out, else the view's own.
+    engine::ui::RectTransform* DragVisualRect() const;
+    int CollectActiveCellHitRects(std::vector<engine::ui::RectTransform*>& dest);
+    glm::vec2 GetDragInteractionScreenPoint(const engine::input::PointerEvent& eventData) const;
+    BagCell DragOriginalGridPosition() const { return _origGridPos; }
+    int DragOriginalRotation() const { return _origRotation; }
+
+    // ---- pointer handlers
+    void OnInitializePotentialDrag(engine::input::PointerEvent& event) override;
+    void OnPointerDown(engine::input::PointerEvent& event) override;
+    void OnPointerUp(engine::input::PointerEvent& event) override;
+    void OnPointerClick(engine::input::PointerEvent& event) override;
+    void OnBeginDrag(engine::input::PointerEvent& event) override;
+    void OnDrag(engine::input::PointerEvent& event) override;
+    void OnEndDrag(engine::input::PointerEvent& event) override;
+
+    // ---- layout-element answers: an offer (not a ghost) asks for its own size; flexible -1, priority 1
+    float MinSize(int axis) const override;
+    float PreferredSize(int axis) const override;
+    int LayoutPriority() const override { return 1; }
+    // A ghost is left out of layouts.
+    bool IgnoreLayout() const { return _isGhost; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Layout of the template's children as they were when the view was created.
+    struct LayoutSnapshot {
+        glm::vec2 anchorMin{0};
+        glm::vec2 anchorMax{0};
+        glm::vec2 pivot{0};
+        glm::vec2 anchoredPosition{0};
+        glm::vec2 sizeDelta{0};
+    };
+
+    BattleBagItemRef _data;
+    engine::Ref<UI_BattleBagGridView> _owner;
+    engine::Ref<engine::ui::RectTransform> _rect;
+    engine::Ref<engine::ui::CanvasGroup> _canvasGroup;
+    std::vector<engine::Ref<engine::ui::Image>> _cellHitImages;
+    LayoutSnapshot _itemStackTemplate;
+    LayoutSnapshot _cellsContainerTemplate;
+    float _footprintWidthTrim = 0;
+
+    BagCell _origGridPos;
+    int _origRotation = 0;
+    BattleBagItemRef _lifted;
+    bool _commitHandled = false;
+    bool _mergeCommitted = false;
+    bool _isGhost = false;
+    engine::Ref<UI_BattleBagItemView> _ghost;
+    glm::vec2 _ghostFollowScreenOffset{0};
+    engine::tween::Tween _ghostFollowTween;
+    bool _ghostReturning = false;
+
+    engine::tween::Tween _stackScaleTween;
+    engine::tween::SequenceTween _stackScaleSequence;
+    glm::vec3 _stackScaleHome{1};
+    glm::vec3 _stackPosHome{0};
+    bool _stackScaleHomeValid = false;
+    bool _stackPosHomeValid = false;
+
+    bool _pickListOffer = false;
+    engine::Ref<engine::Node> _pickQueueRowRoot;
+    engine::Ref<UI_BattleBagGridView> _pickDropGrid;
+    engine::Ref<PopupBattleBagPick> _popup;
+    bool _pickPlacedInBag = false;
+    bool _pickCommitHandled = false;
+    bool _pickAwaitingAxisDecision = false;
+    bool _pickHandedOffToScroll = false;
+    bool _pickDragVisualStarted = false;
+    bool _pickHasLastPreviewGridPos = false;
+    BagCell _pickLastPreviewGridPos;
+    engine::Ref<engine::ui::ScrollView> _pickListScrollRect;
+    glm::vec2 _pickGesturePressPos{0};
+    bool _isDragging = false;
+
+    std::function<void(glm::vec3)> _winCollectCallback;
+    std::function<void(glm::vec3)> _winCollectRewardFloatCallback;
+    engine::tween::Tween _iconGrayscaleTween;
+    std::function<void(glm::vec3)> _grayImageOnComplete;
+};
+
+} // namespace marlow
