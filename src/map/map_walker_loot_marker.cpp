@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/spawn.h"
 #include "map/map_manager.h"
+#include "run/game_play_manager.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -93,7 +94,9 @@ void UI_NotifyLoot::FollowTarget() {
     if (engine::Node* parent = GetNode().Parent())
         if (auto local = engine::ui::ScreenToLocalPoint(*parent, glm::vec2(screen)))
             GetNode().SetLocalPosition(glm::vec3(*local + Offset, 0));
-    // TODO(run): scale 1 - 0.5 * clamp01(GamePlayManager::CameraZoomOut01()): half size when fully zoomed out.
+    // Half size when the camera is fully zoomed out.
+    const GamePlayManager* gamePlay = GamePlayManager::Instance();
+    GetNode().SetLocalScale(glm::vec3(1 - 0.5f * (gamePlay ? gamePlay->CameraZoomOut01() : 0.0f)));
 }
 
 void UI_NotifyLoot::Complete() {

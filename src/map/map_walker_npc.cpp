@@ -6,7 +6,6 @@
 #include "combat/units/unit_base.h"
 #include "engine/anim/rig_player.h"
 #include "engine/anim/tween.h"
-#include "engine/render/drawable.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
 
@@ -67,11 +66,7 @@ void NpcUnit::ForceMapLocomotionIdle() {
 void NpcUnit::KillMoveTweens() { engine::tween::Kill(&GetNode()); }
 
 void NpcUnit::RebuildRendererCache() {
-    _renderers.clear();
-    std::vector<engine::Component*> components;
-    GetNode().GetAllInChildren<engine::Component>(components, true);
-    for (engine::Component* component : components)
-        if (dynamic_cast<engine::render::Drawable*>(component)) _renderers.emplace_back(*component);
+    _renderers = CollectMapGameplayRenderers(GetNode());
     _rendererCacheDirty = false;
 }
 

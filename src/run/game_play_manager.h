@@ -100,6 +100,8 @@ public:
     // ---- queries
     // The map camera rig, set in the scene.
     CameraPanZoomController* GetCameraPanZoomController() const { return cameraPanZoomController.Get(); }
+    // The map camera rig's zoom-out, 0 fully in to 1 fully out (0 without a camera).
+    float CameraZoomOut01() const;
     engine::Ref<CameraPanZoomController> cameraPanZoomController;
     bool IsPlaying() const { return isPlaying_; }
     void SetIsPlaying(bool value) { isPlaying_ = value; }

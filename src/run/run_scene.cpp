@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "map/camera/camera_pan_zoom_controller.h"
+#include "map/camera/map_camera_view_bounds.h"
 #include "map/level_map_templates.h"
 #include "map/map_manager.h"
 #include "map/templates/map_template_paths.h"
@@ -17,6 +18,8 @@
 namespace marlow {
 
 namespace {
+
+constexpr float BattleLineSeparation = 1.2f;
 
 std::vector<std::string> Paths(std::span<const std::string_view> paths) { return {paths.begin(), paths.end()}; }
 
@@ -69,10 +72,10 @@ CameraPanZoomController& AddMapCameraRig(engine::Scene& scene) {
     controller.useMapManagerBuildingGridBounds = true;
     controller.secondaryRigPanBoundsPlane = SecondaryRigPanBoundsPlane::WorldX_WorldY;
     controller.panTranslationSpace = PanTranslationSpace::WorldXY;
-    // Zoomed in, a room of three cells about fills the width; zoomed out, the widest building does (grid cells are
-    // 1 x 2 units).
+    // Zoomed in, a room of three cells about fills the width; zoomed out, a building of seven columns does (grid
+    // cells are 1 x 2 units): the wider ones pan.
     controller.minCamLocalZ = -4.5f;
-    controller.maxCamLocalZ = -10.5f;
+    controller.maxCamLocalZ = -8.4f;
     // Degrees: a little more from close up, where the floor shows best.
     controller.minParentAngleX = 3;
     controller.maxParentAngleX = 7;
@@ -85,6 +88,8 @@ CameraPanZoomController& AddMapCameraRig(engine::Scene& scene) {
     controller.battleRigTargetWorldOffset = {0, 0.8f, 0};
     // The run starts fully zoomed out; the camera takes that distance, tilt and field of view now.
     controller.ApplySecondaryRigZoomState();
+    // The view stays on the building at every zoom, the battle close-up included.
+    rig.Add<MapCameraViewBounds>().controller = engine::Ref<CameraPanZoomController>(controller);
     return controller;
 }
 
@@ -104,7 +109,8 @@ void AddRunObjects(engine::Scene& scene) {
     scene.CreateNode("TouchController").Add<TouchController>().cameraPanZoom =
         engine::Ref<CameraPanZoomController>(mapCamera);
     // ---- the fights in the rooms and the units that fight them
-    scene.CreateNode("BattleManager").Add<BattleTurnBaseManager>();
+    // World units between the two battle lines: clear of each other and of the walls in a room of two cells.
+    scene.CreateNode("BattleManager").Add<BattleTurnBaseManager>().battleFormationSpacing = BattleLineSeparation;
     scene.CreateNode("UnitManager").Add<UnitManager>();
     // ---- the run controller
     RunSquadTemplates::Register();

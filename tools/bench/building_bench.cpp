@@ -1,7 +1,8 @@
 #include "building_bench.h"
 
+#include "bench_common.h"
+
 #include <fmt/format.h>
-#include <time.h>
 
 #include <algorithm>
 #include <memory>
@@ -18,17 +19,6 @@ namespace {
 
 constexpr double BudgetMilliseconds = 5.0;
 constexpr int Seeds = 200;
-// At least as large as any building a level asks for, with the game configuration's exits and room spans.
-// TODO(campaign): take the size and shape of the largest shipped level from the campaign document.
-constexpr int LargestWidth = 10;
-constexpr int LargestHeight = 12;
-
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) * 1e-6;
-}
-
 } // namespace
 
 bool BuildingGeneration() {

@@ -1,13 +1,14 @@
 // The frame budget: 2,000 moving sprites and 200 UI labels must update and batch in at most 1 ms of CPU a frame, and
-// draw in at most 20 draw calls; and the building budget (building_bench.h). Prints the figures; exits non-zero when
+// draw in at most 20 draw calls; the building budget (building_bench.h), and a battle in the largest building in at
+// most 2 ms and 80 draw calls (battle_frame_bench.cpp). Prints the figures; exits non-zero when
 // over any limit.
 #include <fmt/format.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "bench_common.h"
 #include "building_bench.h"
 #include "engine/core/random.h"
 #include "engine/input/event_system.h"
@@ -37,11 +38,7 @@ constexpr double FrameSeconds = 1.0 / 60;
 constexpr int ChangingLabelsPerFrame = 10;
 
 // Seconds of CPU this thread has used: the budget is CPU time, so a busy machine does not fail the bench.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+double ThreadSeconds() { return bench::ThreadMilliseconds() / 1000.0; }
 
 // Moves its node around a small circle, as idle animations and walking figures do.
 class Drifter : public engine::Component {
@@ -173,6 +170,7 @@ double Median(std::vector<FrameTimes>& frames, double (*part)(const FrameTimes&)
 bool RoomFillBench();
 // map_build_bench.cpp
 bool MapBuildBench();
+bool BattleFrameBench(platform::Window& window);
 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -228,5 +226,6 @@ int main() {
     const bool buildings = bench::BuildingGeneration();
     const bool roomsFast = RoomFillBench();
     const bool mapFast = MapBuildBench();
-    return fast && few && buildings && roomsFast && mapFast ? 0 : 1;
+    const bool battleFast = BattleFrameBench(*window);
+    return fast && few && buildings && roomsFast && mapFast && battleFast ? 0 : 1;
 }

@@ -4,12 +4,12 @@
 // a 60 Hz frame for drawing; during the search the build is spread over frames. Prints the figures; false when over
 // the limit.
 #include <fmt/format.h>
-#include <time.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "bench_common.h"
 #include "campaign/run/campaign_run_context.h"
 #include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
@@ -24,14 +24,9 @@ namespace {
 constexpr double MapBuildBudgetMilliseconds = 10.0;
 constexpr int MapBuildRuns = 60;
 // As large as the building generation budget's building.
-constexpr int LargestWidth = 10;
-constexpr int LargestHeight = 12;
-
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) * 1e-6;
-}
+using bench::LargestHeight;
+using bench::LargestWidth;
+using bench::ThreadMilliseconds;
 
 } // namespace
 

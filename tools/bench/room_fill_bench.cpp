@@ -1,11 +1,11 @@
 // The room-content budget: rolling the loot, enemies, roles, icons and difficulties of the largest generated building
 // takes at most 5 ms. Prints the figures; false when over the limit.
 #include <fmt/format.h>
-#include <time.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "bench_common.h"
 #include "campaign/model/map_info.h"
 #include "foundation/config/config_manager.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
@@ -18,11 +18,7 @@ namespace {
 constexpr double RoomFillBudgetMilliseconds = 5.0;
 constexpr int RoomFillRuns = 200;
 
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+double CpuSeconds() { return bench::ThreadMilliseconds() / 1000.0; }
 
 } // namespace
 

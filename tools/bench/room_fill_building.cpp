@@ -1,5 +1,7 @@
 #include "room_fill_building.h"
 
+#include "bench_common.h"
+
 #include <memory>
 #include <string>
 
@@ -8,13 +10,6 @@
 #include "layoutgen/graph/room_graph_depth_from_spawn.h"
 
 namespace bench {
-
-namespace {
-// The size the building bench generates: the largest a level asks for.
-// TODO(campaign): the size and shape of the largest shipped level from the campaign document.
-constexpr int LargestWidth = 10;
-constexpr int LargestHeight = 12;
-} // namespace
 
 bool GenerateLargestBuilding(int32_t seed, FilledBuilding& out) {
     marlow::RoomLayoutGeneratorParams p(LargestWidth, LargestHeight, 1.0f, 2, seed, 8, 5, 1);

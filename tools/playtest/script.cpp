@@ -22,6 +22,7 @@ const std::map<std::string_view, CommandShape>& Commands() {
         {"expect-no", {CommandKind::ExpectNo, "expect-no TARGET"}},
         {"tap", {CommandKind::Tap, "tap TARGET"}},
         {"drag", {CommandKind::Drag, "drag TARGET TARGET"}},
+        {"wheel", {CommandKind::Wheel, "wheel TARGET STEPS (positive turns it away from you)"}},
         {"type", {CommandKind::Type, "type TEXT"}},
         {"ui", {CommandKind::Ui, "ui"}},
         {"shot", {CommandKind::Shot, "shot FILE.png"}},
@@ -224,6 +225,11 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
     case CommandKind::Drag:
         if (arguments != 2) return usage();
         if (!target(1) || !target(2)) return std::nullopt;
+        break;
+    case CommandKind::Wheel:
+        if (arguments != 2 || quoted[2]) return usage();
+        if (!target(1)) return std::nullopt;
+        if (!ParseNumber(words[2], command.Steps) || command.Steps == 0) return usage();
         break;
     case CommandKind::Type:
         if (arguments == 0) return usage();

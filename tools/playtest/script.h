@@ -29,6 +29,7 @@ enum class CommandKind {
     ExpectNo,   // Targets[0] is not visible now
     Tap,        // Targets[0]
     Drag,       // from Targets[0] to Targets[1]
+    Wheel,      // Steps of the mouse wheel with the pointer over Targets[0]
     Type,       // Text into the focused text input
     Ui,         // print what is visible and tappable
     Shot,       // Text is the PNG file
@@ -51,6 +52,8 @@ struct Command {
     std::string Text;
     std::vector<std::string> Texts;
     int Count = 0;
+    // Wheel steps; positive turns the wheel away from the user.
+    double Steps = 0;
 };
 
 // How long wait-for waits when the line does not say, in game seconds.

@@ -190,6 +190,12 @@ void Session::Drag(glm::vec2 from, glm::vec2 to) {
     Step(1);
 }
 
+void Session::Wheel(glm::vec2 design, float steps) {
+    Pointer(Pointing::Move, design);
+    app_->Input().Wheel({0, steps});
+    Step(1);
+}
+
 bool Session::Monkey(int count, std::string& error) {
     auto chance = [&] { return double(monkeyRandom_() >> 11) * 0x1.0p-53; };
     auto pick = [&](size_t size) { return size_t(monkeyRandom_() % size); };
@@ -318,6 +324,12 @@ bool Session::Execute(const Command& command, std::string& error) {
         ok = resolve(command.Targets[0], from) && Placed(from, error) && resolve(command.Targets[1], to) &&
              Placed(to, error);
         if (ok) Drag(from.Point, to.Point);
+        break;
+    }
+    case CommandKind::Wheel: {
+        Resolution over;
+        ok = resolve(command.Targets[0], over) && Placed(over, error);
+        if (ok) Wheel(over.Point, float(command.Steps));
         break;
     }
     case CommandKind::Type:

@@ -47,6 +47,7 @@ private:
     // Through the game's input: a press and release, or a press that travels over several frames.
     void Tap(glm::vec2 design);
     void Drag(glm::vec2 from, glm::vec2 to);
+    void Wheel(glm::vec2 design, float steps);
     bool Monkey(int count, std::string& error);
     // The data folder's file holds each text, each after the one before.
     bool FileHolds(const std::string& file, const std::vector<std::string>& texts, std::string& error) const;

@@ -119,6 +119,11 @@ void ShowMatching() { MatchingPlayerModule::RequestBattleForZone(CampaignSystem:
 
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
 
+// Out of the way of the screens under it, as for a player, until the next start.
+void HidePanel() {
+    if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
+}
+
 constexpr DevEntry Entries[] = {
     {"dev_earn_coins", kit::Green, EarnCoins},   {"dev_rewards", kit::Yellow, ShowRewards},
     {"dev_toast", kit::Blue, ShowToast},         {"dev_yes_no", kit::Blue, ShowYesNo},
@@ -126,7 +131,7 @@ constexpr DevEntry Entries[] = {
     {"dev_settings", kit::Blue, ShowSettings},   {"dev_update", kit::Red, ToggleRequiredUpdate},
     {"dev_monday", kit::Yellow, JumpPastMonday}, {"dev_time_scale", kit::Grey, ToggleTimeScale},
     {"dev_battle", kit::Red, OpenDevBattle},     {"dev_matching", kit::Yellow, ShowMatching},
-    {"dev_profile", kit::Blue, ShowProfile},
+    {"dev_profile", kit::Blue, ShowProfile},     {"dev_hide", kit::Grey, HidePanel},
 };
 
 // ---- the panel

@@ -19,13 +19,14 @@ namespace marlow {
 
 namespace {
 
-// World units. Squads stand 0.35 apart and a unit's body is about 0.3 across.
-constexpr float BodyRadius = 0.15f;
-constexpr float HeroScale = 0.45f;
+// World units. A storey is 2 tall: the hero stands about 1.1 of it, as big as a figure in a cutaway should look, and
+// is about half a unit across.
+constexpr float BodyRadius = 0.27f;
+constexpr float HeroScale = 0.8f;
 // The hero rig's figure is about 270 rig units (1.35 world units at its 200 per unit) tall before scaling.
 constexpr float HeroRigHeight = 1.35f;
 // Weapons are drawn about this long (world units) at their longest.
-constexpr float WeaponLength = 0.32f;
+constexpr float WeaponLength = 0.58f;
 constexpr int WeaponLevels = 6;
 // Wind-up from the start of a strike to the hit, matching the "strike" key of the rigs' attack animations.
 constexpr float MeleeStrikeDelay = 0.24f;
@@ -34,26 +35,26 @@ constexpr float ShotDelay = 0.1f;
 constexpr float WeaponStrikeDelay = 0.05f;
 
 constexpr EnemyTemplate Enemies[] = {
-    {"Enemy_Apartment_Rat", "rigs/enemies/apartment_rat.json", 0.36f, EnemyAttack::Melee},
-    {"Enemy_Apartment_Roach", "rigs/enemies/apartment_roach.json", 0.4f, EnemyAttack::Melee},
-    {"Enemy_Apartment_Blob", "rigs/enemies/apartment_blob.json", 0.5f, EnemyAttack::Melee},
-    {"Enemy_Hospital_Germ", "rigs/enemies/hospital_germ.json", 0.36f, EnemyAttack::Ranged},
-    {"Enemy_Hospital_Mummy", "rigs/enemies/hospital_mummy.json", 0.46f, EnemyAttack::Melee},
-    {"Enemy_Hospital_Skeleton", "rigs/enemies/hospital_skeleton.json", 0.44f, EnemyAttack::Melee},
-    {"Enemy_Office_Gremlin", "rigs/enemies/office_gremlin.json", 0.38f, EnemyAttack::Melee},
-    {"Enemy_Office_Ghost", "rigs/enemies/office_ghost.json", 0.42f, EnemyAttack::Ranged},
-    {"Enemy_Office_Shredder", "rigs/enemies/office_shredder.json", 0.5f, EnemyAttack::Melee},
-    {"Enemy_PoliceStation_Thug", "rigs/enemies/policestation_thug.json", 0.44f, EnemyAttack::Melee},
-    {"Enemy_PoliceStation_Drone", "rigs/enemies/policestation_drone.json", 0.38f, EnemyAttack::Ranged},
-    {"Enemy_PoliceStation_Brute", "rigs/enemies/policestation_brute.json", 0.52f, EnemyAttack::Melee},
-    {"Enemy_School_Slime", "rigs/enemies/school_slime.json", 0.46f, EnemyAttack::Melee},
-    {"Enemy_School_Goblin", "rigs/enemies/school_goblin.json", 0.42f, EnemyAttack::Ranged},
-    {"Enemy_School_Bully", "rigs/enemies/school_bully.json", 0.5f, EnemyAttack::Melee},
-    {"Enemy_Boss", "rigs/enemies/boss.json", 0.62f, EnemyAttack::Melee, true},
-    {"Enemy_Boss_Hospital", "rigs/enemies/boss_hospital.json", 0.62f, EnemyAttack::Melee, true},
-    {"Enemy_Boss_Office", "rigs/enemies/boss_office.json", 0.62f, EnemyAttack::Melee, true},
-    {"Enemy_Boss_PoliceStation", "rigs/enemies/boss_policestation.json", 0.62f, EnemyAttack::Melee, true},
-    {"Enemy_Boss_School", "rigs/enemies/boss_school.json", 0.62f, EnemyAttack::Melee, true},
+    {"Enemy_Apartment_Rat", "rigs/enemies/apartment_rat.json", 0.65f, EnemyAttack::Melee},
+    {"Enemy_Apartment_Roach", "rigs/enemies/apartment_roach.json", 0.72f, EnemyAttack::Melee},
+    {"Enemy_Apartment_Blob", "rigs/enemies/apartment_blob.json", 0.9f, EnemyAttack::Melee},
+    {"Enemy_Hospital_Germ", "rigs/enemies/hospital_germ.json", 0.65f, EnemyAttack::Ranged},
+    {"Enemy_Hospital_Mummy", "rigs/enemies/hospital_mummy.json", 0.83f, EnemyAttack::Melee},
+    {"Enemy_Hospital_Skeleton", "rigs/enemies/hospital_skeleton.json", 0.79f, EnemyAttack::Melee},
+    {"Enemy_Office_Gremlin", "rigs/enemies/office_gremlin.json", 0.68f, EnemyAttack::Melee},
+    {"Enemy_Office_Ghost", "rigs/enemies/office_ghost.json", 0.76f, EnemyAttack::Ranged},
+    {"Enemy_Office_Shredder", "rigs/enemies/office_shredder.json", 0.9f, EnemyAttack::Melee},
+    {"Enemy_PoliceStation_Thug", "rigs/enemies/policestation_thug.json", 0.79f, EnemyAttack::Melee},
+    {"Enemy_PoliceStation_Drone", "rigs/enemies/policestation_drone.json", 0.68f, EnemyAttack::Ranged},
+    {"Enemy_PoliceStation_Brute", "rigs/enemies/policestation_brute.json", 0.94f, EnemyAttack::Melee},
+    {"Enemy_School_Slime", "rigs/enemies/school_slime.json", 0.83f, EnemyAttack::Melee},
+    {"Enemy_School_Goblin", "rigs/enemies/school_goblin.json", 0.76f, EnemyAttack::Ranged},
+    {"Enemy_School_Bully", "rigs/enemies/school_bully.json", 0.9f, EnemyAttack::Melee},
+    {"Enemy_Boss", "rigs/enemies/boss.json", 1.12f, EnemyAttack::Melee, true},
+    {"Enemy_Boss_Hospital", "rigs/enemies/boss_hospital.json", 1.12f, EnemyAttack::Melee, true},
+    {"Enemy_Boss_Office", "rigs/enemies/boss_office.json", 1.12f, EnemyAttack::Melee, true},
+    {"Enemy_Boss_PoliceStation", "rigs/enemies/boss_policestation.json", 1.12f, EnemyAttack::Melee, true},
+    {"Enemy_Boss_School", "rigs/enemies/boss_school.json", 1.12f, EnemyAttack::Melee, true},
 };
 
 constexpr WeaponTemplate Weapons[] = {

@@ -243,12 +243,17 @@ bool UnitBase::ShouldShowHpBarAtCurrentHealth() {
 
 // ---- map visibility
 
-void UnitBase::RebuildMapGameplayRendererCache() {
-    _mapGameplayRenderers.clear();
+std::vector<engine::Ref<engine::Component>> CollectMapGameplayRenderers(engine::Node& root) {
+    std::vector<engine::Ref<engine::Component>> renderers;
     std::vector<engine::Component*> components;
-    GetNode().GetAllInChildren<engine::Component>(components, true);
+    root.GetAllInChildren<engine::Component>(components, true);
     for (engine::Component* component : components)
-        if (dynamic_cast<engine::render::Drawable*>(component)) _mapGameplayRenderers.emplace_back(*component);
+        if (dynamic_cast<engine::render::Drawable*>(component)) renderers.emplace_back(*component);
+    return renderers;
+}
+
+void UnitBase::RebuildMapGameplayRendererCache() {
+    _mapGameplayRenderers = CollectMapGameplayRenderers(GetNode());
     _mapGameplayVisualCacheDirty = false;
 }
 

@@ -148,4 +148,7 @@ private:
     bool awaitsSquadRelease_ = false;
 };
 
+// Every drawing component under the node, inactive ones included: what a figure on the map shows and hides together.
+std::vector<engine::Ref<engine::Component>> CollectMapGameplayRenderers(engine::Node& root);
+
 } // namespace marlow

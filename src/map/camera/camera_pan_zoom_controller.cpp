@@ -13,7 +13,6 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "map/battle_camera_config.h"
-#include "map/camera/map_building_bounds.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
@@ -228,14 +227,15 @@ glm::vec3 CameraPanZoomController::ClampSecondaryRigWorldPosition(glm::vec3 p) c
     const bool secondIsY = secondaryRigPanBoundsPlane == SecondaryRigPanBoundsPlane::WorldX_WorldY;
     const float secondLow = std::min(secondaryRigBoundsWorldSecondMin, secondaryRigBoundsWorldSecondMax);
     const float secondHigh = std::max(secondaryRigBoundsWorldSecondMin, secondaryRigBoundsWorldSecondMax);
-    BuildingGridBounds bounds;
-    if (useMapManagerBuildingGridBounds && TryGetBuildingGridWorldBounds(MapManager::Instance(), bounds)) {
-        float lowX = bounds.MinX + std::max(buildingGridBoundsInsetLeft, 0.0f);
-        float highX = bounds.MaxX - std::max(buildingGridBoundsInsetRight, 0.0f);
-        if (highX < lowX) lowX = highX = (bounds.MinX + bounds.MaxX) / 2;
-        float lowY = bounds.MinY + std::max(buildingGridBoundsInsetBottom, 0.0f);
-        float highY = bounds.MaxY - std::max(buildingGridBoundsInsetTop, 0.0f);
-        if (highY < lowY) lowY = highY = (bounds.MinY + bounds.MaxY) / 2;
+    const MapManager* map = MapManager::Instance();
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    if (useMapManagerBuildingGridBounds && map && map->TryGetBuildingGridWorldBounds(minX, maxX, minY, maxY)) {
+        float lowX = minX + std::max(buildingGridBoundsInsetLeft, 0.0f);
+        float highX = maxX - std::max(buildingGridBoundsInsetRight, 0.0f);
+        if (highX < lowX) lowX = highX = (minX + maxX) / 2;
+        float lowY = minY + std::max(buildingGridBoundsInsetBottom, 0.0f);
+        float highY = maxY - std::max(buildingGridBoundsInsetTop, 0.0f);
+        if (highY < lowY) lowY = highY = (minY + maxY) / 2;
         p.x = std::clamp(p.x, lowX, highX);
         p.y = std::clamp(p.y, lowY, highY);
         if (!secondIsY) p.z = std::clamp(p.z, secondLow, secondHigh);

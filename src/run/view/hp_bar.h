@@ -149,7 +149,8 @@ public:
     float referenceVerticalFovAtDesign = -1;
     glm::vec3 currentOffset{0};
 
-    // The offset is not used: the bar sits on the unit's point and the template lifts it.
+    // The offset is not used: the bar sits over the unit's head (its height above its point) and the template
+    // lifts it a little more on screen.
     void Setup(UnitBase* unit, glm::vec3 offset);
     void SetVisible(bool visible);
     void RemoveHpBar();

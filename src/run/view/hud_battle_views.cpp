@@ -86,11 +86,13 @@ Label& Digit(Node& clock, const char* name, float x) {
 void BuildClock(Node& panel, HUDBattle& hud) {
     Node& container = panel.AddChild("ContainerTime");
     auto& rect = RectTransform::Of(container);
-    // Anchored at the right edge with its centre as pivot: x = -width/2 shows it, +width/2 tucks it off screen.
-    rect.Place({1, 1}, {-ClockSize.x * 0.5f, -(TopInset + 150)}, ClockSize, {0.5f, 1});
+    // A strip as wide as the screen, anchored at its right edge with its centre as pivot: x = -width/2 shows the
+    // clock centred on the top row between the gold and the Exit button, +width/2 tucks it off screen.
+    const glm::vec2 strip{kit::DesignSize.x, ClockSize.y};
+    rect.Place({1, 1}, {-strip.x * 0.5f, -TopInset}, strip, {0.5f, 1});
     hud.containerTime = engine::Ref<RectTransform>(rect);
     // The module's node carries the box, so a clock that is off leaves no empty box behind.
-    Node& clock = kit::Well(container, {.at = kit::Fill(), .size = ClockSize});
+    Node& clock = kit::Well(container, {.at = kit::Centre(), .size = ClockSize});
     clock.SetName("SlipClock");
     Digit(clock, "HourFirstNum", -105);
     Digit(clock, "HourSecondNum", -48);
@@ -141,7 +143,8 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
     loot.GetNode().SetName("LootPercent");
     hud.lootPercentText = engine::Ref<Label>(Unkeyed(loot));
     Node& key = panel.AddChild("RoomKey");
-    kit::TopLeft(346, TopInset + 4).Apply(RectTransform::Of(key), {96, 96});
+    // Beside the rooms count, clear of the clock.
+    kit::TopLeft(250, TopInset + 100).Apply(RectTransform::Of(key), {96, 96});
     auto& keyImage = key.Add<Image>();
     keyImage.Sprite = kit::Picture(kit::art::Icon("key"), {96, 96});
     keyImage.RaycastTarget = false;
@@ -157,7 +160,8 @@ void BuildTopRight(Node& panel, HUDBattle& hud) {
     auto extract = kit::Button(panel, "hud_exit", kit::Red, {.at = kit::TopRight(36, TopInset), .size = {210, 112}});
     extract.GetNode().SetName("BtnExtract");
     hud.btnExtract = engine::Ref<engine::ui::Button>(extract.Get());
-    auto sound = kit::IconButton(panel, "sound_on", kit::Blue, 112, kit::TopRight(262, TopInset));
+    // Under Exit: the top row holds the gold, the clock and Exit.
+    auto sound = kit::IconButton(panel, "sound_on", kit::Blue, 112, kit::TopRight(36, TopInset + 132));
     sound.GetNode().SetName("BtnSound");
     hud.OnOffSoundButton = engine::Ref<engine::ui::Button>(sound.Get());
     if (Node* icon = sound.GetNode().FindDeep("Icon"))

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "map/battle_camera_config.h"
-#include "map/camera/map_building_bounds.h"
+#include "map/map_manager.h"
 
 namespace marlow {
 
@@ -23,7 +23,7 @@ glm::vec3 EnterGameTutorialStep2CameraSettings::ResolveRigWorldPosition(const Ma
         // TODO(map): the building's occupied centre first (MapManager::TryGetBuildingOccupiedWorldCenter), then
         // the layout centre.
         glm::vec3 centre;
-        if (!TryGetBuildingLayoutWorldCenter(map, centre)) return current;
+        if (!map->TryGetBuildingLayoutWorldCenter(centre)) return current;
         return {centre.x + offset.x, centre.y + offset.y, current.z + offset.z};
     }
     const glm::vec3 fixed = RigWorldPosition();

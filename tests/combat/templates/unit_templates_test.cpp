@@ -71,10 +71,10 @@ TEST_F(ShippedUnits, EveryRegistryIdBuildsItsUnitWithADefinition) {
         EXPECT_GT(config->Stats.at(marlow::StatType::Health), 0);
         EXPECT_GT(config->Stats.at(marlow::StatType::Damage), 0);
         EXPECT_GT(config->Stats.at(marlow::StatType::SpeedAttack), 0);
-        EXPECT_NEAR(unit->Radius, 0.15f, 1e-6f);
+        EXPECT_NEAR(unit->Radius, 0.27f, 1e-6f);
         // Every fighter has a turn action and a figure tall enough to stand over its radius.
         EXPECT_TRUE(unit->GetNode().Get<marlow::Action_MoveMelee>() || unit->GetNode().Get<marlow::Action_Shoot>());
-        EXPECT_GT(unit->Height, 0.3f);
+        EXPECT_GT(unit->Height, 0.5f);
         enemies += unit->UnitType == UnitType::Enemy;
         bosses += unit->UnitType == UnitType::Boss;
     }
