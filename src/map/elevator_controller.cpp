@@ -1,5 +1,7 @@
 #include "map/elevator_controller.h"
 
+#include <algorithm>
+
 #include "engine/anim/tween.h"
 #include "engine/scene/node.h"
 #include "map/map_manager.h"
@@ -77,6 +79,13 @@ bool ElevatorController::TryGetUnitStandInsideWorldPosition(glm::vec3& worldPosi
     if (!unitStandInsideElevator) return false;
     worldPosition = unitStandInsideElevator->WorldPosition();
     return true;
+}
+
+std::optional<float> ElevatorController::DoorsWorldZ() const {
+    std::optional<float> front;
+    for (const engine::Node* door : {leftDoor.Get(), rightDoor.Get()})
+        if (door) front = std::min(front.value_or(door->WorldPosition().z), door->WorldPosition().z);
+    return front;
 }
 
 void ElevatorController::PlayOpenDoors(std::function<void()> onComplete) { RunDoorTween(true, std::move(onComplete)); }

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     RoomMap* OwnerRoom() const { return _ownerRoom.Get(); }
     size_t RoomPairCount() const { return _roomPairs.size(); }
     bool TryGetUnitStandInsideWorldPosition(glm::vec3& worldPosition) const;
+    // The depth of the doors' front, the nearer one to the camera; none without doors.
+    std::optional<float> DoorsWorldZ() const;
     void PlayOpenDoors(std::function<void()> onComplete);
     void PlayCloseDoors(std::function<void()> onComplete);
     // Stops the doors where they are and puts them shut, completing nothing.

@@ -1,4 +1,5 @@
 // The run controller's hooks of the building clock on the main squad's walk.
+#include "combat/units/agent.h"
 #include "run/building_clock.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -10,10 +11,15 @@ bool GamePlayManager::ShouldTrackBuildingTimeForPlayer(const PlayerInstance* pla
 }
 
 void GamePlayManager::AdvanceBuildingTimeOnMainPlayerRoomSegment(PlayerInstance* player, RoomMap* from, RoomMap* to) {
-    (void)from;
-    (void)to;
-    // TODO(map): for the main player, the fog covers of the rooms the segment passes through show as passed.
+    ApplyMainPlayerPassedThroughFogOnRoomSegment(player, from, to);
     if (ShouldTrackBuildingTimeForPlayer(player)) BuildingTimeRunState::AdvanceOneTimeUnit();
+}
+
+void GamePlayManager::SettleSquadInRoomAfterBuildingTimeMilestoneInstant(PlayerInstance* player, RoomMap* room) {
+    if (!player || !room) return;
+    player->UpdateTeamFormation(1);
+    for (const auto& unit : player->ListUnits())
+        if (auto* agent = dynamic_cast<Agent*>(unit.Get())) agent->ForceMapLocomotionIdle();
 }
 
 bool GamePlayManager::TryStopSquadPathForBuildingTimeMilestone(PlayerInstance* player, RoomMap* arrivedRoom) {

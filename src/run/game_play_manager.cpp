@@ -12,6 +12,7 @@
 #include "foundation/core/pool_manager.h"
 #include "items/reward_data.h"
 #include "items/rewards/blueprint_random_reward.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/player_instance.h"
@@ -32,7 +33,8 @@ bool IsPopupShowing(const char* name) {
 
 void GamePlayManager::Awake() {
     Singleton<GamePlayManager>::Awake();
-    // TODO(map): take the camera rig from this object when none is set (CameraPanZoomController).
+    if (!cameraPanZoomController)
+        cameraPanZoomController = engine::Ref<CameraPanZoomController>(GetNode().Get<CameraPanZoomController>());
     // TODO(map): add a RealtimeMapAIManager to this object when it has none.
     OnRoomEnterGate.Add(*this, &GamePlayManager::RaiseRoomEnterGate);
     // The bag learns the run's bag size and main player from here.
@@ -144,7 +146,7 @@ void GamePlayManager::DespawnEnemyGroupsInRoomPublic(RoomMap* room) { DespawnEne
 void GamePlayManager::SanitizeMapInteractionState() {
     if (PlayerInstance* main = mainPlayer.Get()) {
         CleanupStaleSquadPathState(main);
-        // TODO(run): CleanupStalePendingElevatorMove(main) once the walk keeps its pending elevator moves.
+        CleanupStalePendingElevatorMove(main);
         CleanupStaleBattleApproachFlags(main);
     }
     // TODO(map): RealtimeMapAIRoomCombat::TryReleaseStaleWaiters(); RealtimeMapAIManager::SanitizeAgents().

@@ -234,6 +234,9 @@ public:
     void HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap* room);
     void FlushDeferredMainRoomCompletedEventIfAny();
     void RunPostMainRoomCompletedAIMoveTail();
+    // The turn-based step after the main player's room: the bots move one after another, then the camera returns to
+    // the main player, who may tap a room again.
+    void AITryMoveToVisitNodeMap();
     bool CanPresentWinNow() const;
     bool IsMainRoomPickPendingForAnalytics() const;
     void TryEndMainRoomSessionAfterPopupForAnalytics();
@@ -247,6 +250,8 @@ public:
                           RoomMap* interactionDestination, bool moveInstance);
     void SubscribeElevatorRideResetIfNeeded();
     void OnElevatorRideStateResetForPendingPath();
+    // The main squad that arrived while the doors were closing behind it may tap rooms again.
+    void RestoreMainPlayerRoomInteractionAfterElevatorRide();
     void ClearPendingMoveAfterElevator();
     bool HasPendingMoveAfterElevator(const PlayerInstance* p) const;
     bool IsPlayerInMapMovement(const PlayerInstance* player) const;
@@ -366,6 +371,8 @@ public:
     bool ShouldTrackBuildingTimeForPlayer(const PlayerInstance* player) const;
     void AdvanceBuildingTimeOnMainPlayerRoomSegment(PlayerInstance* player, RoomMap* from, RoomMap* to);
     bool TryStopSquadPathForBuildingTimeMilestone(PlayerInstance* player, RoomMap* arrivedRoom);
+    // An instant path stopped by a milestone: the squad stands in formation in its room, idle.
+    void SettleSquadInRoomAfterBuildingTimeMilestoneInstant(PlayerInstance* player, RoomMap* room);
     // Loot units of one reward list, as the run's loot share counts them.
     int CountLootUnits(std::span<const std::shared_ptr<RewardData>> rewards) const;
     void ClearTemporaryRewardsForAllPlayers();

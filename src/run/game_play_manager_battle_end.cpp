@@ -327,8 +327,23 @@ void GamePlayManager::FlushDeferredMainRoomCompletedEventIfAny() {
 
 void GamePlayManager::RunPostMainRoomCompletedAIMoveTail() {
     if (RunEnded() || !IsPlaying()) return;
-    // TODO(run): TrySpawnBotPlayer() first; then TrySpawnBossFromMainTurnIfConfigured() with the realtime map AI
-    // on, else the turn-based bots' step (AITryMoveToVisitNodeMap).
+    // TODO(run): nothing more when the rival bot enters now (TrySpawnBotPlayer).
+    // TODO(map): with the realtime map AI on (RealtimeMapAIManager::UseRealtimeMapAI) only the boss may enter
+    // (TrySpawnBossFromMainTurnIfConfigured), and the bots keep their own clocks.
+    AITryMoveToVisitNodeMap();
+}
+
+void GamePlayManager::AITryMoveToVisitNodeMap() {
+    if (!IsPlaying() || RunEnded()) return;
+    // TODO(run): the bots and the boss, in aIControllers order, each take one step (AIController::
+    // TryChooseNextNodeMap); the first that starts a walk ends this call, and the end of its walk calls it again.
+    // TODO(run): the camera stays when the boss enters now (TrySpawnBossFromMainTurnIfConfigured).
+    if (CameraPanZoomController* camera = cameraPanZoomController.Get()) camera->MoveCamToMainPlayer(MainPlayer());
+    // TODO(tutorial): the room-highlight, attack-rival and boss-appear lessons may open (CheckShowTutHighlightRoom,
+    // CheckShowTutAttackAI, CheckShowTutBossAppear).
+    // TODO(run): every bot's has-moved flag is cleared.
+    // Every squad has had its turn: the main player may tap a room again.
+    CanInteractRoom = true;
 }
 
 bool GamePlayManager::ShouldNotifyMainRoomCompletedNow(const RoomMap* room) const {

@@ -339,8 +339,9 @@ bool GamePlayManager::IsMainPlayerBattlePresentationActive() const {
 bool GamePlayManager::IsMainPlayerBagAndRoguelikeFlowBusy() const {
     // TODO(map): the loot notice (UI_NotifyLoot::IsRunning) and the interrupt cache's loot resume and cached picks.
     // TODO(rooms): the rescue feature's parked main-player loot and the roguelike card picks pending.
-    // TODO(run): HUDBattle's battle XP gain presentation.
-    return IsMainPlayerBattlePresentationActive() || IsMainPlayerBattleExpGrantActive() || IsPopupBattleBagPickOpen() ||
+    const HUDBattle* hud = HUDBattle::Instance();
+    return IsMainPlayerBattlePresentationActive() || IsMainPlayerBattleExpGrantActive() ||
+           (hud && hud->IsBattleXpGainPresentationActive()) || IsPopupBattleBagPickOpen() ||
            (PopupManagerHUD::Instance() && PopupManagerHUD::Instance()->IsHUDShowing("PopupRoguelike"));
 }
 

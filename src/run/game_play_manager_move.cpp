@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "map/camera/camera_pan_zoom_controller.h"
+#include "map/elevator_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
@@ -42,6 +43,16 @@ std::vector<Agent*> SquadAgents(const PlayerInstance& player) {
 bool IsRoomBlockedForEntry(const RoomMap* /*room*/) {
     // TODO(map): RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room) once the realtime room combat exists.
     return false;
+}
+
+// A floor-to-floor walk point stands just in front of its gate, and never behind the doors of the elevator that
+// serves it: the gate points of a shaft lie on the back wall, where the car stands against it.
+float VerticalWalkDepth(const MapManager& map, RoomMap* room, RoomMap* toward, float gateDepth) {
+    float depth = gateDepth - VerticalWalkPointDepthOffset;
+    if (const ElevatorController* car = map.FindElevatorForOwner(room, room, toward))
+        if (std::optional<float> doors = car->DoorsWorldZ())
+            depth = std::min(depth, *doors - VerticalWalkPointDepthOffset);
+    return depth;
 }
 
 // The floor point a walk uses as its first gate hint: the room's floor at its full cavity depth.
@@ -152,10 +163,8 @@ bool GamePlayManager::ShouldDeferMoveForBusyElevator(const PlayerInstance* /*pla
                                                      const std::vector<RoomMap*>& paths) const {
     MapManager* map = MapManager::Instance();
     if (!map || !map->IsElevatorRideBusy() || paths.size() < 2) return false;
-    // TODO(map): true when any room of the path takes part in the active ride
-    // (MapManager::RoomParticipatesInActiveElevatorRide). Until the map reports the ride's rooms no path waits: a
-    // crossing that meets a ride between other rooms climbs the stairs instead.
-    return false;
+    return std::any_of(paths.begin(), paths.end(),
+                       [map](const RoomMap* room) { return map->RoomParticipatesInActiveElevatorRide(room); });
 }
 
 void GamePlayManager::SubscribeElevatorRideResetIfNeeded() {
@@ -168,6 +177,7 @@ void GamePlayManager::SubscribeElevatorRideResetIfNeeded() {
 }
 
 void GamePlayManager::OnElevatorRideStateResetForPendingPath() {
+    RestoreMainPlayerRoomInteractionAfterElevatorRide();
     if (_pendingMoveAfterElevatorByPlayer.Empty()) return;
     // Taken out first: a move that defers again during the resume waits for the next reset.
     auto pending = _pendingMoveAfterElevatorByPlayer.Snapshot();
@@ -175,6 +185,15 @@ void GamePlayManager::OnElevatorRideStateResetForPendingPath() {
     for (auto& entry : pending)
         TryResumeElevatorPendingMove(entry.Player.Get(), LiveRooms(entry.Value.Path),
                                      entry.Value.InteractionDestination.Get());
+}
+
+void GamePlayManager::RestoreMainPlayerRoomInteractionAfterElevatorRide() {
+    // A walk that ends while the doors close behind it still counts as moving when it hands the room back, so the
+    // taps it held back are given back once the ride is over.
+    PlayerInstance* main = MainPlayer();
+    if (!main || CanInteractRoom || _squadPathByPlayer.Contains(main) || HasPendingMoveAfterElevator(main)) return;
+    if (main->CurrentStateCharacter != StateGroupUnit::Idle) return;
+    if (RoomMap* room = main->CurrRoom(); room && !room->HasReward()) TryRestoreMainPlayerRoomInteraction(room);
 }
 
 void GamePlayManager::TryResumeElevatorPendingMove(PlayerInstance* p, std::vector<RoomMap*> stalePaths,
@@ -360,12 +379,14 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
         _mainPathDestinationRoom.Reset();
         // TODO(run): RefreshNonMainAndStrayEnemyVisuals().
     }
-    // TODO(map): a rival bot with the realtime map AI off spends a turn-initial move (AIController::CheckTurnInitMove)
-    // or the turn-based bots take their next step (AITryMoveToVisitNodeMap).
+    // TODO(map): a rival bot (AIController) with the realtime map AI off spends a turn-initial move
+    // (CheckTurnInitMove), or else AITryMoveToVisitNodeMap() gives the next bot its step.
     if (isMain && room) {
         if (!room->IsRoomHasBattle && !room->HasReward()) {
-            if (ShouldNotifyMainRoomCompletedNow(room)) NotifyPlayerRoomCompleted(player, room);
-            // TODO(run): otherwise the room becomes the deferred completed room of the main player.
+            if (ShouldNotifyMainRoomCompletedNow(room))
+                NotifyPlayerRoomCompleted(player, room);
+            else
+                _deferredMainRoomForOnCompleted = engine::Ref<RoomMap>(room);
         }
         if (!room->HasReward()) TryRestoreMainPlayerRoomInteraction(room);
         // TODO(rooms): in an event room the event-room main flow starts; in a heal room the heal-room main flow.
@@ -460,8 +481,11 @@ void GamePlayManager::RefreshMainPlayerPassedThroughFogOverlay() {
 bool GamePlayManager::IsAlignedElevatorShaft(RoomMap* middleRoom, RoomMap* lowerOrPrev, RoomMap* upperOrNext) const {
     MapManager* map = MapManager::Instance();
     if (!map || !middleRoom || !lowerOrPrev || !upperOrNext) return false;
-    // TODO(map): both elevator interior stand points of the middle room must exist
-    // (MapManager::TryGetElevatorInteriorStandWorldPosition toward each neighbour); until then the gates decide.
+    // A ride passes through the middle room only where its elevator serves both neighbours.
+    glm::vec3 standTowardPrev, standTowardNext;
+    if (!map->TryGetElevatorInteriorStandWorldPosition(middleRoom, lowerOrPrev, standTowardPrev) ||
+        !map->TryGetElevatorInteriorStandWorldPosition(middleRoom, upperOrNext, standTowardNext))
+        return false;
     glm::vec3 towardPrev, towardNext;
     if (!map->TryGetGateWorldBetweenRooms(middleRoom, lowerOrPrev, FloorHint(*middleRoom), towardPrev)) return false;
     if (!map->TryGetGateWorldBetweenRooms(middleRoom, upperOrNext, towardPrev, towardNext)) return false;
@@ -563,7 +587,7 @@ void GamePlayManager::ApplySquadPathInstanly(PlayerInstance* playerInstanceTarge
         AdvanceBuildingTimeOnMainPlayerRoomSegment(player, from, to);
         player->UpdateTeamFormation(1);
         // TODO(run): when the clock tracks the player and BuildingTimeMilestoneRunState::
-        // PeekNextMilestoneMatchesCurrentTime() holds, the squad settles at once.
+        // PeekNextMilestoneMatchesCurrentTime() holds, SettleSquadInRoomAfterBuildingTimeMilestoneInstant(player, to).
         const bool milestone = TryStopSquadPathForBuildingTimeMilestone(player, to);
         RaiseRoomEnterState(player, to);
         if (milestone || IsRoomBlockedForEntry(to)) break;
@@ -695,9 +719,11 @@ engine::Routine GamePlayManager::MoveSquadThroughGatesRoutine(engine::Ref<Player
         if (!vertical) {
             walkA.z = walkB.z = unitStandWorldZ + horizontalGatePathZOffset;
         } else {
-            walkA.z -= VerticalWalkPointDepthOffset;
-            walkB.z -= VerticalWalkPointDepthOffset;
+            walkA.z = VerticalWalkDepth(*map, origin, sourceLinked.Get(), walkA.z);
+            walkB.z = VerticalWalkDepth(*map, finalRoom.Get(), destinationLinked.Get(), walkB.z);
         }
+        // The squad forms up from where it came in: in front of the car after a ride.
+        const glm::vec3 entryGate = vertical ? glm::vec3(gateB.x, gateB.y, walkB.z) : gateB;
 
         auto pending = std::make_shared<int>(0);
         auto revealPending = std::make_shared<bool>(true);
@@ -749,17 +775,17 @@ engine::Routine GamePlayManager::MoveSquadThroughGatesRoutine(engine::Ref<Player
         for (int i = s + 1; i <= segment.End; ++i)
             if (paths[i]) ApplyRoomProgress(player.Get(), paths[i].Get());
         if (formation && player && finalRoom)
-            co_await CoTweenSquadToFormationInCurrRoom(player, finalRoom, gateB, squadFormationMoveSpeed,
+            co_await CoTweenSquadToFormationInCurrRoom(player, finalRoom, entryGate, squadFormationMoveSpeed,
                                                        stopHere && !opponentPresent);
         co_await engine::NextFrame{};
         if (!player || !finalRoom) break;
         co_await CoFinishSquadRoomSegmentWithOptionalBuildingTimeMilestone(
-            player, finalRoom, gateB, formation, [milestoneStop](bool stopped) { *milestoneStop = stopped; });
+            player, finalRoom, entryGate, formation, [milestoneStop](bool stopped) { *milestoneStop = stopped; });
         if (stoppedFromOutside()) co_return;
         if (!player || !finalRoom) break;
         if (*milestoneStop || IsRoomBlockedForEntry(finalRoom.Get())) break;
         if (ShouldStopAtNextRoom(player.Get())) {
-            if (!stopHere) co_await CoSettleSquadInRoomAfterBuildingTimeMilestone(player, finalRoom, gateB, false);
+            if (!stopHere) co_await CoSettleSquadInRoomAfterBuildingTimeMilestone(player, finalRoom, entryGate, false);
             break;
         }
         if (pathEnd) break;

@@ -388,10 +388,12 @@ void GamePlayManager::ReturnHomeAfterRefusedStart() {
 void GamePlayManager::ResetGamePlay() {
     ClearPendingMoveAfterElevator();
     if (BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance()) battles->StopAllBattles();
-    // TODO(run): stop every running walk (StopSquadPathMovement for each walking squad) and every footstep loop,
-    // once the walk keeps them.
-    for (const auto& player : std::vector<engine::Ref<PlayerInstance>>(playerInstances))
-        if (player) StopSquadPathMovement(player.Get());
+    for (const auto& walking : _squadPathByPlayer.Snapshot())
+        StopSquadPathMovement(walking.Player.Get());
+    _squadPathByPlayer.Clear();
+    for (const auto& footsteps : _mapFootstepLoopByPlayer.Snapshot())
+        StopMapFootstepLoopForPlayer(footsteps.Player.Get());
+    _mapFootstepLoopByPlayer.Clear();
     // TODO(run): return a spawned escape helicopter to the pool.
     _lastGateFromByPlayer.Clear();
     _lastGateToByPlayer.Clear();
@@ -416,7 +418,8 @@ void GamePlayManager::ResetGamePlay() {
     if (BattleBagManager* bag = BattleBagManager::ExistingInstance()) bag->InitializeFromSerializedSize();
     // TODO(battlebag): clear BuildingRecycleRunState and BattleBagCraftRunState.
     // TODO(rooms): clear the mystery boxes' run store.
-    // TODO(run): clear BuildingTimeRunState and BuildingTimeMilestoneRunState.
+    BuildingTimeRunState::Clear();
+    // TODO(run): clear BuildingTimeMilestoneRunState.
     // TODO(sidemodes): tell the side-mode state of the reset.
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
         if (popups->GetHUD("PopupBattleBagView")) popups->HideHUD("PopupBattleBagView", true);
@@ -470,6 +473,8 @@ void GamePlayManager::SpawnMainPlayer() {
     }
     map->RefreshNeighborSelectHighlight(spawnRoom);
     _runStartCameraIntroActive = true;
+    if (!cameraPanZoomController)
+        cameraPanZoomController = engine::Ref<CameraPanZoomController>(GetWorld().FindFirst<CameraPanZoomController>());
     if (CameraPanZoomController* camera = cameraPanZoomController.Get())
         camera->PlayRunStartCameraIntro(spawnRoom, main, [this] { OnRunStartCameraIntroComplete(); });
     else

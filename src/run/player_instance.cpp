@@ -27,6 +27,7 @@
 #include "items/rewards/blueprint_random_reward.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
+#include "run/view/hud_battle.h"
 #include "ui/effects/ui_popup_text.h"
 
 namespace marlow {
@@ -171,7 +172,7 @@ void PlayerInstance::SyncWeaponsFromBattleBagData() {
     }
     if (rebuilt && isMain) {
         // TODO(battlebag): refresh the DPS figures of the bag pick popup when it shows.
-        // TODO(run): HUDBattle refreshes the player's DPS.
+        if (HUDBattle* hud = HUDBattle::Instance()) hud->RefreshStatPlayerDps();
     }
 }
 

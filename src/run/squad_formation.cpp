@@ -33,17 +33,26 @@ GateCrossElevatorAccess MapElevatorAccess() {
     GateCrossElevatorAccess access;
     engine::Ref<MapManager> map(MapManager::Instance());
     if (!map) return access;
-    // TODO(map): with the map's elevators, join the shared ride and ask it for stand points and exits:
-    //   access.TryJoinRide = [map](const std::shared_ptr<SquadGateCrossing>& c) {
-    //       return map && map->TryPlayElevatorRide(c->FromRoom(), c->ToRoom(), c->SourceElevatorLinkedRoom(),
-    //           c->DestinationElevatorLinkedRoom(), c->ElevatorFloorSteps(),
-    //           [c](std::function<void()> done) { c->WalkIntoSourceElevator(std::move(done)); },
-    //           [c](float seconds, std::function<void()> done) { c->RideToDestinationElevator(seconds,
-    //           std::move(done)); }, [c] { c->WalkOutOfDestinationElevator(); });
-    //   };
-    //   access.InteriorStandPoint = MapManager::TryGetElevatorInteriorStandWorldPosition(room, toward, point);
-    //   access.NotifyUnitExitedToRoom = MapManager::ElevatorNotifyUnitExitedToRoom(toRoom);
-    // Until the map's elevators ride, floor-to-floor crossings climb the stair arc.
+    // The crossing joins the map's one ride and lets the ride drive it through its three calls.
+    access.TryJoinRide = [map](const std::shared_ptr<SquadGateCrossing>& crossing) {
+        if (!map || !crossing) return false;
+        return map->TryPlayElevatorRide(
+            crossing->FromRoom(), crossing->ToRoom(), crossing->SourceElevatorLinkedRoom(),
+            crossing->DestinationElevatorLinkedRoom(), crossing->ElevatorFloorSteps(),
+            [crossing](std::function<void()> done) { crossing->WalkIntoSourceElevator(std::move(done)); },
+            [crossing](float seconds, std::function<void()> done) {
+                crossing->RideToDestinationElevator(seconds, std::move(done));
+            },
+            [crossing] { crossing->WalkOutOfDestinationElevator(); });
+    };
+    access.InteriorStandPoint = [map](RoomMap* room, RoomMap* toward) -> std::optional<glm::vec3> {
+        glm::vec3 point;
+        if (map && map->TryGetElevatorInteriorStandWorldPosition(room, toward, point)) return point;
+        return std::nullopt;
+    };
+    access.NotifyUnitExitedToRoom = [map](RoomMap* toRoom) {
+        if (map) map->ElevatorNotifyUnitExitedToRoom(toRoom);
+    };
     access.ListenRideReset = [map](std::function<void()> restore) -> engine::ListenerToken {
         return map ? map->OnElevatorRideStateReset.Add(std::move(restore)) : engine::ListenerToken{};
     };

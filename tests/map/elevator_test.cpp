@@ -130,10 +130,13 @@ TEST_F(Elevator, ASquadOpensRidesAndLeavesTogetherAndTheDoorsCloseBehindTheLast)
 
     Run(0.9);
     EXPECT_EQ(map.ElevatorPhase(), ElevatorRidePhase::DestinationOpen);
+    EXPECT_EQ(log.size(), 6u) << "nobody steps out before the doors have opened";
+    Run(0.35);
+    EXPECT_TRUE(Open(highCar));
+    ASSERT_GE(log.size(), 9u);
     EXPECT_EQ(std::vector(log.begin() + 6, log.begin() + 9),
               (std::vector<std::string>{"a walks out", "b walks out", "c walks out"}));
     Run(0.3);
-    EXPECT_TRUE(Open(highCar));
     EXPECT_EQ(map.ElevatorPhase(), ElevatorRidePhase::DestinationOpen) << "c is still inside";
     Run(0.3);
     EXPECT_EQ(map.ElevatorPhase(), ElevatorRidePhase::Closing);
@@ -181,7 +184,7 @@ TEST_F(Elevator, RidesThatCannotRunAreRefusedAndChangeNothing) {
     Run(3);
     ASSERT_EQ(map.ElevatorPhase(), ElevatorRidePhase::Closing);
     EXPECT_FALSE(Passenger("late", 0, 0)) << "the doors are closing";
-    Run(4);
+    Run(4.5);
     EXPECT_TRUE(Passenger("next", 0, 0)) << "a new ride once the last has ended";
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/input/event_system.h"
+#include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
 #include "engine/text/rich_text.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
+#include "map/room_map.h"
 
 namespace playtest {
 namespace {
@@ -165,6 +167,21 @@ void ScanWorldTexts(engine::World& world, const DesignSpace& space, std::vector<
     }
 }
 
+// The building's rooms, which carry no text of their own: each is "Map/Room<layout id>", where its tap box shows.
+void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<ScreenItem>& items) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    std::vector<marlow::RoomMap*> rooms;
+    world.ActiveScene().Root().GetAllInChildren(rooms);
+    for (const marlow::RoomMap* room : rooms) {
+        const engine::Node* touch = room->listenerTouchBox.Get();
+        const auto* box = touch ? touch->Get<engine::BoxRenderer>() : nullptr;
+        if (!room->IsActiveAndEnabled() || !box) continue;
+        if (auto rect = Project(*camera, box->WorldBounds(), space))
+            items.push_back({.Path = fmt::format("Map/Room{}", room->LayoutRoomId), .Box = *rect});
+    }
+}
+
 } // namespace
 
 DesignSpace DesignSpace::For(glm::ivec2 pixels) {
@@ -179,6 +196,7 @@ DesignSpace DesignSpace::For(glm::ivec2 pixels) {
 std::vector<ScreenItem> ScanScreen(engine::World& world, const DesignSpace& space) {
     std::vector<ScreenItem> items;
     ScanWorldTexts(world, space, items);
+    ScanMapRooms(world, space, items);
     ScanUi(world, space, items);
     return items;
 }

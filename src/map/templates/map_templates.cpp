@@ -448,31 +448,37 @@ void BuildHealRoomVisual(engine::Node& root, const ThemeLook& look, int variant)
 // ---- elevators: a shaft frame and three cars (down only, up only, both ways) with two sliding doors
 
 void BuildElevator(engine::Node& root, const ThemeLook& look) {
-    // Stands on the floor of one cell, centred on it, against the back wall (room frame, world units).
-    const float carW = 0.62f, carH = 1.35f, carD = 0.3f;
-    const float z = Cavity - carD / 2;
+    // Stands on the floor of one cell, centred on it, against the back wall. The car's origin is its floor anchor,
+    // on the outer face of the back wall: the wall's inner face lies one wall thickness in front of it. The posts
+    // beside the opening are as wide as a leaf, so that the open doors slide away behind them.
+    const float carW = 0.44f, carH = 1.35f, carD = 0.3f;
+    const float leafW = carW / 2 - 0.01f;
+    const float postW = leafW;
+    const float back = -T;
+    const float z = back - carD / 2;
+    const float front = z - carD / 2;
+    const float postX = carW / 2 + postW / 2;
     engine::Node& frame = root.AddChild("Frame");
-    AddBox(frame, "FrameTop", {0, carH + 0.05f, z}, {carW + 0.12f, 0.1f, carD}, look.Trim);
-    AddBox(frame, "FrameL", {-(carW / 2 + 0.03f), carH / 2, z}, {0.06f, carH, carD}, look.Trim);
-    AddBox(frame, "FrameR", {carW / 2 + 0.03f, carH / 2, z}, {0.06f, carH, carD}, look.Trim);
-    AddBox(frame, "Inside", {0, carH / 2, Cavity - 0.01f}, {carW, carH, 0.02f}, Rgb(0x4a4685));
+    AddBox(frame, "FrameTop", {0, carH + 0.05f, z}, {carW + 2 * postW, 0.1f, carD}, look.Trim);
+    AddBox(frame, "FrameL", {-postX, carH / 2, z}, {postW, carH, carD}, look.Trim);
+    AddBox(frame, "FrameR", {postX, carH / 2, z}, {postW, carH, carD}, look.Trim);
+    AddBox(frame, "Inside", {0, carH / 2, back - 0.01f}, {carW, carH, 0.02f}, Rgb(0x4a4685));
+    // The call buttons sit on the front of the right post: up in green, down in red.
     const std::pair<const char*, int> models[] = {{"modelDownOnly", -1}, {"modelUpOnly", 1}, {"modelBothWays", 0}};
     for (auto [name, way] : models) {
         engine::Node& model = root.AddChild(name);
-        AddBox(model, "Panel", {carW / 2 + 0.13f, carH * 0.5f, Cavity - 0.03f}, {0.12f, 0.3f, 0.04f}, look.Trim);
+        AddBox(model, "Panel", {postX, carH * 0.5f, front - 0.02f}, {0.1f, 0.26f, 0.04f}, Rgb(0x2b2757));
         if (way >= 0)
-            AddBox(model, "Up", {carW / 2 + 0.13f, carH * 0.5f + 0.07f, Cavity - 0.06f}, {0.06f, 0.06f, 0.02f},
-                   Rgb(0x5fd35f));
+            AddBox(model, "Up", {postX, carH * 0.5f + 0.06f, front - 0.05f}, {0.06f, 0.06f, 0.02f}, Rgb(0x5fd35f));
         if (way <= 0)
-            AddBox(model, "Down", {carW / 2 + 0.13f, carH * 0.5f - 0.07f, Cavity - 0.06f}, {0.06f, 0.06f, 0.02f},
-                   Rgb(0xff5a5f));
+            AddBox(model, "Down", {postX, carH * 0.5f - 0.06f, front - 0.05f}, {0.06f, 0.06f, 0.02f}, Rgb(0xff5a5f));
         model.SetActive(way == 0);
     }
     for (auto [name, side] : {std::pair{"leftDoor", -1.0f}, std::pair{"rightDoor", 1.0f}}) {
         engine::Node& door = root.AddChild(name);
-        door.SetLocalPosition({side * carW / 4, carH / 2, z - carD / 2 + 0.02f});
-        AddBox(door, "Leaf", {0, 0, 0}, {carW / 2 - 0.01f, carH, 0.03f}, Rgb(0xdfe3ee));
-        AddBox(door, "Edge", {-side * (carW / 4 - 0.03f), 0, -0.02f}, {0.03f, carH * 0.8f, 0.01f}, Rgb(0xaab2c8));
+        door.SetLocalPosition({side * carW / 4, carH / 2, front + 0.02f});
+        AddBox(door, "Leaf", {0, 0, 0}, {leafW, carH, 0.03f}, Rgb(0xdfe3ee));
+        AddBox(door, "Edge", {-side * (leafW / 2 - 0.02f), 0, -0.02f}, {0.03f, carH * 0.8f, 0.01f}, Rgb(0xaab2c8));
     }
     engine::Node& stand = root.AddChild("unitStandInsideElevator");
     stand.SetLocalPosition({0, 0, z});
@@ -483,8 +489,8 @@ void BuildElevator(engine::Node& root, const ThemeLook& look) {
     car.leftDoor = engine::Ref<engine::Node>(root.Find("leftDoor"));
     car.rightDoor = engine::Ref<engine::Node>(root.Find("rightDoor"));
     car.unitStandInsideElevator = engine::Ref<engine::Node>(stand);
-    // Each leaf is half the opening wide: sliding it that far clears the way in.
-    car.doorOpenSlideX = carW / 2 - 0.02f;
+    // Each leaf slides its own width: the opening is clear and the leaf is behind its post.
+    car.doorOpenSlideX = carW / 2;
 }
 
 // ---- shared pieces (world units, centred on their anchor)
