@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
 
+#include "engine/core/random.h"
 #include "engine/json/json.h"
 #include "map/battle_camera_config.h"
 #include "map/environment_building_config.h"
+#include "map/realtime_map_ai_config.h"
 #include "platform/resource_store.h"
 
 namespace marlow {
@@ -109,6 +112,30 @@ void EnvironmentParkingThemeConfig::ResetCache() { Cached<EnvironmentParkingThem
 bool EnvironmentParkingThemeConfig::TryGetTheme(ThemeType themeType,
                                                 std::shared_ptr<const EnvironmentBuildingThemeData>& theme) const {
     return FindTheme(themes, themeType, theme);
+}
+
+std::shared_ptr<const RealtimeMapAIConfig> RealtimeMapAIConfig::Load() { return LoadCached<RealtimeMapAIConfig>(); }
+void RealtimeMapAIConfig::ResetCache() { Cached<RealtimeMapAIConfig>().reset(); }
+
+float RealtimeMapAIConfig::GetPlayerThinkingTime(int occupiedBagCells, int totalBagCells) const {
+    if (totalBagCells < 1) return playerThinkingTimeMin;
+    const float share =
+        std::clamp(static_cast<float>(occupiedBagCells) / static_cast<float>(totalBagCells), 0.0f, 1.0f);
+    return playerThinkingTimeMin + (playerThinkingTimeMax - playerThinkingTimeMin) * share;
+}
+
+float RealtimeMapAIConfig::GetBossThinkingTime() const {
+    return engine::Random::Range(bossThinkingTimeMin, bossThinkingTimeMax);
+}
+
+float RealtimeMapAIConfig::GetBattleTimeFromCombatPower(int rivalPower, int enemyPower) const {
+    const float weaker = static_cast<float>(std::min(rivalPower, enemyPower));
+    const float stronger = static_cast<float>(std::max({rivalPower, enemyPower, 1}));
+    return battleTimeMin + (battleTimeMax - battleTimeMin) * std::clamp(weaker / stronger, 0.0f, 1.0f);
+}
+
+float RealtimeMapAIConfig::GetRandomBossBattleTime() const {
+    return engine::Random::Range(bossBattleTimeMin, bossBattleTimeMax);
 }
 
 } // namespace marlow

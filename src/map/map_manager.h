@@ -194,6 +194,8 @@ public:
     int ResolveHealRoomVisualVariantIndex(const RoomMap* room) const;
     void CollectElevatorSideFlagsForRoom(const RoomMap* room, int minCol, int maxCol, bool& hasLeft,
                                          bool& hasRight) const;
+    // The room has a live elevator of its own standing in that column.
+    bool HasLiveElevatorAt(const RoomMap* room, int column) const;
     void SpawnHealRoomVisualVariants(const std::vector<RoomDef>& rooms);
     // The column of an elevator-style exit door in the room's ceiling (face 3) or floor (face 4).
     bool TryPickExistDoorVerticalElevatorStyleAnchor(const RoomMap* room, int face, std::string& prefab,
@@ -258,6 +260,8 @@ public:
 
     // ---- the building shell
     void SpawnBuildingBoundWallsForEdges(int w, int h);
+    // The lowest world y of the south doorway anchors of the row's rooms over the columns; else the row's bottom.
+    float LowestSouthAnchorOverRun(int row, int runStart, int runEnd) const;
     void SpawnBuildingEdgeWallDecor(const std::vector<RoomDef>& rooms, int w, int h, int seed, int groundRow);
     bool IsRoomOnMaskPerimeterSide(const RoomDef& def, RoomConnectionEdge side, int w) const;
     // The k-th template of the list (empty slots skipped), k drawn from the stream; none without templates.
@@ -585,6 +589,8 @@ private:
     static int32_t Salted32(int32_t seed, uint32_t salt);
     void ApplySideWallVerticalOffset(engine::Node& wall) const;
     void ClearEntryArrowsOfAllRooms();
+    // The first neighbour of the room that the main player may move to from it and that is wanted; none without one.
+    RoomMap* FindMovableNeighbor(RoomMap* from, const std::function<bool(const RoomMap&)>& wanted) const;
     engine::Node* EnsureShellHolder(engine::Ref<engine::Node>& field, std::string_view name);
     engine::Node* FindShellHolder(const engine::Ref<engine::Node>& field, std::string_view name) const;
     void TrySpawnBoundWallDecorAtEdge(RoomMap* room, engine::Node* parent, SeededRandom& stream, bool west,

@@ -243,7 +243,7 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
         }
         auto depth = roomGraphDepthById.find(id);
         room->InitFromAuthoredPrefab(def.IsExit, std::max(cellWidth * static_cast<float>(def.Span), 1.0f),
-                                     std::max(cellHeight, 1.0f), depth != roomGraphDepthById.end() ? depth->second : -1,
+                                     std::max(cellHeight, 1.0f), depth != roomGraphDepthById.end() ? depth->second : 0,
                                      canShowDepthRoom);
         if (isEventRoom) {
             room->SetEventRoom(eventRoomKindById[id]);

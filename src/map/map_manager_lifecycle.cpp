@@ -1,6 +1,7 @@
 // The map around a run: showing and hiding it, covering every room at the end, tearing it all down, and the checks
 // the tutorial asks before its map lessons.
 #include <algorithm>
+#include <functional>
 
 #include "battlebag/battle_bag_craft.h"
 #include "engine/core/log.h"
@@ -42,7 +43,7 @@ void MapManager::TearDownMapForMainMenu() {
     BattleBagCraftRunState::Clear();
     // TODO(run): BossRoomController.TearDown.
     ClearEntryArrowsOfAllRooms();
-    // TODO(map): ResetElevatorStateForMapRebuild() once the elevators land.
+    ResetElevatorStateForMapRebuild();
     ClearEmptyCellBlocks();
     ClearTopFloorRoofProps();
     ClearBoundWallInstances();
@@ -53,11 +54,13 @@ void MapManager::TearDownMapForMainMenu() {
     for (const auto& ref : currRoomMaps) {
         RoomMap* room = ref.Get();
         if (!room) continue;
-        // TODO(map): room->ClearPooledRuntimeVisuals() before the room goes back to its pool.
+        // Gates, doors and furniture of this map go back to their pools before the room does.
+        room->ClearPooledRuntimeVisuals();
         Despawn(room->GetNode());
     }
     currRoomMaps.clear();
-    // TODO(map): clear the highlight source room, the stored suppression flag and the vertical shaft map.
+    ResetNeighborSelectHighlightState();
+    RebuildVerticalBaseAdjacency({});
     _mapLayoutSeed = 0;
     _buildingMask.clear();
     _underGroundHeight = 0;
@@ -102,21 +105,31 @@ constexpr int MinHighlightLessonDepth = 5;
 
 } // namespace
 
-bool MapManager::HasHighlightRoomTutorialTargetNow() const {
+RoomMap* MapManager::FindMovableNeighbor(RoomMap* from, const std::function<bool(const RoomMap&)>& wanted) const {
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm || !gpm->MainPlayer()) return false;
-    // TODO(map): true when a neighbour of the highlight source room is movable from it (IsNeighborRoomCanMove) and
-    // has a depth of MinHighlightLessonDepth or more.
-    (void)MinHighlightLessonDepth;
-    return false;
+    PlayerInstance* main = gpm ? gpm->MainPlayer() : nullptr;
+    if (!from || !main) return nullptr;
+    for (const auto& ref : from->NeightBors()) {
+        RoomMap* neighbor = ref.Get();
+        if (neighbor && IsNeighborRoomCanMove(main, from, neighbor) && wanted(*neighbor)) return neighbor;
+    }
+    return nullptr;
+}
+
+bool MapManager::HasHighlightRoomTutorialTargetNow() const {
+    return FindMovableNeighbor(_neighborSelectHighlightSourceRoom.Get(),
+                               [](const RoomMap& room) { return room.Depth() >= MinHighlightLessonDepth; }) != nullptr;
 }
 
 bool MapManager::HasAttackPlayerOtherTutorialTargetNow() const {
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm || !gpm->AIInstance() || !gpm->MainPlayer()) return false;
-    // TODO(run): false while ShouldBlockMapTutorialForMain; TODO(map): true when a neighbour of the main player's
-    // room that is movable from it is the rival's room.
-    return false;
+    if (!gpm || gpm->ShouldBlockMapTutorialForMain()) return false;
+    PlayerInstance* rival = gpm->AIInstance();
+    PlayerInstance* main = gpm->MainPlayer();
+    if (!rival || !main || !main->CurrRoom()) return false;
+    const RoomMap* rivalRoom = rival->CurrRoom();
+    return FindMovableNeighbor(main->CurrRoom(), [rivalRoom](const RoomMap& room) { return &room == rivalRoom; }) !=
+           nullptr;
 }
 
 bool MapManager::HasBossAppearTutorialTargetNow() const {

@@ -116,6 +116,22 @@ engine::Node* MapManager::EnsureShellHolder(engine::Ref<engine::Node>& field, st
 
 // ---- outer walls
 
+float MapManager::LowestSouthAnchorOverRun(int row, int runStart, int runEnd) const {
+    // The bottom wall meets the floors of the rooms above it; the row's own bottom when none stands over the run.
+    bool found = false;
+    float lowest = 0;
+    for (const auto& ref : currRoomMaps) {
+        const RoomMap* room = ref.Get();
+        if (!room || room->Row != row || room->MaxCol < runStart || room->MinCol > runEnd) continue;
+        glm::vec3 anchor;
+        if (!room->TryGetGateAnchor(std::max(room->MinCol, runStart), RoomConnectionEdge::South, anchor)) continue;
+        const float y = room->GetNode().TransformPoint(anchor).y;
+        lowest = found ? std::min(lowest, y) : y;
+        found = true;
+    }
+    return found ? lowest : BottomOfRow(row);
+}
+
 void MapManager::SpawnBuildingBoundWallsForEdges(int w, int h) {
     if (w < 1 || h < 1 || currRoomMaps.empty()) return;
     // Walls get a holder of their own, so that the teardown finds every one of them.
@@ -133,9 +149,7 @@ void MapManager::SpawnBuildingBoundWallsForEdges(int w, int h) {
             const int length = run.RunLength();
             const float width = cellWidth * static_cast<float>(length) + gap.x * static_cast<float>(length - 1);
             const float x = LeftEdgeOfColumn(run.RunStart) + width / 2;
-            // TODO(map): y is the lowest south doorway anchor (RoomMap::TryGetGateAnchor with South) of the row's
-            // rooms over the run, once rooms answer their anchors; the row's bottom stands in for it.
-            const float y = BottomOfRow(run.FixedAxis);
+            const float y = LowestSouthAnchorOverRun(run.FixedAxis, run.RunStart, run.RunEnd);
             engine::Node* wall = Spawn(boundWallBottomPrefab, {x, y, 0}, parent);
             if (!wall) continue;
             SetWorldSizeOnAxis(*wall, 0, width);
@@ -340,7 +354,8 @@ int32_t MapManager::Salted32(int32_t seed, uint32_t salt) {
 float MapManager::ResolveEmptyCellDepthZ() const {
     if (emptyCellsMatchRoomDepthZ) {
         float deepest = 0;
-        // TODO(map): the largest RoomMap::HollowBoxSpanLocalZ of the rooms, once rooms measure their boxes.
+        for (const auto& ref : currRoomMaps)
+            if (const RoomMap* room = ref.Get()) deepest = std::max(deepest, room->HollowBoxSpanLocalZ());
         if (deepest > 0) return deepest;
     }
     return std::max(emptyCellCubeDepth, 0.001f);

@@ -82,9 +82,7 @@ bool MapManager::TryGetTopFloorRooftopAnchorXZ(glm::vec3 worldHint, float& x, fl
     for (const auto& ref : currRoomMaps) {
         const RoomMap* room = ref.Get();
         if (!room || room->Row != topRow || room->IsExitRoom()) continue;
-        // TODO(map): room->GetCenterFloorStandPoint() once rooms measure their floors; the room's own position
-        // (the middle of its span) stands in.
-        const glm::vec3 point = room->GetNode().WorldPosition();
+        const glm::vec3 point = room->GetCenterFloorStandPoint();
         const float distance = std::hypot(point.x - worldHint.x, point.z - worldHint.z);
         if (!best || distance < bestDistance || (distance == bestDistance && room->LayoutRoomId < best->LayoutRoomId)) {
             best = room;
@@ -167,11 +165,9 @@ bool MapManager::TryGetExistDoorVerticalElevatorStyle(const RoomMap* room, int f
     templatePath.clear();
     localPosition = {0, 0, 0};
     localRotation = glm::quat(1, 0, 0, 0);
-    if (!room) return false;
-    // TODO(map): answered by TryPickExistDoorVerticalElevatorStyleAnchor(room, faceIndex, ...) of the room
-    // decoration.
-    (void)faceIndex;
-    return false;
+    int column = 0;
+    return TryPickExistDoorVerticalElevatorStyleAnchor(room, faceIndex, templatePath, column, localPosition,
+                                                       localRotation);
 }
 
 } // namespace marlow

@@ -11,6 +11,7 @@
 #include "foundation/core/spawn.h"
 #include "map/map_manager.h"
 #include "run/game_play_manager.h"
+#include "run/player_instance.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -46,6 +47,19 @@ void BuildNotifyLootMarker(engine::Node& root) {
     fill.FillAmount = 0;
     marker.imageProgress = engine::Ref<engine::ui::Image>(fill);
     kit::Icon(root, "loot_sack", SackSize);
+}
+
+void UI_NotifyLoot::ShowOver(const std::string& templatePath, engine::Node& followed,
+                             std::function<void()> onComplete) {
+    engine::Node* node = templatePath.empty() ? nullptr : SpawnUI(templatePath, followed.WorldPosition());
+    UI_NotifyLoot* marker = node ? node->Get<UI_NotifyLoot>() : nullptr;
+    if (!marker) {
+        if (node) Despawn(*node);
+        if (onComplete) onComplete();
+        return;
+    }
+    marker->Init(&followed);
+    marker->StatProgress(std::move(onComplete));
 }
 
 void UI_NotifyLoot::Init(engine::Node* followed) {
@@ -125,9 +139,12 @@ void UI_NotifyLoot::SetFill(float amount) {
 }
 
 void UI_NotifyLoot::RefreshNeighborHighlight() {
-    if (!MapManager::Instance()) return;
-    // TODO(map): MapManager::RefreshNeighborSelectHighlight with the main player's current room (or none); the
-    // highlight reads IsRunning and stays off while a marker fills.
+    MapManager* map = MapManager::Instance();
+    if (!map) return;
+    // The highlight reads IsRunning: it goes dark while a marker fills and comes back once the last one ends.
+    const GamePlayManager* gamePlay = GamePlayManager::Instance();
+    const PlayerInstance* main = gamePlay ? gamePlay->MainPlayer() : nullptr;
+    map->RefreshNeighborSelectHighlight(main ? main->CurrRoom() : nullptr);
 }
 
 } // namespace marlow

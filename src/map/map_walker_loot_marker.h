@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include <functional>
+#include <string>
 
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
@@ -33,6 +34,10 @@ public:
     bool Running() const { return _running; }
     float Duration() const { return _duration; }
     void SetDuration(float seconds) { _duration = seconds; }
+
+    // Spawns the marker from its template on the UI over the followed squad and starts it; without a template (or when
+    // it cannot be spawned) the completion runs at once, so a pick-up never waits on a missing marker.
+    static void ShowOver(const std::string& templatePath, engine::Node& followed, std::function<void()> onComplete);
 
     // Follows the target; takes the main camera and the canvas above the marker.
     void Init(engine::Node* followed);

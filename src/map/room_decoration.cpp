@@ -11,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "foundation/core/seeded_random.h"
 #include "foundation/core/spawn.h"
+#include "map/elevator_controller.h"
 #include "map/environment_floor_config.h"
 #include "map/map_manager.h"
 #include "map/room_decoration_plan.h"
@@ -82,9 +83,7 @@ bool MapManager::TryPickExistDoorVerticalElevatorStyleAnchor(const RoomMap* room
     for (bool skipElevators : {true, false}) {
         for (int k = 0; k < span; ++k) {
             const int column = room->MinCol + (start + k) % span;
-            // TODO(map): with skipElevators, skip a column holding one of this room's elevators
-            // (_elevatorByRoomSouthCol).
-            (void)skipElevators;
+            if (skipElevators && HasLiveElevatorAt(room, column)) continue;
             glm::vec3 anchor{0};
             if (!room->TryGetGateAnchor(column, RoomConnectionEdge::South, anchor)) continue;
             gridColumn = column;
@@ -167,10 +166,16 @@ void MapManager::CollectElevatorSideFlagsForRoom(const RoomMap* room, int minCol
     hasLeft = false;
     hasRight = false;
     if (!room) return;
-    // TODO(map): over the entries of _elevatorByRoomSouthCol for this room with a live elevator: an entry at minCol
-    // sets hasLeft, one at maxCol sets hasRight.
-    (void)minCol;
-    (void)maxCol;
+    _elevatorByRoomSouthCol.ForEach([&](const RoomMap* owner, int column, const engine::Ref<ElevatorController>& car) {
+        if (owner != room || !car) return;
+        if (column == minCol) hasLeft = true;
+        if (column == maxCol) hasRight = true;
+    });
+}
+
+bool MapManager::HasLiveElevatorAt(const RoomMap* room, int column) const {
+    const engine::Ref<ElevatorController>* car = _elevatorByRoomSouthCol.Find(room, column);
+    return car && *car;
 }
 
 int MapManager::ResolveHealRoomVisualVariantIndex(const RoomMap* room) const {

@@ -79,6 +79,12 @@ public:
     }
     void Clear() { entries_.clear(); }
     bool Empty() const { return entries_.empty(); }
+    // Calls f(room, column, value) for every entry, in the order the entries were added.
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const auto& entry : entries_)
+            f(entry.Room.Get(), entry.Column, entry.Value);
+    }
 
 private:
     struct Entry {

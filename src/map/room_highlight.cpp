@@ -9,10 +9,13 @@
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "layoutgen/roles/room_reachable_entry_arrow_layout.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
+#include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -37,13 +40,15 @@ bool MapManager::ShouldSuppressNeighborSelectHighlight() {
     if (BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance(); battles && battles->ActiveBattleCount() > 0)
         return true;
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance(); popups && popups->HasAnyShowingHUD()) return true;
-    // TODO(map): true while a loot marker runs (UI_NotifyLoot.IsRunning).
-    if (GamePlayManager* gpm = GamePlayManager::Instance(); gpm && gpm->IsMainPlayerBattleExpGrantActive()) return true;
-    // TODO(run): true while the battle HUD presents a battle experience gain
-    // (HUDBattle.IsBattleXpGainPresentationActive).
+    if (UI_NotifyLoot::IsRunning()) return true;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (gpm && gpm->IsMainPlayerBattleExpGrantActive()) return true;
+    if (const HUDBattle* hud = HUDBattle::Instance(); hud && hud->IsBattleXpGainPresentationActive()) return true;
     // TODO(rooms): true while RescueRunState or HealRoomRunState holds the main player's room selection.
     // TODO(tutorial): true while EnterGameTutorialMapService or TutManager holds the main player's room selection.
-    // TODO(map): true while the map camera's explore highlight is active (CameraPanZoomController).
+    if (CameraPanZoomController* camera = gpm ? gpm->GetCameraPanZoomController() : nullptr;
+        camera && camera->IsExploreHighlightActive())
+        return true;
     return false;
 }
 

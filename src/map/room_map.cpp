@@ -18,6 +18,7 @@
 #include "engine/text/text_mesh.h"
 #include "foundation/core/spawn.h"
 #include "items/reward_data.h"
+#include "map/elevator_controller.h"
 #include "map/map_manager.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -582,13 +583,10 @@ void RoomMap::ClearRuntimeDecorations() {
 }
 
 bool RoomMap::IsProtectedRoomChild(const engine::Node& child) const {
+    // Everything the template owns sits under these holders; whatever else hangs loose was left by the last map.
     if (&child == previewSpriteRendererHolder.Get() || &child == modelHolder.Get() || &child == _roomVisualRoot.Get() ||
         &child == _decorationRoot.Get())
         return true;
-    // The room's own parts are never leftovers of the last map, wherever the template put them.
-    for (const engine::Node* part : {hidenSpriteRenderer.Get(), fogSpriteRenderer.Get(), selectSpriteRenderer.Get(),
-                                     depthRoomText.Get(), spawnRoomNotify.Get(), listenerTouchBox.Get()})
-        if (part && (&child == part || HasDescendant(child, part))) return true;
     for (const auto& face : hollowBoxFaces) {
         if (!face) continue;
         if (&child == face.Get() || HasDescendant(child, face.Get())) return true;
@@ -597,8 +595,11 @@ bool RoomMap::IsProtectedRoomChild(const engine::Node& child) const {
 }
 
 void RoomMap::ClearRuntimeSpawnedGateAndElevatorVisuals() {
-    // TODO(map): return every ElevatorController among the room's descendants (inactive ones included, last first)
-    // to its pool before the direct children below, so that a car nested under a holder goes too.
+    // Cars first, wherever they hang, so that one nested under a holder goes back to its pool too.
+    std::vector<ElevatorController*> cars;
+    GetNode().GetAllInChildren<ElevatorController>(cars, true);
+    for (auto it = cars.rbegin(); it != cars.rend(); ++it)
+        if (!(*it)->GetNode().IsDestroying()) Despawn((*it)->GetNode(), true);
     ClearRuntimeExistDoor();
     auto clearChildren = [this](engine::Node& parent) {
         for (size_t i = parent.ChildCount(); i-- > 0;) {

@@ -2,11 +2,13 @@
 // room's roll, its stat multiplier, who fights whom here, and the respawns of milestones, saves and side modes.
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "campaign/model/map_info.h"
 #include "combat/battle/battle_layout.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
+#include "combat/power/player_power_calculator.h"
 #include "combat/stats/combat_stats.h"
 #include "combat/units/agent.h"
 #include "combat/units/agent_config.h"
@@ -59,6 +61,24 @@ void TrackUnresponsiveTap(PlayerInstance* /*mainPlayer*/, RoomMap* /*room*/, std
 
 void PlaySound(SoundFXID sound) {
     if (auto* soundManager = SoundManager::Instance()) soundManager->PlaySoundFX(sound);
+}
+
+// What the difficulty model needs of the main player's squad: its expected damage per second, and each unit's
+// maximum health, armour and damage resistance. Empty without a main player.
+std::optional<RoomBattleDifficultyScaler::PlayerSide> MainPlayerBattleSide() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    PlayerInstance* main = gpm ? gpm->MainPlayer() : nullptr;
+    if (!main) return std::nullopt;
+    RoomBattleDifficultyScaler::PlayerSide side;
+    side.ExpectedDamageRate = PlayerPowerCalculator::CalculateExpectedBattleDamageRate(main);
+    for (const auto& member : main->ListUnits()) {
+        UnitBase* unit = member.Get();
+        if (!unit || !unit->Stats || unit->UnitType == UnitType::RescueNpc) continue;
+        side.Units.push_back({unit->GetMaxStat(StatType::Health), unit->GetMaxStat(StatType::Armor),
+                              unit->GetMaxStat(StatType::DamageResistance), unit == main->Leader()});
+    }
+    // TODO(battlebag): the bag's shield items (BattleBagBattleEntryBuff::CollectShieldSources) into ShieldSources.
+    return side;
 }
 } // namespace
 
@@ -236,10 +256,9 @@ float RoomMap::ResolveBaseEnemyStatScale() const {
 
 void RoomMap::TryResolveBattleDifficultyStatScale() {
     if (BattleDifficulty == RoomBattleDifficulty::None || _layoutEnemyStatScale > 0) return;
-    // TODO(run): the main player's side (its squad's health, armour, damage rate and shields) once the run player
-    // builds one; without it the scaler cannot fix a multiplier and the run's multiplier stays.
-    const RoomBattleDifficultyScaler::PlayerSide* mainSide = nullptr;
-    const float m = RoomBattleDifficultyScaler::ComputeEnemyStatScale(mainSide, &roomRunEnemies,
+    // Without a main player the scaler cannot fix a multiplier and the run's multiplier stays.
+    const auto mainSide = MainPlayerBattleSide();
+    const float m = RoomBattleDifficultyScaler::ComputeEnemyStatScale(mainSide ? &*mainSide : nullptr, &roomRunEnemies,
                                                                       BattleDifficultyTargetHpLossPercent, {});
     if (m > 0) _layoutEnemyStatScale = m;
 }
@@ -402,9 +421,9 @@ float RoomMap::GetExpectedBattleHpLossPercent() const {
         scale = gpm ? gpm->RunEnemyMultipleStat : 1.0f;
     }
     // TODO(run): times BuildingTimeMilestoneRunState.CumulativeEnemyStatMultiplier while the building clock runs.
-    // TODO(run): the main player's side, as in TryResolveBattleDifficultyStatScale.
-    const RoomBattleDifficultyScaler::PlayerSide* mainSide = nullptr;
-    const float e = RoomBattleDifficultyScaler::EstimateHpLossPercent(mainSide, &roomRunEnemies, scale, {});
+    const auto mainSide = MainPlayerBattleSide();
+    const float e =
+        RoomBattleDifficultyScaler::EstimateHpLossPercent(mainSide ? &*mainSide : nullptr, &roomRunEnemies, scale, {});
     return e >= 0 ? e : BattleDifficultyTargetHpLossPercent;
 }
 

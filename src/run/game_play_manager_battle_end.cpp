@@ -20,6 +20,7 @@
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
+#include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -362,7 +363,7 @@ void GamePlayManager::NotifyMainPlayerHealRoomFlowFinished(RoomMap* room) {
 bool GamePlayManager::CanPresentWinNow() const {
     BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
     if (battles && battles->ActiveBattleCount() > 0) return false;
-    // TODO(map): the loot notice (UI_NotifyLoot::IsRunning) also holds the win back.
+    if (UI_NotifyLoot::IsRunning()) return false;
     return !(mainPlayer && IsPlayerApproachingBattle(mainPlayer.Get())) && !IsBattleBagHudOpen() &&
            !IsMainPlayerBattleExpGrantActive();
 }

@@ -13,6 +13,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
+#include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -337,11 +338,11 @@ bool GamePlayManager::IsMainPlayerBattlePresentationActive() const {
 }
 
 bool GamePlayManager::IsMainPlayerBagAndRoguelikeFlowBusy() const {
-    // TODO(map): the loot notice (UI_NotifyLoot::IsRunning) and the interrupt cache's loot resume and cached picks.
+    // TODO(map): the interrupt cache's loot resume and cached picks.
     // TODO(rooms): the rescue feature's parked main-player loot and the roguelike card picks pending.
     const HUDBattle* hud = HUDBattle::Instance();
     return IsMainPlayerBattlePresentationActive() || IsMainPlayerBattleExpGrantActive() ||
-           (hud && hud->IsBattleXpGainPresentationActive()) || IsPopupBattleBagPickOpen() ||
+           (hud && hud->IsBattleXpGainPresentationActive()) || UI_NotifyLoot::IsRunning() || IsPopupBattleBagPickOpen() ||
            (PopupManagerHUD::Instance() && PopupManagerHUD::Instance()->IsHUDShowing("PopupRoguelike"));
 }
 

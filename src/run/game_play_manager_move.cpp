@@ -14,6 +14,7 @@
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/elevator_controller.h"
 #include "map/map_manager.h"
+#include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -84,7 +85,7 @@ bool GamePlayManager::CanMainPlayerTapRoom() const {
     if (IsPlayerInCombatFlow(main)) return false;
     // TODO(map): false while RealtimeMapAIRoomCombat::IsWaiting(main).
     if (IsBattleBagHudOpen()) return false;
-    // TODO(map): false while UI_NotifyLoot::IsRunning().
+    if (UI_NotifyLoot::IsRunning()) return false;
     // TODO(rooms): false while the rescue flow or the heal-room flow blocks room selection, or the rest-stop popup
     // is open.
     // TODO(tutorial): false while the enter-game tutorial map service or the tutorial manager blocks room selection.
@@ -398,7 +399,8 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
 void GamePlayManager::TryRestoreMainPlayerRoomInteraction(RoomMap* /*room*/) {
     PlayerInstance* main = MainPlayer();
     if (!main || IsPlayerInCombatFlow(main) || IsBattleBagHudOpen()) return;
-    // TODO(map): nothing while RealtimeMapAIRoomCombat::IsWaiting(main) or UI_NotifyLoot::IsRunning().
+    // TODO(map): nothing while RealtimeMapAIRoomCombat::IsWaiting(main).
+    if (UI_NotifyLoot::IsRunning()) return;
     // TODO(rooms): nothing while the rescue or heal-room flow blocks room selection.
     // TODO(tutorial): nothing while the enter-game tutorial or the tutorial manager blocks room selection.
     if (IsPlayerInMapMovement(main)) return;

@@ -25,6 +25,7 @@
 #include "items/profile_access.h"
 #include "items/reward_data.h"
 #include "items/rewards/blueprint_random_reward.h"
+#include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/view/hud_battle.h"
@@ -361,9 +362,7 @@ int PlayerInstance::CompareComPower(const PlayerInstance& target) const {
 // ---- presentation
 
 void PlayerInstance::ShowNotifyLoot(std::function<void()> onComplete) {
-    // TODO(map): with notifyLootPrefab set, spawn the UI_NotifyLoot marker on the UI layer, bind it to the squad's
-    // transform and start it with onComplete as its completion action. Without a marker the action runs at once.
-    if (onComplete) onComplete();
+    UI_NotifyLoot::ShowOver(notifyLootPrefab, GetNode(), std::move(onComplete));
 }
 
 // ---- rooms and turns

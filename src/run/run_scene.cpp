@@ -11,6 +11,7 @@
 #include "map/level_map_templates.h"
 #include "map/map_manager.h"
 #include "map/templates/map_template_paths.h"
+#include "map/templates/map_templates.h"
 #include "map/touch_controller.h"
 #include "run/game_play_manager.h"
 #include "run/templates/run_squad_templates.h"
@@ -119,7 +120,7 @@ void AddRunObjects(engine::Scene& scene) {
     gamePlay.playerPrefab = std::string(RunSquadTemplates::MainPlayer);
     // ---- the arrows on frontier rooms, pointing where the squad will come in
     if (auto* map = scene.Root().GetInChildren<MapManager>(true))
-        map->reachablePreviewEntryArrowConfig.arrowSprite = std::string(MapTemplatePaths::EntryArrowSprite);
+        map->reachablePreviewEntryArrowConfig = ShippedEntryArrowConfig();
 }
 
 } // namespace marlow

@@ -48,6 +48,7 @@
 #include "map/environment_building_config.h"
 #include "map/level_map.h"
 #include "map/level_map_templates.h"
+#include "map/realtime_map_ai_config.h"
 #include "map/templates/map_template_paths.h"
 #include "map/templates/map_templates.h"
 #include "offers/chests/chest_type.h"
@@ -758,6 +759,18 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
              return ReadProblems<marlow::GearItemsFileConfig>(file, ValidateEquipmentItems);
          }},
         {"Configs/EnergyConfig.json", [](const std::string& file) { return ReadProblems<marlow::EnergyConfig>(file); }},
+        {"Configs/RealtimeMapAIConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::RealtimeMapAIConfig>(
+                 file, [](const marlow::RealtimeMapAIConfig& c, std::vector<std::string>& problems) {
+                     for (auto [low, high] : {std::pair{c.playerThinkingTimeMin, c.playerThinkingTimeMax},
+                                              {c.bossThinkingTimeMin, c.bossThinkingTimeMax},
+                                              {c.battleTimeMin, c.battleTimeMax},
+                                              {c.bossBattleTimeMin, c.bossBattleTimeMax}})
+                         if (!(low > 0 && low <= high))
+                             problems.push_back("RealtimeMapAIConfig: a time range is empty or not positive");
+                 });
+         }},
         {"Configs/CampaignConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::CampaignConfig>(file, ValidateCampaign); }},
         {"Configs/WeaponInventoryConfig.json",

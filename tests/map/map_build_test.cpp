@@ -36,7 +36,9 @@ void RegisterTestTemplates() {
          {"Test/Map/Room2a", "Test/Map/Room2b", "Test/Map/Room3", "Test/Map/Room4", "Test/Map/ParkingRoom2"})
         engine::World::RegisterTemplate(path, [](engine::Node& root) {
             auto& room = root.Add<RoomMap>();
-            room.hidenSpriteRenderer = engine::Ref<engine::Node>(&root.AddChild("Cover"));
+            engine::Node& preview = root.AddChild("Preview");
+            room.previewSpriteRendererHolder = engine::Ref<engine::Node>(&preview);
+            room.hidenSpriteRenderer = engine::Ref<engine::Node>(&preview.AddChild("Cover"));
         });
     engine::World::RegisterTemplate("Test/Map/NoRoom", [](engine::Node&) {});
     for (const char* path : {"Test/Map/Wall", "Test/Map/Roof", "Test/Map/RoofProp", "Test/Map/Cube"})

@@ -2,6 +2,7 @@
 
 #include "map/battle_camera_config.h"
 #include "map/environment_building_config.h"
+#include "map/realtime_map_ai_config.h"
 #include "run/view/hp_bar_delayed_fill_config.h"
 #include "support/temp_resources.h"
 
@@ -54,6 +55,32 @@ TEST(MapConfigs, AMissingHpBarSettingsDocumentIsLookedForAgain) {
     EXPECT_FLOAT_EQ(config->Delay(), 0.2f);
     EXPECT_EQ(config->GetHpColor(true), glm::vec4(1, 0, 0, 1));
     marlow::HpBarDelayedFillConfig::ResetCache();
+}
+
+TEST(MapConfigs, RivalsThinkLongerWithFullerBagsAndFightLongestAgainstAnEqual) {
+    marlow::RealtimeMapAIConfig::ResetCache();
+    auto shipped = marlow::RealtimeMapAIConfig::Load();
+    ASSERT_TRUE(shipped) << "the game ships its realtime settings";
+    EXPECT_TRUE(shipped->UseRealtimeMapAI());
+    EXPECT_LE(shipped->battleTimeMin, shipped->battleTimeMax);
+
+    const marlow::RealtimeMapAIConfig config; // thinking 2..4 s, fights 1.5..3 s
+    struct Case {
+        int occupied, total;
+        float seconds;
+    };
+    for (const Case& c : {Case{0, 0, 2}, Case{5, 0, 2}, Case{0, 10, 2}, Case{5, 10, 3}, Case{20, 10, 4}})
+        EXPECT_FLOAT_EQ(config.GetPlayerThinkingTime(c.occupied, c.total), c.seconds) << c.occupied << "/" << c.total;
+    EXPECT_FLOAT_EQ(config.GetBattleTimeFromCombatPower(500, 500), 3);
+    EXPECT_FLOAT_EQ(config.GetBattleTimeFromCombatPower(100, 400), 1.5f + 1.5f * 0.25f);
+    EXPECT_FLOAT_EQ(config.GetBattleTimeFromCombatPower(400, 100), 1.5f + 1.5f * 0.25f);
+    EXPECT_FLOAT_EQ(config.GetBattleTimeFromCombatPower(0, 0), 1.5f);
+    for (int i = 0; i < 20; ++i) {
+        const float boss = config.GetRandomBossBattleTime();
+        EXPECT_GE(boss, 2);
+        EXPECT_LE(boss, 4);
+    }
+    marlow::RealtimeMapAIConfig::ResetCache();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/core/pool_manager.h"
+#include "map/map_manager.h"
 #include "map/map_walker_cross_unit.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/map_walker_npc.h"
@@ -180,6 +182,40 @@ TEST_F(Walkers, TheMarkerFollowsItsSquadOnScreenAndWaitsWhereItWasLastSeen) {
     world.Frame(1.0 / 60, false);
     EXPECT_LT(marker.GetNode().LocalPosition().x, seen.x - 1);
     marker.Complete();
+}
+
+TEST_F(Walkers, ASquadsMarkerRisesOnTheUiAndHoldsTheGlowWhileItFillsAndWithoutATemplateThePickUpGoesOn) {
+    engine::World::RegisterTemplate("Test/Walkers/LootMarker", [](engine::Node& root) {
+        auto& marker = root.Add<UI_NotifyLoot>();
+        marker.imageProgress = engine::Ref<engine::ui::Image>(root.AddChild("Fill").Add<engine::ui::Image>());
+    });
+    auto& canvas = world.ActiveScene().CreateNode("Canvas").Add<engine::ui::Canvas>();
+    canvas.Refresh();
+    world.Instantiate([&](engine::Node& root) {
+        root.Add<marlow::PoolManager>().canvasUIContainer = engine::Ref<engine::ui::Canvas>(canvas);
+    });
+    auto& eye = world.ActiveScene().CreateNode("Eye");
+    eye.SetWorldPosition({0, 0, -10});
+    eye.SetTag("MainCamera");
+    eye.Add<engine::Camera>().SetPixelSize(engine::ui::Screen::Size());
+    auto& squad = world.ActiveScene().CreateNode("Squad");
+
+    int done = 0;
+    UI_NotifyLoot::ShowOver("", squad, [&] { ++done; });
+    EXPECT_EQ(done, 1) << "no marker: at once";
+    EXPECT_FALSE(UI_NotifyLoot::IsRunning());
+
+    UI_NotifyLoot::ShowOver("Test/Walkers/LootMarker", squad, [&] { ++done; });
+    auto* marker = canvas.GetNode().GetInChildren<UI_NotifyLoot>();
+    ASSERT_NE(marker, nullptr) << "on the UI canvas";
+    EXPECT_TRUE(UI_NotifyLoot::IsRunning());
+    EXPECT_TRUE(marlow::MapManager::ShouldSuppressNeighborSelectHighlight()) << "the frontier goes dark";
+    Run(1.0);
+    EXPECT_EQ(done, 1);
+    Run(0.6);
+    EXPECT_EQ(done, 2) << "filled after its 1.5 s";
+    EXPECT_FALSE(UI_NotifyLoot::IsRunning());
+    EXPECT_FALSE(marlow::MapManager::ShouldSuppressNeighborSelectHighlight());
 }
 
 } // namespace

@@ -132,14 +132,16 @@ TEST_F(RoomBox, AnAuthoredRoomTakesItsSizeFromTheBackPlateAndClearsWhatTheLastMa
     engine::Node& touch = preview.AddChild("Touch");
     touch.Add<engine::BoxRenderer>();
     room.listenerTouchBox = engine::Ref<engine::Node>(&touch);
-    // The room's own parts stay even as direct children of the room.
-    engine::Node& notice = roomNode.AddChild("Notice");
+    engine::Node& notice = preview.AddChild("Notice");
     room.spawnRoomNotify = engine::Ref<engine::Node>(&notice);
-    // A holder that only wraps a face is kept; last map's gates and doors, loose under the room or its model, go.
+    // A holder that only wraps a face is kept; last map's gates and doors, loose under the room or its model, go,
+    // and so does anything else loose there, even a part the room names: the template nests its parts under holders.
     engine::Node& wrapper = roomNode.AddChild("Wrapper");
     Face(wrapper, RoomMap::FaceNorth, {1, 1, 1});
     engine::Node& oldGate = roomNode.AddChild("OldGate");
     engine::Node& oldDoor = model.AddChild("OldDoor");
+    engine::Node& looseText = roomNode.AddChild("LooseText");
+    room.depthRoomText = engine::Ref<engine::Node>(&looseText);
 
     room.SetExitRoomFlag(true);
     std::vector<marlow::RewardData> loot(1);
@@ -155,6 +157,7 @@ TEST_F(RoomBox, AnAuthoredRoomTakesItsSizeFromTheBackPlateAndClearsWhatTheLastMa
     EXPECT_EQ(room.Depth(), 3);
     EXPECT_TRUE(oldGate.IsDestroying());
     EXPECT_TRUE(oldDoor.IsDestroying());
+    EXPECT_TRUE(looseText.IsDestroying());
     for (engine::Node* kept : {&model, &preview, &wrapper, &back, &notice})
         EXPECT_FALSE(kept->IsDestroying()) << kept->Name();
     for (int i = RoomMap::FaceEast; i < RoomMap::FaceCount; ++i)

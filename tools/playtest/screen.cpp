@@ -9,6 +9,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/text_mesh.h"
@@ -177,8 +178,17 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
         const engine::Node* touch = room->listenerTouchBox.Get();
         const auto* box = touch ? touch->Get<engine::BoxRenderer>() : nullptr;
         if (!room->IsActiveAndEnabled() || !box) continue;
-        if (auto rect = Project(*camera, box->WorldBounds(), space))
-            items.push_back({.Path = fmt::format("Map/Room{}", room->LayoutRoomId), .Box = *rect});
+        auto rect = Project(*camera, box->WorldBounds(), space);
+        if (!rect) continue;
+        const std::string path = fmt::format("Map/Room{}", room->LayoutRoomId);
+        items.push_back({.Path = path, .Box = *rect});
+        // What the room shows over itself: its cover while unvisited, its glow and its entry arrow on the frontier.
+        const engine::Node* cover = room->hidenSpriteRenderer.Get();
+        const auto* coverSprite = cover ? cover->Get<engine::SpriteRenderer>() : nullptr;
+        if (cover && cover->ActiveInHierarchy() && (!coverSprite || coverSprite->Enabled()))
+            items.push_back({.Path = path + "/Cover", .Box = *rect});
+        if (room->IsRoomHighlighted) items.push_back({.Path = path + "/Glow", .Box = *rect});
+        if (room->IsReachableEntryArrowVisible()) items.push_back({.Path = path + "/EntryArrow", .Box = *rect});
     }
 }
 

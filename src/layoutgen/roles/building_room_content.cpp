@@ -19,26 +19,29 @@ void WarnAboutFeaturesWithoutRooms(const MapInfo& mapInfo,
                                    const LayoutRoomAssignmentResolver::Assignments& assignments) {
     auto hasRoomOf = [&](TypeEventRoom type) {
         return std::any_of(assignments.EventRooms.begin(), assignments.EventRooms.end(),
-                           [&](const LayoutEventRoomRef& entry) { return entry.Type == type; });
+                           [&](const LayoutEventRoomRef& entry) { return entry.RoomId >= 0 && entry.Type == type; });
     };
-    const struct {
-        bool Enabled;
-        TypeEventRoom Type;
-        const char* Setup;
-    } kinds[] = {
-        {mapInfo.IsMerchantRoomMechanicEnabled(), TypeEventRoom::MerchantRoom, "MerchantRoomSetup"},
-        {mapInfo.IsFreeSkillRoomMechanicEnabled(), TypeEventRoom::FreeSkillRoom, "FreeSkillRoomSetup"},
-        {mapInfo.IsTradeOffRoomMechanicEnabled(), TypeEventRoom::TradeOffRoom, "TradeOffRoomSetup"},
-        {mapInfo.IsWeaponStoreRoomMechanicEnabled(), TypeEventRoom::WeaponStoreRoom, "WeaponStoreRoomSetup"},
-        {mapInfo.IsGiftRoomMechanicEnabled(), TypeEventRoom::GiftRoom, "GiftRoomSetup"},
-    };
-    for (const auto& kind : kinds)
-        if (kind.Enabled && !hasRoomOf(kind.Type))
-            engine::Log::Warning("[{}] Zone has {}.Enabled but no qualifying room was found.", kind.Setup,
-                                 engine::EnumName(kind.Type));
     if (mapInfo.IsRescueNpcMechanicEnabled() && assignments.RescueRoomIds.empty())
         engine::Log::Warning("[RescueRoomSetup] Zone has MinRoomDepth={} but no qualifying room was found.",
                              mapInfo.Rescue.MinRoomDepth);
+    const struct {
+        bool Enabled;
+        TypeEventRoom Type;
+        const char* Warning;
+    } kinds[] = {
+        {mapInfo.IsMerchantRoomMechanicEnabled(), TypeEventRoom::MerchantRoom,
+         "[MerchantRoomSetup] Zone has MerchantRoom.Enabled but no qualifying room was found."},
+        {mapInfo.IsFreeSkillRoomMechanicEnabled(), TypeEventRoom::FreeSkillRoom,
+         "[FreeSkillRoomSetup] Zone has FreeSkillRoom.Enabled but no qualifying room was found."},
+        {mapInfo.IsTradeOffRoomMechanicEnabled(), TypeEventRoom::TradeOffRoom,
+         "[TradeOffRoomSetup] Zone has TradeOffRoom.Enabled but no qualifying room was found."},
+        {mapInfo.IsWeaponStoreRoomMechanicEnabled(), TypeEventRoom::WeaponStoreRoom,
+         "[WeaponStoreRoomSetup] Zone has WeaponStoreRoom.Enabled but no qualifying room was found."},
+        {mapInfo.IsGiftRoomMechanicEnabled(), TypeEventRoom::GiftRoom,
+         "[GiftRoomSetup] Zone has GiftRoom.Enabled but no qualifying room was found."},
+    };
+    for (const auto& kind : kinds)
+        if (kind.Enabled && !hasRoomOf(kind.Type)) engine::Log::Warning("{}", kind.Warning);
 }
 
 } // namespace

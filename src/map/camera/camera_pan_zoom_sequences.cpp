@@ -83,8 +83,7 @@ void CameraPanZoomController::FinishExploreHighlight(PlayerInstance* mainPlayer)
     _exploreHighlightOverrideActive = false;
     _exploreRigFollowVelocity = glm::vec3(0);
     if (!mainPlayer || !mainPlayer->CurrRoom()) return;
-    // TODO(map): refresh the neighbour selection highlight around mainPlayer->CurrRoom()
-    // (MapManager::RefreshNeighborSelectHighlight).
+    if (MapManager* map = MapManager::Instance()) map->RefreshNeighborSelectHighlight(mainPlayer->CurrRoom());
     if (GamePlayManager* gamePlay = GamePlayManager::Instance())
         gamePlay->TryRestoreMainPlayerRoomInteraction(mainPlayer->CurrRoom());
 }

@@ -114,7 +114,9 @@ std::vector<std::string> MapTemplatePaths::All() {
                                   BoundWallBottom,     Roof,
                                   EmptyCellCube,       ExitDoorUp,
                                   ExitDoorDown,        ParkingExitDoorUp,
-                                  ParkingExitDoorDown, NotifyAIMarker})
+                                  ParkingExitDoorDown, NotifyAIMarker,
+                                  LootMarker,          NpcRescueSurvivor,
+                                  NpcMerchant})
         add(path);
     for (auto list : {BoundWallDecor, RoofProps})
         for (std::string_view path : list)

@@ -138,19 +138,21 @@ void Lockers(engine::Node& r, const ThemeLook& l, float x, int count, glm::vec4 
     }
 }
 
+// Parked against the back wall, so that a squad crossing the bay walks in front of it (squads stand at mid-depth).
 void Car(engine::Node& r, const ThemeLook& l, float x, glm::vec4 body) {
-    Furniture(r, Frame, "Body", x, 0.35f, 0.3f, {5.6f, 1.2f, 2.4f}, body);
-    Furniture(r, Frame, "Cabin", x - 0.2f, 1.55f, 0.5f, {3.2f, 1.0f, 2.0f}, Shade(body, 0.9f));
-    Furniture(r, Frame, "Window", x - 0.2f, 1.7f, 2.5f, {2.8f, 0.7f, 0.04f}, Rgb(0x9fd8ff));
+    constexpr float Back = 0.1f, Deep = 1.4f, Front = Back + Deep;
+    Furniture(r, Frame, "Body", x, 0.35f, Back, {5.6f, 1.2f, Deep}, body);
+    Furniture(r, Frame, "Cabin", x - 0.2f, 1.55f, Back + 0.2f, {3.2f, 1.0f, Deep - 0.4f}, Shade(body, 0.9f));
+    Furniture(r, Frame, "Window", x - 0.2f, 1.7f, Front - 0.2f, {2.8f, 0.7f, 0.04f}, Rgb(0x9fd8ff));
     for (float wheel : {1.8f, -1.8f})
-        Furniture(r, Frame, "Wheel", x + wheel, 0, 2.6f, {0.9f, 0.8f, 0.3f}, Rgb(0x1b1733));
-    Furniture(r, Frame, "Lamp", x - 2.75f, 0.9f, 2.65f, {0.2f, 0.3f, 0.06f}, l.Furniture[3]);
+        Furniture(r, Frame, "Wheel", x + wheel, 0, Front - 0.1f, {0.9f, 0.8f, 0.2f}, Rgb(0x1b1733));
+    Furniture(r, Frame, "Lamp", x - 2.75f, 0.9f, Front, {0.2f, 0.3f, 0.06f}, l.Furniture[3]);
 }
 
 void Cone(engine::Node& r, const ThemeLook& l, float x) {
-    Furniture(r, Frame, "ConeBase", x, 0, 2.2f, {0.8f, 0.12f, 0.8f}, Rgb(0xd98a12));
-    Furniture(r, Frame, "ConeBody", x, 0.12f, 2.35f, {0.5f, 0.9f, 0.5f}, Rgb(0xff8a3d));
-    Furniture(r, Frame, "ConeStripe", x, 0.5f, 2.33f, {0.54f, 0.18f, 0.54f}, l.Furniture[2]);
+    Furniture(r, Frame, "ConeBase", x, 0, 0.6f, {0.8f, 0.12f, 0.8f}, Rgb(0xd98a12));
+    Furniture(r, Frame, "ConeBody", x, 0.12f, 0.75f, {0.5f, 0.9f, 0.5f}, Rgb(0xff8a3d));
+    Furniture(r, Frame, "ConeStripe", x, 0.5f, 0.73f, {0.54f, 0.18f, 0.54f}, l.Furniture[2]);
 }
 
 // Four one-cell props per theme: two on the floor (west and east half of the cell) and two on the back wall (left
@@ -353,19 +355,20 @@ void BuildRoom(engine::Node& root, const ThemeLook& look, int palette, int span,
     model.SetLocalScale(glm::vec3(DecorScale));
     room.modelHolder = model;
 
+    // Every overlay hangs under the preview holder: set-up clears whatever else lies loose in the room.
     engine::Node& preview = root.AddChild("Preview");
     room.previewSpriteRendererHolder = preview;
-    auto& fog = AddSprite(root, "Fog", "map/room_fog.svg", {0, 0, FogZ}, {w, h}, FogOrder, true);
+    auto& fog = AddSprite(preview, "Fog", "map/room_fog.svg", {0, 0, FogZ}, {w, h}, FogOrder, true);
     fog.GetNode().SetActive(false);
     room.fogSpriteRenderer = fog.GetNode();
-    auto& cover = AddSprite(root, "Cover", "map/room_cover.svg", {0, 0, CoverZ}, {w, h}, CoverOrder, true);
+    auto& cover = AddSprite(preview, "Cover", "map/room_cover.svg", {0, 0, CoverZ}, {w, h}, CoverOrder, true);
     room.hidenSpriteRenderer = cover.GetNode();
     auto& highlight =
-        AddSprite(root, "Highlight", "map/room_highlight.svg", {0, 0, HighlightZ}, {w, h}, HighlightOrder, true);
+        AddSprite(preview, "Highlight", "map/room_highlight.svg", {0, 0, HighlightZ}, {w, h}, HighlightOrder, true);
     highlight.GetNode().SetActive(false);
     room.selectSpriteRenderer = highlight.GetNode();
 
-    engine::Node& line = root.AddChild("Emoticon");
+    engine::Node& line = preview.AddChild("Emoticon");
     line.SetLocalPosition({0, 0, TextZ});
     auto& text = line.Add<engine::TextMesh>();
     text.SetFont(engine::text::FontStyle::Title);
@@ -375,17 +378,16 @@ void BuildRoom(engine::Node& root, const ThemeLook& look, int palette, int span,
     line.SetActive(false);
     room.depthRoomText = line;
 
-    auto& notice =
-        AddSprite(root, "SpawnNotice", "map/spawn_notice.svg", {0, h * 0.25f, TextZ}, {0.5f, 0.5f}, TextOrder, false);
+    auto& notice = AddSprite(preview, "SpawnNotice", "map/spawn_notice.svg", {0, h * 0.25f, TextZ}, {0.5f, 0.5f},
+                             TextOrder, false);
     notice.GetNode().SetActive(false);
     room.spawnRoomNotify = notice.GetNode();
 
-    // The tap target: an invisible box filling the cavity.
-    engine::Node& touch = root.AddChild("TouchBox");
+    // The tap target: an invisible box filling the cavity, part of the shell.
+    engine::Node& touch = shell.AddChild("TouchBox");
     touch.SetLocalPosition({0, 0, Cavity / 2});
     auto& box = touch.Add<engine::BoxRenderer>();
     box.SetSize({w - 2 * T, h - 2 * T, Cavity});
-    box.GetNode().SetName("TouchBox");
     engine::render::BoxShape shape = box.Shape();
     shape.Faces = 0;
     box.SetShape(shape);
@@ -583,7 +585,23 @@ void BuildNotifyAI(engine::Node& root) {
     notify.NotyPowerAI = name;
 }
 
+// The entry arrow, in the highlight's frame (world units): two fifths of a cell wide, clear of the border, at the
+// height of a doorway's middle for a side entry.
+constexpr float EntryArrowScale = 0.4f;
+constexpr float EntryArrowBorderInset = 0.24f;
+constexpr float EntryArrowDoorwayLift = 0.5f;
+
 } // namespace
+
+ReachablePreviewEntryArrowConfig ShippedEntryArrowConfig() {
+    ReachablePreviewEntryArrowConfig config;
+    config.arrowSprite = std::string(MapTemplatePaths::EntryArrowSprite);
+    config.uniformScale = EntryArrowScale;
+    config.borderInset = EntryArrowBorderInset;
+    config.leftArrowLocalOffset = {0, EntryArrowDoorwayLift};
+    config.rightArrowLocalOffset = {0, EntryArrowDoorwayLift};
+    return config;
+}
 
 void RegisterMapTemplates() {
     using P = MapTemplatePaths;
@@ -692,6 +710,7 @@ void RegisterMapTemplates() {
     engine::World::RegisterTemplate(EnemySquadTemplatePath, [](engine::Node& r) { r.Add<GroupUnit>(); });
     engine::World::RegisterTemplate(std::string(P::NotifyAIMarker), BuildNotifyAI);
     engine::World::RegisterTemplate(std::string(P::LootMarker), BuildNotifyLootMarker);
+    RegisterNpcTemplates();
 }
 
 } // namespace marlow

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "layoutgen/graph/reachable_preview_entry_arrow_config.h"
+
 namespace marlow {
 
 // The sizes every room template is authored at; the map's grid cell must match.
@@ -22,5 +24,11 @@ struct MapTemplateGeometry {
 inline constexpr const char* EnemySquadTemplatePath = "Prefab/Pool/GroupUnit";
 
 void RegisterMapTemplates();
+// The survivor and the merchant (RegisterMapTemplates registers them too).
+void RegisterNpcTemplates();
+
+// How the run's map draws the arrows on frontier rooms: the shipped picture, sized to sit inside a doorway, set in
+// from the room's border and raised from the floor to the doorway's middle.
+ReachablePreviewEntryArrowConfig ShippedEntryArrowConfig();
 
 } // namespace marlow
