@@ -342,7 +342,8 @@ bool GamePlayManager::IsMainPlayerBagAndRoguelikeFlowBusy() const {
     // TODO(rooms): the rescue feature's parked main-player loot and the roguelike card picks pending.
     const HUDBattle* hud = HUDBattle::Instance();
     return IsMainPlayerBattlePresentationActive() || IsMainPlayerBattleExpGrantActive() ||
-           (hud && hud->IsBattleXpGainPresentationActive()) || UI_NotifyLoot::IsRunning() || IsPopupBattleBagPickOpen() ||
+           (hud && hud->IsBattleXpGainPresentationActive()) || UI_NotifyLoot::IsRunning() ||
+           IsPopupBattleBagPickOpen() ||
            (PopupManagerHUD::Instance() && PopupManagerHUD::Instance()->IsHUDShowing("PopupRoguelike"));
 }
 

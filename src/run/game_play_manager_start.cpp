@@ -1,6 +1,7 @@
 // Every road from the home screen into a running run, the run reset, the main player's spawn and the way back.
 #include <climits>
 
+#include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_manager.h"
 #include "campaign/matching/matching_player_config.h"
 #include "campaign/matching/matching_player_module.h"
@@ -416,7 +417,8 @@ void GamePlayManager::ResetGamePlay() {
     RunCampaignAlpha = 1;
     SetIsTutorialRun(false);
     if (BattleBagManager* bag = BattleBagManager::ExistingInstance()) bag->InitializeFromSerializedSize();
-    // TODO(battlebag): clear BuildingRecycleRunState and BattleBagCraftRunState.
+    BuildingRecycleRunState::Clear();
+    BattleBagCraftRunState::Clear();
     // TODO(rooms): clear the mystery boxes' run store.
     BuildingTimeRunState::Clear();
     // TODO(run): clear BuildingTimeMilestoneRunState.

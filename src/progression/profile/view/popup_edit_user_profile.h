@@ -82,7 +82,6 @@ private:
 };
 
 // The home screen's profile bar: the player's avatar and name, and a button that opens the editor.
-// TODO(campaign): the home screen places UI_UserProfileBar::Build in its top bar and calls Refresh on every show.
 class UI_UserProfileBar : public engine::Component, public IObserver {
 public:
     engine::Ref<engine::ui::Image> avatarImage;
