@@ -22,6 +22,8 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/roguelike/level_in_battle.h"
+#include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
@@ -114,7 +116,8 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
         return;
     }
     if (room) room->GiveRewardForPlayerInstance(winningSquad);
-    // TODO(rooms): the winner's roguelike level gains battleExp (LevelInBattle::AddExperience).
+    if (RoguelikeSystem* roguelike = winningSquad->Roguelike(); roguelike && roguelike->levelInBattle())
+        roguelike->levelInBattle()->AddExperience(battleExp);
     NotifyPlayerRoomCompleted(winningSquad, room);
     // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(winner, room).
     // TODO(map): NotifyAICombatEnded(winner, room, loser, power figures); RealtimeMapAIManager::SanitizeAgents().
@@ -267,11 +270,12 @@ void GamePlayManager::ApplyMainPlayerBattleExpGrant(PlayerInstance* player, int 
                                                     std::function<void()> onGranted) {
     // TODO(run): for the main player HUDBattle plays the experience flight first (TryPlayBattleExpCollectFly), then
     // adds the log line (consoleLog->AddLogAddExp(logCauseKey, amount)) and waits for the bar presentation.
-    // TODO(rooms): with a roguelike level the player gains the amount (LevelInBattle::AddExperience) and the main
-    // player's roguelike state may show the power-up popup (CheckShowPowerUpPopup).
-    (void)player;
-    (void)baseXp;
     (void)logCauseKey;
+    // Each presented grant may bring the level-up cards.
+    if (RoguelikeSystem* roguelike = player ? player->Roguelike() : nullptr; roguelike && roguelike->levelInBattle()) {
+        roguelike->levelInBattle()->AddExperience(baseXp);
+        roguelike->CheckShowPowerUpPopup();
+    }
     if (onGranted) onGranted();
 }
 

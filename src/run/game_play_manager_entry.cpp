@@ -15,6 +15,7 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
@@ -339,11 +340,13 @@ bool GamePlayManager::IsMainPlayerBattlePresentationActive() const {
 
 bool GamePlayManager::IsMainPlayerBagAndRoguelikeFlowBusy() const {
     // TODO(map): the interrupt cache's loot resume and cached picks.
-    // TODO(rooms): the rescue feature's parked main-player loot and the roguelike card picks pending.
+    // TODO(rooms): the rescue feature's parked main-player loot.
     const HUDBattle* hud = HUDBattle::Instance();
+    const PlayerInstance* main = mainPlayer.Get();
+    const bool picksPending = main && main->Roguelike() && main->Roguelike()->HasPendingCardPicks();
     return IsMainPlayerBattlePresentationActive() || IsMainPlayerBattleExpGrantActive() ||
            (hud && hud->IsBattleXpGainPresentationActive()) || UI_NotifyLoot::IsRunning() ||
-           IsPopupBattleBagPickOpen() ||
+           IsPopupBattleBagPickOpen() || picksPending ||
            (PopupManagerHUD::Instance() && PopupManagerHUD::Instance()->IsHUDShowing("PopupRoguelike"));
 }
 

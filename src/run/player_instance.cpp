@@ -27,6 +27,7 @@
 #include "items/rewards/blueprint_random_reward.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/view/hud_battle.h"
 #include "ui/effects/ui_popup_text.h"
@@ -68,7 +69,7 @@ bool PlayerInstance::IsMainPlayer() const {
 void PlayerInstance::Init() {
     GroupUnit::Init();
     DisplayName_.clear();
-    // TODO(rooms): a new RoguelikeSystem owned by this player replaces the old one.
+    roguelike_ = std::make_shared<RoguelikeSystem>(this);
     CurrentTurnCount = 0;
     RescueMilestoneIndex = 0;
     visitedNodeMaps.clear();
@@ -76,7 +77,7 @@ void PlayerInstance::Init() {
         resource->Value = 0;
         resource->SetChanged();
     }
-    // TODO(rooms): RoguelikeSystem.Init on the new roguelike state.
+    roguelike_->Init();
     // The units are gone, so no modifier is taken off: the book-keeping only forgets them.
     _battleBagBuffByStat.clear();
     _runStartWeaponLogSent = false;

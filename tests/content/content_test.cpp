@@ -55,6 +55,8 @@
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
+#include "rooms/roguelike/level_in_battle.h"
+#include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
 #include "run/view/hp_bar_delayed_fill_config.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -876,6 +878,13 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
          }},
         {"Configs/BuildingTimeConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::BuildingTimeConfig>(file); }},
+        // The power-ups have their own content test beside the roguelike tests.
+        {"Configs/PowerUpConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::ConfigDict<marlow::PowerUpConfig>>(file); }},
+        {"Configs/LevelInBattleConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::LevelInBattleConfig>(file); }},
+        {"Configs/RoguelikeTierConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::RoguelikeTierConfig>(file); }},
     };
 }
 

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/label.h"
+#include "rooms/roguelike/level_in_battle.h"
+#include "rooms/roguelike/roguelike_system.h"
 #include "run/building_clock.h"
+#include "run/view/ui_stat_player.h"
 #include "run_fixture.h"
+#include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
 namespace {
@@ -282,6 +287,60 @@ TEST_F(RunLoot, BothSidesGlideToTheirLineBeforeTheBattleStarts) {
         if (enemyRef) enemyRef->GetNode().Destroy();
         world.Frame(1.0 / 60, false);
     }
+}
+
+// ---- the in-run level
+
+class RunLevel : public RunStart {
+protected:
+    RunLevel() {
+        auto table = std::make_shared<LevelInBattleConfig>();
+        for (float need : {20.0f, 40.0f, 0.0f})
+            table->XpLevels.push_back({false, 0, need});
+        ConfigManager::SetLevelInBattleConfig(table);
+        data->Energy = 100;
+        run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    }
+    ~RunLevel() override { ConfigManager::SetLevelInBattleConfig(nullptr); }
+};
+
+TEST_F(RunLevel, AWonFightsExperienceRaisesTheLevelAndEarnsACardPick) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->Roguelike(), nullptr);
+    bool granted = false;
+    run->GrantMainPlayerBattleExpWithFly(main, 25, "log_enemy_defeated", [&] { granted = true; }, nullptr);
+    Frames(3);
+    EXPECT_TRUE(granted);
+    EXPECT_EQ(main->Roguelike()->levelInBattle()->CurrentLevel, 2);
+    EXPECT_FLOAT_EQ(main->Roguelike()->levelInBattle()->CurrentXP, 5);
+    // The pick is offered at once (the card popup shows), or waits for the next ask when no popup can show it.
+    auto* popups = PopupManagerHUD::Instance();
+    const bool shown = popups && popups->GetHUD("PopupRoguelike") && popups->GetHUD("PopupRoguelike")->IsShowing();
+    EXPECT_EQ(main->Roguelike()->PendingCardPicks(), shown ? 0 : 1);
+}
+
+TEST_F(RunLevel, TheStatPanelFollowsTheCurrentRunsLevelOnly) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    auto& panel = world.ActiveScene().CreateNode("Panel").Add<UI_StatPlayer>();
+    panel.textLevel = engine::Ref<engine::ui::Label>(panel.GetNode().AddChild("Level").Add<engine::ui::Label>());
+    panel.Setup(main->Leader());
+    main->Roguelike()->levelInBattle()->CurrentLevel = 3;
+    main->Roguelike()->levelInBattle()->OnLevelUp.Raise();
+    EXPECT_EQ(panel.textLevel->Text(), "Lv.3");
+    // A new run replaces the level: the panel lets go of the old one and takes the new one at its next Setup.
+    const std::shared_ptr<RoguelikeSystem> before = main->RoguelikeRef();
+    main->Init();
+    EXPECT_NE(main->RoguelikeRef(), before);
+    panel.OnLevelChanged();
+    EXPECT_EQ(panel.textLevel->Text(), "Lv.3");
+    panel.Setup(main->Leader());
+    EXPECT_EQ(panel.textLevel->Text(), "Lv.1");
+    // The old level, still alive somewhere, reaches the panel no more.
+    before->levelInBattle()->CurrentLevel = 7;
+    before->levelInBattle()->OnLevelUp.Raise();
+    EXPECT_EQ(panel.textLevel->Text(), "Lv.1");
 }
 
 } // namespace

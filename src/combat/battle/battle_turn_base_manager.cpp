@@ -16,6 +16,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
 #include "foundation/config/config_manager.h"
+#include "rooms/roguelike/player_roguelike_buff.h"
 #include "run/squad_move_boost.h"
 #include "run/view/hud_battle.h"
 
@@ -72,7 +73,7 @@ std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* gr
     // player is fighting.
     BattleStunMechanics::Reset(battle->Participants);
     WeaponPerkPipeline::OnBattleStarted(*battle);
-    // TODO(rooms): PlayerRoguelikeBuffPipeline::OnBattleStarted(battle).
+    PlayerRoguelikeBuffPipeline::OnBattleStarted(battle.get());
     // TODO(battlebag): BattleBagBattleEntryBuff::OnBattleStarted(battle), BattleBagRoomMoveHeal::OnBattleStarted.
     // TODO(items): GearSkillBuffPipeline::OnBattleStarted(battle), its heal on battle start.
     battle->CaptureStartHp();

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "foundation/sound/sound_manager.h"
+#include "rooms/roguelike/player_roguelike_buff.h"
 
 namespace marlow {
 
@@ -143,7 +144,7 @@ engine::Routine BattleTurnBaseManager::RunActionPhaseCoroutine(std::shared_ptr<B
             StatAttack attack = actor->GetStatAttack(suppress, suppress);
             attack.Source = actor;
             [[maybe_unused]] const float dealt = target->Stats->TakeDamage(attack);
-            // TODO(rooms): PlayerRoguelikeBuffPipeline::OnDirectAttackHit(actor, battle, target, dealt).
+            PlayerRoguelikeBuffPipeline::OnDirectAttackHit(actor.Get(), battle.get(), target.Get(), dealt);
             // TODO(items): GearSkillBuffPipeline::OnDirectAttackHit(actor, battle, target, attack, dealt).
         }
     }

@@ -1,7 +1,7 @@
 // The twenty weapon perk codes that roguelike power-ups name. Three of them reach every attacker of their player;
 // the rest only the weapons the power-up benefits.
-// TODO(rooms): the power-up document names them in WeaponPerkCodeName (one power-up each, with its beneficiaries and
-// per-level values); "ENV_ENEMY_SCALING" needs a named beneficiary, "BLEED_CRIT_EXECUTE" a value above 1.
+// The power-up document names them in WeaponPerkCodeName (one power-up each, with its beneficiaries and per-level
+// values); "ENV_ENEMY_SCALING" needs a named beneficiary, "BLEED_CRIT_EXECUTE" a value above 1.
 #pragma once
 
 #include <string_view>

@@ -16,7 +16,10 @@
 #include "combat/weapons/equipment_weapon.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/random.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/core/seeded_random.h"
+#include "rooms/roguelike/player_roguelike_buff.h"
+#include "rooms/roguelike/power_up_config.h"
 
 namespace marlow {
 
@@ -78,10 +81,22 @@ std::vector<std::pair<Weapon*, float>> WeaponModifierTracker::TakeWhere(const st
 
 // ---- the resolver
 
-float WeaponPerkResolver::GetPerkValue(PlayerInstance* player, std::string_view codeName) {
+namespace {
+
+// The first power-up of the catalogue that grants this perk; none without one.
+const PowerUpConfig* FindPerkPowerUp(std::string_view codeName) {
+    const auto& catalogue = ConfigManager::PowerUpConfig();
+    if (!catalogue || codeName.empty()) return nullptr;
+    for (const auto& [id, config] : *catalogue)
+        if (config && config->WeaponPerkCodeName == codeName) return config.get();
+    return nullptr;
+}
+
+} // namespace
+
+float WeaponPerkResolver::GetPerkValue(GroupUnit* player, std::string_view codeName) {
+    // The player's roguelike state answers through the lookup its run sets.
     if (!player || codeName.empty() || !_playerPerkLookup) return 0;
-    // TODO(rooms): the player's RoguelikeSystem answers this: for every power-up in use whose config has this weapon
-    // perk, the sum of the values of its applied levels; the run sets the lookup.
     return _playerPerkLookup(*player, codeName);
 }
 
@@ -97,11 +112,11 @@ float WeaponPerkResolver::GetPerkValue(const SkillExecutionContext* context, std
 bool WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(Weapon* weapon, std::string_view codeName) {
     if (!weapon || codeName.empty()) return false;
     if (WeaponPerkBeneficiaryDefaults::IsAllWeaponBeneficiaryPerk(codeName)) return true;
-    // TODO(rooms): with the perk's power-up config (the first config of the power-up document that has this weapon
-    // perk): false for an equipment proxy unless EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon(), else
-    // the config's AppliesToBeneficiary(weapon unit id). A code without a config benefits every weapon, and no code
-    // has one until the power-up document is read.
-    return true;
+    // A code without a power-up benefits every weapon.
+    const PowerUpConfig* config = FindPerkPowerUp(codeName);
+    if (!config) return true;
+    if (weapon->IsEquipmentProxy() && !EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon()) return false;
+    return config->AppliesToBeneficiary(weapon->UnitID);
 }
 
 float WeaponPerkResolver::GetPerkValueForWeapon(Weapon* weapon, std::string_view codeName) {
@@ -128,10 +143,11 @@ float WeaponPerkResolver::GetPerkValueForAttacker(UnitBase* source, std::string_
     return 0;
 }
 
-std::string WeaponPerkResolver::GetPerkBeneficiariesScope(std::string_view /*codeName*/) {
-    // TODO(rooms): the perk's power-up config's beneficiary scope ("all", the beneficiaries joined with ",", or its
-    // TargetBuff); none while no code has a config.
-    return {};
+std::string WeaponPerkResolver::GetPerkBeneficiariesScope(std::string_view codeName) {
+    const PowerUpConfig* config = FindPerkPowerUp(codeName);
+    if (!config) return {};
+    if (config->Beneficiaries.empty() && !config->TargetBuff.empty()) return config->TargetBuff;
+    return config->FormatBeneficiaryScope();
 }
 
 std::string WeaponPerkResolver::GetPerkTargetWeaponId(std::string_view codeName) {
@@ -145,12 +161,12 @@ std::string WeaponPerkResolver::GetPerkTargetWeaponId(std::string_view codeName)
     return begin == std::string::npos ? std::string() : first.substr(begin, end - begin + 1);
 }
 
-PlayerInstance* WeaponPerkResolver::TryGetPlayerInstance(Weapon* weapon) {
+GroupUnit* WeaponPerkResolver::TryGetPlayerInstance(Weapon* weapon) {
     auto* agent = weapon ? dynamic_cast<Agent*>(weapon->Owner()) : nullptr;
     return agent ? agent->PlayerInstanceOwner() : nullptr;
 }
 
-PlayerInstance* WeaponPerkResolver::ResolvePlayerFromAttacker(UnitBase* source) {
+GroupUnit* WeaponPerkResolver::ResolvePlayerFromAttacker(UnitBase* source) {
     if (auto* weapon = dynamic_cast<Weapon*>(source)) return TryGetPlayerInstance(weapon);
     if (auto* agent = dynamic_cast<Agent*>(source)) return agent->PlayerInstanceOwner();
     return nullptr;
@@ -158,15 +174,15 @@ PlayerInstance* WeaponPerkResolver::ResolvePlayerFromAttacker(UnitBase* source) 
 
 // ---- players, states, trackers
 
-PlayerInstance* WeaponPerkPipeline::ResolvePlayerFromSource(UnitBase* source) {
+GroupUnit* WeaponPerkPipeline::ResolvePlayerFromSource(UnitBase* source) {
     return WeaponPerkResolver::ResolvePlayerFromAttacker(source);
 }
 
-PlayerInstance* WeaponPerkPipeline::GetPlayerFromUnit(UnitBase* unit) {
+GroupUnit* WeaponPerkPipeline::GetPlayerFromUnit(UnitBase* unit) {
     return WeaponPerkResolver::ResolvePlayerFromAttacker(unit);
 }
 
-WeaponPerkBattleState* WeaponPerkPipeline::GetBattleState(PlayerInstance* player) {
+WeaponPerkBattleState* WeaponPerkPipeline::GetBattleState(GroupUnit* player) {
     return player ? &BattleStates[player] : nullptr;
 }
 
@@ -175,10 +191,10 @@ WeaponPerkBattleState* WeaponPerkPipeline::GetBattleState(const SkillExecutionCo
     return GetBattleState(WeaponPerkResolver::TryGetPlayerInstance(context.Weapon.Get()));
 }
 
-std::vector<PlayerInstance*> WeaponPerkPipeline::CollectPlayers(BattleInstance& battle) {
-    std::vector<PlayerInstance*> players;
+std::vector<GroupUnit*> WeaponPerkPipeline::CollectPlayers(BattleInstance& battle) {
+    std::vector<GroupUnit*> players;
     for (const auto& participant : battle.Participants)
-        if (PlayerInstance* player = GetPlayerFromUnit(participant.Get()))
+        if (GroupUnit* player = GetPlayerFromUnit(participant.Get()))
             if (std::find(players.begin(), players.end(), player) == players.end()) players.push_back(player);
     return players;
 }
@@ -234,7 +250,7 @@ void WeaponPerkPipeline::ClearEnvEnemyScalingOnWeapon(Weapon* weapon, float trac
     if (amount > 0) weapon->RemoveDamagePercentModifier(amount, logReason);
 }
 
-void WeaponPerkPipeline::ClearWeaponModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
+void WeaponPerkPipeline::ClearWeaponModifiersForPlayer(GroupUnit* player, WeaponModifierTracker& tracker,
                                                        StatType statType, bool usePercentageStat,
                                                        const std::string& logReason, bool removeDamagePercentAdditive) {
     auto ofPlayer = [player](Weapon& weapon) { return WeaponPerkResolver::TryGetPlayerInstance(&weapon) == player; };
@@ -257,7 +273,7 @@ void WeaponPerkPipeline::ClearWeaponModifiersForPlayer(PlayerInstance* player, W
 
 void WeaponPerkPipeline::OnBattleStarted(BattleInstance& battle) {
     RefreshEnvEnemyScalingForBattle(battle);
-    for (PlayerInstance* player : CollectPlayers(battle))
+    for (GroupUnit* player : CollectPlayers(battle))
         GetBattleState(player);
 }
 
@@ -272,7 +288,7 @@ void WeaponPerkPipeline::OnTurnStarted(BattleInstance& /*battle*/, UnitBase* act
 void WeaponPerkPipeline::OnTurnEnded(BattleInstance& /*battle*/, UnitBase* actor) {
     Weapon* weapon = EquipmentWeaponCombat::ResolveActingWeapon(actor);
     if (!WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::FailCritPump)) return;
-    PlayerInstance* player = GetPlayerFromUnit(actor);
+    GroupUnit* player = GetPlayerFromUnit(actor);
     WeaponPerkBattleState* state = GetBattleState(player);
     if (!state) return;
     const float value = WeaponPerkResolver::GetPerkValue(player, Code::FailCritPump);
@@ -291,13 +307,13 @@ int WeaponPerkPipeline::GetMaxCritChainShots(Weapon* weapon) {
 
 void WeaponPerkPipeline::OnBattleEnded(BattleInstance& battle) {
     RefreshEnvEnemyScalingForBattle(battle);
-    for (PlayerInstance* player : CollectPlayers(battle))
+    for (GroupUnit* player : CollectPlayers(battle))
         ResetForPlayer(player);
     for (const auto& participant : battle.Participants)
         if (auto* weapon = dynamic_cast<Weapon*>(participant.Get())) ResetBattleModifiersOnWeapon(weapon);
 }
 
-void WeaponPerkPipeline::ResetForPlayer(PlayerInstance* player) {
+void WeaponPerkPipeline::ResetForPlayer(GroupUnit* player) {
     if (!player) return;
     if (auto found = BattleStates.find(player); found != BattleStates.end()) found->second.Reset();
     ClearWeaponModifiersForPlayer(player, BatSpeedPumpApplied, StatType::SpeedAttackPercent, true, "BattleEnd_Reset",
@@ -324,7 +340,7 @@ void WeaponPerkPipeline::ResetBattleModifiersOnWeapon(Weapon* weapon) {
 
 // ---- enemy-count scaling
 
-int WeaponPerkPipeline::CountLivingEnemies(BattleInstance& battle, PlayerInstance* player) {
+int WeaponPerkPipeline::CountLivingEnemies(BattleInstance& battle, GroupUnit* player) {
     UnitBase* leader = player ? player->Leader() : nullptr;
     if (battle.Participants.empty() || !leader) return 0;
     int count = 0;
@@ -336,7 +352,7 @@ int WeaponPerkPipeline::CountLivingEnemies(BattleInstance& battle, PlayerInstanc
     return count;
 }
 
-std::vector<Weapon*> WeaponPerkPipeline::GetPlayerWeaponsForPerk(PlayerInstance* player, BattleInstance& battle,
+std::vector<Weapon*> WeaponPerkPipeline::GetPlayerWeaponsForPerk(GroupUnit* player, BattleInstance& battle,
                                                                  std::string_view codeName) {
     std::vector<Weapon*> weapons;
     const std::string targetId = WeaponPerkResolver::GetPerkTargetWeaponId(codeName);
@@ -356,15 +372,14 @@ std::vector<Weapon*> WeaponPerkPipeline::GetPlayerWeaponsForPerk(PlayerInstance*
     return weapons;
 }
 
-void WeaponPerkPipeline::ApplyEnemyScalingToPlayerShotguns(PlayerInstance* player, BattleInstance& battle,
-                                                           float bonus) {
+void WeaponPerkPipeline::ApplyEnemyScalingToPlayerShotguns(GroupUnit* player, BattleInstance& battle, float bonus) {
     for (Weapon* weapon : GetPlayerWeaponsForPerk(player, battle, Code::EnvEnemyScaling))
         ApplyWeaponModifier(weapon, EnvEnemyScalingApplied, StatType::DamagePercent, bonus, "ShotgunEnemyScaling",
                             EnvEnemyScalingApplied.Get(weapon));
 }
 
 void WeaponPerkPipeline::RefreshEnvEnemyScalingForBattle(BattleInstance& battle) {
-    for (PlayerInstance* player : CollectPlayers(battle)) {
+    for (GroupUnit* player : CollectPlayers(battle)) {
         const float value = WeaponPerkResolver::GetPerkValue(player, Code::EnvEnemyScaling);
         if (value > 0)
             ApplyEnemyScalingToPlayerShotguns(player, battle,
@@ -372,7 +387,7 @@ void WeaponPerkPipeline::RefreshEnvEnemyScalingForBattle(BattleInstance& battle)
     }
 }
 
-void WeaponPerkPipeline::RefreshEnvEnemyScalingForActiveBattle(PlayerInstance* player) {
+void WeaponPerkPipeline::RefreshEnvEnemyScalingForActiveBattle(GroupUnit* player) {
     BattleTurnBaseManager* manager = BattleTurnBaseManager::Instance();
     if (!player || !manager) return;
     // A copy: a refresh changes no battle list, but the list must not be walked by reference across stat events.
@@ -448,7 +463,7 @@ void WeaponPerkPipeline::ApplySmgRicochet(SkillExecutionContext& context, UnitBa
     bounce.Source = engine::Ref<UnitBase>(*weapon);
     other->Stats->TakeDamage(bounce);
     if (other->Stats->isDead) {
-        // TODO(rooms): PlayerRoguelikeBuffPipeline::OnWeaponTargetKilled(context, other).
+        PlayerRoguelikeBuffPipeline::OnWeaponTargetKilled(context, other);
         // TODO(items): GearSkillBuffPipeline::OnWeaponTargetKilled(context, other).
     }
 }
@@ -459,10 +474,10 @@ void WeaponPerkPipeline::RegisterHit(SkillExecutionContext& context, UnitBase* t
     if (context.Weapon) WeaponAttackCarryOver::RegisterHit(context, GetBattleState(context));
     ApplySmgBleedOnHit(context, target, dealtDamage);
     ApplySmgRicochet(context, target, attack, dealtDamage);
-    // TODO(rooms): PlayerRoguelikeBuffPipeline::OnWeaponHitDealt(context, dealtDamage).
+    PlayerRoguelikeBuffPipeline::OnWeaponHitDealt(context, dealtDamage);
     // TODO(items): GearSkillBuffPipeline::OnWeaponHitDealt(context, attack, dealtDamage).
     if (target->Stats->isDead) {
-        // TODO(rooms): PlayerRoguelikeBuffPipeline::OnWeaponTargetKilled(context, target).
+        PlayerRoguelikeBuffPipeline::OnWeaponTargetKilled(context, target);
         // TODO(items): GearSkillBuffPipeline::OnWeaponTargetKilled(context, target).
     }
 }
@@ -500,9 +515,9 @@ float WeaponPerkPipeline::ResolveStunPunishOnApply(Weapon* sourceWeapon) {
     return sourceWeapon ? WeaponPerkResolver::GetPerkValueForAttacker(sourceWeapon, Code::StunPunish) : 0;
 }
 
-PlayerInstance* WeaponPerkPipeline::ResolveBleedCritPlayer(Weapon* weapon) {
+GroupUnit* WeaponPerkPipeline::ResolveBleedCritPlayer(Weapon* weapon) {
     if (!weapon) return nullptr;
-    PlayerInstance* player = WeaponPerkResolver::TryGetPlayerInstance(weapon);
+    GroupUnit* player = WeaponPerkResolver::TryGetPlayerInstance(weapon);
     return player && CanBleedTickCrit(weapon) ? player : nullptr;
 }
 
@@ -584,7 +599,7 @@ void WeaponPerkPipeline::OnOwnerDamaged(Agent* agent, float dealtDamage) {
 
 // ---- weapons
 
-void WeaponPerkPipeline::ApplyStatModifiersToWeapon(Weapon* weapon, PlayerInstance* player) {
+void WeaponPerkPipeline::ApplyStatModifiersToWeapon(Weapon* weapon, GroupUnit* player) {
     if (!weapon || !player) return;
     for (std::string_view code : {Code::CritDmgBoost, Code::PistolCritDmgBoost}) {
         const float value = WeaponPerkResolver::GetPerkValue(player, code);
@@ -668,20 +683,20 @@ void WeaponAttackCarryOver::FinalizeAttack(SkillExecutionContext& context, Weapo
 
 void WeaponAttackCarryOver::OnOwnerDamaged(Agent* agent, float dealtDamage) {
     if (!(dealtDamage > 0) || !agent) return;
-    PlayerInstance* player = agent->PlayerInstanceOwner();
+    GroupUnit* player = agent->PlayerInstanceOwner();
     if (!player) return;
     const float value = WeaponPerkResolver::GetPerkValue(player, Code::AbsorbCounter);
     if (value > 0) WeaponPerkPipeline::GetBattleState(player)->AbsorbDamageStacks += value;
 }
 
-void WeaponAttackCarryOver::ClearTrackedModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
+void WeaponAttackCarryOver::ClearTrackedModifiersForPlayer(GroupUnit* player, WeaponModifierTracker& tracker,
                                                            const ClearAction& clear) {
     auto ofPlayer = [player](Weapon& weapon) { return WeaponPerkResolver::TryGetPlayerInstance(&weapon) == player; };
     for (auto [weapon, amount] : tracker.TakeWhere(ofPlayer))
         if (amount > 0) clear(weapon, amount);
 }
 
-void WeaponAttackCarryOver::ClearForPlayer(PlayerInstance* player) {
+void WeaponAttackCarryOver::ClearForPlayer(GroupUnit* player) {
     ClearTrackedModifiersForPlayer(player, AbsorbDamageApplied, [](Weapon* weapon, float amount) {
         ClearAbsorbModifier(weapon, amount, "BattleEnd_Reset");
     });

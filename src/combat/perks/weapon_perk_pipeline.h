@@ -26,8 +26,6 @@ class BattleInstance;
 struct SkillExecutionContext;
 struct StatAttack;
 
-using PlayerInstance = GroupUnit;
-
 // One player's counters during a battle.
 struct WeaponPerkBattleState {
     float AbsorbDamageStacks = 0;
@@ -59,14 +57,12 @@ class WeaponPerkResolver {
 public:
     // The sum of the values of every applied level of the player's power-ups that carry this perk. The roguelike
     // picks answer it through this lookup; without one every value is 0.
-    using PlayerPerkLookup = std::function<float(PlayerInstance& player, std::string_view codeName)>;
+    using PlayerPerkLookup = std::function<float(GroupUnit& player, std::string_view codeName)>;
     static void SetPlayerPerkLookup(PlayerPerkLookup lookup) { _playerPerkLookup = std::move(lookup); }
 
-    static float GetPerkValue(PlayerInstance* player, std::string_view codeName);
+    static float GetPerkValue(GroupUnit* player, std::string_view codeName);
     static float GetPerkValue(const SkillExecutionContext* context, std::string_view codeName);
-    static bool HasPerk(PlayerInstance* player, std::string_view codeName) {
-        return GetPerkValue(player, codeName) > 0;
-    }
+    static bool HasPerk(GroupUnit* player, std::string_view codeName) { return GetPerkValue(player, codeName) > 0; }
     static bool HasPerk(const SkillExecutionContext* context, std::string_view codeName) {
         return GetPerkValue(context, codeName) > 0;
     }
@@ -86,8 +82,8 @@ public:
     static std::string GetPerkBeneficiariesScope(std::string_view codeName);
     static std::string GetPerkTargetWeaponId(std::string_view codeName);
 
-    static PlayerInstance* TryGetPlayerInstance(Weapon* weapon);
-    static PlayerInstance* ResolvePlayerFromAttacker(UnitBase* source);
+    static GroupUnit* TryGetPlayerInstance(Weapon* weapon);
+    static GroupUnit* ResolvePlayerFromAttacker(UnitBase* source);
 
 private:
     inline static PlayerPerkLookup _playerPerkLookup;
@@ -106,8 +102,8 @@ public:
     static void OnBattleEnded(BattleInstance& battle);
     static void RefreshEnvEnemyScalingForBattle(BattleInstance& battle);
     // For every running battle of the manager (a weapon perk was just picked).
-    static void RefreshEnvEnemyScalingForActiveBattle(PlayerInstance* player);
-    static void ResetForPlayer(PlayerInstance* player);
+    static void RefreshEnvEnemyScalingForActiveBattle(GroupUnit* player);
+    static void ResetForPlayer(GroupUnit* player);
 
     // ---- attacks and skills
     static void PrepareWeaponAttack(Weapon* weapon);
@@ -132,18 +128,18 @@ public:
     static void OnOwnerDamaged(Agent* agent, float dealtDamage);
 
     // ---- weapons
-    static void ApplyStatModifiersToWeapon(Weapon* weapon, PlayerInstance* player);
+    static void ApplyStatModifiersToWeapon(Weapon* weapon, GroupUnit* player);
     static void ResetBattleModifiersOnWeapon(Weapon* weapon);
 
     // ---- players and weapons
-    static WeaponPerkBattleState* GetBattleState(PlayerInstance* player);
+    static WeaponPerkBattleState* GetBattleState(GroupUnit* player);
     static WeaponPerkBattleState* GetBattleState(const SkillExecutionContext& context);
-    static PlayerInstance* GetPlayerFromUnit(UnitBase* unit);
-    static PlayerInstance* ResolvePlayerFromSource(UnitBase* source);
-    static std::vector<PlayerInstance*> CollectPlayers(BattleInstance& battle);
-    static std::vector<Weapon*> GetPlayerWeaponsForPerk(PlayerInstance* player, BattleInstance& battle,
+    static GroupUnit* GetPlayerFromUnit(UnitBase* unit);
+    static GroupUnit* ResolvePlayerFromSource(UnitBase* source);
+    static std::vector<GroupUnit*> CollectPlayers(BattleInstance& battle);
+    static std::vector<Weapon*> GetPlayerWeaponsForPerk(GroupUnit* player, BattleInstance& battle,
                                                         std::string_view codeName);
-    static int CountLivingEnemies(BattleInstance& battle, PlayerInstance* player);
+    static int CountLivingEnemies(BattleInstance& battle, GroupUnit* player);
     static int CountActiveBleeds(UnitBase* target);
     static bool TargetHasActiveBleed(UnitBase* target);
     // 1 + "BLEED_VULNERABILITY" x the target's active bleeds.
@@ -156,7 +152,7 @@ public:
     static void ClearAll();
 
 private:
-    static void ApplyEnemyScalingToPlayerShotguns(PlayerInstance* player, BattleInstance& battle, float bonus);
+    static void ApplyEnemyScalingToPlayerShotguns(GroupUnit* player, BattleInstance& battle, float bonus);
     static void ApplyWeaponModifier(Weapon* weapon, WeaponModifierTracker& tracker, StatType statType, float newValue,
                                     const std::string& logReason, float previousTotal);
     static void ApplyWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker, float newValue,
@@ -164,7 +160,7 @@ private:
     static void ClearWeaponSpeedPercentModifier(Weapon* weapon, WeaponModifierTracker& tracker,
                                                 const std::string& logReason);
     static void ClearEnvEnemyScalingOnWeapon(Weapon* weapon, float tracked, const std::string& logReason);
-    static void ClearWeaponModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker, StatType statType,
+    static void ClearWeaponModifiersForPlayer(GroupUnit* player, WeaponModifierTracker& tracker, StatType statType,
                                               bool usePercentageStat, const std::string& logReason,
                                               bool removeDamagePercentAdditive);
     static void ApplyCritSpeedOnCrit(SkillExecutionContext& context);
@@ -174,10 +170,10 @@ private:
     static float SumBleedPerkForAttacker(UnitBase* source, UnitBase* target, std::string_view codeName);
     static float GetBleedCritExecuteMultiplier(Weapon* sourceWeapon, UnitBase* target);
     static float GetStunPunishMultiplier(UnitBase* target);
-    static PlayerInstance* ResolveBleedCritPlayer(Weapon* weapon);
+    static GroupUnit* ResolveBleedCritPlayer(Weapon* weapon);
 
     friend class WeaponAttackCarryOver;
-    inline static std::map<PlayerInstance*, WeaponPerkBattleState> BattleStates;
+    inline static std::map<GroupUnit*, WeaponPerkBattleState> BattleStates;
     inline static WeaponModifierTracker EnvEnemyScalingApplied;
     inline static WeaponModifierTracker BatSpeedPumpApplied;
     inline static WeaponModifierTracker BatDualCritApplied;
@@ -191,7 +187,7 @@ public:
     static void RegisterHit(SkillExecutionContext& context, WeaponPerkBattleState* state);
     static void FinalizeAttack(SkillExecutionContext& context, WeaponPerkBattleState* state);
     static void OnOwnerDamaged(Agent* agent, float dealtDamage);
-    static void ClearForPlayer(PlayerInstance* player);
+    static void ClearForPlayer(GroupUnit* player);
     static void ClearOnWeapon(Weapon* weapon);
 
     // The steps of the above.
@@ -204,7 +200,7 @@ public:
     static void ClearAbsorbModifier(Weapon* weapon, float amount, const std::string& logReason);
     static void ClearHitSpeedModifier(Weapon* weapon, float amount, const std::string& logReason);
     using ClearAction = std::function<void(Weapon*, float)>;
-    static void ClearTrackedModifiersForPlayer(PlayerInstance* player, WeaponModifierTracker& tracker,
+    static void ClearTrackedModifiersForPlayer(GroupUnit* player, WeaponModifierTracker& tracker,
                                                const ClearAction& clear);
 
 private:

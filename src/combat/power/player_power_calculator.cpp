@@ -12,6 +12,8 @@
 #include "combat/units/agent.h"
 #include "combat/weapons/weapon.h"
 #include "foundation/config/config_manager.h"
+#include "rooms/roguelike/player_roguelike_buff.h"
+#include "run/player_instance.h"
 
 namespace marlow {
 
@@ -125,8 +127,13 @@ int32_t PlayerPowerCalculator::Calculate(GroupUnit* player) {
         sum += GetUnitOffense(unit) + GetUnitSurvivability(unit);
         ForEachWeapon(unit, [&](Weapon& weapon) { sum += GetWeaponEffectiveOffense(&weapon); });
     }
-    // TODO(rooms): with a leader and the aggregated roguelike buff "FIRST_DEATH_REVIVE" r > 0, + r x the leader's
-    // maximum Health.
+    // The revive is worth another share of the leader's health.
+    if (UnitBase* leader = player->Leader()) {
+        const float revive =
+            PlayerRoguelikeBuffResolver::GetAggregated(dynamic_cast<PlayerInstance*>(player), "FIRST_DEATH_REVIVE")
+                .value;
+        if (revive > 0) sum += revive * leader->GetMaxStat(StatType::Health);
+    }
     return static_cast<int32_t>(std::nearbyint(sum));
 }
 

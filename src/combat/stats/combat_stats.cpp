@@ -22,6 +22,7 @@
 #include "foundation/core/prefab_manager.h"
 #include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
+#include "rooms/roguelike/player_roguelike_buff.h"
 #include "ui/effects/text_popup.h"
 
 namespace marlow {
@@ -227,10 +228,10 @@ void CombatStats::Die() {
 }
 
 void CombatStats::ChangeHP() {
-    // TODO(rooms): PlayerRoguelikeBuffPipeline::TryInterceptDeath(unit), the once-a-run revive, may keep it alive.
-    if (Health.CurrentValue() <= 0 && !isDead) Die();
+    // The once-a-run revive may keep it alive; its own health change has refreshed the buffs by then.
+    if (Health.CurrentValue() <= 0 && !isDead && !PlayerRoguelikeBuffPipeline::TryInterceptDeath(Unit())) Die();
     RefreshDamageBelow30HPBuff();
-    // TODO(rooms): PlayerRoguelikeBuffPipeline::OnHealthChanged(unit).
+    PlayerRoguelikeBuffPipeline::OnHealthChanged(Unit());
 }
 
 void CombatStats::RefreshDamageBelow30HPBuff() {

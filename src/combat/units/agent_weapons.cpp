@@ -15,6 +15,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
+#include "rooms/roguelike/player_roguelike_buff.h"
+#include "rooms/roguelike/power_up_config.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/player_instance.h"
 
 namespace marlow {
 
@@ -45,7 +49,7 @@ void Agent::AddWeapon(Weapon& weapon) {
     ListWeapons.emplace_back(weapon);
     LayoutWeaponsInFan();
     if (playerInstanceOwner) {
-        // TODO(rooms): PlayerRoguelikeBuffPipeline::OnWeaponsChanged(owner).
+        PlayerRoguelikeBuffPipeline::OnWeaponsChanged(dynamic_cast<PlayerInstance*>(playerInstanceOwner.Get()));
         // TODO(items): GearSkillBuffPipeline::OnWeaponsChanged(owner).
     }
 }
@@ -66,13 +70,25 @@ void Agent::StopWeaponHover(Weapon& weapon) { weapon.StopIdleHover(); }
 
 // ---- buffs
 
-void Agent::ApplyRoguelikeBuffToWeapon(Weapon& /*weapon*/) {
-    if (!playerInstanceOwner) return;
-    // TODO(rooms): for each power-up the owner's RoguelikeSystem lists as used: skip a missing PowerUpConfig, a
-    // type that neither applies weapon stats on sync nor carries a weapon perk, or a config that does not apply to
-    // the weapon's UnitID; a weapon perk only raises a flag, any other applies each applied per-level entry through
-    // RoguelikeSystem::ApplyWeaponRoguelikeModifier(weapon, config, value). Then, with the flag raised,
-    // WeaponPerkPipeline::ApplyStatModifiersToWeapon(weapon, owner).
+void Agent::ApplyRoguelikeBuffToWeapon(Weapon& weapon) {
+    auto* player = dynamic_cast<PlayerInstance*>(playerInstanceOwner.Get());
+    RoguelikeSystem* roguelike = player ? player->Roguelike() : nullptr;
+    if (!roguelike) return;
+    bool hasPerk = false;
+    for (const RewardPowerUp& used : roguelike->GetListPowerUpUsed()) {
+        const PowerUpConfig* config = RoguelikeSystem::GetPowerUPConfig(used.powerUpID);
+        if (!config ||
+            !(PowerUpTypeExtensions::AppliesWeaponStatOnSync(config->PowerUpType) || config->HasWeaponPerk()) ||
+            !config->AppliesToWeapon(weapon.UnitID))
+            continue;
+        if (config->HasWeaponPerk()) {
+            hasPerk = true;
+            continue;
+        }
+        for (const PowerUpPerlevel* tier : roguelike->CollectAppliedPerlevels(used.powerUpID))
+            RoguelikeSystem::ApplyWeaponRoguelikeModifier(&weapon, config, tier->value);
+    }
+    if (hasPerk) WeaponPerkPipeline::ApplyStatModifiersToWeapon(&weapon, player);
     // TODO(items): Equipment::ApplyWeaponTargetModifiers(weapon) when the game manager and its equipment exist.
 }
 

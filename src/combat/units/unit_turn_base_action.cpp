@@ -13,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
+#include "rooms/roguelike/player_roguelike_buff.h"
 
 namespace marlow {
 
@@ -113,7 +114,7 @@ void UnitTurnBase_Action::ExecuteDirectHit() {
     if (IsDead(target)) return;
     [[maybe_unused]] const float damage = target->Stats->TakeDamage(statAttack);
     [[maybe_unused]] BattleInstance* battle = FindUnitBattle();
-    // TODO(rooms): PlayerRoguelikeBuffPipeline::OnDirectAttackHit(unit, battle, target, damage).
+    PlayerRoguelikeBuffPipeline::OnDirectAttackHit(unit.Get(), battle, target, damage);
     // TODO(items): GearSkillBuffPipeline::OnDirectAttackHit(unit, battle, target, statAttack, damage).
 }
 

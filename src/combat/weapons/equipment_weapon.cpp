@@ -17,6 +17,9 @@
 #include "foundation/config/config_manager.h"
 #include "items/config/item_config_manager.h"
 #include "items/item_data.h"
+#include "rooms/roguelike/power_up_config.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/player_instance.h"
 
 namespace marlow {
 
@@ -137,10 +140,20 @@ void EquipmentWeaponBehaviour::RebuildRoguelikeModifiers() {
     WeaponPerkPipeline::ResetBattleModifiersOnWeapon(proxy);
     proxy->ResetAllModifiers();
     if (!EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon()) return;
-    // TODO(rooms): for every power-up the owner's player uses: a weapon perk is remembered; otherwise, when
-    // AppliesTargetedStat(config), each applied per-level value goes on through
-    // RoguelikeSystem::ApplyWeaponRoguelikeModifier.
-    PlayerInstance* player = _owner ? _owner->PlayerInstanceOwner() : nullptr;
+    GroupUnit* player = _owner ? _owner->PlayerInstanceOwner() : nullptr;
+    auto* runPlayer = dynamic_cast<PlayerInstance*>(player);
+    if (RoguelikeSystem* roguelike = runPlayer ? runPlayer->Roguelike() : nullptr) {
+        // The weapon stats of the picks go on the proxy; its perks come from the perk pipeline below.
+        for (const RewardPowerUp& used : roguelike->GetListPowerUpUsed()) {
+            const PowerUpConfig* config = RoguelikeSystem::GetPowerUPConfig(used.powerUpID);
+            if (!config || config->HasWeaponPerk() ||
+                !PowerUpTypeExtensions::AppliesWeaponStatOnSync(config->PowerUpType) ||
+                !config->AppliesToWeapon(proxy->UnitID))
+                continue;
+            for (const PowerUpPerlevel* tier : roguelike->CollectAppliedPerlevels(used.powerUpID))
+                RoguelikeSystem::ApplyWeaponRoguelikeModifier(proxy, config, tier->value);
+        }
+    }
     WeaponPerkPipeline::ApplyStatModifiersToWeapon(proxy, player);
 }
 

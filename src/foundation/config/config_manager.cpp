@@ -14,6 +14,8 @@
 #include "items/gear/gear_slot_upgrade_config_table.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "rooms/roguelike/level_in_battle.h"
+#include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
 
 namespace marlow {
@@ -35,6 +37,13 @@ void ConfigManager::SetCampaignConfig(std::shared_ptr<marlow::CampaignConfig> co
 
 void ConfigManager::SetWeaponInventoryConfig(std::shared_ptr<marlow::WeaponInventoryConfig> config) {
     weaponInventoryConfig_ = std::move(config);
+}
+
+void ConfigManager::SetPowerUpConfig(std::shared_ptr<ConfigDict<marlow::PowerUpConfig>> config) {
+    if (config)
+        for (auto& [id, record] : *config)
+            if (record) record->Id = id;
+    powerUpConfig_ = std::move(config);
 }
 
 const tsl::ordered_map<std::string, WeaponInventoryEntry>& ConfigManager::WeaponInventoryEntries() {
@@ -60,10 +69,13 @@ void ConfigManager::ReadLocalConfigs() {
     agnetConfigs_ = ConfigHelpers<AgentConfig>::ReadDictFolderMergeFiles<AgentConfig>("AgentConfig");
     // 9. The older per-level documents.
     levelConfigs_ = ConfigHelpers<LevelConfig>::ReadDictFolderConfig("LevelConfig");
-    // 10. TODO(rooms): LevelInBattleConfig = ReadConfig "LevelInBattleConfig" (null when missing).
-    // 11. TODO(rooms): PowerUpConfig = ReadConfig of ConfigDict<PowerUpConfig> "PowerUpConfig"; each non-null
-    // entry's Id = its key; null when missing, and that step is skipped.
-    // 12. TODO(rooms): RoguelikeTierConfig = ReadConfig "RoguelikeTierConfig" or RoguelikeTierConfig::CreateDefault().
+    // 10. The in-run level table; null when missing.
+    levelInBattleConfig_ = ConfigHelpers<marlow::LevelInBattleConfig>::ReadConfig("LevelInBattleConfig");
+    // 11. The power-up catalogue; null when missing.
+    SetPowerUpConfig(ConfigHelpers<ConfigDict<marlow::PowerUpConfig>>::ReadConfig("PowerUpConfig"));
+    // 12. The offer rarity weights.
+    roguelikeTierConfig_ = ConfigHelpers<marlow::RoguelikeTierConfig>::ReadConfig("RoguelikeTierConfig");
+    if (!roguelikeTierConfig_) roguelikeTierConfig_ = marlow::RoguelikeTierConfig::CreateDefault();
     // 13. The bag's expansion tiers.
     battleBagUpgradeConfig_ = ConfigHelpers<marlow::BattleBagUpgradeConfig>::ReadConfig("BattleBagUpgradeConfig");
     if (!battleBagUpgradeConfig_) battleBagUpgradeConfig_ = marlow::BattleBagUpgradeConfig::CreateDefault();

@@ -30,6 +30,9 @@ struct WeaponInventoryEntry;
 struct PoolGenEnemyConfig;
 struct RoomRewardMergedConfig;
 struct WeaponCombatProfile;
+struct LevelInBattleConfig;
+struct PowerUpConfig;
+struct RoguelikeTierConfig;
 class SkillBaseConfig;
 
 class ConfigManager {
@@ -69,7 +72,20 @@ public:
     static void SetStatTalentsConfigs(std::shared_ptr<TalentsStatConfigs> configs) {
         statTalentsConfigs_ = std::move(configs);
     }
-    // TODO(rooms): LevelInBattleConfig, PowerUpConfig (ConfigDict<PowerUpConfig>), RoguelikeTierConfig.
+    // The in-run level table; null when missing, and then nobody levels up.
+    static const std::shared_ptr<marlow::LevelInBattleConfig>& LevelInBattleConfig() { return levelInBattleConfig_; }
+    static void SetLevelInBattleConfig(std::shared_ptr<marlow::LevelInBattleConfig> config) {
+        levelInBattleConfig_ = std::move(config);
+    }
+    // The power-up catalogue by id, in document order, each record's Id set to its key; null when missing.
+    static const std::shared_ptr<ConfigDict<marlow::PowerUpConfig>>& PowerUpConfig() { return powerUpConfig_; }
+    // Sets every record's Id to its key.
+    static void SetPowerUpConfig(std::shared_ptr<ConfigDict<marlow::PowerUpConfig>> config);
+    // The offer rarity weights; the built-in weights when the document is missing.
+    static const std::shared_ptr<marlow::RoguelikeTierConfig>& RoguelikeTierConfig() { return roguelikeTierConfig_; }
+    static void SetRoguelikeTierConfig(std::shared_ptr<marlow::RoguelikeTierConfig> config) {
+        roguelikeTierConfig_ = std::move(config);
+    }
     // The bag's expansion tiers; the built-in table when the document is missing.
     static const std::shared_ptr<marlow::BattleBagUpgradeConfig>& BattleBagUpgradeConfig() {
         return battleBagUpgradeConfig_;
@@ -138,6 +154,9 @@ private:
     inline static std::shared_ptr<marlow::CampaignConfig> campaignConfig_;
     inline static std::shared_ptr<marlow::WeaponInventoryConfig> weaponInventoryConfig_;
     inline static ConfigDict<LevelConfig> levelConfigs_;
+    inline static std::shared_ptr<marlow::LevelInBattleConfig> levelInBattleConfig_;
+    inline static std::shared_ptr<ConfigDict<marlow::PowerUpConfig>> powerUpConfig_;
+    inline static std::shared_ptr<marlow::RoguelikeTierConfig> roguelikeTierConfig_;
     inline static std::shared_ptr<marlow::BattleBagUpgradeConfig> battleBagUpgradeConfig_;
     inline static std::shared_ptr<marlow::BattleBagCraftConfig> battleBagCraftConfig_;
     inline static std::shared_ptr<marlow::BuildingTimeConfig> buildingTimeConfig_;

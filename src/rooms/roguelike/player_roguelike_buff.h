@@ -78,6 +78,10 @@ public:
     static std::vector<PlayerInstance*> CollectPlayers(BattleInstance* battle);
     // Forgets a player (called when it is destroyed).
     static void DropPlayer(const PlayerInstance* player);
+
+private:
+    static void ApplyLifestealHit(PlayerInstance* player, Agent* agent);
+    static void ApplyKillHeal(PlayerInstance* player, Agent* agent);
 };
 
 } // namespace marlow

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/perks/weapon_perk_codes.h"
 #include "combat/stats/stat.h"
 #include "engine/json/record.h"
 #include "items/rarity.h"
@@ -99,11 +100,6 @@ struct PowerUpTypeExtensions {
     static bool AppliesWeaponStatOnSync(PowerUpType type) {
         return type == PowerUpType::Buff_Weapon || type == PowerUpType::Buff_PlayerAndWeapon;
     }
-};
-
-struct WeaponPerkBeneficiaryDefaults {
-    // The perks that always benefit every weapon, whatever the beneficiary list says.
-    static bool IsAllWeaponBeneficiaryPerk(std::string_view perkCodeName);
 };
 
 struct RoguelikeTierWeight {

@@ -5,6 +5,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +144,15 @@ public:
     static int GetPowerUpMaxTierCount(const std::string& id);
 
 private:
+    bool IsMainOwner() const;
+    std::vector<RewardPowerUp> RollPowerUps(int count, const std::function<bool(Rarity)>& accepts);
+    // The tier levels of a power-up that may be offered now for that rarity, ascending.
+    std::vector<int> GetEligibleLevels(const std::string& id, const PowerUpConfig& config, Rarity rarity) const;
+    // Appends an eligible tier to the applied list; false (and nothing recorded) otherwise.
+    bool RecordTier(const std::string& id, const PowerUpConfig& config, int tier);
+    void ApplyTierEffect(const PowerUpConfig& config, float value);
+    void SendSkillUpgradeEvent(const std::string& id) const;
+
     engine::Ref<PlayerInstance> _owner;
     std::unique_ptr<LevelInBattle> _levelInBattle;
     tsl::ordered_map<std::string, int> _powerUpDatas;

@@ -13,8 +13,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/core/number_format.h"
 #include "foundation/sound/sound_manager.h"
+#include "rooms/roguelike/level_in_battle.h"
+#include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hp_bar.h"
@@ -76,7 +79,17 @@ void UI_StatPlayer::Release() {
             if (Stat* stat = unit->GetStat(type)) stat->OnChangeValue.Remove(*this, &UI_StatPlayer::OnStatChanged);
     }
     unitOwner.Reset();
-    // TODO(rooms): unsubscribe OnXpChange and OnLevelUp of levelInBattle and forget it.
+    if (LevelInBattle* level = BoundLevel()) {
+        level->OnXpChange.Remove(*this, &UI_StatPlayer::OnExperienceChanged);
+        level->OnLevelUp.Remove(*this, &UI_StatPlayer::OnLevelChanged);
+    }
+    _roguelike.reset();
+    _levelInBattle = nullptr;
+}
+
+LevelInBattle* UI_StatPlayer::BoundLevel() const {
+    auto roguelike = _roguelike.lock();
+    return roguelike && _levelInBattle && roguelike->levelInBattle() == _levelInBattle ? _levelInBattle : nullptr;
 }
 
 void UI_StatPlayer::Setup(UnitBase* unit) {
@@ -87,8 +100,14 @@ void UI_StatPlayer::Setup(UnitBase* unit) {
         for (StatType type : DamageStats)
             if (Stat* stat = unit->GetStat(type)) stat->OnChangeValue.Add(*this, &UI_StatPlayer::OnStatChanged);
     }
-    // TODO(rooms): levelInBattle = the main player's Roguelike.levelInBattle; subscribe its OnXpChange
-    // (OnExperienceChanged) and OnLevelUp (OnLevelChanged).
+    const GamePlayManager* run = GamePlayManager::Instance();
+    const PlayerInstance* main = run ? run->MainPlayer() : nullptr;
+    if (main && main->Roguelike() && main->Roguelike()->levelInBattle()) {
+        _roguelike = main->RoguelikeRef();
+        _levelInBattle = main->Roguelike()->levelInBattle();
+        _levelInBattle->OnXpChange.Add(*this, &UI_StatPlayer::OnExperienceChanged);
+        _levelInBattle->OnLevelUp.Add(*this, &UI_StatPlayer::OnLevelChanged);
+    }
     RefreshAll();
 }
 
@@ -146,7 +165,7 @@ void UI_StatPlayer::SetXpBar(float value) {
 
 void UI_StatPlayer::OnLevelChanged() {
     if (_xpGainAnimActive) return;
-    // TODO(rooms): SetLevelText(levelInBattle's level).
+    if (LevelInBattle* level = BoundLevel()) SetLevelText(level->CurrentLevel);
 }
 
 void UI_StatPlayer::OnExperienceChanged(float xpAmount) {
@@ -155,13 +174,28 @@ void UI_StatPlayer::OnExperienceChanged(float xpAmount) {
         _xpSliderTween = {};
         // The queue is released with the flag, or the run's grant queue would wait for a fill that never ends.
         FinishXpAnimation();
-        // TODO(rooms): with levelInBattle and an XP bar: bar = current XP / need of the next level (0 or less
-        // counts as 1), level text = the current level.
+        if (LevelInBattle* level = BoundLevel(); level && sliderXP) {
+            const float need = level->XpToNextLevel();
+            SetXpBar(level->CurrentXP / (need > 0 ? need : 1));
+            SetLevelText(level->CurrentLevel);
+        }
         return;
     }
-    // TODO(rooms): with levelInBattle and an XP bar, PlayXpGainAnimation with the plan of the gain rounded half to
-    // even: start state GetStateBeforeGain, need GetXpToNextLevelForLevel, gain GetEffectiveExperienceGain, end at
-    // the current level and XP.
+    LevelInBattle* level = BoundLevel();
+    if (!level || !sliderXP) return;
+    XpGainPlan plan;
+    level->GetStateBeforeGain(xpAmount, plan.startLevel, plan.startXp);
+    // The level-up rule's own need: the last level fills towards the cap.
+    const LevelInBattleConfig* table = ConfigManager::LevelInBattleConfig().get();
+    const int lastLevel = table ? static_cast<int>(table->XpLevels.size()) : 0;
+    plan.need = [level, lastLevel](int at) {
+        return at >= lastLevel ? LevelInBattle::CapXpToNextLevel : level->GetXpToNextLevelForLevel(at);
+    };
+    plan.gain = std::nearbyint(level->GetEffectiveExperienceGain(xpAmount));
+    plan.endLevel = level->CurrentLevel;
+    const float endNeed = plan.need(plan.endLevel);
+    plan.endFraction = endNeed > 0 ? level->CurrentXP / endNeed : 0;
+    PlayXpGainAnimation(plan);
 }
 
 void UI_StatPlayer::PlayXpGainAnimation(const XpGainPlan& plan) {

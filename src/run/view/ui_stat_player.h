@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ namespace marlow {
 
 class UnitBase;
 class UI_HpBarDelayedFill;
+class LevelInBattle;
+class RoguelikeSystem;
 
 // Where an XP fill starts and ends, and the need of every level on the way (the level-up rule's own need, so the
 // last level's fill never plays a level-up that did not happen).
@@ -55,8 +58,8 @@ public:
     engine::Ref<engine::ui::RectTransform> xpFlyTarget;
     float xpSliderTweenDuration = 0.25f; // seconds, the last step of a gain
     float xpLevelUpFillDuration = 0.2f;  // seconds, each step that reaches a level-up
-    // TODO(rooms): the main player's LevelInBattle (Roguelike.levelInBattle), taken by Setup; its OnXpChange calls
-    // OnExperienceChanged and its OnLevelUp OnLevelChanged.
+    // The main player's in-run level is taken by Setup: its OnXpChange calls OnExperienceChanged and its OnLevelUp
+    // OnLevelChanged.
 
     // Binds the panel to the leader; an earlier unit's subscriptions are released first.
     void Setup(UnitBase* unit);
@@ -92,10 +95,14 @@ private:
     void FinishXpAnimation();
     void SetXpBar(float value);
     void SetLevelText(int level);
+    // The level taken by Setup while its roguelike state still holds it; none otherwise.
+    LevelInBattle* BoundLevel() const;
 
     engine::tween::Tween _xpSliderTween;
     bool _xpGainAnimActive = false;
     std::vector<std::function<void()>> _xpPresentationComplete;
+    std::weak_ptr<RoguelikeSystem> _roguelike;
+    LevelInBattle* _levelInBattle = nullptr;
 };
 
 } // namespace marlow
