@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/json/record.h"
 #include "engine/scene/node.h"
+#include "progression/talents/extension_stat_type.h"
 
 namespace marlow {
 
@@ -21,12 +22,9 @@ constexpr std::array StatsSnapshotReasons = {
     "RunStart",       "StatChanged",           "BagSync",      "RoguelikePick", "LowHpBuff",
     "LowHpLifesteal", "LowHpLifestealTrigger", "LowHpKillHeal"};
 
-// TODO(progression): the localized stat name (ExtensionStatType.GetStatName) and its value format
-// (GetStatValue); the stat's own name and value stand in until the stat texts exist.
-std::string StatName(StatType type) { return engine::EnumName(type); }
-std::string StatValue(StatType, float value) { return fmt::format("{:g}", value); }
-// TODO(progression): the localized description of a stat with a value (ExtensionStatType.GetDescription).
-std::string StatDescription(StatType type, float value) { return fmt::format("{} {:+g}", StatName(type), value); }
+std::string StatName(StatType type) { return ExtensionStatType::GetStatName(type); }
+std::string StatValue(StatType type, float value) { return ExtensionStatType::GetStatValue(type, value); }
+std::string StatDescription(StatType type, float value) { return ExtensionStatType::GetDescription(type, value); }
 
 template <class StatsOf>
 std::string JoinAllStats(StatsOf entryOf) {

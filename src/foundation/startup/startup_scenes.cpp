@@ -18,10 +18,12 @@
 #include "foundation/startup/start_game_behaviour.h"
 #include "items/view/item_views.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
+#include "progression/talents/view/info_stats_views.h"
 #include "publisher_sdk/ads/internal/ks_ads_controller.h"
 #include "publisher_sdk/core/ks_load_hooks.h"
 #include "publisher_sdk/core/ks_sdk.h"
 #include "publisher_sdk/core/tracking/ks_analytics_controller.h"
+#include "rooms/cards/view/cards_views.h"
 #include "run/run_scene.h"
 #include "run/view/hud_battle.h"
 #include "telemetry/telemetry_startup.h"
@@ -110,6 +112,8 @@ void RegisterStartupScenes() {
     RegisterMatchingViews();
     RegisterHomeViews();
     RegisterHudBattleViews();
+    RegisterCardViews();
+    RegisterInfoStatsViews();
     RegisterUserProfileViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);

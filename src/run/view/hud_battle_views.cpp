@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "rooms/cards/view/popup_skills_learned.h"
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
 #include "run/view/slip_clock_module_ui.h"
@@ -222,10 +223,19 @@ void BuildBottom(Node& panel, HUDBattle& hud) {
     // TODO(battlebag): the hold button opens the bag's read-only view while it is held.
     auto hold = kit::IconButton(block, "backpack", kit::Yellow, HoldButtonSize, kit::Right(24, 0));
     hold.GetNode().SetName("BtnBagHold");
-    // TODO(rooms): the learned-skills button opens the list of the run's picked power-ups.
+    // The learned-skills button shows while the bag button does, with the count of power-ups taken as a badge.
     auto skills =
         kit::IconButton(bottom, "skills", kit::Purple, 120, kit::BottomRight(36, 24 + BottomPanelSize.y + 20));
     skills.GetNode().SetName("BtnLearnedSkills");
+    skills.GetNode().Add<engine::ui::CanvasGroup>();
+    auto& learned = skills.GetNode().Add<UI_SkillsLearnedButton>();
+    learned.bagButton = engine::Ref<Node>(hold.GetNode());
+    learned.button = engine::Ref<engine::ui::Button>(&skills.Get());
+    auto& count = kit::AddBadge(skills.GetNode());
+    learned.badge = engine::Ref<Node>(count.GetNode());
+    if (Node* digits = count.GetNode().Find("Count")) learned.badgeText = engine::Ref<Label>(digits->Get<Label>());
+    count.Destroy();
+    count.GetNode().SetActive(false);
 }
 
 void BuildHudBattle(Node& root) {

@@ -5,6 +5,7 @@
 #include "combat/battle/main_player_squad.h"
 #include "combat/log/player_stat_talent_log.h"
 #include "combat/weapons/weapon.h"
+#include "foundation/localization/localization_manager.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ protected:
     StatLog()
         : mine(Squad("Mine", {0, 0, 0}, {combattest::Hero})), bots(Squad("Bots", {3, 0, 0}, {combattest::Grunt})) {
         marlow::MainPlayerSquad::Set(&mine);
+        // The lines name stats in the player's language.
+        marlow::LocalizationManager::Instance().Load();
         engine::World::RegisterTemplate("Test/LogWeapon", [](engine::Node& root) { root.Add<marlow::Weapon>(); });
     }
     ~StatLog() override {
@@ -68,7 +71,8 @@ TEST_F(StatLog, OnlyTheMainPlayerAndKnownReasonsAreWritten) {
     PlayerStatTalentLog::SuppressPlayerStatLogging = false;
     hero->AddModifier(StatType::Damage, 5);
     ASSERT_EQ(Lines().size(), 3u);
-    EXPECT_NE(Lines().back().find("| StatChanged | changed=Damage +5 |"), std::string::npos) << Lines().back();
+    EXPECT_NE(Lines().back().find("| StatChanged | changed=Deals 5 damage with each hit. |"), std::string::npos)
+        << Lines().back();
 }
 
 TEST_F(StatLog, WeaponLinesNameTheWeaponAndSkipBots) {

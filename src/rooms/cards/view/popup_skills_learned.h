@@ -78,6 +78,7 @@ public:
     float slotGap = 4;
     float tailOverlap = 22;
     float edgeMargin = 12;
+    float bubbleWidth = 540;
 
     void Show(UI_SkillLearnedSlot* slot, const RoguelikeSystem* roguelike);
     void Hide();
@@ -91,10 +92,14 @@ protected:
     void Update() override;
 
 private:
+    // Above the slot when there is room (or more room than below), else below it with the tail flipped.
+    void PlaceAt(engine::ui::RectTransform& slotRect);
+
     std::vector<engine::Ref<UI_RoguelikeStarSlot>> _stars;
     engine::Ref<engine::ui::RectTransform> _area;
     std::string _powerUpId;
     bool _dismissedByCurrentPress = false;
+    uint64_t _openedFrame = 0;
 };
 
 class PopupSkillsLearned : public BaseHUD {
@@ -166,14 +171,19 @@ protected:
     void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    PlayerInstance* Owner() const;
+    void CopyBagButtonVisibility();
+    void ClosePopup();
     void BindRoguelike();
     void UnbindRoguelike();
 
     engine::Ref<engine::ui::CanvasGroup> _fadeGroup;
     engine::Ref<BaseHUD> _host;
     std::weak_ptr<RoguelikeSystem> _roguelike;
+    bool _listening = false;
 };
 
 } // namespace marlow

@@ -1,0 +1,518 @@
+#include "rooms/cards/view/popup_roguelike.h"
+
+#include <algorithm>
+
+#include "engine/anim/tween.h"
+#include "engine/core/clock.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/localization/localization_manager.h"
+#include "foundation/player/player_model.h"
+#include "foundation/sound/sound_manager.h"
+#include "items/game_resource_type.h"
+#include "progression/features/feature_unlock_system.h"
+#include "rooms/cards/popup_roguelike_card_anim_config.h"
+#include "rooms/cards/view/ui_card_intro_fx.h"
+#include "rooms/cards/view/ui_card_roguelike.h"
+#include "rooms/roguelike/power_up_config.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "telemetry/ads/max_manager.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/popup_message.h"
+#include "ui/widgets/mw_module_bridge.h"
+#include "ui/widgets/noti_icon_view.h"
+#include "ui/widgets/panel_item_layout.h"
+
+namespace marlow {
+
+namespace tween = engine::tween;
+
+namespace {
+
+constexpr int OffersPerPick = 3;
+constexpr const char* IaaFeature = "IAA_RogueLike";
+
+void PlaySound(SoundFXID id) {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(id);
+}
+
+PlayerInstance* MainPlayer() {
+    GamePlayManager* run = GamePlayManager::Instance();
+    return run ? run->MainPlayer() : nullptr;
+}
+
+bool IsBagCellPick(const RewardPowerUp& offer) {
+    const PowerUpConfig* config = RoguelikeSystem::GetPowerUPConfig(offer.powerUpID);
+    return config && PowerUpTypeExtensions::IsBagSkillCellType(config->PowerUpType);
+}
+
+// Legendary and above, Epic and its plus tiers, Rare; everything else is common.
+std::string IntroFxPrefabFor(const PopupRoguelike& popup, Rarity rarity) {
+    switch (rarity) {
+    case Rarity::Legendary:
+    case Rarity::LegendaryPlus1:
+    case Rarity::LegendaryPlus2:
+    case Rarity::LegendaryPlus3:
+    case Rarity::Mythical:
+        return popup.introFxLegendaryPrefab.empty() ? popup.introFxEpicPrefab : popup.introFxLegendaryPrefab;
+    case Rarity::Epic:
+    case Rarity::EpicPlus1:
+    case Rarity::EpicPlus2:
+        return popup.introFxEpicPrefab;
+    case Rarity::Rare:
+        return popup.introFxRarePrefab;
+    default:
+        return popup.introFxCommonPrefab;
+    }
+}
+
+void KillCardTweens(UI_CardRoguelike& card) {
+    if (auto* pivot = card.Pivol()) tween::Kill(&pivot->GetNode());
+    if (auto* group = card.PivolCanvasGroup()) tween::Kill(group);
+}
+
+} // namespace
+
+PopupRoguelike::PopupRoguelike() = default;
+PopupRoguelike::~PopupRoguelike() = default;
+
+void PopupRoguelike::Awake() {
+    BaseHUD::Awake();
+    if (rerollButton.button) {
+        rerollButton.button->OnClick.RemoveAllListeners();
+        rerollButton.button->OnClick.Add(*this, &PopupRoguelike::OnRerollAdsClicked);
+    }
+    if (getAllButton.button) {
+        getAllButton.button->OnClick.RemoveAllListeners();
+        getAllButton.button->OnClick.Add(*this, &PopupRoguelike::OnGetAllAdsClicked);
+    }
+}
+
+bool PopupRoguelike::ShouldFreezeTime() {
+    // TODO(map): false while the realtime map AI manager reports IsTimeAlwaysRunning (a realtime rival keeps the
+    // clock going); there is no such manager yet, so the pick always freezes the game.
+    return true;
+}
+
+bool PopupRoguelike::IsRoguelikeIaaUnlocked() { return FeatureUnlockSystem::IsFeatureUnlocked(IaaFeature); }
+
+std::string PopupRoguelike::RerollAdsPlacement() const {
+    // TODO(sidemodes): "reroll_farm_gold" while SideModeRunState.IsFarmGold.
+    return "reroll";
+}
+
+std::string PopupRoguelike::GetAllAdsPlacement() const {
+    // TODO(sidemodes): "get_all_farm_gold" while SideModeRunState.IsFarmGold.
+    return "get_all";
+}
+
+void PopupRoguelike::Show(bool showInstantly, ShowCompleteCallback showComplete) {
+    _adsShow.Reset();
+    _roguelikeOwner = engine::Ref<PlayerInstance>(MainPlayer());
+    std::vector<RewardPowerUp> offers = _currentRewardOptions;
+    if (offers.empty())
+        if (RoguelikeSystem* roguelike = _roguelikeOwner ? _roguelikeOwner->Roguelike() : nullptr)
+            offers = roguelike->RandomPowerUp(OffersPerPick);
+    if (offers.empty()) {
+        // Nothing can be offered: a popup without cards could never close and would keep the game paused. The pick
+        // is dropped and the popup closes as after a pick, which offers the next pending one or resumes the run.
+        if (IsShowing()) BaseHUD::Hide(true);
+        OnHideComplete();
+        return;
+    }
+    BaseHUD::Show(showInstantly, std::move(showComplete));
+    SetData(offers);
+    if (ShouldFreezeTime()) engine::Clock::Main().SetTimeScale(0);
+}
+
+void PopupRoguelike::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
+    StopCardAnimation();
+    BaseHUD::Hide(hideInstantly, std::move(hideComplete));
+    if (ShouldFreezeTime()) engine::Clock::Main().SetTimeScale(1);
+}
+
+void PopupRoguelike::OnHideComplete() {
+    if (_suppressHideSideEffects) {
+        _suppressHideSideEffects = false;
+        _currentRewardOptions.clear();
+        BaseHUD::OnHideComplete();
+        return;
+    }
+    _currentRewardOptions.clear();
+    PlayerInstance* owner = _roguelikeOwner.Get();
+    RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
+    if (!roguelike || !roguelike->CheckShowPowerUpPopup()) {
+        // TODO(map): RealtimeMapInterruptCache.TryInvokeLootResumeAfterRoguelike(), the loot deferred by a rival.
+        if (GamePlayManager* run = GamePlayManager::Instance()) run->OnPopupHideCompleteForWinCheck();
+    }
+    BaseHUD::OnHideComplete();
+    // TODO(tutorial): TutManager.TryOpenRoomTypeIntroduceAfterPopupClosed().
+}
+
+bool PopupRoguelike::TryCaptureForCombatInterrupt(std::vector<RewardPowerUp>& options, PlayerInstance*& owner) const {
+    owner = _roguelikeOwner ? _roguelikeOwner.Get() : MainPlayer();
+    options.clear();
+    // Once a pick is applied (its outro or the fade may still run) there is nothing left to restore: capturing the
+    // taken offers would grant the pick a second time.
+    if (_isSelectingCard || !IsShowing() || _currentRewardOptions.empty()) return false;
+    options = _currentRewardOptions;
+    return true;
+}
+
+void PopupRoguelike::HideForCombatInterrupt() {
+    _suppressHideSideEffects = true;
+    Hide(true);
+}
+
+void PopupRoguelike::ShowRestoredOptions(PlayerInstance* owner, const std::vector<RewardPowerUp>& options) {
+    _roguelikeOwner = engine::Ref<PlayerInstance>(owner ? owner : MainPlayer());
+    _currentRewardOptions = options;
+    if (IsShowing()) {
+        SetData(options);
+        return;
+    }
+    if (PopupManagerHUD* manager = PopupManagerHUD::Instance())
+        manager->ShowHUD(HudName, false, false, {}, {});
+    else
+        Show(false);
+}
+
+void PopupRoguelike::StopCardAnimation() {
+    _cardAnimRoutine.Stop();
+    _cardAnimRoutine = {};
+    _cardAnimRunning = false;
+    for (auto& card : listCardRoguelike)
+        if (card) KillCardTweens(*card);
+}
+
+void PopupRoguelike::SetData(const std::vector<RewardPowerUp>& offers) {
+    StopCardAnimation();
+    _isSelectingCard = false;
+    _currentRewardOptions = offers;
+    for (auto& card : listCardRoguelike)
+        if (card) card->GetNode().Destroy();
+    if (PanelItem) PanelItem->Clear();
+    listCardRoguelike.clear();
+    listCardIntroFx.clear();
+    if (offers.empty()) return;
+    PlayerInstance* owner = _roguelikeOwner.Get();
+    for (const RewardPowerUp& offer : offers) {
+        UI_CardRoguelike* card = PanelItem ? PanelItem->AddContent<UI_CardRoguelike>(cardRoguelikePrefab) : nullptr;
+        if (!card) continue;
+        card->SetData(offer, owner);
+        card->SetInteractable(false);
+        engine::ui::RectTransform* pivot = card->Pivol();
+        if (pivot) pivot->GetNode().SetLocalScale(glm::vec3(0));
+        if (auto* group = card->PivolCanvasGroup()) group->SetAlpha(1);
+        listCardRoguelike.emplace_back(card);
+
+        const PowerUpPerlevel* tier = RoguelikeSystem::GetPowerUpPerlevelConfig(offer.powerUpID, offer.level);
+        const std::string prefab = IntroFxPrefabFor(*this, tier ? tier->rarity : Rarity::None);
+        UI_CardIntroFX* fx = nullptr;
+        if (!prefab.empty() && pivot)
+            if (engine::Node* node = GetWorld().Instantiate(prefab, &pivot->GetNode()))
+                fx = node->Get<UI_CardIntroFX>();
+        if (fx) fx->AttachToCard(pivot, cardFxLayer.Get());
+        listCardIntroFx.emplace_back(fx);
+    }
+    if (RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr)
+        roguelike->LogRoguelikePickedOffers("PopupRoguelike.Show", RoguelikeSystem::GetOfferRarity(offers.front()),
+                                            &offers, -1);
+    RefreshAdsButtons();
+    TrySetupPickSkillTutorial();
+    _cardAnimRunning = true;
+    _cardAnimRoutine = StartRoutine(AnimateCardsDropInRealtime());
+}
+
+void PopupRoguelike::SetCardsInteractable(bool interactable) {
+    for (auto& card : listCardRoguelike)
+        if (card) card->SetInteractable(interactable);
+}
+
+void PopupRoguelike::SelectCard(UI_CardRoguelike* card) {
+    if (_isSelectingCard || !card || !card->Config()) return;
+    PlayerInstance* owner = _roguelikeOwner ? _roguelikeOwner.Get() : MainPlayer();
+    RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
+    if (!roguelike) return;
+    _isSelectingCard = true;
+    SetCardsInteractable(false);
+    RefreshAdsButtons();
+    // TODO(tutorial): complete TUT_PickSkill when its tutorial shows.
+    const bool bagCellPick = PowerUpTypeExtensions::IsBagSkillCellType(card->Config()->PowerUpType);
+    if (!roguelike->TryApplyRoguelikeOffer(card->Reward())) {
+        _isSelectingCard = false;
+        SetCardsInteractable(true);
+        RefreshAdsButtons();
+        return;
+    }
+    PlaySound(SoundFXID::SOUND_FX_Roguelike_CardSelect);
+    StopCardAnimation();
+    auto config = PopupRoguelikeCardAnimConfig::Load();
+    if (config && !config->enableOutro) {
+        FinishPick(bagCellPick);
+        return;
+    }
+    _cardAnimRunning = true;
+    _cardAnimRoutine = StartRoutine(SelectOutroRoutine(engine::Ref<UI_CardRoguelike>(card), bagCellPick));
+}
+
+engine::Routine PopupRoguelike::SelectOutroRoutine(engine::Ref<UI_CardRoguelike> card, bool bagCellPick) {
+    engine::ui::RectTransform* pivot = card ? card->Pivol() : nullptr;
+    if (!pivot) {
+        FinishPick(bagCellPick);
+        co_return;
+    }
+    auto& group = pivot->GetNode().GetOrAdd<engine::ui::CanvasGroup>();
+    group.SetAlpha(1);
+    group.SetBlocksRaycasts(false);
+    for (auto& other : listCardRoguelike) {
+        if (!other || other.Get() == card.Get()) continue;
+        if (auto* otherGroup = other->PivolCanvasGroup()) {
+            tween::Kill(otherGroup);
+            otherGroup->SetAlpha(0);
+        }
+    }
+    auto config = PopupRoguelikeCardAnimConfig::Load();
+    const float shrinkScale = config ? config->outroShrinkScale : DefaultOutroShrinkScale;
+    const float shrinkSeconds = config ? config->outroShrinkDuration : DefaultOutroShrinkDuration;
+    const float expandScale = config ? config->outroExpandScale : DefaultOutroExpandScale;
+    const float expandSeconds = config ? config->outroExpandDuration : DefaultOutroExpandDuration;
+    const tween::Ease shrinkEase = config ? config->OutroShrinkEase() : tween::Ease::InQuad;
+    const tween::Ease expandEase = config ? config->OutroExpandEase() : tween::Ease::OutQuad;
+    const tween::Ease fadeEase = config ? config->OutroFadeEase() : tween::Ease::InQuad;
+    engine::Node& node = pivot->GetNode();
+    auto sequence = tween::Sequence();
+    sequence.Append(tween::Scale(node, shrinkScale, shrinkSeconds).SetEase(shrinkEase));
+    sequence.Append(tween::Scale(node, expandScale, expandSeconds).SetEase(expandEase));
+    sequence.Join(tween::Fade(group, 0, expandSeconds).SetEase(fadeEase));
+    sequence.SetLink(node).SetTarget(&node).RealTime();
+    co_await sequence;
+    FinishPick(bagCellPick);
+}
+
+void PopupRoguelike::FinishPick(bool bagCellPick) {
+    _cardAnimRoutine = {};
+    _cardAnimRunning = false;
+    if (PopupManagerHUD* manager = PopupManagerHUD::Instance())
+        manager->HideHUD(HudName, false, {});
+    else
+        Hide(false);
+    if (!bagCellPick) return;
+    PlayerInstance* owner = _roguelikeOwner ? _roguelikeOwner.Get() : MainPlayer();
+    if (RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr)
+        roguelike->TryShowBagSkillCellRevealForLastPick();
+}
+
+engine::Routine PopupRoguelike::AnimateCardsDropInRealtime() {
+    co_await engine::NextFrame{};
+    auto config = PopupRoguelikeCardAnimConfig::Load();
+    const float fromOffsetY = config ? config->fromOffsetY : DefaultFromOffsetY;
+    const float duration = config ? config->duration : DefaultDuration;
+    const tween::Ease ease = config ? config->AppearEase() : tween::Ease::OutBack;
+    const float stagger = config ? config->stagger : DefaultStagger;
+
+    std::vector<glm::vec2> targets;
+    for (auto& card : listCardRoguelike) {
+        engine::ui::RectTransform* pivot = card ? card->Pivol() : nullptr;
+        targets.push_back(pivot ? pivot->AnchoredPosition() : glm::vec2(0));
+        if (pivot) pivot->SetAnchoredPosition(targets.back() + glm::vec2(0, fromOffsetY));
+    }
+    for (size_t i = 0; i < listCardRoguelike.size(); ++i) {
+        auto& card = listCardRoguelike[i];
+        engine::ui::RectTransform* pivot = card ? card->Pivol() : nullptr;
+        if (pivot) {
+            pivot->GetNode().SetLocalScale(glm::vec3(1));
+            PlaySound(SoundFXID::SOUND_FX_Roguelike_CardDrop);
+            tween::MoveAnchored(*pivot, targets[i], duration).SetEase(ease).RealTime();
+            if (i < listCardIntroFx.size() && listCardIntroFx[i]) {
+                engine::Ref<UI_CardIntroFX> fx = listCardIntroFx[i];
+                engine::Ref<UI_CardRoguelike> target = card;
+                // Tied to the effect: disabling it (or the popup) kills the delayed start with it.
+                tween::DelayedCall(duration * IntroFxAtDropProgress,
+                                   [fx, target]() mutable {
+                                       if (!fx || !target || !fx->GetNode().ActiveInHierarchy()) return;
+                                       fx->Play(target->Pivol(), target->BackgroundSprite());
+                                   })
+                    .SetLink(*fx)
+                    .RealTime();
+            }
+        }
+        if (i + 1 < listCardRoguelike.size() && stagger > 0) co_await engine::RealSeconds(stagger);
+    }
+    if (duration > 0) co_await engine::RealSeconds(duration);
+    SetCardsInteractable(true);
+    _cardAnimRoutine = {};
+    _cardAnimRunning = false;
+    RefreshAdsButtons();
+    TrySetupPickSkillTutorial();
+}
+
+void PopupRoguelike::RefreshAdsButtons() {
+    PlayerInstance* owner = _roguelikeOwner.Get();
+    RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
+    const bool iaa = IsRoguelikeIaaUnlocked();
+    const int freeReroll = roguelike ? roguelike->FreeReroll.Remaining() : 0;
+    const int freeGetAll = roguelike ? roguelike->FreeGetAll.Remaining() : 0;
+    const int adsReroll = roguelike && iaa ? std::max(roguelike->GetRoguelikeRerollAdsRemaining(), 0) : 0;
+    const int adsGetAll = roguelike && iaa ? std::max(roguelike->GetRoguelikeGetAllAdsRemaining(), 0) : 0;
+    if (freeReroll == 0 && freeGetAll == 0 && !iaa) {
+        if (adsButtonsRoot) adsButtonsRoot->SetActive(false);
+        return;
+    }
+    if (adsButtonsRoot) adsButtonsRoot->SetActive(true);
+    // TODO(tutorial): true while the TUT_PickSkill tutorial shows (it hides both buttons).
+    const bool tutorial = false;
+    const bool clickable = !_adsActionInProgress && !_isSelectingCard && !tutorial;
+    auto bind = [&](AdsButton& view, int freeCount, int adCount, bool eligible, const char* freeKey,
+                    const char* defaultKey) {
+        const int shown = freeCount >= 1 ? freeCount : adCount;
+        const bool visible = shown > 0 && !tutorial && eligible;
+        if (view.button) {
+            view.button->GetNode().SetActive(visible);
+            view.button->SetInteractable(visible && clickable);
+        }
+        if (visible) {
+            if (view.countText) view.countText->SetText(std::to_string(shown));
+            if (view.captionText) view.captionText->SetText(Loc::Get(freeCount >= 1 ? freeKey : defaultKey));
+        }
+        if (view.adIcon) view.adIcon->SetActive(freeCount < 1);
+        if (view.badge) NotiIconView::SetVisible(&view.badge->GetNode(), visible);
+    };
+    const bool getAllEligible = roguelike && roguelike->CanUseRoguelikeGetAllForOffers(_currentRewardOptions);
+    bind(rerollButton, freeReroll, adsReroll, true, "premiumcard_free_reroll", "roguelike_reroll");
+    bind(getAllButton, freeGetAll, adsGetAll, getAllEligible, "premiumcard_free_getall", "roguelike_get_all");
+    if (freeReroll < 1 && !tutorial && adsReroll > 0) _adsShow.Show(RerollAdsPlacement());
+    if (freeGetAll < 1 && getAllEligible && adsGetAll > 0 && !tutorial) _adsShow.Show(GetAllAdsPlacement());
+}
+
+void PopupRoguelike::TrySetupPickSkillTutorial() {
+    // TODO(tutorial): when TUT_PickSkill can open or shows and no pick is in progress, anchor "TUT_PickSkill_Card"
+    // on the middle card's pivot, bind the card to the pick-skill controller, bring the tutorial to the front and
+    // refresh the ad buttons.
+}
+
+void PopupRoguelike::OnRerollAdsClicked() {
+    MWModuleBridge::PlayClickSound();
+    PlayerInstance* owner = _roguelikeOwner.Get();
+    RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
+    if (_adsActionInProgress || _isSelectingCard || !roguelike || _currentRewardOptions.empty()) return;
+    if (roguelike->FreeReroll.Remaining() > 0) {
+        ApplyReroll(true);
+        return;
+    }
+    if (IsRoguelikeIaaUnlocked() && roguelike->GetRoguelikeRerollAdsRemaining() > 0)
+        TryConsumeRewardedForRoguelike(
+            RerollAdsPlacement(), [this] { ApplyReroll(false); }, [this] { RefreshAdsButtons(); });
+}
+
+void PopupRoguelike::ApplyReroll(bool useFree) {
+    PlayerInstance* owner = _roguelikeOwner.Get();
+    RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
+    std::vector<RewardPowerUp> offers =
+        roguelike ? roguelike->RerollPowerUpOffers(_currentRewardOptions, OffersPerPick) : std::vector<RewardPowerUp>{};
+    if (!offers.empty()) {
+        const bool paid =
+            useFree ? roguelike->FreeReroll.TryConsume()
+                    : roguelike->GetRoguelikeRerollAdsRemaining() > 0 && roguelike->TryConsumeRoguelikeRerollAdUse();
+        if (paid) {
+            PlaySound(SoundFXID::SOUND_FX_Roguelike_Reroll);
+            SetData(offers);
+            return;
+        }
+    }
+    RefreshAdsButtons();
+    if (!_isSelectingCard && !_cardAnimRunning) SetCardsInteractable(true);
+}
+
+void PopupRoguelike::OnGetAllAdsClicked() {
+    MWModuleBridge::PlayClickSound();
+    PlayerInstance* owner = _roguelikeOwner.Get();
+    RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
+    if (_adsActionInProgress || _isSelectingCard || !roguelike || _currentRewardOptions.empty()) return;
+    if (!roguelike->CanUseRoguelikeGetAllForOffers(_currentRewardOptions)) return;
+    if (roguelike->FreeGetAll.Remaining() > 0) {
+        ApplyGetAll(true);
+        return;
+    }
+    if (IsRoguelikeIaaUnlocked() && roguelike->GetRoguelikeGetAllAdsRemaining() > 0)
+        TryConsumeRewardedForRoguelike(
+            GetAllAdsPlacement(), [this] { ApplyGetAll(false); }, [this] { RefreshAdsButtons(); });
+}
+
+void PopupRoguelike::ApplyGetAll(bool useFree) {
+    PlayerInstance* owner = _roguelikeOwner.Get();
+    RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
+    auto refuse = [this] {
+        RefreshAdsButtons();
+        if (!_cardAnimRunning) SetCardsInteractable(true);
+    };
+    if (!roguelike) return refuse();
+    if (useFree ? !roguelike->FreeGetAll.TryConsume()
+                : roguelike->GetRoguelikeGetAllAdsRemaining() <= 0 || !roguelike->TryConsumeRoguelikeGetAllAdUse())
+        return refuse();
+    if (_currentRewardOptions.empty()) {
+        RefreshAdsButtons();
+        return;
+    }
+    _isSelectingCard = true;
+    SetCardsInteractable(false);
+    RefreshAdsButtons();
+    StopCardAnimation();
+    PlaySound(SoundFXID::SOUND_FX_Roguelike_GetAll);
+    bool bagCellPick = false;
+    const std::vector<RewardPowerUp> offers = _currentRewardOptions;
+    for (const RewardPowerUp& offer : offers) {
+        bagCellPick = bagCellPick || IsBagCellPick(offer);
+        roguelike->TryApplyRoguelikeOffer(offer);
+    }
+    FinishPick(bagCellPick);
+}
+
+void PopupRoguelike::TryConsumeRewardedForRoguelike(std::string placement, std::function<void()> onGranted,
+                                                    std::function<void()> onFailed) {
+    _adsActionInProgress = true;
+    SetCardsInteractable(false);
+    if (rerollButton.button) rerollButton.button->SetInteractable(false);
+    if (getAllButton.button) getAllButton.button->SetInteractable(false);
+    engine::Ref<PopupRoguelike> self(this);
+    auto grant = [self, onGranted] {
+        if (!self) return;
+        self->_adsActionInProgress = false;
+        if (onGranted) onGranted();
+    };
+    auto fail = [self, onFailed] {
+        if (!self) return;
+        self->_adsActionInProgress = false;
+        self->RefreshAdsButtons();
+        if (!self->_isSelectingCard && !self->_cardAnimRunning) self->SetCardsInteractable(true);
+        if (onFailed) onFailed();
+    };
+    GameManager* game = GameManager::Instance();
+    PlayerModel* model = game ? game->PlayerModel() : nullptr;
+    if (model && model->CurSkipAdsTicket() > 0) {
+        model->ChangeResource(GameResourceType::SkipAdsTicket, -1);
+        grant();
+        return;
+    }
+    MAXManager* ads = MAXManager::Instance();
+    if (!ads) {
+        PopupMessage::ShowAdsNotReady();
+        fail();
+        return;
+    }
+    ads->ShowRewardedVideo(
+        grant, fail,
+        [fail] {
+            PopupMessage::ShowAdsNotReady();
+            fail();
+        },
+        placement, nullptr);
+}
+
+} // namespace marlow

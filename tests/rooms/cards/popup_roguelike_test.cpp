@@ -1,0 +1,220 @@
+// The level-up card pick in a started run: three cards drop in while the game is frozen, a tap applies one and the
+// popup closes with time running again; a combat interruption after the pick captures nothing; a reroll keeps the
+// rarity and spends the free use; "get all" is offered only below Epic.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../../campaign/model/campaign_fixture.h"
+#include "campaign/home/view/home_views.h"
+#include "campaign/matching/matching_player_module.h"
+#include "campaign/model/map_info.h"
+#include "campaign/run/campaign_run_context.h"
+#include "campaign/session/campaign_lobby_session.h"
+#include "campaign/session/campaign_session_system.h"
+#include "combat/templates/unit_templates.h"
+#include "combat/units/agent_config.h"
+#include "combat/units/unit_loader_so.h"
+#include "combat/units/unit_manager.h"
+#include "engine/anim/rig.h"
+#include "engine/input/event_system.h"
+#include "engine/render/atlas.h"
+#include "engine/render/camera_component.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
+#include "foundation/config/config_helpers.h"
+#include "foundation/config/config_manager.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/core/prefab_manager.h"
+#include "foundation/localization/localization_manager.h"
+#include "map/level_map_templates.h"
+#include "map/map_manager.h"
+#include "map/templates/map_templates.h"
+#include "platform/resource_store.h"
+#include "rooms/cards/view/cards_views.h"
+#include "rooms/cards/view/popup_roguelike.h"
+#include "rooms/cards/view/ui_card_roguelike.h"
+#include "rooms/roguelike/power_up_config.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "run/templates/run_squad_templates.h"
+#include "run/view/hp_bar.h"
+#include "run/view/hud_battle.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/shared_popups.h"
+
+namespace {
+
+using namespace marlow;
+
+std::shared_ptr<PowerUpConfig> Boost(Rarity rarity, StatType stat) {
+    auto config = std::make_shared<PowerUpConfig>();
+    config->PowerUpType = PowerUpType::Buff_Player;
+    config->statType = stat;
+    config->Weight = 10;
+    config->Description = "More {#}.";
+    auto tier = std::make_shared<PowerUpPerlevel>();
+    tier->rarity = rarity;
+    tier->value = 0.1f;
+    config->powerUpPerlevelConfigs = {tier};
+    return config;
+}
+
+class CardPick : public marlow::testing::CampaignFixture {
+protected:
+    CardPick() {
+        engine::ui::Screen::SetSize({1080, 1920});
+        events.Attach(world);
+        ui.Attach(world, &events);
+        Use(marlow::testing::SmallCampaign({{"Chapter_Apartment", 5}}));
+        Place("Chapter_Apartment", 1);
+        engine::Scene& scene = world.ActiveScene();
+        auto read = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
+        engine::render::PictureStore::Main().SetReader(read);
+        engine::RigLibrary::Main().SetReader(read);
+        LocalizationManager::Instance().Load();
+        RegisterUnitTemplates();
+        ConfigManager::SetAgnetConfigs(
+            ConfigHelpers<AgentConfig>::ReadDictFolderMergeFiles<AgentConfig>("AgentConfig"));
+        UnitLoaderSO::SetInstance(nullptr);
+        scene.CreateNode("Units").Add<UnitManager>();
+        RegisterLevelMapTemplates();
+        RegisterMapTemplates();
+        RegisterHpBarTemplate();
+        PrefabManager::Instance().Init();
+        engine::Node& eye = scene.CreateNode("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.SetWorldPosition({0, 0, -15});
+        eye.Add<engine::Camera>().SetPixelSize({540, 960});
+        auto& canvas = scene.CreateNode("Canvas").Add<engine::ui::Canvas>();
+        canvas.Refresh();
+        world.Instantiate([&](engine::Node& root) {
+            root.SetName("Pools");
+            root.Add<PoolManager>().canvasUIContainer = engine::Ref<engine::ui::Canvas>(canvas);
+        });
+        scene.CreateNode("MapManager").Add<MapManager>();
+        RunSquadTemplates::Register();
+        run = &scene.CreateNode("GamePlayManager").Add<GamePlayManager>();
+        run->playerPrefab = std::string(RunSquadTemplates::MainPlayer);
+        RegisterSharedPopups();
+        RegisterHomeViews();
+        RegisterHudBattleViews();
+        RegisterCardViews();
+        AddHudManagers(scene);
+        MatchingPlayerModule::ResetState();
+        CampaignSessionSystem::Instance().ClearLobbySession();
+
+        auto catalogue = std::make_shared<ConfigDict<PowerUpConfig>>();
+        const std::pair<const char*, StatType> commons[] = {{"Grit", StatType::HealthPercent},
+                                                            {"Edge", StatType::DamagePercent},
+                                                            {"Aim", StatType::CritChance},
+                                                            {"Hide", StatType::ArmorPercent}};
+        for (auto [id, stat] : commons)
+            (*catalogue)[id] = Boost(Rarity::Common, stat);
+        ConfigManager::SetPowerUpConfig(catalogue);
+
+        data->Energy = 100;
+        auto context = std::make_shared<CampaignRunContext>();
+        auto session =
+            CampaignLobbySession::CreateAndRollChapter(CampaignSessionSystem::GetChapter("Chapter_Apartment"));
+        if (session) {
+            session->TryGetRolledLayout("Chapter_Apartment", context->RolledLayout);
+            context->MapSeed = session->GetMapSeedForChapter("Chapter_Apartment");
+        }
+        context->ChapterId = "Chapter_Apartment";
+        context->ResolvedMapInfo = std::make_shared<MapInfo>();
+        run->PlayInternal(context);
+        main = run->MainPlayer();
+        if (main) main->Roguelike()->Init();
+    }
+    ~CardPick() override {
+        ConfigManager::SetPowerUpConfig(nullptr);
+        UnitLoaderSO::SetInstance(nullptr);
+        MatchingPlayerModule::ResetState();
+        CampaignSessionSystem::Instance().ClearLobbySession();
+        engine::Clock::Main().SetTimeScale(1);
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            world.Frame(1.0 / 60, false);
+    }
+    PopupRoguelike* Open() {
+        return dynamic_cast<PopupRoguelike*>(
+            PopupManagerHUD::Instance()->ShowHUD(PopupRoguelike::HudName, false, true, {}, {}));
+    }
+
+    engine::input::EventSystem events;
+    engine::ui::UiSystem ui;
+    GamePlayManager* run = nullptr;
+    PlayerInstance* main = nullptr;
+};
+
+TEST_F(CardPick, APickAppliesOneCardAndAnInterruptAfterItCapturesNothing) {
+    ASSERT_NE(main, nullptr);
+    PopupRoguelike* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FLOAT_EQ(engine::Clock::Main().TimeScale(), 0) << "the game pauses under the cards";
+    ASSERT_EQ(popup->Cards().size(), 3u);
+    Run(1.2);
+    std::vector<RewardPowerUp> captured;
+    PlayerInstance* owner = nullptr;
+    EXPECT_TRUE(popup->TryCaptureForCombatInterrupt(captured, owner)) << "before a pick the offers can come back";
+    EXPECT_EQ(captured.size(), 3u);
+    EXPECT_EQ(owner, main);
+
+    const std::string picked = popup->Cards()[1]->Reward().powerUpID;
+    popup->SelectCard(popup->Cards()[1].Get());
+    popup->SelectCard(popup->Cards()[0].Get());
+    EXPECT_EQ(main->Roguelike()->GetPickedPowerUpCount(), 1) << "a second tap during the outro does nothing";
+    std::vector<std::string> ids;
+    main->Roguelike()->CollectPickedPowerUpIds(ids);
+    EXPECT_EQ(ids, std::vector<std::string>{picked}) << "the tapped card is the one applied";
+    EXPECT_FALSE(popup->TryCaptureForCombatInterrupt(captured, owner)) << "the taken pick is not granted twice";
+    EXPECT_TRUE(captured.empty());
+
+    Run(1.0);
+    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_FLOAT_EQ(engine::Clock::Main().TimeScale(), 1) << "taps and time work again";
+}
+
+TEST_F(CardPick, ARerollKeepsTheRarityAndSpendsTheFreeUse) {
+    ASSERT_NE(main, nullptr);
+    main->Roguelike()->FreeReroll.Restore(1, 0);
+    PopupRoguelike* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    Run(1.2);
+    ASSERT_TRUE(popup->rerollButton.button->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(popup->rerollButton.countText->Text(), "1");
+    EXPECT_EQ(popup->rerollButton.captionText->Text(), "Free Reroll");
+    EXPECT_FALSE(popup->rerollButton.adIcon->ActiveSelf()) << "a free use shows no ad icon";
+    EXPECT_TRUE(popup->getAllButton.button->GetNode().ActiveSelf() || !PopupRoguelike::IsRoguelikeIaaUnlocked())
+        << "commons may all be taken at once";
+
+    popup->rerollButton.button->OnClick.Invoke();
+    EXPECT_EQ(main->Roguelike()->FreeReroll.Remaining(), 0);
+    ASSERT_EQ(popup->CurrentOptions().size(), 3u);
+    for (const RewardPowerUp& offer : popup->CurrentOptions())
+        EXPECT_EQ(RoguelikeSystem::GetOfferRarity(offer), Rarity::Common);
+}
+
+TEST_F(CardPick, GetAllIsAbsentOnEpicCards) {
+    ASSERT_NE(main, nullptr);
+    auto catalogue = std::make_shared<ConfigDict<PowerUpConfig>>();
+    for (auto [id, stat] : {std::pair{"Fury", StatType::DamagePercent}, std::pair{"Wall", StatType::ArmorPercent},
+                            std::pair{"Eye", StatType::CritChance}})
+        (*catalogue)[id] = Boost(Rarity::Epic, stat);
+    ConfigManager::SetPowerUpConfig(catalogue);
+    main->Roguelike()->Init();
+    main->Roguelike()->FreeGetAll.Restore(2, 0);
+    PopupRoguelike* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->CurrentOptions().empty());
+    Run(1.2);
+    EXPECT_FALSE(popup->getAllButton.button->GetNode().ActiveSelf()) << "even with a free get-all left";
+}
+
+} // namespace
