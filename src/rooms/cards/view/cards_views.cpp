@@ -42,7 +42,7 @@ constexpr const char* SkillHeaderPath = "HUD/SkillsLearned/GroupHeader";
 constexpr const char* SkillGridPath = "HUD/SkillsLearned/Grid";
 constexpr const char* SkillSlotPath = "HUD/SkillsLearned/Slot";
 
-constexpr glm::vec2 CardSize{316, 500};
+constexpr glm::vec2 CardSize{316, 580};
 constexpr float CardGap = 26;
 constexpr float CardIconSize = 150;
 constexpr float StarSize = 44;
@@ -136,11 +136,11 @@ void BuildCard(Node& root) {
         GetStar(StarRow(pivot, kit::Top(206), CardSize.x - 60), card.starContainer, 40));
 
     auto& name =
-        kit::Label(pivot, "", {.at = kit::Top(300), .width = CardSize.x - 36, .height = 50, .size = 36, .heavy = true});
+        kit::Label(pivot, "", {.at = kit::Top(262), .width = CardSize.x - 36, .height = 50, .size = 36, .heavy = true});
     name.GetNode().SetName("Name");
     card.nameText = engine::Ref<Label>(Unkeyed(&name));
     auto& description =
-        kit::Label(pivot, "", {.at = kit::Bottom(30), .width = CardSize.x - 56, .height = 118, .size = 30});
+        kit::Label(pivot, "", {.at = kit::Bottom(24), .width = CardSize.x - 44, .height = 228, .size = 30});
     description.GetNode().SetName("Description");
     card.descriptionText = engine::Ref<Label>(Unkeyed(&description));
 }
