@@ -4,9 +4,16 @@
 
 #include "battlebag/bag_rounding.h"
 #include "battlebag/battle_bag_item_so.h"
+#include "campaign/model/map_info.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "foundation/config/config_manager.h"
+#include "foundation/core/seeded_random.h"
 #include "items/reward_data.h"
+#include "layoutgen/rewards/room_reward_generator.h"
+#include "map/room_map.h"
+#include "run/game_play_manager.h"
+#include <limits>
 
 namespace marlow {
 namespace {
@@ -70,13 +77,18 @@ int32_t BattleBagCraftConfig::GetNextCraftCost() const {
 
 std::vector<BattleBagItemRef> BattleBagCraftOffers::RollForRoom(const RoomMap* room) {
     if (!room) return {};
-    // TODO(run): without GamePlayManager or its CurrMapInfor, or when CurrMapInfor.GetResolvedRoomRewardConfig
-    // (CurrentZoneId) gives none, return nothing. Otherwise draw a seed with engine::Random over [INT32_MIN,
-    // INT32_MAX), make a SeededRandom of it, take the count multiplier (CurrMapInfor.RescueRewardCountMultiplier for a
-    // rescue room, else 1) and roll the room's rewards for its depth and exit flag with
-    // RoomRewardGenerator::RollRewardsForRoomDepth, those settings, that generator and that multiplier; then return
-    // ConvertPickableRewards of them.
-    return {};
+    GamePlayManager* run = GamePlayManager::Instance();
+    const MapInfo* map = run ? run->CurrMapInfor().get() : nullptr;
+    if (!map) return {};
+    const std::shared_ptr<RoomRewardMergedConfig> settings =
+        map->GetResolvedRoomRewardConfig(run->CurrentZoneId().value_or(std::string()));
+    if (!settings) return {};
+    // Every craft is a fresh roll, unrelated to the run's layout seed.
+    SeededRandom rng(engine::Random::Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    const float countMultiplier = room->IsRescueRoom ? map->RescueRewardCountMultiplier() : 1.0f;
+    const std::vector<RewardData> rewards = RoomRewardGenerator::RollRewardsForRoomDepth(
+        room->Depth(), room->IsExitRoom(), settings.get(), &rng, countMultiplier);
+    return ConvertPickableRewards(&rewards);
 }
 
 bool BattleBagCraftOffers::TryCraft(const RoomMap* sourceRoom, bool paidByAd, std::vector<BattleBagItemRef>& offers) {

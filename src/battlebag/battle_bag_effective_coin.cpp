@@ -7,7 +7,10 @@
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_skill_cell_buff.h"
+#include "battlebag/view/popup_battle_bag.h"
+#include "battlebag/view/popup_battle_bag_pick.h"
 #include "foundation/core/number_format.h"
+#include "ui/hud/base_manager_hud.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
@@ -162,8 +165,11 @@ std::string BattleBagCoinDisplay::FormatPickListCoinText(const BattleBagItemData
 }
 
 void BattleBagCoinDisplay::RefreshOpenBattleBagUis() {
-    // TODO(battlebag): through the popup manager, when the pick popup (PopupBattleBagPick) is loaded call its
-    // RefreshAfterMerchantBoost, then the same on the read-only bag popup (PopupBattleBag). Nothing is opened.
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    if (!popups) return;
+    // Only popups already loaded; nothing is opened.
+    if (auto* pick = popups->GetHUD<PopupBattleBagPick>()) pick->RefreshAfterMerchantBoost();
+    if (auto* bag = popups->GetHUD<PopupBattleBag>()) bag->RefreshAfterMerchantBoost();
 }
 
 } // namespace marlow

@@ -5,6 +5,8 @@
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_effective_coin.h"
 #include "battlebag/battle_bag_item_so.h"
+#include "battlebag/view/popup_battle_bag.h"
+#include "battlebag/view/popup_battle_bag_pick.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/scene/node.h"
@@ -305,10 +307,8 @@ BaseHUD* BattleBagManager::ShowBagPopup(BagOwner* viewOwner) {
         return nullptr;
     }
     if (!viewOwner) viewOwner = MainPlayer();
-    // TODO(battlebag): ShowHUD("PopupBattleBag", no loading screen, instantly, args [viewOwner], no callback) once
-    // the bag popup exists; the popup when it is a PopupBattleBag, else null.
-    (void)viewOwner;
-    return nullptr;
+    BaseHUD* shown = PopupManagerHUD::Instance()->ShowHUD(PopupBattleBag::HudName, false, true, {}, {viewOwner});
+    return dynamic_cast<PopupBattleBag*>(shown);
 }
 
 bool BattleBagManager::ShowPickPopup(const std::vector<BattleBagItemRef>& availableItems, BagOwner* rewardOwner) {
@@ -316,12 +316,15 @@ bool BattleBagManager::ShowPickPopup(const std::vector<BattleBagItemRef>& availa
         engine::Log::Error("[BattleBag] PopupManagerHUD.Instance is null.");
         return false;
     }
-    // TODO(battlebag): ShowHUD<PopupBattleBagPick>() once the pick popup exists; when null log
-    // "[BattleBag] ShowHUD<PopupBattleBagPick> returned null." and return false; else ++PickPopupOpenCount,
-    // popup->SetData(availableItems, rewardOwner), TryBeginContainerTimeFlowForMainLootBag(rewardOwner), true.
-    (void)availableItems;
-    (void)rewardOwner;
-    return false;
+    auto* popup = PopupManagerHUD::Instance()->ShowHUD<PopupBattleBagPick>();
+    if (!popup) {
+        engine::Log::Error("[BattleBag] ShowHUD<PopupBattleBagPick> returned null.");
+        return false;
+    }
+    ++PickPopupOpenCount;
+    popup->SetData(availableItems, dynamic_cast<PlayerInstance*>(rewardOwner));
+    TryBeginContainerTimeFlowForMainLootBag(rewardOwner);
+    return true;
 }
 
 bool BattleBagManager::ShowOrAppendPickPopup(const std::vector<BattleBagItemRef>& availableItems,
@@ -331,8 +334,11 @@ bool BattleBagManager::ShowOrAppendPickPopup(const std::vector<BattleBagItemRef>
         engine::Log::Error("[BattleBag] PopupManagerHUD.Instance is null.");
         return false;
     }
-    // TODO(battlebag): when the pick popup exists and is showing, AppendPickOffers(availableItems) and return true
-    // (it keeps its own reward owner).
+    // An open popup takes the loot into its list and keeps its own reward owner.
+    if (auto* popup = PopupBattleBagPick::Loaded(); popup && popup->IsShowing()) {
+        popup->AppendPickOffers(availableItems);
+        return true;
+    }
     return ShowPickPopup(availableItems, rewardOwner);
 }
 

@@ -3,6 +3,7 @@
 // map whether the main player is busy.
 #include <algorithm>
 
+#include "battlebag/battle_bag_room_move_heal.h"
 #include "campaign/model/map_info.h"
 #include "combat/battle/battle_layout.h"
 #include "combat/battle/battle_turn_base_manager.h"
@@ -84,8 +85,8 @@ void GamePlayManager::EnterNode(PlayerInstance* player, RoomMap* room) {
     player->AssignVisitedRoomMap(room);
     if (!room) return;
     player->IncrementTurnCount();
-    // TODO(battlebag): BattleBagRoomMoveHeal::ApplyForPlayer(player); TODO(items):
-    // GearSkillBuffPipeline::OnRoomEntered.
+    BattleBagRoomMoveHeal::ApplyForPlayer(player);
+    // TODO(items): GearSkillBuffPipeline::OnRoomEntered.
     // TODO(telemetry): the gameplay tracker's TrackEnterRoom with the new turn count.
     if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
     if (IsMainPlayer(player))

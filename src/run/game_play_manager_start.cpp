@@ -3,6 +3,7 @@
 
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_manager.h"
+#include "battlebag/view/popup_battle_bag_pick.h"
 #include "campaign/matching/matching_player_config.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
@@ -417,6 +418,8 @@ void GamePlayManager::ResetGamePlay() {
     RunCampaignAlpha = 1;
     SetIsTutorialRun(false);
     if (BattleBagManager* bag = BattleBagManager::ExistingInstance()) bag->InitializeFromSerializedSize();
+    // The loot popup lets go of the last run's squad, its offers and its grid.
+    if (PopupBattleBagPick* pick = PopupBattleBagPick::Loaded()) pick->ResetForNewRun();
     BuildingRecycleRunState::Clear();
     BattleBagCraftRunState::Clear();
     // TODO(rooms): clear the mystery boxes' run store.

@@ -8,6 +8,7 @@
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/battle_bag_skill_cell_buff.h"
+#include "battlebag/view/popup_battle_bag_pick.h"
 #include "campaign/model/weapon_pool_system.h"
 #include "combat/log/player_stat_talent_log.h"
 #include "combat/stats/stat.h"
@@ -173,7 +174,7 @@ void PlayerInstance::SyncWeaponsFromBattleBagData() {
             PlayerStatTalentLog::LogWeaponBagSnapshot(this, "BagSync");
     }
     if (rebuilt && isMain) {
-        // TODO(battlebag): refresh the DPS figures of the bag pick popup when it shows.
+        if (auto* pick = PopupBattleBagPick::Loaded(); pick && pick->IsShowing()) pick->RefreshDps();
         if (HUDBattle* hud = HUDBattle::Instance()) hud->RefreshStatPlayerDps();
     }
 }

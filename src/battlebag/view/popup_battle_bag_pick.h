@@ -23,6 +23,7 @@
 #include "battlebag/battle_bag_enums.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_data.h"
+#include "battlebag/pick_offer_queue.h"
 #include "engine/anim/tween.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -143,6 +144,10 @@ public:
     float queueRecycleFlyStagger = 0.05f;
     float pickListReturnHitPaddingPx = 28;
     float pickReturnPreferGridWhenCellDistanceRatioBelow = 0.88f;
+    // The room the bag's frame may take; a larger bag (a late expansion, gear bonus cells) is scaled down to fit.
+    glm::vec2 gridFrameRoom{0};
+    // Above and below the bag frame inside its panel; the panel's height follows the (scaled) frame.
+    glm::vec2 gridFrameMargins{0};
 
     PopupBattleBagPick();
     ~PopupBattleBagPick() override;
@@ -184,6 +189,10 @@ public:
     void AppendClonesOfVisiblePickOffers(std::vector<BattleBagItemRef>& destination) const;
     // The grid view showed its drag info panel: slides the info panel in, once per opening.
     void OnDragInfoDidShow();
+    // A new run starts: the last run's owner, offers and rows are forgotten and the grid view lets go of its grid.
+    void ResetForNewRun();
+    // The pick popup when it has been loaded; never loads it.
+    static PopupBattleBagPick* Loaded();
 
     // ---- the queue and its rows, for the sister sources
     void ApplyPendingOffers();
@@ -302,6 +311,12 @@ public:
     bool TryGetNextUpgradeTier(PlayerInstance* owner, BattleBagManager* mgr,
                                std::optional<BattleBagUpgradeTier>& nextTier) const;
     void ExecuteUpgradeBag(bool payWithAd);
+    // The bag can grow now: not in a side-mode run, and the owner's bag has a next tier. The full-bag tutorial
+    // opens only then.
+    bool CanOfferBagExpansion() const;
+    // The expansion button would act now: a next tier that the resource, a free expansion or the ad path pays for.
+    // When it would not, the full-bag tutorial's expand step completes by itself and the close button shows.
+    bool CanBuyBagExpansion() const;
     static bool IsExpandBagIaaUnlocked();
     void TryConsumeRewardedForBag(std::string adsPlacement, std::function<void()> onGranted,
                                   std::function<void()> onFailed = {}, std::function<void()> onAdsNotReady = {});
@@ -381,10 +396,12 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void FitBagGridIntoRoom();
     // Opening and closing steps.
     void LookUpPanelReferences();
     void KillPanelTweens();
@@ -397,6 +414,10 @@ private:
     void RemoveKeyOfferFromQueue(UI_BattleBagItemView* view);
     void SubscribeBagChanges();
     void UnsubscribeBagChanges();
+    // Binds the grid view to the owner's grid when it shows another one.
+    void BindGridViewToOwner();
+    static bool IsFarmBpRun();
+    static bool IsFarmGoldRun();
     engine::Routine CoRefreshPickOfferSizesAfterGrid();
     engine::Routine CoAutoCollectRoomKey();
     engine::Routine CoDeferredPickRowDespawn(engine::Ref<engine::Node> row, engine::Ref<engine::Node> view,
@@ -414,7 +435,7 @@ private:
     engine::ui::RectTransform* GetRecycleFlyLayer() const;
 
     // The queue and its rows: row i shows queued offer i; they are paired by position and compared by key.
-    std::optional<std::vector<BattleBagItemRef>> _pendingOffers;
+    PickOfferQueue _pendingOffers;
     std::vector<engine::Ref<PickRow>> _spawnedPickRows;
     engine::Ref<PlayerInstance> _rewardOwner;
 

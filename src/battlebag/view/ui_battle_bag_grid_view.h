@@ -5,7 +5,8 @@
 // panel, and animates the bag's growth and the reveal of skill-cell borders. Every bag popup hosts one.
 //
 // Sources: ui_battle_bag_grid_view.cpp (hierarchy, cells, layout, refresh), _pointer.cpp (pointer mapping,
-// previews, merge hints, drag bookkeeping), _expand.cpp (expansion animation, skill-cell borders).
+// previews, drag bookkeeping, the info panel), _hints.cpp (merge hints, post-merge effects, the drag ghost),
+// _expand.cpp (expansion animation, skill-cell borders).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -237,6 +238,40 @@ private:
     engine::Routine SkillBorderRevealRoutine(BagCell cell, glm::vec4 color, std::function<void()> onComplete);
     void HandleGridChanged();
 
+    // Hierarchy, cells and layout.
+    bool EnsureHierarchy();
+    void ResolveLayerTemplates();
+    bool IsLayerTemplate(const engine::Node& node) const;
+    void ClearLayer(engine::ui::RectTransform* layer);
+    void ForceLayerLayout();
+    void BuildSlots();
+    void ApplyContentAndParentSizes(int w, int h);
+    void FitParentToScreen(glm::vec2 frameSize);
+    void CaptureParentBase();
+    void ResetParentPosition();
+    void RefreshSlotsVisual();
+    void RefreshOccupiedVisuals();
+    void NormalizeGridItemsToRotationZero();
+    void RefreshItemViews();
+    UI_BattleBagItemView* CreateItemView(const BattleBagItemRef& item);
+    // Pointer mapping, previews and merge hints.
+    bool TryFillSlotOverlaps(UI_BattleBagItemView* itemView);
+    void EvaluatePreview();
+    void DrawPreviewBlocks();
+    void EnsureMergeHintLines(size_t count);
+    bool IsBounced(const UI_BattleBagItemView* view) const;
+    void LayoutMergeHints();
+    static void LayoutMergeHintLine(engine::ui::RectTransform& line, glm::vec3 startWorld, glm::vec3 endWorld,
+                                    engine::ui::RectTransform* clip);
+    bool IsBagDragOffGrid() const;
+    // Growth and borders.
+    void CaptureLayerBase();
+    void PlaceLayers(glm::vec2 offset);
+    void RestoreLayerBase();
+    void FinishUpgradeExpansion(int targetW, int targetH, const std::vector<BagCell>& newCells,
+                                std::function<void()> onComplete, bool playAppearEffects);
+    const std::string& ResolveBuffValueTextPrefab();
+
     template <class T>
     using CellTable = std::vector<std::vector<engine::Ref<T>>>;
 
@@ -263,6 +298,13 @@ private:
     int _previewRot = 0;
     std::string _previewIgnoreUid;
     bool _mergePreviewActive = false;
+    // What the last redraw found for the preview: its usable cells, the cells its coin boost reaches, and whether
+    // the item fits.
+    std::vector<BagCell> _previewCells;
+    std::vector<BagCell> _previewBoostCells;
+    bool _previewValid = false;
+    // Covered share of each cell [x][y] under the dragged item.
+    std::vector<std::vector<float>> _slotOverlapScratch;
 
     engine::Ref<UI_BattleBagItemView> _mergeHintSource;
     std::vector<engine::Ref<UI_BattleBagItemView>> _mergeHintTargets;
@@ -285,6 +327,7 @@ private:
     std::vector<BagCell> _pendingUpgradeNewCells;
     glm::vec2 _upgradeLayerRootBase{0};
     bool _upgradeLayerRootBaseValid = false;
+    std::string _resolvedBuffValueTextPrefab;
 };
 
 } // namespace marlow

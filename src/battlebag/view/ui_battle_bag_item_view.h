@@ -5,7 +5,8 @@
 // from the grid view follows the pointer, and the release is tried in a fixed order (place, merge, nudge, swap,
 // displace) or undone.
 //
-// Sources: ui_battle_bag_item_view.cpp (layout and looks), _drag.cpp (gestures, ghost, drops).
+// Sources: ui_battle_bag_item_view.cpp (layout and looks), _drag.cpp (pointer handlers, ghost, pick-list offers),
+// _bag_drag.cpp (dragging an item of the bag), _pick.cpp (what it asks of the loot pick popup).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -17,9 +18,12 @@
 
 #include "battlebag/bag_cell.h"
 #include "battlebag/battle_bag_item_data.h"
+#include "battlebag/battle_bag_settings.h"
+#include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "engine/anim/tween.h"
 #include "engine/core/object.h"
 #include "engine/input/pointer_event.h"
+#include "engine/render/batch.h"
 #include "engine/scene/component.h"
 #include "engine/ui/layout.h"
 
@@ -70,6 +74,9 @@ public:
     engine::Ref<engine::ui::Image> iconOff;
     engine::Ref<engine::ui::RectTransform> itemStack;
     engine::Ref<engine::ui::RectTransform> cellsContainer;
+    // The icon's normal look, and its look while a merchant's boost raises the item's value.
+    engine::render::Material iconDefaultMaterial;
+    engine::render::Material iconBoostMaterial;
 
     UI_BattleBagItemView();
     ~UI_BattleBagItemView() override;
@@ -139,11 +146,97 @@ public:
     // A ghost is left out of layouts.
     bool IgnoreLayout() const { return _isGhost; }
 
+    // An offer's gesture in a scrolling list, once it has travelled far enough: a nearly sideways one scrolls the
+    // list (when there is one), anything clearly vertical lifts the offer.
+    static bool ShouldScrollNotLift(glm::vec2 travel, bool hasScrollList);
+
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    // Layout and looks.
+    void CollectHitImages();
+    void ClearPickListIdentity();
+    float PickListCellSize(bool withDisplayBoost) const;
+    float DisplayBoost() const;
+    void LayoutPickRow();
+    void SizeFootprint(int w, int h, float cell, float gap);
+    void LayoutHitRects(float cell, float gap);
+    void FillHitImages();
+    void LayoutTiles(const std::vector<BagCellRect>& rects, int minX, int minY, float cell, float gap);
+    void SetHitImagesRaycast(bool on);
+    bool IsShownBroken() const;
+    bool ZeroCoinRunEndRule() const;
+    void LayoutOnGrid();
+    void ApplyIcon();
+    void RestoreDefaultMaterial();
+    void SetGreyAmount(float amount);
+    float GreyAmount() const;
+    std::shared_ptr<const RunEndBagPresentationSO> ResolvePresentation() const;
+    void CaptureStackHome();
+    void StopStackEffect();
+    void PutStackHome();
+    // Showing is refused while a ghost is out.
+    void SetStackVisible(bool visible);
+    void SetStackVisibleForced(bool visible);
+    // Drags.
+    // What the loot pick popup around the view is asked (ui_battle_bag_item_view_pick.cpp).
+    bool IsInsidePickPopup() const;
+    bool PickAllowsScroll() const;
+    float PickItemSizeScale() const;
+    float PickDisplayBoost() const;
+    bool PickFindsQueuePeer(const engine::input::PointerEvent& event);
+    void PickCoinPreview(const engine::input::PointerEvent& event, BagCell cell, bool hasGridPlacement);
+    void PickCoinPreviewEnded();
+    bool PickTakesOfferRelease(const engine::input::PointerEvent& event);
+    bool PickTakesBagRelease(const engine::input::PointerEvent& event);
+    bool PickSwapsOffer(BagCell anchor);
+    bool PickPlacesDisplacing(UI_BattleBagGridView* grid, const BattleBagItemRef& item,
+                              std::vector<BattleBagItemRef>& displaced);
+    void PickReturnsDisplaced(UI_BattleBagGridView* grid, const std::vector<BattleBagItemRef>& displaced);
+    void PickSpawnsMergeEffect(UI_BattleBagItemView* merged);
+    void PickHearsMerge();
+    void PickHearsOfferPlaced();
+    void SetBlocksRays(bool on);
+    bool SpawnGhost(UI_BattleBagGridView* grid, const engine::input::PointerEvent& eventData);
+    void SetUpAsGhostOf(const UI_BattleBagItemView& source);
+    void FollowPointer(const engine::input::PointerEvent& eventData);
+    void FlyGhostHome(std::function<void()> onArrival);
+    void GiveGhostBack();
+    bool OfferUsable() const;
+    void OfferPress(engine::input::PointerEvent& event);
+    void OfferBeginDrag(engine::input::PointerEvent& event);
+    void LiftOffer(engine::input::PointerEvent& event);
+    void OfferDrag(engine::input::PointerEvent& event);
+    void HandOffToScroll(engine::input::PointerEvent& event);
+    void OfferDragMove(engine::input::PointerEvent& event);
+    void OfferDragPreview(engine::input::PointerEvent& event);
+    void RefreshPreviewAtRest();
+    void EndOfferLift(engine::input::PointerEvent& event);
+    bool OfferPlaceable() const;
+    bool TryOfferSteps(BagCell anchor);
+    bool PlaceOfferDisplacing(BagCell anchor);
+    bool PlaceOfferAt(BagCell anchor);
+    bool PlaceOfferWithFallback(BagCell first, BagCell second);
+    bool MergeOfferAt(BagCell anchor);
+    void FinishOfferPlacement(const BattleBagItemRef& placed, BagCell anchor);
+    void BeginBagDrag(engine::input::PointerEvent& event);
+    void BagDragMove(engine::input::PointerEvent& event);
+    void BagDragPreview(engine::input::PointerEvent& event);
+    void SendCoinPreview(engine::input::PointerEvent& event, BagCell cell, bool hasGridPlacement);
+    void EndCoinPreviews();
+    void ReleaseBagDrag(engine::input::PointerEvent& event);
+    bool TryBagSteps(BagCell anchor, bool displaceToo);
+    void CommitAt(BagCell anchor);
+    void CommitWithPositions(BagCell first, BagCell second);
+    bool MergeLiftedAt(BagCell anchor);
+    bool PlaceLiftedDisplacing(BagCell anchor);
+    void FinalizeBagCommit();
+    void RestoreLifted(bool withFlight);
+    void FinishBagDrag();
+    void CompleteBagItemRemoval();
+
     // Layout of the template's children as they were when the view was created.
     struct LayoutSnapshot {
         glm::vec2 anchorMin{0};
@@ -158,6 +251,8 @@ private:
     engine::Ref<engine::ui::RectTransform> _rect;
     engine::Ref<engine::ui::CanvasGroup> _canvasGroup;
     std::vector<engine::Ref<engine::ui::Image>> _cellHitImages;
+    // The tiles under a grid item's icon, one per rectangle of its footprint ("CellTiles" under the item stack).
+    std::vector<engine::Ref<engine::ui::Image>> _cellTiles;
     LayoutSnapshot _itemStackTemplate;
     LayoutSnapshot _cellsContainerTemplate;
     float _footprintWidthTrim = 0;
@@ -171,6 +266,8 @@ private:
     engine::Ref<UI_BattleBagItemView> _ghost;
     glm::vec2 _ghostFollowScreenOffset{0};
     engine::tween::Tween _ghostFollowTween;
+    // The last drag move, for the preview taken when the ghost comes to rest.
+    engine::input::PointerEvent _lastDragEvent;
     bool _ghostReturning = false;
 
     engine::tween::Tween _stackScaleTween;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battlebag/battle_bag_battle_hooks.h"
 #include "combat/battle/battle_turn_debug_log.h"
 #include "combat/battle/group_unit.h"
 #include "combat/battle/main_player_squad.h"
@@ -74,7 +75,7 @@ std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* gr
     BattleStunMechanics::Reset(battle->Participants);
     WeaponPerkPipeline::OnBattleStarted(*battle);
     PlayerRoguelikeBuffPipeline::OnBattleStarted(battle.get());
-    // TODO(battlebag): BattleBagBattleEntryBuff::OnBattleStarted(battle), BattleBagRoomMoveHeal::OnBattleStarted.
+    BattleBagBattleHooks::OnBattleStarted(battle.get());
     // TODO(items): GearSkillBuffPipeline::OnBattleStarted(battle), its heal on battle start.
     battle->CaptureStartHp();
     BattleTurnDebugLog::Enabled = enableTurnDebugLog;
@@ -107,7 +108,7 @@ void BattleTurnBaseManager::NotifyBattleEnded(BattleInstance& battle) {
     BattleStunMechanics::Reset(battle.Participants);
     BattleStunMechanics::Reset(battle.TeamA);
     BattleStunMechanics::Reset(battle.TeamB);
-    // TODO(battlebag): BattleBagBattleEntryBuff::OnBattleEnded(battle).
+    BattleBagBattleHooks::OnBattleEnded(&battle);
     WeaponPerkPipeline::OnBattleEnded(battle);
     RemoveActive(battle);
     EndSpeedUp(&battle);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battlebag/battle_bag_battle_hooks.h"
 #include "combat/battle/battle_turn_debug_log.h"
 #include "combat/effects/status_effect_controller.h"
 #include "combat/perks/weapon_perk_pipeline.h"
@@ -49,7 +50,7 @@ engine::Routine BattleTurnBaseManager::BattleLoopCoroutine(std::shared_ptr<Battl
         }
         ActionGaugeTurnPick pick = battle->BeginRound(threshold);
         battle->TurnCount += 1;
-        // TODO(battlebag): BattleBagBattleEntryBuff::OnBattleTimeAdvanced(battle, pick.SimulatedFillTime, threshold).
+        BattleBagBattleHooks::OnBattleTimeAdvanced(battle.get(), pick.SimulatedFillTime, threshold);
         battle->RefreshParticipantGaugeVisuals();
         BattleTurnDebugLog::LogRound(battle.get(), pick, threshold);
 

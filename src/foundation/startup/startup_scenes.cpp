@@ -1,5 +1,8 @@
 #include "foundation/startup/startup_scenes.h"
+#include "battlebag/view/battle_bag_views.h"
 
+#include "battlebag/view/battle_bag_pick_views.h"
+#include "battlebag/view/battle_bag_views.h"
 #include "campaign/home/view/home_views.h"
 #include "campaign/matching/view/popup_matching_player.h"
 #include "engine/render/camera_component.h"
@@ -112,6 +115,8 @@ void RegisterStartupScenes() {
     RegisterMatchingViews();
     RegisterHomeViews();
     RegisterHudBattleViews();
+    RegisterBattleBagViews();
+    RegisterBattleBagPickViews();
     RegisterCardViews();
     RegisterInfoStatsViews();
     RegisterUserProfileViews();

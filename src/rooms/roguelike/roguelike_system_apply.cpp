@@ -2,6 +2,9 @@
 #include <algorithm>
 
 #include "battlebag/battle_bag_manager.h"
+#include "battlebag/view/popup_battle_bag.h"
+#include "battlebag/view/popup_battle_bag_pick.h"
+#include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "combat/log/player_stat_talent_log.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/units/agent.h"
@@ -17,6 +20,7 @@
 #include "run/player_instance.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/trackers/tracking_params.h"
+#include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
 
@@ -182,7 +186,15 @@ void RoguelikeSystem::ApplyPowerUp(const RewardPowerUp& offer, bool fromSaveRest
     const float value = record ? record->value : 0;
     ApplyTierEffect(*config, value);
     PlayerStatTalentLog::LogPlayerStatsSnapshot(owner->Leader(), "RoguelikePick", config->statType, value);
-    // TODO(battlebag): refresh the drag-info panel of the bag popup or bag pick popup shown for this player.
+    if (PopupManagerHUD* popups = PopupManagerHUD::Instance()) {
+        // The info panel of a bag shown for this player follows the pick.
+        if (auto* pick = popups->GetHUD<PopupBattleBagPick>();
+            pick && pick->IsShowing() && pick->OwnerOrMainPlayer() == owner && pick->GridView())
+            pick->GridView()->RefreshDragInfoIfVisible();
+        if (auto* bag = popups->GetHUD<PopupBattleBag>();
+            bag && bag->IsShowing() && bag->ViewOwner() == owner && bag->GridView())
+            bag->GridView()->RefreshDragInfoIfVisible();
+    }
     if (!fromSaveRestore && IsMainOwner()) SendSkillUpgradeEvent(offer.powerUpID);
     OnPowerUpApplied.Raise();
 }

@@ -3,6 +3,7 @@
 // the leader's panel (level, health with its trail, experience, damage, armour, DPS) beside the bag's hold button.
 #include <string>
 
+#include "battlebag/view/ui_battle_bag_view_hold_button.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -220,9 +221,10 @@ void BuildBottom(Node& panel, HUDBattle& hud) {
     StatEntry(block, "Dps", BarLeft + 2 * StatStep, "dps", stat.textDps);
     // TODO(run): the event log and the battle damage meter share the panel's lower half.
 
-    // TODO(battlebag): the hold button opens the bag's read-only view while it is held.
+    // Held down, it shows the bag's read-only view.
     auto hold = kit::IconButton(block, "backpack", kit::Yellow, HoldButtonSize, kit::Right(24, 0));
     hold.GetNode().SetName("BtnBagHold");
+    hold.GetNode().Add<UI_BattleBagViewHoldButton>();
     // The learned-skills button shows while the bag button does, with the count of power-ups taken as a badge.
     auto skills =
         kit::IconButton(bottom, "skills", kit::Purple, 120, kit::BottomRight(36, 24 + BottomPanelSize.y + 20));

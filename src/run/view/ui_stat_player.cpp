@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battlebag/battle_bag_manager.h"
 #include "combat/power/player_power_calculator.h"
 #include "combat/stats/combat_stats.h"
 #include "combat/stats/stat.h"
@@ -150,9 +151,12 @@ void UI_StatPlayer::RefreshDps() {
     auto* run = GamePlayManager::Instance();
     PlayerInstance* player = run ? run->MainPlayer() : nullptr;
     if (!text || !player) return;
-    // TODO(battlebag): PlayerPowerCalculator::CalculateDpsForBag(player, the main player's bag grid) once the bag's
-    // DPS exists; the squad's DPS counts the weapons the bag has given the squad.
-    text->SetText(Extensions_Number::FormatShortNumber(PlayerPowerCalculator::CalculateDps(player)));
+    // The bag's weapons as they lie in the grid, with their skill cells.
+    BattleBagManager* bags = BattleBagManager::ExistingInstance();
+    BattleBagGridRef grid = bags ? bags->GetGridForPlayer(player) : nullptr;
+    const float dps = grid ? PlayerPowerCalculator::CalculateDpsForBag(player, grid.get())
+                           : PlayerPowerCalculator::CalculateDps(player);
+    text->SetText(Extensions_Number::FormatShortNumber(dps));
 }
 
 void UI_StatPlayer::SetLevelText(int level) {

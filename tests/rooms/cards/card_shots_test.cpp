@@ -71,8 +71,8 @@ TEST_F(CardShots, TheCardsOfEachRarityDropInOverADimmedScreen) {
     Frames(60);
     const auto common = Shot("cards_common");
     EXPECT_LT(PixelAt(common, BehindButton).r, bright.r * 0.7f) << "the popup dims the screen";
-    // The middle card's frame, a little inside its edge: the grey of a common card.
-    const auto frame = PixelAt(common, {220, 310});
+    // The middle card's rim, halfway down its left edge: the grey of a common card.
+    const auto frame = PixelAt(common, {199, 450});
     EXPECT_GT(frame.r, 120);
     EXPECT_NEAR(int(frame.r), int(frame.b), 40);
     EXPECT_EQ(popup.Cards().size(), 3u);

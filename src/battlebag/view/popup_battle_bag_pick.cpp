@@ -1,0 +1,802 @@
+// The pick popup's life: creation, opening with its offers, the queue and its rows, the room key it collects by
+// itself, the close rules, hiding with its panel animations, what follows the hide, and the combat interrupt.
+#include "battlebag/view/popup_battle_bag_pick.h"
+
+#include <algorithm>
+
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_manager.h"
+#include "battlebag/view/ui_battle_bag_grid_view.h"
+#include "battlebag/view/ui_battle_bag_item_view.h"
+#include "battlebag/view/ui_battle_bag_pick_list_drop_area.h"
+#include "battlebag/view/ui_farm_bp_bag_hud.h"
+#include "combat/stats/combat_stats.h"
+#include "combat/units/unit_base.h"
+#include "engine/anim/tween.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/core/spawn.h"
+#include "foundation/sound/sound_manager.h"
+#include "map/camera/camera_pan_zoom_controller.h"
+#include "map/room_map.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace marlow {
+
+using engine::ui::RectTransform;
+
+namespace {
+
+constexpr int RoomKeySearchFrames = PopupBattleBagPick::RoomKeyAutoCollectSearchFrames;
+
+void PlaySound(SoundFXID id) {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(id);
+}
+
+bool IsRoomKeyItem(const BattleBagItemData* item) {
+    const BattleBagItemSO* definition = item ? item->Config() : nullptr;
+    return definition && definition->IsRoomKey();
+}
+
+template <class T>
+T* FindNamed(const engine::Node& root, std::string_view name) {
+    engine::Node* node = root.FindDeep(name);
+    return node ? node->Get<T>() : nullptr;
+}
+
+// The first label under the button that is not the confirm label and not named as one.
+engine::ui::Label* NormalLabelOf(engine::ui::Button* button, const engine::ui::Label* confirm,
+                                 std::string_view confirmName) {
+    if (!button) return nullptr;
+    std::vector<engine::ui::Label*> labels;
+    button->GetNode().GetAllInChildren<engine::ui::Label>(labels, true);
+    for (engine::ui::Label* label : labels)
+        if (label != confirm && label->GetNode().Name() != confirmName) return label;
+    return nullptr;
+}
+
+bool IsUnder(const engine::Node* node, const engine::Node* ancestor) {
+    for (const engine::Node* n = node; n; n = n->Parent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+void SetActive(const engine::Ref<engine::ui::Label>& label, bool on) {
+    if (label) label->GetNode().SetActive(on);
+}
+
+} // namespace
+
+PopupBattleBagPick::PopupBattleBagPick() = default;
+PopupBattleBagPick::~PopupBattleBagPick() = default;
+
+PopupBattleBagPick* PopupBattleBagPick::Loaded() {
+    auto* popups = PopupManagerHUD::Instance();
+    return popups ? popups->GetHUD<PopupBattleBagPick>() : nullptr;
+}
+
+// ---- creation
+
+void PopupBattleBagPick::Awake() {
+    BaseHUD::Awake();
+    _hudName = HudName;
+    EnsureGridViewReference();
+    if (!gridView) engine::Log::Error("[BattleBag] PopupBattleBagPick prefab is missing UI_BattleBagGridView.");
+    LookUpPanelReferences();
+    if (bottomGroup) _bottomGroupShownPos = bottomGroup->AnchoredPosition();
+    if (infoGroup) _infoShownPos = infoGroup->AnchoredPosition();
+    if (buttonClose) buttonClose->OnClick.Add(*this, &PopupBattleBagPick::OnButtonBack);
+    EnsureUpgradeBagButton();
+    EnsureCraftButton();
+    if (!textCloseButton) textCloseButton = NormalLabelOf(buttonClose.Get(), textConfirmClose.Get(), "ConfirmClose");
+    SetCraftButtonVisual(false);
+    SetCloseButtonVisual(false);
+    SetRecycleGainPreview(0);
+    if (buttonUpgradeBag) buttonUpgradeBag->OnClick.Add(*this, &PopupBattleBagPick::OnUpgradeBagClicked);
+    if (buttonCraft) {
+        buttonCraft->OnClick.Add(*this, &PopupBattleBagPick::OnCraftButtonClicked);
+        if (!showCraftButton) buttonCraft->GetNode().SetActive(false);
+    }
+    if (textCoinValue) textCoinValue->Style.RichText = true;
+    if (textDps) textDps->Style.RichText = true;
+}
+
+void PopupBattleBagPick::EnsureGridViewReference() {
+    if (!gridView) gridView = GetNode().GetInChildren<UI_BattleBagGridView>(true);
+}
+
+void PopupBattleBagPick::EnsureUpgradeBagButton() {
+    if (!buttonUpgradeBag) buttonUpgradeBag = FindNamed<engine::ui::Button>(GetNode(), "Button_UpgradeBag");
+    if (!textUpgradeBagButton && buttonUpgradeBag)
+        textUpgradeBagButton = buttonUpgradeBag->GetNode().GetInChildren<engine::ui::Label>(true);
+    if (!textTotalRecycle) textTotalRecycle = FindNamed<engine::ui::Label>(GetNode(), "TextTotalRecycle");
+}
+
+void PopupBattleBagPick::EnsureCraftButton() {
+    if (!buttonCraft) buttonCraft = FindNamed<engine::ui::Button>(GetNode(), "Button_Craft");
+    if (!buttonCraft) return;
+    if (!textConfirmCraft) textConfirmCraft = FindNamed<engine::ui::Label>(buttonCraft->GetNode(), "ConfirmCraft");
+    if (!textCraftButton) textCraftButton = NormalLabelOf(buttonCraft.Get(), textConfirmCraft.Get(), "ConfirmCraft");
+}
+
+void PopupBattleBagPick::LookUpPanelReferences() {
+    if (!bottomGroup) bottomGroup = FindNamed<RectTransform>(GetNode(), "BottomGroup");
+    if (!infoGroup) infoGroup = FindNamed<RectTransform>(GetNode(), "Info");
+    if (!bagGridHostCanvasGroup) bagGridHostCanvasGroup = FindNamed<engine::ui::CanvasGroup>(GetNode(), "BagGridHost");
+}
+
+void PopupBattleBagPick::SetCloseButtonVisual(bool confirmMode) {
+    if (!textCloseButton || !buttonClose || !IsUnder(&textCloseButton->GetNode(), &buttonClose->GetNode()))
+        textCloseButton = NormalLabelOf(buttonClose.Get(), textConfirmClose.Get(), "ConfirmClose");
+    SetActive(textCloseButton, !confirmMode);
+    SetActive(textConfirmClose, confirmMode);
+}
+
+void PopupBattleBagPick::SetCraftButtonVisual(bool confirmMode) {
+    if (!textCraftButton || !buttonCraft || !IsUnder(&textCraftButton->GetNode(), &buttonCraft->GetNode()))
+        textCraftButton = NormalLabelOf(buttonCraft.Get(), textConfirmCraft.Get(), "ConfirmCraft");
+    SetActive(textCraftButton, !confirmMode);
+    SetActive(textConfirmCraft, confirmMode);
+    if (confirmMode && craftAdIcon) SetAdIconVisible(craftAdIcon.Get(), false);
+}
+
+void PopupBattleBagPick::ResetCraftConfirmState() {
+    _craftAwaitingConfirm = false;
+    _craftPaidByAd = false;
+    StopConfirmTimeout(_craftConfirmTimeoutRoutine);
+    SetCraftButtonVisual(false);
+    RefreshCraftButton();
+}
+
+void PopupBattleBagPick::ResetCloseConfirmState() {
+    _closeAwaitingConfirm = false;
+    StopConfirmTimeout(_closeConfirmTimeoutRoutine);
+    SetCloseButtonVisual(false);
+}
+
+void PopupBattleBagPick::RestartConfirmTimeout(engine::RoutineHandle& routine,
+                                               engine::Routine (PopupBattleBagPick::*factory)()) {
+    StopConfirmTimeout(routine);
+    routine = StartRoutine((this->*factory)());
+}
+
+void PopupBattleBagPick::StopConfirmTimeout(engine::RoutineHandle& routine) {
+    routine.Stop();
+    routine = {};
+}
+
+engine::Routine PopupBattleBagPick::CoCloseConfirmTimeout() {
+    co_await engine::RealSeconds(ConfirmButtonTimeoutSeconds);
+    _closeConfirmTimeoutRoutine = {};
+    ResetCloseConfirmState();
+}
+
+// ---- queries
+
+const std::vector<BattleBagItemRef>& PopupBattleBagPick::PendingOffers() const { return _pendingOffers.Items(); }
+
+PlayerInstance* PopupBattleBagPick::RewardOwner() const { return _rewardOwner.Get(); }
+
+PlayerInstance* PopupBattleBagPick::OwnerOrMainPlayer() const {
+    if (PlayerInstance* owner = _rewardOwner.Get()) return owner;
+    GamePlayManager* run = GamePlayManager::Instance();
+    return run ? run->MainPlayer() : nullptr;
+}
+
+UI_BattleBagGridView* PopupBattleBagPick::GridView() const { return gridView.Get(); }
+
+bool PopupBattleBagPick::IsFarmBpRun() {
+    // TODO(sidemodes): SideModeRunState::IsFarmBP(); no side-mode run exists yet.
+    return false;
+}
+
+bool PopupBattleBagPick::IsFarmGoldRun() {
+    // TODO(sidemodes): SideModeRunState::IsFarmGold(); no side-mode run exists yet.
+    return false;
+}
+
+float PopupBattleBagPick::PickListDisplayBoost() const {
+    return IsFarmBpRun() ? std::max(farmBpPickListItemScale, 0.01f) : 1.0f;
+}
+
+bool PopupBattleBagPick::ShouldFreezeTime() {
+    // TODO(map): false while RealtimeMapAIManager::IsTimeAlwaysRunning(); without the realtime map AI the popup
+    // always freezes time.
+    return true;
+}
+
+PopupBattleBagPick::PickRow* PopupBattleBagPick::PickRowAt(int index) const {
+    if (index < 0 || index >= int(_spawnedPickRows.size())) return nullptr;
+    return _spawnedPickRows[size_t(index)].Get();
+}
+
+UI_BattleBagItemView* PopupBattleBagPick::RowItemView(const PickRow* row) {
+    return row ? row->GetInChildren<UI_BattleBagItemView>(true) : nullptr;
+}
+
+bool PopupBattleBagPick::RowContainsOffer(const PickRow* row, const UI_BattleBagItemView* view) {
+    if (!row || !view) return false;
+    if (view->PickQueueRowRootTransform() == row) return true;
+    return IsUnder(&view->GetNode(), row);
+}
+
+bool PopupBattleBagPick::TryFindPickRowIndexForOffer(const UI_BattleBagItemView* offer, int& index) const {
+    index = -1;
+    if (!offer) return false;
+    for (size_t i = 0; i < _spawnedPickRows.size(); ++i) {
+        const PickRow* row = _spawnedPickRows[i].Get();
+        if (row && (offer->PickQueueRowRootTransform() == row || RowContainsOffer(row, offer))) {
+            index = int(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- opening
+
+void PopupBattleBagPick::Show(bool showInstantly, ShowCompleteCallback showComplete) {
+    _adsShow.Reset();
+    _infoRevealed = false;
+    _isPanelExitAnimating = false;
+    KillPanelTweens();
+    LookUpPanelReferences();
+    SetPanelInteractionLocked(false);
+
+    UndoFarmGoldLayout();
+    if (farmBpHud) farmBpHud->SetModeActive(IsFarmBpRun());
+    EnsureGridViewReference();
+    if (gridView) {
+        const bool lifted = farmBpHud && farmBpHud->IsActive();
+        gridView->SetParentExtraOffset({0, lifted ? farmBpHud->BagHostLiftY() : 0.0f});
+    }
+    if (IsFarmGoldRun()) ApplyFarmGoldLayout();
+    if (bagGridHostCanvasGroup) bagGridHostCanvasGroup->SetAlpha(0);
+
+    BaseHUD::Show(showInstantly, std::move(showComplete));
+    if (ShouldFreezeTime()) engine::Clock::Main().SetTimeScale(0);
+    PlaySound(SoundFXID::SOUND_FX_OpenBag);
+    // TODO(tutorial): the pick popup's tutorials: count the opening for the full-bag tutorial; when the drag-item
+    // tutorial opens now, hide the close button; else hide it while the close-bag tutorial is still to come, and
+    // run the merge-item and full-bag checks.
+}
+
+void PopupBattleBagPick::BindGridViewToOwner() {
+    if (!gridView) return;
+    BattleBagManager* bags = BattleBagManager::Instance();
+    BattleBagGridRef grid = bags ? bags->GetOrCreateGrid(OwnerOrMainPlayer()) : nullptr;
+    if (gridView->GridRef() != grid) gridView->Bind(grid);
+}
+
+void PopupBattleBagPick::OnShowComplete() {
+    if (gridView)
+        BindGridViewToOwner();
+    else
+        engine::Log::Error("[BattleBag] PopupBattleBagPick: UI_BattleBagGridView could not be resolved.");
+    RefreshFarmBpHud(false);
+    SubscribeBagChanges();
+    EnsurePickListRootRaycast();
+    if (_skillCellRevealMode) {
+        if (pickListRoot) pickListRoot->GetNode().SetActive(true);
+        RunSkillCellRevealSequence();
+    } else {
+        ApplyPendingOffers();
+    }
+    RefreshCoins();
+    ResetCraftConfirmState();
+    ResetCloseConfirmState();
+    RefreshUpgradeUi();
+    PlayPanelEnterAnimation();
+}
+
+void PopupBattleBagPick::SetData(const std::vector<BattleBagItemRef>& availableItems, PlayerInstance* rewardOwner) {
+    // TODO(rooms): HideMysteryBox() (stops a mystery reveal, hides the bubble) once the mystery box exists.
+    _rewardOwner = rewardOwner;
+    _craftSourceRoom = rewardOwner ? rewardOwner->CurrRoom() : nullptr;
+    _pendingOffers.Replace(&availableItems);
+    if (!IsShowing()) return;
+    // The opening bound the grid view before the offers arrived, to whoever owned the popup then: bind it to the
+    // owner of these offers, so that they are placed into their own bag.
+    BindGridViewToOwner();
+    if (gridView && gridView->Grid())
+        ApplyPendingOffers();
+    else
+        RefreshCoins();
+}
+
+void PopupBattleBagPick::ResetForNewRun() {
+    _rewardOwner.Reset();
+    _craftSourceRoom.Reset();
+    _pendingOffers.Drop();
+    ClearPickList();
+    if (gridView && gridView->Grid()) gridView->Bind(nullptr);
+}
+
+void PopupBattleBagPick::SubscribeBagChanges() {
+    UnsubscribeBagChanges();
+    BattleBagManager* bags = BattleBagManager::Instance();
+    if (!bags) return;
+    bags->OnBagChangedForPlayer.Add(*this, &PopupBattleBagPick::OnBagChangedForPlayer);
+    _bagChangeSource = bags;
+}
+
+void PopupBattleBagPick::UnsubscribeBagChanges() {
+    if (BattleBagManager* bags = _bagChangeSource.Get())
+        bags->OnBagChangedForPlayer.Remove(*this, &PopupBattleBagPick::OnBagChangedForPlayer);
+    _bagChangeSource.Reset();
+}
+
+// ---- the rows
+
+void PopupBattleBagPick::ApplyPendingOffers() {
+    ClearPickList();
+    if (_pendingOffers.Exists() && pickListRoot && gridView && gridView->Grid()) {
+        for (const std::string& key : _pendingOffers.DropEntriesWithoutDefinition())
+            engine::Log::Warning("[BattleBag] PopupBattleBagPick: dropping offer with no BattleBagItemSO '{}'.", key);
+        for (const BattleBagItemRef& offer : _pendingOffers.Items())
+            if (PickRow* row = CreatePickRow(offer)) _spawnedPickRows.emplace_back(*row);
+        _refreshPickOfferSizesRoutine.Stop();
+        if (!_spawnedPickRows.empty()) {
+            RebuildPickListHorizontalLayout();
+            PlayLootAppearEffects();
+            _refreshPickOfferSizesRoutine = StartRoutine(CoRefreshPickOfferSizesAfterGrid());
+            TryScheduleAutoCollectRoomKey();
+        }
+    }
+    RefreshCoins();
+}
+
+void PopupBattleBagPick::PlayLootAppearEffects() {
+    int started = 0;
+    for (const auto& rowRef : _spawnedPickRows) {
+        UI_BattleBagItemView* view = RowItemView(rowRef.Get());
+        if (!view || !view->IsPickListOffer()) continue;
+        if (gridView && !gridView->IsItemInVisibleClip(view)) continue;
+        view->PlayAppearEffect(RowAppearStaggerSeconds * float(started++));
+    }
+}
+
+PopupBattleBagPick::PickRow* PopupBattleBagPick::CreatePickRow(const BattleBagItemRef& offer) {
+    if (pickRowItemPrefab.empty()) {
+        engine::Log::Error("[BattleBag] PopupBattleBagPick: pickRowItemPrefab is not assigned.");
+        return nullptr;
+    }
+    if (!pickListRoot) return nullptr;
+    engine::Node* row = Spawn(pickRowItemPrefab, pickListRoot->GetNode().WorldPosition(), &pickListRoot->GetNode());
+    if (!row) return nullptr;
+    row->SetLocalPosition(glm::vec3(0));
+    row->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    row->SetLocalScale(glm::vec3(1));
+    UI_BattleBagItemView* view = row->GetInChildren<UI_BattleBagItemView>(true);
+    if (!view) {
+        Despawn(*row);
+        return nullptr;
+    }
+    if (auto* dropArea = row->Get<UI_BattleBagPickListDropArea>()) dropArea->Init(this);
+    std::vector<engine::ui::Label*> labels;
+    row->GetAllInChildren<engine::ui::Label>(labels, true);
+    for (engine::ui::Label* label : labels)
+        label->RaycastTarget = false;
+    view->ApplyPickOffer(offer, gridView.Get(), this);
+    view->SetPickQueueRowRoot(row);
+    SyncPickRowRootForHorizontalParent(row, view);
+    return row;
+}
+
+void PopupBattleBagPick::RemovePickRowFromLoot(PickRow* row, UI_BattleBagItemView* offerView) {
+    engine::Node* detached = row ? row : (offerView ? &offerView->GetNode() : nullptr);
+    if (!detached) return;
+    // Out of the layout at once; back to the pool a frame later, when nothing of this frame still uses it.
+    detached->SetParent(nullptr, true);
+    StartRoutine(CoDeferredPickRowDespawn(row ? engine::Ref<engine::Node>(*row) : engine::Ref<engine::Node>(),
+                                          offerView ? engine::Ref<engine::Node>(offerView->GetNode())
+                                                    : engine::Ref<engine::Node>(),
+                                          _deferredPickRowDespawnGeneration));
+}
+
+engine::Routine PopupBattleBagPick::CoDeferredPickRowDespawn(engine::Ref<engine::Node> row,
+                                                             engine::Ref<engine::Node> view, int generation) {
+    co_await engine::NextFrame{};
+    if (generation != _deferredPickRowDespawnGeneration) co_return;
+    if (engine::Node* rowNode = row.Get()) {
+        if (engine::Node* viewNode = view.Get(); viewNode && !IsUnder(viewNode, rowNode))
+            viewNode->SetParent(rowNode, false);
+        if (!rowNode->ActiveSelf()) rowNode->SetActive(true);
+        Despawn(*rowNode);
+    } else if (engine::Node* viewNode = view.Get()) {
+        viewNode->SetActive(true);
+        Despawn(*viewNode);
+    }
+}
+
+void PopupBattleBagPick::ClearPickList() {
+    // TODO(rooms): stop a mystery reveal once the mystery box exists.
+    _refreshPickOfferSizesRoutine.Stop();
+    _refreshPickOfferSizesRoutine = {};
+    for (auto& row : _spawnedPickRows)
+        if (engine::Node* node = row.Get()) Despawn(*node);
+    _spawnedPickRows.clear();
+    _pickListItemSizeScale = 1;
+    SetPickListScrollMode(false);
+}
+
+void PopupBattleBagPick::AppendPickOffers(const std::vector<BattleBagItemRef>& offers) {
+    for (const BattleBagItemRef& offer : offers)
+        AppendPickOffer(offer);
+}
+
+void PopupBattleBagPick::AppendPickOffer(const BattleBagItemRef& source) {
+    if (!_pendingOffers.CanAppend(source.get())) return;
+    RestoreOnePickOfferRow(source);
+}
+
+void PopupBattleBagPick::RestoreOnePickOfferRow(const BattleBagItemRef& source) {
+    if (!source || source->itemId.empty()) return;
+    BattleBagItemRef clone = BattleBagItemData::CloneForPickListOffer(source);
+    if (!clone || !clone->Config()) {
+        engine::Log::Warning("[BattleBag] RestoreOnePickOfferRow: no valid item for '{}'.", source->itemKeyConfig());
+        return;
+    }
+    _pendingOffers.Append(clone);
+    if (!pickListRoot || !gridView || !gridView->Grid()) return;
+    PickRow* row = CreatePickRow(clone);
+    if (!row) return;
+    _spawnedPickRows.emplace_back(*row);
+    RebuildPickListHorizontalLayout();
+    if (_refreshPickOfferSizesRoutine.Done())
+        _refreshPickOfferSizesRoutine = StartRoutine(CoRefreshPickOfferSizesAfterGrid());
+    if (IsRoomKeyItem(clone.get())) TryScheduleAutoCollectRoomKey();
+}
+
+engine::Routine PopupBattleBagPick::CoRefreshPickOfferSizesAfterGrid() {
+    co_await engine::NextFrame{};
+    for (int frame = 0; frame < OfferSizeRefreshMaxExtraFrames; ++frame) {
+        UI_BattleBagGridView* view = gridView.Get();
+        if (view && view->CellSize().x > 0.5f && view->CellSize().y > 0.5f) break;
+        co_await engine::NextFrame{};
+    }
+    for (const auto& row : _spawnedPickRows)
+        if (UI_BattleBagItemView* view = RowItemView(row.Get()); view && view->IsPickListOffer())
+            view->RefreshPickListLayout();
+    RebuildPickListHorizontalLayout();
+    _refreshPickOfferSizesRoutine = {};
+    RefreshCoins();
+    // TODO(tutorial): the rows have settled: set up the drag-item and close-bag tutorials, run the merge-item check
+    // and set-up, then the full-bag check and set-up.
+}
+
+// ---- the room key collects itself
+
+void PopupBattleBagPick::TryScheduleAutoCollectRoomKey() {
+    _roomKeyAutoCollectRoutine.Stop();
+    _roomKeyAutoCollectRoutine = StartRoutine(CoAutoCollectRoomKey());
+}
+
+engine::Routine PopupBattleBagPick::CoAutoCollectRoomKey() {
+    co_await engine::NextFrame{};
+    auto findKeyView = [this]() -> UI_BattleBagItemView* {
+        for (const auto& row : _spawnedPickRows) {
+            UI_BattleBagItemView* view = RowItemView(row.Get());
+            if (view && view->IsPickListOffer() && view->Data() && IsRoomKeyItem(view->Data().get())) return view;
+        }
+        return nullptr;
+    };
+    UI_BattleBagItemView* keyView = findKeyView();
+    for (int tries = 0; !keyView && tries < RoomKeySearchFrames; ++tries) {
+        co_await engine::NextFrame{};
+        keyView = findKeyView();
+    }
+    if (!keyView) {
+        _roomKeyAutoCollectRoutine = {};
+        co_return;
+    }
+    engine::Ref<UI_BattleBagItemView> key(*keyView);
+    co_await engine::RealSeconds(RoomKeyAutoCollectDelaySeconds);
+    GamePlayManager* run = GamePlayManager::Instance();
+    PlayerInstance* owner = OwnerOrMainPlayer();
+    if (!run || !owner || !run->IsMainPlayer(owner) || !key) {
+        _roomKeyAutoCollectRoutine = {};
+        co_return;
+    }
+    // TODO(run): HUDBattle::PlayRoomKeyCollectFly(view, onComplete) flies the key to the HUD; wait until it lands.
+    RemoveKeyOfferFromQueue(key.Get());
+    // TODO(rooms): LockKeyRoomController::OnMainPlayerKeyCollectedFromLoot(owner).
+    _roomKeyAutoCollectRoutine = {};
+}
+
+void PopupBattleBagPick::RemoveKeyOfferFromQueue(UI_BattleBagItemView* view) {
+    if (!view || !view->Data()) return;
+    _pendingOffers.RemoveAllOfKey(view->Data()->itemKeyConfig());
+    int index = -1;
+    if (TryFindPickRowIndexForOffer(view, index)) {
+        PickRow* row = _spawnedPickRows[size_t(index)].Get();
+        _spawnedPickRows.erase(_spawnedPickRows.begin() + index);
+        RemovePickRowFromLoot(row, view);
+    }
+    RebuildPickListHorizontalLayout();
+    RefreshCoins();
+}
+
+// ---- closing
+
+void PopupBattleBagPick::OnButtonBack() {
+    if (_skillCellRevealMode && !_skillCellRevealComplete) return;
+    if (!_closeQueueRecycleRoutine.Done()) return;
+    // TODO(rooms): nothing while a mystery reveal runs; while the mystery box bubble blocks closing, it nudges.
+    // TODO(tutorial): note whether the close-bag tutorial shows, for the close below.
+    const bool closeBagTutorialShowing = false;
+    if (!_pendingOffers.Empty()) {
+        if (_closeAwaitingConfirm) {
+            ResetCloseConfirmState();
+            BeginCloseWithQueueRecycle(closeBagTutorialShowing);
+        } else {
+            ResetCraftConfirmState();
+            _closeAwaitingConfirm = true;
+            SetCloseButtonVisual(true);
+            RestartConfirmTimeout(_closeConfirmTimeoutRoutine, &PopupBattleBagPick::CoCloseConfirmTimeout);
+        }
+        return;
+    }
+    CloseWithSound();
+    // TODO(tutorial): tell the close-bag tutorial that the popup closed when it was showing.
+}
+
+void PopupBattleBagPick::CloseWithSound() {
+    PlaySound(SoundFXID::SOUND_FX_OpenBag);
+    BaseHUD::OnButtonBack();
+}
+
+void PopupBattleBagPick::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
+    if (ShouldFreezeTime()) engine::Clock::Main().SetTimeScale(1);
+    if (hideInstantly) {
+        _isPanelExitAnimating = false;
+        KillPanelTweens();
+        ResetPanelVisualStateAfterHide();
+        BaseHUD::Hide(true, std::move(hideComplete));
+        return;
+    }
+    if (_isPanelExitAnimating) return;
+    _isPanelExitAnimating = true;
+    KillPanelTweens();
+    SetPanelInteractionLocked(true);
+    PlayPanelExitAnimation([this, hideComplete = std::move(hideComplete)]() mutable {
+        _isPanelExitAnimating = false;
+        ResetPanelVisualStateAfterHide();
+        BaseHUD::Hide(true, std::move(hideComplete));
+    });
+}
+
+void PopupBattleBagPick::OnHideComplete() {
+    // TODO(rooms): HideMysteryBox() once the mystery box exists.
+    UnsubscribeBagChanges();
+    StopSkillCellRevealRoutine();
+    const bool wasReveal = _skillCellRevealMode;
+    _skillCellRevealMode = false;
+    _skillCellRevealComplete = false;
+    if (_suppressHideSideEffects) {
+        _suppressHideSideEffects = false;
+        return;
+    }
+    PlayerInstance* owner = OwnerOrMainPlayer();
+    if (!wasReveal) RecycleAllRemainingOffersOnClose(owner);
+    GamePlayManager* run = GamePlayManager::Instance();
+    if (run && run->MainPlayer() && run->MainPlayer()->CurrRoom())
+        if (CameraPanZoomController* camera = run->GetCameraPanZoomController())
+            camera->SnapToRoomAtMaxZoom(run->MainPlayer()->CurrRoom());
+    RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
+    const bool cardShown = roguelike && roguelike->CheckShowPowerUpPopup();
+    if (!cardShown && run) run->OnPopupHideCompleteForWinCheck();
+    if (BattleBagManager* bags = BattleBagManager::ExistingInstance()) bags->NotifyPickPopupHideComplete();
+    // TODO(tutorial): unless a skill cell was revealed, let a due room-type introduction open
+    // (TutManager::TryOpenRoomTypeIntroduceAfterPopupClosed).
+}
+
+void PopupBattleBagPick::OnDisable() {
+    ++_deferredPickRowDespawnGeneration;
+    KillPanelTweens();
+    _infoRevealed = false;
+    _isPanelExitAnimating = false;
+    ResetCraftConfirmState();
+    ResetCloseConfirmState();
+    StopCloseQueueRecycleRoutine();
+    UnbindPickListScrollProgress();
+    UnsubscribeBagChanges();
+    UnbindFarmGoldHealthUnit();
+    ClearPickList();
+    // TODO(rooms): HideMysteryBox() once the mystery box exists.
+    _craftSourceRoom.Reset();
+}
+
+void PopupBattleBagPick::LateUpdate() { FitBagGridIntoRoom(); }
+
+void PopupBattleBagPick::FitBagGridIntoRoom() {
+    UI_BattleBagGridView* view = gridView.Get();
+    RectTransform* frame = view ? view->parent.Get() : nullptr;
+    if (!frame || gridFrameRoom.x <= 0 || gridFrameRoom.y <= 0) return;
+    const glm::vec2 size = frame->SizeDelta();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float scale = std::min({1.0f, gridFrameRoom.x / size.x, gridFrameRoom.y / size.y});
+    if (frame->GetNode().LocalScale().x != scale) frame->GetNode().SetLocalScale(glm::vec3(scale, scale, 1));
+    // The panel around the bag hugs it, so a small bag leaves no empty band.
+    if (gridFrameMargins.x + gridFrameMargins.y <= 0) return;
+    engine::Node* panelNode = frame->GetNode().Parent();
+    auto* panel = panelNode ? panelNode->Get<RectTransform>() : nullptr;
+    const float height = gridFrameMargins.x + size.y * scale + gridFrameMargins.y;
+    if (panel && std::abs(panel->SizeDelta().y - height) > 0.5f) panel->SetSizeDelta({panel->SizeDelta().x, height});
+}
+
+void PopupBattleBagPick::OnDestroy() {
+    UnsubscribeBagChanges();
+    UnbindFarmGoldHealthUnit();
+    BaseHUD::OnDestroy();
+}
+
+// ---- the combat interrupt
+
+bool PopupBattleBagPick::TryCaptureForCombatInterrupt(std::vector<BattleBagItemRef>& offers, PlayerInstance*& owner) {
+    offers.clear();
+    owner = OwnerOrMainPlayer();
+    if (!IsShowing() || _skillCellRevealMode) return false;
+    AppendClonesOfVisiblePickOffers(offers);
+    if (offers.empty())
+        for (const BattleBagItemRef& offer : _pendingOffers.Items())
+            if (auto clone = BattleBagItemData::CloneForPickListOffer(offer)) offers.push_back(std::move(clone));
+    return true;
+}
+
+void PopupBattleBagPick::HideForCombatInterrupt() {
+    _suppressHideSideEffects = true;
+    Hide(true, {});
+}
+
+void PopupBattleBagPick::AppendClonesOfVisiblePickOffers(std::vector<BattleBagItemRef>& destination) const {
+    for (const auto& row : _spawnedPickRows) {
+        UI_BattleBagItemView* view = RowItemView(row.Get());
+        if (!view || !view->IsPickListOffer() || !view->Data()) continue;
+        if (auto clone = BattleBagItemData::CloneForPickListOffer(view->Data()))
+            destination.push_back(std::move(clone));
+    }
+}
+
+// ---- panels
+
+void PopupBattleBagPick::KillPanelTweens() {
+    _panelTween.Kill();
+    if (bottomGroup) engine::tween::Kill(&*bottomGroup);
+    if (infoGroup) engine::tween::Kill(&*infoGroup);
+    if (bagGridHostCanvasGroup) engine::tween::Kill(&*bagGridHostCanvasGroup);
+}
+
+void PopupBattleBagPick::PlayPanelEnterAnimation() {
+    KillPanelTweens();
+    engine::ui::LayoutRebuilder::ForceRebuild(GetNode());
+    _infoRevealed = false;
+    if (gridView) gridView->HideDragInfoPanel();
+    if (infoGroup) infoGroup->SetAnchoredPosition(_infoShownPos);
+    const float slide = panelSlideDuration;
+    if (bottomGroup)
+        bottomGroup->SetAnchoredPosition(slide > 0 ? _bottomGroupShownPos - glm::vec2(0, bottomGroup->Size().y)
+                                                   : _bottomGroupShownPos);
+    if (bagGridHostCanvasGroup) bagGridHostCanvasGroup->SetAlpha(slide > 0 ? 0.0f : 1.0f);
+    if (slide <= 0) return;
+    _panelTween = engine::tween::Sequence();
+    if (bottomGroup)
+        _panelTween.Join(engine::tween::MoveAnchored(*bottomGroup, _bottomGroupShownPos, slide)
+                             .SetEase(engine::tween::Ease::OutCubic));
+    if (bagGridHostCanvasGroup) _panelTween.Join(engine::tween::Fade(*bagGridHostCanvasGroup, 1, slide));
+    _panelTween.RealTime().SetLink(*this);
+}
+
+void PopupBattleBagPick::OnDragInfoDidShow() {
+    if (_infoRevealed || !infoGroup) return;
+    _infoRevealed = true;
+    engine::ui::LayoutRebuilder::ForceRebuild(infoGroup->GetNode());
+    engine::tween::Kill(&*infoGroup);
+    if (panelSlideDuration <= 0) {
+        infoGroup->SetAnchoredPosition(_infoShownPos);
+        return;
+    }
+    infoGroup->SetAnchoredPosition(_infoShownPos + glm::vec2(0, infoGroup->Size().y));
+    engine::tween::MoveAnchored(*infoGroup, _infoShownPos, panelSlideDuration)
+        .SetEase(engine::tween::Ease::OutCubic)
+        .RealTime();
+}
+
+void PopupBattleBagPick::PlayPanelExitAnimation(std::function<void()> onComplete) {
+    const float slide = panelSlideDuration;
+    if (slide <= 0) {
+        onComplete();
+        return;
+    }
+    _panelTween = engine::tween::Sequence();
+    if (bottomGroup)
+        _panelTween.Join(
+            engine::tween::MoveAnchored(*bottomGroup, _bottomGroupShownPos - glm::vec2(0, bottomGroup->Size().y), slide)
+                .SetEase(engine::tween::Ease::InCubic));
+    if (infoGroup && _infoRevealed)
+        _panelTween.Join(
+            engine::tween::MoveAnchored(*infoGroup, _infoShownPos + glm::vec2(0, infoGroup->Size().y), slide)
+                .SetEase(engine::tween::Ease::InCubic));
+    if (bagGridHostCanvasGroup) _panelTween.Join(engine::tween::Fade(*bagGridHostCanvasGroup, 0, slide));
+    // A sequence with nothing in it still waits its length, so the hide keeps its rhythm.
+    _panelTween.AppendInterval(0).OnComplete(std::move(onComplete)).RealTime().SetLink(*this);
+}
+
+void PopupBattleBagPick::ResetPanelVisualStateAfterHide() {
+    if (bottomGroup) bottomGroup->SetAnchoredPosition(_bottomGroupShownPos);
+    if (infoGroup) infoGroup->SetAnchoredPosition(_infoShownPos);
+    if (bagGridHostCanvasGroup) bagGridHostCanvasGroup->SetAlpha(1);
+    if (gridView) gridView->HideDragInfoPanel();
+    _infoRevealed = false;
+    SetPanelInteractionLocked(false);
+}
+
+void PopupBattleBagPick::SetPanelInteractionLocked(bool locked) {
+    auto* group = CanvasGroup();
+    if (locked) {
+        if (buttonClose) buttonClose->SetInteractable(false);
+        if (buttonUpgradeBag) buttonUpgradeBag->SetInteractable(false);
+        if (buttonCraft) buttonCraft->SetInteractable(false);
+        if (group) {
+            group->SetBlocksRaycasts(false);
+            group->SetInteractable(false);
+        }
+        return;
+    }
+    if (buttonClose) buttonClose->SetInteractable(true);
+    if (buttonCraft) buttonCraft->SetInteractable(true);
+    RefreshUpgradeBagButton();
+    if (group) {
+        group->SetBlocksRaycasts(true);
+        group->SetInteractable(true);
+    }
+}
+
+// ---- the Gold Farm layout
+
+void PopupBattleBagPick::ApplyFarmGoldLayout() {
+    engine::Node* gold = GoldGroup();
+    engine::Node* recycle = RecycleResourceGroup();
+    EnsureFarmGoldHealthGroup(gold);
+    _farmGoldLayoutApplied = true;
+    _goldGroupWasActive = gold && gold->ActiveSelf();
+    _recycleGroupWasActive = recycle && recycle->ActiveSelf();
+    if (gold) gold->SetActive(false);
+    if (recycle) recycle->SetActive(false);
+    if (engine::Node* health = _farmGoldHealthGroup.Get()) health->SetActive(true);
+    BindFarmGoldHealthUnit();
+    RefreshFarmGoldHealth();
+}
+
+void PopupBattleBagPick::UndoFarmGoldLayout() {
+    UnbindFarmGoldHealthUnit();
+    if (engine::Node* health = _farmGoldHealthGroup.Get()) health->SetActive(false);
+    if (!_farmGoldLayoutApplied) return;
+    _farmGoldLayoutApplied = false;
+    if (engine::Node* gold = GoldGroup()) gold->SetActive(_goldGroupWasActive);
+    if (engine::Node* recycle = RecycleResourceGroup()) recycle->SetActive(_recycleGroupWasActive);
+}
+
+void PopupBattleBagPick::UnbindFarmGoldHealthUnit() {
+    UnitBase* unit = _farmGoldHealthUnit.Get();
+    if (unit && unit->Stats)
+        if (Stat* health = unit->Stats->GetStat(StatType::Health))
+            health->OnChangeValue.Remove(*this, &PopupBattleBagPick::RefreshFarmGoldHealth);
+    _farmGoldHealthUnit.Reset();
+}
+
+void PopupBattleBagPick::StopSkillCellRevealRoutine() {
+    _skillRevealRoutine.Stop();
+    _skillRevealRoutine = {};
+}
+
+} // namespace marlow
