@@ -28,6 +28,8 @@ constexpr float MinMoveSeconds = 0.05f;
 constexpr float MinFollowSmoothTime = 0.0001f;
 constexpr float MinFitPadding = 1.001f;
 constexpr float SameSpotSquared = 1e-10f;
+// A camera looking along the building's face barely moves in depth: no ray of its through a room can be followed.
+constexpr float MinForwardDepth = 0.0001f;
 constexpr float MinWheelSteps = 0.00001f;
 constexpr float MinTouchZoom = 0.000001f;
 // The vertical fields of view of the zoom's range when no battle camera settings exist.
@@ -511,7 +513,26 @@ void CameraPanZoomController::FocusFitRoomHorizontal(RoomMap* room) {
         halfWidth = std::max(halfWidth, std::fabs(glm::dot(corner, cameraRight)));
     const float halfTangent = std::tan(glm::radians(camera->FieldOfView()) / 2) * CameraAspect(*camera);
     const float distance = std::clamp(halfWidth / std::max(halfTangent, MinAspect), distanceMin, distanceMax);
-    TweenCameraWorldPositionTo(box.WorldPosition() - distance * eye.Forward(), tweenDuration, nullptr);
+    const glm::vec3 fitted = box.WorldPosition() - distance * eye.Forward();
+    // The rig keeps its depth and zoom, and the camera sits off the rig by its local offset and tilt: going to the
+    // fitted point would put the room in the lower part of the view. The rig goes where its camera looks straight
+    // at the room instead.
+    const glm::vec3 target = RigMode() ? RigPositionCentring(box.WorldPosition()).value_or(fitted) : fitted;
+    TweenCameraWorldPositionTo(target, tweenDuration, nullptr);
+}
+
+std::optional<glm::vec3> CameraPanZoomController::RigPositionCentring(glm::vec3 worldPoint) const {
+    engine::Camera* camera = ResolvedTargetCamera();
+    engine::Node* rig = cameraRigParent.Get();
+    if (!camera || !rig) return std::nullopt;
+    const engine::Node& eye = camera->GetNode();
+    const glm::vec3 forward = eye.Forward();
+    if (std::fabs(forward.z) < MinForwardDepth) return std::nullopt;
+    // The camera stays at its depth: it goes back along its view ray from the point until it reaches that depth.
+    const glm::vec3 eyeAt = eye.WorldPosition();
+    const float along = (worldPoint.z - eyeAt.z) / forward.z;
+    const glm::vec3 eyeTarget = worldPoint - along * forward;
+    return eyeTarget - (eyeAt - rig->WorldPosition());
 }
 
 } // namespace marlow

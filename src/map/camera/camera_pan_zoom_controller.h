@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/anim/tween.h"
@@ -127,8 +128,12 @@ public:
     void TweenCameraWorldPositionTo(glm::vec3 cameraTarget, float duration, std::function<void()> onComplete);
     // Keeps the camera's current z.
     void TweenCameraToAllign2D(glm::vec3 cameraTarget, float duration, std::function<void()> onComplete);
-    // Fits the room's width into the view; only a room the main player visited or stands in.
+    // Brings a room the main player visited or stands in to the middle of the view: the camera alone fits its width;
+    // a rig keeps its zoom.
     void FocusFitRoomHorizontal(RoomMap* room);
+    // Where the rig goes, at its depth and zoom, for the point to sit in the middle of the view; none without a rig
+    // and camera, or with a camera that looks along the building.
+    std::optional<glm::vec3> RigPositionCentring(glm::vec3 worldPoint) const;
     glm::vec3 GetPlayerExploreRigAnchorWorld(const PlayerInstance* player) const;
     glm::vec3 GetMainPlayerCameraAnchorWorld(const PlayerInstance* mainPlayer) const;
 
