@@ -417,7 +417,8 @@ void GamePlayManager::ResetGamePlay() {
     RunBaseBossMultipleStat = 3;
     RunCampaignAlpha = 1;
     SetIsTutorialRun(false);
-    if (BattleBagManager* bag = BattleBagManager::ExistingInstance()) bag->InitializeFromSerializedSize();
+    // The run brings its bag manager with it: without one the squad's bag loot would have nowhere to go.
+    if (BattleBagManager* bag = BattleBagManager::Instance()) bag->InitializeFromSerializedSize();
     // The loot popup lets go of the last run's squad, its offers and its grid.
     if (PopupBattleBagPick* pick = PopupBattleBagPick::Loaded()) pick->ResetForNewRun();
     BuildingRecycleRunState::Clear();

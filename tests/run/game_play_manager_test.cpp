@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battlebag/battle_bag_manager.h"
 #include "engine/ui/label.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -189,6 +190,16 @@ TEST_F(RunLoot, ADefeatedRivalLeavesItsRunAmountsInTheRoomButTheMainPlayerKeepsI
     run->TransferDefeatedPlayerLootToRoom(&room, main);
     EXPECT_EQ(room.RoomRunRewards().size(), 2u);
     EXPECT_EQ(main->TotalGold->Value, 40);
+}
+
+TEST_F(RunLoot, ARunStartsWithABagManagerThatHoldsTheSquadsBag) {
+    // Bag loot goes to the squad through the bag manager: a run without one would drop every item it wins.
+    BattleBagManager* bags = BattleBagManager::ExistingInstance();
+    ASSERT_NE(bags, nullptr);
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(bags->GetGridForPlayer(main), nullptr);
+    EXPECT_NE(bags->GetBagDataForPlayer(main), nullptr);
 }
 
 TEST_F(RunLoot, GrantsRunOneAfterAnotherAndTheRoomCompletesOnceTheyAreDone) {

@@ -29,6 +29,7 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/style.h"
 
 namespace marlow {
 
@@ -616,7 +617,22 @@ void PopupBattleBagPick::OnDisable() {
     _craftSourceRoom.Reset();
 }
 
-void PopupBattleBagPick::LateUpdate() { FitBagGridIntoRoom(); }
+void PopupBattleBagPick::LateUpdate() {
+    FitPanelsIntoScreenWidth();
+    FitBagGridIntoRoom();
+}
+
+void PopupBattleBagPick::FitPanelsIntoScreenWidth() {
+    // A screen narrower than the design frame (a tall phone) shrinks the panels to its width, so that Expand,
+    // the recycle bin and the readouts stay on screen.
+    const float width = RectTransform::Of(GetNode()).Size().x;
+    if (width <= 0) return;
+    const float scale = std::min(1.0f, width / kit::DesignSize.x);
+    engine::Node* bagHost = bagGridHostCanvasGroup ? &bagGridHostCanvasGroup->GetNode() : nullptr;
+    for (engine::Node* panel :
+         {bagHost, bottomGroup ? &bottomGroup->GetNode() : nullptr, infoGroup ? &infoGroup->GetNode() : nullptr})
+        if (panel && panel->LocalScale().x != scale) panel->SetLocalScale(glm::vec3(scale, scale, 1));
+}
 
 void PopupBattleBagPick::FitBagGridIntoRoom() {
     UI_BattleBagGridView* view = gridView.Get();

@@ -402,6 +402,7 @@ protected:
 
 private:
     void FitBagGridIntoRoom();
+    void FitPanelsIntoScreenWidth();
     // Opening and closing steps.
     void LookUpPanelReferences();
     void KillPanelTweens();

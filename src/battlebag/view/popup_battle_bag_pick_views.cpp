@@ -52,6 +52,9 @@ constexpr glm::vec2 RecycleBinSize{190, 190};
 constexpr glm::vec2 CloseSize{440, 132};
 constexpr glm::vec4 TrackBorder{24, 22, 24, 22};
 constexpr glm::vec4 FillBorder{20, 18, 20, 18};
+// The size the button art is drawn at and its slice border: the ribbon stretches it like a button.
+constexpr glm::vec2 ButtonArtSize{160, 128};
+constexpr float ButtonArtBorder = 44;
 
 Label* Unkeyed(Label& label) {
     if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
@@ -103,7 +106,7 @@ void BuildBag(Node& root, PopupBattleBagPick& popup, UI_BattleBagDragInfoPanel* 
 
     Node& ribbon = host.AddChild("Ribbon");
     kit::Top(-46).Apply(RectTransform::Of(ribbon), {420, 110});
-    Sliced(ribbon, kit::art::Button(kit::Purple), {420, 110}, {40, 40, 40, 40});
+    Sliced(ribbon, kit::art::Button(kit::Purple), ButtonArtSize, glm::vec4(ButtonArtBorder));
     kit::Title(ribbon, "battlebag_title", {.width = 380, .size = 56});
 
     popup.textDps = Readout(host, "DpsGroup", "dps", kit::TopLeft(40, 72));
@@ -288,13 +291,13 @@ UI_BattleBagDragInfoPanel& BuildBattleBagDragInfoPanel(Node& parent) {
     panel.avatar = avatarImage;
 
     panel.nameLabel = kit::Label(
-        node, "", {.at = kit::TopLeft(250, -26), .width = 500, .size = 44, .align = kit::Align::Left, .heavy = true});
+        node, "", {.at = kit::TopLeft(250, 24), .width = 500, .size = 44, .align = kit::Align::Left, .heavy = true});
     Unkeyed(*panel.nameLabel);
-    panel.priceLabel = PanelLine(node, "Price", kit::TopRight(-24, -30), 220, 38);
+    panel.priceLabel = PanelLine(node, "Price", kit::TopRight(24, 30), 220, 38);
     panel.priceLabel->Style.Horizontal = engine::text::HorizontalAlignment::Right;
 
     Node& stats = node.AddChild("PrimaryStats");
-    kit::TopLeft(250, -90).Apply(RectTransform::Of(stats), {720, 56});
+    kit::TopLeft(250, 84).Apply(RectTransform::Of(stats), {720, 56});
     auto& row = stats.Add<engine::ui::HorizontalLayoutGroup>();
     row.SetSpacing(24);
     row.SetChildControl(false, false);
@@ -307,19 +310,19 @@ UI_BattleBagDragInfoPanel& BuildBattleBagDragInfoPanel(Node& parent) {
     panel.damageResistanceLabel = PanelLine(stats, "Resistance", kit::Left(), 300);
     panel.healingStatsLabel = PanelLine(stats, "Healing", kit::Left(), 420);
 
-    panel.descriptionWeaponLabel = PanelLine(node, "DescriptionWeapon", kit::TopLeft(250, -150), 720, 30);
-    panel.descriptionLabel = PanelLine(node, "Description", kit::TopLeft(250, -96), 720, 30);
+    panel.descriptionWeaponLabel = PanelLine(node, "DescriptionWeapon", kit::TopLeft(250, 150), 720, 30);
+    panel.descriptionLabel = PanelLine(node, "Description", kit::TopLeft(250, 96), 720, 30);
     for (Label* label : {panel.descriptionWeaponLabel.Get(), panel.descriptionLabel.Get()}) {
         RectTransform::Of(label->GetNode()).SetSizeDelta({720, 120});
         label->Style.Wrap = true;
         label->Color = kit::Muted;
     }
-    panel.descriptionShieldLabel = PanelLine(node, "DescriptionShield", kit::TopLeft(250, -150), 720, 30);
-    panel.battleEntryShieldLabel = PanelLine(node, "BattleEntryShield", kit::TopLeft(250, -190), 720, 30);
+    panel.descriptionShieldLabel = PanelLine(node, "DescriptionShield", kit::TopLeft(250, 150), 720, 30);
+    panel.battleEntryShieldLabel = PanelLine(node, "BattleEntryShield", kit::TopLeft(250, 190), 720, 30);
     panel.coinBoostStatsLabel = PanelLine(node, "CoinBoost", kit::BottomLeft(250, 20), 500, 30);
 
     Node& icons = node.AddChild("PowerUps");
-    kit::BottomRight(-24, 18).Apply(RectTransform::Of(icons), {300, 72});
+    kit::BottomRight(24, 18).Apply(RectTransform::Of(icons), {300, 72});
     auto& iconRow = icons.Add<engine::ui::HorizontalLayoutGroup>();
     iconRow.SetSpacing(8);
     iconRow.SetChildControl(false, false);
