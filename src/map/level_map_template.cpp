@@ -1,4 +1,8 @@
-// The level backdrop "Prefab/LevelMaps/LevelMap1": a dusk sky over a street, earth beside and under the basement.
+// The level backdrops "Prefab/LevelMaps/LevelMap1" to "LevelMap5", one for each building theme: an evening sky
+// over that street's skyline, with earth of the theme's colour beside and under the basement.
+#include <array>
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/atlas.h"
@@ -25,20 +29,42 @@ constexpr float BottomEarthWidth = 90;
 constexpr float BottomEarthDepth = 30;
 // Pavement thickness as a share of the strip it tops (strips are stretched to the basement's height).
 constexpr float PavementShare = 0.03f;
-constexpr glm::vec4 EarthColor{0x2a / 255.0f, 0x22 / 255.0f, 0x46 / 255.0f, 1};
-
-constexpr std::string_view SkyPicture = "map/backdrop/dusk_sky.svg";
 constexpr std::string_view PavementPicture = "map/backdrop/pavement.svg";
+
+constexpr glm::vec4 Rgb(uint32_t hex) {
+    return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1};
+}
+
+// What sets one backdrop apart from another: its sky picture and the colour of its earth, which continues the
+// street at the sky's foot.
+struct BackdropStyle {
+    std::string_view Id;
+    std::string_view Sky;
+    glm::vec4 Earth;
+};
+
+constexpr std::array<BackdropStyle, 5> Backdrops = {{
+    {MapTemplatePaths::DefaultLevelMapId, "map/backdrop/dusk_sky.svg", Rgb(0x2a2246)}, // apartments
+    {"LevelMap2", "map/backdrop/hospital_sky.svg", Rgb(0x183247)},                     // hospital
+    {"LevelMap3", "map/backdrop/office_sky.svg", Rgb(0x2c2450)},                       // offices
+    {"LevelMap4", "map/backdrop/police_sky.svg", Rgb(0x1d2150)},                       // police station
+    {"LevelMap5", "map/backdrop/school_sky.svg", Rgb(0x3a2258)},                       // school
+}};
+
+// The backdrop's pieces are templates of their own, so that the backdrop can copy them into extra strips.
+std::string PieceTemplate(const BackdropStyle& style, std::string_view piece) {
+    return std::string(LevelMapPiecesFolder) + std::string(style.Id) + "/" + std::string(piece);
+}
 
 // A strip of earth beside the basement: its root sits on the building's edge, the earth reaches outward, the
 // pavement tops it at the ground line. West strips reach toward -x.
-void BuildSideStrip(engine::Node& root, bool west) {
+void BuildSideStrip(engine::Node& root, const BackdropStyle& style, bool west) {
     const float outward = west ? -0.5f : 0.5f;
     engine::Node& earth = root.AddChild("Earth");
     earth.SetLocalPosition({outward, 0, 0});
     auto& quad = earth.Add<engine::QuadRenderer>();
     quad.SetSize({1, 1});
-    quad.SetColor(EarthColor);
+    quad.SetColor(style.Earth);
     engine::Node& pavement = root.AddChild("Pavement");
     pavement.SetLocalPosition({outward, 0.5f, -0.01f});
     auto& sprite = pavement.Add<engine::SpriteRenderer>();
@@ -48,35 +74,32 @@ void BuildSideStrip(engine::Node& root, bool west) {
     root.SetLocalScale({SideEarthReach, 1, 1});
 }
 
-void BuildGroundLeft(engine::Node& root) { BuildSideStrip(root, true); }
-void BuildGroundRight(engine::Node& root) { BuildSideStrip(root, false); }
-
 // The ground under the building; its root is the top edge, the earth hangs below it.
-void BuildGroundBottom(engine::Node& root) {
+void BuildGroundBottom(engine::Node& root, const BackdropStyle& style) {
     engine::Node& earth = root.AddChild("Earth");
     earth.SetLocalPosition({0, -0.5f, 0});
     auto& quad = earth.Add<engine::QuadRenderer>();
     quad.SetSize({1, 1});
-    quad.SetColor(EarthColor);
+    quad.SetColor(style.Earth);
     root.SetLocalScale({BottomEarthWidth, BottomEarthDepth, 1});
 }
 
-void BuildLevelMap1(engine::Node& root) {
+void BuildLevelMap(engine::Node& root, const BackdropStyle& style) {
     auto& level = root.Add<LevelMap>();
 
     engine::Node& background = root.AddChild("background");
     background.SetLocalPosition({0, 0, SkyDepthZ});
     auto& sky = background.Add<engine::SpriteRenderer>();
-    sky.SetSprite(engine::render::PictureStore::Main().Get(std::string(SkyPicture), {1200, 900}));
+    sky.SetSprite(engine::render::PictureStore::Main().Get(std::string(style.Sky), {1200, 900}));
     sky.SetSize({SkyWidth, SkyHeight});
     // The city's foot dips below the ground line, behind the earth, so that no gap shows from any height.
     sky.SetPivot({0.5f, 0.14f});
     level.background = engine::Ref<engine::Node>(&background);
     level.spriteRenderer = engine::Ref<engine::SpriteRenderer>(&sky);
 
-    engine::Node* left = root.GetWorld().Instantiate(std::string(LevelMapGroundLeftTemplate), &root);
-    engine::Node* right = root.GetWorld().Instantiate(std::string(LevelMapGroundRightTemplate), &root);
-    engine::Node* bottom = root.GetWorld().Instantiate(std::string(LevelMapGroundBottomTemplate), &root);
+    engine::Node* left = root.GetWorld().Instantiate(PieceTemplate(style, "GroundLeft"), &root);
+    engine::Node* right = root.GetWorld().Instantiate(PieceTemplate(style, "GroundRight"), &root);
+    engine::Node* bottom = root.GetWorld().Instantiate(PieceTemplate(style, "GroundBottom"), &root);
     for (engine::Node* piece : {left, right, bottom}) {
         glm::vec3 p = piece->LocalPosition();
         piece->SetLocalPosition({p.x, p.y, EarthDepthZ});
@@ -93,10 +116,16 @@ void BuildLevelMap1(engine::Node& root) {
 
 void RegisterLevelMapTemplates() {
     if (engine::World::HasTemplate(std::string(MapTemplatePaths::LevelMap1))) return;
-    engine::World::RegisterTemplate(std::string(LevelMapGroundLeftTemplate), BuildGroundLeft);
-    engine::World::RegisterTemplate(std::string(LevelMapGroundRightTemplate), BuildGroundRight);
-    engine::World::RegisterTemplate(std::string(LevelMapGroundBottomTemplate), BuildGroundBottom);
-    engine::World::RegisterTemplate(std::string(MapTemplatePaths::LevelMap1), BuildLevelMap1);
+    for (const BackdropStyle& style : Backdrops) {
+        engine::World::RegisterTemplate(PieceTemplate(style, "GroundLeft"),
+                                        [&style](engine::Node& root) { BuildSideStrip(root, style, true); });
+        engine::World::RegisterTemplate(PieceTemplate(style, "GroundRight"),
+                                        [&style](engine::Node& root) { BuildSideStrip(root, style, false); });
+        engine::World::RegisterTemplate(PieceTemplate(style, "GroundBottom"),
+                                        [&style](engine::Node& root) { BuildGroundBottom(root, style); });
+        engine::World::RegisterTemplate(std::string(MapTemplatePaths::LevelMapsFolder) + std::string(style.Id),
+                                        [&style](engine::Node& root) { BuildLevelMap(root, style); });
+    }
 }
 
 } // namespace marlow

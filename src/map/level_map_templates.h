@@ -6,10 +6,8 @@
 
 namespace marlow {
 
-// The backdrop's pieces, registered on their own so that the backdrop can copy them into extra strips and fills.
-inline constexpr std::string_view LevelMapGroundLeftTemplate = "Prefab/LevelMapPieces/GroundLeft";
-inline constexpr std::string_view LevelMapGroundRightTemplate = "Prefab/LevelMapPieces/GroundRight";
-inline constexpr std::string_view LevelMapGroundBottomTemplate = "Prefab/LevelMapPieces/GroundBottom";
+// The pieces of each backdrop (ground left, right and bottom) live under this folder, by the backdrop's id.
+inline constexpr std::string_view LevelMapPiecesFolder = "Prefab/LevelMapPieces/";
 
 void RegisterLevelMapTemplates();
 

@@ -45,6 +45,7 @@ class NpcUnit;
 class PlayerInstance;
 struct PoolGenEnemyConfig;
 struct BuildingLayoutRoomGameplayConfig;
+struct RunEnemyStatMultipliers;
 struct EnvironmentBuildingThemeData;
 
 class MapManager;
@@ -142,6 +143,9 @@ public:
     bool SetUpMap(int _widthMap, int _heightMap, std::shared_ptr<CampaignRunContext> zoneContext);
     // The last build stopped with an empty map because its layout could not be generated.
     bool LastMapBuildFailed() const { return _lastMapBuildFailed; }
+    // Fixes again the strength of every room with an authored enemy entry, for a map built before the run's
+    // multipliers were set.
+    void ResolveLayoutEnemyStatScales(const RunEnemyStatMultipliers& multipliers);
     // The build as a frame-stepped routine; with roomsPerYield above 0 it waits a frame between steps and slices.
     engine::Routine CoSetUpMap(int _widthMap, int _heightMap, int roomsPerYield,
                                std::shared_ptr<CampaignRunContext> zoneContext, float maxMsPerFrame);
@@ -600,7 +604,13 @@ private:
     bool TryGetMaskCavityColumns(int row, int& first, int& last) const;
     // A pooled room for the layout room, placed and given its grid data; none (logged) without a usable template.
     RoomMap* SpawnRoomForLayout(const RoomDef& def, SeededRandom& roomPrefabRng);
+    // Gives the room the strength of its authored enemy entry; false when it has none.
+    static bool ResolveLayoutEnemyStatScale(RoomMap& room, int layoutRoomId,
+                                            const BuildingLayoutRoomGameplayConfig* roomGameplay,
+                                            const RunEnemyStatMultipliers& multipliers);
     bool _lastMapBuildFailed = false;
+    // The built map's room rules, kept for re-resolving the rooms' strength.
+    std::shared_ptr<BuildingLayoutRoomGameplayConfig> _layoutRoomGameplay;
     // The selection highlight as last drawn.
     engine::Ref<RoomMap> _neighborSelectHighlightSourceRoom;
     bool _lastSuppressNeighborSelectHighlight = false;

@@ -86,6 +86,25 @@ bool MapManager::SetUpMap(int _widthMap, int _heightMap, std::shared_ptr<Campaig
     return !_lastMapBuildFailed;
 }
 
+bool MapManager::ResolveLayoutEnemyStatScale(RoomMap& room, int layoutRoomId,
+                                             const BuildingLayoutRoomGameplayConfig* roomGameplay,
+                                             const RunEnemyStatMultipliers& multipliers) {
+    float statScale = 0;
+    bool isBossRoom = false;
+    if (!LayoutRoomAssignmentResolver::TryResolveLayoutEnemyStatScale(roomGameplay, layoutRoomId, &multipliers,
+                                                                      statScale, isBossRoom))
+        return false;
+    room.SetLayoutEnemyConfigRoom(true);
+    room.SetLayoutEnemyStatScale(std::max(statScale, 0.0f));
+    return true;
+}
+
+void MapManager::ResolveLayoutEnemyStatScales(const RunEnemyStatMultipliers& multipliers) {
+    for (const auto& ref : currRoomMaps)
+        if (RoomMap* room = ref.Get())
+            ResolveLayoutEnemyStatScale(*room, room->LayoutRoomId, _layoutRoomGameplay.get(), multipliers);
+}
+
 engine::Routine MapManager::CoYieldSetupMapSlice() {
     // The frame the build waits through counts toward the next slice.
     _setupMapSliceStart = engine::Clock::Main().RealTime();
@@ -193,6 +212,7 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
                                   roomGraphDepthById, adjForDepth ? *adjForDepth : emptyAdjacency, roomGameplay,
                                   contentMapInfo, rewardConfig.get(), enemyConfig.get(), runWeapons, seed);
     roomGameplay = content.Gameplay;
+    _layoutRoomGameplay = roomGameplay;
     const auto& assignments = content.Assignments;
     const std::vector<int32_t>& rescueRoomIds = assignments.RescueRoomIds;
     const int keyRoomId = assignments.KeyRoomId;
@@ -256,15 +276,10 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
             room->SetHealRoom(true);
             room->SetHealRoomMechanic(heal->HealPercentOfMaxHp, heal->RestDurationMinutes);
         }
-        float statScale = 0;
-        bool isBossRoom = false;
-        if (LayoutRoomAssignmentResolver::TryResolveLayoutEnemyStatScale(roomGameplay.get(), id, &runMultipliers,
-                                                                         statScale, isBossRoom)) {
-            room->SetLayoutEnemyConfigRoom(true);
-            room->SetLayoutEnemyStatScale(std::max(statScale, 0.0f));
-        } else if (auto roll = content.DifficultyByRoomId.find(id); roll != content.DifficultyByRoomId.end()) {
-            room->SetBattleDifficulty(roll->second.Difficulty, roll->second.TargetHpLossPercent);
-        }
+        // An authored enemy entry fixes the room's strength; other rooms take their rolled difficulty.
+        if (!ResolveLayoutEnemyStatScale(*room, id, roomGameplay.get(), runMultipliers))
+            if (auto roll = content.DifficultyByRoomId.find(id); roll != content.DifficultyByRoomId.end())
+                room->SetBattleDifficulty(roll->second.Difficulty, roll->second.TargetHpLossPercent);
         if (auto setup = content.VisualSetupByRoomId.find(id); setup != content.VisualSetupByRoomId.end()) {
             room->SetVisualCategory(setup->second.Category, setup->second.IsManualCategory);
             room->SetRescueContentVisibleBeforeVisit(setup->second.ShowRescuePreview);
@@ -308,8 +323,10 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
 
     // ---- the run's hooks on the finished map
     // The loot baseline: every room's run rewards, counted once the rooms hold them.
-    if (gpm) gpm->RefreshMapLootBaselineFromCurrentMap();
-    // TODO(run): ClearTemporaryRewardsForAllPlayers once the players' temporary rewards are kept.
+    if (gpm) {
+        gpm->RefreshMapLootBaselineFromCurrentMap();
+        gpm->ClearTemporaryRewardsForAllPlayers();
+    }
     if (!rescueRoomIds.empty() && mapInfo) {
         for (int32_t id : rescueRoomIds) {
             RoomMap* room = FindRoomByLayoutId(id);

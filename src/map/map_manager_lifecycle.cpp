@@ -62,6 +62,7 @@ void MapManager::TearDownMapForMainMenu() {
     ResetNeighborSelectHighlightState();
     RebuildVerticalBaseAdjacency({});
     _mapLayoutSeed = 0;
+    _layoutRoomGameplay.reset();
     _buildingMask.clear();
     _underGroundHeight = 0;
     _emptyCellFillOccupancy.clear();

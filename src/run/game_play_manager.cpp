@@ -185,6 +185,10 @@ int GamePlayManager::CountLootUnits(std::span<const std::shared_ptr<RewardData>>
     return total;
 }
 
+// A player holds no reward that lasts only until the next map (run rewards live in the rooms and the bag), so a
+// new map has nothing of theirs to clear.
+void GamePlayManager::ClearTemporaryRewardsForAllPlayers() {}
+
 void GamePlayManager::SetMapLootBaselineFromSpawn(int units) {
     _mapLootTotalUnitsAtSpawn = std::max(0, units);
     _mainPlayerLootCollectedUnits = 0;

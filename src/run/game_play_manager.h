@@ -409,13 +409,15 @@ private:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    engine::Routine CoBattlePreload(std::string zoneId);
-    engine::Routine CoCommitPendingZoneBattleAfterPreload();
+    engine::Routine CoBattlePreloadForZone(std::string zoneId);
+    engine::Routine CoStartPendingZoneWhenPreloadDone();
     // The chapter's rolled layout and the campaign's run context for it (a substitute level when the chapter is
     // not the campaign's current one); null when either is missing.
     std::shared_ptr<CampaignRunContext> ResolveZoneRunContext(const std::string& zoneId);
     // A start that was refused after the home screens were hidden goes back to them, keeping any checkpoint.
     void ReturnHomeAfterRefusedStart();
+    // A start that failed after its energy was spent gives the energy back and goes home.
+    void AbandonStartAfterSpending(int energySpent);
     void ClearPreloadFields();
     // The main player's win loot of one battle end, run now or later by the interrupt cache.
     void RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battleExp, bool rivalLost);

@@ -1,4 +1,5 @@
 // Every road from the home screen into a running run, the run reset, the main player's spawn and the way back.
+#include <algorithm>
 #include <climits>
 
 #include "battlebag/battle_bag_craft.h"
@@ -29,6 +30,7 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
+#include "layoutgen/roles/layout_room_assignment_resolver.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
@@ -166,10 +168,10 @@ void GamePlayManager::PlayZone(std::string zoneId) {
 
 void GamePlayManager::BeginBattlePreloadForZone(std::string zoneId) {
     if (zoneId.empty() || IsBattlePreloadRunning() || _battleMapPreloaded) return;
-    _battlePreloadCoroutine = StartRoutine(CoBattlePreload(std::move(zoneId)));
+    _battlePreloadCoroutine = StartRoutine(CoBattlePreloadForZone(std::move(zoneId)));
 }
 
-engine::Routine GamePlayManager::CoBattlePreload(std::string zoneId) {
+engine::Routine GamePlayManager::CoBattlePreloadForZone(std::string zoneId) {
     std::shared_ptr<const MatchingPlayerConfig> config = MatchingPlayerModule::SharedConfig();
     for (int frame = 0; frame < config->MapPreloadStartDelayFrames(); ++frame)
         co_await engine::NextFrame{};
@@ -186,6 +188,14 @@ engine::Routine GamePlayManager::CoBattlePreload(std::string zoneId) {
         co_await map->CoLoadBackGroud(_preloadedMapInfo->LevelMapID);
         co_await map->CoSetUpMap(context->RolledLayout.SizeMapWidth(), context->RolledLayout.SizeMapHeight(),
                                  config->MapPreloadRoomsPerYield(), context, config->MapPreloadMaxMsPerFrame());
+        if (map->LastMapBuildFailed() || map->AllRoomMaps().empty()) {
+            // Nothing is kept of a failed build: the commit builds the map itself and refuses the start if it fails.
+            engine::Log::Error("[GamePlayManager] BattlePreload: the map for " + zoneId + " could not be built.");
+            map->TearDownMapForMainMenu();
+            map->SetBattleSceneVisualsActive(true);
+            ClearPreloadFields();
+            co_return;
+        }
     }
     _battleMapPreloaded = true;
 }
@@ -193,13 +203,13 @@ engine::Routine GamePlayManager::CoBattlePreload(std::string zoneId) {
 void GamePlayManager::StartBattleFromPendingZoneAfterMatching() {
     HideMainMenuScreenHUDs();
     if (IsBattlePreloadRunning()) {
-        StartRoutine(CoCommitPendingZoneBattleAfterPreload());
+        StartRoutine(CoStartPendingZoneWhenPreloadDone());
         return;
     }
     CommitPendingZoneBattle();
 }
 
-engine::Routine GamePlayManager::CoCommitPendingZoneBattleAfterPreload() {
+engine::Routine GamePlayManager::CoStartPendingZoneWhenPreloadDone() {
     while (IsBattlePreloadRunning())
         co_await engine::NextFrame{};
     CommitPendingZoneBattle();
@@ -274,13 +284,16 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
         return;
     }
 
+    int energySpent = 0;
     if (!sideModeRun && !tutorialRun) {
         if (EnergySystem* energy = EnergySystem::Instance()) {
+            const int cost = energy->GetLevelConsumeCost();
             if (!energy->TryConsumeLevelEntry()) {
                 engine::Log::Warning("[GamePlayManager] Not enough energy to start a level.");
                 ReturnHomeAfterRefusedStart();
                 return;
             }
+            energySpent = std::max(cost, 0);
             if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_EnergySpent);
         }
     }
@@ -338,17 +351,25 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
             : NeverTurn;
 
     if (MapManager* map = MapManager::Instance()) {
+        bool built = true;
         if (usePreloaded) {
             map->SetBattleSceneVisualsActive(true);
+            // The search built the rooms before the campaign's multipliers were known.
+            map->ResolveLayoutEnemyStatScales({RunEnemyMultipleStat, RunBossMultipleStat});
         } else if (zoneContext) {
             map->LoadBackGroud(mapInfo->LevelMapID);
-            map->SetUpMap(zoneContext->RolledLayout.SizeMapWidth(), zoneContext->RolledLayout.SizeMapHeight(),
-                          zoneContext);
+            built = map->SetUpMap(zoneContext->RolledLayout.SizeMapWidth(), zoneContext->RolledLayout.SizeMapHeight(),
+                                  zoneContext);
         } else {
             int width = 0, height = 0;
             GetDefaultMapGridSize(width, height);
             map->LoadBackGroud(mapInfo->LevelMapID);
-            map->SetUpMap(width, height);
+            built = map->SetUpMap(width, height);
+        }
+        if (!built || map->AllRoomMaps().empty()) {
+            engine::Log::Error("[GamePlayManager] PlayInternal: the map could not be built; the start is abandoned.");
+            AbandonStartAfterSpending(energySpent);
+            return;
         }
     }
     if (usePreloaded) ClearPreloadFields();
@@ -358,7 +379,7 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     if (!mainPlayer) {
         // Nothing after the spawn works without the squad: the start is abandoned rather than left half-built.
         engine::Log::Error("[GamePlayManager] PlayInternal: the map gave no spawn room for the main player.");
-        ReturnHomeAfterRefusedStart();
+        AbandonStartAfterSpending(energySpent);
         return;
     }
     // TODO(items): GearBagSkillSystem::ApplyAtRunStart(mainPlayer).
@@ -383,6 +404,12 @@ void GamePlayManager::GetDefaultMapGridSize(int& width, int& height) const {
 void GamePlayManager::ReturnHomeAfterRefusedStart() {
     CancelBattlePreload();
     ReturnToMainMenuKeepUnfinishedRun();
+}
+
+void GamePlayManager::AbandonStartAfterSpending(int energySpent) {
+    // The player paid for a run that never began: the energy goes back.
+    if (EnergySystem* energy = EnergySystem::Instance(); energy && energySpent > 0) energy->AddEnergy(energySpent);
+    ReturnHomeAfterRefusedStart();
 }
 
 // ---- the run reset

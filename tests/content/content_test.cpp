@@ -20,6 +20,7 @@
 #include "battlebag/battle_bag_upgrade_config.h"
 #include "campaign/home/ui_campaign_boss_preview.h"
 #include "campaign/model/campaign_config.h"
+#include "campaign/model/map_info.h"
 #include "campaign/model/weapon_inventory_config.h"
 #include "campaign/sizes/building_layout_catalog.h"
 #include "combat/anim/weapon_attack_animation_config.h"
@@ -1035,19 +1036,34 @@ TEST(Content, EveryRoomIconHasAPicture) {
     }
 }
 
-// The default level backdrop builds whole, and every picture it shows is shipped (a missing one logs an error).
-TEST(Content, TheDefaultBackdropHasItsPiecesAndPictures) {
+// Every chapter shows a backdrop of its own, each builds whole, and every picture it shows is shipped (a missing
+// one logs an error).
+TEST(Content, EveryChapterHasABackdropOfItsOwnWithItsPiecesAndPictures) {
     marlow::RegisterLevelMapTemplates();
     auto& pictures = engine::render::PictureStore::Main();
     pictures.Clear();
     pictures.SetReader([](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    marlow::CampaignConfig config;
+    auto campaign = platform::ResourceStore::Main().ReadText("Configs/CampaignConfig.json");
+    ASSERT_TRUE(campaign && engine::json::Populate(config, *campaign));
+    std::set<std::string> ids{std::string(marlow::MapTemplatePaths::DefaultLevelMapId)};
+    std::set<std::string> chapterIds;
+    for (const auto& [id, chapter] : config.Chapters) {
+        EXPECT_TRUE(chapterIds.insert(chapter.LevelMapID).second) << id << " shares its backdrop";
+        ids.insert(chapter.LevelMapID);
+    }
+    if (config.TutorialMapInfo) ids.insert(config.TutorialMapInfo->LevelMapID);
+    EXPECT_EQ(chapterIds.size(), 5u);
     engine::World world;
-    engine::Node* backdrop = world.Instantiate(std::string(marlow::MapTemplatePaths::LevelMap1));
-    ASSERT_NE(backdrop, nullptr);
-    const auto* level = backdrop->Get<marlow::LevelMap>();
-    ASSERT_NE(level, nullptr);
-    EXPECT_TRUE(level->background && level->spriteRenderer);
-    EXPECT_TRUE(level->groundLeft && level->groundRight && level->groundBottom);
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        engine::Node* backdrop = world.Instantiate(std::string(marlow::MapTemplatePaths::LevelMapsFolder) + id);
+        ASSERT_NE(backdrop, nullptr);
+        const auto* level = backdrop->Get<marlow::LevelMap>();
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(level->background && level->spriteRenderer);
+        EXPECT_TRUE(level->groundLeft && level->groundRight && level->groundBottom);
+    }
     pictures.SetReader(nullptr);
     pictures.Clear();
 }

@@ -24,7 +24,13 @@ namespace {
 
 constexpr glm::ivec2 ShotSize{540, 960};
 
-class MapBuildShot : public testing::TestWithParam<marlow::ThemeType> {};
+// A theme and the backdrop its chapter names.
+struct ThemeBackdrop {
+    marlow::ThemeType Theme;
+    const char* LevelMapId;
+};
+
+class MapBuildShot : public testing::TestWithParam<ThemeBackdrop> {};
 
 TEST_P(MapBuildShot, ABuiltMapStandsInFrontOfTheDuskBackdrop) {
     std::string error;
@@ -46,10 +52,10 @@ TEST_P(MapBuildShot, ABuiltMapStandsInFrontOfTheDuskBackdrop) {
     world.Frame(1.0 / 60, false);
     marlow::MapManager* map = marlow::MapManager::Instance();
     ASSERT_NE(map, nullptr);
-    map->LoadBackGroud("LevelMap1");
+    map->LoadBackGroud(GetParam().LevelMapId);
     auto context = std::make_shared<marlow::CampaignRunContext>();
     context->MapSeed = 321;
-    context->ThemeType = GetParam();
+    context->ThemeType = GetParam().Theme;
     context->FloorConfig.MinDepthFromGround = 2;
     ASSERT_TRUE(map->SetUpMap(6, 8, context));
     EXPECT_GE(map->AllRoomMaps().size(), 10u);
@@ -71,7 +77,7 @@ TEST_P(MapBuildShot, ABuiltMapStandsInFrontOfTheDuskBackdrop) {
     glm::ivec2 size{};
     ASSERT_TRUE(renderer.Capture(pixels, size));
     const char* dir = std::getenv("MARLOW_SHOT_DIR");
-    const std::string name = "map_built_" + engine::EnumName(GetParam());
+    const std::string name = "map_built_" + engine::EnumName(GetParam().Theme);
     const std::string path = (dir ? std::string(dir) + "/" : testing::TempDir()) + name + ".png";
     EXPECT_TRUE(engine::render::SavePng(path, size, pixels, error)) << error;
     // The sky fills the top corner and the earth the bottom one: the backdrop is there around the building.
@@ -90,7 +96,10 @@ TEST_P(MapBuildShot, ABuiltMapStandsInFrontOfTheDuskBackdrop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, MapBuildShot,
-                         testing::Values(marlow::ThemeType::Apartment, marlow::ThemeType::Hospital,
-                                         marlow::ThemeType::School));
+                         testing::Values(ThemeBackdrop{marlow::ThemeType::Apartment, "LevelMap1"},
+                                         ThemeBackdrop{marlow::ThemeType::Hospital, "LevelMap2"},
+                                         ThemeBackdrop{marlow::ThemeType::Office, "LevelMap3"},
+                                         ThemeBackdrop{marlow::ThemeType::PoliceStation, "LevelMap4"},
+                                         ThemeBackdrop{marlow::ThemeType::School, "LevelMap5"}));
 
 } // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "battlebag/battle_bag_manager.h"
+#include "campaign/model/campaign_system.h"
 #include "engine/ui/label.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -82,6 +84,74 @@ TEST_F(RunStart, RefusedStartsSpendNothingAndLeaveNoRunPlaying) {
     EXPECT_TRUE(
         testsupport::Logged(engine::LogLevel::Error, "[GamePlayManager] CommitPendingZoneBattle: no pending zone"));
     EXPECT_FALSE(run->IsPlaying());
+}
+
+TEST_F(RunStart, AMapThatCannotBeBuiltGivesTheEnergyBackAndGoesHome) {
+    const int cost = energy->GetLevelConsumeCost();
+    ASSERT_GT(cost, 0);
+    data->Energy = cost * 2;
+    // No rolled building and no room on the grid: the layout cannot be generated.
+    auto context = std::make_shared<CampaignRunContext>();
+    context->ChapterId = "Chapter_Apartment";
+    context->MapSeed = 5;
+    context->ResolvedMapInfo = std::make_shared<MapInfo>();
+    run->PlayInternal(context);
+
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Building layout generation failed for seed 5"));
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Error, "[GamePlayManager] PlayInternal: the map could not be built"));
+    EXPECT_FALSE(run->IsPlaying());
+    EXPECT_EQ(run->MainPlayer(), nullptr);
+    EXPECT_EQ(data->Energy, cost * 2);
+    EXPECT_TRUE(map->AllRoomMaps().empty());
+    // The next start on a good building plays as usual.
+    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    EXPECT_TRUE(run->IsPlaying());
+    EXPECT_EQ(data->Energy, cost);
+}
+
+TEST_F(RunStart, RoomsOfAMapBuiltDuringTheSearchKeepTheCampaignsDifficulty) {
+    // The level's building has an authored boss room; its strength is the boss multiplier of the level.
+    auto& levels = ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].Levels;
+    for (auto it = levels.begin(); it != levels.end(); ++it) {
+        it.value().BuildingLayoutSource = BuildingLayoutSource::BuildingLayoutSO;
+        it.value().BuildingLayoutId = "Layout_Apartment_3";
+        it.value().multipleStat = 2;
+        it.value().multipleStatBoss = 7;
+    }
+    auto config = std::make_shared<MatchingPlayerConfig>();
+    config->mapPreloadStartDelayFrames = 1;
+    MatchingPlayerModule::SetConfig(config);
+    using Scales = std::map<int, float>;
+    auto authoredScales = [&] {
+        Scales scales;
+        for (const auto& room : map->AllRoomMaps())
+            if (room && room->IsLayoutEnemyConfigRoom) scales[room->LayoutRoomId] = room->LayoutEnemyStatScaleForSave();
+        return scales;
+    };
+
+    data->Energy = 100;
+    run->StartBattleFromZone("Chapter_Apartment");
+    ASSERT_TRUE(run->IsPlaying());
+    const Scales direct = authoredScales();
+    run->ReturnToMainMenu();
+
+    run->BeginBattlePreloadForZone("Chapter_Apartment");
+    FramesWhilePreloading();
+    ASSERT_TRUE(run->IsBattleMapPreloaded());
+    MatchingPlayerModule::RequestBattleForZone("Chapter_Apartment");
+    run->StartBattleFromPendingZoneAfterMatching();
+    ASSERT_TRUE(run->IsPlaying());
+    const Scales preloaded = authoredScales();
+
+    ASSERT_FALSE(direct.empty());
+    EXPECT_EQ(preloaded, direct);
+    float enemy = 0, boss = 0;
+    CampaignSystem::Instance().GetRunEnemyStatMultipliers(false, enemy, boss);
+    EXPECT_NE(boss, 3.0f) << "the boss multiplier must differ from the one before a run for this to tell";
+    EXPECT_FLOAT_EQ(preloaded.begin()->second, boss);
+    run->ReturnToMainMenu();
+    MatchingPlayerModule::SetConfig(nullptr);
 }
 
 TEST_F(RunStart, TheRivalEntersOnATurnOfItsRange) {

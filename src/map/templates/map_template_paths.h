@@ -94,6 +94,7 @@ struct MapTemplatePaths {
 
     // ---- the backdrop
     static constexpr std::string_view LevelMapsFolder = "Prefab/LevelMaps/";
+    // Backdrops LevelMap1 to LevelMap5, one for each theme (apartments, hospital, offices, police station, school).
     static constexpr std::string_view DefaultLevelMapId = "LevelMap1";
     static constexpr std::string_view LevelMap1 = "Prefab/LevelMaps/LevelMap1";
 
