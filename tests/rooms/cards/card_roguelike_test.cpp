@@ -10,6 +10,8 @@
 #include "rooms/cards/view/popup_skills_learned.h"
 #include "rooms/cards/view/ui_card_roguelike.h"
 #include "rooms/roguelike/power_up_config.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/player_instance.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ protected:
         add("Sharp", "Crit chance {#}.", 3);
         add("NoTiers", "Nothing.", 0);
         add("ForBoth", "Both.", 1)->Beneficiaries = {"Pistol", "Rifle"};
-        add("ForRifle", "Rifle.", 1)->TargetBuff = "Rifle";
+        auto forRifle = add("ForRifle", "Rifle.", 1);
+        forRifle->TargetBuff = forRifle->ConditionUnlock = "Rifle";
         add("Everyone", "All.", 1)->Beneficiaries = {"ALL"};
         marlow::ConfigManager::SetPowerUpConfig(catalogue);
     }
@@ -111,6 +114,11 @@ TEST_F(Cards, StarsShowEveryTierAndLightThoseReached) {
     EXPECT_EQ(Stars(Card("NoTiers", 1)), std::make_pair(0, 0)) << "no tiers: the row hides";
     UI_CardRoguelike& card = Card("Sharp", 1);
     EXPECT_EQ(card.descriptionText->Text(), "Crit chance <size=140%><color=yellow>10%</color></size>.");
+    EXPECT_TRUE(card.nameText->GetNode().ActiveSelf());
+    UI_CardRoguelike& gated = Card("ForRifle", 1);
+    EXPECT_FALSE(gated.nameText->GetNode().ActiveSelf()) << "a card that needs a weapon shows no name";
+    EXPECT_EQ(gated.descriptionText->Text().rfind("<color=#88CCFF>[Rifle]</color>", 0), 0u)
+        << "its description opens with the weapon's name";
     EXPECT_EQ(UI_CardRoguelike::GetFilledStarCount(0, 3), 0);
     EXPECT_EQ(UI_CardRoguelike::GetFilledStarCount(4, 3), 3);
 }
@@ -124,13 +132,28 @@ TEST_F(Cards, LearnedSkillsGroupByTheWeaponsTheyName) {
     EXPECT_EQ(PopupSkillsLearned::ResolveGroup("ForRifle"), "Rifle");
 }
 
-TEST_F(Cards, ATooltipStaysOnScreenAndPointsAtItsSlot) {
+TEST_F(Cards, ATooltipStaysOnScreenUnderTheCountLineAndPointsAtItsSlot) {
+    auto& player = world.ActiveScene().CreateNode("Player").Add<marlow::PlayerInstance>();
+    player.Init();
+    player.Roguelike()->Init();
+    marlow::HudArgs args;
+    args.emplace_back(&player);
     auto* popup = dynamic_cast<marlow::PopupSkillsLearned*>(
-        Popups().ShowHUD(marlow::PopupSkillsLearned::HudName, false, true, {}, {}));
+        Popups().ShowHUD(marlow::PopupSkillsLearned::HudName, false, true, {}, args));
     ASSERT_NE(popup, nullptr);
     Frame();
+    const float emptyHeight = popup->panel->Size().y;
+    EXPECT_FLOAT_EQ(emptyHeight, popup->panelMinHeight) << "nothing learned: the smallest panel";
+
+    // The area a bubble may use lies under the count line and inside the screen.
     marlow::UI_SkillLearnedTooltip& tooltip = *popup->tooltip;
     engine::Node& area = tooltip.GetNode();
+    const auto areaCorners = engine::ui::RectTransform::Of(area).WorldCorners();
+    const auto countCorners = engine::ui::RectTransform::Of(popup->countText->GetNode()).WorldCorners();
+    EXPECT_LE(areaCorners[1].y, countCorners[0].y);
+    EXPECT_GE(areaCorners[0].y, 0);
+
+    const engine::ui::Rect space = engine::ui::RectTransform::Of(area).LocalRect();
     auto place = [&](glm::vec2 at) {
         engine::Node& slot = area.AddChild("Slot");
         engine::ui::RectTransform::Of(slot).Place({0, 0}, at, {168, 168});
@@ -139,15 +162,25 @@ TEST_F(Cards, ATooltipStaysOnScreenAndPointsAtItsSlot) {
         tooltip.Show(&view, nullptr);
         return engine::ui::RectTransform::Of(slot).RectInParent();
     };
-    const auto high = place({540, 1900});
+    const auto high = place({540, space.Size.y - 90});
     EXPECT_LE(tooltip.bubble->RectInParent().Max().y, high.Min.y + 1) << "below the slot";
+    EXPECT_LE(tooltip.bubble->RectInParent().Max().y, space.Max().y) << "never over the count line";
     EXPECT_FLOAT_EQ(tooltip.tail->GetNode().LocalScale().y, -1) << "the tail turns to point up";
 
-    place({60, 800});
+    place({60, 300});
     EXPECT_FLOAT_EQ(tooltip.bubble->AnchoredPosition().x, 12 + tooltip.bubble->Size().x * 0.5f)
         << "pushed right to keep the margin";
     EXPECT_FLOAT_EQ(tooltip.tail->GetNode().LocalScale().y, 1) << "room above: the bubble sits over the slot";
     EXPECT_LT(tooltip.tail->AnchoredPosition().x, tooltip.bubble->AnchoredPosition().x) << "the tail leans to the slot";
+
+    // The panel grows with the list, up to its largest size.
+    popup->Hide(true);
+    player.Roguelike()->ApplyPowerUp(RewardPowerUp{"Sharp", 1, 1});
+    Popups().ShowHUD(marlow::PopupSkillsLearned::HudName, false, true, {}, args);
+    Frame();
+    const float oneRow = popup->panel->Size().y;
+    EXPECT_GT(oneRow, emptyHeight - 1);
+    EXPECT_LT(oneRow, popup->panelMaxHeight) << "one skill: no tall empty panel";
 }
 
 TEST_F(Cards, APickWithNothingToOfferNeverOpensOrFreezesTheGame) {

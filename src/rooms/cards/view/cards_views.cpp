@@ -46,6 +46,11 @@ constexpr glm::vec2 CardSize{316, 580};
 constexpr float CardGap = 26;
 constexpr float CardIconSize = 150;
 constexpr float StarSize = 44;
+// The text band of a card: from under its stars to just above its bottom edge.
+constexpr float CardTextTop = 262;
+constexpr float CardTextBottom = 24;
+constexpr float CardTextGap = 16;
+constexpr float CardNameHeight = 50;
 constexpr glm::vec2 AdButtonSize{400, 156};
 constexpr float AdIconSize = 64;
 
@@ -135,13 +140,24 @@ void BuildCard(Node& root) {
     card.starTemplate = engine::Ref<UI_RoguelikeStarSlot>(
         GetStar(StarRow(pivot, kit::Top(206), CardSize.x - 60), card.starContainer, 40));
 
-    auto& name =
-        kit::Label(pivot, "", {.at = kit::Top(262), .width = CardSize.x - 36, .height = 50, .size = 36, .heavy = true});
+    // The name over the description; a card without a name (one that needs a weapon, whose description opens with
+    // that weapon's name) gives the whole band to its description.
+    Node& text = pivot.AddChild("Text");
+    RectTransform::Of(text).Stretch({18, CardTextBottom, 18, CardTextTop});
+    auto& column = text.Add<engine::ui::VerticalLayoutGroup>();
+    column.SetSpacing(CardTextGap);
+    column.SetChildControl(true, true);
+    column.SetChildForceExpand(true, false);
+    auto& name = kit::Label(text, "", {.width = CardSize.x - 36, .height = CardNameHeight, .size = 36, .heavy = true});
     name.GetNode().SetName("Name");
+    auto& nameRow = name.GetNode().Add<engine::ui::LayoutElement>();
+    nameRow.MinHeight = nameRow.PreferredHeight = CardNameHeight;
     card.nameText = engine::Ref<Label>(Unkeyed(&name));
-    auto& description =
-        kit::Label(pivot, "", {.at = kit::Bottom(24), .width = CardSize.x - 44, .height = 228, .size = 30});
+    auto& description = kit::Label(text, "", {.width = CardSize.x - 44, .height = 228, .size = 30});
     description.GetNode().SetName("Description");
+    auto& descriptionRow = description.GetNode().Add<engine::ui::LayoutElement>();
+    descriptionRow.MinHeight = descriptionRow.PreferredHeight = 0;
+    descriptionRow.FlexibleHeight = 1;
     card.descriptionText = engine::Ref<Label>(Unkeyed(&description));
 }
 
@@ -201,7 +217,7 @@ void BuildIntroFx(Node& root, Rarity rarity, const FxLook& look) {
 
 // ---- the popup
 
-constexpr float CardRowY = 120;
+constexpr float PopupColumnGap = 28;
 
 PopupRoguelike::AdsButton AdButton(Node& parent, const char* name, std::string_view key, kit::Style style) {
     auto handle = kit::Button(parent, key, style, {.size = AdButtonSize, .caption = "3"});
@@ -227,20 +243,19 @@ void BuildPopupRoguelike(Node& root) {
     RectTransform::Of(panel).Stretch();
     popup._panelRect = engine::Ref<RectTransform>(&RectTransform::Of(panel));
 
-    kit::Title(panel, "roguelike_pick_title",
-               {.at = kit::Centre(0, CardRowY + CardSize.y * 0.5f + 170), .width = 900, .size = 84});
-    kit::Body(panel, {.at = kit::Centre(0, CardRowY + CardSize.y * 0.5f + 70),
-                      .width = 900,
-                      .height = 60,
-                      .key = "roguelike_pick_hint",
-                      .color = kit::Muted});
-
     Node& fxLayer = panel.AddChild("CardFxLayer");
     RectTransform::Of(fxLayer).Stretch();
     popup.cardFxLayer = engine::Ref<RectTransform>(&RectTransform::Of(fxLayer));
 
-    Node& row = panel.AddChild("PanelItem");
-    kit::Centre(0, CardRowY).Apply(RectTransform::Of(row), {3 * CardSize.x + 2 * CardGap, CardSize.y});
+    // Title, hint, cards and the ad buttons stand in one column centred on the screen, so that the cards move to
+    // the middle whenever the buttons are hidden.
+    Node& column = kit::Column(panel, {.gap = PopupColumnGap});
+    column.SetName("Content");
+    kit::Title(column, "roguelike_pick_title", {.width = 900, .size = 84});
+    kit::Body(column, {.width = 900, .height = 60, .key = "roguelike_pick_hint", .color = kit::Muted});
+
+    Node& row = column.AddChild("PanelItem");
+    kit::Centre().Apply(RectTransform::Of(row), {3 * CardSize.x + 2 * CardGap, CardSize.y});
     auto& layout = row.Add<PanelItem_Layout>();
     popup.PanelItem = engine::Ref<PanelItem_Layout>(&layout);
     Node& grid = row.AddChild("GridLayout");
@@ -251,7 +266,7 @@ void BuildPopupRoguelike(Node& root) {
     line.SetChildControl(false, false);
     line.SetChildForceExpand(false, false);
 
-    Node& buttons = kit::Row(panel, {.at = kit::Centre(0, CardRowY - CardSize.y * 0.5f - 150), .gap = 48});
+    Node& buttons = kit::Row(column, {.gap = 48});
     buttons.SetName("AdsButtons");
     popup.adsButtonsRoot = engine::Ref<Node>(buttons);
     popup.rerollButton = AdButton(buttons, "Reroll", "roguelike_reroll", kit::Blue);
@@ -269,6 +284,8 @@ void BuildPopupRoguelike(Node& root) {
 // ---- the learned skills
 
 constexpr glm::vec2 SkillsDialogSize{960, 1500};
+// Room for the list's empty-state line, or one row of slots under its group header.
+constexpr float SkillsDialogMinHeight = 560;
 constexpr float SlotSize = 150;
 constexpr float SlotGap = 20;
 constexpr int SlotColumns = 5;
@@ -394,7 +411,10 @@ void BuildPopupSkillsLearned(Node& root) {
     popup.gridTemplate =
         engine::Ref<engine::ui::GridLayoutGroup>(grid ? grid->Get<engine::ui::GridLayoutGroup>() : nullptr);
     popup.slotTemplate = engine::Ref<UI_SkillLearnedSlot>(slot ? slot->Get<UI_SkillLearnedSlot>() : nullptr);
-    BuildTooltip(root, popup);
+    popup.panelMinHeight = SkillsDialogMinHeight;
+    popup.panelMaxHeight = SkillsDialogSize.y;
+    // Over the dialog, in the safe area; the popup fits the area under the list's top edge.
+    BuildTooltip(safe, popup);
 }
 
 } // namespace

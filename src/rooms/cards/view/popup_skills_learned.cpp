@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "campaign/model/weapon_inventory_config.h"
+#include "campaign/ui/weapon_display_name.h"
 #include "engine/core/clock.h"
 #include "engine/input/event_system.h"
 #include "engine/scene/node.h"
@@ -14,7 +14,6 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
-#include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "items/rarity_set_up.h"
 #include "rooms/cards/view/ui_card_roguelike.h"
@@ -39,13 +38,6 @@ constexpr glm::vec4 NoTierColor{0.5f, 0.5f, 0.5f, 1};
 PlayerInstance* MainPlayer() {
     GamePlayManager* run = GamePlayManager::Instance();
     return run ? run->MainPlayer() : nullptr;
-}
-
-std::string WeaponDisplayName(const std::string& weaponId) {
-    const auto& entries = ConfigManager::WeaponInventoryEntries();
-    if (auto found = entries.find(weaponId); found != entries.end() && !found->second.DisplayName.empty())
-        return found->second.DisplayName;
-    return weaponId;
 }
 
 // Star copies of a template under a container, as many as asked; copy i lit when below `lit`.
@@ -331,6 +323,7 @@ void PopupSkillsLearned::RefreshList() {
     if (countText) countText->SetText(Loc::F("skills_learned_count", static_cast<int>(_pickedIds.size())));
     BuildGroups();
     RebuildList();
+    FitPanelToList();
     if (scrollRect) {
         scrollRect->StopMovement();
         scrollRect->SetVerticalNormalizedPosition(1);
@@ -405,6 +398,36 @@ void PopupSkillsLearned::RebuildList() {
     for (size_t i = slotIndex; i < _slots.size(); ++i)
         if (_slots[i]) _slots[i]->GetNode().SetActive(false);
     engine::ui::LayoutRebuilder::ForceRebuild(list);
+}
+
+void PopupSkillsLearned::FitPanelToList() {
+    if (!panel || !scrollRect || !content) return;
+    const float listView = RectTransform::Of(scrollRect->GetNode()).Size().y;
+    const float chrome = panel->Size().y - listView;
+    float room = panelMaxHeight;
+    if (_panelRect) room = std::min(room, _panelRect->Size().y - 2 * panelScreenMargin);
+    const float height = std::clamp(chrome + content->Size().y, std::min(panelMinHeight, room), room);
+    panel->SetSizeWithCurrentAnchors(1, height);
+    PlaceTooltipArea();
+}
+
+void PopupSkillsLearned::PlaceTooltipArea() {
+    if (!tooltip || !scrollRect) return;
+    RectTransform& area = RectTransform::Of(tooltip->GetNode());
+    engine::Node* areaParent = tooltip->GetNode().Parent();
+    if (!areaParent) return;
+    // Walk the list's top edge up to the area's parent by the rectangles alone: the panel may be scaling in.
+    RectTransform* at = &RectTransform::Of(scrollRect->GetNode());
+    glm::vec2 top{0, at->LocalRect().Max().y};
+    while (at && &at->GetNode() != areaParent) {
+        const engine::ui::Rect inParent = at->RectInParent();
+        top += inParent.Min + at->Pivot() * inParent.Size;
+        engine::Node* parent = at->GetNode().Parent();
+        at = parent ? parent->Get<RectTransform>() : nullptr;
+    }
+    if (!at) return;
+    area.Stretch();
+    area.SetOffsetMax({0, std::min(top.y - area.ParentRect().Max().y, 0.0f)});
 }
 
 // ---- button

@@ -122,6 +122,11 @@ public:
     float showDuration = 0.12f;
     float hideDuration = 0.08f;
     float showStartScale = 0.94f;
+    // The panel's height follows its list between these bounds, and leaves this much of the screen free above and
+    // below it.
+    float panelMinHeight = 560;
+    float panelMaxHeight = 1500;
+    float panelScreenMargin = 120;
 
     // The owner becomes the first argument when it is a run player.
     void PreInit(const std::string& hudName, const HudArgs& args) override;
@@ -140,6 +145,10 @@ private:
     void RefreshList();
     void BuildGroups();
     void RebuildList();
+    void FitPanelToList();
+    // The tooltip's area runs from the top of the list to the foot of the screen, so that a bubble never hides the
+    // count line above the list.
+    void PlaceTooltipArea();
 
     std::vector<engine::Ref<engine::ui::RectTransform>> _headers;
     std::vector<engine::Ref<engine::ui::GridLayoutGroup>> _grids;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "campaign/model/weapon_inventory_config.h"
+#include "campaign/ui/weapon_display_name.h"
 #include "engine/core/format.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -12,7 +12,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "items/rarity_set_up.h"
 #include "progression/talents/extension_stat_type.h"
@@ -42,14 +41,6 @@ std::string Wrap(const std::string& value, const std::string& valueColor) {
            "</color></size>";
 }
 
-// A weapon's name as the chapter screens show it: its inventory entry's name, else its id.
-std::string WeaponDisplayName(const std::string& weaponId) {
-    const auto& entries = ConfigManager::WeaponInventoryEntries();
-    if (auto found = entries.find(weaponId); found != entries.end() && !found->second.DisplayName.empty())
-        return found->second.DisplayName;
-    return weaponId;
-}
-
 } // namespace
 
 void UI_RoguelikeStarSlot::SetLit(bool lit) {
@@ -70,6 +61,8 @@ void UI_CardRoguelike::SetData(const RewardPowerUp& offer, PlayerInstance*) {
     if (nameText) {
         const bool named = powerUpConfig && !powerUpConfig->RequiresWeaponForPool();
         nameText->SetText(named ? powerUpConfig->DisplayName : std::string());
+        // An empty name leaves its band to the description, which then opens with the weapon's name.
+        nameText->GetNode().SetActive(!nameText->Text().empty());
     }
     if (ImageBG) {
         const std::string background = tier ? RaritySetUp::GetRarityBG(tier->rarity) : std::string();
