@@ -7,6 +7,7 @@
 #include "campaign/model/map_info.h"
 #include "campaign/model/weapon_pool_system.h"
 #include "combat/perks/weapon_perk_pipeline.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/random_helper.h"
@@ -159,6 +160,14 @@ bool RoguelikeSystem::CheckShowPowerUpPopup() {
         _pendingCardPicks = 0;
         return false;
     }
+    if (IsMainOwner() && !CanDealOffers()) {
+        // A popup without cards could never close and would keep the game paused. The pick is dropped, and so is
+        // every other pending one, which would find the same empty pool; the caller goes on as after a pick.
+        engine::Log::Warning("[RoguelikeSystem] no power-up can be offered: {} pending pick(s) dropped",
+                             _pendingCardPicks);
+        _pendingCardPicks = 0;
+        return false;
+    }
     --_pendingCardPicks;
     if (IsMainOwner()) {
         // Without a popup to show it in (no popup manager, or a build without the card screen) the pick waits for
@@ -197,6 +206,13 @@ std::vector<RewardPowerUp> RoguelikeSystem::RandomPowerUpCommonOrRare(int count)
 
 std::vector<RewardPowerUp> RoguelikeSystem::RandomPowerUpEpic(int count) {
     return PickPowerUpsForRarity(Rarity::Epic, count);
+}
+
+bool RoguelikeSystem::CanDealOffers() const {
+    const auto tiers = RoguelikeTierConfig::Resolve();
+    return std::any_of(tiers->TierWeights.begin(), tiers->TierWeights.end(), [this](const auto& entry) {
+        return entry && entry->Weight > 0 && !GetEligibleOffersForRarity(entry->Rarity).empty();
+    });
 }
 
 std::vector<RewardPowerUp> RoguelikeSystem::RollPowerUps(int count, const std::function<bool(Rarity)>& accepts) {

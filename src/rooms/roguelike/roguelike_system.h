@@ -145,6 +145,8 @@ public:
 
 private:
     bool IsMainOwner() const;
+    // Whether the rarity roll of RandomPowerUp finds any offer: false when every weighted rarity's pool is empty.
+    bool CanDealOffers() const;
     std::vector<RewardPowerUp> RollPowerUps(int count, const std::function<bool(Rarity)>& accepts);
     // The tier levels of a power-up that may be offered now for that rarity, ascending.
     std::vector<int> GetEligibleLevels(const std::string& id, const PowerUpConfig& config, Rarity rarity) const;

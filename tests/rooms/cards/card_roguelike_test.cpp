@@ -1,10 +1,13 @@
 // Power-up cards: the description with its coloured values, thresholds and the weapons it names, the tier stars,
-// the learned-skills groups and tooltip placement, and a card pick with nothing to offer.
+// the learned-skills frames, groups and tooltip placement, and a card pick with nothing to offer.
 #include <gtest/gtest.h>
 
 #include "../../ui/hud/hud_fixture.h"
+#include "engine/render/atlas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
+#include "platform/resource_store.h"
 #include "rooms/cards/view/cards_views.h"
 #include "rooms/cards/view/popup_roguelike.h"
 #include "rooms/cards/view/popup_skills_learned.h"
@@ -181,6 +184,22 @@ TEST_F(Cards, ATooltipStaysOnScreenUnderTheCountLineAndPointsAtItsSlot) {
     const float oneRow = popup->panel->Size().y;
     EXPECT_GT(oneRow, emptyHeight - 1);
     EXPECT_LT(oneRow, popup->panelMaxHeight) << "one skill: no tall empty panel";
+}
+
+TEST_F(Cards, ALearnedSlotWithoutATierShowsTheCommonFrame) {
+    engine::render::PictureStore::Main().SetReader(
+        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    engine::Node* node = world.Instantiate("HUD/SkillsLearned/Slot", &world.ActiveScene().CreateNode("Grid"));
+    auto* slot = node->Get<marlow::UI_SkillLearnedSlot>();
+    ASSERT_TRUE(slot->rarityCards[Rarity::Common]);
+    slot->SetData("Sharp", nullptr);
+    EXPECT_NE(slot->rarityBG->Sprite.UvMin, slot->rarityCards[Rarity::Common].UvMin) << "a Rare tier: the blue frame";
+    for (const char* id : {"NoTiers", "Missing"}) {
+        slot->SetData(id, nullptr);
+        EXPECT_EQ(slot->rarityBG->Sprite.Texture, slot->rarityCards[Rarity::Common].Texture) << id;
+        EXPECT_EQ(slot->rarityBG->Sprite.UvMin, slot->rarityCards[Rarity::Common].UvMin) << id;
+        EXPECT_EQ(slot->rarityBG->Color, glm::vec4(1)) << id << ": the frame in its own colours, not tinted grey";
+    }
 }
 
 TEST_F(Cards, APickWithNothingToOfferNeverOpensOrFreezesTheGame) {

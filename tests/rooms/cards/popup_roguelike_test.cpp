@@ -1,6 +1,7 @@
 // The level-up card pick in a started run: three cards drop in while the game is frozen, a tap applies one and the
 // popup closes with time running again; a combat interruption after the pick captures nothing; a reroll keeps the
-// rarity and spends the free use; "get all" is offered only below Epic.
+// rarity and spends the free use; "get all" is offered only below Epic; earned picks follow one another, and one
+// with nothing to offer is dropped without a sound or a frozen game.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,6 +31,7 @@
 #include "foundation/core/pool_manager.h"
 #include "foundation/core/prefab_manager.h"
 #include "foundation/localization/localization_manager.h"
+#include "foundation/sound/sound_manager.h"
 #include "map/level_map_templates.h"
 #include "map/map_manager.h"
 #include "map/templates/map_templates.h"
@@ -215,6 +217,63 @@ TEST_F(CardPick, GetAllIsAbsentOnEpicCards) {
     ASSERT_FALSE(popup->CurrentOptions().empty());
     Run(1.2);
     EXPECT_FALSE(popup->getAllButton.button->GetNode().ActiveSelf()) << "even with a free get-all left";
+}
+
+TEST_F(CardPick, EarnedPicksFollowOneAnotherAndOneWithNothingToOfferIsDropped) {
+    ASSERT_NE(main, nullptr);
+    world.ActiveScene().CreateNode("Sound").Add<SoundManager>();
+    std::vector<SoundFXID> heard;
+    const auto token = SoundManager::OnSoundFXRequested.Add([&](SoundFXID id) { heard.push_back(id); });
+    auto shows = [&] { return std::count(heard.begin(), heard.end(), SoundFXID::SOUND_FX_HUD_Show); };
+    RoguelikeSystem& roguelike = *main->Roguelike();
+    PopupManagerHUD& popups = *PopupManagerHUD::Instance();
+    const auto catalogue = ConfigManager::PowerUpConfig();
+    const auto nothing = std::make_shared<ConfigDict<PowerUpConfig>>();
+
+    // Every power-up taken or locked: nothing can be dealt.
+    ConfigManager::SetPowerUpConfig(nothing);
+    roguelike.Init();
+    roguelike.RegisterPendingCardPick();
+    roguelike.RegisterPendingCardPick();
+    BaseHUD* current = popups.CurrentHUD();
+    EXPECT_FALSE(roguelike.CheckShowPowerUpPopup()) << "nothing shows, so the caller goes on as after a pick";
+    EXPECT_EQ(roguelike.PendingCardPicks(), 0) << "both picks would find the same empty pool";
+    EXPECT_EQ(shows(), 0) << "no popup sound for a popup that never opens";
+    EXPECT_EQ(popups.CurrentHUD(), current);
+    EXPECT_FALSE(popups.IsHUDShowing(PopupRoguelike::HudName));
+    EXPECT_FLOAT_EQ(engine::Clock::Main().TimeScale(), 1);
+
+    ConfigManager::SetPowerUpConfig(catalogue);
+    roguelike.Init();
+    roguelike.RegisterPendingCardPick();
+    roguelike.RegisterPendingCardPick();
+    ASSERT_TRUE(roguelike.CheckShowPowerUpPopup());
+    EXPECT_EQ(shows(), 1);
+    auto* popup = popups.GetHUD<PopupRoguelike>();
+    ASSERT_NE(popup, nullptr);
+    Run(1.2);
+    popup->SelectCard(popup->Cards()[0].Get());
+    Run(1.0);
+    EXPECT_TRUE(popup->IsShowing()) << "closing the first pick offers the next";
+    EXPECT_EQ(roguelike.PendingCardPicks(), 0);
+    ASSERT_EQ(popup->Cards().size(), 3u);
+    popup->SelectCard(popup->Cards()[0].Get());
+    Run(1.0);
+    ASSERT_FALSE(popup->IsShowing());
+    EXPECT_EQ(roguelike.GetPickedPowerUpCount(), 2);
+
+    // Opened by its name with nothing to deal: it closes at once, as after a pick, and the run takes taps again.
+    ConfigManager::SetPowerUpConfig(nothing);
+    roguelike.Init();
+    roguelike.RegisterPendingCardPick();
+    run->SetCanInteractRoom(false);
+    Open();
+    Run(0.5);
+    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_EQ(roguelike.PendingCardPicks(), 0);
+    EXPECT_TRUE(run->CanInteractRoom) << "the win check after the close ran";
+    EXPECT_FLOAT_EQ(engine::Clock::Main().TimeScale(), 1);
+    SoundManager::OnSoundFXRequested.Remove(token);
 }
 
 } // namespace

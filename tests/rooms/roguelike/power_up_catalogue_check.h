@@ -1,6 +1,7 @@
 // What the shipped power-up catalogue must hold: every power-up offerable, with its picture and its text in every
-// language; every player mechanic, every weapon perk, stat boosts and both bag cells; three power-ups of each rarity
-// that can be offered together; a pool that never empties; and only last tiers that come back.
+// language, the text showing the tier's value (and a low-health threshold); every player mechanic, every weapon perk,
+// stat boosts and both bag cells; three power-ups of each rarity that can be offered together; a pool that never
+// empties; and only last tiers that come back.
 #pragma once
 
 #include <algorithm>
@@ -65,8 +66,29 @@ inline void CheckPowerUpCatalogue(const marlow::ConfigDict<marlow::PowerUpConfig
             std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
             return lower;
         }();
-        for (const std::string& language : languages)
-            if (text(language, key).empty()) problems.push_back(at + "no " + language + " text for " + key);
+        // The card writes the tier's value where the text says "{#}", and a low-health threshold at "{threshold}":
+        // without them every tier of a power-up reads the same.
+        const bool hasValue = std::any_of(config->powerUpPerlevelConfigs.begin(), config->powerUpPerlevelConfigs.end(),
+                                          [](const auto& tier) { return tier->value != 0; });
+        const bool lowHealth = config->HasPlayerRoguelikeMechanic() &&
+                               std::string_view(config->PlayerRoguelikeBuffCodeName).starts_with("LOW_HP_");
+        for (const std::string& language : languages) {
+            const std::string written = text(language, key);
+            if (written.empty()) {
+                problems.push_back(at + "no " + language + " text for " + key);
+                continue;
+            }
+            if (hasValue && written.find("{#}") == std::string::npos)
+                problems.push_back(at + "the " + language + " text of " + key + " has no {#} for its value");
+            if (lowHealth && written.find("{threshold}") == std::string::npos)
+                problems.push_back(at + "the " + language + " text of " + key + " has no {threshold}");
+        }
+        // A perk or a stat boost without a stat shows its value as a multiplier: 0.05 would read -95%.
+        if (config->ResolveBuffCategory() != marlow::WeaponRoguelikeBuffCategory::PlayerMechanic &&
+            config->statType == marlow::StatType::NONE &&
+            std::any_of(config->powerUpPerlevelConfigs.begin(), config->powerUpPerlevelConfigs.end(),
+                        [](const auto& tier) { return tier->value < 1; }))
+            problems.push_back(at + "names no stat to show its value as");
         if (config->Icon.empty() || !icon(config->Icon)) problems.push_back(at + "no picture '" + config->Icon + "'");
         // Only a last tier may come back: an earlier one would be offered again before the chain moves on.
         if (config->CanReappear)

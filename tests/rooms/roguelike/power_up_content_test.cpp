@@ -2,6 +2,8 @@
 // catalogues.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/json/json.h"
 #include "foundation/config/config_helpers.h"
 #include "foundation/localization/localization_table.h"
@@ -39,11 +41,14 @@ struct Shipped {
             for (const auto& [id, entry] : inventory->Weapons)
                 weapons.push_back(id);
     }
-    std::vector<std::string> Check(const ConfigDict<PowerUpConfig>& catalogue) const {
+    // `rewritten` replaces the shipped text of a key in every language.
+    std::vector<std::string> Check(const ConfigDict<PowerUpConfig>& catalogue,
+                                   const std::map<std::string, std::string>& rewritten = {}) const {
         std::vector<std::string> problems;
         roguelikeTest::CheckPowerUpCatalogue(
             catalogue, texts.Languages, weapons,
             [&](const std::string& language, const std::string& key) {
+                if (auto found = rewritten.find(key); found != rewritten.end()) return found->second;
                 auto row = texts.Rows.find(key);
                 if (row == texts.Rows.end()) return std::string();
                 auto cell = row->second.find(language);
@@ -85,7 +90,9 @@ TEST(PowerUpContent, TheCheckRefusesACatalogueThatBreaksTheRules) {
         const char* what;
         std::function<void(ConfigDict<PowerUpConfig>&)> apply;
         const char* expected;
+        std::map<std::string, std::string> rewritten = {};
     };
+    auto keep = [](auto&) {};
     const Break breaks[] = {
         {"weight", [](auto& c) { c.begin().value()->Weight = 0; }, "never offered"},
         {"icon", [](auto& c) { c.begin().value()->Icon = "NoSuchIcon"; }, "no picture"},
@@ -114,6 +121,20 @@ TEST(PowerUpContent, TheCheckRefusesACatalogueThatBreaksTheRules) {
                  if (config->ResolvePoolRarity() == marlow::Rarity::Legendary) config->ConditionUnlock = "Rifle";
          },
          "fewer than three Legendary"},
+        {"value left out",
+         keep,
+         "powerup_desc_vitamins has no {#}",
+         {{"powerup_desc_vitamins", "Max health rises. Can be taken again."}}},
+        {"threshold left out",
+         keep,
+         "powerup_desc_laststand has no {threshold}",
+         {{"powerup_desc_laststand", "Your hero deals {#} more damage and takes {#2} less."}}},
+        {"perk without a stat",
+         [](auto& c) {
+             for (auto& [id, config] : c)
+                 if (config->WeaponPerkCodeName == "ABSORB_COUNTER") config->statType = marlow::StatType::NONE;
+         },
+         "names no stat"},
         {"too few",
          [](auto& c) {
              while (c.size() > 40)
@@ -124,7 +145,7 @@ TEST(PowerUpContent, TheCheckRefusesACatalogueThatBreaksTheRules) {
     for (const Break& b : breaks) {
         ConfigDict<PowerUpConfig> catalogue = copy();
         b.apply(catalogue);
-        const std::vector<std::string> problems = shipped.Check(catalogue);
+        const std::vector<std::string> problems = shipped.Check(catalogue, b.rewritten);
         EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
             return p.find(b.expected) != std::string::npos;
         })) << b.what;

@@ -121,9 +121,13 @@ void PopupRoguelike::Show(bool showInstantly, ShowCompleteCallback showComplete)
             offers = roguelike->RandomPowerUp(OffersPerPick);
     if (offers.empty()) {
         // Nothing can be offered: a popup without cards could never close and would keep the game paused. The pick
-        // is dropped and the popup closes as after a pick, which offers the next pending one or resumes the run.
-        if (IsShowing()) BaseHUD::Hide(true);
-        OnHideComplete();
+        // is dropped and the popup closes as after a pick, which offers the next pending one or resumes the run. A
+        // hide runs those steps itself, so they run once either way.
+        _currentRewardOptions.clear();
+        if (IsShowing())
+            Hide(true);
+        else
+            OnHideComplete();
         return;
     }
     BaseHUD::Show(showInstantly, std::move(showComplete));

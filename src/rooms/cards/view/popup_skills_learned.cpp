@@ -93,8 +93,8 @@ void UI_SkillLearnedSlot::SetData(const std::string& powerUpId, const RoguelikeS
     const PowerUpPerlevel* tier = config ? RoguelikeSystem::GetPowerUpPerlevelConfig(powerUpId, level) : nullptr;
     if (tier)
         ApplyRarityBG(tier->rarity);
-    else if (rarityBG)
-        rarityBG->Color = NoTierColor;
+    else if (!TakeRarityCard(Rarity::Common) && rarityBG)
+        rarityBG->Color = NoTierColor; // an id without a tier reads as Common, or plain grey without its picture
     if (iconImage) {
         const std::string icon = config ? SpriteStoreConfig::GetPowerUpIcon(config->Icon) : std::string();
         if (!icon.empty()) iconImage->Sprite = kit::Picture(icon, IconPictureSize);
@@ -103,15 +103,18 @@ void UI_SkillLearnedSlot::SetData(const std::string& powerUpId, const RoguelikeS
     RefreshStarRow(_stars, starContainer.Get(), starTemplate.Get(), total, std::clamp(highest, 0, total));
 }
 
+bool UI_SkillLearnedSlot::TakeRarityCard(Rarity band) {
+    auto found = rarityCards.find(band);
+    if (!rarityBG || found == rarityCards.end() || !found->second) return false;
+    rarityBG->Sprite = found->second;
+    rarityBG->Color = kit::White;
+    return true;
+}
+
 void UI_SkillLearnedSlot::ApplyRarityBG(Rarity rarity) {
     if (!rarityBG) return;
     const Rarity band = RaritySetUp::GetVisualRarity(rarity);
-    if (auto found = rarityCards.find(band); found != rarityCards.end() && found->second) {
-        rarityBG->Sprite = found->second;
-        rarityBG->Color = kit::White;
-        return;
-    }
-    rarityBG->Color = RaritySetUp::GetRarityColor(band);
+    if (!TakeRarityCard(band)) rarityBG->Color = RaritySetUp::GetRarityColor(band);
 }
 
 // ---- tooltip

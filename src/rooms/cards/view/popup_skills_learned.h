@@ -57,6 +57,8 @@ protected:
 
 private:
     void ApplyRarityBG(Rarity rarity);
+    // The band's picture in white; false (nothing changed) when the template has none for it.
+    bool TakeRarityCard(Rarity band);
 
     std::vector<engine::Ref<UI_RoguelikeStarSlot>> _stars;
     ClickHandler _onClick;
