@@ -352,12 +352,11 @@ void BattleBagManager::TryBeginContainerTimeFlowForMainLootBag(BagOwner* rewardO
 bool BattleBagManager::ShowSkillCellRevealPopup(BagOwner* owner, BagCell cell, SkillCellBuffType buffType,
                                                 bool isNewCell) {
     if (!owner || !PopupManagerHUD::Instance()) return false;
-    // TODO(battlebag): the showing pick popup, else ShowHUD<PopupBattleBagPick>() (false when that fails), then its
-    // BeginSkillCellReveal(owner, cell, buffType, isNewCell) and true.
-    (void)cell;
-    (void)buffType;
-    (void)isNewCell;
-    return false;
+    PopupBattleBagPick* popup = PopupBattleBagPick::Loaded();
+    if (!popup || !popup->IsShowing()) popup = PopupManagerHUD::Instance()->ShowHUD<PopupBattleBagPick>();
+    if (!popup) return false;
+    popup->BeginSkillCellReveal(dynamic_cast<PlayerInstance*>(owner), cell, buffType, isNewCell);
+    return true;
 }
 
 bool BattleBagManager::ApplyBagSkillCellPowerUp(BagOwner* owner, SkillCellBuffType buffType, float multiplier,

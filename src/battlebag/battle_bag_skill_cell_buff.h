@@ -3,6 +3,8 @@
 // 1); Attack and Gold act independently.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +15,14 @@
 
 namespace engine {
 class Component;
-}
+class Node;
+} // namespace engine
 
 namespace marlow {
 
 class BattleBagGrid;
+class UI_BattleBagBuffValueText;
+class UI_BattleBagGridView;
 enum class PowerUpType : int32_t;
 using BagOwner = engine::Component;
 
@@ -63,9 +68,27 @@ public:
     static BagCell ResolveFeedbackBuffCell(const BattleBagGrid* grid, const BattleBagItemData* item, BagCell fromAnchor,
                                            BagCell toAnchor, int rotation, SkillCellBuffType buffType,
                                            bool fromWasOnGrid, bool toWasOnGrid, bool gaining);
-    // TODO(battlebag): the view side, once UI_BattleBagGridView exists: ShowPlacementDelta, ShowBuffAppearanceFeedback,
-    // TryResolveSpawnWorldPosition, TryGetSpawnWorldPosition, TryGetFootprintWorldCenter, SpawnText and
-    // TryPlaceAtWorldPoint (texts in the value-up colour under the popup layer's root, from the pooled template).
+
+    // The view side (in battlebag/view): texts in the value-up colour under the popup layer's root, spawned from the
+    // pooled text template. Losses and missing grids, items, templates or hit cells show nothing.
+    static void ShowPlacementDelta(const UI_BattleBagGridView* gridView, const std::string& textTemplate,
+                                   const BattleBagItemData* item, BagCell fromAnchor, BagCell toAnchor, int rotation,
+                                   bool fromWasOnGrid, bool toWasOnGrid, std::optional<glm::vec3> itemWorldPosition);
+    static void ShowBuffAppearanceFeedback(const UI_BattleBagGridView* gridView, const std::string& textTemplate,
+                                           const BattleBagItemData* item, SkillCellBuffType buffType, BagCell cell);
+    static std::optional<glm::vec3> TryResolveSpawnWorldPosition(const UI_BattleBagGridView* gridView,
+                                                                 const BattleBagItemData* item, BagCell fromAnchor,
+                                                                 BagCell toAnchor, int rotation, bool fromWasOnGrid,
+                                                                 bool toWasOnGrid,
+                                                                 std::optional<glm::vec3> itemWorldPosition,
+                                                                 SkillCellBuffType buffType, bool gaining);
+    static std::optional<glm::vec3> TryGetSpawnWorldPosition(const UI_BattleBagGridView* gridView, BagCell gridPos);
+    static std::optional<glm::vec3> TryGetFootprintWorldCenter(const UI_BattleBagGridView* gridView,
+                                                               const BattleBagItemData* item, BagCell anchor,
+                                                               int rotation);
+    static UI_BattleBagBuffValueText* SpawnText(const std::string& textTemplate, glm::vec3 slotWorldCenter,
+                                                engine::Node* parent, const std::string& text, glm::vec3 color);
+    static bool TryPlaceAtWorldPoint(engine::Node* instance, glm::vec3 worldPoint, engine::Node* parent);
 };
 
 } // namespace marlow

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "battlebag/battle_bag_battle_entry_buff.h"
 #include "campaign/model/map_info.h"
 #include "combat/battle/battle_layout.h"
 #include "combat/battle/battle_turn_base_manager.h"
@@ -77,7 +78,10 @@ std::optional<RoomBattleDifficultyScaler::PlayerSide> MainPlayerBattleSide() {
         side.Units.push_back({unit->GetMaxStat(StatType::Health), unit->GetMaxStat(StatType::Armor),
                               unit->GetMaxStat(StatType::DamageResistance), unit == main->Leader()});
     }
-    // TODO(battlebag): the bag's shield items (BattleBagBattleEntryBuff::CollectShieldSources) into ShieldSources.
+    std::vector<BattleBagBattleEntryBuff::ShieldSource> shields;
+    if (BattleBagBattleEntryBuff::CollectShieldSources(main, shields))
+        for (const auto& shield : shields)
+            side.ShieldSources.push_back({shield.ShieldPerTrigger, shield.Speed});
     return side;
 }
 } // namespace

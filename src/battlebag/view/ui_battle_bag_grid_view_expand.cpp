@@ -292,19 +292,17 @@ void UI_BattleBagGridView::ShowSkillCellBuffPlacementFeedback(const BattleBagIte
                                                               BagCell toAnchor, int rotation, bool fromWasOnGrid,
                                                               bool toWasOnGrid,
                                                               std::optional<glm::vec3> itemWorldPosition) {
-    if (ResolveBuffValueTextPrefab().empty()) return;
-    // TODO(battlebag): BattleBagSkillCellBuff::ShowPlacementDelta(this, template, item, fromAnchor, toAnchor,
-    // rotation, fromWasOnGrid, toWasOnGrid, itemWorldPosition) once the skill cells' view side exists.
-    (void)item, (void)fromAnchor, (void)toAnchor, (void)rotation, (void)fromWasOnGrid, (void)toWasOnGrid,
-        (void)itemWorldPosition;
+    const std::string& textTemplate = ResolveBuffValueTextPrefab();
+    if (textTemplate.empty()) return;
+    BattleBagSkillCellBuffFeedback::ShowPlacementDelta(this, textTemplate, item.get(), fromAnchor, toAnchor, rotation,
+                                                       fromWasOnGrid, toWasOnGrid, itemWorldPosition);
 }
 
 void UI_BattleBagGridView::ShowSkillCellBuffAppearanceFeedback(const BattleBagItemRef& item, SkillCellBuffType buffType,
                                                                BagCell cell) {
-    if (ResolveBuffValueTextPrefab().empty()) return;
-    // TODO(battlebag): BattleBagSkillCellBuff::ShowBuffAppearanceFeedback(this, template, item, buffType, cell) once
-    // the skill cells' view side exists.
-    (void)item, (void)buffType, (void)cell;
+    const std::string& textTemplate = ResolveBuffValueTextPrefab();
+    if (textTemplate.empty()) return;
+    BattleBagSkillCellBuffFeedback::ShowBuffAppearanceFeedback(this, textTemplate, item.get(), buffType, cell);
 }
 
 const std::string& UI_BattleBagGridView::ResolveBuffValueTextPrefab() {

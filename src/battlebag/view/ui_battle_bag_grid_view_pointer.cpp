@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battlebag/bag_rounding.h"
 #include "battlebag/battle_bag_effective_coin.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
@@ -15,6 +16,7 @@
 #include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
 #include "battlebag/view/ui_battle_bag_view_geometry.h"
+#include "combat/power/player_power_calculator.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -374,10 +376,10 @@ void UI_BattleBagGridView::RegisterDraggingItemUid(const std::string& uid) {
     PlayerInstance* owner = ResolveStatOwner();
     _offGridDragItem = item;
     _offGridDragEffectiveCoin = BattleBagEffectiveCoin::GetEffectiveCoinValue(_grid.get(), item.get());
-    // TODO(combat): the damage figures, PlayerPowerCalculator::GetBagItemDps(grid, item, owner, its anchor, its
-    // rotation) for the item and RoundHalfEven(CalculateDpsForBag(owner, grid)) for the bag, once they exist.
-    (void)owner;
+    _offGridDragEffectiveDps =
+        PlayerPowerCalculator::GetBagItemDps(_grid.get(), item.get(), owner, item->gridPosition, item->rotation);
     _dragStartBagCoins = BattleBagEffectiveCoin::SumEffectiveCoinValues(_grid.get());
+    _dragStartBagDps = RoundHalfEvenToInt(PlayerPowerCalculator::CalculateDpsForBag(owner, _grid.get()));
     _hasDragStartBagTotals = true;
 }
 

@@ -1,13 +1,15 @@
 // The loot pick popup's life: whose bag it binds, what it forgets at a new run, the offers it accepts, the close
-// that asks once, and what a combat interrupt takes away.
+// that asks once, what a combat interrupt takes away, the skill-cell reveal and its floating percents.
 #include <gtest/gtest.h>
 
 #include "../../ui/hud/hud_fixture.h"
 #include "../bag_fixture.h"
+#include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/view/battle_bag_pick_views.h"
 #include "battlebag/view/battle_bag_views.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
+#include "battlebag/view/ui_battle_bag_buff_value_text.h"
 #include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
 #include "engine/core/clock.h"
@@ -156,3 +158,58 @@ TEST_F(PickPopupTest, ACombatInterruptTakesClonesOfTheOffersAndHidesWithoutRecyc
 }
 
 } // namespace
+
+// A card that grants a bag skill cell opens the pick popup in its reveal, over the picker's own bag; an already
+// showing popup switches to the reveal in place.
+TEST_F(PickPopupTest, ASkillCellCardOpensTheRevealOverThePickersBag) {
+    EXPECT_FALSE(bags->ShowSkillCellRevealPopup(nullptr, {0, 0}, SkillCellBuffType::Attack, true));
+    EXPECT_EQ(Popups().GetHUD<PopupBattleBagPick>(), nullptr);
+
+    ASSERT_TRUE(bags->ShowSkillCellRevealPopup(second, {1, 2}, SkillCellBuffType::Attack, true));
+    auto* popup = Popups().GetHUD<PopupBattleBagPick>();
+    ASSERT_NE(popup, nullptr);
+    Frame();
+    EXPECT_TRUE(popup->IsShowing());
+    EXPECT_TRUE(popup->IsSkillCellRevealMode());
+    EXPECT_EQ(popup->RewardOwner(), second);
+    popup->Hide(true);
+    Frame();
+
+    PopupBattleBagPick& open = Open({bagtest::Item("Dot")}, first);
+    EXPECT_FALSE(open.IsSkillCellRevealMode());
+    ASSERT_TRUE(bags->ShowSkillCellRevealPopup(first, {0, 0}, SkillCellBuffType::Attack, false));
+    EXPECT_EQ(Popups().GetHUD<PopupBattleBagPick>(), &open);
+    EXPECT_TRUE(open.IsSkillCellRevealMode());
+    EXPECT_TRUE(open.PendingOffers().empty());
+}
+
+// Percents float over a Gold cell when a priced item lands on it or the cell appears under it; a move off the cell
+// (a loss) shows nothing.
+TEST_F(PickPopupTest, AGoldCellUnderAnItemFloatsItsPercent) {
+    PopupBattleBagPick& popup = Open({bagtest::Item("Bar")}, first);
+    UI_BattleBagGridView* view = popup.GridView();
+    ASSERT_NE(view, nullptr);
+    BattleBagGrid* grid = view->Grid();
+    ASSERT_NE(grid, nullptr);
+    BattleBagItemRef dot = bagtest::Item("Dot", 1, {1, 1});
+    ASSERT_TRUE(grid->TryPlace(dot));
+    grid->SetSkillCellBuff({1, 1}, SkillCellBuffType::Gold, 2);
+    const auto texts = [&] {
+        std::vector<UI_BattleBagBuffValueText*> found;
+        Popups().GetNode().GetAllInChildren(found);
+        std::vector<std::string> shown;
+        for (auto* text : found)
+            if (text->label) shown.push_back(text->label->Text());
+        return shown;
+    };
+
+    view->ShowSkillCellBuffAppearanceFeedback(dot, SkillCellBuffType::Gold, {1, 1});
+    view->ShowSkillCellBuffAppearanceFeedback(dot, SkillCellBuffType::Attack, {1, 1}); // not a weapon
+    EXPECT_EQ(texts(), std::vector<std::string>{"+100%<sprite name=\"Coin\">"});
+
+    view->ShowSkillCellBuffPlacementFeedback(dot, {0, 0}, {1, 1}, 0, false, true, std::nullopt);
+    EXPECT_EQ(texts().size(), 2u);
+    ASSERT_TRUE(grid->TryMove(dot->uid, {2, 1}, 0));
+    view->ShowSkillCellBuffPlacementFeedback(dot, {1, 1}, {2, 1}, 0, true, true, std::nullopt);
+    EXPECT_EQ(texts().size(), 2u);
+}

@@ -4,6 +4,7 @@
 
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "foundation/localization/localization_manager.h"
@@ -35,6 +36,17 @@ TEST(ShippedLocalization, EveryKeyHasAllThreeLanguagesWithTheSamePlaceholders) {
     const auto parsed = ParseLocalizationCsv(*text);
     ASSERT_TRUE(parsed.Table) << parsed.Error;
     EXPECT_EQ(parsed.Table->Languages, (std::vector<std::string>{"en", "br", "ru"}));
+    // A key written twice loses its first row silently, so each key stands on one line.
+    std::set<std::string> seen;
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto cells = SplitCsvLine(line);
+        if (cells.empty()) continue;
+        const auto first = cells.front().find_first_not_of(" \t\r");
+        if (first == std::string::npos || cells.front()[first] == '#') continue;
+        const auto key = cells.front().substr(first, cells.front().find_last_not_of(" \t\r") + 1 - first);
+        EXPECT_TRUE(seen.insert(key).second) << key << " is written twice";
+    }
     for (const auto& [key, row] : parsed.Table->Rows) {
         ASSERT_TRUE(row.contains("en")) << key;
         const auto english = Placeholders(row.at("en"));
