@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../../campaign/model/campaign_fixture.h"
+#include "../../run/run_fixture.h"
 #include "campaign/home/view/home_views.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/map_info.h"
@@ -66,49 +66,18 @@ std::shared_ptr<PowerUpConfig> Boost(Rarity rarity, StatType stat) {
     return config;
 }
 
-class CardPick : public marlow::testing::CampaignFixture {
+class CardPick : public marlow::testing::RunFixture {
 protected:
     CardPick() {
         engine::ui::Screen::SetSize({1080, 1920});
         events.Attach(world);
         ui.Attach(world, &events);
-        Use(marlow::testing::SmallCampaign({{"Chapter_Apartment", 5}}));
-        Place("Chapter_Apartment", 1);
-        engine::Scene& scene = world.ActiveScene();
-        auto read = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
-        engine::render::PictureStore::Main().SetReader(read);
-        engine::RigLibrary::Main().SetReader(read);
         LocalizationManager::Instance().Load();
-        RegisterUnitTemplates();
-        ConfigManager::SetAgnetConfigs(
-            ConfigHelpers<AgentConfig>::ReadDictFolderMergeFiles<AgentConfig>("AgentConfig"));
-        UnitLoaderSO::SetInstance(nullptr);
-        scene.CreateNode("Units").Add<UnitManager>();
-        RegisterLevelMapTemplates();
-        RegisterMapTemplates();
-        RegisterHpBarTemplate();
-        PrefabManager::Instance().Init();
-        engine::Node& eye = scene.CreateNode("Main Camera");
-        eye.SetTag("MainCamera");
-        eye.SetWorldPosition({0, 0, -15});
-        eye.Add<engine::Camera>().SetPixelSize({540, 960});
-        auto& canvas = scene.CreateNode("Canvas").Add<engine::ui::Canvas>();
-        canvas.Refresh();
-        world.Instantiate([&](engine::Node& root) {
-            root.SetName("Pools");
-            root.Add<PoolManager>().canvasUIContainer = engine::Ref<engine::ui::Canvas>(canvas);
-        });
-        scene.CreateNode("MapManager").Add<MapManager>();
-        RunSquadTemplates::Register();
-        run = &scene.CreateNode("GamePlayManager").Add<GamePlayManager>();
-        run->playerPrefab = std::string(RunSquadTemplates::MainPlayer);
         RegisterSharedPopups();
         RegisterHomeViews();
         RegisterHudBattleViews();
         RegisterCardViews();
-        AddHudManagers(scene);
-        MatchingPlayerModule::ResetState();
-        CampaignSessionSystem::Instance().ClearLobbySession();
+        AddHudManagers(world.ActiveScene());
 
         auto catalogue = std::make_shared<ConfigDict<PowerUpConfig>>();
         const std::pair<const char*, StatType> commons[] = {{"Grit", StatType::HealthPercent},
@@ -120,24 +89,12 @@ protected:
         ConfigManager::SetPowerUpConfig(catalogue);
 
         data->Energy = 100;
-        auto context = std::make_shared<CampaignRunContext>();
-        auto session =
-            CampaignLobbySession::CreateAndRollChapter(CampaignSessionSystem::GetChapter("Chapter_Apartment"));
-        if (session) {
-            session->TryGetRolledLayout("Chapter_Apartment", context->RolledLayout);
-            context->MapSeed = session->GetMapSeedForChapter("Chapter_Apartment");
-        }
-        context->ChapterId = "Chapter_Apartment";
-        context->ResolvedMapInfo = std::make_shared<MapInfo>();
-        run->PlayInternal(context);
+        run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
         main = run->MainPlayer();
         if (main) main->Roguelike()->Init();
     }
     ~CardPick() override {
         ConfigManager::SetPowerUpConfig(nullptr);
-        UnitLoaderSO::SetInstance(nullptr);
-        MatchingPlayerModule::ResetState();
-        CampaignSessionSystem::Instance().ClearLobbySession();
         engine::Clock::Main().SetTimeScale(1);
     }
     void Run(double seconds) {
@@ -151,7 +108,6 @@ protected:
 
     engine::input::EventSystem events;
     engine::ui::UiSystem ui;
-    GamePlayManager* run = nullptr;
     PlayerInstance* main = nullptr;
 };
 
