@@ -11,13 +11,14 @@
 #include "layoutgen/generator/room_layout_generator.h"
 #include "layoutgen/generator/room_layout_generator_params.h"
 #include "layoutgen/model/building_layout.h"
+#include "support/test_paths.h"
 
 namespace {
 
 using namespace marlow;
 
 std::shared_ptr<BuildingLayoutSO> SmallLayout() {
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "small_authored_layout.json");
+    std::ifstream file(TestsDir() / "layoutgen" / "small_authored_layout.json");
     std::stringstream text;
     text << file.rdbuf();
     return BuildingLayoutAssets::Parse(text.str(), "small_authored_layout.json");

@@ -13,6 +13,7 @@
 #include "layoutgen/graph/room_connection_graph.h"
 #include "layoutgen/layout_text.h"
 #include "layoutgen/model/building_layout.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST(RoomLayoutGenerator, RecordedBuildingsStayTheSame) {
         rendered += fmt::format("{}{} seed {}\n", c.Compound ? "compound of " : "", engine::EnumName(c.Shape), c.Seed) +
                     layouttest::Render(*layout) + "\n";
     }
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "recorded_buildings.txt";
+    const auto path = TestsDir() / "layoutgen" / "recorded_buildings.txt";
     std::ifstream file(path);
     if (!file) {
         std::ofstream(path.string() + ".new") << rendered;

@@ -30,6 +30,7 @@
 #include "foundation/config/config_helpers.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/core/prefab_manager.h"
+#include "foundation/core/random_helper.h"
 #include "foundation/player/game_resource.h"
 #include "items/energy/energy_system.h"
 #include "items/reward_data.h"
@@ -50,6 +51,9 @@ namespace marlow::testing {
 class RunFixture : public CampaignFixture {
 protected:
     RunFixture() {
+        // Every run test plays in the same building with the same loot: the lobby's seed and the rolls come from here.
+        engine::Random::Seed(RunSeed);
+        RandomHelper::Seed(static_cast<int32_t>(RunSeed));
         Use(testing::SmallCampaign({{"Chapter_Apartment", 5}, {"Chapter_Hospital", 5}}));
         Place("Chapter_Apartment", 1);
         engine::Scene& scene = world.ActiveScene();
@@ -119,6 +123,8 @@ protected:
             world.Frame(1.0 / 60, false);
     }
     int PlayTimes() { return PlayerStatistics::GetStatistic(PlayerStatistics::Play_Times); }
+
+    static constexpr uint64_t RunSeed = 20261229;
 
     MapManager* map = nullptr;
     RoomMap* doorRoom = nullptr;
