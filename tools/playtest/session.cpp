@@ -17,6 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_report.h"
+#include "foundation/core/random_helper.h"
 #include "foundation/localization/localization_manager.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
@@ -76,7 +77,10 @@ bool Session::Start(std::string& error) {
     });
     // A played link is only logged (the game logs every link it opens): a script never starts a browser.
     platform::Links::SetOpener([](const std::string&) { return true; });
+    // The game's own shared rolls (room rewards, power-up offers, item picks) follow the same seed, so a script plays
+    // the same loot every time.
     engine::Random::Seed(options_.Seed);
+    marlow::RandomHelper::Seed(static_cast<int32_t>(options_.Seed));
     if (options_.Game.DataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
