@@ -39,6 +39,7 @@ class BattleInstance;
 class CameraPanZoomController;
 class Agent;
 class MapExploreGateCrossUnit;
+struct InProgressRunSaveData;
 
 class GamePlayManager : public Singleton<GamePlayManager> {
 public:
@@ -378,13 +379,87 @@ public:
     void ClearTemporaryRewardsForAllPlayers();
     void NotifyZoneBossKilled();
 
-    // ---- run end
+    // ---- run end: win, extraction, defeat and the side-mode end
+    void MarkLayoutBossRoomClearedForRun();
+    void TryMarkLayoutBossRoomClearedFromMainPveWin(PlayerInstance* main, RoomMap* room);
+    void ScheduleBossWinPresentationWhenReady();
+    void StopBossWinPresentationRetry();
+    engine::Routine CoPresentBossWinWhenReady();
+    // True when the run was won.
+    bool TryCheckWinAfterBossRoomCleared();
+    void CheckWinGamePlay();
     // Wins the run at once: the escape presentation and the result.
     void TriggerWinGamePlayer();
+    bool CanWinGamePlay() const;
+    bool BossRoomClearedThisRun() const { return _bossRoomClearedThisRun; }
+    // The milestone chest the win awards, or none.
+    std::optional<std::string> TryGetChestReward();
+    bool QualifiesForChestReward() const;
+    bool QualifiesForLoot100PercentMission() const;
+    void AnimLogicWinAndEscape(std::optional<std::string> chestRewardChestId);
+    glm::vec3 ResolveWinEscapeSpawnWorld() const;
+    // Only outside battle, with a main player in a room and no run-end flow running.
+    bool CanPlayerExtract() const;
+    void TriggerPlayerExtract();
+    void TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit* winner);
+    bool TryHandleSideModeMainBattleWon(RoomMap* combatRoom);
+    bool TryHandleSideModeRoomCompleted(RoomMap* room);
+    void EndSideModeRun(bool won);
+    engine::Routine CoPresentSideModeRunEnd(bool won);
+    void StopAllAIMapActivity();
+    void RecordRescuedSurvivorsAtRunEnd();
+    void EmitRunEndAnalytics(bool runResult, int lootedGold, std::string runResultLabel);
+    // "boss", "fixed_battle", "battle_random" or "other".
+    std::string GetRunEndRoomTypeForAnalytics(const RoomMap* room) const;
+    int GetRunEndLootedRoomsExcludingSpawn(const PlayerInstance* main, bool excludeUnfinishedDeathRoom) const;
+    bool ShouldExcludeDeathRoomFromRunEndVisitCount(const PlayerInstance* main) const;
+    BattleInstance* FindRunningBattleOf(const GroupUnit* player) const;
+    void InheritMapAiPlayerRoomCompletionForRunEnd(PlayerInstance* mapAiLoser);
+    void NotifyZoneRunEnd(bool won, int lootedGold);
+    void TryRecordPowerEnemyDynamicBattle(BattleInstance& battle, GroupUnit* winner);
+    void TryApplyPowerEnemyDynamicAfterRun(PlayerInstance* main, bool runWon);
     // The mean attack turns of the battles recorded this run; false, with average 0, when none was recorded.
     bool TryGetPowerEnemyDynamicRunAverage(float& averageTurnsPerBattle, int& battleCount) const;
+    void StartGameplayStuckMonitor();
+    void StopGameplayStuckMonitor();
+    engine::Routine CoGameplayStuckMonitor();
+    // TODO(telemetry): BuildRunEndData(...) and BuildRunExitData() return the run-end record once it is shared.
+
+    // ---- rival and boss entry
+    // The rival enters once per run; a defeat clears AIInstance but never this.
+    bool RivalEnteredThisRun() const { return _rivalEnteredThisRun; }
+    void SetRivalEnteredThisRun(bool value) { _rivalEnteredThisRun = value; }
+    PlayerInstance* BossInstance() const { return bossInstance_.Get(); }
+    bool TrySpawnBotPlayer();
+    bool TrySpawnBossFromMainTurnIfConfigured();
+    void UpdateVisualAINotify();
+    void DisableAllAINotify();
+    void RefreshNonMainAndStrayEnemyVisuals();
+    void RemovePlayerInstanceRef(PlayerInstance* playerInstance);
+    bool RoomContainsMainPlayer(const RoomMap* room) const;
+
+    // ---- checkpoint and resume
+    void ScheduleStableRunCheckpointCapture();
+    bool CanPersistStableRunCheckpoint() const;
+    // A new filled checkpoint, or none.
+    std::shared_ptr<InProgressRunSaveData> CaptureInProgressRun();
+    void ResumeInProgressRun(const InProgressRunSaveData& save);
+
+    // ---- clock milestones, boss room and background routines
 
 private:
+    // ---- run end
+    engine::RoutineHandle _bossWinPresentationRoutine;
+    engine::RoutineHandle _gameplayStuckMonitorRoutine;
+
+    // ---- rival and boss entry
+    bool _rivalEnteredThisRun = false;
+    engine::Ref<PlayerInstance> bossInstance_;
+
+    // ---- checkpoint and resume
+
+    // ---- clock milestones, boss room and background routines
+
     bool isPlaying_ = false;
     bool isTutorialRun_ = false;
     bool _runEnded = false;

@@ -111,6 +111,12 @@ public:
     bool IsContainerTimeReleasePending() const { return _containerReleaseRunning; }
     engine::Node* StopMovingHint() const { return _stopMovingHint.Get(); }
 
+    // ---- battle console and event log
+
+    // ---- collect flights
+
+    // ---- clock milestones, room indicators and status effects
+
 protected:
     void Awake() override;
     void LateUpdate() override;
@@ -133,6 +139,12 @@ private:
     engine::Ref<engine::Node> _stopMovingHint;
     engine::tween::Tween _stopMovingHintPulse;
     bool _observing = false;
+
+    // ---- battle console and event log
+
+    // ---- collect flights
+
+    // ---- clock milestones, room indicators and status effects
 };
 
 // Registers the screen's template "HUD/HUDBattle".

@@ -1,0 +1,35 @@
+// One reward cell: a gear card with the amount under it. The idle-reward popups and the run's result list use it.
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
+#include "items/reward_data.h"
+
+namespace engine::ui {
+class Label;
+}
+
+namespace marlow {
+
+class UI_InventoryGearCard;
+
+class ItemRewardAFKUI : public engine::Component {
+public:
+    engine::Ref<UI_InventoryGearCard> inventoryGearCard;
+    engine::Ref<engine::ui::Label> textValue;
+
+    // A quantity of 0 or less hides the cell unless allowZeroQuantity is set.
+    void SetData(const RewardData& reward, bool allowZeroQuantity);
+    void SetValueText(const std::string& text);
+    void SetClickEnabled(bool enabled);
+    // TODO(progression): SetRollPreview(AfkRollConfig) and BuildRollPreviewReward(rollConfig) once the idle
+    // reward rolls exist.
+
+    static RewardData ApplyAfkDisplayOverride(const RewardData& reward, const std::string& displayIconId,
+                                              int displayTier);
+    static RewardData BuildDisplayIconPreview(const std::string& displayIconId, int displayTier);
+};
+
+} // namespace marlow
