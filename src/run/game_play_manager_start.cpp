@@ -17,6 +17,7 @@
 #include "campaign/session/campaign_session_system.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/main_player_squad.h"
+#include "combat/log/player_stat_talent_log.h"
 #include "combat/units/agent.h"
 #include "combat/units/unit_manager.h"
 #include "engine/core/clock.h"
@@ -532,7 +533,8 @@ UnitBase* GamePlayManager::SpawnUnitForPlayer(PlayerInstance* playerInstance, st
     auto* agent = UnitManager::SpawnAgent<Agent>(unitID, glm::vec3(0), &playerInstance->GetNode(), multipleStat);
     if (!agent) return nullptr;
     playerInstance->AddNewTeamMember(playerInstance, agent);
-    // TODO(combat): the player stat snapshot with the reason "RunStart" for the main player.
+    // Written for the main player's leader only; the log drops bots.
+    PlayerStatTalentLog::LogPlayerStatsSnapshot(agent, "RunStart", StatType::NONE, 0);
     return agent;
 }
 

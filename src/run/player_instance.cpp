@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/player/game_resource.h"
 #include "foundation/player/player_model.h"
 #include "items/profile_access.h"
@@ -156,8 +157,8 @@ void PlayerInstance::SyncWeaponsFromBattleBagData() {
                 AddBattleBagBuff(StatType::DamageResistance, definition->DamageResistance());
                 TrySpawnWeaponOnAgent(leader, entry.get(), grid.get());
             }
-            // TODO(progression): for the main player, the talents' weapon buffs on the leader
-            // (TalentsStat::ApplyWeaponBuffsToAgent).
+            if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+                game->PlayerModel()->StatTalents.ApplyWeaponBuffsToAgent(leader);
             rebuilt = true;
         }
     } catch (...) {

@@ -9,7 +9,11 @@
 
 #include "battlebag/battle_bag_manager.h"
 #include "campaign/model/campaign_system.h"
+#include "combat/units/agent.h"
+#include "combat/weapons/weapon.h"
+#include "engine/core/log.h"
 #include "engine/ui/label.h"
+#include "foundation/player/player_model.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/building_clock.h"
@@ -28,9 +32,18 @@ TEST_F(RunStart, AStartSpendsTheLevelEnergyOnceAndGoingHomeEndsIt) {
     ASSERT_GT(cost, 0);
     data->Energy = cost * 2;
     MatchingPlayerModule::StoreMatch({.DisplayName = "IronWolf"});
+    engine::Log::ClearHistory();
     run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
 
     EXPECT_TRUE(run->IsPlaying());
+    // The developer trace opens with the main player's stats.
+    std::vector<std::string> runStartStats;
+    for (const auto& entry : engine::Log::History())
+        if (entry.Message.find(" | PlayerStats | RunStart | ") != std::string::npos)
+            runStartStats.push_back(entry.Message);
+    ASSERT_EQ(runStartStats.size(), 1u);
+    EXPECT_TRUE(runStartStats[0].starts_with("[PlayerStatTalent] [Main(")) << runStartStats[0];
+    EXPECT_NE(runStartStats[0].find("Health="), std::string::npos) << runStartStats[0];
     EXPECT_TRUE(BuildingTimeRunState::IsActive()) << "the building clock runs with the squad in the building";
     EXPECT_EQ(data->Energy, cost);
     EXPECT_EQ(PlayTimes(), 1);
@@ -270,6 +283,30 @@ TEST_F(RunLoot, ARunStartsWithABagManagerThatHoldsTheSquadsBag) {
     ASSERT_NE(main, nullptr);
     EXPECT_NE(bags->GetGridForPlayer(main), nullptr);
     EXPECT_NE(bags->GetBagDataForPlayer(main), nullptr);
+}
+
+TEST_F(RunLoot, TheTalentsWeaponBuffsReachTheMainPlayersWeaponsAtEveryBagSync) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    auto* hero = dynamic_cast<Agent*>(main->Leader());
+    ASSERT_NE(hero, nullptr);
+    auto bag = BattleBagManager::ExistingInstance()->GetBagDataForPlayer(main);
+    ASSERT_NE(bag, nullptr);
+    bag->items.push_back(std::make_shared<BattleBagItemData>("Handgun", BagCell{0, 0}, 0, 1));
+    main->SyncWeaponsFromBattleBagData();
+    ASSERT_FALSE(hero->GetListWeapons().empty());
+    const float before = hero->GetListWeapons().front()->GetMaxStat(StatType::DamagePercent);
+
+    // The shipped tree's fourth primary level gives every weapon damage.
+    model->StatTalents.LoadData(4, 0);
+    const auto& buffs = model->StatTalents.GetWeaponStatModifiers();
+    ASSERT_TRUE(buffs.contains(StatType::DamagePercent));
+    main->SyncWeaponsFromBattleBagData();
+    main->SyncWeaponsFromBattleBagData();
+    for (const auto& weapon : hero->GetListWeapons())
+        if (weapon)
+            EXPECT_NEAR(weapon->GetMaxStat(StatType::DamagePercent), before + buffs.at(StatType::DamagePercent), 1e-5f)
+                << weapon->UnitID << ": once per rebuild, not once per sync";
 }
 
 TEST_F(RunLoot, GrantsRunOneAfterAnotherAndTheRoomCompletesOnceTheyAreDone) {

@@ -10,10 +10,16 @@
 #include "combat/stats/approximately.h"
 #include "combat/units/agent.h"
 #include "combat/weapons/weapon.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/json/record.h"
 #include "engine/scene/node.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
 #include "progression/talents/extension_stat_type.h"
+#include "progression/talents/talents_stat_wrapper.h"
+#include "rooms/roguelike/power_up_config.h"
+#include "rooms/roguelike/roguelike_system.h"
 
 namespace marlow {
 
@@ -97,6 +103,49 @@ void PlayerStatTalentLog::LogRoguelikeBuffStatApplication(Weapon* weapon, const 
           " | target=" + (target ? target->GetNode().Name() : "(none)") + " | " + detail);
 }
 
+void PlayerStatTalentLog::LogTalentUpgrade(const std::string& talentTreeId, int talentLevel) {
+    LogTalentUpgrade(talentTreeId, TalentColumn::Primary, talentLevel);
+}
+
+void PlayerStatTalentLog::LogTalentUpgrade(const std::string& talentTreeId, TalentColumn column, int talentLevel) {
+    const std::string changes = FormatTalentLevelChanges(talentTreeId, column, talentLevel);
+    const std::string reason = engine::Format("TalentUpgrade {0} Lv{1}", engine::EnumName(column), talentLevel);
+    const std::string suffix = changes.empty() ? "" : " | +" + changes;
+    GroupUnit* main = MainPlayerSquad::Get();
+    if (UnitBase* leader = main ? main->Leader() : nullptr) {
+        Write(FormatActor(main) + " | PlayerStats | " + reason + suffix + " | " + FormatAllStats(leader));
+        if (LevelHasWeaponBuff(talentTreeId, column, talentLevel)) LogWeaponBagSnapshot(main, reason);
+        return;
+    }
+    GameManager* game = GameManager::Instance();
+    BaseStats* profileStats = game && game->PlayerModel() ? &game->PlayerModel()->GetEffectivePlayerStats() : nullptr;
+    Write("Profile | PlayerStats | " + reason + suffix + " | " + FormatAllStats(profileStats));
+}
+
+void PlayerStatTalentLog::LogRoguelikeChoiceApplied(GroupUnit* player, const RewardPowerUp* chosen) {
+    if (!chosen || !player || !IsMainOrUnknown(player)) return;
+    const PowerUpConfig* config = RoguelikeSystem::GetPowerUPConfig(chosen->powerUpID);
+    const PowerUpPerlevel* perLevel = RoguelikeSystem::GetPowerUpPerlevelConfig(chosen->powerUpID, chosen->level);
+    const std::string apply = config && perLevel ? FormatRoguelikeApplyDetail(config, perLevel) : chosen->powerUpID;
+    Write(FormatActor(player) + " | RoguelikePick | " + FormatRoguelikeOption(chosen) + " | apply=" + apply);
+    if (!config) return;
+    const PowerUpType type = config->PowerUpType;
+    if (type == PowerUpType::Buff_Player || type == PowerUpType::Buff_PlayerAndWeapon)
+        if (auto* agent = dynamic_cast<Agent*>(player->Leader()))
+            LogPlayerStatsSnapshot(agent, "RoguelikePick", StatType::NONE, 0);
+    if (type == PowerUpType::Buff_Weapon || type == PowerUpType::Buff_PlayerAndWeapon)
+        LogWeaponBagSnapshot(player, "RoguelikePick");
+}
+
+void PlayerStatTalentLog::LogRoguelikePerkActivation(GroupUnit* player, const std::string& perkCodeName,
+                                                     const PowerUpConfig* config, Weapon* weapon, bool applied,
+                                                     float value) {
+    if (!player || perkCodeName.empty() || !MainPlayerSquad::Is(player)) return;
+    Write(engine::Format("{0} | RoguelikeBuff | {1} | beneficiaries={2} | weapon={3} | applied={4} | value={5:0.###}",
+                         FormatActor(player), perkCodeName, config ? config->ResolveBeneficiaryScope() : "?",
+                         weapon ? weapon->UnitID : "(none)", applied, value));
+}
+
 // ---- texts
 
 std::string PlayerStatTalentLog::FormatActor(const GroupUnit* player) {
@@ -158,6 +207,84 @@ std::string PlayerStatTalentLog::FormatWeaponEntry(Weapon* weapon) {
     text += " Crit=" + Percent0(weapon->GetMaxStat(StatType::CritChance));
     text += " CritDmg=" + Percent0(weapon->GetMaxStat(StatType::CritDamage));
     return text;
+}
+
+std::string PlayerStatTalentLog::FormatTalentLevelChanges(const std::string& talentTreeId, TalentColumn column,
+                                                          int level) {
+    const TalentsStatWrapper& talents = TalentsStatWrapper::Instance();
+    std::string text;
+    AppendTalentBuffChanges(text, talents.GetStatIncreases(talentTreeId, column, level, 0), "");
+    AppendTalentBuffChanges(text, talents.GetWeaponStatIncreases(talentTreeId, column, level, 0), "Weapon ");
+    return text;
+}
+
+void PlayerStatTalentLog::AppendTalentBuffChanges(std::string& text, const tsl::ordered_map<StatType, float>* increases,
+                                                  const std::string& prefix) {
+    if (!increases) return;
+    for (const auto& [type, value] : *increases) {
+        if (!text.empty()) text += ", ";
+        text += prefix + StatDescription(type, value);
+    }
+}
+
+bool PlayerStatTalentLog::LevelHasWeaponBuff(const std::string& talentTreeId, TalentColumn column, int level) {
+    const auto* increases = TalentsStatWrapper::Instance().GetWeaponStatIncreases(talentTreeId, column, level, 0);
+    return increases && !increases->empty();
+}
+
+std::string PlayerStatTalentLog::FormatRoguelikeOption(const RewardPowerUp* chosen) {
+    if (!chosen) return "null";
+    const PowerUpConfig* config = RoguelikeSystem::GetPowerUPConfig(chosen->powerUpID);
+    if (!config) return chosen->powerUpID;
+    return engine::Format("{0} Lv{1} ({2})", chosen->powerUpID, chosen->level,
+                          FormatRoguelikeApplyDetail(
+                              config, RoguelikeSystem::GetPowerUpPerlevelConfig(chosen->powerUpID, chosen->level)));
+}
+
+std::string PlayerStatTalentLog::FormatRoguelikeApplyDetail(const PowerUpConfig* config,
+                                                            const PowerUpPerlevel* perLevel) {
+    if (!config) return "";
+    const std::string type(engine::EnumName(config->PowerUpType));
+    if (!perLevel) return type;
+    if (config->HasPlayerRoguelikeMechanic()) return FormatPlayerMechanicApplyDetail(*config, *perLevel);
+    const StatType stat = config->statType;
+    const std::string value =
+        stat == StatType::NONE ? engine::Format("{0}", perLevel->value) : StatValue(stat, perLevel->value);
+    return type + " " + std::string(engine::EnumName(stat)) + " " + value;
+}
+
+std::string PlayerStatTalentLog::FormatPlayerMechanicApplyDetail(const PowerUpConfig& config,
+                                                                 const PowerUpPerlevel& perLevel) {
+    const std::string& code = config.PlayerRoguelikeBuffCodeName;
+    std::string text =
+        "Buff_Player " + code + " " + StatDescription(ResolveMechanicPrimaryStatType(config), perLevel.value);
+    if (ShouldLogMechanicSecondaryValue(config) && perLevel.value2 > 0) {
+        if (code == "LOW_HP_FIRST_HIT_LIFESTEAL")
+            // Ties go to the even count.
+            text += engine::Format(", hits={0}", static_cast<int>(std::nearbyint(perLevel.value2)));
+        else
+            text += ", " +
+                    StatDescription(config.statType2 == StatType::NONE ? StatType::DamageResistance : config.statType2,
+                                    perLevel.value2);
+    }
+    if (perLevel.lowHpThresholdPercent > 0)
+        text += engine::Format(", threshold={0:0}%", perLevel.lowHpThresholdPercent * 100);
+    return text;
+}
+
+StatType PlayerStatTalentLog::ResolveMechanicPrimaryStatType(const PowerUpConfig& config) {
+    if (config.statType != StatType::NONE) return config.statType;
+    const std::string& code = config.PlayerRoguelikeBuffCodeName;
+    if (code == "LOW_HP_FIRST_HIT_LIFESTEAL") return StatType::HealthRegenPercent;
+    if (code == "FIRST_DEATH_REVIVE") return StatType::HealthPercent;
+    // LOW_HP_ATK_DEF, LOW_HP_ATK_KILL_HEAL, LOW_HP_ATK_PLAYER_AND_WEAPON and any other mechanic.
+    return StatType::DamagePercent;
+}
+
+bool PlayerStatTalentLog::ShouldLogMechanicSecondaryValue(const PowerUpConfig& config) {
+    const std::string& code = config.PlayerRoguelikeBuffCodeName;
+    return code == "LOW_HP_ATK_DEF" || code == "LOW_HP_ATK_KILL_HEAL" || code == "LOW_HP_FIRST_HIT_LIFESTEAL" ||
+           config.statType2 != StatType::NONE;
 }
 
 } // namespace marlow

@@ -5,12 +5,18 @@
 
 #include <string>
 
+#include <tsl/ordered_map.h>
+
 #include "combat/stats/stat.h"
 
 namespace marlow {
 
 class BaseStats;
 class GroupUnit;
+struct PowerUpConfig;
+struct PowerUpPerlevel;
+struct RewardPowerUp;
+enum class TalentColumn : int32_t;
 class UnitBase;
 class Weapon;
 
@@ -30,11 +36,14 @@ public:
     static void LogWeaponInventoryChange(Weapon* weapon, const std::string& reason, StatType changedStat, float delta);
     static void LogRoguelikeBuffStatApplication(Weapon* weapon, const std::string& perkOrBuffCode, UnitBase* target,
                                                 const std::string& detail);
-    // TODO(progression): LogTalentUpgrade(talentTreeId, column, level) with FormatTalentLevelChanges,
-    // AppendTalentBuffChanges and LevelHasWeaponBuff, once the talent definitions exist.
-    // TODO(rooms): LogRoguelikeChoiceApplied(player, chosen), LogRoguelikePerkActivation(player, code, config, weapon,
-    // applied, value) with FormatRoguelikeOption, FormatRoguelikeApplyDetail, FormatPlayerMechanicApplyDetail,
-    // ResolveMechanicPrimaryStatType and ShouldLogMechanicSecondaryValue, once power-ups exist.
+    // In a run the main player's stats (and its bag when the level buffs weapons), else the profile's stats; the
+    // suppression flags do not apply.
+    static void LogTalentUpgrade(const std::string& talentTreeId, TalentColumn column, int talentLevel);
+    static void LogTalentUpgrade(const std::string& talentTreeId, int talentLevel);
+    // The pick, then the player's stats and/or bag as its type changes them.
+    static void LogRoguelikeChoiceApplied(GroupUnit* player, const RewardPowerUp* chosen);
+    static void LogRoguelikePerkActivation(GroupUnit* player, const std::string& perkCodeName,
+                                           const PowerUpConfig* config, Weapon* weapon, bool applied, float value);
 
     // ---- texts (also compared by the run controller across a bag re-sync)
     // "Main(name)" or "Bot(name)"; "Player(null)" for none.
@@ -46,6 +55,16 @@ public:
     static std::string FormatWeaponBag(const GroupUnit* player);
     static std::string FormatWeaponEntry(Weapon* weapon);
     static bool IsMainPlayerLeader(const UnitBase* unit);
+    // The level's stat increases, then its weapon stat increases prefixed "Weapon ", joined with ", ".
+    static std::string FormatTalentLevelChanges(const std::string& talentTreeId, TalentColumn column, int level);
+    static void AppendTalentBuffChanges(std::string& text, const tsl::ordered_map<StatType, float>* increases,
+                                        const std::string& prefix);
+    static bool LevelHasWeaponBuff(const std::string& talentTreeId, TalentColumn column, int level);
+    static std::string FormatRoguelikeOption(const RewardPowerUp* chosen);
+    static std::string FormatRoguelikeApplyDetail(const PowerUpConfig* config, const PowerUpPerlevel* perLevel);
+    static std::string FormatPlayerMechanicApplyDetail(const PowerUpConfig& config, const PowerUpPerlevel& perLevel);
+    static StatType ResolveMechanicPrimaryStatType(const PowerUpConfig& config);
+    static bool ShouldLogMechanicSecondaryValue(const PowerUpConfig& config);
 
 private:
     static void Write(const std::string& message);

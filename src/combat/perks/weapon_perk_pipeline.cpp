@@ -6,6 +6,7 @@
 #include "combat/battle/battle_instance.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
+#include "combat/battle/main_player_squad.h"
 #include "combat/effects/status_effect_controller.h"
 #include "combat/log/player_stat_talent_log.h"
 #include "combat/perks/weapon_combat_math.h"
@@ -121,8 +122,11 @@ bool WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(Weapon* weapon, std::strin
 
 float WeaponPerkResolver::GetPerkValueForWeapon(Weapon* weapon, std::string_view codeName) {
     if (!PerkBeneficiaryMatchesWeapon(weapon, codeName)) return 0;
-    const float value = GetPerkValue(TryGetPlayerInstance(weapon), codeName);
-    // TODO(combat): PlayerStatTalentLog::LogRoguelikePerkActivation(player, code, config, weapon, value > 0, value).
+    GroupUnit* player = TryGetPlayerInstance(weapon);
+    const float value = GetPerkValue(player, codeName);
+    if (MainPlayerSquad::Is(player))
+        PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), FindPerkPowerUp(codeName),
+                                                        weapon, value > 0, value);
     return value;
 }
 

@@ -11,6 +11,7 @@
 #include "combat/weapons/weapon.h"
 #include "engine/anim/rig_player.h"
 #include "engine/anim/rig_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "ui/kit/kit.h"
@@ -33,6 +34,8 @@ constexpr float MeleeStrikeDelay = 0.24f;
 constexpr float ShotDelay = 0.1f;
 // A weapon's pause between reaching its spot and the hit.
 constexpr float WeaponStrikeDelay = 0.05f;
+// In front of the figure (units draw at 0 and up).
+constexpr int HeroEffectSortingOrder = 40;
 
 constexpr EnemyTemplate Enemies[] = {
     {"Enemy_Apartment_Rat", "rigs/enemies/apartment_rat.json", 0.65f, EnemyAttack::Melee},
@@ -94,6 +97,40 @@ void AddShooting(engine::Node& root, float muzzleHeight) {
 
 void AddMelee(engine::Node& root) { root.Add<Action_MoveMelee>().delayAttack = MeleeStrikeDelay; }
 
+// Sparks where the hero is struck, a bubble while a battle shield holds and hearts rising while the squad rests;
+// the bubble and the hearts start hidden.
+void AddHeroEffects(Agent& hero) {
+    WeaponAttackEffects::RegisterTemplates();
+    hero.hitFX = WeaponAttackEffects::HitPath;
+    engine::Node& root = hero.GetNode();
+
+    engine::Node& shield = root.AddChild("BattleShieldFx");
+    shield.SetLocalPosition({0, hero.Height * 0.5f, 0});
+    auto& bubble = shield.Add<engine::SpriteRenderer>();
+    bubble.SetSprite(kit::Picture("effects/shield_bubble.svg", {128, 128}));
+    bubble.SetSize(glm::vec2(hero.Height * 1.15f));
+    bubble.SetSortingOrder(HeroEffectSortingOrder);
+    shield.SetActive(false);
+    hero.battleShieldFx = engine::Ref<engine::Node>(shield);
+
+    engine::Node& rest = root.AddChild("RestHealVisual");
+    rest.SetLocalPosition({0, hero.Height * 0.3f, 0});
+    auto& hearts = rest.Add<engine::ParticleSystem>();
+    engine::ParticleSettings& s = hearts.Settings();
+    s.Loop = true;
+    s.RatePerSecond = 4;
+    s.Lifetime = {0.9f, 1.3f};
+    s.Speed = {0.25f, 0.45f};
+    s.ConeAngle = 25;
+    s.StartSize = {0.07f, 0.11f};
+    s.EndSizeFactor = 0.6f;
+    s.EndColor = {1, 1, 1, 0};
+    hearts.SetSprite(kit::Picture("effects/heart.svg", {64, 64}));
+    hearts.SetSortingOrder(HeroEffectSortingOrder);
+    rest.SetActive(false);
+    hero.restHealVisual = engine::Ref<engine::Node>(rest);
+}
+
 void BuildHero(engine::Node& root) {
     root.SetName("Agent_Guard");
     auto& hero = root.Add<Player>();
@@ -111,7 +148,7 @@ void BuildHero(engine::Node& root) {
     // Both turn actions: the equipped weapon switches one on at each spawn.
     AddMelee(root);
     AddShooting(root, hero.Height * 0.35f);
-    // TODO(combat): hitFX, battleShieldFx and restHealVisual once the hit and shield effects exist.
+    AddHeroEffects(hero);
 }
 
 void BuildRival(engine::Node& root) {

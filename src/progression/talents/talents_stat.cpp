@@ -75,7 +75,7 @@ bool TalentsStat::TryUpgrade(TalentColumn column, int level, int milestoneGroup)
         ApplyBuffDeltaToMainAgent(column, level, milestoneGroup);
         SyncMainPlayerBagWeapons();
     }
-    // TODO(combat): PlayerStatTalentLog::LogTalentUpgrade(talentTreeId, column, level).
+    PlayerStatTalentLog::LogTalentUpgrade(talentTreeId, column, level);
 
     if (FirebaseManager::Instance())
         FirebaseManager::TalentTreeUpgradeEvent(TrackingParams::GetCurrentLevel(), SumOf(costs, GameResourceType::Coin),
@@ -173,6 +173,18 @@ void TalentsStat::ApplyBuffDeltaToMainAgent(TalentColumn column, int level, int 
                                  engine::EnumName(type));
         agent->AddModifier(type, value);
     }
+}
+
+void TalentsStat::ApplyWeaponBuffsToAgent(Agent* agent) const {
+    if (!agent || weaponStatModifiers.empty() || !IsMainPlayerAgent(agent)) return;
+    for (const auto& [type, value] : weaponStatModifiers)
+        agent->BuffAllWeapons(type, value);
+}
+
+bool TalentsStat::IsMainPlayerAgent(const Agent* agent) {
+    const GamePlayManager* run = GamePlayManager::Instance();
+    const PlayerInstance* main = run ? run->MainPlayer() : nullptr;
+    return agent && main && main->Leader() == agent;
 }
 
 void TalentsStat::SyncMainPlayerBagWeapons() {

@@ -12,6 +12,7 @@
 
 namespace marlow {
 
+class Agent;
 class BaseStats;
 class PlayerModel;
 
@@ -45,9 +46,9 @@ public:
     void ApplyCharacterBaseStats(BaseStats& stats) const;
     // Adds the accumulated player buffs, meta stats excepted, as modifiers.
     void ApplyPlayerBuffs(BaseStats* stats) const;
-    // TODO(combat): ApplyWeaponBuffsToAgent(agent): for the main player's squad leader (IsMainPlayerAgent: a run
-    // exists, it has a main player, and the agent is its leader unit), each weapon modifier is added to every weapon
-    // (Agent::BuffAllWeapons).
+    // Each accumulated weapon modifier on every weapon of the agent, only for the main player's squad leader.
+    void ApplyWeaponBuffsToAgent(Agent* agent) const;
+    static bool IsMainPlayerAgent(const Agent* agent);
 
     const tsl::ordered_map<StatType, float>& GetPlayerStatModifiers() const { return playerStatModifiers; }
     const tsl::ordered_map<StatType, float>& GetWeaponStatModifiers() const { return weaponStatModifiers; }

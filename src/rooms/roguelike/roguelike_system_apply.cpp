@@ -185,7 +185,8 @@ void RoguelikeSystem::ApplyPowerUp(const RewardPowerUp& offer, bool fromSaveRest
     const PowerUpPerlevel* record = GetPowerUpPerlevelConfig(offer.powerUpID, tier);
     const float value = record ? record->value : 0;
     ApplyTierEffect(*config, value);
-    PlayerStatTalentLog::LogPlayerStatsSnapshot(owner->Leader(), "RoguelikePick", config->statType, value);
+    const RewardPowerUp applied{offer.powerUpID, tier, offer.weight};
+    PlayerStatTalentLog::LogRoguelikeChoiceApplied(owner, &applied);
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance()) {
         // The info panel of a bag shown for this player follows the pick.
         if (auto* pick = popups->GetHUD<PopupBattleBagPick>();

@@ -5,7 +5,11 @@
 #include "combat/battle/main_player_squad.h"
 #include "combat/log/player_stat_talent_log.h"
 #include "combat/weapons/weapon.h"
+#include "engine/json/json.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
+#include "rooms/roguelike/power_up_config.h"
+#include "rooms/roguelike/roguelike_system.h"
 
 namespace {
 
@@ -94,6 +98,97 @@ TEST_F(StatLog, WeaponLinesNameTheWeaponAndSkipBots) {
     PlayerStatTalentLog::SuppressWeaponBagLogging = true;
     PlayerStatTalentLog::LogWeaponBagSnapshot(&mine, "BagSync");
     EXPECT_EQ(Lines().size(), 1u);
+}
+
+// A talent purchase names its column and level and what it adds; in a run it is the main player's line (and its bag
+// when weapons gain), out of one the profile's.
+TEST_F(StatLog, TalentUpgradesNameTheColumnLevelAndChanges) {
+    const auto previous = marlow::ConfigManager::StatTalentsConfigs();
+    auto tree = std::make_shared<marlow::TalentsStatConfigs>();
+    ASSERT_TRUE(engine::json::Populate(*tree, R"({ "Default": {
+      "PrimaryStatIncreasePerLevelConfig": [
+        { "LevelConfig": 1, "statIncreases": { "Damage": 2 }, "weaponStatIncreases": { "Damage": 3 } },
+        { "LevelConfig": 2 } ],
+      "SecondaryStatIncreasePerLevelConfig": [ { "LevelConfig": 1, "statIncreases": { "Armor": 4 } } ] } })",
+                                       "StatTalentsConfigs.json")
+                    .Ok());
+    marlow::ConfigManager::SetStatTalentsConfigs(tree);
+    WeaponOf(mine).UnitID = "Bat";
+    // Suppression is for re-syncs only: a purchase is written all the same.
+    PlayerStatTalentLog::SuppressPlayerStatLogging = true;
+    engine::Log::ClearHistory();
+
+    PlayerStatTalentLog::LogTalentUpgrade("Default", 1);
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_TRUE(
+        Lines()[0].starts_with("[PlayerStatTalent] [Main(Mine) | PlayerStats | TalentUpgrade Primary Lv1 | "
+                               "+Deals 2 damage with each hit., Weapon Deals 3 damage with each hit. | Damage="))
+        << Lines()[0];
+    EXPECT_NE(Lines()[1].find("Main(Mine) | WeaponBag | TalentUpgrade Primary Lv1 | Bat Lv2"), std::string::npos)
+        << Lines()[1];
+
+    PlayerStatTalentLog::LogTalentUpgrade("Default", 2);
+    ASSERT_EQ(Lines().size(), 3u) << "no weapon gain, no bag line";
+    EXPECT_NE(Lines()[2].find("| TalentUpgrade Primary Lv2 | Damage="), std::string::npos) << "no changes, no +part";
+
+    marlow::MainPlayerSquad::Set(nullptr);
+    PlayerStatTalentLog::LogTalentUpgrade("Default", marlow::TalentColumn::Secondary, 1);
+    ASSERT_EQ(Lines().size(), 4u);
+    EXPECT_TRUE(Lines()[3].starts_with("[PlayerStatTalent] [Profile | PlayerStats | TalentUpgrade Secondary Lv1 | +"))
+        << Lines()[3];
+    marlow::ConfigManager::SetStatTalentsConfigs(previous);
+}
+
+// A perk lookup names the perk, who it is for, the weapon and the value; picks name the power-up and its effect.
+TEST_F(StatLog, PerkLookupsAndPicksDescribeThePowerUp) {
+    marlow::Weapon& gun = WeaponOf(mine);
+    gun.UnitID = "SMG";
+    marlow::PowerUpConfig perk;
+    perk.Beneficiaries = {"SMG", "Rifle"};
+    engine::Log::ClearHistory();
+    PlayerStatTalentLog::LogRoguelikePerkActivation(&mine, "BLEED_ON_HIT", &perk, &gun, true, 0.12345f);
+    PlayerStatTalentLog::LogRoguelikePerkActivation(&mine, "BLEED_ON_HIT", nullptr, nullptr, false, 0);
+    PlayerStatTalentLog::LogRoguelikePerkActivation(&bots, "BLEED_ON_HIT", &perk, &gun, true, 1);
+    PlayerStatTalentLog::LogRoguelikePerkActivation(&mine, "", &perk, &gun, true, 1);
+    ASSERT_EQ(Lines().size(), 2u) << "bots and empty codes are not written";
+    EXPECT_EQ(Lines()[0], "[PlayerStatTalent] [Main(Mine) | RoguelikeBuff | BLEED_ON_HIT | beneficiaries=SMG,Rifle | "
+                          "weapon=SMG | applied=True | value=0.123]");
+    EXPECT_NE(Lines()[1].find("beneficiaries=? | weapon=(none) | applied=False | value=0]"), std::string::npos)
+        << Lines()[1];
+
+    // A player mechanic shows its primary stat, its second value and its threshold.
+    marlow::PowerUpConfig lifesteal;
+    lifesteal.PowerUpType = marlow::PowerUpType::Buff_Player;
+    lifesteal.PlayerRoguelikeBuffCodeName = "LOW_HP_FIRST_HIT_LIFESTEAL";
+    marlow::PowerUpPerlevel tier{.value = 0.1f, .value2 = 2.5f, .lowHpThresholdPercent = 0.3f};
+    const std::string detail = PlayerStatTalentLog::FormatRoguelikeApplyDetail(&lifesteal, &tier);
+    EXPECT_TRUE(detail.starts_with("Buff_Player LOW_HP_FIRST_HIT_LIFESTEAL ")) << detail;
+    EXPECT_TRUE(detail.ends_with(", hits=2, threshold=30%")) << detail << " (a tie goes to the even count)";
+    EXPECT_EQ(PlayerStatTalentLog::ResolveMechanicPrimaryStatType(lifesteal), StatType::HealthRegenPercent);
+    lifesteal.PlayerRoguelikeBuffCodeName = "FIRST_DEATH_REVIVE";
+    EXPECT_EQ(PlayerStatTalentLog::ResolveMechanicPrimaryStatType(lifesteal), StatType::HealthPercent);
+    EXPECT_FALSE(PlayerStatTalentLog::ShouldLogMechanicSecondaryValue(lifesteal));
+
+    // A weapon stat pick: its line, then the bag it changed.
+    auto catalogue = std::make_shared<marlow::ConfigDict<marlow::PowerUpConfig>>();
+    auto edge = std::make_shared<marlow::PowerUpConfig>();
+    edge->Id = "Edge";
+    edge->PowerUpType = marlow::PowerUpType::Buff_Weapon;
+    edge->statType = StatType::Damage;
+    edge->powerUpPerlevelConfigs = {std::make_shared<marlow::PowerUpPerlevel>(marlow::PowerUpPerlevel{.value = 4})};
+    (*catalogue)["Edge"] = edge;
+    marlow::ConfigManager::SetPowerUpConfig(catalogue);
+    engine::Log::ClearHistory();
+    const marlow::RewardPowerUp pick{"Edge", 1, 0};
+    PlayerStatTalentLog::LogRoguelikeChoiceApplied(&mine, &pick);
+    PlayerStatTalentLog::LogRoguelikeChoiceApplied(&bots, &pick);
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_TRUE(
+        Lines()[0].starts_with("[PlayerStatTalent] [Main(Mine) | RoguelikePick | Edge Lv1 (Buff_Weapon Damage "))
+        << Lines()[0];
+    EXPECT_NE(Lines()[0].find(") | apply=Buff_Weapon Damage "), std::string::npos) << Lines()[0];
+    EXPECT_NE(Lines()[1].find("| WeaponBag | RoguelikePick | SMG Lv2"), std::string::npos) << Lines()[1];
+    marlow::ConfigManager::SetPowerUpConfig(nullptr);
 }
 
 } // namespace

@@ -146,3 +146,26 @@ TEST_F(ShippedUnits, TheHeroWinsTheFirstRooms) {
 }
 
 } // namespace
+
+// The hero shows sparks where it is struck, a bubble exactly while a battle shield holds, and hearts while resting.
+TEST_F(ShippedUnits, TheHeroShowsItsHitShieldAndRestEffects) {
+    auto* hero = marlow::UnitManager::SpawnAgent<marlow::Agent>("Agent_Guard", glm::vec3(0));
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(hero->battleShieldFx && hero->restHealVisual);
+    EXPECT_TRUE(platform::ResourceStore::Main().Exists("effects/shield_bubble.svg"));
+    EXPECT_FALSE(hero->battleShieldFx->ActiveSelf());
+    EXPECT_FALSE(hero->restHealVisual->ActiveSelf());
+
+    hero->Stats->AddBattleShield(30, false);
+    EXPECT_TRUE(hero->battleShieldFx->ActiveSelf());
+    hero->Stats->TakeDamage(50, false, false, std::nullopt, nullptr);
+    EXPECT_FALSE(hero->battleShieldFx->ActiveSelf()) << "the shield is used up";
+
+    hero->SetRestHealVisualActive(true);
+    EXPECT_TRUE(hero->restHealVisual->ActiveSelf());
+    hero->SetRestHealVisualActive(false);
+    EXPECT_FALSE(hero->restHealVisual->ActiveSelf());
+
+    ASSERT_FALSE(hero->hitFX.empty());
+    EXPECT_TRUE(engine::World::HasTemplate(hero->hitFX));
+}
