@@ -20,10 +20,9 @@ glm::vec3 EnterGameTutorialStep2CameraSettings::ResolveRigWorldPosition(const Ma
                                                                         glm::vec3 current) const {
     const glm::vec3 offset = RigPositionOffset();
     if (useBuildingCenterForRigPosition && map) {
-        // TODO(map): the building's occupied centre first (MapManager::TryGetBuildingOccupiedWorldCenter), then
-        // the layout centre.
+        // The centre of the building's cells, else of its layout.
         glm::vec3 centre;
-        if (!map->TryGetBuildingLayoutWorldCenter(centre)) return current;
+        if (!map->TryGetBuildingOccupiedWorldCenter(centre)) return current;
         return {centre.x + offset.x, centre.y + offset.y, current.z + offset.z};
     }
     const glm::vec3 fixed = RigWorldPosition();

@@ -25,6 +25,12 @@ public:
         heightMap_ = height;
         currRoomMaps.emplace_back(&room);
     }
+    // Only the first columns are part of the building.
+    void KeepColumns(int columns) {
+        _buildingMask.assign(widthMap_, std::vector<bool>(heightMap_, false));
+        for (int c = 0; c < columns; ++c)
+            _buildingMask[c].assign(heightMap_, true);
+    }
 };
 
 class MapCamera : public ::testing::Test {
@@ -268,6 +274,14 @@ TEST_F(MapCamera, TheTutorialOverviewAimsAtTheBuildingOrAFixedPointAndZoomsOut) 
     // The middle of the 6 x 4 grid is (2.5, 3), shifted right by the offset; the rig keeps its depth.
     EXPECT_TRUE(glm::all(glm::epsilonEqual(rig->WorldPosition(), glm::vec3(3.5f, 3, 0.5f), 1e-4f)));
     EXPECT_NEAR(controller->rigZoomOut01, 0.8f, 1e-5f);
+
+    // A building that fills only part of its grid is framed on the cells it occupies.
+    overview.useBuildingCenterForRigPosition = true;
+    map->KeepColumns(2);
+    const float occupiedX = (map->GetCellWorldCenter(0, 0).x + map->GetCellWorldCenter(1, 0).x) / 2;
+    const glm::vec3 aimed = overview.ResolveRigWorldPosition(map, {9, 9, 9});
+    EXPECT_NEAR(aimed.x, occupiedX + 1, 1e-4f);
+    EXPECT_NEAR(aimed.y, 3, 1e-4f);
 
     overview.useBuildingCenterForRigPosition = false;
     overview.rigWorldPosition = glm::vec3(1, 2, 3);
