@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
 #include "campaign/model/campaign_system.h"
 #include "combat/units/agent.h"
@@ -292,6 +293,7 @@ TEST_F(RunLoot, TheTalentsWeaponBuffsReachTheMainPlayersWeaponsAtEveryBagSync) {
     ASSERT_NE(hero, nullptr);
     auto bag = BattleBagManager::ExistingInstance()->GetBagDataForPlayer(main);
     ASSERT_NE(bag, nullptr);
+    BattleBagItemSO::ReloadFromResources(); // the shipped handgun, whatever an earlier test installed
     bag->items.push_back(std::make_shared<BattleBagItemData>("Handgun", BagCell{0, 0}, 0, 1));
     main->SyncWeaponsFromBattleBagData();
     ASSERT_FALSE(hero->GetListWeapons().empty());
@@ -307,6 +309,17 @@ TEST_F(RunLoot, TheTalentsWeaponBuffsReachTheMainPlayersWeaponsAtEveryBagSync) {
         if (weapon)
             EXPECT_NEAR(weapon->GetMaxStat(StatType::DamagePercent), before + buffs.at(StatType::DamagePercent), 1e-5f)
                 << weapon->UnitID << ": once per rebuild, not once per sync";
+}
+
+TEST_F(RunLoot, AWeaponWithoutAnOwnerScalesByTheMainHerosDamage) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    main->Leader()->AddModifier(StatType::Damage, 7);
+    const float heroDamage = main->Leader()->GetMaxStat(StatType::Damage);
+    EXPECT_NE(heroDamage, model->GetEffectivePlayerStats().Damage.GetMaxValue());
+    EXPECT_FLOAT_EQ(WeaponOwnerDamageScaling::GetOwnerCurrentDamage(nullptr), heroDamage);
+    run->ReturnToMainMenu();
+    EXPECT_NE(WeaponOwnerDamageScaling::GetOwnerCurrentDamage(nullptr), heroDamage) << "out of a run, the profile's";
 }
 
 TEST_F(RunLoot, GrantsRunOneAfterAnotherAndTheRoomCompletesOnceTheyAreDone) {

@@ -18,6 +18,7 @@
 #include "engine/scene/node.h"
 #include "foundation/config/config_manager.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
+#include "run/game_play_manager.h"
 #include "run/squad_move_boost.h"
 #include "run/view/hud_battle.h"
 
@@ -53,7 +54,9 @@ std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* gr
     battle->SuppressCritAndDoubleHit = suppress;
     battle->battleFormationSpacing = battleFormationSpacing;
     if (!skipAnimation) {
-        // TODO(run): GamePlayManager::RevealBattleParticipantsForVisibleCombat(A, B) when the run controller exists.
+        // A shown fight brings both squads into view, hidden ones too.
+        if (GamePlayManager* run = GamePlayManager::Instance())
+            run->RevealBattleParticipantsForVisibleCombat(groupUnitA, groupUnitB);
         if (MainPlayerSquad::Is(groupUnitA) || MainPlayerSquad::Is(groupUnitB)) {
             StopMainSquadMoveSpeedBoost();
             engine::Clock& clock = engine::Clock::Main();

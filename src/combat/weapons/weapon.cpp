@@ -21,6 +21,8 @@
 #include "progression/talents/talents_stat.h"
 #include "progression/talents/talents_stat_config.h"
 #include "progression/talents/talents_stat_wrapper.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
 
 namespace marlow {
 
@@ -336,7 +338,11 @@ float WeaponOwnerDamageScaling::GetOwnerCurrentDamage(UnitBase* unit) {
 }
 
 float WeaponOwnerDamageScaling::ResolveFallbackOwnerDamage() {
-    // TODO(run): the main player's squad leader's Damage maximum when the run controller has a main player.
+    if (const GamePlayManager* run = GamePlayManager::Instance())
+        if (PlayerInstance* main = run->MainPlayer(); main && main->Leader()) {
+            UnitBase* leader = main->Leader();
+            return leader->GetStat(StatType::Damage) ? leader->GetMaxStat(StatType::Damage) : 0;
+        }
     if (GameManager* game = GameManager::Instance(); game && game->PlayerModel()) {
         const float damage = game->PlayerModel()->GetEffectivePlayerStats().Damage.GetMaxValue();
         if (damage > 0) return damage;
