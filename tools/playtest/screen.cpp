@@ -6,6 +6,10 @@
 #include <functional>
 #include <limits>
 
+#include "battlebag/battle_bag_grid.h"
+#include "battlebag/view/ui_battle_bag_cells.h"
+#include "battlebag/view/ui_battle_bag_grid_view.h"
+#include "battlebag/view/ui_battle_bag_item_view.h"
 #include "engine/input/event_system.h"
 #include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
@@ -187,8 +191,46 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
         const auto* coverSprite = cover ? cover->Get<engine::SpriteRenderer>() : nullptr;
         if (cover && cover->ActiveInHierarchy() && (!coverSprite || coverSprite->Enabled()))
             items.push_back({.Path = path + "/Cover", .Box = *rect});
-        if (room->IsRoomHighlighted) items.push_back({.Path = path + "/Glow", .Box = *rect});
+        if (room->IsRoomHighlighted)
+            items.push_back({.Path = path + "/Glow",
+                             .Box = *rect,
+                             .Danger = room->UsesHpLossHighlight() ? room->GetExpectedBattleHpLossPercent() : -1.0f});
+        // TODO(map): "/Boss" over the layout's boss room once its marker shows.
         if (room->IsReachableEntryArrowVisible()) items.push_back({.Path = path + "/EntryArrow", .Box = *rect});
+    }
+}
+
+// An open bag's cells and items, which carry no text of their own: "Bag/Cell" for each usable cell (Free when
+// nothing lies on it), "Bag/Item" for each item in the bag and "Bag/Offer" for each offer of the pick list.
+void ScanBag(engine::World& world, const DesignSpace& space, std::vector<ScreenItem>& items) {
+    std::vector<marlow::UI_BattleBagGridView*> grids;
+    std::vector<marlow::UI_BattleBagItemView*> views;
+    for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()}) {
+        scene->Root().GetAllInChildren(grids);
+        scene->Root().GetAllInChildren(views);
+    }
+    for (marlow::UI_BattleBagGridView* view : grids) {
+        const marlow::BattleBagGrid* grid = view->Grid();
+        if (!view->IsActiveAndEnabled() || !grid || Faded(view->GetNode())) continue;
+        for (const marlow::BagCell& cell : grid->EnabledCells()) {
+            marlow::UI_BattleBagHitCell* hit = nullptr;
+            if (!view->TryGetHitCell(cell, hit) || !hit) continue;
+            if (auto rect = UiRect(hit->GetNode(), space))
+                items.push_back({.Path = view->GetNode().Path() + "/Bag/Cell",
+                                 .Box = *rect,
+                                 .Free = grid->GetOccupantUid(cell).empty()});
+        }
+    }
+    for (marlow::UI_BattleBagItemView* view : views) {
+        const marlow::BattleBagItemRef& data = view->Data();
+        if (!view->IsActiveAndEnabled() || view->IsGhost() || !data || Faded(view->GetNode())) continue;
+        const bool offer = view->IsPickListOffer() && !view->IsPickOfferPlacedInBag();
+        if (!offer && !view->GridOwner()) continue;
+        auto rect = UiRect(view->GetNode(), space);
+        if (!rect) continue;
+        items.push_back({.Path = view->GetNode().Path() + (offer ? "/Bag/Offer" : "/Bag/Item"),
+                         .Box = *rect,
+                         .Kind = fmt::format("{} {}", data->itemId, data->level)});
     }
 }
 
@@ -207,6 +249,7 @@ std::vector<ScreenItem> ScanScreen(engine::World& world, const DesignSpace& spac
     std::vector<ScreenItem> items;
     ScanWorldTexts(world, space, items);
     ScanMapRooms(world, space, items);
+    ScanBag(world, space, items);
     ScanUi(world, space, items);
     return items;
 }

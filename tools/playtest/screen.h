@@ -35,6 +35,13 @@ struct ScreenItem {
     bool Control = false;  // a button, toggle, slider, drop-down or text field
     bool Tappable = false; // a live control: interactable, and a tap at its centre reaches it
     std::string Blocker;   // why a control is not tappable
+    // A bag item or pick offer: its kind and tier ("Knife 2"); twins merge.
+    std::string Kind;
+    // A glowing room: the expected HP loss of its fight in percent, which the glow's colour shows; -1 when the
+    // glow promises no fight.
+    float Danger = -1;
+    // A bag cell with nothing on it.
+    bool Free = false;
 };
 
 // Maps between design units and the surface's pixels the way the UI's canvas scaler does.

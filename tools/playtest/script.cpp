@@ -32,6 +32,7 @@ const std::map<std::string_view, CommandShape>& Commands() {
         {"restart", {CommandKind::Restart, "restart"}},
         {"kill", {CommandKind::Kill, "kill"}},
         {"monkey", {CommandKind::Monkey, "monkey N"}},
+        {"autoplay", {CommandKind::Autoplay, "autoplay N (plays N whole runs by taps and drags)"}},
         {"expect-file-same",
          {CommandKind::ExpectFileSame,
           "expect-file-same FILE \"TEXT\" (its lines holding TEXT, two or more, all alike)"}},
@@ -249,7 +250,8 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
         if (arguments != 1 || quoted[1] || !ParseDuration(words[1], command.Seconds) || command.Seconds <= 0)
             return usage();
         break;
-    case CommandKind::Monkey: {
+    case CommandKind::Monkey:
+    case CommandKind::Autoplay: {
         if (arguments != 1 || quoted[1]) return usage();
         const std::string& word = words[1];
         const auto [end, failed] = std::from_chars(word.data(), word.data() + word.size(), command.Count);

@@ -39,6 +39,7 @@ enum class CommandKind {
     Restart,        // quit (with quit handlers) and start again on the same data folder
     Kill,           // the same without quit handlers
     Monkey,         // Count seeded random taps and drags
+    Autoplay,       // Count whole runs played as a player would
     ExpectFile,     // the data folder's file Text holds each of Texts, one after the other
     ExpectFileSame, // the file Text has two lines or more holding Texts[0], and they are all alike
 };

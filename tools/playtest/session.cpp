@@ -31,14 +31,10 @@ using Kind = platform::AppEventKind;
 // Monday 6 January 2025, 09:00 UTC.
 constexpr std::chrono::sys_seconds StartUtc{std::chrono::sys_days{std::chrono::year{2025} / 1 / 6} +
                                             std::chrono::hours{9}};
-// A drag moves the finger over this many frames, so that scroll views and drag handlers see it travel.
-constexpr int DragFrames = 12;
 // Frames between the monkey's actions, and how often it picks a live control over a random point.
 constexpr int MonkeyPauseFrames = 8;
 constexpr double MonkeyControlShare = 0.8;
 constexpr double MonkeyDragShare = 0.15;
-
-int FramesFor(double seconds) { return std::max(0, int(std::lround(seconds / Session::FrameSeconds))); }
 
 } // namespace
 
@@ -379,6 +375,9 @@ bool Session::Execute(const Command& command, std::string& error) {
         break;
     case CommandKind::Monkey:
         ok = Monkey(command.Count, error);
+        break;
+    case CommandKind::Autoplay:
+        ok = Autoplay(command.Count, error);
         break;
     case CommandKind::ExpectFile:
         ok = FileHolds(command.Text, command.Texts, error);

@@ -2,6 +2,8 @@
 // calendar on a virtual clock, and taps and drags injected as pointer events into the game's input.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -19,6 +21,9 @@ namespace playtest {
 class Session {
 public:
     static constexpr double FrameSeconds = 1.0 / 60;
+    // A drag moves the finger over this many frames, so that scroll views and drag handlers see it travel.
+    static constexpr int DragFrames = 12;
+    static int FramesFor(double seconds) { return std::max(0, int(std::lround(seconds / FrameSeconds))); }
 
     explicit Session(Options options);
     ~Session();
@@ -49,6 +54,8 @@ private:
     void Drag(glm::vec2 from, glm::vec2 to);
     void Wheel(glm::vec2 design, float steps);
     bool Monkey(int count, std::string& error);
+    // Plays whole runs as a player would; fails when the game makes no progress.
+    bool Autoplay(int count, std::string& error);
     // The data folder's file holds each text, each after the one before.
     bool FileHolds(const std::string& file, const std::vector<std::string>& texts, std::string& error) const;
     // The file's lines that hold the text: two or more, and all alike.

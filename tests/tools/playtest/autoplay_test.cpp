@@ -1,0 +1,199 @@
+// The autoplayer's judgement on made-up screens: which handler acts, and what it taps or drags.
+#include <gtest/gtest.h>
+
+#include "playtest/autoplay.h"
+
+using namespace playtest;
+using Kind = AutoplayAction::Kind;
+
+namespace {
+
+Rect Box(float x, float y, float size = 100) { return {{x, y}, {x + size, y + size}}; }
+
+ScreenItem Live(std::string path, std::string text, Rect box) {
+    return {.Path = std::move(path), .Text = std::move(text), .Box = box, .Control = true, .Tappable = true};
+}
+ScreenItem Shown(std::string path, std::string text, Rect box = Box(0, 0)) {
+    return {.Path = std::move(path), .Text = std::move(text), .Box = box};
+}
+ScreenItem Glow(int room, float danger, Rect box) {
+    return {.Path = "Map/Room" + std::to_string(room) + "/Glow", .Box = box, .Danger = danger};
+}
+
+// The run's HUD with its room count, the squad's health and the Exit button.
+std::vector<ScreenItem> RunHud(std::string rooms = "Rooms 2/8", std::string hp = "120/120") {
+    return {
+        Shown("ScreenManagerHUD/HUDBattle/Panel/ProgressRoom", std::move(rooms)),
+        Shown("ScreenManagerHUD/HUDBattle/Panel/BottomContent/StatPlayer/HpBar/HpText", std::move(hp)),
+        Live("ScreenManagerHUD/HUDBattle/Panel/BtnExtract", "Exit", Box(900, 1800)),
+    };
+}
+
+std::vector<ScreenItem> With(std::vector<ScreenItem> items, std::initializer_list<ScreenItem> more) {
+    items.insert(items.end(), more);
+    return items;
+}
+
+// The pick popup with its Close button, offers, items in the bag and cells.
+std::vector<ScreenItem> BagPick(std::initializer_list<ScreenItem> bag) {
+    std::vector<ScreenItem> items{
+        Shown("PopupManagerHUD/PopupBattleBagPick/BagGridHost/Ribbon/Title", "Backpack"),
+        Live("PopupManagerHUD/PopupBattleBagPick/BottomGroup/Button_Close", "Close", Box(400, 30))};
+    items.insert(items.end(), bag);
+    return items;
+}
+ScreenItem Offer(std::string kind, Rect box) {
+    return {.Path = "PickList/Row/ItemView/Bag/Offer", .Box = box, .Kind = std::move(kind)};
+}
+ScreenItem InBag(std::string kind, Rect box) {
+    return {.Path = "Grid/Items/ItemView/Bag/Item", .Box = box, .Kind = std::move(kind)};
+}
+ScreenItem Cell(Rect box, bool free) { return {.Path = "BagGrid/Bag/Cell", .Box = box, .Free = free}; }
+
+} // namespace
+
+TEST(Autoplay, PopupsComeBeforeTheMapAndTheMiddleCardIsTaken) {
+    AutoplayMemory memory;
+    auto screen = With(RunHud(), {Glow(4, 5, Box(300, 500)),
+                                  Shown("PopupManagerHUD/PopupRoguelike/Panel/Content/Title", "Level Up!"),
+                                  Live("PopupRoguelike/GridLayout/CardRoguelike", "Bat", Box(40, 560)),
+                                  Live("PopupRoguelike/GridLayout/CardRoguelike", "Steady Hands", Box(380, 560)),
+                                  Live("PopupRoguelike/GridLayout/CardRoguelike", "Handgun", Box(720, 560))});
+    AutoplayAction action = DecideAutoplay(screen, memory);
+    EXPECT_EQ(action.Type, Kind::Tap);
+    EXPECT_EQ(action.At, glm::vec2(430, 610));
+    EXPECT_EQ(action.What, "level-up: tap \"Steady Hands\"");
+
+    // The extract dialog's or the resume prompt's "Continue" beats everything; a shown but dead one does not.
+    screen.push_back(Live("PopupManagerHUD/PopupConfirm/Yes", "Continue", Box(500, 900)));
+    EXPECT_EQ(DecideAutoplay(screen, memory).At, glm::vec2(550, 950));
+    screen.back().Tappable = false;
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "level-up: tap \"Steady Hands\"");
+}
+
+TEST(Autoplay, TheMapGoesForTheSafestRoomThenWaitsForTheWalk) {
+    AutoplayMemory memory;
+    const auto screen =
+        With(RunHud(), {Glow(4, 60, Box(100, 500)), Glow(5, 12, Box(400, 500)), Glow(7, -1, Box(700, 500))});
+    // A room that promises no fight is the safest.
+    AutoplayAction action = DecideAutoplay(screen, memory);
+    EXPECT_EQ(action.Type, Kind::Tap);
+    EXPECT_EQ(action.At, glm::vec2(750, 550));
+    EXPECT_EQ(action.What, "map: walk into Map/Room7 (no fight)");
+    // No second tap while the squad walks: it would stop the squad at the next room.
+    memory.Now += 5;
+    EXPECT_EQ(DecideAutoplay(screen, memory).Type, Kind::Wait);
+    // The room count moved: the squad arrived and picks again.
+    auto arrived = screen;
+    arrived[0].Text = "Rooms 3/8";
+    arrived.pop_back();
+    action = DecideAutoplay(arrived, memory);
+    EXPECT_EQ(action.At, glm::vec2(450, 550));
+    EXPECT_EQ(action.What, "map: walk into Map/Room5 (expected loss 12%)");
+    // A walk that never arrives is given up after a while.
+    memory.Now += AutoplayWalkSeconds + 1;
+    EXPECT_EQ(DecideAutoplay(arrived, memory).Type, Kind::Tap);
+}
+
+TEST(Autoplay, TheMarkedBossRoomWinsAndDeadlyFightsAreLeftByExit) {
+    AutoplayMemory memory;
+    auto boss = With(RunHud(), {Glow(4, 5, Box(100, 500)), Glow(9, 70, Box(400, 900)),
+                                ScreenItem{.Path = "Map/Room9/Boss", .Box = Box(400, 900)}});
+    EXPECT_EQ(DecideAutoplay(boss, memory).What, "map: walk into Map/Room9 (the boss room)");
+
+    // Every way on costs more than the squad has: Exit, and only once in a while; else the safest room.
+    AutoplayMemory hurt;
+    const auto deadly = With(RunHud("Rooms 5/8", "30/120"), {Glow(4, 40, Box(100, 500)), Glow(5, 80, Box(400, 500))});
+    AutoplayAction action = DecideAutoplay(deadly, hurt);
+    EXPECT_EQ(action.At, glm::vec2(950, 1850));
+    EXPECT_EQ(action.What, "map: tap \"Exit\" (every fight costs more than 25% health)");
+    hurt.Now += 1;
+    EXPECT_EQ(DecideAutoplay(deadly, hurt).At, glm::vec2(150, 550));
+
+    // Nothing glows and nothing is left unseen: leave; while covers remain (a fight runs), wait.
+    AutoplayMemory done;
+    EXPECT_EQ(DecideAutoplay(RunHud("Rooms 8/8"), done).What, "map: tap \"Exit\" (no room left to enter)");
+    AutoplayMemory fighting;
+    EXPECT_EQ(DecideAutoplay(With(RunHud(), {ScreenItem{.Path = "Map/Room3/Cover"}}), fighting).Type, Kind::Wait);
+}
+
+TEST(Autoplay, TheBagPickMergesTwinsPlacesOnFreeCellsAndClosesWhenNothingFits) {
+    AutoplayMemory memory;
+    const auto screen =
+        BagPick({Offer("Knife 1", Box(100, 400)), InBag("Knife 1", Box(500, 1100)), Cell(Box(300, 900), true),
+                 Cell(Box(300, 1000), false), Cell(Box(200, 1000), true), Cell(Box(100, 1000), true)});
+    // Onto its twin first.
+    AutoplayAction action = DecideAutoplay(screen, memory);
+    EXPECT_EQ(action.Type, Kind::Drag);
+    EXPECT_EQ(action.At, glm::vec2(150, 450));
+    EXPECT_EQ(action.To, glm::vec2(550, 1150));
+    // Still offered (the twin was at its top tier): free cells, top row first, each row from the left.
+    EXPECT_EQ(DecideAutoplay(screen, memory).To, glm::vec2(150, 1050));
+    EXPECT_EQ(DecideAutoplay(screen, memory).To, glm::vec2(250, 1050));
+    EXPECT_EQ(DecideAutoplay(screen, memory).To, glm::vec2(350, 950));
+    // Every free cell tried: close (the game asks before recycling the rest, and the answer is yes).
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "bag pick: tap \"Close\"");
+    auto asking = screen;
+    asking.push_back(
+        Live("PopupBattleBagPick/BottomGroup/Button_Close/ConfirmClose", "Recycle the rest?", Box(400, 200)));
+    EXPECT_EQ(DecideAutoplay(asking, memory).What, "bag pick: tap \"Recycle the rest?\"");
+
+    // The next pick starts afresh.
+    DecideAutoplay(RunHud(), memory);
+    EXPECT_TRUE(memory.PlaceTries.empty());
+    EXPECT_EQ(DecideAutoplay(screen, memory).To, glm::vec2(550, 1150));
+}
+
+TEST(Autoplay, TwinOffersAreTriedApartAndTriesStopAtTheLimit) {
+    AutoplayMemory memory;
+    std::vector<ScreenItem> cells;
+    for (int i = 0; i < AutoplayPlaceTries + 3; ++i)
+        cells.push_back(Cell(Box(100.0f * float(i), 1000), true));
+    auto screen = BagPick({Offer("Bat 2", Box(100, 400)), Offer("Bat 2", Box(300, 400))});
+    screen.insert(screen.end(), cells.begin(), cells.end());
+    for (int i = 0; i < AutoplayPlaceTries; ++i)
+        EXPECT_EQ(DecideAutoplay(screen, memory).At, glm::vec2(150, 450)) << i;
+    // The first offer has had its tries; its twin gets its own, from the first cell again.
+    AutoplayAction action = DecideAutoplay(screen, memory);
+    EXPECT_EQ(action.At, glm::vec2(350, 450));
+    EXPECT_EQ(action.To, glm::vec2(50, 1050));
+}
+
+TEST(Autoplay, HomePlaysWhenTheEnergyCoversTheRunAndTheSearchIsWaitedOut) {
+    struct Case {
+        std::string Energy;
+        Kind Expected;
+    };
+    for (const Case& c : {Case{"45/45", Kind::Tap}, Case{"5/45", Kind::Tap}, Case{"4/45", Kind::PassTime}}) {
+        AutoplayMemory memory;
+        const std::vector<ScreenItem> home{
+            Shown("ScreenManagerHUD/HUDMainGame/TextLevel", "Level 1-2"),
+            Live("ScreenManagerHUD/HUDMainGame/StartBattleButton", "PLAY", Box(260, 386)),
+            Shown("ScreenManagerHUD/HUDMainGame/StartBattleButton/TextUseEnergyToRun", "x5"),
+            Shown("ScreenManagerHUD/HUDMainGame/TopBar/ResourceBar/Pill/Amount", c.Energy),
+            Shown("ScreenManagerHUD/HUDMainGame/TopBar/ResourceBar/Pill/Amount", "500"),
+        };
+        const AutoplayAction action = DecideAutoplay(home, memory);
+        EXPECT_EQ(action.Type, c.Expected) << c.Energy;
+        if (action.Type == Kind::PassTime) EXPECT_EQ(action.Seconds, AutoplayEnergyWaitSeconds);
+    }
+    AutoplayMemory memory;
+    std::vector<ScreenItem> search{Shown("PopupManagerHUD/PopupMatchingPlayer/View/Status", "Searching...")};
+    EXPECT_EQ(DecideAutoplay(search, memory).Type, Kind::Wait);
+    search.push_back(Shown("PopupManagerHUD/PopupMatchingPlayer/GoBattle", "Go Battle", Box(320, 721)));
+    EXPECT_EQ(DecideAutoplay(search, memory).At, glm::vec2(370, 771));
+}
+
+TEST(Autoplay, FractionsAreReadOutOfTheirTexts) {
+    struct Case {
+        std::string_view Text;
+        bool Read;
+        int Numerator, Denominator;
+    };
+    for (const Case& c : {Case{"Rooms 3/8", true, 3, 8}, Case{"96/120", true, 96, 120}, Case{"0/125", true, 0, 125},
+                          Case{"Rooms", false, 0, 0}, Case{"3/", false, 0, 0}, Case{"/8", false, 0, 0}}) {
+        int numerator = 0, denominator = 0;
+        EXPECT_EQ(ReadFraction(c.Text, numerator, denominator), c.Read) << c.Text;
+        if (c.Read) EXPECT_EQ(std::pair(numerator, denominator), std::pair(c.Numerator, c.Denominator)) << c.Text;
+    }
+}

@@ -1,0 +1,93 @@
+// The autoplayer's judgement: from what is on screen it chooses the next tap, drag or pause, as a sensible player
+// would. One small handler a screen or popup, tried in a fixed order; the first that knows the screen acts. It
+// never touches the game: the session carries the action out through the game's input.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "playtest/screen.h"
+
+namespace playtest {
+
+struct AutoplayAction {
+    enum class Kind {
+        Wait,     // Seconds of game time
+        Tap,      // At
+        Drag,     // from At to To
+        PassTime, // the calendar moves on by Seconds (energy refills with time)
+    };
+    Kind Type = Kind::Wait;
+    glm::vec2 At{0};
+    glm::vec2 To{0};
+    double Seconds = 0;
+    // The handler and what it did, for messages.
+    std::string What;
+};
+
+// What the player keeps in mind between looks at the screen.
+struct AutoplayMemory {
+    // Game seconds since the autoplay began; the session sets it before each look.
+    double Now = 0;
+    // A room was tapped: the squad walks there until the room count changes or this time passes.
+    double WalkUntil = -1;
+    std::string WalkRoomsText;
+    // The last time the run's Exit was tried.
+    double ExitTriedAt = -1e9;
+    // The pick popup: drags tried per offer (its kind and its place among its twins), and offers whose merge
+    // onto a twin in the bag was tried.
+    std::map<std::string, int> PlaceTries;
+    std::map<std::string, bool> MergeTried;
+};
+
+// With nothing changing for this many game seconds the game has stalled.
+constexpr double AutoplayStallSeconds = 120;
+// How long a tapped room may take to reach, how often Exit is tried, how many cells an offer is tried on.
+constexpr double AutoplayWalkSeconds = 40;
+constexpr double AutoplayExitRetrySeconds = 30;
+constexpr int AutoplayPlaceTries = 8;
+// A room whose fight is expected to cost more than the squad's health in percent, less this margin, is put off.
+constexpr float AutoplayDangerMargin = 10;
+// How much the calendar moves while the squad waits for energy.
+constexpr double AutoplayEnergyWaitSeconds = 30 * 60;
+
+// A view of the scanned screen for the handlers.
+class AutoplayScreen {
+public:
+    explicit AutoplayScreen(std::span<const ScreenItem> items) : items_(items) {}
+    std::span<const ScreenItem> Items() const { return items_; }
+    // The first item whose path holds the part.
+    const ScreenItem* PathHolding(std::string_view part) const;
+    // A live control whose path ends with the segments, or that reads the text.
+    const ScreenItem* LiveControl(std::string_view pathEnd) const;
+    const ScreenItem* LiveControlReading(std::string_view text) const;
+    // The first item that reads the text whole.
+    const ScreenItem* Reading(std::string_view text) const;
+    // The text of the first item whose path ends with the segments; empty when none.
+    std::string TextAt(std::string_view pathEnd) const;
+
+private:
+    std::span<const ScreenItem> items_;
+};
+
+struct AutoplayHandler {
+    std::string_view Name;
+    // None when the handler does not know the screen.
+    std::optional<AutoplayAction> (*Act)(const AutoplayScreen& screen, AutoplayMemory& memory);
+};
+
+// The handlers in the order they are asked.
+std::span<const AutoplayHandler> AutoplayHandlers();
+
+// The first handler's action, or a short wait when none knows the screen.
+AutoplayAction DecideAutoplay(std::span<const ScreenItem> items, AutoplayMemory& memory);
+
+// "a/b" read as two numbers ("Rooms 3/8", "96/120"); false when the text holds no such pair.
+bool ReadFraction(std::string_view text, int& numerator, int& denominator);
+
+} // namespace playtest

@@ -1,0 +1,163 @@
+// `autoplay N`: whole runs played through the game's input by the autoplayer's judgement, one line a run, and a
+// failure when the game stops making progress.
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <set>
+
+#include "combat/battle/battle_turn_base_manager.h"
+#include "playtest/autoplay.h"
+#include "playtest/session.h"
+#include "run/game_play_manager.h"
+
+namespace playtest {
+namespace {
+
+// After a tap or drag the game gets this long to answer before the next look.
+constexpr int SettleFrames = 12;
+// A calendar jump while waiting for energy counts this much against the stall limit.
+constexpr double PassTimeStallSeconds = 10;
+// How many of the last different actions a stall lists.
+constexpr size_t RecentActions = 8;
+
+// What counts as progress: a room entered, a popup opened or closed, a fight started or ended, a run begun or
+// ended. Two looks with the same state made no progress.
+struct ProgressState {
+    std::string Rooms;
+    std::set<std::string> Popups;
+    bool Fighting = false;
+    bool InRun = false;
+    int RunsEnded = 0;
+    friend bool operator==(const ProgressState&, const ProgressState&) = default;
+};
+
+bool InRun(const AutoplayScreen& screen) { return screen.PathHolding("ScreenManagerHUD/HUDBattle/Panel/") != nullptr; }
+
+ProgressState ProgressOf(const AutoplayScreen& screen, int runsEnded) {
+    ProgressState state{.InRun = InRun(screen), .RunsEnded = runsEnded};
+    state.Rooms = screen.TextAt("HUDBattle/Panel/ProgressRoom");
+    constexpr std::string_view popups = "PopupManagerHUD/";
+    for (const ScreenItem& item : screen.Items())
+        if (item.Path.starts_with(popups)) {
+            const size_t end = item.Path.find('/', popups.size());
+            state.Popups.insert(item.Path.substr(0, end));
+        }
+    const marlow::BattleTurnBaseManager* battles = marlow::BattleTurnBaseManager::Instance();
+    state.Fighting = battles && battles->ActiveBattleCount() > 0;
+    return state;
+}
+
+// "Level 1-2" on the home screen is the run's chapter and level.
+std::string LevelOf(const AutoplayScreen& screen) {
+    std::string level = screen.TextAt("HUDMainGame/TextLevel");
+    if (const size_t space = level.rfind(' '); space != std::string::npos) level = level.substr(space + 1);
+    return level;
+}
+
+} // namespace
+
+bool Session::Autoplay(int count, std::string& error) {
+    AutoplayMemory memory;
+    // Game seconds played, and the clock the stall limit runs on (which also counts waits for energy).
+    double gameSeconds = 0;
+    double stallClock = 0;
+    double waitedForEnergy = 0;
+    double lastProgress = 0;
+    ProgressState last;
+    bool first = true;
+    int runsEnded = 0;
+    // The run under way.
+    bool inRun = false;
+    double runStart = 0;
+    int runRooms = 0;
+    std::string level = "?";
+    std::string result;
+    // The last few actions, for the message when the game stalls.
+    std::deque<std::string> recent;
+
+    while (runsEnded < count) {
+        memory.Now = stallClock;
+        const std::vector<ScreenItem> items = Scan();
+        const AutoplayScreen screen(items);
+
+        if (!InRun(screen)) {
+            if (std::string shown = LevelOf(screen); !shown.empty()) level = shown;
+        }
+        // TODO(run): the result popup tells a win, an extraction and a defeat apart; read which it shows here.
+        const bool nowInRun = InRun(screen);
+        if (nowInRun && !inRun) {
+            runStart = gameSeconds;
+            runRooms = 0;
+            result.clear();
+        }
+        if (nowInRun) {
+            int visited = 0, total = 0;
+            if (ReadFraction(screen.TextAt("HUDBattle/Panel/ProgressRoom"), visited, total)) runRooms = visited;
+        }
+        const marlow::GamePlayManager* game = marlow::GamePlayManager::Instance();
+        const bool ended = inRun && (!nowInRun || (game && game->RunEnded()));
+        if (ended) {
+            ++runsEnded;
+            fmt::print("run level={} result={} rooms={} seconds={:.0f}\n", level, result.empty() ? "unknown" : result,
+                       runRooms, gameSeconds - runStart);
+            std::fflush(stdout);
+        }
+        inRun = nowInRun && !ended;
+        if (runsEnded >= count) break;
+
+        const ProgressState state = ProgressOf(screen, runsEnded);
+        if (first || !(state == last)) {
+            lastProgress = stallClock;
+            last = state;
+            first = false;
+        } else if (stallClock - lastProgress >= AutoplayStallSeconds) {
+            std::string trail;
+            for (const std::string& what : recent)
+                trail += "\n    " + what;
+            error = fmt::format("no progress for {:g} game seconds in run {} of {}; the last actions:{}",
+                                AutoplayStallSeconds, runsEnded + 1, count, trail);
+            return false;
+        }
+
+        const AutoplayAction action = DecideAutoplay(items, memory);
+        if (recent.empty() || recent.back() != action.What) recent.push_back(action.What);
+        if (recent.size() > RecentActions) recent.pop_front();
+        switch (action.Type) {
+        case AutoplayAction::Kind::Wait:
+            Step(FramesFor(action.Seconds));
+            gameSeconds += FramesFor(action.Seconds) * FrameSeconds;
+            break;
+        case AutoplayAction::Kind::Tap:
+            Tap(action.At);
+            Step(SettleFrames);
+            gameSeconds += (SettleFrames + 2) * FrameSeconds;
+            break;
+        case AutoplayAction::Kind::Drag:
+            Drag(action.At, action.To);
+            Step(SettleFrames);
+            gameSeconds += (SettleFrames + DragFrames + 2) * FrameSeconds;
+            break;
+        case AutoplayAction::Kind::PassTime:
+            app_->World().GetClock().JumpUtc(std::chrono::seconds(std::llround(action.Seconds)));
+            Step(1);
+            gameSeconds += FrameSeconds;
+            waitedForEnergy += PassTimeStallSeconds;
+            break;
+        }
+        stallClock = gameSeconds + waitedForEnergy;
+        if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
+            error = fmt::format("in run {} of {}, after \"{}\": {}", runsEnded + 1, count, action.What, errors);
+            return false;
+        }
+        if (app_->World().QuitRequested()) {
+            error = fmt::format("the game quit after \"{}\"", action.What);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace playtest
