@@ -333,8 +333,13 @@ std::string DescribeScreen(std::span<const ScreenItem> items) {
     for (const ScreenItem& item : items) {
         const glm::vec2 size = item.Box.Size();
         const char* mark = item.Tappable ? "[tap]" : item.Control ? "[---]" : "";
-        lines += fmt::format("  {:<6} {:>5.0f},{:<5.0f} {:>4.0f}x{:<4.0f} {}{}\n", mark, item.Box.Min.x, item.Box.Min.y,
-                             size.x, size.y, item.Text.empty() ? "" : Quoted(item.Text) + "  ", item.Path);
+        std::string detail;
+        if (!item.Kind.empty()) detail = "  " + item.Kind;
+        if (item.Free) detail = "  free";
+        if (item.Danger >= 0) detail = fmt::format("  expected loss {:.0f}%", item.Danger);
+        lines +=
+            fmt::format("  {:<6} {:>5.0f},{:<5.0f} {:>4.0f}x{:<4.0f} {}{}{}\n", mark, item.Box.Min.x, item.Box.Min.y,
+                        size.x, size.y, item.Text.empty() ? "" : Quoted(item.Text) + "  ", item.Path, detail);
     }
     return lines;
 }
