@@ -108,9 +108,14 @@ std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemo
 }
 
 // The opponent search: wait it out, then go.
-std::optional<AutoplayAction> Search(const AutoplayScreen& screen, AutoplayMemory&) {
+std::optional<AutoplayAction> Search(const AutoplayScreen& screen, AutoplayMemory& memory) {
     if (!screen.PathHolding("PopupMatchingPlayer/")) return std::nullopt;
-    if (const ScreenItem* go = screen.Reading("Go Battle")) return TapOn(*go, "search");
+    // One tap starts the run; the button stays a moment while the popup closes.
+    const ScreenItem* go = screen.Reading("Go Battle");
+    if (go && memory.Now - memory.GoTappedAt >= AutoplayRetapSeconds) {
+        memory.GoTappedAt = memory.Now;
+        return TapOn(*go, "search");
+    }
     return Wait("search: wait for an opponent");
 }
 

@@ -37,6 +37,8 @@ struct AutoplayMemory {
     // A room was tapped: the squad walks there until the room count changes or this time passes.
     double WalkUntil = -1;
     std::string WalkRoomsText;
+    // The last tap on "Go Battle".
+    double GoTappedAt = -1e9;
     // The last time the run's Exit was tried.
     double ExitTriedAt = -1e9;
     // The pick popup: drags tried per offer (its kind and its place among its twins), and offers whose merge
@@ -51,6 +53,8 @@ constexpr double AutoplayStallSeconds = 120;
 constexpr double AutoplayWalkSeconds = 40;
 constexpr double AutoplayExitRetrySeconds = 30;
 constexpr int AutoplayPlaceTries = 8;
+// A button that has been tapped is tapped again only after this long.
+constexpr double AutoplayRetapSeconds = 3;
 // A room whose fight is expected to cost more than the squad's health in percent, less this margin, is put off.
 constexpr float AutoplayDangerMargin = 10;
 // How much the calendar moves while the squad waits for energy.

@@ -182,6 +182,9 @@ TEST(Autoplay, HomePlaysWhenTheEnergyCoversTheRunAndTheSearchIsWaitedOut) {
     EXPECT_EQ(DecideAutoplay(search, memory).Type, Kind::Wait);
     search.push_back(Shown("PopupManagerHUD/PopupMatchingPlayer/GoBattle", "Go Battle", Box(320, 721)));
     EXPECT_EQ(DecideAutoplay(search, memory).At, glm::vec2(370, 771));
+    // Once: the button lingers while the popup closes.
+    memory.Now += 0.5;
+    EXPECT_EQ(DecideAutoplay(search, memory).Type, Kind::Wait);
 }
 
 TEST(Autoplay, FractionsAreReadOutOfTheirTexts) {
