@@ -124,21 +124,26 @@ void BattleBagBattleEntryBuff::OnBattleStarted(BattleInstance* battle) {
 void BattleBagBattleEntryBuff::OnBattleTimeAdvanced(BattleInstance* battle, float simulatedSeconds,
                                                     float actionGaugeThreshold) {
     if (!battle || simulatedSeconds <= 0 || actionGaugeThreshold <= 0) return;
-    for (PlayerInstance* player : BattleBagParticipants::DistinctPlayers(battle)) {
-        auto found = GaugeByPlayer().find(player);
-        if (found == GaugeByPlayer().end() || found->second.Items.empty()) continue;
-        Agent* leader = LivingAgentLeader(player);
-        if (!leader) continue;
-        float amount = 0;
-        for (ItemGaugeState& gauge : found->second.Items) {
-            gauge.ActionGauge += gauge.SpeedAttack * simulatedSeconds;
-            while (gauge.ActionGauge >= actionGaugeThreshold) {
-                gauge.ActionGauge -= actionGaugeThreshold;
-                amount += gauge.ShieldPerProc;
-            }
+    for (PlayerInstance* player : BattleBagParticipants::DistinctPlayers(battle))
+        AdvanceGauges(player, simulatedSeconds, actionGaugeThreshold);
+}
+
+void BattleBagBattleEntryBuff::AdvanceGauges(PlayerInstance* player, float simulatedSeconds,
+                                             float actionGaugeThreshold) {
+    auto found = GaugeByPlayer().find(player);
+    if (found == GaugeByPlayer().end() || found->second.Items.empty()) return;
+    Agent* leader = LivingAgentLeader(player);
+    if (!leader) return;
+    float amount = 0;
+    for (ItemGaugeState& gauge : found->second.Items) {
+        gauge.ActionGauge += gauge.SpeedAttack * simulatedSeconds;
+        // One round can fill a gauge several times; the remainder carries over.
+        while (gauge.ActionGauge >= actionGaugeThreshold) {
+            gauge.ActionGauge -= actionGaugeThreshold;
+            amount += gauge.ShieldPerProc;
         }
-        if (amount > 0) leader->Stats->AddBattleShield(amount, true);
     }
+    if (amount > 0) leader->Stats->AddBattleShield(amount, true);
 }
 
 void BattleBagBattleEntryBuff::OnBattleEnded(BattleInstance* battle) {

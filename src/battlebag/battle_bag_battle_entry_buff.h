@@ -56,6 +56,8 @@ public:
 
 private:
     static void StartGaugesForPlayer(PlayerInstance* player);
+    // Fills the player's item gauges by the seconds and adds every full gauge's shield to its living leader.
+    static void AdvanceGauges(PlayerInstance* player, float simulatedSeconds, float actionGaugeThreshold);
     static std::unordered_map<const PlayerInstance*, PlayerGaugeState>& GaugeByPlayer();
 };
 

@@ -22,6 +22,7 @@ const std::map<std::string_view, CommandShape>& Commands() {
         {"expect-no", {CommandKind::ExpectNo, "expect-no TARGET"}},
         {"tap", {CommandKind::Tap, "tap TARGET"}},
         {"drag", {CommandKind::Drag, "drag TARGET TARGET"}},
+        {"hold", {CommandKind::Hold, "hold TARGET SECONDS (the finger stays down that long)"}},
         {"wheel", {CommandKind::Wheel, "wheel TARGET STEPS (positive turns it away from you)"}},
         {"type", {CommandKind::Type, "type TEXT"}},
         {"ui", {CommandKind::Ui, "ui"}},
@@ -226,6 +227,11 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
     case CommandKind::Drag:
         if (arguments != 2) return usage();
         if (!target(1) || !target(2)) return std::nullopt;
+        break;
+    case CommandKind::Hold:
+        if (arguments != 2 || quoted[2]) return usage();
+        if (!target(1)) return std::nullopt;
+        if (!ParseDuration(words[2], command.Seconds) || command.Seconds <= 0) return usage();
         break;
     case CommandKind::Wheel:
         if (arguments != 2 || quoted[2]) return usage();

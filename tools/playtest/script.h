@@ -29,6 +29,7 @@ enum class CommandKind {
     ExpectNo,   // Targets[0] is not visible now
     Tap,        // Targets[0]
     Drag,       // from Targets[0] to Targets[1]
+    Hold,       // press Targets[0], keep the finger down for Seconds of game time, then let go
     Wheel,      // Steps of the mouse wheel with the pointer over Targets[0]
     Type,       // Text into the focused text input
     Ui,         // print what is visible and tappable

@@ -190,6 +190,14 @@ void Session::Drag(glm::vec2 from, glm::vec2 to) {
     Step(1);
 }
 
+void Session::Hold(glm::vec2 design, double seconds) {
+    Pointer(Pointing::Move, design);
+    Pointer(Pointing::Down, design);
+    Step(std::max(1, FramesFor(seconds)));
+    Pointer(Pointing::Up, design);
+    Step(1);
+}
+
 void Session::Wheel(glm::vec2 design, float steps) {
     Pointer(Pointing::Move, design);
     app_->Input().Wheel({0, steps});
@@ -324,6 +332,16 @@ bool Session::Execute(const Command& command, std::string& error) {
         ok = resolve(command.Targets[0], from) && Placed(from, error) && resolve(command.Targets[1], to) &&
              Placed(to, error);
         if (ok) Drag(from.Point, to.Point);
+        break;
+    }
+    case CommandKind::Hold: {
+        Resolution found;
+        ok = resolve(command.Targets[0], found) && Placed(found, error);
+        if (ok && found.Control && !found.Tappable) {
+            error = fmt::format("cannot hold {}: {}", found.Found, found.Blocker);
+            ok = false;
+        }
+        if (ok) Hold(found.Point, command.Seconds);
         break;
     }
     case CommandKind::Wheel: {

@@ -53,6 +53,7 @@ private:
     void Tap(glm::vec2 design);
     void Drag(glm::vec2 from, glm::vec2 to);
     void Wheel(glm::vec2 design, float steps);
+    void Hold(glm::vec2 design, double seconds);
     bool Monkey(int count, std::string& error);
     // Plays whole runs as a player would; fails when the game makes no progress.
     bool Autoplay(int count, std::string& error);

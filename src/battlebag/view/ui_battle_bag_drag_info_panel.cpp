@@ -1,5 +1,7 @@
 #include "battlebag/view/ui_battle_bag_drag_info_panel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "battlebag/bag_rounding.h"
@@ -9,6 +11,7 @@
 #include "battlebag/battle_bag_skill_cell_buff.h"
 #include "battlebag/battle_bag_weapon_stat_preview.h"
 #include "engine/core/format.h"
+#include "engine/json/record.h"
 #include "engine/scene/node.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -21,6 +24,7 @@
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "sidemodes/farm_bp_fragment_display.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -108,8 +112,11 @@ void UI_BattleBagDragInfoPanel::Show(const BattleBagItemRef& data, BattleBagGrid
     if (nameLabel) nameLabel->Color = rarityColor;
     if (background) background->Color = glm::vec4(glm::vec3(rarityColor), background->Color.a);
 
-    // TODO(sidemodes): a blueprint fragment of the blueprint side mode shows its type, its value and "Merge for
-    // more. The higher the tier, the more blueprints." instead of the lines below.
+    if (FarmBPFragmentDisplay::IsFragment(data.get())) {
+        ShowBlueprintFragment(*data);
+        engine::ui::LayoutRebuilder::ForceRebuild(GetNode());
+        return;
+    }
 
     const BattleBagGrid* liveGrid = grid.get();
     const int display =
@@ -152,6 +159,20 @@ void UI_BattleBagDragInfoPanel::Show(const BattleBagItemRef& data, BattleBagGrid
     ApplyDescriptionLayout(*data, coinBoost, healing);
     RefreshPowerUpIcons(*data, statOwner);
     engine::ui::LayoutRebuilder::ForceRebuild(GetNode());
+}
+
+void UI_BattleBagDragInfoPanel::ShowBlueprintFragment(const BattleBagItemData& data) {
+    const BlueprintFragmentType type = data.Config()->BlueprintFragmentType();
+    SetStatLine(nameLabel.Get(), true, fmt::format("{} Blueprint", engine::EnumName(type)));
+    // TODO(sidemodes): the fragment type's blueprint sprite tag in front of the value (FormatSprite).
+    SetStatLine(priceLabel.Get(), true, std::to_string(FarmBPFragmentDisplay::GetValue(&data)));
+    for (Label* line : {attackLabel.Get(), attackSpeedLabel.Get(), defenceLabel.Get(), damageResistanceLabel.Get(),
+                        coinBoostStatsLabel.Get(), healingStatsLabel.Get(), descriptionShieldLabel.Get(),
+                        battleEntryShieldLabel.Get(), descriptionWeaponLabel.Get()})
+        SetStatLine(line, false, {});
+    if (primaryStatsGroup) primaryStatsGroup->SetActive(false);
+    SetStatLine(descriptionLabel.Get(), true, FragmentMergeHint);
+    if (powerUpIconContainer) powerUpIconContainer->SetActive(false);
 }
 
 void UI_BattleBagDragInfoPanel::ApplyDescriptionLayout(const BattleBagItemData& data,

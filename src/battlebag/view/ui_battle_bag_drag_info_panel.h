@@ -31,6 +31,7 @@ public:
     static constexpr const char* SpeedIconPrefix = "<sprite name=\"Cooldown\"> ";
     static constexpr const char* ShieldIconPrefix = "<sprite name=\"Shield\"> ";
     static constexpr const char* HealingIconPrefix = "<sprite name=\"Healing2\"> ";
+    static constexpr const char* FragmentMergeHint = "Merge for more. The higher the tier, the more blueprints.";
 
     // ---- set by the template
     engine::Ref<engine::ui::Image> avatar;
@@ -73,6 +74,8 @@ private:
     void ApplyDescriptionLayout(const BattleBagItemData& data, const std::optional<std::string>& coinBoostSummary,
                                 const std::optional<std::string>& healingLine);
     void RefreshPowerUpIcons(const BattleBagItemData& data, PlayerInstance* statOwner);
+    // A blueprint fragment shows its type and value and how to get more, in place of the item lines.
+    void ShowBlueprintFragment(const BattleBagItemData& data);
 
     std::vector<engine::Ref<engine::ui::Image>> _spawnedPowerUpIcons;
     std::vector<engine::Ref<engine::ui::Image>> _spawnedPowerUpIconSprites;

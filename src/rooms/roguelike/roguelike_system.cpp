@@ -46,20 +46,31 @@ std::optional<size_t> WeightedIndex(const std::vector<float>& weights) {
     return std::nullopt;
 }
 
-// Whether the power-up's unlock weapon belongs to this run's weapons.
-bool PassesPoolRule(const PowerUpConfig& config) {
+// Whether the power-up's unlock weapon belongs to this run's weapons; `reason` says why not.
+bool PassesPoolRule(const PowerUpConfig& config, std::string& reason) {
+    reason.clear();
     const std::string weapon = config.ResolvePoolUnlockWeaponId();
     if (weapon.empty()) return true;
     const GamePlayManager* run = GamePlayManager::Instance();
     const MapInfo* map = run ? run->CurrMapInfor().get() : nullptr;
     if (map) {
         const auto levelWeapons = map->GetResolvedLevelWeaponIds();
-        if (!levelWeapons.empty()) return Contains(levelWeapons, weapon);
+        if (!levelWeapons.empty()) {
+            if (Contains(levelWeapons, weapon)) return true;
+            reason = "weapon " + weapon + " not in level weapon pool";
+            return false;
+        }
     }
-    if (run && run->IsTutorialRun()) return map && Contains(map->GetResolvedTutorialWeaponIds(), weapon);
+    if (run && run->IsTutorialRun()) {
+        if (map && Contains(map->GetResolvedTutorialWeaponIds(), weapon)) return true;
+        reason = "weapon " + weapon + " not in tutorial weapon pool";
+        return false;
+    }
     const auto zone = run ? run->CurrentZoneId() : std::nullopt;
     if (!zone || zone->empty() || CampaignConfig::IsTutorialChapterId(*zone)) return true;
-    return Contains(WeaponPoolSystem::Instance().GetChapterNextRunWeapons(*zone), weapon);
+    if (Contains(WeaponPoolSystem::Instance().GetChapterNextRunWeapons(*zone), weapon)) return true;
+    reason = "weapon " + weapon + " not in zone pool";
+    return false;
 }
 
 float OfferWeight(const PowerUpConfig& config) {
@@ -260,7 +271,11 @@ std::vector<RewardPowerUp> RoguelikeSystem::GetEligibleOffersForRarity(Rarity ra
     const int level = _levelInBattle ? _levelInBattle->CurrentLevel : 1;
     for (const auto& [id, stack] : _powerUpDatas) {
         const PowerUpConfig* config = GetPowerUPConfig(id);
-        if (!config || level < config->LevelUnlock || !PassesPoolRule(*config)) continue;
+        if (!config || level < config->LevelUnlock) continue;
+        if (std::string reason; !PassesPoolRule(*config, reason)) {
+            engine::Log::Info("[Roguelike] {} left out of the offers: {}", id, reason);
+            continue;
+        }
         // TODO(sidemodes): skip power-ups the current side mode excludes (by statType and statType2).
         const std::vector<int> levels = GetEligibleLevels(id, *config, rarity);
         const float weight = OfferWeight(*config);

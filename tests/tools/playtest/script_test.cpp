@@ -60,6 +60,11 @@ TEST(PlaytestScript, CommandsCarryTheirArguments) {
     EXPECT_EQ(wheel.Targets[0].Point, glm::vec2(540, 900));
     EXPECT_EQ(wheel.Steps, -2.5);
     EXPECT_EQ(Parse("wheel Map +3").Steps, 3);
+    Command hold = Parse("hold BtnBagHold 1.5");
+    EXPECT_EQ(hold.Kind, CommandKind::Hold);
+    EXPECT_EQ(hold.Targets[0].Value, "BtnBagHold");
+    EXPECT_EQ(hold.Seconds, 1.5);
+    EXPECT_EQ(Parse("hold 900,160 2s").Seconds, 2);
     EXPECT_EQ(Parse(R"(type "Ana Maria")").Text, "Ana Maria");
     EXPECT_EQ(Parse("type  Ana   Maria  ").Text, "Ana   Maria");
 
@@ -100,12 +105,12 @@ TEST(PlaytestScript, BadLinesSayWhatIsWrong) {
     EXPECT_EQ(Refusal("drag A"), "usage: drag TARGET TARGET");
     EXPECT_EQ(Refusal(R"(tap "")"), "an empty text is not a target");
     EXPECT_NE(Refusal("tap Home//Play").find("is not a target"), std::string::npos);
-    for (const char* line :
-         {"wait", "wait soon", "wait -1", "clock 0", "clock +9x", "clock h", "shot home.jpg", "shot .png", "wheel A",
-          "wheel A 0", "wheel A up", "monkey 0", "monkey 3.5", "monkey", "ui now", "wait-for A B",
-          // only the data folder's own files, and texts in quotes
-          R"(expect-file ../save.json "a")", R"(expect-file sub/x "a")", "expect-file x.jsonl a", "expect-file x.jsonl",
-          R"(expect-file-same x.jsonl "a" "b")"})
+    for (const char* line : {"wait", "wait soon", "wait -1", "clock 0", "clock +9x", "clock h", "shot home.jpg",
+                             "shot .png", "wheel A", "wheel A 0", "hold A", "hold A 0", "hold A soon", "hold A \"1\"",
+                             "hold 1,2 3 4", "wheel A up", "monkey 0", "monkey 3.5", "monkey", "ui now", "wait-for A B",
+                             // only the data folder's own files, and texts in quotes
+                             R"(expect-file ../save.json "a")", R"(expect-file sub/x "a")", "expect-file x.jsonl a",
+                             "expect-file x.jsonl", R"(expect-file-same x.jsonl "a" "b")"})
         EXPECT_EQ(Refusal(line).rfind("usage: ", 0), 0u) << line;
 }
 
