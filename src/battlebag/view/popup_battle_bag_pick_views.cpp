@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "foundation/core/pool_object.h"
 #include "foundation/core/spawn.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
@@ -272,6 +273,42 @@ Label& PanelLine(Node& parent, std::string_view name, kit::At at, float width, f
     return *Unkeyed(label);
 }
 
+// The flash where two items became one: a sparkle that swells and fades on real time (the popup freezes game
+// time), then goes back to its pool.
+class UI_BattleBagMergeBurst : public engine::Component, public IPoolObject {
+public:
+    void OnCreated() override {}
+    void OnSpawn() override {
+        auto* group = GetNode().Get<engine::ui::CanvasGroup>();
+        if (!group) return;
+        _burst.Kill();
+        group->SetAlpha(1);
+        GetNode().SetLocalScale(glm::vec3(0.4f));
+        Node& node = GetNode();
+        _burst = engine::tween::Sequence()
+                     .Append(engine::tween::Scale(node, 1.25f, 0.18f).SetEase(engine::tween::Ease::OutQuad))
+                     .Append(engine::tween::Fade(*group, 0, 0.17f))
+                     .RealTime()
+                     .SetLink(*this)
+                     .OnComplete([&node] { Despawn(node); });
+    }
+    void OnDespawn() override { _burst.Kill(); }
+
+private:
+    engine::tween::SequenceTween _burst;
+};
+
+void BuildMergeBurst(Node& root) {
+    RectTransform::Of(root).SetSizeDelta({260, 260});
+    auto& group = root.Add<engine::ui::CanvasGroup>();
+    group.SetBlocksRaycasts(false);
+    group.SetInteractable(false);
+    auto& image = root.Add<Image>();
+    image.Sprite = kit::Picture("effects/cards/sparkle.svg", {260, 260});
+    image.RaycastTarget = false;
+    root.Add<UI_BattleBagMergeBurst>();
+}
+
 } // namespace
 
 UI_BattleBagDragInfoPanel& BuildBattleBagDragInfoPanel(Node& parent) {
@@ -340,6 +377,7 @@ UI_BattleBagDragInfoPanel& BuildBattleBagDragInfoPanel(Node& parent) {
 }
 
 void RegisterBattleBagPickViews() {
+    if (!engine::World::HasTemplate(MergeBurstPath)) engine::World::RegisterTemplate(MergeBurstPath, BuildMergeBurst);
     const std::string path = std::string(BaseManagerHUD::TemplateFolder) + PopupBattleBagPick::HudName;
     if (engine::World::HasTemplate(path)) return;
     engine::World::RegisterTemplate(path, BuildPopupBattleBagPick);

@@ -199,7 +199,8 @@ void UI_BattleBagItemView::FollowPointer(const PointerEvent& eventData) {
 }
 
 void UI_BattleBagItemView::RefreshPreviewAtRest() {
-    if (_ghostReturning || !_ghost) return;
+    // A snap to the pointer comes from a preview already being measured: measuring again from there would recurse.
+    if (_ghostReturning || !_ghost || _snappingToPointer) return;
     if (_pickListOffer && _pickDragVisualStarted && !_pickPlacedInBag)
         OfferDragPreview(_lastDragEvent);
     else if (!_pickListOffer && _isDragging && _lifted && _owner)
@@ -209,7 +210,10 @@ void UI_BattleBagItemView::RefreshPreviewAtRest() {
 void UI_BattleBagItemView::SyncDragPositionToGridPointer(const PointerEvent& eventData, UI_BattleBagGridView*) {
     FollowPointer(eventData);
     // The ghost is where the pointer says at once, so the tests that follow measure the place it is going to.
+    const bool outer = !_snappingToPointer;
+    _snappingToPointer = true;
     if (_ghostFollowTween.Valid()) _ghostFollowTween.Complete();
+    if (outer) _snappingToPointer = false;
 }
 
 void UI_BattleBagItemView::FlyGhostHome(std::function<void()> onArrival) {

@@ -275,10 +275,10 @@ void BuildPopupRoguelike(Node& root) {
     UI_ClickScale::EnsureOn(pressable);
 
     popup.cardRoguelikePrefab = CardPath;
-    popup.introFxCommonPrefab = IntroFxCommonPath;
-    popup.introFxRarePrefab = IntroFxRarePath;
-    popup.introFxEpicPrefab = IntroFxEpicPath;
-    popup.introFxLegendaryPrefab = IntroFxLegendaryPath;
+    popup.cardIntroFxCommon = IntroFxCommonPath;
+    popup.cardIntroFxRare = IntroFxRarePath;
+    popup.cardIntroFxEpic = IntroFxEpicPath;
+    popup.cardIntroFxLegendary = IntroFxLegendaryPath;
 }
 
 // ---- the learned skills

@@ -60,15 +60,15 @@ std::string IntroFxPrefabFor(const PopupRoguelike& popup, Rarity rarity) {
     case Rarity::LegendaryPlus2:
     case Rarity::LegendaryPlus3:
     case Rarity::Mythical:
-        return popup.introFxLegendaryPrefab.empty() ? popup.introFxEpicPrefab : popup.introFxLegendaryPrefab;
+        return popup.cardIntroFxLegendary.empty() ? popup.cardIntroFxEpic : popup.cardIntroFxLegendary;
     case Rarity::Epic:
     case Rarity::EpicPlus1:
     case Rarity::EpicPlus2:
-        return popup.introFxEpicPrefab;
+        return popup.cardIntroFxEpic;
     case Rarity::Rare:
-        return popup.introFxRarePrefab;
+        return popup.cardIntroFxRare;
     default:
-        return popup.introFxCommonPrefab;
+        return popup.cardIntroFxCommon;
     }
 }
 
@@ -257,7 +257,7 @@ void PopupRoguelike::SelectCard(UI_CardRoguelike* card) {
     }
     PlaySound(SoundFXID::SOUND_FX_Roguelike_CardSelect);
     StopCardAnimation();
-    auto config = PopupRoguelikeCardAnimConfig::Load();
+    auto config = AnimConfig();
     if (config && !config->enableOutro) {
         FinishPick(bagCellPick);
         return;
@@ -282,7 +282,7 @@ engine::Routine PopupRoguelike::SelectOutroRoutine(engine::Ref<UI_CardRoguelike>
             otherGroup->SetAlpha(0);
         }
     }
-    auto config = PopupRoguelikeCardAnimConfig::Load();
+    auto config = AnimConfig();
     const float shrinkScale = config ? config->outroShrinkScale : DefaultOutroShrinkScale;
     const float shrinkSeconds = config ? config->outroShrinkDuration : DefaultOutroShrinkDuration;
     const float expandScale = config ? config->outroExpandScale : DefaultOutroExpandScale;
@@ -313,9 +313,13 @@ void PopupRoguelike::FinishPick(bool bagCellPick) {
         roguelike->TryShowBagSkillCellRevealForLastPick();
 }
 
+std::shared_ptr<const PopupRoguelikeCardAnimConfig> PopupRoguelike::AnimConfig() const {
+    return cardAnimConfig ? cardAnimConfig : PopupRoguelikeCardAnimConfig::Load();
+}
+
 engine::Routine PopupRoguelike::AnimateCardsDropInRealtime() {
     co_await engine::NextFrame{};
-    auto config = PopupRoguelikeCardAnimConfig::Load();
+    auto config = AnimConfig();
     const float fromOffsetY = config ? config->fromOffsetY : DefaultFromOffsetY;
     const float duration = config ? config->duration : DefaultDuration;
     const tween::Ease ease = config ? config->AppearEase() : tween::Ease::OutBack;

@@ -3,6 +3,7 @@
 // or a rewarded ad. When it has closed it asks the player's roguelike state for the next pending pick.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class RectTransform;
 namespace marlow {
 
 class PanelItem_Layout;
+struct PopupRoguelikeCardAnimConfig;
 class PlayerInstance;
 class UI_CardIntroFX;
 class UI_CardRoguelike;
@@ -59,11 +61,13 @@ public:
     engine::Ref<PanelItem_Layout> PanelItem;
     // Template paths of the card and of the intro effects by rarity band.
     std::string cardRoguelikePrefab;
-    std::string introFxCommonPrefab;
-    std::string introFxRarePrefab;
-    std::string introFxEpicPrefab;
-    std::string introFxLegendaryPrefab;
+    std::string cardIntroFxCommon;
+    std::string cardIntroFxRare;
+    std::string cardIntroFxEpic;
+    std::string cardIntroFxLegendary;
     engine::Ref<engine::ui::RectTransform> cardFxLayer;
+    // The card animation settings of this popup; when unset the shared settings asset is used.
+    std::shared_ptr<const PopupRoguelikeCardAnimConfig> cardAnimConfig;
 
     PopupRoguelike();
     ~PopupRoguelike() override;
@@ -87,6 +91,7 @@ protected:
     void Awake() override;
 
 private:
+    std::shared_ptr<const PopupRoguelikeCardAnimConfig> AnimConfig() const;
     void SetData(const std::vector<RewardPowerUp>& offers);
     void StopCardAnimation();
     void RefreshAdsButtons();
