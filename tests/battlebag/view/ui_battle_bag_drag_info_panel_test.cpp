@@ -1,0 +1,45 @@
+// The item info panel of the bag screens: a blueprint fragment shows what it is worth and how to get more, with none
+// of an item's lines.
+#include <gtest/gtest.h>
+
+#include "../../ui/hud/hud_fixture.h"
+#include "../bag_fixture.h"
+#include "battlebag/view/ui_battle_bag_drag_info_panel.h"
+#include "engine/scene/node.h"
+#include "engine/ui/label.h"
+
+using namespace marlow;
+
+namespace {
+
+class DragInfoPanelTest : public hudtest::HudFixture {};
+
+TEST_F(DragInfoPanelTest, ABlueprintFragmentShowsItsTypeValueAndHowToGetMoreInPlaceOfItemLines) {
+    auto fragment = bagtest::Def("Fragment_2");
+    fragment->blueprintFragment = true;
+    fragment->blueprintFragmentType = BlueprintFragmentType::Armor;
+    auto sword = bagtest::Def("Sword_1");
+    sword->attack = 12;
+    sword->attackSpeed = 1;
+    BattleBagItemSO::UseDefinitions({fragment, sword});
+    UI_BattleBagDragInfoPanel& panel = BuildBattleBagDragInfoPanel(Popups().GetNode());
+    Frame();
+
+    panel.Show(bagtest::Item("Fragment", 2));
+    ASSERT_TRUE(panel.nameLabel && panel.priceLabel && panel.descriptionLabel && panel.attackLabel);
+    EXPECT_EQ(panel.nameLabel->Text(), "Armor Blueprint");
+    EXPECT_EQ(panel.priceLabel->Text(), "2");
+    EXPECT_TRUE(panel.descriptionLabel->GetNode().ActiveSelf());
+    EXPECT_EQ(panel.descriptionLabel->Text(), "Merge for more. The higher the tier, the more blueprints.");
+    EXPECT_FALSE(panel.attackLabel->GetNode().ActiveSelf());
+    if (panel.primaryStatsGroup) EXPECT_FALSE(panel.primaryStatsGroup->ActiveSelf());
+
+    // An ordinary weapon shown next gets its own lines back.
+    panel.Show(bagtest::Item("Sword"));
+    EXPECT_TRUE(panel.attackLabel->GetNode().ActiveSelf());
+    if (panel.primaryStatsGroup) EXPECT_TRUE(panel.primaryStatsGroup->ActiveSelf());
+    EXPECT_FALSE(panel.descriptionLabel->GetNode().ActiveSelf() &&
+                 panel.descriptionLabel->Text() == UI_BattleBagDragInfoPanel::FragmentMergeHint);
+}
+
+} // namespace
