@@ -12,6 +12,7 @@
 #include "foundation/player/player_model.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
+#include "run/end/run_end_granted_rewards.h"
 #include "run/player_instance.h"
 
 namespace marlow {
@@ -64,7 +65,7 @@ bool BattleBagRunEndBlueprintRoll::TryRollGrantFromConfig(const BattleBagItemSO*
     if (!model) return false;
     const EquipmentType type = config->ResolveRunEndBlueprintType();
     model->ChangeBlueprint(type, float(amount));
-    // TODO(run): RunEndGrantedRewards::RecordBlueprint(type, amount) once the run-end reward ledger exists.
+    RunEndGrantedRewards::RecordBlueprint(type, amount);
     result = {type, amount};
     return true;
 }
