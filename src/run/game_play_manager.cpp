@@ -41,7 +41,8 @@ void GamePlayManager::Awake() {
     engine::Ref<GamePlayManager> self(this);
     BattleBagManager::SetRunLink({
         .CurrentMapBagSize = [self]() -> std::optional<BattleBagRunLink::MapBagSize> {
-            if (!self || !self->IsPlaying() || !self->CurrMapInfor()) return std::nullopt;
+            // The run's map settings last until the next reset, so the bag still opens for the run-end payout.
+            if (!self || !self->CurrMapInfor()) return std::nullopt;
             return BattleBagRunLink::MapBagSize{self->CurrMapInfor()->SizeBagWidth,
                                                 self->CurrMapInfor()->SizeBagHeight};
         },

@@ -449,8 +449,16 @@ public:
 
 private:
     // ---- run end
+    bool IsLayoutBossRoomForRunEnd(const RoomMap* room) const;
+    // The run has ended and no longer plays.
+    void EndRunNow();
+    void StopAllWalks();
+    // Every enemy group despawned and every room hidden.
+    void ClearMapForRunEnd();
     engine::RoutineHandle _bossWinPresentationRoutine;
     engine::RoutineHandle _gameplayStuckMonitorRoutine;
+    // The group that beat the main player.
+    engine::Ref<GroupUnit> _raidLossOpponent;
 
     // ---- rival and boss entry
     bool _rivalEnteredThisRun = false;

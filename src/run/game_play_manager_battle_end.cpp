@@ -75,9 +75,9 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
                         : (groupA && groupA->CurrRoom() ? groupA->CurrRoom() : (groupB ? groupB->CurrRoom() : nullptr));
     engine::Ref<RoomMap> roomRef(room);
     // TODO(map): with a bot or the boss winning, both groups' combat power (RealtimeMapAIManager::GetGroupCombatPower).
-    // TODO(run): TryRecordPowerEnemyDynamicBattle(battle) for the dynamic enemy power.
+    TryRecordPowerEnemyDynamicBattle(battle, winner);
     // TODO(rooms): MysteryBoxSystem::OnMainPlayerWonBattle(battle, room) when the main player won.
-    // TODO(run): TryNotifyLoseFromBattle(battle, winner) ends the run when the main player fought and did not win.
+    TryNotifyLoseFromBattle(battle, winner);
     TransferDefeatedPlayerLootToRoom(room, loser);
     // TODO(rooms): a bot or the boss beaten by an enemy group leaves its hidden survivors waiting in the room.
     const bool mainLootWaits = TryHandleRescueNpcBattleEnd(room, winner, loser);
@@ -87,7 +87,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     // TODO(map): RealtimeMapAIRoomCombat::OnRoomCombatEnded(room).
     if (groupA) groupA->ValidateTeamMembers();
     if (groupB) groupB->ValidateTeamMembers();
-    // TODO(run): TryMarkLayoutBossRoomClearedFromMainPveWin(room) after the main player's win over an enemy group.
+    if (mainBeatEnemyGroup) TryMarkLayoutBossRoomClearedFromMainPveWin(mainPlayer.Get(), room);
     auto* winningSquad = dynamic_cast<PlayerInstance*>(winner);
     if (!winningSquad) return;
     if (IsMainPlayer(winningSquad)) {
@@ -99,9 +99,9 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
             for (const auto& visited : beatenSquad->VisitedNodeMaps())
                 if (visited) rooms.push_back(visited.Get());
             winningSquad->AddListVisitedNodeMaps(rooms);
-            // TODO(run): the rival's rooms count as completed for the run end
-            // (InheritMapAiPlayerRoomCompletionForRunEnd); HUDBattle::UpdateProgressRoomText(); TODO(map):
-            // MapManager::PreviewMapVisitedUnion().
+            InheritMapAiPlayerRoomCompletionForRunEnd(beatenSquad);
+            if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateProgressRoomText();
+            // TODO(map): MapManager::PreviewMapVisitedUnion().
         }
         if (AreAllRoomsVisitedByMain()) {
             // TODO(run): HUDBattle's battle log shows the localized "log_all_rooms_cleared".
@@ -299,14 +299,14 @@ void GamePlayManager::MarkMainPlayerRoomCompletedForRunEnd(RoomMap* room) {
 void GamePlayManager::NotifyPlayerRoomCompleted(PlayerInstance* player, RoomMap* room) {
     if (!player || !room || RunEnded() || !IsMainPlayer(player)) return;
     // TODO(sidemodes): TryHandleSideModeRoomCompleted(room) ends a blueprint farm run in its win room.
-    // TODO(run): MarkLayoutBossRoomClearedForRun() in the layout's boss room.
+    if (IsLayoutBossRoomForRunEnd(room)) MarkLayoutBossRoomClearedForRun();
     if (CanPresentWinNow()) {
         _deferredMainRoomForOnCompleted.Reset();
         HandleRoomPlayerCompleted(player, room);
         return;
     }
     _deferredMainRoomForOnCompleted = engine::Ref<RoomMap>(room);
-    // TODO(run): ScheduleBossWinPresentationWhenReady() (it starts only once the boss room was cleared).
+    ScheduleBossWinPresentationWhenReady();
 }
 
 void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap* room) {
@@ -316,8 +316,11 @@ void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap*
     if (ShouldNotifyMainRoomCompletedNow(room) && !IsMainRoomPickPendingForAnalytics()) {
         // TODO(telemetry): RunAnalyticsTracker::OnMainRoomFlowCompleted(room).
     }
-    // TODO(run): the boss room is marked cleared; with a win presentable TryCheckWinAfterBossRoomCleared may end
-    // the run; once the boss room was cleared the boss-win wait is scheduled.
+    if (IsLayoutBossRoomForRunEnd(room)) MarkLayoutBossRoomClearedForRun();
+    if (_bossRoomClearedThisRun) {
+        if (TryCheckWinAfterBossRoomCleared()) return;
+        ScheduleBossWinPresentationWhenReady();
+    }
     // TODO(run): ScheduleStableRunCheckpointCapture() for the next frame.
     RunPostMainRoomCompletedAIMoveTail();
 }
@@ -389,8 +392,9 @@ void GamePlayManager::OnPopupHideCompleteForWinCheck() {
     TryRestoreMainPlayerRoomInteraction(mainPlayer ? mainPlayer->CurrRoom() : nullptr);
     TryEndMainRoomSessionAfterPopupForAnalytics();
     if (CanPresentWinNow()) FlushDeferredMainRoomCompletedEventIfAny();
-    // TODO(run): with a win presentable, TryResumeBossWinPresentationAfterMainPlayerFlow(); otherwise, once the boss
-    // room was cleared or a completed room is deferred, the boss-win wait; and ScheduleStableRunCheckpointCapture().
+    if (_bossRoomClearedThisRun && TryCheckWinAfterBossRoomCleared()) return;
+    if (_bossRoomClearedThisRun || _deferredMainRoomForOnCompleted) ScheduleBossWinPresentationWhenReady();
+    // TODO(run): ScheduleStableRunCheckpointCapture().
 }
 
 } // namespace marlow

@@ -458,7 +458,8 @@ void GamePlayManager::ResetGamePlay() {
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
         if (popups->GetHUD("PopupBattleBagView")) popups->HideHUD("PopupBattleBagView", true);
     _mainRoomsRoomLootCompleted.clear();
-    // TODO(run): stop the gameplay stuck monitor; TODO(telemetry): end the gameplay tracker's run session.
+    StopGameplayStuckMonitor();
+    // TODO(telemetry): end the gameplay tracker's run session.
     _runEnded = false;
     _deferredMainRoomForOnCompleted.Reset();
     hasSpawnedBoss = false;
@@ -466,7 +467,10 @@ void GamePlayManager::ResetGamePlay() {
     _zoneBossKilledThisRun = false;
     _bossRoomClearedThisRun = false;
     _allRoomsClearedSfxPlayedThisRun = false;
-    // TODO(run): stop the boss-win presentation routine.
+    StopBossWinPresentationRetry();
+    // A new run lets a rival enter again.
+    _rivalEnteredThisRun = false;
+    _raidLossOpponent.Reset();
     _pendingMainPlayerBattleExpGrants.clear();
     _mainPlayerBattleExpGrantCoroutine.Stop();
     _mainPlayerBattleExpGrantRunning = false;
@@ -520,7 +524,8 @@ void GamePlayManager::SpawnMainPlayer() {
     spawnRoom->TrySetupDataForExistRoomAsigned();
     // TODO(telemetry): the gameplay tracker's run session ("Lv{0}" of the global level, the map id, the chapter)
     // and, outside side-mode runs, the run-start analytics event.
-    // TODO(run): start the stuck monitor; TrySpawnBotPlayer() once the rival enters by turn.
+    StartGameplayStuckMonitor();
+    // TODO(run): TrySpawnBotPlayer() once the rival enters by turn.
 }
 
 void GamePlayManager::OnRunStartCameraIntroComplete() {

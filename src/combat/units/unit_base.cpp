@@ -17,6 +17,7 @@
 #include "foundation/core/prefab_manager.h"
 #include "foundation/core/spawn.h"
 #include "progression/stats/player_statistics.h"
+#include "run/game_play_manager.h"
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
 
@@ -317,7 +318,7 @@ void UnitBase::OnRemove() {
         break;
     case marlow::UnitType::Boss:
         PlayerStatistics::AddStatistic(PlayerStatistics::KillBoss, 1);
-        // TODO(run): GamePlayManager::Instance()->NotifyZoneBossKilled() when the run controller exists.
+        if (GamePlayManager* run = GamePlayManager::Instance()) run->NotifyZoneBossKilled();
         break;
     case marlow::UnitType::PlayerOther:
         PlayerStatistics::AddStatistic(PlayerStatistics::KillOtherPlayer, 1);

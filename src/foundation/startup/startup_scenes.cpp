@@ -29,6 +29,7 @@
 #include "rooms/cards/view/cards_views.h"
 #include "run/run_scene.h"
 #include "run/view/hud_battle.h"
+#include "run/view/popup_game_result.h"
 #include "telemetry/telemetry_startup.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
@@ -115,6 +116,7 @@ void RegisterStartupScenes() {
     RegisterMatchingViews();
     RegisterHomeViews();
     RegisterHudBattleViews();
+    RegisterGameResultViews();
     RegisterBattleBagViews();
     RegisterBattleBagPickViews();
     RegisterCardViews();

@@ -353,10 +353,12 @@ void HUDBattle::ShowExtractConfirmation(std::function<void()> onExtract) {
 }
 
 void HUDBattle::OnBtnExtractClicked() {
-    if (!GamePlayManager::Instance()) return;
-    // TODO(run): only when GamePlayManager::CanPlayerExtract() holds, ShowExtractConfirmation with
-    // GamePlayManager::TriggerPlayerExtract() as the Yes action (which checks CanPlayerExtract again and ends the
-    // run by retreat). Until the run's end exists the button offers nothing.
+    GamePlayManager* run = GamePlayManager::Instance();
+    // In battle, on the way to one, with the bag open or while walking the button does nothing at all.
+    if (!run || !run->CanPlayerExtract()) return;
+    ShowExtractConfirmation([] {
+        if (GamePlayManager* current = GamePlayManager::Instance()) current->TriggerPlayerExtract();
+    });
 }
 
 void HUDBattle::RefreshSoundIcon() {

@@ -17,6 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/json/record.h"
+#include "engine/scene/scene.h"
 #include "items/equipment_type.h"
 #include "run/end/run_end_granted_rewards.h"
 #include "telemetry/trackers/ads_tracker.h"
@@ -111,6 +112,8 @@ public:
     engine::Ref<engine::Node> stateBossDefeatedRibbon;
     engine::Ref<engine::Node> lootSlotsRoot;
     engine::Ref<ItemRewardAFKUI> lootSlotTemplate;
+    // Builds one more loot slot under lootSlotsRoot (the template's copy).
+    engine::TemplateBuilder lootSlotPrefab;
     int maxLootSlots = 8;
 
     // The chest container (set by the template or found by name).
@@ -193,7 +196,7 @@ public:
     static glm::vec3 ResolveUiWorldPositionOverUnit(engine::ui::RectTransform* canvasRect, PlayerInstance* player);
     // The presentation settings: the bag popup in run-end view, else the bag manager's, else the asset, else
     // built-in defaults; never missing.
-    static const RunEndBagPresentationSO& PresentationSettings();
+    static std::shared_ptr<const RunEndBagPresentationSO> PresentationSettings();
 
     // ---- Floating labels ----
 
@@ -226,6 +229,19 @@ public:
 
 private:
     // Flow and granting.
+    void ApplyCampaignResult(RunEndResultUiState state, int32_t coins);
+    static bool AdvanceCampaignOnWin(GamePlayManager* run);
+    void BindStateReferences();
+    static bool IsZeroCoinPlaceholder(const RewardData& reward);
+    void GrowLootSlotPool(int count);
+    static void ShowLootSlot(ItemRewardAFKUI& slot, const RewardData& reward, bool allowZero);
+    bool CanPayClaim() const;
+    void ExitHome();
+    void TryShowChestRewardContainerIfBuilt(const std::optional<std::string>& chestRewardChestId,
+                                            bool revealRewardIcons);
+    void ApplyChestRewardContainerHeightIfBuilt(float height);
+    void StopChestRewardPresentationIfBuilt();
+    void ResetChestRewardVisualStateIfBuilt();
     void CaptureUnlockContext();
     void SetRunEndCoinState(int32_t coins);
     void ApplyNewResultPresentation(RunEndResultUiState state, SideModeResultVisual visual);
@@ -265,5 +281,8 @@ private:
     glm::vec4 _defeatOtherPlayerTextDefaultColor{1, 1, 1, 1};
     bool _chestRewardRefsBound = false;
 };
+
+// Registers the popup's template "HUD/PopupGameResult".
+void RegisterGameResultViews();
 
 } // namespace marlow

@@ -9,6 +9,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/sound/sound_manager.h"
+#include "run/game_play_manager.h"
+#include "run/view/popup_game_result.h"
 
 namespace marlow {
 
@@ -148,11 +150,12 @@ void PopupManagerHUD::Update() {
     const auto& input = events->GetInput();
     if (input.KeyReleased('b')) {
         engine::Log::Info("[PopupManagerHUD] Debug key B: win the run");
-        // TODO(run): when GamePlayManager::Instance() exists, call its TriggerWinGamePlayer().
+        if (GamePlayManager* run = GamePlayManager::Instance()) run->TriggerWinGamePlayer();
     }
     if (input.KeyReleased('l')) {
         engine::Log::Info("[PopupManagerHUD] Debug key L: lose the run");
-        // TODO(run): StartRoutine(PopupGameResult::CoPresentLoseRunEnd(GamePlayManager::Instance())) on this manager.
+        if (GamePlayManager* run = GamePlayManager::Instance())
+            StartRoutine(PopupGameResult::CoPresentLoseRunEnd(engine::Ref<GamePlayManager>(*run)));
     }
 }
 

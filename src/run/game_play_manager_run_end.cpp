@@ -1,0 +1,294 @@
+// The three ends of a campaign run (a win once the boss room is cleared, an extraction, a defeat in battle) and the
+// end of a side-mode run: each stops the map, clears the checkpoint, empties the reward ledger and starts its
+// result presentation. Every path checks that the run has not ended yet, so a second end does nothing.
+#include <algorithm>
+#include <cmath>
+
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/chapter_run_stats_data.h"
+#include "campaign/model/map_info.h"
+#include "campaign/model/power_enemy_dynamic_system.h"
+#include "campaign/run/campaign_run_context.h"
+#include "campaign/session/campaign_session_system.h"
+#include "campaign/session/chapter_player_statistics.h"
+#include "combat/battle/battle_instance.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "engine/core/log.h"
+#include "foundation/sound/sound_manager.h"
+#include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
+#include "layoutgen/gameplay/layout_room_gameplay_rules.h"
+#include "layoutgen/model/building_layout.h"
+#include "map/camera/camera_pan_zoom_controller.h"
+#include "map/map_manager.h"
+#include "map/map_walker_loot_marker.h"
+#include "map/room_map.h"
+#include "progression/stats/player_statistics.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/end/run_end_granted_rewards.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "run/view/popup_game_result.h"
+#include "telemetry/trackers/tracking_params.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/popup_yes_no.h"
+
+namespace marlow {
+
+namespace {
+
+// Seconds the camera takes to reach the escape point of a win.
+constexpr float WinEscapeCameraSeconds = 1.0f;
+
+const BuildingLayoutRoomGameplayConfig* RunRoomGameplay(const CampaignRunContext* context) {
+    if (!context || !context->RolledLayout.BuildingLayout) return nullptr;
+    return context->RolledLayout.BuildingLayout->RoomGameplay().get();
+}
+
+} // namespace
+
+// ---- the boss room and the wait for a presentable win
+
+bool GamePlayManager::IsLayoutBossRoomForRunEnd(const RoomMap* room) const {
+    const BuildingLayoutRoomGameplayConfig* gameplay = RunRoomGameplay(currCampaignRunContext_.get());
+    return room && gameplay && LayoutRoomGameplayRules::IsBossRoom(gameplay, room->LayoutRoomId);
+}
+
+void GamePlayManager::MarkLayoutBossRoomClearedForRun() {
+    if (_bossRoomClearedThisRun) return;
+    _bossRoomClearedThisRun = true;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_BossRoomCleared);
+    ScheduleBossWinPresentationWhenReady();
+}
+
+void GamePlayManager::TryMarkLayoutBossRoomClearedFromMainPveWin(PlayerInstance* main, RoomMap* room) {
+    if (!main || !room || RunEnded() || !IsLayoutBossRoomForRunEnd(room)) return;
+    GroupUnit* opponent = nullptr;
+    if (room->TryGetOpponent(main, opponent) && opponent) return;
+    MarkLayoutBossRoomClearedForRun();
+}
+
+void GamePlayManager::NotifyZoneBossKilled() {
+    _zoneBossKilledThisRun = true;
+    PlayerInstance* main = mainPlayer.Get();
+    if (main && IsLayoutBossRoomForRunEnd(main->CurrRoom())) MarkLayoutBossRoomClearedForRun();
+    const std::string chapterId = currCampaignRunContext_ ? currCampaignRunContext_->ChapterId : std::string();
+    if (IsTutorialRun() || chapterId.empty() || CampaignSystem::Instance().IsTutorialChapter(chapterId)) return;
+    CampaignSessionSystem& session = CampaignSessionSystem::Instance();
+    if (ChapterRunStatsData* progress = session.GetOrCreateProgress(chapterId)) progress->HasKilledBoss = true;
+    ChapterPlayerStatistics::AddStatistic(chapterId, PlayerStatistics::KillBoss, 1);
+    session.TryUnlockChapters();
+}
+
+void GamePlayManager::ScheduleBossWinPresentationWhenReady() {
+    if (RunEnded() || !_bossRoomClearedThisRun || !IsActiveAndEnabled() || !_bossWinPresentationRoutine.Done()) return;
+    _bossWinPresentationRoutine = StartRoutine(CoPresentBossWinWhenReady());
+}
+
+void GamePlayManager::StopBossWinPresentationRetry() { _bossWinPresentationRoutine.Stop(); }
+
+engine::Routine GamePlayManager::CoPresentBossWinWhenReady() {
+    for (bool first = true;; first = false) {
+        if (RunEnded() || !_bossRoomClearedThisRun) co_return;
+        if (!first && CanPresentWinNow()) {
+            FlushDeferredMainRoomCompletedEventIfAny();
+            if (TryCheckWinAfterBossRoomCleared()) co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+bool GamePlayManager::TryCheckWinAfterBossRoomCleared() {
+    if (!CanPresentWinNow()) return false;
+    CheckWinGamePlay();
+    if (!RunEnded()) return false;
+    StopBossWinPresentationRetry();
+    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true) once the checkpoint exists.
+    return true;
+}
+
+void GamePlayManager::CheckWinGamePlay() {
+    PlayerInstance* main = mainPlayer.Get();
+    if (RunEnded() || !main || !_bossRoomClearedThisRun) return;
+    if (RoguelikeSystem* roguelike = main->Roguelike()) roguelike->ClearPendingCardPicks();
+    TriggerWinGamePlayer();
+}
+
+bool GamePlayManager::CanWinGamePlay() const { return !RunEnded() && mainPlayer && _bossRoomClearedThisRun; }
+
+// ---- the win
+
+void GamePlayManager::TriggerWinGamePlayer() {
+    if (RunEnded() || !mainPlayer) return;
+    // TODO(run): also refused while the boss-room run state is active and its room was not cleared.
+    StopBossWinPresentationRetry();
+    RunEndGrantedRewards::Reset();
+    RecordRescuedSurvivorsAtRunEnd();
+    EndRunNow();
+    const std::optional<std::string> chestId = TryGetChestReward();
+    StopAllAIMapActivity();
+    StopAllWalks();
+    AnimLogicWinAndEscape(chestId);
+}
+
+std::optional<std::string> GamePlayManager::TryGetChestReward() {
+    if (!currMapInfor_ || !mainPlayer) return std::nullopt;
+    const bool allRooms = AreAllRoomsVisitedByMain();
+    const bool rival = _mainPlayerDefeatedAIInstanceThisRun;
+    std::string chestId;
+    if (allRooms && rival)
+        chestId = currMapInfor_->GetRandomTwoMilestoneChestRewardId();
+    else if (allRooms || rival)
+        chestId = currMapInfor_->GetRandomOneMilestoneChestRewardId();
+    if (chestId.empty()) return std::nullopt;
+    // TODO(offers): BattleChestSlotManager::TryAddChestById(chestId, slot, GetCurrentRankId()); when a slot takes
+    // it, RunEndGrantedRewards::RecordBattleChest(chestId).
+    return chestId;
+}
+
+bool GamePlayManager::QualifiesForChestReward() const {
+    return AreAllRoomsVisitedByMain() || _mainPlayerDefeatedAIInstanceThisRun;
+}
+
+bool GamePlayManager::QualifiesForLoot100PercentMission() const { return AreAllRoomsVisitedByMain(); }
+
+void GamePlayManager::AnimLogicWinAndEscape(std::optional<std::string> chestRewardChestId) {
+    ClearMapForRunEnd();
+    const glm::vec3 escape = ResolveWinEscapeSpawnWorld();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_Helicopter);
+    // TODO(ui): a helicopter from the pooled template lands at the escape point (Helicopter::PlayLanding), and one
+    // left from before goes back to the pool.
+    if (CameraPanZoomController* camera = cameraPanZoomController.Get())
+        camera->TweenToWinEscapeRooftop(escape, WinEscapeCameraSeconds, {});
+    StartRoutine(
+        PopupGameResult::CoPresentWinRunEnd(engine::Ref<GamePlayManager>(*this), std::move(chestRewardChestId), false));
+}
+
+glm::vec3 GamePlayManager::ResolveWinEscapeSpawnWorld() const {
+    glm::vec3 point{0};
+    MapManager* map = MapManager::Instance();
+    if (map && map->TryGetBuildingWorldRooftopCenter(point)) return point;
+    PlayerInstance* main = mainPlayer.Get();
+    if (main && main->CurrRoom()) return main->CurrRoom()->GetNode().WorldPosition();
+    if (map && map->TryGetBuildingLayoutWorldCenter(point)) return point;
+    if (main) return main->GetNode().WorldPosition();
+    return glm::vec3{0};
+}
+
+// ---- extraction
+
+bool GamePlayManager::CanPlayerExtract() const {
+    if (!IsPlaying() || RunEnded() || !mainPlayer || IsTutorialRun() || TrackingParams::IsSideModeRun()) return false;
+    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
+    if (battles && battles->ActiveBattleCount() > 0) return false;
+    if (IsPlayerApproachingBattle(mainPlayer.Get()) || IsBattleBagHudOpen() || UI_NotifyLoot::IsRunning()) return false;
+    if (IsMainPlayerInMapMovement()) return false;
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    return !(popups && popups->IsHUDShowing(PopupYesNo::HudName));
+}
+
+void GamePlayManager::TriggerPlayerExtract() {
+    if (!CanPlayerExtract()) return;
+    RunEndGrantedRewards::Reset();
+    RecordRescuedSurvivorsAtRunEnd();
+    EndRunNow();
+    // TODO(map): RealtimeMapInterruptCache::ClearAll("PlayerExtract").
+    StopAllAIMapActivity();
+    StopAllWalks();
+    ClearMapForRunEnd();
+    StartRoutine(PopupGameResult::CoPresentRetreatRunEnd(engine::Ref<GamePlayManager>(*this)));
+}
+
+// ---- defeat
+
+void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit* winner) {
+    PlayerInstance* main = mainPlayer.Get();
+    if (RunEnded() || !main) return;
+    GroupUnit* a = battle.GroupUnitA.Get();
+    GroupUnit* b = battle.GroupUnitB.Get();
+    if (!BattleInvolvesMainPlayer(a, b) || (winner && winner == main)) return;
+    if (TrackingParams::IsSideModeRun()) {
+        EndSideModeRun(false);
+        return;
+    }
+    _raidLossOpponent = engine::Ref<GroupUnit>();
+    if (GroupUnit* other = a == main ? b : a) _raidLossOpponent = engine::Ref<GroupUnit>(*other);
+    // TODO(telemetry): RunAnalyticsTracker::OnRunLostInBattle(battle, main).
+    // TODO(map): RealtimeMapInterruptCache::ClearAll("MainPlayerLostBattle").
+    RunEndGrantedRewards::Reset();
+    RecordRescuedSurvivorsAtRunEnd();
+    EndRunNow();
+    StopAllAIMapActivity();
+    StopAllWalks();
+    ClearMapForRunEnd();
+    StartRoutine(PopupGameResult::CoPresentLoseRunEnd(engine::Ref<GamePlayManager>(*this)));
+}
+
+// ---- side-mode runs
+
+bool GamePlayManager::TryHandleSideModeMainBattleWon(RoomMap* combatRoom) {
+    // TODO(sidemodes): true after EndSideModeRun(true) when a blueprint farm run is active and this is its win room
+    // (FarmBPRun::IsWinRoom).
+    (void)combatRoom;
+    return false;
+}
+
+bool GamePlayManager::TryHandleSideModeRoomCompleted(RoomMap* room) {
+    // TODO(sidemodes): the same for a room completion.
+    (void)room;
+    return false;
+}
+
+void GamePlayManager::EndSideModeRun(bool won) {
+    if (RunEnded() || !mainPlayer || !TrackingParams::IsSideModeRun()) return;
+    // TODO(map): RealtimeMapInterruptCache::ClearAll("SideModeRunEnd").
+    RunEndGrantedRewards::Reset();
+    EndRunNow();
+    StopAllAIMapActivity();
+    StopAllWalks();
+    StartRoutine(CoPresentSideModeRunEnd(won));
+}
+
+engine::Routine GamePlayManager::CoPresentSideModeRunEnd(bool won) {
+    // TODO(sidemodes): a gold farm run first waits for FarmGoldHud::CoCollectAllAndPresentTotal; a won blueprint
+    // farm run for PopupGameResult::CoPlayFarmBPExitGem.
+    ClearMapForRunEnd();
+    // TODO(sidemodes): a blueprint farm run then waits for PopupGameResult::CoPresentFarmBPRunEnd(won), a gold farm
+    // run for PopupGameResult::CoPresentFarmGoldRunEnd.
+    (void)won;
+    co_return;
+}
+
+// ---- shared end steps
+
+void GamePlayManager::EndRunNow() {
+    _runEnded = true;
+    SetIsPlaying(false);
+}
+
+void GamePlayManager::StopAllWalks() {
+    for (const auto& walking : _squadPathByPlayer.Snapshot())
+        StopSquadPathMovement(walking.Player.Get());
+    for (const auto& footsteps : _mapFootstepLoopByPlayer.Snapshot())
+        StopMapFootstepLoopForPlayer(footsteps.Player.Get());
+}
+
+void GamePlayManager::ClearMapForRunEnd() {
+    DespawnAllEnemyGroupsInMap();
+    if (MapManager* map = MapManager::Instance()) map->HiddenAllRooms();
+}
+
+void GamePlayManager::StopAllAIMapActivity() {
+    // TODO(map): RealtimeMapAIManager::PauseAllAgents().
+    for (const auto& player : playerInstances)
+        if (player && player.Get() != mainPlayer.Get()) StopSquadPathMovement(player.Get());
+}
+
+void GamePlayManager::RecordRescuedSurvivorsAtRunEnd() {
+    // TODO(rooms): the rescue feature's count of survivors the main player rescued (RescueRunState).
+    const int count = 0;
+    _rescuedSurvivorCountThisRun = count;
+    _rescueNpcSucceededThisRun = count > 0;
+    if (count > 0) PlayerStatistics::AddStatistic(PlayerStatistics::Rescue, count);
+}
+
+} // namespace marlow

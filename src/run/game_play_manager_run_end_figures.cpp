@@ -1,0 +1,182 @@
+// The figures of an ending run: the run-end analytics record, the campaign's record of the level, the battles
+// recorded for the dynamic enemy power, and the monitor that reports a run that stopped making progress.
+#include <algorithm>
+#include <cmath>
+
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/power_enemy_dynamic_system.h"
+#include "campaign/run/campaign_run_context.h"
+#include "campaign/session/campaign_session_system.h"
+#include "combat/battle/battle_instance.h"
+#include "combat/battle/battle_turn_base_manager.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+#include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
+#include "layoutgen/model/building_layout.h"
+#include "map/map_manager.h"
+#include "map/room_map.h"
+#include "run/building_clock.h"
+#include "run/end/run_end_granted_rewards.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "telemetry/analytics/firebase_manager.h"
+#include "telemetry/analytics/tracking_records.h"
+#include "telemetry/trackers/tracking_params.h"
+
+namespace marlow {
+
+namespace {
+
+// Seconds between two ticks of the stuck monitor.
+constexpr float StuckMonitorIntervalSeconds = 5;
+
+} // namespace
+
+void GamePlayManager::EmitRunEndAnalytics(bool runResult, int lootedGold, std::string runResultLabel) {
+    PlayerInstance* main = mainPlayer.Get();
+    if (!main) return;
+    const bool lost = runResultLabel == RunEndResultLose;
+    // TODO(telemetry): the last room is RunAnalyticsTracker::LastRoom() when it has one.
+    RoomMap* lastRoom = main->CurrRoom();
+    // TODO(telemetry): the HP figures come from RunAnalyticsTracker (GetPlayerHpPercent, RemainingEnemyHpPercent).
+    const int remainingPlayerHp = lost ? 0 : 100;
+    const int remainingEnemyHp = 0;
+    RunEndData data;
+    data.Level = TrackingParams::GetRunLevel();
+    GameManager* game = GameManager::Instance();
+    PlayerModel* model = game ? game->PlayerModel() : nullptr;
+    data.RunId = model ? model->playerData.TotalRunCount : 0;
+    data.RunResult = std::move(runResultLabel);
+    data.TurnsTaken = main->CurrentTurnCount;
+    data.ClockTimer =
+        TrackingParams::ToClockTimerHours(static_cast<float>(BuildingTimeRunState::CurrentMinutesOfDay()));
+    data.LootedGold = lootedGold;
+    data.LootedBlueprint = RunEndGrantedRewards::GetGrantedBlueprintTotal();
+    MapManager* map = MapManager::Instance();
+    data.TotalRooms = map ? static_cast<int32_t>(map->AllRoomMaps().size()) : 0;
+    data.LootedRooms = GetRunEndLootedRoomsExcludingSpawn(main, lost);
+    data.PlayerLevel = 1;
+    data.LastRoomId = lastRoom ? lastRoom->LayoutRoomId : -1;
+    data.LastRoomType = GetRunEndRoomTypeForAnalytics(lastRoom);
+    data.RemainingPlayerHp = remainingPlayerHp;
+    data.MinPlayerHp = remainingPlayerHp;
+    data.RemainingEnemyHp = remainingEnemyHp;
+    data.TotalPlaytime = FirebaseManager::GetTotalPlaytimeSeconds();
+    // TODO(telemetry): PowerScore, RunDuration, BattleRoomsVisited, LastBattleDps and the smaller HP of the run from
+    // PlayerProgressionTracker and RunAnalyticsTracker; RunAnalyticsTracker::OnRunEnding(label is "win").
+    if (!TrackingParams::IsSideModeRun()) FirebaseManager::RunEndEvent(data);
+    // TODO(telemetry): GameplayEventTracker::EndRunSession().
+    StopGameplayStuckMonitor();
+    NotifyZoneRunEnd(runResult, lootedGold);
+    TryApplyPowerEnemyDynamicAfterRun(main, runResult);
+}
+
+std::string GamePlayManager::GetRunEndRoomTypeForAnalytics(const RoomMap* room) const {
+    if (!room || !currCampaignRunContext_ || !currCampaignRunContext_->RolledLayout.BuildingLayout) return "other";
+    const auto& gameplay = currCampaignRunContext_->RolledLayout.BuildingLayout->RoomGameplay();
+    if (!gameplay) return "other";
+    for (const auto& config : gameplay->EnemyConfigs) {
+        if (config.RoomId != room->LayoutRoomId) continue;
+        if (config.IsBossRoom) return "boss";
+        return config.CustomEnemies.empty() ? "battle_random" : "fixed_battle";
+    }
+    return "other";
+}
+
+int GamePlayManager::GetRunEndLootedRoomsExcludingSpawn(const PlayerInstance* main,
+                                                        bool excludeUnfinishedDeathRoom) const {
+    if (!main) return 0;
+    int rooms = std::max(0, static_cast<int>(main->VisitedNodeMaps().size()) - 1);
+    if (excludeUnfinishedDeathRoom && ShouldExcludeDeathRoomFromRunEndVisitCount(main)) rooms = std::max(0, rooms - 1);
+    return rooms;
+}
+
+bool GamePlayManager::ShouldExcludeDeathRoomFromRunEndVisitCount(const PlayerInstance* main) const {
+    const RoomMap* room = main ? main->CurrRoom() : nullptr;
+    if (!room) return false;
+    const auto visited = main->VisitedNodeMaps();
+    const bool wasVisited =
+        std::any_of(visited.begin(), visited.end(), [room](const auto& ref) { return ref.Get() == room; });
+    return wasVisited && _deferredMainRoomForOnCompleted.Get() != room && !IsMainPlayerRoomCompleted(room);
+}
+
+BattleInstance* GamePlayManager::FindRunningBattleOf(const GroupUnit* player) const {
+    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
+    if (!battles || !player) return nullptr;
+    for (const auto& battle : battles->ActiveBattles())
+        if (battle && battle->IsRunning() && (battle->GroupUnitA.Get() == player || battle->GroupUnitB.Get() == player))
+            return battle.get();
+    return nullptr;
+}
+
+void GamePlayManager::InheritMapAiPlayerRoomCompletionForRunEnd(PlayerInstance* mapAiLoser) {
+    if (!mapAiLoser) return;
+    for (const auto& room : mapAiLoser->VisitedNodeMaps())
+        MarkMainPlayerRoomCompletedForRunEnd(room.Get());
+}
+
+void GamePlayManager::NotifyZoneRunEnd(bool won, int lootedGold) {
+    const std::string chapterId = currCampaignRunContext_ ? currCampaignRunContext_->ChapterId : std::string();
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    if (!IsTutorialRun() && !chapterId.empty() && !campaign.IsTutorialChapter(chapterId)) {
+        const bool allRooms = won && AreAllRoomsVisitedByMain();
+        // TODO(offers): ChapterRewardManager::RecordLevelWin(chapterId, level in chapter) for a won run.
+        CampaignSessionSystem::Instance().OnRunEnd(chapterId, won, _zoneBossKilledThisRun, lootedGold, allRooms);
+    }
+    SetCurrCampaignRunContext(nullptr);
+}
+
+void GamePlayManager::TryRecordPowerEnemyDynamicBattle(BattleInstance& battle, GroupUnit* winner) {
+    PlayerInstance* main = mainPlayer.Get();
+    if (IsTutorialRun() || !main) return;
+    GroupUnit* a = battle.GroupUnitA.Get();
+    GroupUnit* b = battle.GroupUnitB.Get();
+    if (!BattleInvolvesMainPlayer(a, b)) return;
+    GroupUnit* opponent = a == main ? b : a;
+    const std::string battleId = std::to_string(battle.BattleID);
+    // TODO(campaign): PowerEnemyDynamicSystem::QualifiesBattleOpponent and DescribeOpponent; until they exist only
+    // squads that are not players (rivals and the boss are) count.
+    const bool qualifies = opponent && !dynamic_cast<PlayerInstance*>(opponent);
+    if (!qualifies) {
+        PowerEnemyDynamicSystem::LogBattleSkipped(battleId, "opponent", "boss or AI player battle");
+        return;
+    }
+    if (winner != main) {
+        PowerEnemyDynamicSystem::LogBattleSkipped(battleId, "opponent", "main player lost");
+        return;
+    }
+    int turns = battle.MainPlayerAttackTurnCount;
+    if (turns < 1) turns = std::max(1, battle.TurnCount);
+    _powerEnemyDynamicBattleTurns.push_back(turns);
+    PowerEnemyDynamicSystem::LogBattleRecorded(static_cast<int>(_powerEnemyDynamicBattleTurns.size()), turns,
+                                               battle.TurnCount, "opponent", battleId);
+}
+
+void GamePlayManager::TryApplyPowerEnemyDynamicAfterRun(PlayerInstance* main, bool runWon) {
+    if (!main) return;
+    const int lootedRooms = std::max(0, static_cast<int>(main->VisitedNodeMaps().size()) - 1);
+    const bool qualifiesForChest = runWon && QualifiesForChestReward();
+    // TODO(campaign): a lost run skips the increase when PowerEnemyDynamicSystem::
+    // ShouldSkipPowerIncreaseAfterRaidLoss(_raidLossOpponent) holds.
+    const bool skip = false;
+    PowerEnemyDynamicSystem::TryApplyAfterRun(lootedRooms, _powerEnemyDynamicBattleTurns, IsTutorialRun(), runWon,
+                                              qualifiesForChest, skip);
+}
+
+// ---- the stuck monitor
+
+void GamePlayManager::StartGameplayStuckMonitor() {
+    StopGameplayStuckMonitor();
+    _gameplayStuckMonitorRoutine = StartRoutine(CoGameplayStuckMonitor());
+}
+
+void GamePlayManager::StopGameplayStuckMonitor() { _gameplayStuckMonitorRoutine.Stop(); }
+
+engine::Routine GamePlayManager::CoGameplayStuckMonitor() {
+    while (IsPlaying() && mainPlayer) {
+        // TODO(telemetry): GameplayEventTracker::TickStuckMonitor().
+        co_await engine::GameSeconds(StuckMonitorIntervalSeconds);
+    }
+}
+
+} // namespace marlow

@@ -1,0 +1,317 @@
+// What plays between the end of a run and its result popup: the bag opens read-only, its coin items are collected
+// one after another with floating labels, the rest of the loot is deposited, the bag closes and the popup opens
+// with the collected coins.
+#include <algorithm>
+
+#include "battlebag/battle_bag_manager.h"
+#include "battlebag/battle_bag_run_end_blueprint.h"
+#include "battlebag/battle_bag_settings.h"
+#include "battlebag/view/popup_battle_bag.h"
+#include "battlebag/view/ui_battle_bag_grid_view.h"
+#include "battlebag/view/ui_battle_bag_item_view.h"
+#include "engine/core/clock.h"
+#include "engine/scene/node.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/config/config_manager.h"
+#include "foundation/config/game_config.h"
+#include "foundation/localization/localization_manager.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "run/view/hud_battle.h"
+#include "run/view/popup_game_result.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace marlow {
+
+namespace {
+
+// The bag popup in run-end view, which lends its presentation settings while it shows.
+engine::Ref<PopupBattleBag>& RunEndBagPopup() {
+    static engine::Ref<PopupBattleBag> popup;
+    return popup;
+}
+
+void HideRunElements() {
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->OffUIObjectForRunEnd();
+    // TODO(run): GamePlayManager::DisableAllAINotify() switches every rival's notice off.
+}
+
+bool HasTooltipList(bool win) {
+    const auto& config = ConfigManager::GameConfig();
+    if (!config) return false;
+    return win ? !config->TooltipCollectItemBagWhenWin.empty() : !config->TooltipCollectItemBagWhenLose.empty();
+}
+
+struct Chain {
+    std::shared_ptr<int> Pending = std::make_shared<int>(0);
+    int32_t Collected = 0;
+    // The sequence lost its host, popup manager or bag manager on the way: no result opens.
+    bool Broken = false;
+};
+
+} // namespace
+
+std::shared_ptr<const RunEndBagPresentationSO> PopupGameResult::PresentationSettings() {
+    std::shared_ptr<const RunEndBagPresentationSO> popupSettings;
+    if (PopupBattleBag* popup = RunEndBagPopup().Get()) popupSettings = popup->RunEndPresentation();
+    return BattleBagManager::ResolveRunEndBagPresentation(popupSettings);
+}
+
+// ---- waits and scales
+
+engine::Routine PopupGameResult::CoWaitRealtimeSeconds(float seconds) {
+    if (seconds <= 0) co_return;
+    const double end = engine::Clock::Main().RealTime() + seconds;
+    while (engine::Clock::Main().RealTime() < end)
+        co_await engine::NextFrame{};
+}
+
+engine::Routine PopupGameResult::CoWaitBagChainPending(std::shared_ptr<int> pendingBox,
+                                                       engine::Ref<engine::Object> host) {
+    while (pendingBox && *pendingBox > 0 && host)
+        co_await engine::NextFrame{};
+}
+
+engine::Routine PopupGameResult::CoHideBattleBagAndWait(engine::Ref<PopupManagerHUD> popupManager) {
+    PopupManagerHUD* popups = popupManager.Get();
+    if (!popups) co_return;
+    PopupBattleBag* bag = popups->GetHUD<PopupBattleBag>();
+    if (bag) bag->SetRunEndBagPresentation(false);
+    if (RunEndBagPopup().Get() == bag) RunEndBagPopup().Reset();
+    popups->HideHUD(PopupBattleBag::HudName, false);
+    engine::Ref<PopupBattleBag> watched = bag ? engine::Ref<PopupBattleBag>(*bag) : engine::Ref<PopupBattleBag>();
+    while (watched && watched->IsShowing())
+        co_await engine::NextFrame{};
+}
+
+float PopupGameResult::GetBagItemChainDurationScale(int itemIndex, int totalItems) {
+    const auto settings = PresentationSettings();
+    const float first = settings->itemChainDurationScaleFirst;
+    const float last = settings->itemChainDurationScaleLast;
+    if (itemIndex < 1 || totalItems < 2) return first;
+    if (totalItems == 2) return first + (last - first) * 0.5f;
+    const float t = std::clamp(static_cast<float>(itemIndex) / static_cast<float>(totalItems - 1), 0.0f, 1.0f);
+    return first + t * (last - first);
+}
+
+std::pair<float, float> PopupGameResult::GetRunEndChainAnimScales(int itemIndex, int totalItems) {
+    const auto settings = PresentationSettings();
+    const float chain = GetBagItemChainDurationScale(itemIndex, totalItems);
+    return {chain * settings->itemCollectDurationScale, chain * settings->goldFloatDurationScale};
+}
+
+void PopupGameResult::StartRunEndCollectableRewardFloats(BattleBagManager* bagManager, PlayerInstance* owner,
+                                                         const std::string& uid, int32_t coinValue,
+                                                         engine::Ref<engine::Object> host,
+                                                         engine::Ref<engine::Node> floatParent, glm::vec3 worldStart,
+                                                         float floatDurationScale) {
+    BattleBagRunEndBlueprintRoll::Result rolled;
+    const bool granted =
+        BattleBagRunEndBlueprintRoll::TryRollGrantFromBagItem(bagManager, owner, uid, coinValue, rolled);
+    if (!host || !floatParent) return;
+    // TODO(run): with coins above 0, CoFloatGoldLabel(floatParent, worldStart, coinValue, host, floatDurationScale);
+    // when the roll granted, CoFloatBlueprintGrantLabelAfterDelay(..., rolled type and amount, delay) with the
+    // delay 0 below 1 coin, else goldToBlueprintFloatDelaySeconds times the float scale.
+    (void)granted;
+    (void)worldStart;
+    (void)floatDurationScale;
+}
+
+// ---- the collect chain shared by the win, the extraction and the defeat
+
+namespace {
+
+engine::Routine CoCollectChain(Chain& chain, BattleBagManager* bagManager, engine::Ref<PlayerInstance> main,
+                               engine::Ref<PopupManagerHUD> popups, engine::Ref<GamePlayManager> host,
+                               engine::Ref<UI_BattleBagGridView> gridView, std::vector<CollectableStep> steps) {
+    int presented = 0;
+    const int total = static_cast<int>(steps.size());
+    engine::Ref<BattleBagManager> bag =
+        bagManager ? engine::Ref<BattleBagManager>(*bagManager) : engine::Ref<BattleBagManager>();
+    for (const CollectableStep& step : steps) {
+        if (step.CoinValue < 1) continue;
+        if (presented > 0) co_await PopupGameResult::CoWaitBagChainPending(chain.Pending, host);
+        chain.Collected += step.CoinValue;
+        if (!host || !popups || !bag) {
+            chain.Broken = true;
+            co_return;
+        }
+        const auto [collectScale, floatScale] = PopupGameResult::GetRunEndChainAnimScales(presented, total);
+        engine::Ref<engine::Node> floatParent(popups->GetNode());
+        UI_BattleBagItemView* view = nullptr;
+        if (gridView && gridView->TryGetItemView(step.Uid, view) && view) {
+            ++*chain.Pending;
+            std::shared_ptr<int> pending = chain.Pending;
+            const std::string uid = step.Uid;
+            const int32_t coins = step.CoinValue;
+            view->PlayWinCollectAndHide(
+                [pending, bag, main, uid](glm::vec3) {
+                    if (BattleBagManager* manager = bag.Get()) manager->RemoveItem(main.Get(), uid);
+                    --*pending;
+                },
+                collectScale,
+                [bag, main, uid, coins, host, floatParent, floatScale](glm::vec3 at) {
+                    PopupGameResult::StartRunEndCollectableRewardFloats(bag.Get(), main.Get(), uid, coins, host,
+                                                                        floatParent, at, floatScale);
+                });
+        } else {
+            PopupGameResult::StartRunEndCollectableRewardFloats(bag.Get(), main.Get(), step.Uid, step.CoinValue, host,
+                                                                floatParent, glm::vec3{0}, floatScale);
+            bag->RemoveItem(main.Get(), step.Uid);
+        }
+        ++presented;
+    }
+    co_await PopupGameResult::CoWaitBagChainPending(chain.Pending, host);
+}
+
+PopupGameResult* OpenResult(PopupManagerHUD* popups) { return popups ? popups->ShowHUD<PopupGameResult>() : nullptr; }
+
+} // namespace
+
+// ---- the campaign sequences
+
+engine::Routine PopupGameResult::CoPresentWinRunEnd(engine::Ref<GamePlayManager> host,
+                                                    std::optional<std::string> chestRewardChestId, bool isRetreat) {
+    PopupManagerHUD* popupsNow = PopupManagerHUD::Instance();
+    BattleBagManager* bagManager = BattleBagManager::ExistingInstance();
+    HideRunElements();
+    if (!popupsNow) co_return;
+    engine::Ref<PopupManagerHUD> popups(*popupsNow);
+    co_await engine::GameSeconds(isRetreat ? RunEndRetreatLoseGrantDelaySeconds : RunEndWinHelicopterWaitSeconds);
+    if (!host || !popups) co_return;
+    PlayerInstance* mainNow = host->MainPlayer();
+    PopupBattleBag* bagPopup =
+        mainNow && bagManager ? dynamic_cast<PopupBattleBag*>(bagManager->ShowBagPopup(mainNow)) : nullptr;
+    if (!bagPopup) {
+        const int32_t total = FinalizeRunEndBagLoot(bagManager, mainNow);
+        ApplyRunEndResult(OpenResult(popups.Get()), total, chestRewardChestId, isRetreat);
+        co_return;
+    }
+    engine::Ref<PlayerInstance> main(*mainNow);
+    bagPopup->SetRunEndBagPresentation(true);
+    RunEndBagPopup() = engine::Ref<PopupBattleBag>(*bagPopup);
+    const int32_t preview = SumCollectableCoinValue(bagManager, mainNow);
+    if (HasTooltipList(true)) bagPopup->SetTooltip(Loc::Get("battlebag_tooltip_win"), "");
+    RecordRunEndBagEarnStatistics(bagManager, mainNow);
+    const auto settings = PresentationSettings();
+    co_await CoWaitRealtimeSeconds(settings->bagOpenSettleSeconds);
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    if (!host || !main) co_return;
+    std::vector<CollectableStep> steps;
+    BuildCollectableStepsIntoBuffer(bagManager, main.Get(), steps, true);
+    int32_t total = preview;
+    if (steps.empty()) {
+        DepositItemsFromBattleBag(bagManager, main.Get());
+        co_await CoWaitRealtimeSeconds(settings->bagNoCollectableViewSeconds);
+    } else {
+        Chain chain;
+        engine::Ref<UI_BattleBagGridView> grid = bagPopup->GridView()
+                                                     ? engine::Ref<UI_BattleBagGridView>(*bagPopup->GridView())
+                                                     : engine::Ref<UI_BattleBagGridView>();
+        co_await CoCollectChain(chain, bagManager, main, popups, host, grid, std::move(steps));
+        if (chain.Broken) co_return;
+        total = chain.Collected;
+        DepositItemsFromBattleBag(bagManager, main.Get());
+    }
+    co_await CoHideBattleBagAndWait(popups);
+    ApplyRunEndResult(OpenResult(popups.Get()), total, chestRewardChestId, isRetreat);
+}
+
+engine::Routine PopupGameResult::CoPresentRetreatRunEnd(engine::Ref<GamePlayManager> host) {
+    co_await CoPresentWinRunEnd(std::move(host), std::nullopt, true);
+}
+
+engine::Routine PopupGameResult::CoPresentLoseRunEnd(engine::Ref<GamePlayManager> host) {
+    PopupManagerHUD* popupsNow = PopupManagerHUD::Instance();
+    BattleBagManager* bagManager = BattleBagManager::ExistingInstance();
+    HideRunElements();
+    if (!popupsNow) co_return;
+    engine::Ref<PopupManagerHUD> popups(*popupsNow);
+    co_await engine::GameSeconds(RunEndRetreatLoseGrantDelaySeconds);
+    if (!host || !popups) co_return;
+    auto showLose = [&popups](int32_t total) {
+        if (PopupGameResult* popup = OpenResult(popups.Get())) {
+            popup->TryShowChestRewardContainerIfBuilt(std::nullopt, false);
+            popup->SetLose(total);
+        }
+    };
+    PlayerInstance* mainNow = host->MainPlayer();
+    PopupBattleBag* bagPopup =
+        mainNow && bagManager ? dynamic_cast<PopupBattleBag*>(bagManager->ShowBagPopup(mainNow)) : nullptr;
+    if (!bagPopup) {
+        showLose(FinalizeRunEndBagLoot(bagManager, mainNow));
+        co_return;
+    }
+    engine::Ref<PlayerInstance> main(*mainNow);
+    bagPopup->SetRunEndBagPresentation(true);
+    RunEndBagPopup() = engine::Ref<PopupBattleBag>(*bagPopup);
+    if (HasTooltipList(false)) bagPopup->SetTooltip(Loc::Get("battlebag_tooltip_lose"), "");
+    RecordRunEndBagEarnStatistics(bagManager, mainNow);
+    const auto settings = PresentationSettings();
+    co_await CoWaitRealtimeSeconds(settings->bagOpenSettleSeconds);
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    if (!host || !main) co_return;
+    std::vector<CollectableStep> steps;
+    BuildCollectableStepsIntoBuffer(bagManager, main.Get(), steps, true);
+    int32_t total = 0;
+    if (steps.empty()) {
+        DepositItemsFromBattleBag(bagManager, main.Get());
+        co_await CoWaitRealtimeSeconds(settings->bagNoCollectableViewSeconds);
+        co_await CoHideBattleBagAndWait(popups);
+        total = SumCollectableCoinValue(bagManager, main.Get());
+    } else {
+        Chain chain;
+        engine::Ref<UI_BattleBagGridView> grid = bagPopup->GridView()
+                                                     ? engine::Ref<UI_BattleBagGridView>(*bagPopup->GridView())
+                                                     : engine::Ref<UI_BattleBagGridView>();
+        co_await CoCollectChain(chain, bagManager, main, popups, host, grid, std::move(steps));
+        if (chain.Broken) co_return;
+        total = chain.Collected;
+        DepositItemsFromBattleBag(bagManager, main.Get());
+        co_await CoHideBattleBagAndWait(popups);
+    }
+    showLose(total);
+}
+
+// ---- the side-mode sequences
+
+engine::Routine PopupGameResult::CoPlayFarmBPExitGem(engine::Ref<GamePlayManager> host) {
+    HideRunElements();
+    // TODO(sidemodes): the exit loot text FarmBPRun::FormatExitLootText, SOUND_FX_RoomBattleWon and the gem label
+    // over the main player's leader, then SideModeAfterGemPauseSeconds of real time.
+    (void)host;
+    co_return;
+}
+
+engine::Routine PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager> host, bool won) {
+    HideRunElements();
+    // TODO(sidemodes): settle the fragments (FarmBPRun, FarmBPSettlement, SideModeAnalytics), sell them out of the
+    // bag with labels and open the result with SetSideModeResult.
+    (void)host;
+    (void)won;
+    co_return;
+}
+
+engine::Routine PopupGameResult::CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host) {
+    HideRunElements();
+    // TODO(sidemodes): FarmGoldRun::GrantResult, SideModeAnalytics::SendRunEnd and the "GOLD FARM" result.
+    (void)host;
+    co_return;
+}
+
+std::string PopupGameResult::GetFragmentSpriteName(int fragmentType) {
+    // TODO(sidemodes): the blueprint sprite of the fragment's equipment type when it maps to one.
+    (void)fragmentType;
+    return "BlueprintRandom";
+}
+
+glm::vec3 PopupGameResult::ResolveUiWorldPositionOverUnit(engine::ui::RectTransform* canvasRect,
+                                                          PlayerInstance* player) {
+    // TODO(sidemodes): the leader's centre projected onto the canvas plane, for the side-mode gem label.
+    (void)player;
+    return canvasRect ? canvasRect->GetNode().WorldPosition() : glm::vec3{0};
+}
+
+} // namespace marlow

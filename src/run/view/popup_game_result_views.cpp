@@ -1,0 +1,160 @@
+// The result popup's template "HUD/PopupGameResult": a dimmed screen, the result's emblem and title over a panel
+// with the coins, the campaign progress and the loot tiles, and the exits below (replay, home or back, and the
+// doubled reward).
+#include <string>
+
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "progression/afk/view/item_reward_afk_ui.h"
+#include "run/view/popup_game_result.h"
+#include "ui/kit/kit.h"
+
+namespace marlow {
+
+namespace {
+
+using engine::Node;
+using engine::ui::Label;
+using engine::ui::RectTransform;
+
+constexpr glm::vec2 PanelSize{940, 1060};
+constexpr glm::vec2 LootWellSize{860, 430};
+constexpr glm::vec2 LootCellSize{180, 180};
+constexpr glm::vec2 LootCellGap{22, 22};
+constexpr int LootColumns = 4;
+constexpr glm::vec2 ExitButtonSize{400, 132};
+constexpr glm::vec2 ClaimButtonSize{600, 132};
+constexpr float EmblemSize = 300;
+constexpr glm::vec2 RibbonSize{560, 96};
+
+engine::Ref<Label> Keep(Label& label) { return engine::Ref<Label>(label); }
+
+Label& Unkeyed(Label& label) {
+    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
+    return label;
+}
+
+Node& Named(Node& node, std::string_view name) {
+    node.SetName(std::string(name));
+    return node;
+}
+
+// One result state: its emblem over the panel and, under the title, its subtitle (a direct child of the root).
+Node& State(Node& root, std::string_view name, std::string_view emblem) {
+    Node& state = Named(root.AddChild(std::string(name)), name);
+    RectTransform::Of(state).Stretch();
+    kit::Icon(state, emblem, EmblemSize, kit::Top(40));
+    state.SetActive(false);
+    return state;
+}
+
+Label& Subtitle(Node& root, std::string_view name, std::string_view key) {
+    Label& label = kit::Body(root, {.at = kit::Top(520), .width = 820, .height = 90, .key = key, .color = kit::Muted});
+    Named(label.GetNode(), name);
+    label.GetNode().SetActive(false);
+    return label;
+}
+
+Node& Ribbon(Node& tiles, std::string_view name, kit::Style style, std::string_view key) {
+    auto ribbon = kit::Button(tiles, key, style, {.at = kit::Top(-48), .size = RibbonSize});
+    Node& node = Named(ribbon.GetNode(), name);
+    ribbon.Get().SetInteractable(false);
+    node.SetActive(false);
+    return node;
+}
+
+void BuildLootSlot(Node& root) {
+    RectTransform::Of(root).SetSizeDelta(LootCellSize);
+    kit::Well(root, {.size = LootCellSize});
+    auto& cell = root.Add<ItemRewardAFKUI>();
+    // TODO(progression): the cell's gear card (inventoryGearCard) is the reward cell's own template.
+    cell.textValue =
+        Keep(Unkeyed(kit::Label(root, "", {.at = kit::Bottom(8), .width = 170, .size = 34, .heavy = true})));
+}
+
+void BuildPopupGameResult(Node& root) {
+    RectTransform::Of(root).Stretch();
+    root.Add<engine::ui::CanvasGroup>();
+    auto& popup = root.Add<PopupGameResult>();
+    kit::Dim(root);
+
+    Node& legacy = Named(root.AddChild("LegacyResult"), "LegacyResult");
+    RectTransform::Of(legacy).Stretch();
+    legacy.SetActive(false);
+    popup.legacyResultRoot = engine::Ref<Node>(legacy);
+
+    Node& fresh = Named(root.AddChild("NewResult"), "NewResult");
+    RectTransform::Of(fresh).Stretch();
+    popup.newResultRoot = engine::Ref<Node>(fresh);
+
+    popup.stateBossDefeated = engine::Ref<Node>(State(fresh, "StateBossDefeated", "trophy"));
+    popup.stateSafeRetreat = engine::Ref<Node>(State(fresh, "StateSafeRetreat", "room_exit"));
+    popup.stateRunFailed = engine::Ref<Node>(State(fresh, "StateRunFailed", "result_defeat"));
+    popup.messageText =
+        Keep(Unkeyed(kit::Label(fresh, "", {.at = kit::Top(370), .width = 900, .size = 96, .heavy = true})));
+    Named(popup.messageText->GetNode(), "TextTitle");
+    popup.stateBossDefeatedSubtitleText = Keep(Subtitle(fresh, "DefeatedSubtitleText", "result_subtitle_victory"));
+    popup.stateSafeRetreatSubtitleText = Keep(Subtitle(fresh, "RetreatSubtitleText", "result_subtitle_retreat"));
+    popup.stateRunFailedSubtitleText = Keep(Subtitle(fresh, "RunFailedSubtitleText", "result_subtitle_defeated"));
+
+    Node& panel = kit::Panel(fresh, {.at = kit::Centre(0, -250), .size = PanelSize});
+    popup.detailsText =
+        Keep(Unkeyed(kit::Label(panel, "", {.at = kit::Top(40), .width = 840, .size = 52, .heavy = true})));
+    popup.textCampaignProgress =
+        Keep(Unkeyed(kit::Label(panel, "", {.at = kit::Top(116), .width = 840, .size = 36, .color = kit::Muted})));
+
+    Node& loot = Named(panel.AddChild("LootSection"), "LootSection");
+    kit::Top(240).Apply(RectTransform::Of(loot), LootWellSize);
+    Node& tiles = Named(kit::Well(loot, {.size = LootWellSize}), "LootTiles");
+    popup.stateBossDefeatedRibbon = engine::Ref<Node>(Ribbon(tiles, "DefeatedRibbon", kit::Yellow, "result_loot"));
+    popup.stateSafeRetreatRibbon = engine::Ref<Node>(Ribbon(tiles, "RetreatRibbon", kit::Blue, "result_loot"));
+    popup.stateRunFailedRibbon = engine::Ref<Node>(Ribbon(tiles, "FailedRibbon", kit::Red, "result_loot"));
+    Node& slots = Named(tiles.AddChild("Slots"), "Slots");
+    const glm::vec2 slotsSize{LootColumns * LootCellSize.x + (LootColumns - 1) * LootCellGap.x,
+                              2 * LootCellSize.y + LootCellGap.y};
+    kit::Centre(0, -10).Apply(RectTransform::Of(slots), slotsSize);
+    auto& grid = slots.Add<engine::ui::GridLayoutGroup>();
+    grid.SetCellSize(LootCellSize);
+    grid.SetSpacing(LootCellGap);
+    grid.SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount, LootColumns);
+    popup.lootSlotsRoot = engine::Ref<Node>(slots);
+    popup.lootSlotPrefab = BuildLootSlot;
+    Node& first = engine::World::Require().Instantiate(popup.lootSlotPrefab, &slots, "LootSlot");
+    popup.lootSlotTemplate = engine::Ref<ItemRewardAFKUI>(*first.Get<ItemRewardAFKUI>());
+
+    // TODO(run): the chest milestone container (BuildGameResultChestContainer) inside the legacy layout.
+
+    Node& exits = kit::Row(panel, {.at = kit::Bottom(60), .gap = 40});
+    auto replay = kit::Button(exits, "result_replay", kit::Blue, {.size = ExitButtonSize, .icon = "arrow_right"});
+    popup.replayButton = engine::Ref<engine::ui::Button>(replay.Get());
+    Named(replay.GetNode(), "BtnReplay");
+    auto home = kit::Button(exits, "result_home", kit::Yellow, {.size = ExitButtonSize, .icon = "back"});
+    popup.homeButton = engine::Ref<engine::ui::Button>(home.Get());
+    Named(home.GetNode(), "BtnHome");
+    auto back = kit::Button(exits, "result_back", kit::Yellow, {.size = ExitButtonSize, .icon = "back"});
+    popup.backButton = engine::Ref<engine::ui::Button>(back.Get());
+    Named(back.GetNode(), "BtnBack");
+    back.GetNode().SetActive(false);
+
+    auto claim = kit::Button(fresh, "daily_reward_claim_x", kit::Green,
+                             {.at = kit::Bottom(150), .size = ClaimButtonSize, .icon = "ad"});
+    popup.runEndRewardAdsButton = engine::Ref<engine::ui::Button>(claim.Get());
+    if (Label* text = claim.Text()) popup.runEndRewardAdsButtonText = Keep(Unkeyed(*text));
+    Named(claim.GetNode(), "BtnClaimX2");
+    claim.GetNode().SetActive(false);
+}
+
+} // namespace
+
+void RegisterGameResultViews() {
+    if (engine::World::HasTemplate("HUD/PopupGameResult")) return;
+    engine::World::RegisterTemplate("HUD/PopupGameResult", BuildPopupGameResult);
+}
+
+} // namespace marlow

@@ -1,0 +1,168 @@
+// The three ends of a run in the real run controller: extraction, defeat and the win once the boss room is cleared,
+// each reaching the result popup, whose exits pay the pending coins exactly once.
+#include <gtest/gtest.h>
+
+#include "../run_fixture.h"
+#include "battlebag/battle_bag_grid.h"
+#include "battlebag/battle_bag_item_data.h"
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_manager.h"
+#include "battlebag/view/battle_bag_pick_views.h"
+#include "battlebag/view/battle_bag_views.h"
+#include "campaign/home/view/home_views.h"
+#include "combat/battle/battle_instance.h"
+#include "engine/ui/button.h"
+#include "foundation/localization/localization_manager.h"
+#include "items/game_resource_type.h"
+#include "run/end/run_end_granted_rewards.h"
+#include "run/view/hud_battle.h"
+#include "run/view/popup_game_result.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/popup_yes_no.h"
+#include "ui/popups/shared_popups.h"
+
+namespace marlow {
+namespace {
+
+class RunEnd : public testing::RunFixture {
+protected:
+    RunEnd() {
+        LocalizationManager::Instance().Load();
+        BattleBagItemSO::ReloadFromResources();
+        RegisterSharedPopups();
+        RegisterGameResultViews();
+        RegisterHudBattleViews();
+        RegisterHomeViews();
+        RegisterBattleBagViews();
+        RegisterBattleBagPickViews();
+        AddHudManagers(world.ActiveScene());
+        data->Energy = 100;
+        auto mapInfo = std::make_shared<MapInfo>();
+        mapInfo->SizeBagWidth = 5;
+        mapInfo->SizeBagHeight = 4;
+        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+        main = run->MainPlayer();
+    }
+    ~RunEnd() override { RunEndGrantedRewards::Reset(); }
+
+    // A collectable worth coins in the main player's bag; returns what the run end will pay for the bag.
+    int PackSkateboard() {
+        BattleBagManager* bags = BattleBagManager::ExistingInstance();
+        BattleBagGridRef grid = bags->GetGridForPlayer(main);
+        bool placed = false;
+        for (int y = 0; y < grid->Data().gridHeight && !placed; ++y)
+            for (int x = 0; x < grid->Data().gridWidth && !placed; ++x)
+                placed = grid->TryPlace(std::make_shared<BattleBagItemData>("Skateboard", BagCell{x, y}, 0, 1));
+        EXPECT_TRUE(placed);
+        return PopupGameResult::SumCollectableCoinValue(bags, main);
+    }
+    PopupGameResult* Result() {
+        auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupGameResult>();
+        return popup && popup->IsShowing() ? popup : nullptr;
+    }
+    PopupGameResult* WaitForResult(double seconds = 6) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !Result(); ++i)
+            Frames(1);
+        return Result();
+    }
+    float Coins() const { return model->GetResourceValue(GameResourceType::Coin); }
+    static bool Interactable(const engine::Ref<engine::ui::Button>& button) { return button && button->Interactable(); }
+
+    PlayerInstance* main = nullptr;
+};
+
+TEST_F(RunEnd, ExtractShowsTheRetreatResultAndHomePaysTheBagsCoinsOnce) {
+    ASSERT_NE(main, nullptr);
+    const int worth = PackSkateboard();
+    ASSERT_GT(worth, 0);
+    ASSERT_TRUE(run->CanPlayerExtract());
+    run->TriggerPlayerExtract();
+    EXPECT_TRUE(run->RunEnded());
+    EXPECT_FALSE(run->IsPlaying());
+    EXPECT_FALSE(run->CanPlayerExtract()) << "an ended run cannot be left twice";
+
+    PopupGameResult* popup = WaitForResult();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::SafeRetreat);
+    EXPECT_EQ(popup->PendingRunEndCoins(), worth);
+    ASSERT_FALSE(popup->LootDisplayEntries().empty());
+    EXPECT_EQ(popup->LootDisplayEntries()[0].Reward.CodeReward, "Coin");
+    EXPECT_EQ(popup->LootDisplayEntries()[0].Reward.RewardValue, worth);
+    EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
+
+    const float before = Coins();
+    popup->OnBtnHomeClicked();
+    EXPECT_EQ(Coins() - before, worth);
+    // The first exit locks every exit: a second tap on home, replay or the claim pays nothing and starts nothing.
+    EXPECT_FALSE(Interactable(popup->homeButton));
+    EXPECT_FALSE(Interactable(popup->replayButton));
+    EXPECT_FALSE(Interactable(popup->runEndRewardAdsButton));
+    popup->OnBtnHomeClicked();
+    popup->OnBtnReplayClicked();
+    popup->OnBtnRunEndRewardAdsClicked();
+    EXPECT_EQ(Coins() - before, worth);
+    EXPECT_FALSE(run->IsPlaying());
+}
+
+TEST_F(RunEnd, ExtractDoesNothingWhileItCannotLeave) {
+    ASSERT_NE(main, nullptr);
+    PopupManagerHUD::Instance()->ShowHUD(PopupYesNo::HudName, false, true, {}, {});
+    EXPECT_FALSE(run->CanPlayerExtract()) << "not with a question on screen";
+    PopupManagerHUD::Instance()->HideHUD(PopupYesNo::HudName, true);
+    EXPECT_TRUE(run->CanPlayerExtract());
+    BattleInstance battle;
+    run->SetIsPlaying(false);
+    run->TriggerPlayerExtract();
+    EXPECT_FALSE(run->RunEnded()) << "a run that does not play cannot be left";
+}
+
+TEST_F(RunEnd, LosingABattleShowsTheDefeatWithAZeroCoinTile) {
+    ASSERT_NE(main, nullptr);
+    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+    BattleInstance battle;
+    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+    // The winner is checked first: a won battle ends nothing.
+    run->TryNotifyLoseFromBattle(battle, main);
+    EXPECT_FALSE(run->RunEnded());
+    run->TryNotifyLoseFromBattle(battle, &enemies);
+    EXPECT_TRUE(run->RunEnded());
+
+    PopupGameResult* popup = WaitForResult();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::RunFailed);
+    ASSERT_EQ(popup->LootDisplayEntries().size(), 1u);
+    EXPECT_EQ(popup->LootDisplayEntries()[0].Reward.CodeReward, "Coin");
+    EXPECT_EQ(popup->LootDisplayEntries()[0].Reward.RewardValue, 0);
+    EXPECT_FALSE(popup->runEndRewardAdsButton->GetNode().ActiveSelf());
+    // A second end reported meanwhile changes nothing.
+    run->TriggerWinGamePlayer();
+    EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::RunFailed);
+}
+
+TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
+    ASSERT_NE(main, nullptr);
+    const int worth = PackSkateboard();
+    const int level = data->CurrentLevelInChapter;
+    EXPECT_FALSE(run->CanWinGamePlay());
+    run->MarkLayoutBossRoomClearedForRun();
+    EXPECT_TRUE(run->BossRoomClearedThisRun());
+    PopupGameResult* popup = WaitForResult(8);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(run->RunEnded());
+    EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::BossDefeated);
+    EXPECT_EQ(data->CurrentLevelInChapter, level + 1);
+    EXPECT_EQ(popup->PendingRunEndCoins(), worth);
+
+    // A side-mode result hides replay on the cached popup; the next campaign result shows it again.
+    popup->SetSideModeResult(true, "title", "details");
+    EXPECT_FALSE(popup->replayButton->GetNode().ActiveSelf());
+    EXPECT_TRUE(popup->RunEndCoinsCommitted()) << "a side-mode result commits nothing on leaving";
+    popup->Hide(true);
+    Frames(2);
+    popup->Show(true);
+    EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
+}
+
+} // namespace
+} // namespace marlow
