@@ -10,8 +10,11 @@
 #include "battlebag/view/battle_bag_pick_views.h"
 #include "battlebag/view/battle_bag_views.h"
 #include "campaign/home/view/home_views.h"
+#include "campaign/model/campaign_config.h"
 #include "combat/battle/battle_instance.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "items/game_resource_type.h"
 #include "run/end/run_end_granted_rewards.h"
@@ -162,6 +165,49 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     Frames(2);
     popup->Show(true);
     EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
+}
+
+TEST_F(RunEnd, TheClaimPaysDoubleOnceAndNeverAfterTheCoinsWereCommitted) {
+    ASSERT_NE(main, nullptr);
+    // The doubled reward opens with the first level here, and a skip-ads ticket pays for it.
+    ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].UnlockFeatures.push_back("IAA_EndGameClaimX2");
+    data->SkipAdsTicket.Value = 2;
+    const int worth = PackSkateboard();
+    run->TriggerPlayerExtract();
+    PopupGameResult* popup = WaitForResult();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->CanShowRunEndClaimRewardButton());
+    EXPECT_TRUE(popup->runEndRewardAdsButton->GetNode().ActiveSelf());
+    EXPECT_EQ(popup->runEndRewardAdsButtonText->Text(), "Claim x2");
+
+    const float before = Coins();
+    popup->OnBtnRunEndRewardAdsClicked();
+    EXPECT_EQ(Coins() - before, 2 * worth);
+    EXPECT_EQ(data->SkipAdsTicket.Value, 1);
+    EXPECT_TRUE(popup->RunEndRewardAdsUsed());
+    EXPECT_FALSE(run->IsPlaying()) << "the claim leaves for home";
+    popup->OnBtnRunEndRewardAdsClicked();
+    popup->OnBtnHomeClicked();
+    popup->OnBtnReplayClicked();
+    EXPECT_EQ(Coins() - before, 2 * worth);
+    EXPECT_EQ(data->SkipAdsTicket.Value, 1);
+}
+
+TEST_F(RunEnd, AfterHomeCommittedTheCoinsTheClaimPaysNothing) {
+    ASSERT_NE(main, nullptr);
+    ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].UnlockFeatures.push_back("IAA_EndGameClaimX2");
+    data->SkipAdsTicket.Value = 1;
+    const int worth = PackSkateboard();
+    run->TriggerPlayerExtract();
+    PopupGameResult* popup = WaitForResult();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->CanShowRunEndClaimRewardButton());
+    const float before = Coins();
+    popup->OnBtnHomeClicked();
+    EXPECT_FALSE(popup->CanShowRunEndClaimRewardButton());
+    popup->OnBtnRunEndRewardAdsClicked();
+    EXPECT_EQ(Coins() - before, worth);
+    EXPECT_EQ(data->SkipAdsTicket.Value, 1);
 }
 
 } // namespace
