@@ -29,6 +29,7 @@
 #include "rooms/cards/view/cards_views.h"
 #include "run/run_scene.h"
 #include "run/view/hud_battle.h"
+#include "run/view/popup_boss_win_choice.h"
 #include "run/view/popup_game_result.h"
 #include "telemetry/telemetry_startup.h"
 #include "ui/effects/effect_templates.h"
@@ -117,6 +118,7 @@ void RegisterStartupScenes() {
     RegisterHomeViews();
     RegisterHudBattleViews();
     RegisterGameResultViews();
+    RegisterBossWinChoiceViews();
     RegisterBattleBagViews();
     RegisterBattleBagPickViews();
     RegisterCardViews();
