@@ -124,6 +124,7 @@ void GamePlayManager::TriggerWinGamePlayer() {
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
+    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true), the checkpoint cleared with a save.
     const std::optional<std::string> chestId = TryGetChestReward();
     StopAllAIMapActivity();
     StopAllWalks();
@@ -191,6 +192,7 @@ void GamePlayManager::TriggerPlayerExtract() {
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
+    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true), the checkpoint cleared with a save.
     // TODO(map): RealtimeMapInterruptCache::ClearAll("PlayerExtract").
     StopAllAIMapActivity();
     StopAllWalks();
@@ -217,6 +219,7 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
+    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true), the checkpoint cleared with a save.
     StopAllAIMapActivity();
     StopAllWalks();
     ClearMapForRunEnd();

@@ -211,8 +211,11 @@ void PopupGameResult::ApplyNewResultPresentation(RunEndResultUiState state, Side
     BindStateReferences();
     const bool campaign = visual == SideModeResultVisual::None;
     SetShown(stateRunFailed, campaign && state == RunEndResultUiState::RunFailed);
+    SetShown(stateRunFailedSubtitleText, campaign && state == RunEndResultUiState::RunFailed);
     SetShown(stateSafeRetreat, campaign && state == RunEndResultUiState::SafeRetreat);
+    SetShown(stateSafeRetreatSubtitleText, campaign && state == RunEndResultUiState::SafeRetreat);
     SetShown(stateBossDefeated, campaign && state == RunEndResultUiState::BossDefeated);
+    SetShown(stateBossDefeatedSubtitleText, campaign && state == RunEndResultUiState::BossDefeated);
     SetShown(stateGoldMode, visual == SideModeResultVisual::FarmGold);
     SetShown(stateBPModeWin, visual == SideModeResultVisual::FarmBPWin);
     SetShown(stateBPModeLose, visual == SideModeResultVisual::FarmBPLose);
@@ -499,6 +502,8 @@ void PopupGameResult::OnHideComplete() {
     SetShown(backButton, false);
     for (const auto& slot : _lootSlotPool)
         SetShown(slot, false);
+    for (auto* subtitle : {&stateRunFailedSubtitleText, &stateSafeRetreatSubtitleText, &stateBossDefeatedSubtitleText})
+        SetShown(*subtitle, false);
     for (auto* state : {&stateRunFailed, &stateSafeRetreat, &stateBossDefeated, &stateGoldMode, &stateBPModeWin,
                         &stateBPModeLose, &stateRunFailedRibbon, &stateSafeRetreatRibbon, &stateBossDefeatedRibbon})
         SetShown(*state, false);

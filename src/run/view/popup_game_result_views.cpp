@@ -23,7 +23,7 @@ using engine::Node;
 using engine::ui::Label;
 using engine::ui::RectTransform;
 
-constexpr glm::vec2 PanelSize{940, 1060};
+constexpr glm::vec2 PanelSize{940, 900};
 constexpr glm::vec2 LootWellSize{860, 430};
 constexpr glm::vec2 LootCellSize{180, 180};
 constexpr glm::vec2 LootCellGap{22, 22};
@@ -32,6 +32,7 @@ constexpr glm::vec2 ExitButtonSize{400, 132};
 constexpr glm::vec2 ClaimButtonSize{600, 132};
 constexpr float EmblemSize = 300;
 constexpr glm::vec2 RibbonSize{560, 96};
+constexpr glm::vec2 RibbonFaceSize{160, 128};
 
 engine::Ref<Label> Keep(Label& label) { return engine::Ref<Label>(label); }
 
@@ -62,11 +63,15 @@ Label& Subtitle(Node& root, std::string_view name, std::string_view key) {
 }
 
 Node& Ribbon(Node& tiles, std::string_view name, kit::Style style, std::string_view key) {
-    auto ribbon = kit::Button(tiles, key, style, {.at = kit::Top(-48), .size = RibbonSize});
-    Node& node = Named(ribbon.GetNode(), name);
-    ribbon.Get().SetInteractable(false);
-    node.SetActive(false);
-    return node;
+    Node& ribbon = Named(tiles.AddChild(std::string(name)), name);
+    kit::Top(-48).Apply(RectTransform::Of(ribbon), RibbonSize);
+    auto& face = ribbon.Add<engine::ui::Image>();
+    face.Sprite = kit::Picture(kit::art::Button(style), RibbonFaceSize, glm::vec4(44));
+    face.Type = engine::ui::ImageType::Sliced;
+    face.RaycastTarget = false;
+    kit::Title(ribbon, key, {.at = kit::Centre(0, 4), .width = RibbonSize.x - 60, .size = 44});
+    ribbon.SetActive(false);
+    return ribbon;
 }
 
 void BuildLootSlot(Node& root) {
@@ -103,7 +108,7 @@ void BuildPopupGameResult(Node& root) {
     popup.stateSafeRetreatSubtitleText = Keep(Subtitle(fresh, "RetreatSubtitleText", "result_subtitle_retreat"));
     popup.stateRunFailedSubtitleText = Keep(Subtitle(fresh, "RunFailedSubtitleText", "result_subtitle_defeated"));
 
-    Node& panel = kit::Panel(fresh, {.at = kit::Centre(0, -250), .size = PanelSize});
+    Node& panel = kit::Panel(fresh, {.at = kit::Centre(0, -200), .size = PanelSize});
     popup.detailsText =
         Keep(Unkeyed(kit::Label(panel, "", {.at = kit::Top(40), .width = 840, .size = 52, .heavy = true})));
     popup.textCampaignProgress =
