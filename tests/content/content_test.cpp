@@ -34,6 +34,7 @@
 #include "foundation/config/config_manager.h"
 #include "foundation/config/game_config.h"
 #include "foundation/localization/localization_manager.h"
+#include "foundation/player/profile_documents.h"
 #include "foundation/settings/setting_config.h"
 #include "foundation/sound/sound_data_asset.h"
 #include "foundation/startup/app_version_checker.h"
@@ -52,6 +53,7 @@
 #include "map/realtime_map_ai_config.h"
 #include "map/templates/map_template_paths.h"
 #include "map/templates/map_templates.h"
+#include "offers/chests/chest_config.h"
 #include "offers/chests/chest_type.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
@@ -886,6 +888,9 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
          [](const std::string& file) { return ReadProblems<marlow::LevelInBattleConfig>(file); }},
         {"Configs/RoguelikeTierConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::RoguelikeTierConfig>(file); }},
+        // Its authoring rules are checked in chest_content_test.cpp.
+        {"Configs/ChestConfigs.json",
+         [](const std::string& file) { return ReadProblems<marlow::ChestConfigTable>(file); }},
     };
 }
 

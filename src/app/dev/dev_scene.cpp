@@ -1,6 +1,7 @@
 #include "app/dev/dev_scene.h"
 
 #include "app/dev/dev_battle.h"
+#include "offers/chests/battle_chest_slot_manager.h"
 
 #include <chrono>
 #include <filesystem>
@@ -119,19 +120,34 @@ void ShowMatching() { MatchingPlayerModule::RequestBattleForZone(CampaignSystem:
 
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
 
+// A chest as a run's end deposits it, into the first free slot of the home screen's row.
+void GiveBattleChest() {
+    int slot = -1;
+    const bool given = BattleChestSlotManager::TryAddChestById("CHEST_1", slot, {});
+    MWModuleBridge::ShowMessage(Text(given ? "dev_battle_chest_given" : "dev_no_chest_slot"));
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
 }
 
 constexpr DevEntry Entries[] = {
-    {"dev_earn_coins", kit::Green, EarnCoins},   {"dev_rewards", kit::Yellow, ShowRewards},
-    {"dev_toast", kit::Blue, ShowToast},         {"dev_yes_no", kit::Blue, ShowYesNo},
-    {"dev_use_energy", kit::Purple, UseEnergy},  {"dev_buy_energy", kit::Purple, ShowBuyEnergy},
-    {"dev_settings", kit::Blue, ShowSettings},   {"dev_update", kit::Red, ToggleRequiredUpdate},
-    {"dev_monday", kit::Yellow, JumpPastMonday}, {"dev_time_scale", kit::Grey, ToggleTimeScale},
-    {"dev_battle", kit::Red, OpenDevBattle},     {"dev_matching", kit::Yellow, ShowMatching},
-    {"dev_profile", kit::Blue, ShowProfile},     {"dev_hide", kit::Grey, HidePanel},
+    {"dev_earn_coins", kit::Green, EarnCoins},
+    {"dev_rewards", kit::Yellow, ShowRewards},
+    {"dev_toast", kit::Blue, ShowToast},
+    {"dev_yes_no", kit::Blue, ShowYesNo},
+    {"dev_use_energy", kit::Purple, UseEnergy},
+    {"dev_buy_energy", kit::Purple, ShowBuyEnergy},
+    {"dev_settings", kit::Blue, ShowSettings},
+    {"dev_update", kit::Red, ToggleRequiredUpdate},
+    {"dev_monday", kit::Yellow, JumpPastMonday},
+    {"dev_time_scale", kit::Grey, ToggleTimeScale},
+    {"dev_battle", kit::Red, OpenDevBattle},
+    {"dev_matching", kit::Yellow, ShowMatching},
+    {"dev_profile", kit::Blue, ShowProfile},
+    {"dev_hide", kit::Grey, HidePanel},
+    {"dev_battle_chest", kit::Green, GiveBattleChest},
 };
 
 // ---- the panel

@@ -22,6 +22,7 @@
 #include "items/energy/energy_system.h"
 #include "items/profile_access.h"
 #include "items/view/popup_buy_energy.h"
+#include "offers/chests/view/ui_battle_chest_slots.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/hud/base_manager_hud.h"
@@ -98,8 +99,9 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         });
     }
     UpdateSoundButtonVisual();
-    // TODO(offers): the battle chest row (UI_BattleChestSlots, added to this object when absent) and the
-    // BattleChestSlotManager.SlotsChanged subscription.
+    // The battle chest row (the template builds it; added here when absent).
+    if (!GetNode().GetInChildren<UI_BattleChestSlots>(true)) GetNode().Add<UI_BattleChestSlots>();
+    // TODO(tutorial): the BattleChestSlotManager.SlotsChanged subscription that re-anchors the open-chest tutorial.
     // TODO(tutorial): begin the open-chest (first check at once), talent-tree and use-equipment tutorial routines.
     if (_missionRankFeatureEnabled) UpdateUIMission();
     if (PlayerModel* model = CurrentPlayerModel()) {
@@ -130,7 +132,8 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
 void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
     if (resourceBar) resourceBar->Hide();
-    // TODO(offers): stop the pending-chest-opens and the two sale-flow routines; unsubscribe SlotsChanged.
+    // TODO(offers): stop the pending-chest-opens and the two sale-flow routines. TODO(tutorial): unsubscribe
+    // SlotsChanged.
     if (PlayerModel* model = CurrentPlayerModel())
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
     LocalizationManager::Instance().LanguageChanged.Remove(*this, &HUDMainGame::OnLanguageChanged);

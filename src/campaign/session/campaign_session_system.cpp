@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
+#include "offers/chests/view/popup_open_chest.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/stats/player_statistics.h"
 #include "run/game_play_manager.h"
@@ -163,8 +164,8 @@ bool CampaignSessionSystem::IsChestRewardPopupShowing() {
     PopupManagerHUD* popups = PopupManagerHUD::Instance();
     if (!popups) return false;
     if (const auto* overview = popups->GetHUD<PopupRewardOverView>(); overview && overview->IsShowing()) return true;
-    // TODO(offers): or the chest opening popup instance exists and is showing.
-    return false;
+    const auto* chest = popups->GetHUD<PopupOpenChest>();
+    return chest && chest->IsShowing();
 }
 
 void CampaignSessionSystem::MarkChapterUnlockItemsPopupShown(std::string_view chapterId) {

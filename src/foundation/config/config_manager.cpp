@@ -14,6 +14,7 @@
 #include "items/gear/gear_slot_upgrade_config_table.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "offers/chests/chest_config.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
@@ -39,6 +40,11 @@ void ConfigManager::SetWeaponInventoryConfig(std::shared_ptr<marlow::WeaponInven
     weaponInventoryConfig_ = std::move(config);
 }
 
+void ConfigManager::SetChestConfigs(std::shared_ptr<ChestConfigTable> table) {
+    chestConfigs_ = std::move(table);
+    ProfileDocuments::SetChests(chestConfigs_);
+}
+
 void ConfigManager::SetPowerUpConfig(std::shared_ptr<ConfigDict<marlow::PowerUpConfig>> config) {
     if (config)
         for (auto& [id, record] : *config)
@@ -57,7 +63,8 @@ void ConfigManager::ReadLocalConfigs() {
     gameConfig_ = ConfigHelpers<marlow::GameConfig>::ReadConfig("GameConfig");
     // 2-3. TODO(progression): MissionConfigs = ReadConfig of ConfigDict<MissionConfig> "MissionConfigs" (null when
     // missing); MissionRankConfig = ReadConfig "MissionRankConfig" (null when missing).
-    // 4. TODO(offers): ChestConfigs = ReadConfig of ConfigDict<ChestConfig> "ChestConfigs" (null when missing).
+    // 4. The chest table; null when missing.
+    SetChestConfigs(ConfigHelpers<ChestConfigTable>::ReadConfig("ChestConfigs"));
     // 5. The talent trees; null when missing.
     statTalentsConfigs_ = ConfigHelpers<TalentsStatConfigs>::ReadConfig("StatTalentsConfigs");
     // 6. The campaign; a member the document sets to null reads back as its default, and reading completes and

@@ -10,6 +10,7 @@
 
 #include "foundation/config/config_helpers.h"
 #include "foundation/config/game_config.h"
+#include "foundation/player/profile_documents.h"
 #include "progression/talents/talents_stat_config.h"
 
 namespace marlow {
@@ -56,7 +57,10 @@ public:
     }
     static const std::shared_ptr<marlow::GameConfig>& GameConfig() { return gameConfig_; }
     static void SetGameConfig(std::shared_ptr<marlow::GameConfig> config) { gameConfig_ = std::move(config); }
-    // TODO(offers): ChestConfigs (ConfigDict<ChestConfig>, "ChestConfigs").
+    // The chest table by chest id, in document order; null when the document is missing. Setting it hands it to
+    // the profile's rules too.
+    static const std::shared_ptr<ChestConfigTable>& ChestConfigs() { return chestConfigs_; }
+    static void SetChestConfigs(std::shared_ptr<ChestConfigTable> table);
     // The campaign document, completed and normalised; null when it is missing.
     static const std::shared_ptr<marlow::CampaignConfig>& CampaignConfig() { return campaignConfig_; }
     static void SetCampaignConfig(std::shared_ptr<marlow::CampaignConfig> config);
@@ -146,6 +150,7 @@ private:
     void ReadItemConfigs();
 
     inline static std::shared_ptr<marlow::GameConfig> gameConfig_;
+    inline static std::shared_ptr<ChestConfigTable> chestConfigs_;
     inline static ConfigDict<AgentConfig> agnetConfigs_;
     inline static std::shared_ptr<const marlow::EnergyConfig> energyConfig_;
     inline static ConfigDict<ItemConfig> resourceItemConfigs_;

@@ -18,6 +18,8 @@
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
+#include "offers/chests/battle_chest_slot_manager.h"
+#include "offers/chests/chest_system.h"
 #include "progression/profile/user_profile_module.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
@@ -81,7 +83,7 @@ void GameManager::LoadGame() {
     CampaignSessionSystem::Instance().MigrateSaveData();
     // The reference instant is the last save's stamp (a new profile's is its creation time).
     timeResetSystem_->LoadLastLoginTime(playerModel_->playerData.lastLoginTime);
-    // TODO(offers): ChestSystem::Instance().TrySubscribeShopDailyReset().
+    ChestSystem::Instance().TrySubscribeShopDailyReset();
     if (EnergySystem* energy = EnergySystem::Instance()) energy->InitializeForSession(isFirstLaunch);
     // TODO(progression): PremiumCardSystem::Initialize().
     // TODO(sidemodes): SideModeTicketSystem::Initialize(), SideModeSystem::Initialize().
@@ -111,7 +113,7 @@ engine::Routine GameManager::FirstFrame() {
         analytics->SetUserProperties(UserPropertyKeys::UserAlias, playerModel_->UserAlias());
     }
     _isInitialized = true;
-    // TODO(offers): BattleChestSlotManager::EnsureInitialized().
+    BattleChestSlotManager::EnsureInitialized();
     // TODO(progression): AfkManager::Instance()->NotifyGameReady() when present.
     FirebaseManager::FtueLoadingFinishEvent();
     // TODO(tutorial): when TutManager exists and ShouldRunStartZoneTutorial(): CheckOpenTut(TUT_EnterGame) unless it
@@ -124,7 +126,7 @@ engine::Routine GameManager::FirstFrame() {
 
 void GameManager::Update() {
     if (startupFailed_) return;
-    // TODO(offers): BattleChestSlotManager::TickSlots().
+    BattleChestSlotManager::TickSlots();
     if (EnergySystem* energy = EnergySystem::Instance()) energy->UpdateEnergy();
     if (playerModel_) playerModel_->CooldownSystem.UpdateLogic();
     if (timeResetSystem_) timeResetSystem_->UpdateCountdownTime();

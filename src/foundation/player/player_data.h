@@ -129,7 +129,7 @@ public:
     bool ShardConvertedToBlueprints = false;
 
     // ---- chests, missions and statistics
-    // TODO(offers): a new profile holds a zeroed entry for every chest id of the chest table.
+    // Zeroed entries are added on first use (ChestSystem::GetOrCreateChestData).
     tsl::ordered_map<std::string, ChestData> ChestDatas;
     tsl::ordered_map<std::string, marlow::MissionData> MissionData;
     // The active rank mission slots; an empty text is an empty slot.

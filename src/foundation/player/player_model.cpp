@@ -17,6 +17,7 @@
 #include "items/inventory/item_instance_id_service.h"
 #include "items/item_data.h"
 #include "items/rewards/blueprint_random_reward.h"
+#include "offers/chests/chest_system.h"
 #include "offers/chests/shop_chest_key_catalog.h"
 #include "progression/missions/mission_config.h"
 #include "progression/stats/player_statistics.h"
@@ -133,7 +134,7 @@ void PlayerModel::AddRewardItem(const RewardData& reward) {
         GrantItemReward(reward);
         return;
     case RewardType::Chest:
-        // TODO(offers): ChestSystem::ClaimRewardChest(reward.CodeReward, RoundHalfEven(reward.RewardValue), none).
+        ChestSystem::Instance().ClaimRewardChest(reward.CodeReward, RoundHalfEven(reward.RewardValue), {});
         return;
     case RewardType::BlueprintRandom:
         BlueprintRandomReward::Grant(this, reward.RewardValue);
@@ -253,9 +254,7 @@ bool PlayerModel::TrySpendChestKeys(std::string_view chestId, int amount) {
     return true;
 }
 
-void PlayerModel::NotifyShopChestKeysChanged() {
-    // TODO(offers): ChestSystem::NotifyShopChestKeysChanged() when the chest system exists.
-}
+void PlayerModel::NotifyShopChestKeysChanged() { ChestSystem::Instance().NotifyShopChestKeysChanged(); }
 
 // ---- campaign progress
 

@@ -1,8 +1,7 @@
 // The tuning documents that the profile's rules read (the player record's migrations, the player model and the chest
 // key catalog), each null until it was loaded. The game hands them over once the configuration is read; tests give
 // their own.
-// The campaign and energy documents are handed over as the configuration manager loads them.
-// TODO(config): the chest document likewise once it loads it.
+// The campaign, energy and chest documents are handed over as the configuration manager loads them.
 #pragma once
 
 #include <memory>

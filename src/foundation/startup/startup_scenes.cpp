@@ -20,6 +20,7 @@
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
 #include "items/view/item_views.h"
+#include "offers/chests/view/chest_views.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "progression/talents/view/info_stats_views.h"
 #include "publisher_sdk/ads/internal/ks_ads_controller.h"
@@ -116,6 +117,7 @@ void RegisterStartupScenes() {
     RegisterItemViews();
     RegisterMatchingViews();
     RegisterHomeViews();
+    RegisterChestViews();
     RegisterHudBattleViews();
     RegisterGameResultViews();
     RegisterBossWinChoiceViews();

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
+#include "foundation/player/profile_documents.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/config/item_config_manager.h"
 #include "items/game_resource_type.h"
@@ -11,6 +12,8 @@
 #include "items/profile_access.h"
 #include "items/rewards/blueprint_random_reward.h"
 #include "items/rewards/reward_data_factory.h"
+#include "offers/chests/chest_config.h"
+#include "offers/chests/chest_system.h"
 #include "offers/chests/shop_chest_key_catalog.h"
 #include "ui/popups/popup_reward_over_view.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -47,7 +50,8 @@ bool ModuleRewardResolver::IsSupported(std::string_view codeName, bool isChest, 
         return false;
     }
     if (isChest) {
-        // TODO(offers): passes when ChestSystem knows a chest of that id.
+        const ChestConfigTable* chests = ProfileDocuments::Chests();
+        if (chests && chests->contains(std::string(codeName))) return true;
         reason = "chest '" + std::string(codeName) + "' not found in ChestConfigs.json";
         return false;
     }
@@ -109,10 +113,11 @@ bool ModuleRewardResolver::TryAddGameRewards(std::string_view codeName, double q
     }
     int openings = RoundHalfEven(static_cast<float>(quantity));
     if (openings < 2) openings = 1;
-    // TODO(offers): ChestSystem::RollRewardChestIncludingCombo(codeName, openings, no rank list), each rolled record
-    // through AddConcrete in roll order; without the chest system there is nothing to roll.
-    (void)openings;
-    return false;
+    const auto rolled = ChestSystem::Instance().RollRewardChestIncludingCombo(std::string(codeName), openings, {});
+    if (!rolled || rolled->empty()) return false;
+    for (const RewardData& reward : *rolled)
+        AddConcrete(output, &reward);
+    return true;
 }
 
 bool ModuleRewardResolver::TryAddGameReward(const RewardData* configReward, double quantity,

@@ -11,7 +11,7 @@
 namespace marlow {
 
 class BattleBagItemData;
-struct PlayerData;
+class PlayerData;
 
 class BattleChestSlotManager {
 public:

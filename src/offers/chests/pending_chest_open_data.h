@@ -1,6 +1,7 @@
 // One chest opening that was granted but not yet presented; kept in the profile so that it is shown after a restart.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 namespace marlow {
 
+class RewardFlyHold;
+
 struct PendingChestOpenData {
     std::string ChestId;
     // Multiplier of the opening, at least 1.
@@ -16,7 +19,8 @@ struct PendingChestOpenData {
     // The rolled rewards, already granted.
     std::vector<RewardData> Rewards;
     RECORD(ChestId, Mult, Rewards)
-    // TODO(offers): the in-memory RewardFlyHold of the opening (held bar amounts), never saved.
+    // The resource-bar amounts held back while the opening is presented; in memory only, never saved.
+    std::shared_ptr<RewardFlyHold> Hold;
 };
 
 } // namespace marlow

@@ -8,6 +8,14 @@ namespace marlow {
 
 class ShopChestKeyCatalog {
 public:
+    static constexpr std::string_view GearGreatChestId = "Gear_Great";
+    static constexpr std::string_view GearEpicChestId = "Gear_Epic";
+    static constexpr std::string_view GearLegendaryChestId = "Gear_Legendary";
+
+    // The key resource code of a chest; empty for an empty id, without the table, or for a chest without keys.
+    static std::string GetKeyResourceCode(std::string_view chestId);
+    // The inline sprite name of the chest's key ("ChestKey" when its key item names none).
+    static std::string GetKeyTmpSpriteName(std::string_view chestId);
     // The chest has a key resource code.
     static bool IsShopGearChest(std::string_view chestId);
     // True, with the chest id, when some chest's non-empty KeyResourceCode equals the code (ordinal comparison);

@@ -16,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_rig.h"
+#include "offers/chests/view/chest_views.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
@@ -142,6 +143,8 @@ void BuildHUDMainGame(Node& root) {
     auto& home = root.Add<HUDMainGame>();
     BuildCampaign(root, home);
     BuildPlay(root, home);
+    // Above the play button: the chests won in runs.
+    BuildBattleChestSlotBar(root, kit::Bottom(TabBarHeight + 190 + PlaySize.y + 36));
     BuildTopBar(root, home);
 }
 

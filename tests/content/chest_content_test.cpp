@@ -1,0 +1,148 @@
+// The shipped chest table keeps the rules the game relies on: the shop chests and their keys, an entry and a slot
+// picture for every battle chest, complete rank tables, a first battle chest that holds gear and opens in minutes,
+// and an opening clip that reaches the moment the chest counts as open.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "battlebag/battle_bag_item_so.h"
+#include "campaign/model/campaign_config.h"
+#include "engine/anim/clip.h"
+#include "foundation/config/config_manager.h"
+#include "foundation/player/profile_documents.h"
+#include "items/config/item_config.h"
+#include "items/config/item_config_manager.h"
+#include "offers/chests/chest_config.h"
+#include "offers/chests/chest_type.h"
+#include "offers/chests/view/chest_views.h"
+#include "platform/resource_store.h"
+#include "ui/sprites/sprite_store_config.h"
+
+namespace {
+
+using namespace marlow;
+
+constexpr int RankLevels = 12;
+const std::set<std::string> DailyShopChests{"Gear_Great", "Gear_Epic"};
+
+class ShippedChests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConfigManager::Instance().ReadLocalConfigs();
+        ASSERT_NE(ConfigManager::ChestConfigs(), nullptr) << "Configs/ChestConfigs ships";
+    }
+    const ChestConfigTable& Table() const { return *ConfigManager::ChestConfigs(); }
+    const ChestConfig* Find(const std::string& id) const {
+        const auto found = Table().find(id);
+        return found == Table().end() ? nullptr : &found->second;
+    }
+};
+
+TEST_F(ShippedChests, TheShopChestsHaveTheirAdsKeysAndGuaranteedTiers) {
+    for (const char* id : {"Gear_Great", "Gear_Epic", "Gear_Legendary"})
+        ASSERT_NE(Find(id), nullptr) << id;
+    for (const auto& [id, chest] : Table())
+        EXPECT_EQ(chest.BuyByAdsMax > 0, DailyShopChests.contains(id)) << id << ": only the daily chests have ads";
+
+    const ChestConfig& banner = *Find("Gear_Legendary");
+    EXPECT_TRUE(banner.GuaranteedConfigs.contains("Epic"));
+    EXPECT_TRUE(banner.GuaranteedConfigs.contains("S_Epic"));
+    ASSERT_TRUE(banner.RarityMapping.contains("S_Epic"));
+    EXPECT_EQ(banner.RarityMapping.at("S_Epic"), "Epic");
+    ASSERT_TRUE(banner.RateItemConfigs.contains("S_Epic"));
+    for (const RateItem& entry : banner.RateItemConfigs.at("S_Epic")) {
+        ASSERT_TRUE(entry.RewardData);
+        const ItemConfig* item = ItemConfigManager::GetConfig(entry.RewardData->CodeReward);
+        EXPECT_TRUE(dynamic_cast<const ItemEquipmentConfig*>(item) && item->SpecialItem)
+            << entry.RewardData->CodeReward << " is no special gear";
+    }
+
+    std::set<std::string> keys;
+    for (const auto& [id, chest] : Table()) {
+        const std::string& key = chest.KeyResourceCode;
+        if (key.empty()) continue;
+        EXPECT_TRUE(key == "ChestKey" || key.starts_with("ChestKey_")) << id << ": " << key;
+        EXPECT_TRUE(keys.insert(key).second) << key << " opens two chests";
+        const ItemConfig* item = ItemConfigManager::GetConfig(key);
+        ASSERT_NE(item, nullptr) << key << " has no resource item";
+        EXPECT_FALSE(SpriteStoreConfig::GetInlineSprite(item->IconId).empty()) << key << ": no inline sprite";
+    }
+    EXPECT_EQ(keys.size(), 3u);
+}
+
+TEST_F(ShippedChests, EveryBattleChestHasAnEntryAndASlotPicture) {
+    std::set<std::string> battle;
+    for (const auto& entry : engine::EnumEntries<ChestType>())
+        battle.insert(std::string(entry.Name));
+    BattleBagItemSO::EnsureCache();
+    for (const BattleBagItemSO* item : BattleBagItemSO::All())
+        if (item->Chest()) battle.insert(engine::EnumName(item->BattleChestType()));
+    const auto& campaign = ConfigManager::CampaignConfig();
+    ASSERT_NE(campaign, nullptr);
+    for (const auto& chapter : campaign->GetChaptersOrdered())
+        for (const auto* weights : {&chapter->ChestRewardOneMilestone, &chapter->ChestRewardTwoMilestone})
+            for (const auto& [id, weight] : *weights)
+                battle.insert(id);
+    for (const std::string& id : battle) {
+        EXPECT_NE(Find(id), nullptr) << id << " has no chest entry";
+        EXPECT_NE(BattleBagItemSO::GetPresentationForChestTypeId(id), nullptr) << id << " has no slot picture";
+    }
+}
+
+TEST_F(ShippedChests, RankTablesCoverEveryLevelAndEveryRewardIsGrantable) {
+    for (const auto& [id, chest] : Table()) {
+        for (int level = 1; level <= RankLevels; ++level) {
+            const std::string key = "Lv" + std::to_string(level);
+            if (!chest.RankRewardListConfigs.empty())
+                EXPECT_TRUE(chest.RankRewardListConfigs.contains(key)) << id << " lacks " << key;
+            if (!chest.RankRateRarityConfigs.empty())
+                EXPECT_TRUE(chest.RankRateRarityConfigs.contains(key)) << id << " lacks " << key;
+        }
+        for (const std::string& part : chest.ListChestCombo)
+            EXPECT_NE(Find(part), nullptr) << id << ": " << part;
+        for (const auto& [tier, entries] : chest.RateItemConfigs) {
+            float total = 0;
+            for (const RateItem& entry : entries) {
+                EXPECT_TRUE(entry.RewardData) << id << "." << tier << ": an entry without a reward";
+                if (entry.RewardData && entry.RewardData->RewardType == RewardType::Item)
+                    EXPECT_NE(ItemConfigManager::GetConfig(entry.RewardData->CodeReward), nullptr)
+                        << id << ": " << entry.RewardData->CodeReward;
+                total += entry.Rate;
+            }
+            EXPECT_GT(total, 0) << id << "." << tier << " can never be drawn";
+        }
+    }
+}
+
+TEST_F(ShippedChests, TheFirstBattleChestHoldsGearAndUnlocksInMinutes) {
+    const ChestConfig* first = Find("CHEST_1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_LE(first->UnlockDurationSeconds, ChestConfig::DefaultUnlockDurationSeconds);
+    bool gear = false;
+    for (const std::string& part : first->ListChestCombo) {
+        const ChestConfig* chest = Find(part);
+        ASSERT_NE(chest, nullptr);
+        if (!chest->RankRateRarityConfigs.contains("Lv1")) continue;
+        for (const auto& [tier, weight] : chest->RankRateRarityConfigs.at("Lv1")) {
+            if (weight <= 0 || !chest->RateItemConfigs.contains(tier)) continue;
+            for (const RateItem& entry : chest->RateItemConfigs.at(tier))
+                gear |= entry.RewardData && dynamic_cast<const ItemEquipmentConfig*>(
+                                                ItemConfigManager::GetConfig(entry.RewardData->CodeReward));
+        }
+    }
+    EXPECT_TRUE(gear) << "the first battle chest must hold equipment";
+}
+
+TEST(ShippedChestClips, TheOpeningClipReachesTheMomentTheChestCountsAsOpen) {
+    engine::ClipLibrary library;
+    library.SetReader([](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    const auto action = library.Get(ChestActionClipPath);
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->Loop);
+    EXPECT_GE(action->Duration, ChestDurationCompleteAction);
+    for (const char* path : {ChestIdleClipPath, ChestOpenedClipPath})
+        EXPECT_NE(library.Get(path), nullptr) << path;
+}
+
+} // namespace

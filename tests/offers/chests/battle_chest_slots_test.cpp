@@ -1,0 +1,166 @@
+// The four battle chest slots: repairs of a damaged save, deposits, one unlock at a time on the UTC clock (also
+// across a restart), and opening a ready slot, which keeps its chest when the roll gives nothing.
+#include <chrono>
+
+#include "chest_fixture.h"
+#include "engine/ui/label.h"
+#include "offers/chests/battle_chest_slot_manager.h"
+#include "offers/chests/chest_open_flow.h"
+#include "offers/chests/view/ui_battle_chest_slots.h"
+#include "support/expect_log.h"
+
+namespace marlow::chesttest {
+namespace {
+
+using namespace std::chrono;
+using Phase = BattleChestSlotPhase;
+
+BattleChestSlotData Slot(Phase phase, std::string chest = {}, system_clock::time_point end = {}) {
+    return {.Phase = phase, .ChestType = chest.empty() && phase != Phase::Empty ? "A" : chest, .UnlockEndUtc = end};
+}
+
+std::vector<Phase> Phases(const PlayerData& data) {
+    std::vector<Phase> phases;
+    for (const BattleChestSlotData& slot : data.battleChestSlots)
+        phases.push_back(slot.Phase);
+    return phases;
+}
+
+std::vector<std::string> Chests(const PlayerData& data) {
+    std::vector<std::string> ids;
+    for (const BattleChestSlotData& slot : data.battleChestSlots)
+        ids.push_back(slot.ChestType);
+    return ids;
+}
+
+class BattleChestSlots : public ChestScene {
+protected:
+    void SetUp() override {
+        ChestScene::SetUp();
+        engine::Clock::Main().UseVirtualUtc(sys_days{2026y / 3 / 1} + hours(9));
+        ChestConfigTable table;
+        table["A"] = FixedChest({Coins(100)});
+        table["A"].UnlockDurationSeconds = 0.5f;
+        table["B"] = FixedChest({Coins(7)});
+        table["Empty"] = ChestConfig{};
+        table["Empty"].RateRarityConfigs = {{"Rare", 1}};
+        table["Empty"].RateItemConfigs["Rare"].push_back({.RewardData = std::nullopt, .Rate = 1});
+        UseChests(table);
+    }
+    system_clock::time_point Now() const { return engine::Clock::Main().UtcNow(); }
+};
+
+TEST_F(BattleChestSlots, ADamagedSlotArrayIsRepairedWithoutLosingItsChests) {
+    struct Case {
+        const char* what;
+        std::vector<BattleChestSlotData> saved;
+        std::vector<Phase> phases;
+        std::vector<std::string> chests;
+    };
+    const auto now = Now();
+    const Case cases[] = {
+        {"too long: the first four occupied slots stay",
+         {Slot(Phase::Empty), Slot(Phase::Stored, "A"), Slot(Phase::Ready, "B"), Slot(Phase::Empty),
+          Slot(Phase::Stored, "A"), Slot(Phase::Stored, "B"), Slot(Phase::Stored, "Empty")},
+         {Phase::Stored, Phase::Ready, Phase::Stored, Phase::Stored},
+         {"A", "B", "A", "B"}},
+        {"too short: padded with empty slots",
+         {Slot(Phase::Ready, "B")},
+         {Phase::Ready, Phase::Empty, Phase::Empty, Phase::Empty},
+         {"B", "", "", ""}},
+        {"occupied slots move left",
+         {Slot(Phase::Empty), Slot(Phase::Stored, "A"), Slot(Phase::Empty), Slot(Phase::Ready, "B")},
+         {Phase::Stored, Phase::Ready, Phase::Empty, Phase::Empty},
+         {"A", "B", "", ""}},
+        {"two unlocking: the earlier end keeps unlocking",
+         {Slot(Phase::Unlocking, "A", now + hours(1)), Slot(Phase::Unlocking, "B", now + minutes(1))},
+         {Phase::Stored, Phase::Unlocking, Phase::Empty, Phase::Empty},
+         {"A", "B", "", ""}},
+    };
+    for (const Case& c : cases) {
+        Data().battleChestSlots = c.saved;
+        testsupport::AllowLoggedError("chests beyond the four slots");
+        BattleChestSlotManager::EnsureInitialized();
+        EXPECT_EQ(Phases(Data()), c.phases) << c.what;
+        EXPECT_EQ(Chests(Data()), c.chests) << c.what;
+    }
+    EXPECT_EQ(Data().battleChestSlots[0].UnlockEndUtc, system_clock::time_point{})
+        << "returned to Stored without an end";
+
+    Data().battleChestSlots = {Slot(Phase::Stored), Slot(Phase::Empty), Slot(Phase::Empty), Slot(Phase::Empty)};
+    Data().battleChestSlots[0].ZoneId = "Zone_Hospital";
+    Data().battleChestSlots[0].RankId.clear();
+    BattleChestSlotManager::EnsureInitialized();
+    EXPECT_EQ(Data().battleChestSlots[0].RankId, "Lv2");
+    EXPECT_TRUE(Data().battleChestSlots[0].ZoneId.empty());
+}
+
+TEST_F(BattleChestSlots, OneChestUnlocksAtATimeAndIsReadyAfterARestartPastItsEnd) {
+    Data().battleChestSlots = std::vector<BattleChestSlotData>(4);
+    int slot = -1;
+    ASSERT_TRUE(BattleChestSlotManager::TryAddChestById("A", slot, {}));
+    EXPECT_EQ(slot, 0);
+    ASSERT_TRUE(BattleChestSlotManager::TryAddChestById("B", slot, "Zone_Office"));
+    EXPECT_EQ(Data().battleChestSlots[1].RankId, "Lv3");
+    EXPECT_EQ(Data().battleChestSlots[0].RankId, BattleChestSlotManager::GetCurrentRankId());
+
+    EXPECT_TRUE(BattleChestSlotManager::TryStartUnlock(0));
+    EXPECT_FALSE(BattleChestSlotManager::TryStartUnlock(1)) << "a second chest refuses to start";
+    EXPECT_FALSE(BattleChestSlotManager::TryStartUnlock(0)) << "already unlocking";
+    EXPECT_EQ(BattleChestSlotManager::GetRemainingUnlock(0), seconds(1)) << "half a second counts as one";
+
+    Restart();
+    engine::Clock::Main().JumpUtc(seconds(5));
+    EXPECT_EQ(BattleChestSlotManager::GetRemainingUnlock(0), seconds(0));
+    Run(0.1);
+    EXPECT_EQ(Data().battleChestSlots[0].Phase, Phase::Ready);
+    EXPECT_EQ(Data().battleChestSlots[1].Phase, Phase::Stored);
+    auto* bar = world.FindFirst<UI_BattleChestSlots>(true);
+    ASSERT_NE(bar, nullptr) << "the home screen shows the slot bar";
+    ASSERT_NE(bar->TryGetSlotView(0), nullptr);
+    EXPECT_EQ(bar->TryGetSlotView(0)->label->Text(), "Open");
+    EXPECT_EQ(bar->TryGetSlotView(4), nullptr);
+    EXPECT_EQ(bar->TryGetFirstSlotIndex(Phase::Ready), 0);
+    EXPECT_EQ(bar->TryGetFirstSlotIndex(Phase::Unlocking), -1);
+
+    // Every slot taken: the fifth chest stays where it was.
+    ASSERT_TRUE(BattleChestSlotManager::TryAddChestById("A", slot, {}));
+    ASSERT_TRUE(BattleChestSlotManager::TryAddChestById("A", slot, {}));
+    EXPECT_FALSE(BattleChestSlotManager::TryAddChestById("A", slot, {}));
+    EXPECT_EQ(slot, -1);
+}
+
+TEST_F(BattleChestSlots, OpeningAReadySlotGrantsWithTheRankOfItsDepositAndPacksTheRow) {
+    Data().battleChestSlots = {Slot(Phase::Ready, "B"), Slot(Phase::Stored, "A"), Slot(Phase::Empty),
+                               Slot(Phase::Empty)};
+    Data().battleChestSlots[0].RankId = "Lv1";
+    const float before = CoinsHeld();
+    BattleChestSlotManager::OpenSlot(0);
+    EXPECT_FLOAT_EQ(CoinsHeld(), before + 7);
+    EXPECT_EQ(Phases(Data()), (std::vector<Phase>{Phase::Stored, Phase::Empty, Phase::Empty, Phase::Empty}));
+    EXPECT_EQ(Data().battleChestSlots[0].ChestType, "A");
+    ASSERT_EQ(Data().PendingChestOpens.size(), 1u) << "saved until it has been shown";
+}
+
+TEST_F(BattleChestSlots, AChestThatRollsNothingStaysReadyAndSpendsNothing) {
+    Data().battleChestSlots = {Slot(Phase::Ready, "Empty"), Slot(Phase::Ready, "Unknown"), Slot(Phase::Empty),
+                               Slot(Phase::Empty)};
+    const int opened = Data().PlayerStatisticsData["OpenChest_Times"];
+    testsupport::AllowLoggedError("Empty");
+    BattleChestSlotManager::OpenSlot(0);
+    BattleChestSlotManager::OpenSlot(1);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[BattleChest] Invalid chest type id: Unknown"));
+    EXPECT_EQ(Phases(Data()), (std::vector<Phase>{Phase::Ready, Phase::Ready, Phase::Empty, Phase::Empty}));
+    EXPECT_EQ(Data().PlayerStatisticsData["OpenChest_Times"], opened);
+    EXPECT_TRUE(Data().PendingChestOpens.empty());
+    EXPECT_FALSE(ChestOpenFlow::HasPending());
+}
+
+TEST(BattleChestSlotLabel, ShortTimesReadAsHoursMinutesAndSeconds) {
+    const std::pair<int, const char*> cases[] = {{3725, "1:02:05"}, {65, "1:05"}, {59, "59s"}, {27 * 3600, "27:00:00"}};
+    for (const auto& [left, text] : cases)
+        EXPECT_EQ(UI_BattleChestSlotView::FormatShortTime(seconds(left)), text);
+}
+
+} // namespace
+} // namespace marlow::chesttest

@@ -1,0 +1,150 @@
+// Chest openings from grant to claim in the main scene: the rewards are granted and saved before the popup shows
+// them, the coin bar waits for the flight, nested chests queue behind their parent, an opening killed before Claim
+// returns with the same cards and is never granted twice, and a chest inside itself stops.
+#include "chest_fixture.h"
+#include "engine/ui/label.h"
+#include "items/view/ui_card_item.h"
+#include "offers/chests/battle_chest_slot_manager.h"
+#include "offers/chests/chest_open_flow.h"
+#include "offers/chests/chest_system.h"
+#include "offers/chests/view/popup_open_chest.h"
+#include "support/expect_log.h"
+#include "ui/effects/resource_bar.h"
+
+namespace marlow::chesttest {
+namespace {
+
+using State = PopupOpenChest::State;
+
+class ChestOpenings : public ChestScene {
+protected:
+    void SetUp() override {
+        ChestScene::SetUp();
+        ChestConfigTable table;
+        table["Coins"] = FixedChest({Coins(100), Gear("Weapon_1_Bat", Rarity::Rare)});
+        table["Outer"] = FixedChest({Coins(5), ChestReward("Coins")});
+        table["Loop"] = FixedChest({Coins(1), ChestReward("Loop")});
+        UseChests(table);
+    }
+    PopupOpenChest* Popup() const { return PopupManagerHUD::Instance()->GetHUD<PopupOpenChest>(); }
+    // The coins the home screen's bar shows.
+    std::string CoinLabel() const {
+        auto* bar = world.FindFirst<ResourceBar>(false);
+        return bar && bar->coinText ? bar->coinText->Text() : std::string("no bar");
+    }
+    void OpenAndReveal() {
+        ASSERT_NE(Popup(), nullptr);
+        ASSERT_EQ(Popup()->CurrentState(), State::WaitTapOpen);
+        Popup()->OnTapArea();
+        EXPECT_EQ(Popup()->CurrentState(), State::Opening);
+        Run(2.5);
+        ASSERT_EQ(Popup()->CurrentState(), State::WaitClaim);
+    }
+};
+
+TEST_F(ChestOpenings, CardsRiseAndTheCoinBarWaitsForTheirFlight) {
+    const float before = CoinsHeld();
+    const std::string shownBefore = CoinLabel();
+    ASSERT_TRUE(ChestSystem::Instance().ClaimRewardChest("Coins", 1, "Lv1"));
+    EXPECT_FLOAT_EQ(CoinsHeld(), before + 100) << "granted at once";
+    ASSERT_EQ(Data().PendingChestOpens.size(), 1u) << "and saved with the opening";
+    Run(0.3);
+    EXPECT_EQ(Popup()->titleText->Text(), "Coins") << "a chest without a name shows its id";
+
+    Popup()->OnButtonBack();
+    EXPECT_EQ(Popup()->CurrentState(), State::WaitTapOpen) << "back waits for the claim";
+    OpenAndReveal();
+    ASSERT_EQ(Popup()->Cards().size(), 2u);
+    for (const auto& card : Popup()->Cards())
+        EXPECT_FLOAT_EQ(card->GetNode().LocalScale().x, 1);
+    EXPECT_EQ(CoinLabel(), shownBefore) << "the bar holds the old balance until the icons land";
+
+    Popup()->OnClickClaim();
+    EXPECT_EQ(Popup()->CurrentState(), State::Claiming);
+    Run(4);
+    EXPECT_EQ(Popup()->CurrentState(), State::None);
+    EXPECT_FALSE(Popup()->IsShowing());
+    EXPECT_NE(CoinLabel(), shownBefore);
+    EXPECT_TRUE(Data().PendingChestOpens.empty());
+    EXPECT_FALSE(ChestOpenFlow::HasPending());
+    EXPECT_FLOAT_EQ(CoinsHeld(), before + 100);
+}
+
+TEST_F(ChestOpenings, AnOpeningKilledBeforeClaimReturnsWithTheSameCardsAndIsNotGrantedAgain) {
+    const float before = CoinsHeld();
+    ASSERT_TRUE(ChestSystem::Instance().ClaimRewardChest("Coins", 1, "Lv1"));
+    Run(0.3);
+    OpenAndReveal();
+    const std::vector<RewardData> shown = Data().PendingChestOpens.at(0).Rewards;
+
+    Restart();
+    EXPECT_FLOAT_EQ(CoinsHeld(), before + 100);
+    ASSERT_TRUE(ChestOpenFlow::HasPending());
+    // TODO(campaign): the home screen resumes the openings itself once its popup chain calls TryResumePending.
+    ChestOpenFlow::TryResumePending();
+    Run(0.3);
+    ASSERT_NE(Popup(), nullptr);
+    OpenAndReveal();
+    ASSERT_EQ(Popup()->Cards().size(), shown.size());
+    Popup()->OnClickClaim();
+    Run(4);
+    EXPECT_FLOAT_EQ(CoinsHeld(), before + 100) << "presented again, granted once";
+    EXPECT_FALSE(ChestOpenFlow::HasPending());
+}
+
+TEST_F(ChestOpenings, ANestedChestIsGrantedAtOnceAndPresentedAfterItsParent) {
+    const float before = CoinsHeld();
+    ASSERT_TRUE(ChestSystem::Instance().ClaimRewardChest("Outer", 1, "Lv1"));
+    EXPECT_FLOAT_EQ(CoinsHeld(), before + 105);
+    ASSERT_EQ(Data().PendingChestOpens.size(), 2u);
+    EXPECT_EQ(Data().PendingChestOpens[0].ChestId, "Outer");
+    EXPECT_EQ(Data().PendingChestOpens[1].ChestId, "Coins");
+    Run(0.3);
+    OpenAndReveal();
+    Popup()->OnClickClaim();
+    Run(4);
+    ASSERT_TRUE(Popup()->IsShowing()) << "the popup stays for the next opening";
+    EXPECT_EQ(Popup()->CurrentState(), State::WaitTapOpen);
+    OpenAndReveal();
+    EXPECT_EQ(Popup()->Cards().size(), 2u);
+    Popup()->OnClickClaim();
+    Run(4);
+    EXPECT_FALSE(Popup()->IsShowing());
+    EXPECT_FALSE(ChestOpenFlow::HasPending());
+}
+
+TEST_F(ChestOpenings, AChestThatContainsItselfStopsAtTheDepthLimit) {
+    const float before = CoinsHeld();
+    testsupport::AllowLoggedError("is nested deeper than");
+    ASSERT_TRUE(ChestSystem::Instance().ClaimRewardChest("Loop", 1, "Lv1"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Chest Loop inside Loop is nested deeper than"));
+    const size_t openings = Data().PendingChestOpens.size();
+    EXPECT_GT(openings, 1u);
+    EXPECT_LT(openings, 20u);
+    EXPECT_FLOAT_EQ(CoinsHeld(), before + static_cast<float>(openings));
+}
+
+TEST_F(ChestOpenings, SavedOpeningsWithoutRewardsAreDroppedAtResume) {
+    Data().PendingChestOpens.push_back({.ChestId = "Coins", .Mult = 1, .Rewards = {}});
+    ASSERT_TRUE(ChestOpenFlow::HasPending());
+    ChestOpenFlow::TryResumePending();
+    EXPECT_TRUE(Data().PendingChestOpens.empty());
+    EXPECT_FALSE(ChestOpenFlow::HasPending());
+    ChestOpenFlow::GrantAndPresent("Coins", 0, {Coins(1)});
+    ASSERT_EQ(Data().PendingChestOpens.size(), 1u);
+    EXPECT_EQ(Data().PendingChestOpens[0].Mult, 1) << "a multiplier below 1 is stored as 1";
+}
+
+TEST_F(ChestOpenings, HidingMidPresentationLetsTheBarsCatchUpAndKeepsTheOpening) {
+    ASSERT_TRUE(ChestSystem::Instance().ClaimRewardChest("Coins", 1, "Lv1"));
+    Run(0.3);
+    const std::string held = CoinLabel();
+    Popup()->Hide(true);
+    Run(0.5);
+    EXPECT_NE(CoinLabel(), held);
+    EXPECT_EQ(Popup()->CurrentState(), State::None);
+    EXPECT_EQ(Data().PendingChestOpens.size(), 1u) << "shown again at the next resume";
+}
+
+} // namespace
+} // namespace marlow::chesttest
