@@ -44,6 +44,8 @@ constexpr float CardSize = 184;
 constexpr glm::vec2 CardSpacing{26, 30};
 constexpr int CardColumns = 4;
 constexpr glm::vec2 ClaimSize{400, 140};
+// Ink over the dim, so that the home screen's words do not show through the chest's name.
+constexpr glm::vec4 ShadeColour{0.106f, 0.09f, 0.2f, 0.6f};
 
 // Chest id to the stem of its pictures; the battle chests' closed pictures are their bag items'.
 const std::pair<const char*, const char*> ChestPictures[] = {
@@ -104,11 +106,10 @@ void BuildVisualChest(Node& root, PopupOpenChest& popup) {
     visual.timelinePlayer = engine::Ref<engine::ClipPlayer>(player);
     visual.RootRect = engine::Ref<RectTransform>(RectTransform::Of(chest));
     Image& glow = Picture(chest, "Glow", kit::Centre(0, 40), GlowSize);
-    glow.Sprite = kit::Picture("effects/spark.svg", GlowSize);
-    glow.Color = {1, 0.9f, 0.55f, 0.55f};
+    glow.Sprite = kit::Picture("ui/chests/chest_glow.svg", GlowSize);
     visual.effectAroundChestObj = engine::Ref<Node>(glow.GetNode());
     Image& burst = Picture(chest, "Burst", kit::Centre(0, 40), GlowSize);
-    burst.Sprite = kit::Picture("effects/hit_spark.svg", GlowSize);
+    burst.Sprite = kit::Picture("ui/chests/chest_glow.svg", GlowSize);
     visual.effectOpenChestObj = engine::Ref<Node>(burst.GetNode());
     Image& closed = Picture(chest, "Closed", kit::Bottom(0), ClosedSize);
     Image& opened = Picture(chest, "Opened", kit::Bottom(0), OpenedSize);
@@ -133,7 +134,13 @@ void BuildPopupOpenChest(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
     auto& popup = root.Add<PopupOpenChest>();
+    // Darker than a dialog's dim: the chest and its cards stand alone over the home screen.
     kit::Dim(root);
+    Node& shade = root.AddChild("Shade");
+    RectTransform::Of(shade).Stretch();
+    auto& shadeImage = shade.Add<Image>();
+    shadeImage.Color = ShadeColour;
+    shadeImage.RaycastTarget = false;
 
     auto& title = kit::Title(root, "", {.at = kit::Top(300), .width = 960, .size = 88, .heavy = true});
     if (auto* key = title.GetNode().Get<kit::TextKey>()) key->Destroy();
@@ -182,12 +189,10 @@ constexpr glm::vec2 SlotSize{228, 200};
 // The sliced pictures of the kit's panels, wells and buttons: drawn at this size with this border.
 constexpr glm::vec2 PanelPicture{128, 128};
 constexpr glm::vec4 PanelBorder{44, 44, 44, 44};
-constexpr glm::vec2 WellPicture{96, 96};
-constexpr glm::vec4 WellBorder{32, 32, 32, 32};
 constexpr glm::vec2 ButtonPicture{160, 128};
 constexpr glm::vec4 ButtonBorder{44, 44, 44, 44};
 constexpr float SlotGap = 22;
-constexpr glm::vec2 SlotIconSize{180, 110};
+constexpr glm::vec2 SlotIconSize{204, 120};
 constexpr float StatusIconSize = 56;
 
 void BuildBattleChestSlot(Node& root) {
@@ -198,11 +203,10 @@ void BuildBattleChestSlot(Node& root) {
     auto& view = root.Add<UI_BattleChestSlotView>();
     view.imageBackground = engine::Ref<Image>(background);
     view.clickButton = engine::Ref<engine::ui::Button>(button);
-    // Empty: the sunken well; stored and unlocking: a raised panel; ready: the yellow face of the main action.
-    const auto well = kit::Picture(kit::art::Well, WellPicture, WellBorder);
+    // A raised panel (dimmed while empty); ready: the yellow face of the main action.
     const auto panel = kit::Picture(kit::art::Panel, PanelPicture, PanelBorder);
     const auto ready = kit::Picture(kit::art::Button(kit::Yellow), ButtonPicture, ButtonBorder);
-    view.backgroundSprites = {well, panel, panel, ready};
+    view.backgroundSprites = {panel, panel, panel, ready};
 
     Image& icon = Picture(root, "Icon", kit::Centre(0, 22), SlotIconSize);
     view.icon = engine::Ref<Image>(icon);
@@ -220,8 +224,7 @@ void BuildBattleChestSlot(Node& root) {
                         kit::Picture(kit::art::Icon("cooldown"), statusPixels),
                         kit::Picture(kit::art::Icon("star"), statusPixels)};
 
-    auto& tap =
-        kit::Label(root, "chest_tap_to_unlock", {.at = kit::Bottom(14), .width = 210, .size = 30, .heavy = true});
+    auto& tap = kit::Title(root, "chest_tap_to_unlock", {.at = kit::Bottom(14), .width = 210, .size = 40});
     tap.GetNode().SetName("TapToUnlock");
     view.TaptoUnlockObj = engine::Ref<Node>(tap.GetNode());
     engine::ui::Button* pressable[] = {&button};
