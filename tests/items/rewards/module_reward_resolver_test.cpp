@@ -97,7 +97,9 @@ TEST_F(ModuleRewardResolverTest, BuildsConcreteGrantLists) {
     EXPECT_EQ(output[0].RewardType, RewardType::Resource);
     EXPECT_FLOAT_EQ(output[0].RewardValue, 25);
     EXPECT_FALSE(ModuleRewardResolver::TryAddGameRewards("", 1, false, output));
-    EXPECT_FALSE(ModuleRewardResolver::TryAddGameRewards("Gear_Epic", 1, true, output)); // no chest to roll yet
+    // A chest the chest table lacks rolls nothing (the lookup says so).
+    testsupport::AllowLoggedError("Chest config for Gear_Epic not found.");
+    EXPECT_FALSE(ModuleRewardResolver::TryAddGameRewards("Gear_Epic", 1, true, output));
 
     output.clear();
     RewardData random = Make(RewardType::BlueprintRandom, "", 1);
