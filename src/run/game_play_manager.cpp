@@ -12,6 +12,8 @@
 #include "foundation/core/pool_manager.h"
 #include "items/reward_data.h"
 #include "items/rewards/blueprint_random_reward.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
@@ -35,7 +37,7 @@ void GamePlayManager::Awake() {
     Singleton<GamePlayManager>::Awake();
     if (!cameraPanZoomController)
         cameraPanZoomController = engine::Ref<CameraPanZoomController>(GetNode().Get<CameraPanZoomController>());
-    // TODO(map): add a RealtimeMapAIManager to this object when it has none.
+    if (!GetNode().Get<RealtimeMapAIManager>()) GetNode().Add<RealtimeMapAIManager>();
     OnRoomEnterGate.Add(*this, &GamePlayManager::RaiseRoomEnterGate);
     // The bag learns the run's bag size and main player from here.
     engine::Ref<GamePlayManager> self(this);
@@ -150,7 +152,8 @@ void GamePlayManager::SanitizeMapInteractionState() {
         CleanupStalePendingElevatorMove(main);
         CleanupStaleBattleApproachFlags(main);
     }
-    // TODO(map): RealtimeMapAIRoomCombat::TryReleaseStaleWaiters(); RealtimeMapAIManager::SanitizeAgents().
+    RealtimeMapAIRoomCombat::TryReleaseStaleWaiters();
+    if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
 }
 
 void GamePlayManager::CleanupStaleBattleApproachFlags(PlayerInstance* player) {

@@ -38,6 +38,7 @@ class RoomMap;
 class BattleInstance;
 class CameraPanZoomController;
 class Agent;
+class AIController;
 class MapExploreGateCrossUnit;
 struct InProgressRunSaveData;
 
@@ -437,6 +438,19 @@ public:
     void RefreshNonMainAndStrayEnemyVisuals();
     void RemovePlayerInstanceRef(PlayerInstance* playerInstance);
     bool RoomContainsMainPlayer(const RoomMap* room) const;
+    // The realtime map AI's switch; off (the bots take turns) without its manager.
+    bool UseRealtimeMapAI() const;
+    // The rivals and the boss, in spawn order.
+    std::span<const engine::Ref<AIController>> AIControllers() const { return aIControllers; }
+    // The main player's room and every other bot's and the boss's: a bot does not step there.
+    std::vector<RoomMap*> GetForbiddenNeighborRoomsForBotStep(const AIController* requester) const;
+    bool SpawnBotPlayer(int TurnCountAI);
+    void ApplyMatchedOpponentProfile(AIController* aiBot);
+    void LogBotEnteredBuilding(int turnCountAi, AIController* aiBot);
+    void RunBotPostSpawnIntro(AIController* aiBot);
+    bool ShouldRevealNonMainVisualsForRoom(const RoomMap* room, const RoomMap* mainRoom) const;
+    bool ShouldRevealNonMainPlayerVisualsForRoom(const RoomMap* room, const RoomMap* mainRoom,
+                                                 const PlayerInstance* aiPlayer) const;
 
     // ---- checkpoint and resume
     void ScheduleStableRunCheckpointCapture();
@@ -463,6 +477,9 @@ private:
     // ---- rival and boss entry
     bool _rivalEnteredThisRun = false;
     engine::Ref<PlayerInstance> bossInstance_;
+    std::vector<engine::Ref<AIController>> aIControllers;
+    // A bot that entered while the run-start camera intro played; its intro runs when the intro ends.
+    engine::Ref<AIController> _deferredBotPostSpawnIntro;
 
     // ---- checkpoint and resume
 

@@ -18,6 +18,9 @@
 #include "layoutgen/model/building_layout.h"
 #include "layoutgen/rewards/room_reward_config.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
+#include "map/ai/ai_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
@@ -59,7 +62,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     if (withMain)
         if (CameraPanZoomController* camera = cameraPanZoomController.Get())
             camera->ExitBattleCameraToMainExploreState({});
-    // TODO(map): a battle with the boss refreshes the AI notice icons.
+    if (bossInstance_ && (groupA == bossInstance_.Get() || groupB == bossInstance_.Get())) UpdateVisualAINotify();
     GroupUnit* winner = battle.GetWinningGroupUnit();
     GroupUnit* loser = winner ? battle.GetLosingGroupUnit() : nullptr;
     // TODO(sidemodes): a blueprint farm run gives no battle experience.
@@ -74,8 +77,12 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
                         ? winner->CurrRoom()
                         : (groupA && groupA->CurrRoom() ? groupA->CurrRoom() : (groupB ? groupB->CurrRoom() : nullptr));
     engine::Ref<RoomMap> roomRef(room);
-    // TODO(map): with a bot or the boss winning, both groups' combat power (RealtimeMapAIManager::GetGroupCombatPower).
     TryRecordPowerEnemyDynamicBattle(battle, winner);
+    // A bot's pause after its fight is measured on the powers as the battle ended.
+    RealtimeMapAIManager* realtimeAI = RealtimeMapAIManager::Instance();
+    const bool botWon = winner && dynamic_cast<AIController*>(winner) && realtimeAI;
+    const int winnerPower = botWon ? realtimeAI->GetGroupCombatPower(winner) : 0;
+    const int loserPower = botWon ? realtimeAI->GetGroupCombatPower(loser) : 0;
     // TODO(rooms): MysteryBoxSystem::OnMainPlayerWonBattle(battle, room) when the main player won.
     TryNotifyLoseFromBattle(battle, winner);
     TransferDefeatedPlayerLootToRoom(room, loser);
@@ -84,7 +91,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     const bool mainBeatEnemyGroup = IsMainPlayer(winner) && loser && !dynamic_cast<PlayerInstance*>(loser) && room;
     if (mainBeatEnemyGroup) room->ClearLayoutEnemyRollAfterMainDefeat();
     if (room) room->IsRoomHasBattle = false;
-    // TODO(map): RealtimeMapAIRoomCombat::OnRoomCombatEnded(room).
+    RealtimeMapAIRoomCombat::OnRoomCombatEnded(room);
     if (groupA) groupA->ValidateTeamMembers();
     if (groupB) groupB->ValidateTeamMembers();
     if (mainBeatEnemyGroup) TryMarkLayoutBossRoomClearedFromMainPveWin(mainPlayer.Get(), room);
@@ -120,7 +127,10 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
         roguelike->levelInBattle()->AddExperience(battleExp);
     NotifyPlayerRoomCompleted(winningSquad, room);
     // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(winner, room).
-    // TODO(map): NotifyAICombatEnded(winner, room, loser, power figures); RealtimeMapAIManager::SanitizeAgents().
+    if (realtimeAI) {
+        realtimeAI->NotifyAICombatEnded(winningSquad, room, loser, winnerPower, loserPower);
+        realtimeAI->SanitizeAgents();
+    }
 }
 
 void GamePlayManager::RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battleExp, bool rivalLost) {
@@ -335,21 +345,26 @@ void GamePlayManager::FlushDeferredMainRoomCompletedEventIfAny() {
 
 void GamePlayManager::RunPostMainRoomCompletedAIMoveTail() {
     if (RunEnded() || !IsPlaying()) return;
-    // TODO(run): nothing more when the rival bot enters now (TrySpawnBotPlayer).
-    // TODO(map): with the realtime map AI on (RealtimeMapAIManager::UseRealtimeMapAI) only the boss may enter
-    // (TrySpawnBossFromMainTurnIfConfigured), and the bots keep their own clocks.
+    if (TrySpawnBotPlayer()) return;
+    if (UseRealtimeMapAI()) {
+        // The bots keep their own clocks; only the boss may enter now.
+        TrySpawnBossFromMainTurnIfConfigured();
+        return;
+    }
     AITryMoveToVisitNodeMap();
 }
 
 void GamePlayManager::AITryMoveToVisitNodeMap() {
     if (!IsPlaying() || RunEnded()) return;
-    // TODO(run): the bots and the boss, in aIControllers order, each take one step (AIController::
-    // TryChooseNextNodeMap); the first that starts a walk ends this call, and the end of its walk calls it again.
-    // TODO(run): the camera stays when the boss enters now (TrySpawnBossFromMainTurnIfConfigured).
-    if (CameraPanZoomController* camera = cameraPanZoomController.Get()) camera->MoveCamToMainPlayer(MainPlayer());
+    // One bot steps at a time; the end of its walk asks the next one.
+    for (const auto& bot : std::vector(aIControllers))
+        if (bot && !bot->HasMoved() && bot->TryChooseNextNodeMap()) return;
+    if (!TrySpawnBossFromMainTurnIfConfigured())
+        if (CameraPanZoomController* camera = cameraPanZoomController.Get()) camera->MoveCamToMainPlayer(MainPlayer());
     // TODO(tutorial): the room-highlight, attack-rival and boss-appear lessons may open (CheckShowTutHighlightRoom,
     // CheckShowTutAttackAI, CheckShowTutBossAppear).
-    // TODO(run): every bot's has-moved flag is cleared.
+    for (const auto& bot : aIControllers)
+        if (bot) bot->SetHasMoved(false);
     // Every squad has had its turn: the main player may tap a room again.
     CanInteractRoom = true;
 }

@@ -12,6 +12,9 @@
 #include "engine/core/log.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
+#include "map/ai/ai_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
@@ -40,8 +43,7 @@ bool BossStandsIn(const RoomMap* room) {
 void GamePlayManager::RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, RoomMap* to) {
     if (!to || !player) return;
     const bool isMain = IsMainPlayer(player);
-    // TODO(map): only with the realtime map AI off (RealtimeMapAIManager::UseRealtimeMapAI).
-    if (isMain) CanInteractRoom = false;
+    if (isMain && !UseRealtimeMapAI()) CanInteractRoom = false;
     // TODO(map): a boss mover lifts the suppression of `from` and suppresses `to`'s encounters once bosses exist.
     if (!BossStandsIn(to) && !to->RoomEnemiesEncounterSuppressed) {
         TryEnsureRescueEncounterBeforeCombat(to);
@@ -58,7 +60,7 @@ void GamePlayManager::RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, 
         to->ApplyMilestoneRespawnEnemyVisibilityForMain();
         if (BossStandsIn(to)) to->ApplyBossOccupancyWhenBossPresent();
         // TODO(map): reveal the boss's map visuals to the main player (BossController::RevealMapVisualsToMain).
-        // TODO(run): bots and the boss met here become visible; RefreshNonMainAndStrayEnemyVisuals().
+        RefreshNonMainAndStrayEnemyVisuals();
     }
 }
 
@@ -101,7 +103,7 @@ void GamePlayManager::OnRoomArrivalMoveDone(PlayerInstance* player, RoomMap* roo
     if (!player || !room) return;
     // TODO(telemetry): the gameplay tracker records the finished move.
     if (!IsPlayerInMapMovement(player)) player->SetGroupUnitState(StateGroupUnit::Idle);
-    // TODO(map): RealtimeMapAIManager::SanitizeAgents().
+    if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
 }
 
 // ---- what the room does to the squad
@@ -114,12 +116,27 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
         // TODO(run): the boss room too, and VisitedRoomMarkerIcons::RefreshAll().
     }
     // TODO(rooms): a lock room of the active lock-and-key run is unlocked with the squad's key (TryUnlockWithKey).
-    // TODO(map): with the realtime map AI on, TryDeferMainEnterNode (calling this again when the wait ends) and
-    // HandleAIEnterNode for bots and the boss come first.
+    RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance();
+    if (ai && ai->UseRealtimeMapAI()) {
+        engine::Ref<GamePlayManager> self(this);
+        engine::Ref<PlayerInstance> playerRef(*player);
+        engine::Ref<RoomMap> roomRef(*room);
+        const bool deferred = ai->TryDeferMainEnterNode(player, room, [self, playerRef, roomRef] {
+            if (self && playerRef && roomRef) self->ProcessRoomEnterAction(playerRef.Get(), roomRef.Get());
+        });
+        if (deferred) return;
+        auto* bot = dynamic_cast<AIController*>(player);
+        if (bot && ai->HandleAIEnterNode(bot, room)) {
+            UpdateVisualAINotify();
+            room->SetIsVisited(true);
+            return;
+        }
+    }
     ProcessMainEnterNodeEncounter(player, room);
-    // TODO(map): UpdateVisualAINotify(); TODO(rooms): the lock-key and event-room notices.
+    UpdateVisualAINotify();
+    // TODO(rooms): the lock-key and event-room notices.
     if (isMain) {
-        // TODO(run): RefreshNonMainAndStrayEnemyVisuals().
+        RefreshNonMainAndStrayEnemyVisuals();
         if (room->IsRoomHasBattle) RevealVisibleCombatParticipantsInRoom(room);
     }
     // TODO(map): the boss leaves rooms unvisited once it exists.
@@ -213,13 +230,18 @@ void GamePlayManager::StartRoomEncounterCombat(PlayerInstance* player, GroupUnit
     if (combatRoom) combatRoom->IsRoomHasBattle = true;
     // TODO(telemetry): RunAnalyticsTracker's room action start in the main player's room when withMain.
     const bool skipAnimation = !withMain;
-    // TODO(telemetry): the tracker's combat start; TODO(map): RealtimeMapAIManager::OnCombatEngaged(player, opponent).
+    // TODO(telemetry): the tracker's combat start.
+    if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->OnCombatEngaged(player, opponent);
     StopSquadPathMovement(player);
     if (auto* opponentSquad = dynamic_cast<PlayerInstance*>(opponent)) StopSquadPathMovement(opponentSquad);
     if (IsMainPlayer(player)) CanInteractRoom = false;
     bool enteringPlayerWasRemoved = false;
     if (TryResolveBossVsMapBotCombatImmediate(player, opponent, enteringPlayerWasRemoved)) {
-        // TODO(map): RealtimeMapAIRoomCombat::OnRoomCombatEnded(room); NotifyAICombatEnded(boss, room, bot, -1, -1).
+        RealtimeMapAIRoomCombat::OnRoomCombatEnded(combatRoom);
+        auto* boss = bossInstance_.Get();
+        GroupUnit* beaten = boss == player ? opponent : static_cast<GroupUnit*>(player);
+        if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance(); ai && boss)
+            ai->NotifyAICombatEnded(boss, combatRoom, enteringPlayerWasRemoved ? nullptr : beaten, -1, -1);
         return;
     }
     if (skipAnimation) {
@@ -234,9 +256,17 @@ bool GamePlayManager::TryResolveBossVsMapBotCombatImmediate(PlayerInstance* move
                                                             bool& enteringPlayerWasRemoved) {
     enteringPlayerWasRemoved = false;
     if (IsMainPlayer(mover) || IsMainPlayer(opponent)) return false;
-    // TODO(map): the boss meeting a bot (AIController, BossController) defeats the bot without a battle: its loot
-    // stays in the room, it leaves the run's squads, the battle log shows "log_player_enemy_defeated".
-    return false;
+    // The boss meeting a bot defeats it without a battle: the bot's loot stays in the room.
+    PlayerInstance* boss = bossInstance_.Get();
+    if (!boss || (mover != boss && opponent != boss)) return false;
+    auto* bot = dynamic_cast<AIController*>(mover == boss ? opponent : static_cast<GroupUnit*>(mover));
+    if (!bot || bot == boss) return false;
+    TransferDefeatedPlayerLootToRoom(bot->CurrRoom() ? bot->CurrRoom() : boss->CurrRoom(), bot);
+    // TODO(telemetry): HUDBattle's battle log shows the localised "log_player_enemy_defeated".
+    enteringPlayerWasRemoved = bot == mover;
+    bot->SetGroupUnitState(StateGroupUnit::Dead);
+    bot->RemoveGroupUnit();
+    return true;
 }
 
 // ---- the approach before a visible battle
@@ -328,8 +358,7 @@ bool InActiveBattle(const GroupUnit* group) {
 
 bool GamePlayManager::IsPlayerInCombatFlow(const PlayerInstance* player) const {
     if (!player) return false;
-    // TODO(map): a squad waiting in a realtime room combat (RealtimeMapAIRoomCombat::IsWaiting) is in it too.
-    return IsPlayerApproachingBattle(player) || InActiveBattle(player);
+    return IsPlayerApproachingBattle(player) || InActiveBattle(player) || RealtimeMapAIRoomCombat::IsWaiting(player);
 }
 
 bool GamePlayManager::IsMainPlayerInCombatFlow() const { return IsPlayerInCombatFlow(mainPlayer.Get()); }

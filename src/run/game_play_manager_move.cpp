@@ -11,6 +11,9 @@
 #include "engine/anim/tween.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
+#include "map/ai/ai_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/elevator_controller.h"
 #include "map/map_manager.h"
@@ -41,10 +44,7 @@ std::vector<Agent*> SquadAgents(const PlayerInstance& player) {
 }
 
 // A fight between squads runs in the room, so nobody walks in.
-bool IsRoomBlockedForEntry(const RoomMap* /*room*/) {
-    // TODO(map): RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room) once the realtime room combat exists.
-    return false;
-}
+bool IsRoomBlockedForEntry(const RoomMap* room) { return RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room); }
 
 // A floor-to-floor walk point stands just in front of its gate, and never behind the doors of the elevator that
 // serves it: the gate points of a shaft lie on the back wall, where the car stands against it.
@@ -82,16 +82,18 @@ bool GamePlayManager::CanMainPlayerTapRoom() const {
     if (!main || !IsPlaying() || RunEnded()) return false;
     // The room tap repairs stale interaction state before it asks.
     const_cast<GamePlayManager*>(this)->SanitizeMapInteractionState();
-    if (IsPlayerInCombatFlow(main)) return false;
-    // TODO(map): false while RealtimeMapAIRoomCombat::IsWaiting(main).
+    if (IsPlayerInCombatFlow(main) || RealtimeMapAIRoomCombat::IsWaiting(main)) return false;
     if (IsBattleBagHudOpen()) return false;
     if (UI_NotifyLoot::IsRunning()) return false;
     // TODO(rooms): false while the rescue flow or the heal-room flow blocks room selection, or the rest-stop popup
     // is open.
     // TODO(tutorial): false while the enter-game tutorial map service or the tutorial manager blocks room selection.
     if (IsPlayerInMapMovement(main)) return false;
-    // TODO(map): with the realtime map AI on, true unless the map camera's explore-highlight override is active
-    // (CanInteractRoom is not consulted then).
+    if (UseRealtimeMapAI()) {
+        // The rivals move on their own clocks, so only a camera swing to one of them holds the taps back.
+        const CameraPanZoomController* camera = cameraPanZoomController.Get();
+        return !(camera && camera->IsExploreHighlightActive());
+    }
     return CanInteractRoom;
 }
 
@@ -120,8 +122,10 @@ void GamePlayManager::MovePlayerInPath(PlayerInstance* playerInstanceTarget, std
         // TODO(telemetry): the gameplay tracker records the refused move with the reason "Path already active".
         return;
     }
-    // TODO(map): a rival bot (AIController) with the realtime map AI on is refused while ShouldBlockAIMapMove
-    // holds; the tracker records the reason "ShouldBlockAIMapMove".
+    if (dynamic_cast<AIController*>(player) && UseRealtimeMapAI() && ShouldBlockAIMapMove(player)) {
+        // TODO(telemetry): the gameplay tracker records the refused move with the reason "ShouldBlockAIMapMove".
+        return;
+    }
     SubscribeElevatorRideResetIfNeeded();
     const bool isMain = IsMainPlayer(player);
     MapManager* map = MapManager::Instance();
@@ -210,7 +214,7 @@ void GamePlayManager::TryResumeElevatorPendingMove(PlayerInstance* p, std::vecto
         return;
     }
     if (IsMainPlayer(p)) map->RefreshNeighborSelectHighlight(current);
-    // TODO(map): a rival bot's has-moved flag is cleared (AIController::SetHasMoved(false)).
+    if (auto* bot = dynamic_cast<AIController*>(p)) bot->SetHasMoved(false);
 }
 
 void GamePlayManager::ClearPendingMoveAfterElevator() { _pendingMoveAfterElevatorByPlayer.Clear(); }
@@ -289,12 +293,10 @@ bool GamePlayManager::IsInstantSquadPathApplying(const PlayerInstance* player) c
 }
 
 bool GamePlayManager::ShouldBlockAIMapMove(const PlayerInstance* ai) const {
-    // TODO(map): ai must be a rival bot (AIController); none gives true.
-    if (!ai || RunEnded()) return true;
+    if (!dynamic_cast<const AIController*>(ai) || RunEnded()) return true;
     if (IsPlayerInMapMovement(ai) || IsPlayerInCombatFlow(ai)) return true;
-    // TODO(map): true while RealtimeMapAIRoomCombat::IsWaiting(ai), or when its room has a live combat
-    // (RealtimeMapAIRoomCombat::HasLiveCombatInRoom).
-    if (RoomMap* room = ai->CurrRoom()) return IsRoomBlockedForEntry(room);
+    if (RealtimeMapAIRoomCombat::IsWaiting(ai)) return true;
+    if (RoomMap* room = ai->CurrRoom()) return RealtimeMapAIRoomCombat::HasLiveCombatInRoom(room);
     return false;
 }
 
@@ -353,7 +355,7 @@ void GamePlayManager::RevealDestinationRoomOnPathStart(const std::vector<RoomMap
         TryEnsureRescueEncounterBeforeCombat(destination);
         destination->CheckSpawnEnemy(paths[paths.size() - 2], MainPlayer());
     }
-    // TODO(run): RefreshNonMainAndStrayEnemyVisuals() once the rival and boss visibility rules exist.
+    RefreshNonMainAndStrayEnemyVisuals();
 }
 
 void GamePlayManager::RevertAbortedMainPathDestinationPreview(RoomMap* intendedDestination) {
@@ -378,10 +380,8 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
     const bool isMain = IsMainPlayer(player);
     if (isMain) {
         _mainPathDestinationRoom.Reset();
-        // TODO(run): RefreshNonMainAndStrayEnemyVisuals().
+        RefreshNonMainAndStrayEnemyVisuals();
     }
-    // TODO(map): a rival bot (AIController) with the realtime map AI off spends a turn-initial move
-    // (CheckTurnInitMove), or else AITryMoveToVisitNodeMap() gives the next bot its step.
     if (isMain && room) {
         if (!room->IsRoomHasBattle && !room->HasReward()) {
             if (ShouldNotifyMainRoomCompletedNow(room))
@@ -392,14 +392,17 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
         if (!room->HasReward()) TryRestoreMainPlayerRoomInteraction(room);
         // TODO(rooms): in an event room the event-room main flow starts; in a heal room the heal-room main flow.
     }
-    // TODO(map): RealtimeMapAIManager::SanitizeAgents().
+    if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
     player->SetGroupUnitState(StateGroupUnit::Idle);
+    // Taking turns, a bot's walk is followed by its own pending initial move, or else the next bot's step.
+    if (auto* bot = dynamic_cast<AIController*>(player); bot && !UseRealtimeMapAI())
+        if (!bot->CheckTurnInitMove()) AITryMoveToVisitNodeMap();
 }
 
 void GamePlayManager::TryRestoreMainPlayerRoomInteraction(RoomMap* /*room*/) {
     PlayerInstance* main = MainPlayer();
     if (!main || IsPlayerInCombatFlow(main) || IsBattleBagHudOpen()) return;
-    // TODO(map): nothing while RealtimeMapAIRoomCombat::IsWaiting(main).
+    if (RealtimeMapAIRoomCombat::IsWaiting(main)) return;
     if (UI_NotifyLoot::IsRunning()) return;
     // TODO(rooms): nothing while the rescue or heal-room flow blocks room selection.
     // TODO(tutorial): nothing while the enter-game tutorial or the tutorial manager blocks room selection.
@@ -442,7 +445,7 @@ void GamePlayManager::StopSquadPathMovement(PlayerInstance* playerInstanceTarget
     }
     if (stoppedWalk && isMain) {
         _mainPathDestinationRoom.Reset();
-        // TODO(run): RefreshNonMainAndStrayEnemyVisuals().
+        RefreshNonMainAndStrayEnemyVisuals();
         if (MapManager* map = MapManager::Instance()) map->RefreshNeighborSelectHighlight(player->CurrRoom());
     }
     StopMapFootstepLoopForPlayer(player);

@@ -32,6 +32,9 @@
 #include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
+#include "map/ai/ai_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
@@ -428,7 +431,9 @@ void GamePlayManager::ResetGamePlay() {
     _lastGateFromByPlayer.Clear();
     _lastGateToByPlayer.Clear();
     _battleApproachActivePlayers.Clear();
-    // TODO(map): RealtimeMapAIManager::ClearAll(); RealtimeMapInterruptCache::ClearAll("ResetGamePlay").
+    if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->ClearAll();
+    RealtimeMapAIRoomCombat::ClearWaiters();
+    // TODO(map): RealtimeMapInterruptCache::ClearAll("ResetGamePlay").
     MatchingPlayerModule::ClearMatch();
     if (PlayerInstance* main = mainPlayer.Get()) DespawnEnemyGroupsInRoom(main->CurrRoom());
     for (const auto& player : std::vector<engine::Ref<PlayerInstance>>(playerInstances)) {
@@ -517,7 +522,7 @@ void GamePlayManager::SpawnMainPlayer() {
         camera->PlayRunStartCameraIntro(spawnRoom, main, [this] { OnRunStartCameraIntroComplete(); });
     else
         OnRunStartCameraIntroComplete();
-    // TODO(run): refresh the visibility of bots, boss and enemy groups (RefreshNonMainAndStrayEnemyVisuals).
+    RefreshNonMainAndStrayEnemyVisuals();
     map->PreviewMapVisitedUnion();
     // TODO(rooms): the rescue reveal, lock and key and event rooms react to the spawn; TODO(run): the boss room's
     // ApplyPostMainPlayerSpawn, HUDBattle::SyncRoomKeyHudFromRunState and the pass-through fog overlay.
@@ -526,11 +531,16 @@ void GamePlayManager::SpawnMainPlayer() {
     // and, outside side-mode runs, the run-start analytics event.
     StartGameplayStuckMonitor();
     // TODO(run): TrySpawnBotPlayer() once the rival enters by turn.
+    // TODO(run): start the stuck monitor.
+    TrySpawnBotPlayer();
 }
 
 void GamePlayManager::OnRunStartCameraIntroComplete() {
     _runStartCameraIntroActive = false;
-    // TODO(run): run the bot's deferred post-spawn intro once the rival enters by turn.
+    if (AIController* bot = _deferredBotPostSpawnIntro.Get()) {
+        _deferredBotPostSpawnIntro.Reset();
+        RunBotPostSpawnIntro(bot);
+    }
 }
 
 UnitBase* GamePlayManager::SpawnUnitForPlayer(PlayerInstance* playerInstance, std::string unitID, float multipleStat) {

@@ -118,6 +118,7 @@ void AddRunObjects(engine::Scene& scene) {
     auto& gamePlay = scene.CreateNode("GamePlayManager").Add<GamePlayManager>();
     gamePlay.cameraPanZoomController = engine::Ref<CameraPanZoomController>(mapCamera);
     gamePlay.playerPrefab = std::string(RunSquadTemplates::MainPlayer);
+    gamePlay.aiPrefab = std::string(RunSquadTemplates::Rival);
     // ---- the arrows on frontier rooms, pointing where the squad will come in
     if (auto* map = scene.Root().GetInChildren<MapManager>(true))
         map->reachablePreviewEntryArrowConfig = ShippedEntryArrowConfig();

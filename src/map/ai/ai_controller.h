@@ -2,6 +2,7 @@
 // when much stronger, chases the player. The boss on the map is a kind of rival.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class AIController : public PlayerInstance {
 public:
     // The icon spawned over the leader; none means the rival shows no icon.
     engine::Ref<NotifyAI> notifyPrefabs;
+    // The pooled icon template to spawn when no icon component is given; empty with neither means no icon.
+    std::string notifyTemplate;
     engine::Ref<NotifyAI> notifyAI;
     // Initial moves still to make right after entering the building.
     int TurnInitMove = 0;
@@ -55,6 +58,10 @@ public:
     void SetHasMoved(bool value) { hasMoved_ = value; }
 
 private:
+    // Breadth first from the current room through rooms already visited: the first unvisited room that is neither
+    // forbidden nor fought over.
+    RoomMap* FindUnvisitedExploreTarget(RoomMap* current, const std::set<const RoomMap*>& forbidden) const;
+
     bool hasMoved_ = false;
 };
 

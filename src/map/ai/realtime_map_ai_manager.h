@@ -48,6 +48,8 @@ private:
     engine::Ref<RealtimeMapAIManager> _manager;
     std::optional<engine::RoutineHandle> _routine;
     std::optional<bool> _peacefulRoomHadLoot;
+    // Tells the tracked routine's wrapper from one that was replaced while it finished.
+    int _routineToken = 0;
 };
 
 class RealtimeMapAIManager : public Singleton<RealtimeMapAIManager> {
@@ -101,6 +103,9 @@ public:
     bool ShouldHideUnit(GroupUnit* group);
 
 private:
+    engine::Routine CoSpawnGraceMoves(engine::Ref<AIController> rival);
+    engine::Routine CoScheduleThinkingWhenMovementSettled(engine::Ref<AIController> rival, bool hadLoot);
+
     std::map<AIController*, engine::Ref<RealtimeMapAIAgent>> _agents;
     std::optional<bool> _useRealtimeOverride;
 };

@@ -1,6 +1,7 @@
 #include "run/templates/run_squad_templates.h"
 
 #include "engine/scene/scene.h"
+#include "map/ai/ai_controller.h"
 #include "map/templates/map_template_paths.h"
 #include "run/player_instance.h"
 
@@ -8,10 +9,17 @@ namespace marlow {
 
 void RunSquadTemplates::Register() {
     const std::string mainPlayer(MainPlayer);
-    if (engine::World::HasTemplate(mainPlayer)) return;
-    engine::World::RegisterTemplate(mainPlayer, [](engine::Node& root) {
-        root.Add<PlayerInstance>().notifyLootPrefab = MapTemplatePaths::LootMarker;
-    });
+    if (!engine::World::HasTemplate(mainPlayer))
+        engine::World::RegisterTemplate(mainPlayer, [](engine::Node& root) {
+            root.Add<PlayerInstance>().notifyLootPrefab = MapTemplatePaths::LootMarker;
+        });
+    const std::string rival(Rival);
+    if (!engine::World::HasTemplate(rival))
+        engine::World::RegisterTemplate(rival, [](engine::Node& root) {
+            auto& bot = root.Add<AIController>();
+            bot.notifyLootPrefab = MapTemplatePaths::LootMarker;
+            bot.notifyTemplate = MapTemplatePaths::NotifyAIMarker;
+        });
 }
 
 } // namespace marlow

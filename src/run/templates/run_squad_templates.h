@@ -1,4 +1,5 @@
-// The squads a run spawns from the pool: the main player's, for now. The run controller names it in the scene.
+// The squads a run spawns from the pool: the main player's and the rival bot's. The run controller names it in the
+// scene.
 #pragma once
 
 #include <string_view>
@@ -8,6 +9,8 @@ namespace marlow {
 struct RunSquadTemplates {
     // A squad object carrying a PlayerInstance; its members are spawned under it.
     static constexpr std::string_view MainPlayer = "Prefab/Squads/MainPlayer";
+    // The rival bot's squad: an AIController with its notice icon.
+    static constexpr std::string_view Rival = "Prefab/Squads/Rival";
     // Registers every squad template once.
     static void Register();
 };

@@ -1,0 +1,113 @@
+#include "map/ai/ai_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
+#include "run/game_play_manager.h"
+
+namespace marlow {
+
+void RealtimeMapAIAgent::Bind(AIController* owner, std::shared_ptr<const RealtimeMapAIConfig> config,
+                              RealtimeMapAIManager* manager) {
+    _owner = owner ? engine::Ref<AIController>(*owner) : engine::Ref<AIController>();
+    _manager = manager ? engine::Ref<RealtimeMapAIManager>(*manager) : engine::Ref<RealtimeMapAIManager>();
+    _config = manager && manager->config ? manager->config : std::move(config);
+}
+
+AIController* RealtimeMapAIAgent::Owner() const { return _owner.Get(); }
+
+bool RealtimeMapAIAgent::IsDelaying() const { return _routine && !_routine->Done(); }
+
+void RealtimeMapAIAgent::ScheduleThinkingAfterRoom(std::optional<bool> peacefulRoomHadLoot) {
+    AIController* rival = _owner.Get();
+    RealtimeMapAIManager* manager = _manager.Get();
+    if (!rival || !manager) return;
+    manager->EnsureConfig();
+    _config = manager->config;
+    if (!_config) return;
+    _peacefulRoomHadLoot = peacefulRoomHadLoot;
+    // The hint is taken as the thinking starts.
+    const std::optional<bool> hint = std::exchange(_peacefulRoomHadLoot, std::nullopt);
+    const float seconds = manager->GetThinkingTimeSeconds(rival, hint);
+    // TODO(telemetry): GameplayEventTracker traces the scheduled thinking: "After empty room / no legal move" when
+    // the hint is false, "After room / battle / loot" otherwise.
+    Restart(CoThinkingThenMove(seconds));
+}
+
+void RealtimeMapAIAgent::StartBattleTimeDelay(float seconds, GroupUnit* opponent, std::function<void()> onComplete) {
+    if (!_owner) return;
+    engine::Ref<GroupUnit> opponentRef = opponent ? engine::Ref<GroupUnit>(*opponent) : engine::Ref<GroupUnit>();
+    Restart(CoBattleTimeDelay(seconds, opponentRef, std::move(onComplete)));
+}
+
+void RealtimeMapAIAgent::Restart(engine::Routine routine) {
+    StopAll();
+    const int token = ++_routineToken;
+    engine::RoutineHandle handle = StartRoutine(WrapRoutine(std::move(routine)));
+    // A routine that ended inside its first step leaves nothing tracked.
+    if (token == _routineToken && !handle.Done()) _routine = handle;
+}
+
+void RealtimeMapAIAgent::StopAll() {
+    ++_routineToken;
+    if (_routine) _routine->Stop();
+    _routine.reset();
+}
+
+bool RealtimeMapAIAgent::CanAct() const {
+    AIController* rival = _owner.Get();
+    RealtimeMapAIManager* manager = _manager.Get();
+    if (!rival || !manager || !manager->UseRealtimeMapAI()) return false;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || !gpm->IsPlaying() || !rival->CurrRoom()) return false;
+    gpm->CleanupStaleSquadPathState(rival);
+    if (gpm->IsPlayerInMapMovement(rival) || rival->CurrentStateCharacter == StateGroupUnit::Moving) return false;
+    return !gpm->ShouldBlockAIMapMove(rival) && !RealtimeMapAIRoomCombat::IsWaiting(rival);
+}
+
+engine::Routine RealtimeMapAIAgent::WrapRoutine(engine::Routine inner) {
+    // Restart has already counted this routine.
+    const int token = _routineToken;
+    co_await inner;
+    if (token == _routineToken) _routine.reset();
+}
+
+engine::Routine RealtimeMapAIAgent::CoThinkingThenMove(float seconds) {
+    if (seconds > 0) co_await engine::GameSeconds(seconds);
+    AIController* rival = _owner.Get();
+    RealtimeMapAIManager* manager = _manager.Get();
+    if (rival && manager && CanAct()) {
+        // TODO(telemetry): GameplayEventTracker traces the completed thinking.
+        if (manager->TryStartRoomEncounterIfOpponentPresent(rival) || rival->TryChooseNextNodeMap()) co_return;
+        const std::optional<bool> hint =
+            rival->IsCurrentRoomDepletedForLoot() ? std::optional<bool>(false) : std::nullopt;
+        if (CanAct()) {
+            // TODO(telemetry): GameplayEventTracker::TrackNoLegalMoveRetry for the rival's room.
+            ScheduleThinkingAfterRoom(hint);
+            co_return;
+        }
+    }
+    StartRoutine(CoRetryThinkingWhenReady());
+}
+
+engine::Routine RealtimeMapAIAgent::CoRetryThinkingWhenReady() {
+    while (true) {
+        AIController* rival = _owner.Get();
+        RealtimeMapAIManager* manager = _manager.Get();
+        if (!rival || !manager || !manager->UseRealtimeMapAI()) co_return;
+        co_await engine::NextFrame{};
+        rival = _owner.Get();
+        if (rival && CanAct()) {
+            ScheduleThinkingAfterRoom(rival->IsCurrentRoomDepletedForLoot() ? std::optional<bool>(false)
+                                                                            : std::nullopt);
+            co_return;
+        }
+    }
+}
+
+engine::Routine RealtimeMapAIAgent::CoBattleTimeDelay(float seconds, engine::Ref<GroupUnit> /*opponent*/,
+                                                      std::function<void()> onComplete) {
+    // TODO(telemetry): GameplayEventTracker traces the scheduled battle time and, after the wait, its end.
+    if (seconds > 0) co_await engine::GameSeconds(seconds);
+    if (onComplete) onComplete();
+}
+
+} // namespace marlow

@@ -1,0 +1,243 @@
+// The rival's and the boss's entry into the building, the turn-based bots' room rules and what the main player sees
+// of the other squads on the map.
+#include <algorithm>
+
+#include "battlebag/battle_bag_manager.h"
+#include "campaign/matching/matching_player_module.h"
+#include "campaign/model/map_info.h"
+#include "campaign/run/campaign_run_context.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "foundation/core/pool_manager.h"
+#include "map/ai/ai_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
+#include "map/map_manager.h"
+#include "map/room_map.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+
+namespace marlow {
+
+namespace {
+constexpr const char* DefaultBotUnitId = "Player_AI_1";
+// An enemy unit id given for the rival is a mistake in the map settings: the rival is a player.
+constexpr const char* EnemyBotUnitId = "Enemy_AI_1";
+// Without map settings the boss enters at this turn, this many rooms from the main player.
+constexpr int DefaultBossFirstAppearTurn = 19;
+constexpr int DefaultBossSpawnDistance = 3;
+} // namespace
+
+bool GamePlayManager::UseRealtimeMapAI() const {
+    RealtimeMapAIManager* manager = RealtimeMapAIManager::Instance();
+    return manager && manager->UseRealtimeMapAI();
+}
+
+// ---- the rival's entry
+
+bool GamePlayManager::TrySpawnBotPlayer() {
+    if (RunEnded() || !IsPlaying()) return false;
+    if (currMapInfor_ && !currMapInfor_->IsOtherPlayerMechanicEnabled) return false;
+    // Once per run: a beaten rival clears AIInstance, never the entry.
+    if (AIInstance() || _rivalEnteredThisRun) return false;
+    PlayerInstance* main = MainPlayer();
+    if (!main || main->CurrentTurnCount <= TurnSpawnOrtherPlayer) return false;
+    return SpawnBotPlayer(TurnSpawnOrtherPlayer < 0 ? -TurnSpawnOrtherPlayer : 0);
+}
+
+bool GamePlayManager::SpawnBotPlayer(int TurnCountAI) {
+    MapManager* map = MapManager::Instance();
+    RoomMap* entry = map ? map->PopRoomDoor() : nullptr;
+    if (!entry) return false;
+    engine::Node* node = PoolManager::Instance().Spawn(aiPrefab, {0, 0, unitStandWorldZ});
+    auto* bot = node ? node->Get<AIController>() : nullptr;
+    if (!bot) {
+        engine::Log::Warning(
+            "[GamePlayManager] aiPrefab must have an AIController component (inherits PlayerInstance).");
+        if (node) PoolManager::Instance().Kill(node);
+        return false;
+    }
+    bot->Init();
+    ApplyMatchedOpponentProfile(bot);
+    bot->SetTurnInitMove(TurnCountAI);
+    playerInstances.emplace_back(*bot);
+    std::string unitId = currMapInfor_ ? currMapInfor_->OtherPlayerUnitId : DefaultBotUnitId;
+    if (unitId.empty() || unitId == EnemyBotUnitId) unitId = DefaultBotUnitId;
+    if (!SpawnUnitForPlayer(bot, unitId, 1)) {
+        engine::Log::Error("[GamePlayManager] Failed to spawn bot unit '" + unitId + "'.");
+        std::erase_if(playerInstances, [bot](const engine::Ref<PlayerInstance>& p) { return p.Get() == bot; });
+        PoolManager::Instance().Kill(node);
+        return false;
+    }
+    if (BattleBagManager* bags = BattleBagManager::ExistingInstance()) {
+        bags->GetOrCreateGrid(bot);
+        bot->SyncWeaponsFromBattleBagData();
+    }
+    bot->AssignVisitedRoomMap(entry);
+    bot->SetCurrRoom(entry);
+    aIControllers.emplace_back(*bot);
+    aiInstance_ = engine::Ref<PlayerInstance>(*bot);
+    _rivalEnteredThisRun = true;
+    RefreshNonMainAndStrayEnemyVisuals();
+    LogBotEnteredBuilding(TurnCountAI, bot);
+    entry->TrySetupDataForExistRoomAsigned();
+    if (_runStartCameraIntroActive)
+        _deferredBotPostSpawnIntro = engine::Ref<AIController>(*bot);
+    else
+        RunBotPostSpawnIntro(bot);
+    return true;
+}
+
+void GamePlayManager::ApplyMatchedOpponentProfile(AIController* aiBot) {
+    const MatchedOpponentProfile* match = MatchingPlayerModule::CurrentMatch();
+    if (!aiBot || !match || match->DisplayName.empty()) return;
+    aiBot->SetDisplayName(match->DisplayName);
+    MatchingPlayerModule::ClearMatch();
+}
+
+void GamePlayManager::LogBotEnteredBuilding(int turnCountAi, AIController* aiBot) {
+    if (!aiBot) return;
+    // TODO(telemetry): HUDBattle's console log shows the localised "log_someone_entered" (turnCountAi 0) or
+    // "log_someone_already_here", formatted with the bot's display name ("Someone" without one).
+    engine::Log::Info("[GamePlayManager] {} entered the building ({} initial moves)",
+                      aiBot->DisplayName().empty() ? std::string("Someone") : aiBot->DisplayName(), turnCountAi);
+}
+
+void GamePlayManager::RunBotPostSpawnIntro(AIController* aiBot) {
+    if (!aiBot) return;
+    if (RealtimeMapAIManager* manager = RealtimeMapAIManager::Instance()) manager->RegisterAI(aiBot);
+    if (UseRealtimeMapAI())
+        aiBot->FocusCameraFirstAppearRealtime();
+    else if (!aiBot->CheckTurnInitMove())
+        aiBot->ForcusCamera();
+}
+
+// ---- the boss's entry
+
+bool GamePlayManager::TrySpawnBossFromMainTurnIfConfigured() {
+    if (RunEnded() || !IsPlaying() || IsTutorialRun()) return false;
+    if (BossFirstAppearTurnCalculator::IsBossDisabledForTutorialRun()) return false;
+    if (BossInstance() || bossPrefab.empty()) return false;
+    const int firstTurn = currMapInfor_ ? currMapInfor_->BossFirstAppearTurn : DefaultBossFirstAppearTurn;
+    const int distance = currMapInfor_ ? currMapInfor_->BossSpawnMinGraphDistance : DefaultBossSpawnDistance;
+    if (firstTurn < 1) return false;
+    PlayerInstance* main = MainPlayer();
+    if (!main || main->CurrentTurnCount < firstTurn || hasSpawnedBoss) return false;
+    // Tried once per run, even when no room lies at the distance.
+    hasSpawnedBoss = true;
+    // TODO(map): return whether TrySpawnBossAtDistance(main, distance) gives a boss; SpawnBossInRoom initialises the
+    // BossController (Init, SetFollowMainPlayer, HideBossMapVisualsUntilRevealed) and sets bossInstance_.
+    (void)distance;
+    return false;
+}
+
+// ---- the turn-based bots' rooms
+
+std::vector<RoomMap*> GamePlayManager::GetForbiddenNeighborRoomsForBotStep(const AIController* requester) const {
+    std::vector<RoomMap*> rooms;
+    if (PlayerInstance* main = MainPlayer(); main && main->CurrRoom()) rooms.push_back(main->CurrRoom());
+    for (const auto& bot : aIControllers)
+        if (bot && bot.Get() != requester && bot->CurrRoom()) rooms.push_back(bot->CurrRoom());
+    return rooms;
+}
+
+void GamePlayManager::RemovePlayerInstanceRef(PlayerInstance* playerInstance) {
+    if (!playerInstance) return;
+    if (auto* bot = dynamic_cast<AIController*>(playerInstance))
+        if (RealtimeMapAIManager* manager = RealtimeMapAIManager::Instance()) manager->UnregisterAI(bot);
+    std::erase_if(playerInstances, [&](const engine::Ref<PlayerInstance>& p) { return p.Get() == playerInstance; });
+    std::erase_if(aIControllers, [&](const engine::Ref<AIController>& p) {
+        return static_cast<PlayerInstance*>(p.Get()) == playerInstance;
+    });
+    if (aiInstance_.Get() == playerInstance) aiInstance_.Reset();
+    if (_deferredBotPostSpawnIntro && static_cast<PlayerInstance*>(_deferredBotPostSpawnIntro.Get()) == playerInstance)
+        _deferredBotPostSpawnIntro.Reset();
+}
+
+// ---- notice icons
+
+void GamePlayManager::UpdateVisualAINotify() {
+    for (const auto& bot : std::vector(aIControllers))
+        if (bot) bot->UpdateVisualNotify();
+}
+
+void GamePlayManager::DisableAllAINotify() {
+    for (const auto& bot : std::vector(aIControllers))
+        if (bot) bot->SetActiveNotify(false);
+}
+
+// ---- what the main player sees
+
+bool GamePlayManager::RoomContainsMainPlayer(const RoomMap* room) const {
+    PlayerInstance* main = MainPlayer();
+    if (!room || !main) return false;
+    for (const auto& group : room->GroupsInNode())
+        if (group.Get() == main) return true;
+    return false;
+}
+
+void GamePlayManager::RefreshNonMainAndStrayEnemyVisuals() {
+    MapManager* map = MapManager::Instance();
+    if (!map) return;
+    PlayerInstance* main = MainPlayer();
+    RoomMap* mainRoom = main ? main->CurrRoom() : nullptr;
+    for (const auto& roomRef : map->AllRoomMaps()) {
+        RoomMap* room = roomRef.Get();
+        if (!room) continue;
+        BossController* bossHere = nullptr;
+        const bool bossInRoom = room->TryGetBossControllerInNode(bossHere);
+        for (const auto& groupRef : std::vector(room->GroupsInNode().begin(), room->GroupsInNode().end())) {
+            GroupUnit* group = groupRef.Get();
+            if (!group) continue;
+            auto* player = dynamic_cast<PlayerInstance*>(group);
+            const bool waiting = player && RealtimeMapAIRoomCombat::IsWaiting(player);
+            if (group == main) {
+                group->SetMapGameplayVisualsVisible(!waiting);
+                continue;
+            }
+            const bool enemyGroup = !player;
+            bool shown = true;
+            if (waiting || group->MapEncounterSuppressed() || (enemyGroup && bossInRoom)) {
+                shown = false;
+            } else if (enemyGroup && room->HasActiveRescueEncounter()) {
+                shown = true;
+            } else if (player && bossInstance_ && player == bossInstance_.Get()) {
+                // TODO(map): shown exactly when BossController::MapVisualsRevealedToMain(); hidden until then.
+                shown = false;
+            } else if (hideNonMainUnitsUntilMainNearby) {
+                if (player)
+                    shown = ShouldRevealNonMainPlayerVisualsForRoom(room, mainRoom, player);
+                else
+                    shown =
+                        ShouldRevealNonMainVisualsForRoom(room, mainRoom) ||
+                        (room->IsMilestoneTimeRespawnEncounter() && ShouldRevealMilestoneRespawnEnemiesInRoom(room));
+            } else if (enemyGroup && room->IsMilestoneTimeRespawnEncounter()) {
+                shown = ShouldRevealMilestoneRespawnEnemiesInRoom(room);
+            }
+            group->SetMapGameplayVisualsVisible(shown);
+        }
+    }
+    // TODO(rooms): ApplyAllRescueNpcVisibility(): every rescue room's survivor and those on the main player's rooftop
+    // re-apply their own visibility.
+}
+
+bool GamePlayManager::ShouldRevealNonMainVisualsForRoom(const RoomMap* room, const RoomMap* mainRoom) const {
+    if (!room || !mainRoom) return false;
+    if (room == mainRoom) return true;
+    if (room->IsMilestoneTimeRespawnEncounter() && IsMainPlayerCrossingGateTo(room)) return true;
+    return room == _mainPathDestinationRoom.Get();
+}
+
+bool GamePlayManager::ShouldRevealNonMainPlayerVisualsForRoom(const RoomMap* room, const RoomMap* mainRoom,
+                                                              const PlayerInstance* aiPlayer) const {
+    PlayerInstance* main = MainPlayer();
+    if (!room || !main) return false;
+    if (RoomContainsMainPlayer(room) || room == mainRoom || IsMainPlayerCrossingGateTo(room)) return true;
+    RoomMap* botGateTo = nullptr;
+    if (aiPlayer && TryGetLastGateToRoom(aiPlayer, botGateTo) && botGateTo && RoomContainsMainPlayer(botGateTo) &&
+        aiPlayer->CurrRoom() == room)
+        return true;
+    return !main->IsVisitedNodeMap(room) && room == _mainPathDestinationRoom.Get();
+}
+
+} // namespace marlow

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "map/ai/ai_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
+#include "run_fixture.h"
+
+namespace marlow::testing {
+namespace {
+
+// A run whose rival is already in the building when the main player spawns.
+class RivalEntry : public RunFixture {
+protected:
+    RivalEntry() { run->aiPrefab = std::string(RunSquadTemplates::Rival); }
+
+    void Play(int entryTurn, std::string unitId = "Player_AI_1") {
+        auto mapInfo = std::make_shared<MapInfo>();
+        mapInfo->IsOtherPlayerMechanicEnabled = true;
+        // The roll's upper bound is exclusive: the entry turn is exactly this.
+        mapInfo->MinTurnSpawnOtherPlayer = entryTurn;
+        mapInfo->MaxTurnSpawnOtherPlayer = entryTurn + 1;
+        mapInfo->OtherPlayerUnitId = std::move(unitId);
+        data->Energy = 100;
+        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+        ASSERT_TRUE(run->IsPlaying());
+    }
+    AIController* Rival() const { return dynamic_cast<AIController*>(run->AIInstance()); }
+};
+
+TEST_F(RivalEntry, TheRivalBearsTheMatchedNameAndEntersOnlyOncePerRun) {
+    MatchingPlayerModule::StoreMatch({.DisplayName = "Kestrel"});
+    Play(-1);
+    AIController* rival = Rival();
+    ASSERT_NE(rival, nullptr);
+    EXPECT_EQ(rival->DisplayName(), "Kestrel");
+    EXPECT_FALSE(MatchingPlayerModule::HasActiveMatch()) << "the matched profile is used up by the rival";
+    EXPECT_TRUE(run->RivalEnteredThisRun());
+    ASSERT_EQ(run->AIControllers().size(), 1u);
+    EXPECT_NE(rival->CurrRoom(), nullptr);
+    EXPECT_NE(rival->CurrRoom(), run->MainPlayer()->CurrRoom());
+
+    // Beaten, the rival leaves; later rooms completed while door rooms remain bring no second rival.
+    rival->SetGroupUnitState(StateGroupUnit::Dead);
+    rival->RemoveGroupUnit();
+    Frames(1);
+    EXPECT_EQ(run->AIInstance(), nullptr);
+    EXPECT_TRUE(run->AIControllers().empty());
+    run->MainPlayer()->CurrentTurnCount = 8;
+    EXPECT_FALSE(run->TrySpawnBotPlayer());
+    EXPECT_EQ(run->AIInstance(), nullptr);
+
+    // The flag alone holds it back: cleared, as a new run does, the door rooms would let one in.
+    run->SetRivalEnteredThisRun(false);
+    EXPECT_TRUE(run->TrySpawnBotPlayer());
+    run->ReturnToMainMenu();
+}
+
+TEST_F(RivalEntry, TheRivalWalksInOnlyAfterItsTurn) {
+    Play(5);
+    EXPECT_EQ(Rival(), nullptr);
+    PlayerInstance* main = run->MainPlayer();
+    main->CurrentTurnCount = 5;
+    EXPECT_FALSE(run->TrySpawnBotPlayer());
+    main->CurrentTurnCount = 6;
+    EXPECT_TRUE(run->TrySpawnBotPlayer());
+    ASSERT_NE(Rival(), nullptr);
+    EXPECT_EQ(Rival()->DisplayName(), "") << "no search, no name: the log and the icon say \"Someone\"";
+    run->ReturnToMainMenu();
+}
+
+TEST_F(RivalEntry, AnEnemyUnitIdForTheRivalSpawnsThePlayerBot) {
+    for (const char* id : {"Enemy_AI_1", ""}) {
+        Play(-1, id);
+        ASSERT_NE(Rival(), nullptr) << id;
+        ASSERT_FALSE(Rival()->ListUnits().empty());
+        EXPECT_EQ(Rival()->ListUnits().front()->UnitID, "Player_AI_1") << id;
+        run->ReturnToMainMenu();
+    }
+}
+
+TEST_F(RivalEntry, ARivalTemplateWithoutTheControllerIsRefusedWithAWarning) {
+    run->aiPrefab = std::string(RunSquadTemplates::MainPlayer);
+    Play(-1);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "aiPrefab must have an AIController"));
+    EXPECT_EQ(run->AIInstance(), nullptr);
+    EXPECT_FALSE(run->RivalEnteredThisRun()) << "a rival that never came may still come";
+    run->ReturnToMainMenu();
+}
+
+TEST_F(RivalEntry, TheRivalHasANoticeIconAndIsHiddenUntilTheMainPlayerIsNear) {
+    Play(-1);
+    AIController* rival = Rival();
+    ASSERT_NE(rival, nullptr);
+    ASSERT_NE(rival->notifyAI.Get(), nullptr);
+    ASSERT_TRUE(run->hideNonMainUnitsUntilMainNearby);
+    run->RefreshNonMainAndStrayEnemyVisuals();
+    ASSERT_NE(rival->Leader(), nullptr);
+    EXPECT_FALSE(rival->Leader()->IsMapGameplayVisualVisible()) << "the rival stands in another room";
+
+    RoomMap* mainRoom = run->MainPlayer()->CurrRoom();
+    rival->SetCurrRoom(mainRoom);
+    run->RefreshNonMainAndStrayEnemyVisuals();
+    EXPECT_TRUE(rival->Leader()->IsMapGameplayVisualVisible());
+    run->ReturnToMainMenu();
+}
+
+} // namespace
+} // namespace marlow::testing
