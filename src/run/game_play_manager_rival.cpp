@@ -48,6 +48,10 @@ bool GamePlayManager::TrySpawnBotPlayer() {
 bool GamePlayManager::SpawnBotPlayer(int TurnCountAI) {
     MapManager* map = MapManager::Instance();
     RoomMap* entry = map ? map->PopRoomDoor() : nullptr;
+    // The main player's reserved spawn room stays among the doors; the rival walks in through another one.
+    PlayerInstance* main = MainPlayer();
+    while (entry && main && entry == main->CurrRoom())
+        entry = map->PopRoomDoor();
     if (!entry) return false;
     engine::Node* node = PoolManager::Instance().Spawn(aiPrefab, {0, 0, unitStandWorldZ});
     auto* bot = node ? node->Get<AIController>() : nullptr;

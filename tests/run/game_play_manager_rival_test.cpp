@@ -8,6 +8,11 @@
 namespace marlow::testing {
 namespace {
 
+// Reaches the building's pool of unused door rooms, to open one again.
+struct DoorPool : MapManager {
+    static void Add(MapManager& map, RoomMap& room) { (map.*(&DoorPool::roomDoor)).emplace_back(&room); }
+};
+
 // A run whose rival is already in the building when the main player spawns.
 class RivalEntry : public RunFixture {
 protected:
@@ -21,6 +26,8 @@ protected:
         mapInfo->MaxTurnSpawnOtherPlayer = entryTurn + 1;
         mapInfo->OtherPlayerUnitId = std::move(unitId);
         data->Energy = 100;
+        // Every new run lets a rival in again.
+        run->SetRivalEnteredThisRun(false);
         run->PlayInternal(Context("Chapter_Apartment", mapInfo));
         ASSERT_TRUE(run->IsPlaying());
     }
@@ -40,6 +47,7 @@ TEST_F(RivalEntry, TheRivalBearsTheMatchedNameAndEntersOnlyOncePerRun) {
     EXPECT_NE(rival->CurrRoom(), run->MainPlayer()->CurrRoom());
 
     // Beaten, the rival leaves; later rooms completed while door rooms remain bring no second rival.
+    DoorPool::Add(*map, *rival->CurrRoom());
     rival->SetGroupUnitState(StateGroupUnit::Dead);
     rival->RemoveGroupUnit();
     Frames(1);

@@ -211,6 +211,10 @@ TEST_F(RivalDecisions, ARivalArrivingAtAFightWaitsHiddenAndIsLetInOnceItEnds) {
 TEST_F(RivalDecisions, TheRivalThinksTwoToFourSecondsBetweenRoomsAndLootsThem) {
     ASSERT_NE(rival, nullptr);
     ASSERT_TRUE(run->UseRealtimeMapAI());
+    world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
+    // A building without enemies: the rival only walks, thinks and loots.
+    for (const auto& room : map->AllRoomMaps())
+        if (room) room->SetRoomEnemiesEncounterSuppressed(true);
     std::vector<double> moves;
     RoomMap* last = rival->CurrRoom();
     const size_t visitedAtStart = rival->VisitedNodeMaps().size();
