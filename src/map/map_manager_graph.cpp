@@ -5,6 +5,7 @@
 
 #include "engine/core/random.h"
 #include "layoutgen/graph/room_connection_graph.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/player_instance.h"
@@ -25,11 +26,7 @@ bool IsLockRoomBlockedFor(const RoomMap* room, const PlayerInstance* character) 
     return false;
 }
 
-bool IsRoomBlockedForEntryByFight(const RoomMap* room) {
-    // TODO(map): RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room), once room fights are registered.
-    (void)room;
-    return false;
-}
+bool IsRoomBlockedForEntryByFight(const RoomMap* room) { return RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room); }
 
 bool Holds(const std::vector<engine::Ref<RoomMap>>& rooms, const RoomMap* room) {
     return std::any_of(rooms.begin(), rooms.end(), [room](const engine::Ref<RoomMap>& r) { return r.Get() == room; });

@@ -9,6 +9,7 @@
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "layoutgen/roles/room_reachable_entry_arrow_layout.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
@@ -132,7 +133,7 @@ void MapManager::ApplyNeighborSelectHighlight() {
 
 bool MapManager::IsUnvisitedRoomOnFrontier(PlayerInstance* player, RoomMap* target) {
     if (!player || !target || player->IsVisitedNodeMap(target)) return false;
-    // TODO(map): false while a running room fight blocks entry (RealtimeMapAIRoomCombat.IsRoomBlockedForEntry).
+    if (RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(target)) return false;
     // The frontier is taken around every visited room, not only the one the squad stands in.
     for (const auto& ref : target->NeightBors()) {
         RoomMap* neighbor = ref.Get();

@@ -18,6 +18,7 @@
 #include "engine/text/text_mesh.h"
 #include "foundation/core/spawn.h"
 #include "items/reward_data.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/elevator_controller.h"
 #include "map/map_manager.h"
 #include "run/game_play_manager.h"
@@ -672,7 +673,7 @@ RoomMap* RoomMap::GetRandomNeighborToVisit(PlayerInstance* player) {
         for (const auto& ref : room->neightBors) {
             RoomMap* next = ref.Get();
             if (!next || seen.contains(next)) continue;
-            // TODO(map): skip a neighbour whose fight blocks entry (RealtimeMapAIRoomCombat.IsRoomBlockedForEntry).
+            if (RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(next)) continue;
             if (!player || !player->IsVisitedNodeMap(next)) return next;
             seen.insert(next);
             queue.push_back(next);
@@ -693,7 +694,7 @@ RoomMap* RoomMap::GetRandomNeighborToVisitExcluding(PlayerInstance* player, cons
         for (const auto& ref : room->neightBors) {
             RoomMap* next = ref.Get();
             if (!next || seen.contains(next) || (forbidden && next == forbidden)) continue;
-            // TODO(map): skip a neighbour whose fight blocks entry (RealtimeMapAIRoomCombat.IsRoomBlockedForEntry).
+            if (RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(next)) continue;
             // The move test is made from where the player stands, not from the room being expanded.
             if (map && !map->IsNeighborRoomCanMove(player, current, next)) continue;
             if (!player || !player->IsVisitedNodeMap(next)) return next;

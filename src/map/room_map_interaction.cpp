@@ -21,6 +21,8 @@
 #include "items/reward_data.h"
 #include "layoutgen/enemies/room_enemy_generator.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
@@ -96,11 +98,11 @@ void RoomMap::OnInteract() {
     PlayerInstance* mainPlayer = gpm->MainPlayer();
     MapManager* map = MapManager::Instance();
     std::string_view reason;
-    // TODO(map): when the real-time map AI exists and RealtimeMapAIManager.TryBlockRoomTap(room) (a fight occupies
-    // the room; it shows "log_battle_in_progress" in the battle log), the reason is ReasonBattleInProgress.
-    (void)ReasonBattleInProgress;
+    RealtimeMapAIManager* realtimeAI = RealtimeMapAIManager::Instance();
     if (TryPlayLockDeniedFeedback(gpm)) return;
-    if (!map || !map->IsRoomSelectableForMainPlayer(this)) {
+    if (realtimeAI && realtimeAI->TryBlockRoomTap(this)) {
+        reason = ReasonBattleInProgress;
+    } else if (!map || !map->IsRoomSelectableForMainPlayer(this)) {
         reason = ReasonNotSelectable;
     } else if (map->CanMoveToNode(mainPlayer, this)) {
         std::vector<RoomMap*> path =
@@ -139,7 +141,7 @@ bool RoomMap::HasWalkablePathIgnoringKey(PlayerInstance* player) {
     if (!player || !map) return false;
     RoomMap* current = player->CurrRoom();
     if (!current || current == this) return false;
-    // TODO(map): false while RealtimeMapAIRoomCombat.IsRoomBlockedForEntry(room).
+    if (RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(this)) return false;
     std::vector<RoomMap*> path = map->FindPath(player, current, this, -1, false, true);
     if (path.size() < 2) return false;
     for (size_t i = 0; i + 1 < path.size(); ++i)

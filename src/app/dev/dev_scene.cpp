@@ -115,8 +115,18 @@ void ToggleTimeScale() {
     MWModuleBridge::ShowMessage(Text(clock.TimeScale() == 0 ? "dev_time_stopped" : "dev_time_runs"));
 }
 
+constexpr const char* RivalChapterId = "Chapter_Apartment";
+constexpr int RivalLevelInChapter = 3;
+
 // The search as the play button opens it, for the current chapter.
 void ShowMatching() { MatchingPlayerModule::RequestBattleForZone(CampaignSystem::Instance().GetCurrentChapterId()); }
+
+// A run of the first level with a rival (the apartment's third), through the search as the play button opens it.
+void StartRivalRun() {
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+        game->PlayerModel()->SetCampaignProgress(RivalChapterId, RivalLevelInChapter);
+    ShowMatching();
+}
 
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
 
@@ -148,6 +158,7 @@ constexpr DevEntry Entries[] = {
     {"dev_profile", kit::Blue, ShowProfile},
     {"dev_hide", kit::Grey, HidePanel},
     {"dev_battle_chest", kit::Green, GiveBattleChest},
+    {"dev_rival_run", kit::Red, StartRivalRun},
 };
 
 // ---- the panel

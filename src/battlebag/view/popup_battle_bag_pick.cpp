@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
+#include "map/ai/realtime_map_ai_manager.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/room_map.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -210,9 +211,9 @@ float PopupBattleBagPick::PickListDisplayBoost() const {
 }
 
 bool PopupBattleBagPick::ShouldFreezeTime() {
-    // TODO(map): false while RealtimeMapAIManager::IsTimeAlwaysRunning(); without the realtime map AI the popup
-    // always freezes time.
-    return true;
+    // A realtime rival may keep the clock going while the player packs.
+    RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance();
+    return !ai || !ai->IsTimeAlwaysRunning();
 }
 
 PopupBattleBagPick::PickRow* PopupBattleBagPick::PickRowAt(int index) const {

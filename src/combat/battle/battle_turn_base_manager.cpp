@@ -17,6 +17,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
 #include "foundation/config/config_manager.h"
+#include "map/ai/ai_controller.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "run/game_play_manager.h"
 #include "run/squad_move_boost.h"
@@ -295,9 +296,10 @@ void BattleTurnBaseManager::ApplySimulationResult(GroupUnit* a, GroupUnit* b, co
 
 bool BattleTurnBaseManager::IsTutorialBotPlayer(GroupUnit* group) const {
     if (!group) return false;
-    // TODO(run): with GamePlayManager's AIInstance, whether the squad is it; otherwise whether it is an
-    // AIController that is not a BossController.
-    return false;
+    if (const GamePlayManager* gpm = GamePlayManager::Instance())
+        return gpm->AIInstance() && static_cast<const GroupUnit*>(gpm->AIInstance()) == group;
+    // TODO(map): not for a BossController, once the boss on the map exists.
+    return dynamic_cast<const AIController*>(group) != nullptr;
 }
 
 void BattleTurnBaseManager::SetBattleStatValue(UnitBase* unit, StatType type, float value) {

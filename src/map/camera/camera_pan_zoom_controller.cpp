@@ -12,6 +12,7 @@
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "map/ai/ai_controller.h"
 #include "map/battle_camera_config.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
@@ -158,10 +159,11 @@ UnitBase* CameraPanZoomController::ResolveExploreFollowAgent(const GamePlayManag
         auto* leader = dynamic_cast<Agent*>(main->Leader());
         if (leader && (leader->IsMapExploreMoving() || gamePlay.IsMainPlayerInMapMovement())) return leader;
     }
-    // TODO(map): in realtime mode (RealtimeMapAIManager.UseRealtimeMapAI) nothing else is followed.
+    if (gamePlay.UseRealtimeMapAI()) return nullptr;
     for (const engine::Ref<PlayerInstance>& player : gamePlay.AllPlayerInstances()) {
         if (!player) continue;
-        // TODO(map): skip rivals other than the boss whose AIController::CanShowIconNotify is false.
+        // TODO(map): the boss is followed whatever its icon says, once BossController exists.
+        if (auto* bot = dynamic_cast<AIController*>(player.Get()); bot && !bot->CanShowIconNotify()) continue;
         auto* leader = dynamic_cast<Agent*>(player->Leader());
         if (leader && leader->IsMapExploreMoving()) return leader;
     }
@@ -454,7 +456,10 @@ void CameraPanZoomController::TweenCamToExplorePlayer(PlayerInstance* player, fl
 
 void CameraPanZoomController::MoveCamToMainPlayer(PlayerInstance* player) {
     if (!ResolvedTargetCamera() || !player) return;
-    // TODO(map): in realtime mode (RealtimeMapAIManager.UseRealtimeMapAI) only the main player is moved to.
+    // The rivals keep their own clocks in realtime mode: the camera stays with the main player then.
+    if (GamePlayManager* gpm = GamePlayManager::Instance();
+        gpm && gpm->UseRealtimeMapAI() && player != gpm->MainPlayer())
+        return;
     TweenCamToExplorePlayer(player, nullptr);
 }
 

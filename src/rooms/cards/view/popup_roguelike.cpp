@@ -15,6 +15,7 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/game_resource_type.h"
+#include "map/ai/realtime_map_ai_manager.h"
 #include "progression/features/feature_unlock_system.h"
 #include "rooms/cards/popup_roguelike_card_anim_config.h"
 #include "rooms/cards/view/ui_card_intro_fx.h"
@@ -95,9 +96,9 @@ void PopupRoguelike::Awake() {
 }
 
 bool PopupRoguelike::ShouldFreezeTime() {
-    // TODO(map): false while the realtime map AI manager reports IsTimeAlwaysRunning (a realtime rival keeps the
-    // clock going); there is no such manager yet, so the pick always freezes the game.
-    return true;
+    // A realtime rival may keep the clock going while the player picks.
+    RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance();
+    return !ai || !ai->IsTimeAlwaysRunning();
 }
 
 bool PopupRoguelike::IsRoguelikeIaaUnlocked() { return FeatureUnlockSystem::IsFeatureUnlocked(IaaFeature); }
