@@ -31,6 +31,7 @@
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "map/templates/map_template_paths.h"
+#include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 
 namespace marlow {
@@ -351,8 +352,8 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
         }
         // TODO(rooms): EventRoomController.SetupAfterMapBuilt(the entries, mapInfo).
     }
-    if (bossRoomId >= 0 && FindRoomByLayoutId(bossRoomId)) {
-        // TODO(run): BossRoomController.SetupAfterMapBuilt(room).
+    if (RoomMap* bossRoom = bossRoomId >= 0 ? FindRoomByLayoutId(bossRoomId) : nullptr) {
+        BossRoomController::SetupAfterMapBuilt(bossRoom);
         engine::Log::Info("[BuildingLayout] Boss preview icon for room id={}.", bossRoomId);
     }
     // TODO(sidemodes): SideModeRunState.OnMapBuilt(this).

@@ -11,6 +11,7 @@
 #include "map/level_map.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 
@@ -41,7 +42,7 @@ void MapManager::TearDownMapForMainMenu() {
     // controllers' TearDown.
     BuildingRecycleRunState::Clear();
     BattleBagCraftRunState::Clear();
-    // TODO(run): BossRoomController.TearDown.
+    BossRoomController::TearDown();
     ClearEntryArrowsOfAllRooms();
     ResetElevatorStateForMapRebuild();
     ClearEmptyCellBlocks();

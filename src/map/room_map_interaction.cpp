@@ -25,6 +25,8 @@
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "run/building_clock.h"
+#include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 
@@ -47,6 +49,11 @@ bool IsLivingSquad(const GroupUnit* squad) {
     for (const auto& member : squad->ListUnits())
         if (IsLivingUnit(member.Get())) return true;
     return false;
+}
+
+// The clock's milestones make every enemy spawned after them stronger, while the clock runs.
+float MilestoneEnemyStatMultiplier() {
+    return BuildingTimeRunState::IsActive() ? BuildingTimeMilestoneRunState::CumulativeEnemyStatMultiplier() : 1.0f;
 }
 
 bool IsPlayerSquad(const GroupUnit* squad) { return dynamic_cast<const PlayerInstance*>(squad) != nullptr; }
@@ -245,8 +252,7 @@ void RoomMap::PopulateEnemyGroupFromFormationSlots(GroupUnit* squad) {
         // Each entry is one unit in its own slot, so an empty slot keeps its place in the formation.
         if (EnemyFormationLayout::IsEmptySlot(&entry)) continue;
         if (auto config = AgentConfigExtension::GetAgentConfig(entry.nameID)) rewardExpCache += config->Exp;
-        // TODO(run): times BuildingTimeMilestoneRunState.CumulativeEnemyStatMultiplier while the building clock runs.
-        const float multiplier = scale;
+        const float multiplier = scale * MilestoneEnemyStatMultiplier();
         auto* unit = UnitManager::SpawnAgent<UnitBase>(entry.nameID, glm::vec3(0), &squad->GetNode(), multiplier);
         if (!unit) continue;
         squad->AddTeamMemberAtFormationSlot(nullptr, unit, static_cast<int>(i));
@@ -426,7 +432,7 @@ float RoomMap::GetExpectedBattleHpLossPercent() const {
         GamePlayManager* gpm = GamePlayManager::Instance();
         scale = gpm ? gpm->RunEnemyMultipleStat : 1.0f;
     }
-    // TODO(run): times BuildingTimeMilestoneRunState.CumulativeEnemyStatMultiplier while the building clock runs.
+    scale *= MilestoneEnemyStatMultiplier();
     const auto mainSide = MainPlayerBattleSide();
     const float e =
         RoomBattleDifficultyScaler::EstimateHpLossPercent(mainSide ? &*mainSide : nullptr, &roomRunEnemies, scale, {});

@@ -1,6 +1,7 @@
 // The run controller's hooks of the building clock on the main squad's walk.
 #include "combat/units/agent.h"
 #include "run/building_clock.h"
+#include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 
@@ -24,10 +25,7 @@ void GamePlayManager::SettleSquadInRoomAfterBuildingTimeMilestoneInstant(PlayerI
 
 bool GamePlayManager::TryStopSquadPathForBuildingTimeMilestone(PlayerInstance* player, RoomMap* arrivedRoom) {
     if (!ShouldTrackBuildingTimeForPlayer(player)) return false;
-    (void)arrivedRoom;
-    // TODO(run): BuildingTimeMilestoneRunState::TryTriggerMilestoneOnArrivalForInstantPath(arrivedRoom, this): true
-    // when a milestone was due and has been started.
-    return false;
+    return BuildingTimeMilestoneRunState::TryTriggerMilestoneOnArrivalForInstantPath(arrivedRoom, this);
 }
 
 } // namespace marlow

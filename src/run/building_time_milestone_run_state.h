@@ -11,6 +11,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "foundation/core/seeded_random.h"
 #include "run/building_clock.h"
 
 namespace marlow {
@@ -55,6 +56,23 @@ private:
     static inline int _nextMilestoneIndex = 0;
     static inline float _cumulativeEnemyStatMultiplier = 1;
     static inline std::set<int32_t> _roomsWithLiveMilestoneRespawn;
+    static inline std::unique_ptr<SeededRandom> _respawnRng;
+
+    static void RebuildSortedMilestones();
+    // The entry that fires on this arrival, with the index already moved past it; none when nothing is due.
+    static std::shared_ptr<const BuildingTimeMilestoneEntry> TryPrepareMilestoneOnArrival(RoomMap* arrivedRoom,
+                                                                                          GamePlayManager* gpm);
+    static float ResolveNotiStatFactor(const BuildingTimeMilestoneEntry* entry);
+    static void CompleteMilestoneSpawn(const BuildingTimeMilestoneEntry* entry, GamePlayManager* gpm,
+                                       RoomMap* arrivedRoom);
+    static void ApplyStatMultiplierToAllMapEnemies(float factor);
+    static void RollMilestoneRoomRespawns(const BuildingTimeMilestoneEntry* entry, GamePlayManager* gpm,
+                                          RoomMap* arrivedRoom);
+    static bool IsRoomEligibleForMilestoneRespawn(RoomMap* room, GamePlayManager* gpm);
+    static bool RoomHasBlockingMilestoneRespawn(RoomMap* room);
+    static float ResolveSpawnStatScale(RoomMap* room, GamePlayManager* gpm);
+    static engine::Routine CoPlayNoticeThenComplete(std::shared_ptr<const BuildingTimeMilestoneEntry> entry,
+                                                    engine::Ref<GamePlayManager> gpm, engine::Ref<RoomMap> room);
 };
 
 } // namespace marlow

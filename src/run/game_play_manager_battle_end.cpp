@@ -27,6 +27,8 @@
 #include "map/room_map.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
+#include "run/boss_room/boss_room_run_state.h"
+#include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
@@ -242,9 +244,8 @@ void GamePlayManager::GrantMainPlayerBattleExpWithFly(PlayerInstance* player, in
 
 int GamePlayManager::ResolveMainPlayerBattleExpForRoom(const RoomMap* room, int baseXp) const {
     if (baseXp < 1) return 0;
-    // TODO(run): 0 in the layout's boss room (BossRoomRunState::IsLayoutBossRoom(room)).
-    (void)room;
-    return baseXp;
+    // The boss room's fight ends the run: its experience would only fill a bar nobody sees again.
+    return BossRoomRunState::IsLayoutBossRoom(room) ? 0 : baseXp;
 }
 
 engine::Routine GamePlayManager::ProcessMainPlayerBattleExpGrantQueue() {
@@ -321,7 +322,7 @@ void GamePlayManager::NotifyPlayerRoomCompleted(PlayerInstance* player, RoomMap*
 
 void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap* room) {
     if (!player || !room || !IsMainPlayer(player)) return;
-    // TODO(run): BuildingTimeMilestoneRunState::OnMainPlayerCompletedRoom(room).
+    BuildingTimeMilestoneRunState::OnMainPlayerCompletedRoom(room);
     MarkMainPlayerRoomCompletedForRunEnd(room);
     if (ShouldNotifyMainRoomCompletedNow(room) && !IsMainRoomPickPendingForAnalytics()) {
         // TODO(telemetry): RunAnalyticsTracker::OnMainRoomFlowCompleted(room).

@@ -20,9 +20,11 @@
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "rooms/roguelike/roguelike_system.h"
+#include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
+#include "run/visited_room_marker_icons.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -112,8 +114,9 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
     if (!player || !room) return;
     const bool isMain = IsMainPlayer(player);
     if (isMain) {
-        // TODO(rooms): the lock-and-key feature and the event rooms learn the room change (from the last gate room);
-        // TODO(run): the boss room too, and VisitedRoomMarkerIcons::RefreshAll().
+        // TODO(rooms): the lock-and-key feature and the event rooms learn the room change (from the last gate room).
+        BossRoomController::OnMainPlayerRoomChanged(nullptr, room);
+        VisitedRoomMarkerIcons::RefreshAll();
     }
     // TODO(rooms): a lock room of the active lock-and-key run is unlocked with the squad's key (TryUnlockWithKey).
     RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance();

@@ -19,11 +19,13 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/squad_formation_direction.h"
 #include "run/squad_walk_segment.h"
 #include "run/view/hud_battle.h"
+#include "run/visited_room_marker_icons.h"
 
 namespace marlow {
 
@@ -470,7 +472,7 @@ void GamePlayManager::ApplyMainPlayerPassedThroughFogOnRoomSegment(PlayerInstanc
     if (!player || !IsMainPlayer(player)) return;
     if (leftRoom && player->IsVisitedNodeMap(leftRoom)) leftRoom->SetPassedThroughFogVisible(true);
     if (enteredRoom && player->IsVisitedNodeMap(enteredRoom)) enteredRoom->HidePassedThroughFogIfVisible();
-    // TODO(run): VisitedRoomMarkerIcons::RefreshAll().
+    VisitedRoomMarkerIcons::RefreshAll();
 }
 
 void GamePlayManager::RefreshMainPlayerPassedThroughFogOverlay() {
@@ -478,7 +480,7 @@ void GamePlayManager::RefreshMainPlayerPassedThroughFogOverlay() {
     if (!main) return;
     for (const auto& room : main->VisitedNodeMaps())
         if (room) room->SetPassedThroughFogVisible(room.Get() != main->CurrRoom());
-    // TODO(run): VisitedRoomMarkerIcons::RefreshAll().
+    VisitedRoomMarkerIcons::RefreshAll();
 }
 
 // ---- elevator shafts
@@ -535,20 +537,20 @@ engine::Routine GamePlayManager::CoTryStopSquadPathForBuildingTimeMilestone(engi
         if (onStopped) onStopped(false);
         co_return;
     }
-    // TODO(run): wait for BuildingTimeMilestoneRunState::CoTryTriggerMilestoneOnArrival(arrivedRoom, this) (the
-    // notice, stronger enemies, respawns) once the milestone store exists; the instant hook fires it meanwhile.
-    const bool fired = TryStopSquadPathForBuildingTimeMilestone(player.Get(), arrivedRoom.Get());
-    if (onStopped) onStopped(fired);
+    // The notice, stronger enemies and respawns play out before the room's own entry.
+    auto fired = std::make_shared<bool>(false);
+    co_await BuildingTimeMilestoneRunState::CoTryTriggerMilestoneOnArrival(
+        arrivedRoom, engine::Ref<GamePlayManager>(*this), [fired](bool done) { *fired = done; });
+    if (onStopped) onStopped(*fired);
 }
 
 engine::Routine GamePlayManager::CoFinishSquadRoomSegmentWithOptionalBuildingTimeMilestone(
     engine::Ref<PlayerInstance> player, engine::Ref<RoomMap> room, glm::vec3 gateWorldHint,
     bool formationTweenAlreadyRan, std::function<void(bool)> onStoppedForMilestone) {
     if (player && ShouldTrackBuildingTimeForPlayer(player.Get()) && !formationTweenAlreadyRan) {
-        // TODO(run): only when BuildingTimeMilestoneRunState::PeekNextMilestoneMatchesCurrentTime(): the squad
-        // stands in the room before the milestone notice (CoSettleSquadInRoomAfterBuildingTimeMilestone with
-        // gateWorldHint). Until the milestone store exists no milestone is due.
-        (void)gateWorldHint;
+        // The squad stands in the room before the milestone's notice stops the game.
+        if (BuildingTimeMilestoneRunState::PeekNextMilestoneMatchesCurrentTime())
+            co_await CoSettleSquadInRoomAfterBuildingTimeMilestone(player, room, gateWorldHint, false);
     }
     auto fired = std::make_shared<bool>(false);
     co_await CoTryStopSquadPathForBuildingTimeMilestone(player, room, [fired](bool stopped) { *fired = stopped; });
@@ -591,8 +593,9 @@ void GamePlayManager::ApplySquadPathInstanly(PlayerInstance* playerInstanceTarge
             ApplyRoomProgress(player, paths[i]);
         AdvanceBuildingTimeOnMainPlayerRoomSegment(player, from, to);
         player->UpdateTeamFormation(1);
-        // TODO(run): when the clock tracks the player and BuildingTimeMilestoneRunState::
-        // PeekNextMilestoneMatchesCurrentTime() holds, SettleSquadInRoomAfterBuildingTimeMilestoneInstant(player, to).
+        if (ShouldTrackBuildingTimeForPlayer(player) &&
+            BuildingTimeMilestoneRunState::PeekNextMilestoneMatchesCurrentTime())
+            SettleSquadInRoomAfterBuildingTimeMilestoneInstant(player, to);
         const bool milestone = TryStopSquadPathForBuildingTimeMilestone(player, to);
         RaiseRoomEnterState(player, to);
         if (milestone || IsRoomBlockedForEntry(to)) break;
@@ -743,9 +746,7 @@ engine::Routine GamePlayManager::MoveSquadThroughGatesRoutine(engine::Ref<Player
                 self->EndSquadMoveSpeedBoost(walkToken);
             if (isMain && finalRoom) {
                 finalRoom->HideFogCoverSprite(true, false);
-                if (player && player->IsVisitedNodeMap(finalRoom.Get())) {
-                    // TODO(run): VisitedRoomMarkerIcons::RefreshAll().
-                }
+                if (player && player->IsVisitedNodeMap(finalRoom.Get())) VisitedRoomMarkerIcons::RefreshAll();
             }
             if (player) self->OnRoomEnterGate.Raise(player.Get(), originRef.Get(), finalRoom.Get());
         };

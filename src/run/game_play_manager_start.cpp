@@ -40,7 +40,9 @@
 #include "map/room_map.h"
 #include "progression/profile/user_profile_module.h"
 #include "progression/stats/player_statistics.h"
+#include "run/boss_room/boss_room_controller.h"
 #include "run/building_clock.h"
+#include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
@@ -458,7 +460,7 @@ void GamePlayManager::ResetGamePlay() {
     BattleBagCraftRunState::Clear();
     // TODO(rooms): clear the mystery boxes' run store.
     BuildingTimeRunState::Clear();
-    // TODO(run): clear BuildingTimeMilestoneRunState.
+    BuildingTimeMilestoneRunState::Clear();
     // TODO(sidemodes): tell the side-mode state of the reset.
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
         if (popups->GetHUD("PopupBattleBagView")) popups->HideHUD("PopupBattleBagView", true);
@@ -509,7 +511,7 @@ void GamePlayManager::SpawnMainPlayer() {
     // TODO(telemetry): RunAnalyticsTracker records the spawn room.
     SpawnUnitForPlayer(main, MainPlayerUnitId, 1);
     BuildingTimeRunState::InitForRun();
-    // TODO(run): BuildingTimeMilestoneRunState::InitForRun(the context's map seed, 0 without one).
+    BuildingTimeMilestoneRunState::InitForRun(currCampaignRunContext_ ? currCampaignRunContext_->MapSeed : 0);
     if (HUDBattle* hud = HUDBattle::Instance()) {
         hud->UpdateProgressRoomText();
         hud->UpdateBuildingTimeText();
@@ -524,8 +526,9 @@ void GamePlayManager::SpawnMainPlayer() {
         OnRunStartCameraIntroComplete();
     RefreshNonMainAndStrayEnemyVisuals();
     map->PreviewMapVisitedUnion();
-    // TODO(rooms): the rescue reveal, lock and key and event rooms react to the spawn; TODO(run): the boss room's
-    // ApplyPostMainPlayerSpawn, HUDBattle::SyncRoomKeyHudFromRunState and the pass-through fog overlay.
+    // TODO(rooms): the rescue reveal, lock and key and event rooms react to the spawn; TODO(run):
+    // HUDBattle::SyncRoomKeyHudFromRunState and the pass-through fog overlay.
+    BossRoomController::ApplyPostMainPlayerSpawn();
     spawnRoom->TrySetupDataForExistRoomAsigned();
     // TODO(telemetry): the gameplay tracker's run session ("Lv{0}" of the global level, the map id, the chapter)
     // and, outside side-mode runs, the run-start analytics event.

@@ -116,6 +116,34 @@ public:
     // ---- collect flights
 
     // ---- clock milestones, room indicators and status effects
+    // The dangerous-time notice; unset references are looked up by name under the screen.
+    engine::Ref<engine::Node> notiDangerousTimeMilestone;
+    engine::Ref<engine::ui::Image> dangerousTimeMilestoneEffectImage;
+    engine::Ref<engine::ui::Label> dangerousTimeMilestoneMonsterPowerText;
+    engine::Ref<engine::ui::RectTransform> dangerousTimeMilestoneTextTap;
+    engine::Ref<engine::Node> dangerousTimeMilestoneTextDes, dangerousTimeMilestoneImage;
+    engine::Ref<engine::Node> dangerousTimeMilestoneTextDesBP, dangerousTimeMilestoneImageBP;
+    float dangerousTimeMilestoneEffectBlinkDuration = 0.75f; // seconds, half a period; at least 0.05
+    float dangerousTimeMilestoneTapPromptDelay = 2;          // real seconds before the prompt
+    float dangerousTimeMilestoneTapPulseDuration = 0.6f;     // seconds, half a period; at least 0.05
+    float dangerousTimeMilestoneTapPulseScale = 1.2f;        // 1 or less reads as 1.2
+
+    // Pauses the game until the player taps after the prompt; ends at once when the notice cannot show.
+    engine::Routine CoPlayDangerousTimeMilestoneNoti(float milestoneEnemyStatMultiplier);
+    bool BeginDangerousTimeMilestoneNoti(float milestoneEnemyStatMultiplier);
+    void EndDangerousTimeMilestoneNoti();
+    static std::string FormatMonsterPowerBonusText(float milestoneEnemyStatMultiplier);
+    void LocalizeDangerousTimeMilestoneTexts(float milestoneEnemyStatMultiplier);
+    void ApplyDangerousTimeMilestoneModeVisual(bool isBPMode);
+    void BeginDangerousTimeMilestoneClockAlert(float blinkHalfDuration);
+    void EndDangerousTimeMilestoneClockAlert();
+    void ShowDangerousTimeMilestoneTapPrompt();
+    // The mouse button went down or a finger touched in this frame.
+    static bool IsScreenTapBegan();
+    static engine::Routine WaitUnscaledSeconds(float seconds);
+    void KillDangerousTimeMilestoneTweens();
+    bool IsDangerousTimeMilestoneNotiShowing() const;
+    bool IsDangerousTimeMilestoneTapPromptShown() const;
 
 protected:
     void Awake() override;
@@ -145,6 +173,9 @@ private:
     // ---- collect flights
 
     // ---- clock milestones, room indicators and status effects
+    void ResolveDangerousTimeMilestoneRefs();
+    engine::tween::Tween _dangerBlinkTween;
+    engine::tween::Tween _dangerTapPulseTween;
 };
 
 // Registers the screen's template "HUD/HUDBattle".

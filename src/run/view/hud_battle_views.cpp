@@ -14,6 +14,7 @@
 #include "rooms/cards/view/popup_skills_learned.h"
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
+#include "run/view/hud_battle_milestone_views.h"
 #include "run/view/slip_clock_module_ui.h"
 #include "run/view/ui_stat_player.h"
 #include "ui/hud/base_manager_hud.h"
@@ -257,6 +258,7 @@ void BuildHudBattle(Node& root) {
     BuildTopLeft(panel, hud);
     BuildTopRight(panel, hud);
     BuildBottom(panel, hud);
+    BuildDangerousTimeMilestoneNoti(root, hud);
 }
 
 } // namespace

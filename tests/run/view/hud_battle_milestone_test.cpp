@@ -1,0 +1,108 @@
+// The dangerous-time notice on the run screen: it stops the game, ignores taps until its prompt shows, then a tap
+// lets time run again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/scene/node.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "run/building_clock.h"
+#include "run/view/hud_battle.h"
+#include "run/view/slip_clock_module_ui.h"
+#include "ui/hud/base_manager_hud.h"
+
+#include "support/offscreen_shots.h"
+
+namespace {
+
+using namespace marlow;
+
+class DangerNotice : public testsupport::OffscreenShots {
+protected:
+    void RegisterViews() override { RegisterHudBattleViews(); }
+    void SetUp() override {
+        OffscreenShots::SetUp();
+        hud = ScreenManagerHUD::Instance()->ShowHUD<HUDBattle>();
+        ASSERT_NE(hud, nullptr);
+        BuildingTimeRunState::InitForRun();
+        Frames(20);
+    }
+    void TearDown() override {
+        BuildingTimeRunState::Clear();
+        engine::Clock::Main().SetTimeScale(1);
+        OffscreenShots::TearDown();
+    }
+    void Tap() { events.GetInput().PointerDown(engine::input::MousePointerId, {270, 480}); }
+    void Release() { events.GetInput().PointerUp(engine::input::MousePointerId, {270, 480}); }
+    // Frames of a sixtieth of a second each, real time going on while the game stands still.
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60)); }
+
+    HUDBattle* hud = nullptr;
+};
+
+TEST_F(DangerNotice, ThePowerTextCountsTheBonusInWholePercent) {
+    struct Case {
+        float multiplier;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{1.5f, "Monsters +50% stronger"}, Case{1, "Monsters +0% stronger"}, Case{0, "Monsters +0% stronger"},
+          Case{-2, "Monsters +0% stronger"}, Case{1.125f, "Monsters +12% stronger"}})
+        EXPECT_EQ(HUDBattle::FormatMonsterPowerBonusText(c.multiplier), c.text) << c.multiplier;
+}
+
+TEST_F(DangerNotice, TheGameStandsStillAndOnlyATapAfterThePromptEndsTheNotice) {
+    bool finished = false;
+    auto play = [](HUDBattle* screen, bool* done) -> engine::Routine {
+        co_await screen->CoPlayDangerousTimeMilestoneNoti(1.5f);
+        *done = true;
+    };
+    hud->StartRoutine(play(hud, &finished));
+    Frames(2);
+    ASSERT_TRUE(hud->IsDangerousTimeMilestoneNotiShowing());
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 0);
+    EXPECT_TRUE(hud->slipClockModule->IsMilestoneDangerAlertActive());
+    EXPECT_EQ(hud->dangerousTimeMilestoneMonsterPowerText->Text(), "Monsters +50% stronger");
+    EXPECT_FALSE(hud->IsDangerousTimeMilestoneTapPromptShown());
+
+    // A tap in the first two seconds is ignored.
+    Seconds(1);
+    Tap();
+    Frames(1);
+    Release();
+    Frames(1);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(hud->IsDangerousTimeMilestoneNotiShowing());
+
+    Seconds(1.2f);
+    ASSERT_TRUE(hud->IsDangerousTimeMilestoneTapPromptShown());
+    Shot("hud_battle_danger_notice");
+    EXPECT_FALSE(finished) << "the prompt waits for a tap";
+    Tap();
+    Frames(2);
+    Release();
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(hud->IsDangerousTimeMilestoneNotiShowing());
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 1);
+    EXPECT_FALSE(hud->slipClockModule->IsMilestoneDangerAlertActive());
+}
+
+TEST_F(DangerNotice, WithoutItsEffectTheNoticeEndsAtOnceAndNeverPauses) {
+    // A layout without the effect: the reference is unset and no descendant carries its name.
+    hud->dangerousTimeMilestoneEffectImage.Reset();
+    hud->notiDangerousTimeMilestone->FindDeep("Effect")->SetName("Glow");
+    bool finished = false;
+    auto play = [](HUDBattle* screen, bool* done) -> engine::Routine {
+        co_await screen->CoPlayDangerousTimeMilestoneNoti(2);
+        *done = true;
+    };
+    hud->StartRoutine(play(hud, &finished));
+    Frames(1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 1);
+    EXPECT_FALSE(hud->IsDangerousTimeMilestoneNotiShowing());
+}
+
+} // namespace
