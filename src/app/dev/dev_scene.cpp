@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/settings/view/popup_setting.h"
@@ -27,6 +28,7 @@
 #include "platform/data_folder.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
 #include "progression/profile/user_profile_module.h"
+#include "run/building_clock.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/kit/kit.h"
@@ -137,6 +139,19 @@ void GiveBattleChest() {
     MWModuleBridge::ShowMessage(Text(given ? "dev_battle_chest_given" : "dev_no_chest_slot"));
 }
 
+// Runs from now on meet a dangerous time at the clock's first step: enemies half as strong again, and every cleared
+// room fills again. Until the next start.
+void ArmDangerTime() {
+    auto config = std::make_shared<BuildingTimeConfig>(*BuildingTimeConfig::Resolve());
+    const int first = config->GetEntryMinutesOfDay() + config->GetMinutesPerTimeUnit();
+    auto milestone = std::make_shared<BuildingTimeMilestoneEntry>();
+    milestone->Hour = first / 60 % 24;
+    milestone->Minute = first % 60;
+    milestone->EnemyStatMultiplier = 1.5f;
+    milestone->RoomRespawnChance = 1;
+    config->Milestones = {milestone};
+    ConfigManager::SetBuildingTimeConfig(config);
+    MWModuleBridge::ShowMessage(Text("dev_danger_time_armed"));
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -159,6 +174,7 @@ constexpr DevEntry Entries[] = {
     {"dev_hide", kit::Grey, HidePanel},
     {"dev_battle_chest", kit::Green, GiveBattleChest},
     {"dev_rival_run", kit::Red, StartRivalRun},
+    {"dev_profile", kit::Blue, ShowProfile},     {"dev_danger_time", kit::Red, ArmDangerTime},
 };
 
 // ---- the panel

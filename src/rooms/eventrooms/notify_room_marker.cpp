@@ -14,7 +14,7 @@ namespace marlow {
 namespace {
 
 // World units: an icon a squad's head tall, readable at phone size over a whole building.
-constexpr float IconWorldSize = 1.5f;
+constexpr float IconWorldSize = 1.1f;
 constexpr float DualIconGap = 0.15f;
 
 engine::SpriteRenderer& AddIcon(engine::Node& parent, const char* name, float x) {
