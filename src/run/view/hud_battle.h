@@ -32,6 +32,7 @@ class RectTransform;
 namespace marlow {
 
 class BattleInstance;
+class HUDRoomOffscreenIndicators;
 class SlipClockModuleUI;
 class UI_StatPlayer;
 class UnitBase;
@@ -116,6 +117,7 @@ public:
     // ---- collect flights
 
     // ---- clock milestones, room indicators and status effects
+    engine::Ref<HUDRoomOffscreenIndicators> roomOffscreenIndicators;
     // The dangerous-time notice; unset references are looked up by name under the screen.
     engine::Ref<engine::Node> notiDangerousTimeMilestone;
     engine::Ref<engine::ui::Image> dangerousTimeMilestoneEffectImage;

@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "run/view/hud_battle.h"
+#include "run/view/hud_room_offscreen_indicators.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -51,7 +52,17 @@ void Description(Node& notice, const char* name) {
     text.GetNode().SetName(name);
 }
 
+void BuildRoomIndicators(Node& root, HUDBattle& hud) {
+    Node& node = root.AddChild("RoomIndicators");
+    RectTransform::Of(node).Stretch();
+    auto& indicators = node.Add<HUDRoomOffscreenIndicators>();
+    indicators.arrowSprite = "ui/indicator_arrow.svg";
+    hud.roomOffscreenIndicators = engine::Ref<HUDRoomOffscreenIndicators>(indicators);
+}
+
 } // namespace
+
+namespace {
 
 void BuildDangerousTimeMilestoneNoti(Node& root, HUDBattle& hud) {
     Node& notice = root.AddChild("NotiDangerousTimeMilestone");
@@ -81,6 +92,13 @@ void BuildDangerousTimeMilestoneNoti(Node& root, HUDBattle& hud) {
     hud.notiDangerousTimeMilestone = engine::Ref<Node>(notice);
     hud.dangerousTimeMilestoneEffectImage = engine::Ref<Image>(glow);
     notice.SetActive(false);
+}
+
+} // namespace
+
+void BuildClockMilestoneAndIndicatorWidgets(Node& root, HUDBattle& hud) {
+    BuildRoomIndicators(root, hud);
+    BuildDangerousTimeMilestoneNoti(root, hud);
 }
 
 } // namespace marlow

@@ -9,7 +9,8 @@ namespace marlow {
 
 class HUDBattle;
 
-// The dangerous-time notice over the whole screen, hidden until a milestone fires.
-void BuildDangerousTimeMilestoneNoti(engine::Node& root, HUDBattle& hud);
+// The arrows toward unvisited rooms off screen, and over everything the dangerous-time notice, hidden until a
+// milestone fires.
+void BuildClockMilestoneAndIndicatorWidgets(engine::Node& root, HUDBattle& hud);
 
 } // namespace marlow

@@ -258,7 +258,7 @@ void BuildHudBattle(Node& root) {
     BuildTopLeft(panel, hud);
     BuildTopRight(panel, hud);
     BuildBottom(panel, hud);
-    BuildDangerousTimeMilestoneNoti(root, hud);
+    BuildClockMilestoneAndIndicatorWidgets(root, hud);
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "run/building_clock.h"
 #include "run/view/hud_battle.h"
+#include "run/view/hud_room_offscreen_indicators.h"
 #include "run/view/slip_clock_module_ui.h"
 #include "ui/hud/base_manager_hud.h"
 
@@ -103,6 +105,57 @@ TEST_F(DangerNotice, WithoutItsEffectTheNoticeEndsAtOnceAndNeverPauses) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(engine::Clock::Main().TimeScale(), 1);
     EXPECT_FALSE(hud->IsDangerousTimeMilestoneNotiShowing());
+}
+
+} // namespace
+
+namespace {
+
+using namespace marlow;
+
+// The arrows toward rooms off screen: placed on a frame inset from the screen's edges, pointing at the room.
+class RoomIndicators : public DangerNotice {
+protected:
+    void SetUp() override {
+        DangerNotice::SetUp();
+        engine::Node& eye = world.ActiveScene().CreateNode("IndicatorCamera");
+        eye.SetWorldPosition({0, 0, -10});
+        camera = &eye.Add<engine::Camera>();
+        camera->SetPixelSize(ShotSize);
+        indicators = hud->roomOffscreenIndicators.Get();
+        ASSERT_NE(indicators, nullptr);
+        Frames(1);
+    }
+    engine::Camera* camera = nullptr;
+    HUDRoomOffscreenIndicators* indicators = nullptr;
+};
+
+TEST_F(RoomIndicators, ARoomStraightAboveSitsOnTheTopEdgePointingUp) {
+    glm::vec2 local, dir;
+    ASSERT_TRUE(indicators->TryGetEdgePlacement(*camera, {0, 200, 0}, local, dir));
+    const engine::ui::Rect rect = engine::ui::RectTransform::Of(indicators->GetNode()).LocalRect();
+    EXPECT_NEAR(local.y, rect.Min.y + rect.Size.y - indicators->edgePaddingTop, 0.5f);
+    EXPECT_NEAR(local.x, rect.Centre().x, 0.5f);
+    EXPECT_NEAR(dir.x, 0, 1e-3f);
+    EXPECT_NEAR(dir.y, 1, 1e-3f);
+
+    // A frame narrower than its side paddings collapses to its vertical centre line.
+    indicators->edgePaddingSide = rect.Size.x;
+    ASSERT_TRUE(indicators->TryGetEdgePlacement(*camera, {300, 40, 0}, local, dir));
+    EXPECT_NEAR(local.x, rect.Centre().x, 0.5f);
+}
+
+TEST_F(RoomIndicators, OnlyPointsInFrontAndInsideTheViewCountAsOnScreen) {
+    struct Case {
+        glm::vec3 viewport;
+        bool inside;
+    };
+    for (const Case& c : {Case{{0.5f, 0.5f, 3}, true}, Case{{0, 1, 0.1f}, true}, Case{{0.5f, 0.5f, -3}, false},
+                          Case{{1.01f, 0.5f, 3}, false}, Case{{0.5f, -0.2f, 3}, false}})
+        EXPECT_EQ(HUDRoomOffscreenIndicators::IsInsideViewport(c.viewport), c.inside);
+    // Outside a run nothing is indicated.
+    Frames(2);
+    EXPECT_EQ(indicators->ShownCount(), 0);
 }
 
 } // namespace
