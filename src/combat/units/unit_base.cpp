@@ -20,6 +20,7 @@
 #include "run/game_play_manager.h"
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
+#include "run/view/ui_unit_status_effects.h"
 
 namespace marlow {
 
@@ -204,7 +205,14 @@ void UnitBase::SetUpHpbar() {
 
 void UnitBase::SetUpStatusEffectDisplay() {
     if (!isShowHPBar || statusEffectDisplay) return;
-    // TODO(run): spawn the pooled UI_UnitStatusEffects (PrefabEnum::UI_UnitStatusEffects) and Setup(unit).
+    if (!engine::World::HasTemplate(std::string(PrefabManager::Folder) + UI_UnitStatusEffects::TemplateName)) return;
+    auto* prefab = PrefabManager::Instance().GetPrefab<UI_UnitStatusEffects>(PrefabEnum::UI_UnitStatusEffects);
+    if (!prefab) return;
+    HUDBattle* hud = HUDBattle::Instance();
+    auto* display = SpawnUI(*prefab, glm::vec3(0), false, hud ? hud->hpBarLayer.Get() : nullptr);
+    if (!display) return;
+    statusEffectDisplay = engine::Ref<UI_UnitStatusEffects>(*display);
+    display->Setup(this);
 }
 
 void UnitBase::RemoveHpBar() {
@@ -216,7 +224,7 @@ void UnitBase::RemoveHpBar() {
 
 void UnitBase::RemoveStatusEffectDisplay() {
     if (!statusEffectDisplay) return;
-    // TODO(run): statusEffectDisplay->RemoveDisplay() returns the display to its pool.
+    statusEffectDisplay->RemoveDisplay();
     statusEffectDisplay.Reset();
 }
 
@@ -232,7 +240,7 @@ void UnitBase::RefreshHpBarVisibility() {
     const bool shown = _hpBarAllowedInBattle && isVisible && !SkipVisualBattle;
     const bool barShown = shown && ShouldShowHpBarAtCurrentHealth();
     hpBarCurrent->SetVisible(barShown);
-    // TODO(run): statusEffectDisplay->SetBattleVisible(shown) when present.
+    if (auto* display = statusEffectDisplay.Get()) display->SetBattleVisible(shown);
 }
 
 bool UnitBase::ShouldShowHpBarAtCurrentHealth() {

@@ -17,6 +17,7 @@
 #include "run/view/hud_battle_milestone_views.h"
 #include "run/view/slip_clock_module_ui.h"
 #include "run/view/ui_stat_player.h"
+#include "run/view/ui_unit_status_effects.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 
@@ -268,6 +269,7 @@ void RegisterHudBattleViews() {
     if (engine::World::HasTemplate(path)) return;
     engine::World::RegisterTemplate(path, BuildHudBattle);
     RegisterHpBarTemplate();
+    RegisterUnitStatusEffectsTemplate();
 }
 
 } // namespace marlow

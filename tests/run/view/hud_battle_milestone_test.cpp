@@ -4,15 +4,20 @@
 
 #include <string>
 
+#include "combat/effects/status_effect_controller.h"
+#include "combat/stats/combat_stats.h"
+#include "combat/units/unit_base.h"
 #include "engine/core/clock.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/core/prefab_manager.h"
 #include "run/building_clock.h"
 #include "run/view/hud_battle.h"
 #include "run/view/hud_room_offscreen_indicators.h"
 #include "run/view/slip_clock_module_ui.h"
+#include "run/view/ui_unit_status_effects.h"
 #include "ui/hud/base_manager_hud.h"
 
 #include "support/offscreen_shots.h"
@@ -156,6 +161,59 @@ TEST_F(RoomIndicators, OnlyPointsInFrontAndInsideTheViewCountAsOnScreen) {
     // Outside a run nothing is indicated.
     Frames(2);
     EXPECT_EQ(indicators->ShownCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace marlow;
+
+// The effect icons over a fighter: a bleed with its stacks, a stun; nothing outside a watched battle.
+class StatusIcons : public DangerNotice {};
+
+TEST_F(StatusIcons, BleedsCountFromTwoStacksStunShowsAndNothingShowsOutsideAWatchedBattle) {
+    engine::Node* node = world.Instantiate(std::string(PrefabManager::Folder) + UI_UnitStatusEffects::TemplateName,
+                                           hud->hpBarLayer.Get());
+    ASSERT_NE(node, nullptr);
+    auto* widget = node->Get<UI_UnitStatusEffects>();
+    auto& unit = world.ActiveScene().CreateNode("Fighter").Add<UnitBase>();
+    unit.Stats = std::make_unique<CombatStats>();
+    widget->Setup(&unit);
+    widget->SetBattleVisible(true);
+    auto iconOf = [&](StatusEffectType type) -> UI_StatusEffectIcon* {
+        for (const auto& ref : widget->effectIcons)
+            if (ref && ref->EffectType() == type) return ref.Get();
+        return nullptr;
+    };
+    UI_StatusEffectIcon* bleed = iconOf(StatusEffectType::Blood);
+    UI_StatusEffectIcon* stun = iconOf(StatusEffectType::Stun);
+    ASSERT_NE(bleed, nullptr);
+    ASSERT_NE(stun, nullptr);
+    EXPECT_FALSE(widget->visualContainer->ActiveSelf()) << "no effects, no icons";
+
+    StatusEffectController& effects = *unit.Stats->StatusEffects;
+    effects.ApplyBlood(3, 2, true, nullptr);
+    EXPECT_TRUE(widget->visualContainer->ActiveSelf());
+    EXPECT_TRUE(bleed->GetNode().ActiveSelf());
+    EXPECT_FALSE(bleed->stackText->GetNode().ActiveSelf()) << "one stack shows no number";
+    effects.ApplyBlood(3, 2, true, nullptr);
+    effects.ApplyBlood(3, 2, true, nullptr);
+    EXPECT_TRUE(bleed->stackText->GetNode().ActiveSelf());
+    EXPECT_EQ(bleed->stackText->Text(), "3");
+    EXPECT_FALSE(stun->GetNode().ActiveSelf());
+    effects.ApplyStun(1, false, nullptr, nullptr);
+    EXPECT_TRUE(stun->GetNode().ActiveSelf());
+    Frames(2);
+    Shot("unit_status_effects");
+
+    // A battle the player does not watch shows nothing.
+    unit.SkipVisualBattle = true;
+    widget->RefreshDisplay();
+    EXPECT_FALSE(widget->visualContainer->ActiveSelf());
+    unit.SkipVisualBattle = false;
+    widget->SetBattleVisible(false);
+    EXPECT_FALSE(widget->visualContainer->ActiveSelf());
 }
 
 } // namespace
