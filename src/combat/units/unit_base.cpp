@@ -205,11 +205,12 @@ void UnitBase::SetUpHpbar() {
 
 void UnitBase::SetUpStatusEffectDisplay() {
     if (!isShowHPBar || statusEffectDisplay) return;
-    if (!engine::World::HasTemplate(std::string(PrefabManager::Folder) + UI_UnitStatusEffects::TemplateName)) return;
-    auto* prefab = PrefabManager::Instance().GetPrefab<UI_UnitStatusEffects>(PrefabEnum::UI_UnitStatusEffects);
-    if (!prefab) return;
+    // Scenes without the run's screens have no such template: their units show no icons.
+    const std::string path = std::string(PrefabManager::Folder) + UI_UnitStatusEffects::TemplateName;
+    if (!engine::World::HasTemplate(path)) return;
     HUDBattle* hud = HUDBattle::Instance();
-    auto* display = SpawnUI(*prefab, glm::vec3(0), false, hud ? hud->hpBarLayer.Get() : nullptr);
+    engine::Node* node = SpawnUI(path, glm::vec3(0), false, hud ? hud->hpBarLayer.Get() : nullptr);
+    auto* display = node ? node->Get<UI_UnitStatusEffects>() : nullptr;
     if (!display) return;
     statusEffectDisplay = engine::Ref<UI_UnitStatusEffects>(*display);
     display->Setup(this);
