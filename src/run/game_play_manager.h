@@ -457,7 +457,15 @@ public:
     bool CanPersistStableRunCheckpoint() const;
     // A new filled checkpoint, or none.
     std::shared_ptr<InProgressRunSaveData> CaptureInProgressRun();
+    // Rebuilds a saved run without spending energy or rewriting the record.
     void ResumeInProgressRun(const InProgressRunSaveData& save);
+    // The boss's spawn tells the clock-milestone multiplier it applied, so that a resumed boss comes back as strong.
+    void SetBossSpawnEnemyStatMultiplier(PlayerInstance* boss, float milestoneMultiplier);
+    // The multiplier the living boss was spawned with; none when the boss did not tell it.
+    std::optional<float> BossSpawnEnemyStatMultiplier() const;
+    // The stat multiplier of a resumed boss: the run's boss multiplier times the milestone multiplier it was spawned
+    // with (older checkpoints: the cumulative milestone multiplier they saved).
+    static float ResolveResumedBossStatMultiplier(const InProgressRunSaveData& save);
 
     // ---- clock milestones, boss room and background routines
 
@@ -482,6 +490,20 @@ private:
     engine::Ref<AIController> _deferredBotPostSpawnIntro;
 
     // ---- checkpoint and resume
+    engine::Routine CoTryCaptureStableRunCheckpointNextFrame();
+    // False (logged) when the resume stopped; the record then stays for another attempt.
+    bool RebuildRunContextFromSave(const InProgressRunSaveData& save);
+    void OverlayRoomsFromSave(const InProgressRunSaveData& save);
+    // Enemies that were out on the map when the checkpoint was taken stand in their rooms again.
+    void RestoreSpawnedEnemyGroupsFromSave(const InProgressRunSaveData& save);
+    void RestoreMapLootProgress(int total, int collected);
+    void SpawnMainPlayerFromSave(const InProgressRunSaveData& save);
+    void RestoreCompletedRoomsFromSave(const InProgressRunSaveData& save);
+    void RestoreRunStoresFromSave(const InProgressRunSaveData& save);
+    void ShowBattleHudAfterResume();
+    void TryResumeBossWinFlowAfterLoad();
+    engine::Ref<PlayerInstance> _bossSpawnMultiplierOwner;
+    float _bossSpawnEnemyStatMultiplier = 1;
 
     // ---- clock milestones, boss room and background routines
 

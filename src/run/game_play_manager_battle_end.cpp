@@ -332,7 +332,7 @@ void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap*
         if (TryCheckWinAfterBossRoomCleared()) return;
         ScheduleBossWinPresentationWhenReady();
     }
-    // TODO(run): ScheduleStableRunCheckpointCapture() for the next frame.
+    ScheduleStableRunCheckpointCapture();
     RunPostMainRoomCompletedAIMoveTail();
 }
 
@@ -411,6 +411,8 @@ void GamePlayManager::OnPopupHideCompleteForWinCheck() {
     if (_bossRoomClearedThisRun && TryCheckWinAfterBossRoomCleared()) return;
     if (_bossRoomClearedThisRun || _deferredMainRoomForOnCompleted) ScheduleBossWinPresentationWhenReady();
     // TODO(run): ScheduleStableRunCheckpointCapture().
+    // room was cleared or a completed room is deferred, the boss-win wait.
+    ScheduleStableRunCheckpointCapture();
 }
 
 } // namespace marlow

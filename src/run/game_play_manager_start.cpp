@@ -45,6 +45,7 @@
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
 #include "telemetry/trackers/active_day_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
@@ -308,7 +309,7 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     if (sideModeRun) {
         TrackingParams::MarkRunLevel();
     } else {
-        // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true) once the run checkpoint exists.
+        InProgressRunSaveSystem::ClearUnfinishedRun(true);
         TrackingParams::MarkRunLevel();
         CurrentLevelTracker::MarkLevelStarted(TrackingParams::GetRunLevel().Index);
         if (model) model->RegisterRunStartForRankTierAnalytics();
@@ -391,7 +392,7 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     // TODO(items): GearBagSkillSystem::ApplyAtRunStart(mainPlayer).
     // The baseline first: the entry checkpoint stores it.
     if (usePreloaded) RefreshMapLootBaselineFromCurrentMap();
-    // TODO(run): InProgressRunSaveSystem::CaptureRunEntryCheckpoint() outside side-mode runs.
+    if (!sideModeRun) InProgressRunSaveSystem::CaptureRunEntryCheckpoint();
     if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
         if (HUDBattle* hud = screens->ShowHUD<HUDBattle>()) hud->SetupStatPlayer(mainPlayer->Leader());
     if (sideModeRun)
@@ -640,7 +641,8 @@ void GamePlayManager::ReturnToMainMenu() {
     // The state table's Home: no run plays once the player is back on the home screen.
     SetIsPlaying(false);
     if (MapManager* map = MapManager::Instance()) map->TearDownMapForMainMenu();
-    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true) outside side-mode runs.
+    // TODO(sidemodes): not after a side-mode run, whose checkpoint stays.
+    InProgressRunSaveSystem::ClearUnfinishedRun(true);
     TrackingParams::ClearRunLevel();
     ShowBottomTabs();
     // TODO(sidemodes): tell the side-mode launcher that the player is back on the home screen.

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
@@ -24,6 +25,7 @@
 #include "items/view/popup_buy_energy.h"
 #include "offers/chests/view/ui_battle_chest_slots.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
@@ -363,9 +365,15 @@ void HUDMainGame::OnMissionButtonClicked() {
 
 engine::Routine HUDMainGame::CoTryPromptResumeRunDeferred() {
     co_await engine::NextFrame();
-    // TODO(run): force a layout update of all canvases; then each frame: end when
-    // InProgressRunSaveSystem.HasUnfinishedRun is false; when CanPromptResumeOnMainScreen() call
-    // TryPromptResumeOnMainScreen() and end; else wait another frame.
+    // The screens measure themselves before the prompt goes over them.
+    engine::ui::LayoutRebuilder::RebuildDirty();
+    while (InProgressRunSaveSystem::HasUnfinishedRun()) {
+        if (InProgressRunSaveSystem::CanPromptResumeOnMainScreen()) {
+            InProgressRunSaveSystem::TryPromptResumeOnMainScreen();
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
 }
 
 } // namespace marlow

@@ -21,6 +21,7 @@
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "offers/chests/chest_system.h"
 #include "progression/profile/user_profile_module.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
@@ -117,7 +118,7 @@ engine::Routine GameManager::FirstFrame() {
     // TODO(progression): AfkManager::Instance()->NotifyGameReady() when present.
     FirebaseManager::FtueLoadingFinishEvent();
     // TODO(tutorial): when TutManager exists and ShouldRunStartZoneTutorial(): CheckOpenTut(TUT_EnterGame) unless it
-    // is completed; then resume the stored run (InProgressRunSaveSystem::ResumeSavedRun, TODO(run)) when an
+    // is completed; then resume the stored run (InProgressRunSaveSystem::ResumeSavedRun) when an
     // unfinished run of the tutorial chapter exists, else GamePlayManager::Play().
     // Otherwise (and, until the tutorial opens its first run, always) the home screen with its tabs.
     if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance()) screens->ShowHUD<MainTabsBottom>();
@@ -194,7 +195,7 @@ void GameManager::WriteGameSave() {
     const float now = RealNow();
     playerModel_->playerData.playedTime += now - _sessionStartTime;
     _sessionStartTime = now;
-    // TODO(run): InProgressRunSaveSystem::SyncAnalyticsPlaySeconds().
+    InProgressRunSaveSystem::SyncAnalyticsPlaySeconds();
     // TODO(tutorial): auto baseline = TutManager::ApplyUseEquipmentInventorySaveBaseline() when TutManager exists;
     // disposed after the write, also when it fails.
     savingSystem_->Save(); // a failure propagates to the caller

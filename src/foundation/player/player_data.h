@@ -184,8 +184,8 @@ public:
     CampaignMapPoolSaveData CampaignMapPoolData;
     std::vector<BattleChestSlotData> battleChestSlots = std::vector<BattleChestSlotData>(BattleChestSlotCount);
     HeroGender heroGender = HeroGender::Male;
-    // The in-progress run checkpoint; null when there is none. Kept as stored until the run controller's record
-    // reads it. TODO(run): InProgressRunSaveData.
+    // The in-progress run checkpoint; null when there is none. Kept as stored: the run's save system reads and
+    // writes it as its record (InProgressRunSaveData).
     engine::json::Value InProgressRun;
     std::vector<PendingChestOpenData> PendingChestOpens;
 

@@ -32,6 +32,7 @@
 #include "run/view/hud_battle.h"
 #include "run/view/popup_boss_win_choice.h"
 #include "run/view/popup_game_result.h"
+#include "run/view/popup_resume_run.h"
 #include "telemetry/telemetry_startup.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
@@ -121,6 +122,7 @@ void RegisterStartupScenes() {
     RegisterHudBattleViews();
     RegisterGameResultViews();
     RegisterBossWinChoiceViews();
+    RegisterResumeRunViews();
     RegisterBattleBagViews();
     RegisterBattleBagPickViews();
     RegisterCardViews();

@@ -366,7 +366,7 @@ void RoguelikeSystem::RestoreLevelAndXp(int level, float xp) {
 void RoguelikeSystem::RestoreAdsUsed(int rerollAdsUsed, int getAllAdsUsed) {
     _roguelikeRerollAdsUsed = std::max(rerollAdsUsed, 0);
     _roguelikeGetAllAdsUsed = std::max(getAllAdsUsed, 0);
-    // TODO(run): the three free-use counters are restored from the checkpoint's Granted and Used right after, by
+    // The three free-use counters are restored from the checkpoint's Granted and Used right after, by
     // the player record's restore (RunFreeUses::Restore).
 }
 

@@ -10,10 +10,12 @@
 namespace marlow {
 
 class Agent;
+class BattleBagGrid;
 class GamePlayManager;
 class GroupUnit;
 class PlayerInstance;
 class RoomMap;
+class Stat;
 
 class InProgressRunSaveSystem {
 public:
@@ -48,6 +50,24 @@ public:
 
     // Lays the saved state of one room over the freshly built map room.
     static void OverlayRoom(RoomMap* room, const RoomRunSaveData& data, GamePlayManager* gpm);
+
+    // Rebuild steps of one squad, in the order RestorePlayerProgress runs them.
+    static void RestorePlayerProgress(PlayerInstance* player, const PlayerRunSaveData& data, GamePlayManager* gpm);
+    // Visited rooms that no longer exist are skipped.
+    static void RestoreVisitedRooms(PlayerInstance* player, const PlayerRunSaveData& data, GamePlayManager* gpm);
+    // An item that does not fit any more is dropped with a warning.
+    static void RestoreBagItems(PlayerInstance* player, const PlayerRunSaveData& data);
+    static void RestoreBagUpgradeState(BattleBagGrid& grid, const PlayerRunSaveData& data);
+    static void RestoreSkillCells(PlayerInstance* player, const PlayerRunSaveData& data);
+    static void RestoreSquadHealth(PlayerInstance* player, const PlayerRunSaveData& data);
+    // A respawned squad already carries today's talents: the run's own modifiers go on top of them.
+    static void ApplySavedHealthModifier(Agent* agent, Stat& health, const SquadMemberHealthSaveData& saved,
+                                         int saveVersion);
+    static void ApplySavedHealthPercentModifier(Agent* agent, float savedTotalModifier);
+    static float ResolveHealthModifierDelta(float savedTotal, float savedTalent, float currentTotal,
+                                            float currentTalent, int saveVersion);
+    // "Main", "Boss" or (any other kind) the rival bot; none for an empty kind.
+    static GroupUnit* ResolveKeyCarrier(const std::string& kind, GamePlayManager* gpm);
 
 private:
     static inline bool _mainScreenPromptShown = false;

@@ -1,0 +1,345 @@
+// The run's checkpoints (the stable one taken when the player is idle again, and filling the record) and the resume
+// that rebuilds a run from a saved record.
+#include <algorithm>
+
+#include "battlebag/battle_bag_craft.h"
+#include "campaign/model/campaign_config.h"
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/map_info.h"
+#include "campaign/run/campaign_run_context.h"
+#include "campaign/session/campaign_lobby_session.h"
+#include "campaign/session/campaign_session_system.h"
+#include "combat/battle/main_player_squad.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/render/camera_component.h"
+#include "foundation/core/pool_manager.h"
+#include "layoutgen/model/building_layout.h"
+#include "map/camera/camera_pan_zoom_controller.h"
+#include "map/map_manager.h"
+#include "map/map_walker_loot_marker.h"
+#include "map/room_map.h"
+#include "progression/profile/user_profile_module.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/building_clock.h"
+#include "run/building_time_milestone_run_state.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
+#include "run/save/in_progress_run_save_system.h"
+#include "run/view/hud_battle.h"
+#include "telemetry/trackers/tracking_params.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace marlow {
+
+namespace {
+
+constexpr const char* MainPlayerUnitId = "Agent_Guard";
+
+std::vector<int32_t> CopyInts(const std::vector<int>& values) { return {values.begin(), values.end()}; }
+
+} // namespace
+
+// ---- the stable checkpoint
+
+void GamePlayManager::ScheduleStableRunCheckpointCapture() {
+    if (!IsActiveAndEnabled()) return;
+    StartRoutine(CoTryCaptureStableRunCheckpointNextFrame());
+}
+
+engine::Routine GamePlayManager::CoTryCaptureStableRunCheckpointNextFrame() {
+    co_await engine::NextFrame{};
+    InProgressRunSaveSystem::TryCaptureStableRunCheckpoint();
+}
+
+bool GamePlayManager::CanPersistStableRunCheckpoint() const {
+    if (!IsPlaying() || RunEnded()) return false;
+    PlayerInstance* main = MainPlayer();
+    if (!main || IsPlayerInCombatFlow(main)) return false;
+    if (UI_NotifyLoot::IsRunning() || IsBattleBagHudOpen()) return false;
+    // TODO(map): not while RealtimeMapInterruptCache holds a pending loot resume.
+    const RoguelikeSystem* roguelike = main->Roguelike();
+    return !(roguelike && roguelike->HasPendingCardPicks());
+}
+
+// ---- filling the record
+
+std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
+    PlayerInstance* main = MainPlayer();
+    const std::shared_ptr<CampaignRunContext>& context = CurrCampaignRunContext();
+    if (!IsPlaying() || RunEnded() || !main || !context || !context->RolledLayout.BuildingLayout) return nullptr;
+    auto data = std::make_shared<InProgressRunSaveData>();
+    data->HasUnfinishedRun = true;
+    data->ChapterId = context->ChapterId;
+    data->LevelInChapter = context->LevelInChapter;
+    data->MapSeed = context->MapSeed;
+    data->SessionSeed = context->MapSeed;
+    MapManager* map = MapManager::Instance();
+    data->MapWidth = map ? map->WidthMap() : 0;
+    data->MapHeight = map ? map->HeightMap() : 0;
+
+    data->RunEnemyMultipleStat = RunEnemyMultipleStat;
+    data->RunBossMultipleStat = RunBossMultipleStat;
+    data->TurnSpawnOtherPlayer = TurnSpawnOrtherPlayer;
+    data->HasSpawnedBoss = hasSpawnedBoss;
+    data->ZoneBossKilledThisRun = _zoneBossKilledThisRun;
+    data->BossRoomClearedThisRun = _bossRoomClearedThisRun;
+    data->RescueNpcSucceededThisRun = _rescueNpcSucceededThisRun;
+    data->MainPlayerDefeatedAIInstanceThisRun = _mainPlayerDefeatedAIInstanceThisRun;
+    data->MapLootTotalUnitsAtSpawn = _mapLootTotalUnitsAtSpawn;
+    data->MainPlayerLootCollectedUnits = _mainPlayerLootCollectedUnits;
+    data->ContinuingLootAfterBossKill = false;
+    // TODO(rooms): RescuedSurvivorCountThisRun from the rescue run state's count rescued by the main player.
+    data->RescuedSurvivorCountThisRun = _rescuedSurvivorCountThisRun;
+    data->RivalEnteredThisRun = RivalEnteredThisRun();
+
+    data->Layout = BuildingLayoutSaveData::FromLayout(context->RolledLayout.BuildingLayout.get());
+    data->MainPlayer = InProgressRunSaveSystem::CapturePlayer(main);
+    data->BotPlayer = InProgressRunSaveSystem::CapturePlayer(AIInstance());
+    data->BossPlayer = InProgressRunSaveSystem::CapturePlayer(BossInstance());
+    if (data->BossPlayer) data->BossPlayer->SpawnEnemyStatMultiplier = BossSpawnEnemyStatMultiplier();
+    data->PowerEnemyDynamicBattleTurns = CopyInts(_powerEnemyDynamicBattleTurns);
+    for (const auto& room : _mainRoomsRoomLootCompleted)
+        if (room) data->CompletedRoomIds.push_back(room->LayoutRoomId);
+    if (map)
+        for (const auto& room : map->AllRoomMaps())
+            if (room) data->Rooms.push_back(InProgressRunSaveSystem::CaptureRoom(room.Get()));
+
+    // TODO(rooms): LockKey (active lock-and-key state, carrier kind through ResolveKeyCarrierKind, "Main" when the
+    // main player holds the key), EventRooms (one entry per event room state with a room), HealRooms (rooms the main
+    // player used), Rescue (rescued count and pending transfers) and the mystery box fields.
+    data->BuildingRecycleResource = BuildingRecycleRunState::TotalResource();
+    data->BattleBagCraftCount = BattleBagCraftRunState::CraftCount();
+
+    data->BuildingMinutesOfDay = BuildingTimeRunState::GetMinutesOfDayForSave();
+    // TODO(run): BuildingTimeNextMilestoneIndex, BuildingTimeCumulativeEnemyStatMultiplier and
+    // BuildingTimeMilestoneRespawnRoomIds from BuildingTimeMilestoneRunState's ...ForSave getters.
+    // TODO(telemetry): the analytics fields from RunAnalyticsTracker (totals, HP percent, last room type through
+    // GetRunEndRoomTypeForAnalytics, RunAnalyticsTracker::CaptureRooms).
+    data->AnalyticsTotalRooms = map ? static_cast<int32_t>(map->AllRoomMaps().size()) : 0;
+    return data;
+}
+
+void GamePlayManager::SetBossSpawnEnemyStatMultiplier(PlayerInstance* boss, float milestoneMultiplier) {
+    _bossSpawnMultiplierOwner = boss ? engine::Ref<PlayerInstance>(*boss) : engine::Ref<PlayerInstance>();
+    _bossSpawnEnemyStatMultiplier = milestoneMultiplier > 0 ? milestoneMultiplier : 1.0f;
+}
+
+std::optional<float> GamePlayManager::BossSpawnEnemyStatMultiplier() const {
+    // The value belongs to the boss that told it: a later boss of another run never inherits it.
+    PlayerInstance* boss = BossInstance();
+    if (!boss || _bossSpawnMultiplierOwner.Get() != boss) return std::nullopt;
+    return _bossSpawnEnemyStatMultiplier;
+}
+
+float GamePlayManager::ResolveResumedBossStatMultiplier(const InProgressRunSaveData& save) {
+    float milestone = save.BuildingTimeCumulativeEnemyStatMultiplier;
+    if (save.BossPlayer && save.BossPlayer->SpawnEnemyStatMultiplier)
+        milestone = *save.BossPlayer->SpawnEnemyStatMultiplier;
+    if (!(milestone > 0)) milestone = 1;
+    return save.RunBossMultipleStat * milestone;
+}
+
+// ---- the resume
+
+void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
+    if (!save.HasUnfinishedRun || !save.Layout || !save.MainPlayer) {
+        engine::Log::Error("[GamePlayManager] ResumeInProgressRun: invalid snapshot.");
+        return;
+    }
+    TrackingParams::MarkRunLevel();
+    // TODO(telemetry): RunAnalyticsTracker::Restore(save).
+    std::shared_ptr<BuildingLayout> layout = save.Layout->ToLayout();
+    if (!layout) {
+        engine::Log::Error("[GamePlayManager] ResumeInProgressRun: layout rebuild failed.");
+        return;
+    }
+    HideMainMenuScreenHUDs();
+    SetIsPlaying(true);
+    CanInteractRoom = true;
+    engine::Clock::Main().SetTimeScale(1);
+    ResetGamePlay();
+
+    auto session = std::make_shared<CampaignLobbySession>();
+    session->SessionSeed = save.SessionSeed != 0 ? save.SessionSeed : save.MapSeed;
+    session->RestoreRolledLayout(save.ChapterId, layout);
+    CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
+    sessions.BeginLobbySession(session);
+    if (!RebuildRunContextFromSave(save)) return;
+
+    const std::shared_ptr<MapInfo>& mapInfo = CurrMapInfor();
+    const CampaignRunContext& context = *CurrCampaignRunContext();
+    MapManager* map = MapManager::Instance();
+    if (map) {
+        map->LoadBackGroud(mapInfo->LevelMapID);
+        if (!map->SetUpMap(context.RolledLayout.SizeMapWidth(), context.RolledLayout.SizeMapHeight(),
+                           CurrCampaignRunContext()) ||
+            map->AllRoomMaps().empty()) {
+            engine::Log::Error("[GamePlayManager] ResumeInProgressRun: the map could not be built.");
+            sessions.ClearLobbySession();
+            ReturnToMainMenuKeepUnfinishedRun();
+            return;
+        }
+    }
+    OverlayRoomsFromSave(save);
+    RestoreMapLootProgress(save.MapLootTotalUnitsAtSpawn, save.MainPlayerLootCollectedUnits);
+    gamePlayCamera = engine::Ref<engine::Camera>(engine::Camera::Main());
+
+    SpawnMainPlayerFromSave(save);
+    if (!mainPlayer) {
+        engine::Log::Error("[GamePlayManager] ResumeInProgressRun: the main player could not be spawned.");
+        sessions.ClearLobbySession();
+        ReturnToMainMenuKeepUnfinishedRun();
+        return;
+    }
+    // TODO(map): SpawnBotPlayerFromSave(*save.BotPlayer) when present: aiPrefab with its AIController, the unit
+    // OtherPlayerUnitId ("Player_AI_1" when empty, "Enemy_AI_1" or without map settings) at multiplier 1, then
+    // RestorePlayerProgress, the door pool and the realtime map AI.
+    // TODO(map): SpawnBossFromSave(*save.BossPlayer) when present: bossPrefab with its BossController, BossUnitId
+    // spawned with ResolveResumedBossStatMultiplier(save) and SetBossSpawnEnemyStatMultiplier, RestorePlayerProgress,
+    // hasSpawnedBoss, its map visuals hidden until revealed (revealed at once in the main player's room) and the
+    // realtime map AI.
+    RestoreSpawnedEnemyGroupsFromSave(save);
+    RestoreCompletedRoomsFromSave(save);
+    // TODO(rooms): RestoreLockKeyFromSave (ResolveKeyCarrier collects the key again, else the key-holder room gets
+    // it back), RestoreEventRoomsFromSave (EventRooms, else the older Merchant record when EventRooms is null),
+    // RestoreHealRoomsFromSave and RestoreRescueFromSave.
+    RestoreRunStoresFromSave(save);
+    sessions.ClearLobbySession();
+
+    ShowBattleHudAfterResume();
+    // TODO(rooms): the lock-and-key and event-room features apply their post-spawn state for the main player;
+    // TODO(run): the boss room's ApplyPostMainPlayerSpawn.
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->SyncRoomKeyHudFromRunState();
+    // TODO(map): RefreshNonMainAndStrayEnemyVisuals() once the rivals' visibility rules exist.
+    if (map) map->PreviewMapVisitedUnion();
+    // TODO(rooms): the rescue rooms apply their post-spawn reveal.
+    RefreshMainPlayerPassedThroughFogOverlay();
+
+    _runStartCameraIntroActive = false;
+    if (!cameraPanZoomController)
+        cameraPanZoomController = engine::Ref<CameraPanZoomController>(GetWorld().FindFirst<CameraPanZoomController>());
+    if (CameraPanZoomController* camera = cameraPanZoomController.Get())
+        camera->SnapToRoomAtMaxZoom(mainPlayer->CurrRoom());
+    // TODO(telemetry): the gameplay tracker begins a run session ("Lv{0}" of the global campaign level, the map id,
+    // the chapter).
+    // TODO(run): StartGameplayStuckMonitor().
+    CanInteractRoom = true;
+    TryResumeBossWinFlowAfterLoad();
+    // TODO(tutorial): the tutorial manager may open its room-type introduction.
+    engine::Log::Info("[InProgressRun] Resumed {} level {} in room {}.", save.ChapterId, save.LevelInChapter,
+                      save.MainPlayer->CurrentRoomId);
+}
+
+bool GamePlayManager::RebuildRunContextFromSave(const InProgressRunSaveData& save) {
+    CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
+    CampaignLobbySession::RolledLayout rolled;
+    if (!sessions.CurrentLobbySession || !sessions.CurrentLobbySession->TryGetRolledLayout(save.ChapterId, rolled) ||
+        !rolled.BuildingLayout) {
+        engine::Log::Error("[GamePlayManager] ResumeInProgressRun: rolled layout missing after restore.");
+        sessions.ClearLobbySession();
+        ReturnToMainMenuKeepUnfinishedRun();
+        return false;
+    }
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    std::shared_ptr<CampaignRunContext> context =
+        campaign.BuildRunContextForResume(save.ChapterId, save.LevelInChapter, rolled, save.MapSeed);
+    if (!context || !context->ResolvedMapInfo) {
+        engine::Log::Error("[GamePlayManager] ResumeInProgressRun: failed to rebuild campaign context.");
+        sessions.ClearLobbySession();
+        ReturnToMainMenuKeepUnfinishedRun();
+        return false;
+    }
+    SetCurrCampaignRunContext(context);
+    SetCurrMapInfor(context->ResolvedMapInfo);
+    const bool tutorialRun = CampaignConfig::IsTutorialChapterId(save.ChapterId);
+    SetIsTutorialRun(tutorialRun);
+    campaign.GetRunBaseEnemyStatMultipliers(tutorialRun, RunBaseEnemyMultipleStat, RunBaseBossMultipleStat);
+    RunCampaignAlpha = campaign.GetRunCampaignAlpha(tutorialRun);
+    RunEnemyMultipleStat = save.RunEnemyMultipleStat;
+    RunBossMultipleStat = save.RunBossMultipleStat;
+    TurnSpawnOrtherPlayer = save.TurnSpawnOtherPlayer;
+    hasSpawnedBoss = save.HasSpawnedBoss;
+    _zoneBossKilledThisRun = save.ZoneBossKilledThisRun;
+    _bossRoomClearedThisRun = save.BossRoomClearedThisRun;
+    _rescueNpcSucceededThisRun = save.RescueNpcSucceededThisRun;
+    _rescuedSurvivorCountThisRun = save.RescuedSurvivorCountThisRun;
+    _mainPlayerDefeatedAIInstanceThisRun = save.MainPlayerDefeatedAIInstanceThisRun;
+    // A rival that has entered never enters again, also after a resume.
+    SetRivalEnteredThisRun(save.RivalEnteredThisRun);
+    _powerEnemyDynamicBattleTurns.assign(save.PowerEnemyDynamicBattleTurns.begin(),
+                                         save.PowerEnemyDynamicBattleTurns.end());
+    return true;
+}
+
+void GamePlayManager::OverlayRoomsFromSave(const InProgressRunSaveData& save) {
+    for (const RoomRunSaveData& room : save.Rooms)
+        InProgressRunSaveSystem::OverlayRoom(FindRoomByLayoutId(room.LayoutRoomId), room, this);
+}
+
+void GamePlayManager::RestoreSpawnedEnemyGroupsFromSave(const InProgressRunSaveData& save) {
+    for (const RoomRunSaveData& data : save.Rooms) {
+        if (!data.HasLayoutEnemiesSpawned || data.RescueEncounterResolved) continue;
+        if (RoomMap* room = FindRoomByLayoutId(data.LayoutRoomId)) room->TryRestoreLayoutEnemyGroupFromSave();
+    }
+}
+
+void GamePlayManager::RestoreMapLootProgress(int total, int collected) {
+    _mapLootTotalUnitsAtSpawn = std::max(total, 0);
+    _mainPlayerLootCollectedUnits = std::max(collected, 0);
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateLootPercentText();
+}
+
+void GamePlayManager::SpawnMainPlayerFromSave(const InProgressRunSaveData& save) {
+    if (!save.MainPlayer || playerPrefab.empty()) return;
+    engine::Node* node = PoolManager::Instance().Spawn(playerPrefab, {0, 0, unitStandWorldZ});
+    auto* main = node ? node->Get<PlayerInstance>() : nullptr;
+    if (!main) return;
+    main->Init();
+    const std::string profileName = UserProfileModule::GetDisplayName();
+    if (!profileName.empty()) main->SetDisplayName(profileName);
+    mainPlayer = engine::Ref<PlayerInstance>(main);
+    MainPlayerSquad::Set(main);
+    playerInstances.emplace_back(*main);
+    SpawnUnitForPlayer(main, MainPlayerUnitId, 1);
+    InProgressRunSaveSystem::RestorePlayerProgress(main, *save.MainPlayer, this);
+    if (MapManager* map = MapManager::Instance()) map->RemoveRoomFromDoorPool(main->CurrRoom());
+}
+
+void GamePlayManager::RestoreCompletedRoomsFromSave(const InProgressRunSaveData& save) {
+    _mainRoomsRoomLootCompleted.clear();
+    for (int32_t id : save.CompletedRoomIds)
+        if (RoomMap* room = FindRoomByLayoutId(id)) _mainRoomsRoomLootCompleted.emplace_back(*room);
+}
+
+void GamePlayManager::RestoreRunStoresFromSave(const InProgressRunSaveData& save) {
+    BuildingRecycleRunState::SetTotalResource(save.BuildingRecycleResource);
+    BattleBagCraftRunState::SetCraftCount(save.BattleBagCraftCount);
+    // TODO(rooms): the mystery box run state from its four saved fields.
+    BuildingTimeRunState::RestoreForRun(save.BuildingMinutesOfDay);
+    // TODO(run): BuildingTimeMilestoneRunState::RestoreForRun(next index, cumulative multiplier, respawn room ids,
+    // map seed), then RestoreMilestoneRespawnGroupsFromSave().
+}
+
+void GamePlayManager::ShowBattleHudAfterResume() {
+    ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+    HUDBattle* hud = screens ? screens->ShowHUD<HUDBattle>() : nullptr;
+    if (!hud) return;
+    if (mainPlayer && mainPlayer->Leader()) hud->SetupStatPlayer(mainPlayer->Leader());
+    hud->UpdateTurnText();
+    hud->UpdateBuildingTimeText();
+    hud->UpdateProgressRoomText();
+    hud->UpdateLootPercentText();
+    hud->UpdateRescuedSurvivorCount(_rescuedSurvivorCountThisRun);
+}
+
+void GamePlayManager::TryResumeBossWinFlowAfterLoad() {
+    if (RunEnded() || !mainPlayer || !_bossRoomClearedThisRun) return;
+    if (!_deferredMainRoomForOnCompleted && mainPlayer->CurrRoom())
+        _deferredMainRoomForOnCompleted = engine::Ref<RoomMap>(*mainPlayer->CurrRoom());
+    // TODO(run): TryResumeBossWinPresentationAfterMainPlayerFlow() once the boss-win wait exists: while the battle
+    // XP grant runs ScheduleBossWinPresentationWhenReady(); otherwise FlushDeferredMainRoomCompletedEventIfAny(),
+    // TryCheckWinAfterBossRoomCleared() and, when that did not end the run, the presentation is scheduled.
+}
+
+} // namespace marlow

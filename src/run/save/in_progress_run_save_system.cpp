@@ -1,0 +1,150 @@
+// Storing, clearing and offering the run checkpoint. The record lives in the profile and reaches the disk only
+// through the game's save, which replaces the file atomically: a failed write leaves the previous profile whole.
+#include "run/save/in_progress_run_save_system.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "campaign/home/main_tabs_bottom.h"
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+#include "run/game_play_manager.h"
+#include "run/view/popup_resume_run.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace marlow {
+
+namespace {
+
+PlayerData* Profile() {
+    GameManager* game = GameManager::Instance();
+    PlayerModel* model = game ? game->PlayerModel() : nullptr;
+    return model ? &model->playerData : nullptr;
+}
+
+// The profile is written at once; a write that fails keeps the old file and is reported, never thrown into the run.
+void SaveProfileNow(std::string_view why) {
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    try {
+        game->SaveGameNow();
+    } catch (const std::exception& failure) {
+        engine::Log::Error("[InProgressRun] The profile could not be saved after {}: {}", why, failure.what());
+    }
+}
+
+bool IsSideModeRunActive() {
+    // TODO(sidemodes): SideModeRunState::IsActive.
+    return false;
+}
+
+bool IsPersistenceBlockedByTutorial() {
+    // TODO(tutorial): TutManager::IsBlockingGameplayPersistence().
+    return false;
+}
+
+} // namespace
+
+std::optional<InProgressRunSaveData> InProgressRunSaveSystem::GetSave() {
+    const PlayerData* profile = Profile();
+    if (!profile) return std::nullopt;
+    const engine::json::View stored = profile->InProgressRun.Read();
+    if (!stored.Present() || stored.IsNull()) return std::nullopt;
+    InProgressRunSaveData save;
+    if (!stored.IsObject()) {
+        engine::Log::Error("[InProgressRun] The saved run is not a record; it is not offered.");
+        return std::nullopt;
+    }
+    if (engine::json::Status status = engine::json::Populate(save, stored, "InProgressRun"); !status) {
+        engine::Log::Error("[InProgressRun] The saved run could not be read; it is not offered: " + status.Message());
+        return std::nullopt;
+    }
+    return save;
+}
+
+bool InProgressRunSaveSystem::HasUnfinishedRun() {
+    const std::optional<InProgressRunSaveData> save = GetSave();
+    return save && save->HasUnfinishedRun && save->MainPlayer && save->Layout;
+}
+
+void InProgressRunSaveSystem::CaptureRunEntryCheckpoint() { CaptureCheckpointCore(); }
+
+void InProgressRunSaveSystem::TryCaptureStableRunCheckpoint() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || !gpm->CanPersistStableRunCheckpoint()) return;
+    CaptureCheckpointCore();
+}
+
+void InProgressRunSaveSystem::CaptureCheckpointCore() {
+    if (IsPersistenceBlockedByTutorial() || IsSideModeRunActive()) return;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || !gpm->IsPlaying() || gpm->RunEnded()) return;
+    std::shared_ptr<InProgressRunSaveData> record = gpm->CaptureInProgressRun();
+    if (!record) return;
+    PlayerData* profile = Profile();
+    // Without a profile the record has nowhere to go: it is dropped, nothing is saved.
+    if (!profile) return;
+    profile->InProgressRun = engine::json::ToValue(*record);
+    SaveProfileNow("a checkpoint");
+}
+
+void InProgressRunSaveSystem::SyncAnalyticsPlaySeconds() {
+    PlayerData* profile = Profile();
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!profile || !gpm || !gpm->IsPlaying() || gpm->RunEnded() || IsSideModeRunActive()) return;
+    engine::json::View stored = profile->InProgressRun.Read();
+    if (!stored.IsObject() || !stored.Find("HasUnfinishedRun").Bool()) return;
+    // TODO(telemetry): the larger of the stored AnalyticsPlaySeconds and RunAnalyticsTracker::PlaySeconds is written
+    // back into profile->InProgressRun.
+}
+
+void InProgressRunSaveSystem::ClearUnfinishedRun(bool saveToDisk) {
+    PlayerData* profile = Profile();
+    if (!profile || profile->InProgressRun.Read().IsNull()) return;
+    profile->InProgressRun = engine::json::Value();
+    if (saveToDisk) SaveProfileNow("clearing the saved run");
+}
+
+// ---- the continue prompt
+
+bool InProgressRunSaveSystem::CanPromptResumeOnMainScreen() {
+    if (_mainScreenPromptShown || !HasUnfinishedRun()) return false;
+    // TODO(tutorial): not while TutManager has the start-zone tutorial to run or is in a tutorial.
+    if (!MainMenuScreenState::IsMainGameTabActive()) return false;
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    return !(popups && popups->IsHUDShowing(PopupResumeRun::HudName));
+}
+
+void InProgressRunSaveSystem::TryPromptResumeOnMainScreen() {
+    if (!CanPromptResumeOnMainScreen()) return;
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    if (!popups) return;
+    _mainScreenPromptShown = true;
+    HudArgs args{HudCallback(&InProgressRunSaveSystem::ResumeSavedRun),
+                 HudCallback(&InProgressRunSaveSystem::DeclineSavedRun)};
+    popups->ShowHUD(PopupResumeRun::HudName, false, true, {}, args);
+}
+
+void InProgressRunSaveSystem::TryPromptResumeOnLaunch() { TryPromptResumeOnMainScreen(); }
+
+void InProgressRunSaveSystem::ResumeSavedRun() {
+    const std::optional<InProgressRunSaveData> save = GetSave();
+    if (!save || !save->HasUnfinishedRun) return;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm) {
+        engine::Log::Error("[InProgressRun] GamePlayManager missing; cannot resume.");
+        return;
+    }
+    gpm->ResumeInProgressRun(*save);
+}
+
+void InProgressRunSaveSystem::DeclineSavedRun() {
+    if (const std::optional<InProgressRunSaveData> save = GetSave()) {
+        // TODO(telemetry): RunAnalyticsTracker::SendAbandonRunEnd(*save) before the record goes.
+    }
+    ClearUnfinishedRun(true);
+}
+
+} // namespace marlow

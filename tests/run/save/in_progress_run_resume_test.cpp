@@ -1,0 +1,252 @@
+// A run survives the app being killed: the checkpoint in the profile and the resume that rebuilds the run from it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../run_fixture.h"
+#include "battlebag/battle_bag_craft.h"
+#include "battlebag/battle_bag_grid.h"
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_manager.h"
+#include "campaign/model/campaign_system.h"
+#include "combat/stats/combat_stats.h"
+#include "engine/json/json.h"
+#include "foundation/save/saving_system.h"
+#include "rooms/roguelike/level_in_battle.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/building_clock.h"
+#include "run/save/in_progress_run_save_system.h"
+#include "run/view/popup_resume_run.h"
+
+namespace marlow {
+namespace {
+
+class RunResume : public testing::RunFixture {
+protected:
+    RunResume() {
+        BattleBagItemSO::ReloadFromResources();
+        data->Energy = 100;
+        auto mapInfo = std::make_shared<MapInfo>();
+        mapInfo->SizeBagWidth = 6; // the level's own bag, as the resume builds it again
+        mapInfo->SizeBagHeight = 4;
+        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+    }
+    ~RunResume() override { BattleBagItemSO::UseDefinitions({}); }
+
+    // The app is killed and started again: the run's objects go, the profile keeps the checkpoint.
+    void KillAndResume() {
+        run->ReturnToMainMenuKeepUnfinishedRun();
+        ASSERT_FALSE(run->IsPlaying());
+        ASSERT_TRUE(InProgressRunSaveSystem::HasUnfinishedRun());
+        InProgressRunSaveSystem::ResumeSavedRun();
+        ASSERT_TRUE(run->IsPlaying());
+        ASSERT_NE(run->MainPlayer(), nullptr);
+    }
+    InProgressRunSaveData Stored() {
+        std::optional<InProgressRunSaveData> save = InProgressRunSaveSystem::GetSave();
+        EXPECT_TRUE(save);
+        return save.value_or(InProgressRunSaveData{});
+    }
+    static std::string SaveFileText() {
+        std::ifstream file(SavingSystem::GetGameSavePath());
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // Rooms other than the squad's whose enemies have not come out yet, each given the building's first roll.
+    std::vector<RoomMap*> RoomsWithWaitingEnemies() {
+        std::vector<EnemyInfo> roll;
+        for (const auto& room : map->AllRoomMaps())
+            if (room && roll.empty()) roll.assign(room->RoomRunEnemies().begin(), room->RoomRunEnemies().end());
+        std::vector<RoomMap*> rooms;
+        for (const auto& room : map->AllRoomMaps())
+            if (room && room.Get() != run->MainPlayer()->CurrRoom() && !room->HasLayoutEnemiesSpawned()) {
+                room->SetRunEnemies(&roll);
+                rooms.push_back(room.Get());
+            }
+        EXPECT_FALSE(roll.empty());
+        return rooms;
+    }
+};
+
+TEST_F(RunResume, TheRunStartStoresACheckpointOnDiskAndGoingHomeClearsIt) {
+    ASSERT_TRUE(InProgressRunSaveSystem::HasUnfinishedRun());
+    EXPECT_NE(SaveFileText().find("\"HasUnfinishedRun\": true"), std::string::npos) << "written through at once";
+    const InProgressRunSaveData save = Stored();
+    EXPECT_EQ(save.ChapterId, "Chapter_Apartment");
+    EXPECT_EQ(save.Rooms.size(), map->AllRoomMaps().size());
+    ASSERT_TRUE(save.MainPlayer);
+    EXPECT_EQ(save.MainPlayer->CurrentRoomId, run->MainPlayer()->CurrRoom()->LayoutRoomId);
+    EXPECT_EQ(save.MainPlayer->SquadHealthSaveVersion, 2);
+    EXPECT_EQ(save.MainPlayer->SquadHealth.size(), 1u);
+
+    run->ReturnToMainMenu();
+    EXPECT_FALSE(InProgressRunSaveSystem::HasUnfinishedRun());
+    EXPECT_EQ(SaveFileText().find("\"HasUnfinishedRun\": true"), std::string::npos);
+}
+
+TEST_F(RunResume, AResumedRunStandsInTheSameRoomWithItsBagHealthLevelClockAndRivalAndSpendsNoEnergy) {
+    PlayerInstance* main = run->MainPlayer();
+    RoomMap* room = main->CurrRoom();
+    ASSERT_NE(room, nullptr);
+    main->TotalGold->Value = 33;
+    main->CurrentTurnCount = 4;
+    main->Roguelike()->RestoreLevelAndXp(3, 5);
+    BattleBagGridRef grid = BattleBagManager::ExistingInstance()->GetGridForPlayer(main);
+    ASSERT_NE(grid, nullptr);
+    auto knife = std::make_shared<BattleBagItemData>("Knife", BagCell{0, 0}, 0, 2);
+    int rotation = 0;
+    ASSERT_NE(knife->Config(), nullptr);
+    ASSERT_TRUE(grid->TryFindFirstPlacement(knife->Config(), knife->gridPosition, rotation))
+        << grid->Data().gridWidth << " x " << grid->Data().gridHeight << ", " << grid->Data().items.size() << " items";
+    ASSERT_TRUE(grid->TryPlace(knife));
+    const BagCell knifeCell = knife->gridPosition;
+    Stat& health = main->Leader()->Stats->Health;
+    const float hp = health.GetMaxValue() * 0.5f;
+    health.SetCurrentValue(hp);
+    BuildingTimeRunState::SetRawMinutesOfDay(9 * 60 + 40);
+    BuildingRecycleRunState::SetTotalResource(7);
+    BattleBagCraftRunState::SetCraftCount(2);
+    run->SetRivalEnteredThisRun(true);
+    InProgressRunSaveSystem::CaptureCheckpointCore();
+    ASSERT_EQ(Stored().MainPlayer->BagItems.size(), 1u);
+    const int energyBefore = data->Energy;
+    const int roomId = room->LayoutRoomId;
+
+    // Resuming twice from the same record gives the same run: the record is neither spent nor rewritten.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        KillAndResume();
+        main = run->MainPlayer();
+        ASSERT_NE(main->CurrRoom(), nullptr);
+        EXPECT_EQ(main->CurrRoom()->LayoutRoomId, roomId);
+        EXPECT_FLOAT_EQ(main->TotalGold->Value, 33);
+        EXPECT_EQ(main->CurrentTurnCount, 4);
+        EXPECT_EQ(main->Roguelike()->levelInBattle()->CurrentLevel, 3);
+        EXPECT_FLOAT_EQ(main->Roguelike()->levelInBattle()->CurrentXP, 5);
+        EXPECT_FLOAT_EQ(main->Leader()->Stats->Health.CurrentValue(), hp);
+        grid = BattleBagManager::ExistingInstance()->GetGridForPlayer(main);
+        ASSERT_NE(grid, nullptr);
+        BattleBagItemRef back = grid->GetItemData(knife->uid);
+        ASSERT_NE(back, nullptr) << "the bag keeps its items under their own ids";
+        EXPECT_EQ(back->itemId, "Knife");
+        EXPECT_EQ(back->level, 2);
+        EXPECT_EQ(back->gridPosition, knifeCell);
+        EXPECT_EQ(BuildingTimeRunState::CurrentMinutesOfDay(), 9 * 60 + 40);
+        EXPECT_EQ(BuildingRecycleRunState::TotalResource(), 7);
+        EXPECT_EQ(BattleBagCraftRunState::CraftCount(), 2);
+        EXPECT_TRUE(run->RivalEnteredThisRun()) << "the rival entered once and never enters again";
+        EXPECT_EQ(data->Energy, energyBefore);
+        EXPECT_TRUE(InProgressRunSaveSystem::HasUnfinishedRun());
+    }
+}
+
+TEST_F(RunResume, LivingEnemiesComeBackAndThoseARivalKilledStayDead) {
+    std::vector<RoomMap*> rooms = RoomsWithWaitingEnemies();
+    ASSERT_GE(rooms.size(), 3u);
+    RoomMap* living = rooms[0];
+    RoomMap* killed = rooms[1];
+    RoomMap* waiting = rooms[2];
+    ASSERT_TRUE(living->TrySpawnSavedLayoutEnemyGroup(true, false));
+    ASSERT_TRUE(killed->TrySpawnSavedLayoutEnemyGroup(true, false));
+    ASSERT_TRUE(living->RoomHasLivingEnemyGroup());
+    // Beaten by somebody else: the squad is gone, the room's roll is still there.
+    run->DespawnEnemyGroupsInRoomPublic(killed);
+    ASSERT_FALSE(killed->RoomHasLivingEnemyGroup());
+    const std::vector<EnemyInfo> waitingRoll(waiting->RoomRunEnemies().begin(), waiting->RoomRunEnemies().end());
+    const int livingId = living->LayoutRoomId, killedId = killed->LayoutRoomId, waitingId = waiting->LayoutRoomId;
+    InProgressRunSaveSystem::CaptureCheckpointCore();
+
+    const InProgressRunSaveData save = Stored();
+    auto saved = [&](int id) {
+        for (const RoomRunSaveData& room : save.Rooms)
+            if (room.LayoutRoomId == id) return room;
+        ADD_FAILURE() << "no record for room " << id;
+        return RoomRunSaveData{};
+    };
+    EXPECT_FALSE(saved(livingId).Enemies.empty());
+    EXPECT_TRUE(saved(killedId).HasLayoutEnemiesSpawned);
+    EXPECT_TRUE(saved(killedId).Enemies.empty());
+
+    KillAndResume();
+    EXPECT_TRUE(run->FindRoomByLayoutId(livingId)->RoomHasLivingEnemyGroup()) << "no free loot behind living enemies";
+    RoomMap* killedAgain = run->FindRoomByLayoutId(killedId);
+    EXPECT_FALSE(killedAgain->RoomHasLivingEnemyGroup());
+    EXPECT_TRUE(killedAgain->RoomRunEnemies().empty());
+    RoomMap* waitingAgain = run->FindRoomByLayoutId(waitingId);
+    EXPECT_FALSE(waitingAgain->HasLayoutEnemiesSpawned());
+    EXPECT_FALSE(waitingAgain->RoomHasLivingEnemyGroup());
+    EXPECT_EQ(std::vector<EnemyInfo>(waitingAgain->RoomRunEnemies().begin(), waitingAgain->RoomRunEnemies().end()),
+              waitingRoll);
+}
+
+TEST_F(RunResume, AStableCheckpointWaitsForTheNextFrameAndForPendingCardPicks) {
+    PlayerInstance* main = run->MainPlayer();
+    const int stored = Stored().MainPlayer->TurnCount;
+    main->CurrentTurnCount = stored + 3;
+    main->Roguelike()->RegisterPendingCardPick();
+    run->ScheduleStableRunCheckpointCapture();
+    Frames(2);
+    EXPECT_EQ(Stored().MainPlayer->TurnCount, stored) << "a card pick still waits: the previous checkpoint stays";
+
+    main->Roguelike()->ClearPendingCardPicks();
+    run->ScheduleStableRunCheckpointCapture();
+    EXPECT_EQ(Stored().MainPlayer->TurnCount, stored) << "taken one frame later";
+    Frames(2);
+    EXPECT_EQ(Stored().MainPlayer->TurnCount, stored + 3);
+}
+
+TEST_F(RunResume, AnUnreadableCheckpointIsNotOfferedAndCannotBeResumed) {
+    run->ReturnToMainMenuKeepUnfinishedRun();
+    ASSERT_TRUE(engine::json::Parse(R"({"HasUnfinishedRun": true, "MainPlayer": 12, "Layout": {"Width": 3}})",
+                                    data->InProgressRun));
+    EXPECT_FALSE(InProgressRunSaveSystem::HasUnfinishedRun());
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[InProgressRun] The saved run could not be read"));
+    InProgressRunSaveSystem::ResumeSavedRun();
+    EXPECT_FALSE(run->IsPlaying());
+
+    // A record without a building is refused before anything changes.
+    InProgressRunSaveData noLayout;
+    noLayout.HasUnfinishedRun = true;
+    noLayout.MainPlayer = PlayerRunSaveData{};
+    run->ResumeInProgressRun(noLayout);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "ResumeInProgressRun: invalid snapshot."));
+    EXPECT_FALSE(run->IsPlaying());
+}
+
+TEST_F(RunResume, ThePromptNamesTheSavedChapterAndLevelAndALevelBelowOneReadsOne) {
+    ASSERT_TRUE(engine::json::Parse(
+        R"({"HasUnfinishedRun": true, "ChapterId": "Chapter_Apartment", "LevelInChapter": 0})", data->InProgressRun));
+    EXPECT_EQ(PopupResumeRun::BuildSavedRunChapterLabel(),
+              CampaignSystem::Instance().FormatChapterLevelLabel("Chapter_Apartment", 1));
+}
+
+TEST(ResumedBoss, ComesBackWithTheMilestoneMultiplierItWasSpawnedWith) {
+    struct Case {
+        std::optional<float> spawnedWith;
+        float cumulative;
+        float expected;
+    };
+    for (const Case& c : {Case{1.5f, 2.25f, 4.5f}, Case{std::nullopt, 2.25f, 6.75f}, Case{0.0f, 2.0f, 3.0f},
+                          Case{std::nullopt, 0.0f, 3.0f}}) {
+        InProgressRunSaveData save;
+        save.RunBossMultipleStat = 3;
+        save.BuildingTimeCumulativeEnemyStatMultiplier = c.cumulative;
+        save.BossPlayer = PlayerRunSaveData{};
+        save.BossPlayer->SpawnEnemyStatMultiplier = c.spawnedWith;
+        EXPECT_FLOAT_EQ(GamePlayManager::ResolveResumedBossStatMultiplier(save), c.expected)
+            << c.spawnedWith.value_or(-1) << " / " << c.cumulative;
+    }
+}
+
+TEST(SquadHealthCheckpoint, OlderFormsLeaveOutTheTalentCorrection) {
+    // Saved: 50 of modifiers, 20 of them talents; today the talents give 30 and the squad carries 30.
+    EXPECT_FLOAT_EQ(InProgressRunSaveSystem::ResolveHealthModifierDelta(50, 20, 30, 30, 2), 30);
+    EXPECT_FLOAT_EQ(InProgressRunSaveSystem::ResolveHealthModifierDelta(50, 20, 30, 30, 1), 20);
+    EXPECT_FLOAT_EQ(InProgressRunSaveSystem::ResolveHealthModifierDelta(50, 20, 30, 30, 0), 20);
+}
+
+} // namespace
+} // namespace marlow
