@@ -29,6 +29,7 @@
 #include "publisher_sdk/core/tracking/ks_analytics_controller.h"
 #include "rooms/cards/view/cards_views.h"
 #include "run/run_scene.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
 #include "run/view/popup_boss_win_choice.h"
 #include "run/view/popup_game_result.h"
@@ -111,6 +112,7 @@ void RegisterStartupScenes() {
     // The player's settings exist before anything reads them.
     engine::World::AddStartupHook(engine::StartupHook::BeforeFirstScene, [] {
         GameSettings::SeedDefaults();
+        InProgressRunSaveSystem::OnAppLaunched();
         ConnectKitHooks();
         GameSettings::WriteOutWhenTheAppLeaves(engine::World::Require());
     });

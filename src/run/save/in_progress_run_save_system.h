@@ -34,6 +34,8 @@ public:
     static void ClearUnfinishedRun(bool saveToDisk);
 
     static void TryPromptResumeOnMainScreen();
+    // A new launch of the game may offer the saved run once again.
+    static void OnAppLaunched() { _mainScreenPromptShown = false; }
     static void TryPromptResumeOnLaunch();
     static bool CanPromptResumeOnMainScreen();
     static void ResumeSavedRun();

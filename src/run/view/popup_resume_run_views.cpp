@@ -15,9 +15,9 @@ namespace {
 
 using engine::Node;
 
-constexpr glm::vec2 DialogSize{900, 760};
-constexpr glm::vec2 WellSize{780, 330};
-constexpr float PictureSize = 220;
+constexpr glm::vec2 DialogSize{900, 660};
+constexpr glm::vec2 WellSize{780, 300};
+constexpr float PictureSize = 240;
 constexpr glm::vec2 ButtonSize{340, 128};
 constexpr float ChapterTextSize = 52;
 
@@ -39,9 +39,9 @@ void BuildPopupResumeRun(Node& root) {
             popup.continueBattleTitleText = engine::Ref<engine::ui::Label>(&Unkeyed(*label));
 
     Node& well = kit::Well(panel, {.at = kit::Top(130), .size = WellSize});
-    kit::Icon(well, "resume_run", PictureSize, kit::Left(40));
+    kit::Icon(well, "resume_run", PictureSize, kit::Left(36));
     auto& chapter = kit::Label(
-        well, "", {.at = kit::Right(36), .width = 440, .height = 200, .size = ChapterTextSize, .heavy = true});
+        well, "", {.at = kit::Right(36), .width = 440, .height = 180, .size = ChapterTextSize, .heavy = true});
     chapter.GetNode().SetName("TextChapter");
     popup.textChapter = engine::Ref<engine::ui::Label>(&chapter);
 
