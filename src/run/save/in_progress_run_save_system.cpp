@@ -8,6 +8,7 @@
 #include "campaign/home/main_tabs_bottom.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/scene/scene.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 #include "run/game_play_manager.h"
@@ -113,6 +114,8 @@ bool InProgressRunSaveSystem::CanPromptResumeOnMainScreen() {
     if (_mainScreenPromptShown || !HasUnfinishedRun()) return false;
     // TODO(tutorial): not while TutManager has the start-zone tutorial to run or is in a tutorial.
     if (!MainMenuScreenState::IsMainGameTabActive()) return false;
+    // A scene built without the dialog (a test bench, the developer's panel) has nothing to offer the run with.
+    if (!engine::World::HasTemplate(std::string("HUD/") + PopupResumeRun::HudName)) return false;
     PopupManagerHUD* popups = PopupManagerHUD::Instance();
     return !(popups && popups->IsHUDShowing(PopupResumeRun::HudName));
 }
