@@ -26,14 +26,14 @@ using engine::ui::RectTransform;
 
 namespace {
 
-// The rectangle that clips a view: a rect mask above it, else the viewport of the scroll view above it.
+// The rectangle that clips a view: the nearest working rect mask on it or above it, however far; only without one
+// the viewport of the nearest scroll view above it.
 RectTransform* ClipRectOf(const UI_BattleBagItemView& view) {
-    for (const Node* node = &view.GetNode(); node; node = node->Parent()) {
+    for (const Node* node = &view.GetNode(); node; node = node->Parent())
         if (auto* mask = node->Get<engine::ui::RectMask>(); mask && mask->IsActiveAndEnabled())
             return &RectTransform::Of(const_cast<Node&>(*node));
-        if (auto* scroll = node->Get<engine::ui::ScrollView>(); scroll && node != &view.GetNode())
-            return &scroll->ViewRect();
-    }
+    for (const Node* node = view.GetNode().Parent(); node; node = node->Parent())
+        if (auto* scroll = node->Get<engine::ui::ScrollView>()) return &scroll->ViewRect();
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "support/offscreen_shots.h"
 
 namespace {
@@ -394,6 +395,39 @@ TEST_F(BagGridViewTest, AWideOfferGivesUpAQuarterOfItsWidthInTheRowButKeepsItsLo
         EXPECT_FLOAT_EQ(offer->PreferredSize(0), c.width) << c.key;
         EXPECT_FLOAT_EQ(offer->ItemStackRect()->SizeDelta().x, c.stackExtra) << c.key;
         EXPECT_NE(offer->Data()->uid, "") << c.key;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace marlow;
+
+// A merge partner counts as on screen only inside what clips it: a mask above its scroll list clips it even where
+// the list's own viewport still reaches.
+TEST_F(BagGridViewTest, AMergePartnerOutsideTheMaskAboveItsListIsOffScreen) {
+    Bind(3, 2);
+    engine::Node& screen = *world.ActiveScene().Root().FindDeep("BagScreen");
+    engine::Node& masked = screen.AddChild("Masked");
+    RectTransform::Of(masked).Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+    masked.Add<engine::ui::RectMask>();
+    engine::Node& list = masked.AddChild("List");
+    RectTransform::Of(list).Place({0.5f, 0.5f}, {0, 0}, {1000, 300});
+    list.Add<engine::ui::ScrollView>();
+    engine::Node& content = list.AddChild("Content");
+    RectTransform::Of(content).Stretch();
+    engine::Node* made = world.Instantiate(UI_BattleBagItemView::TemplatePath, &content);
+    auto* offer = made->Get<UI_BattleBagItemView>();
+    offer->ApplyPickOffer(bagtest::Item("Dot", 1), view, nullptr);
+    struct Case {
+        float x;
+        bool visible;
+    };
+    for (const Case c : {Case{0, true}, Case{400, false}, Case{-400, false}, Case{100, true}}) {
+        RectTransform::Of(*made).Place({0.5f, 0.5f}, {c.x, 0}, {100, 100});
+        Frames(1);
+        EXPECT_EQ(view->IsItemInVisibleClip(offer), c.visible) << c.x;
     }
 }
 
