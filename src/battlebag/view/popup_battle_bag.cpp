@@ -299,7 +299,23 @@ void PopupBattleBagView::NotifyDragCoinPreview(UI_BattleBagItemView* dragged, Ba
     if (!ShowLiftedCoinPreview(*textCoinValue, grid, dragged, hoverCell, hasGridPlacement, owner)) RefreshCoins();
 }
 
+void PopupBattleBagView::FitPanelToBag() {
+    // Room above the bag for the title and the coin line, and a margin below it.
+    constexpr float Head = 240, Foot = 48;
+    engine::Node* host = gridView ? gridView->GetNode().Parent() : nullptr;
+    engine::Node* panel = host ? host->Parent() : nullptr;
+    if (!panel || panel == &GetNode()) return;
+    const float bagHeight = engine::ui::RectTransform::Of(*host).Size().y * host->LocalScale().y;
+    auto& panelRect = engine::ui::RectTransform::Of(*panel);
+    const glm::vec2 size{panelRect.SizeDelta().x, Head + bagHeight + Foot};
+    if (panelRect.SizeDelta() == size) return;
+    panelRect.SetSizeDelta(size);
+    auto& hostRect = engine::ui::RectTransform::Of(*host);
+    hostRect.SetAnchoredPosition({hostRect.AnchoredPosition().x, (Foot - Head) / 2});
+}
+
 void PopupBattleBagView::Update() {
+    FitPanelToBag();
     auto* group = CanvasGroup();
     if (!group || holdFadeSpeed <= 0) return;
     const float alpha = group->Alpha();

@@ -256,6 +256,9 @@ void BuildPopupBattleBagPick(Node& root) {
     kit::Bottom(0).Apply(RectTransform::Of(bottom), BottomSize);
     popup.bottomGroup = RectTransform::Of(bottom);
     BuildPickList(bottom, popup);
+    // The buttons stand on a panel of their own, so the battle screen's bars and buttons do not show between them.
+    kit::Panel(bottom, {.at = kit::Bottom(8), .size = {PickListSize.x, BottomSize.y - PickListSize.y - 8}})
+        .SetName("ActionsPanel");
     BuildActions(bottom, popup);
 
     popup.pickRowItemPrefab = UI_BattleBagItemView::TemplatePath;

@@ -58,6 +58,8 @@ protected:
 private:
     void OnBagChangedForPlayer(engine::Component* who);
     void Unsubscribe();
+    // The panel takes the bag's height, so a small bag leaves no empty space under it.
+    void FitPanelToBag();
 
     engine::Ref<PlayerInstance> _viewOwner;
     engine::Ref<PlayerInstance> _subscribedOwner;
