@@ -14,12 +14,14 @@
 #include "battlebag/view/battle_bag_views.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
 #include "battlebag/view/ui_battle_bag_grid_view.h"
+#include "battlebag/view/ui_battle_bag_item_view.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/scroll_view.h"
 #include "foundation/core/pool_manager.h"
 #include "run/player_instance.h"
 
@@ -171,6 +173,50 @@ TEST_F(PickPopupMonkeyTest, RandomDragsDropsAndClosesNeverCopyOrLoseAnItemAndAlw
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_EQ(world.GetClock().TimeScale(), 1);
     EXPECT_EQ(Everything(*popup).Weight, expected);
+}
+
+// Ten offers overflow the list: a sideways swipe scrolls it and lifts nothing, an upward drag takes an offer into
+// the bag, and an offer dropped on the box leaves the list for it.
+TEST_F(PickPopupMonkeyTest, TenOffersScrollOnASidewaysSwipeAndLiftOnAnUpwardOne) {
+    std::vector<BattleBagItemRef> offers;
+    for (int i = 0; i < 10; ++i)
+        offers.push_back(bagtest::Item(i % 2 ? "Bar" : "L"));
+    ASSERT_TRUE(bags->ShowOrAppendPickPopup(offers, owner));
+    Run(0.5);
+    auto* popup = Popups().GetHUD<PopupBattleBagPick>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->pickListScrollRect && popup->pickListScrollRect->Horizontal) << "ten offers scroll";
+    const engine::Node& list = popup->pickListScrollRect->GetNode();
+    auto& content = engine::ui::RectTransform::Of(popup->pickListRoot->GetNode());
+
+    const float before = content.AnchoredPosition().x;
+    Drag(Inside(list, 0.8f, 0.5f), Inside(list, 0.2f, 0.52f), 10);
+    Run(0.5);
+    EXPECT_LT(content.AnchoredPosition().x, before - 50) << "the list moved left";
+    EXPECT_EQ(popup->PendingOffers().size(), 10u);
+    EXPECT_TRUE(bags->GetOrCreateGrid(owner)->Data().items.empty());
+
+    UI_BattleBagItemView* first = nullptr;
+    for (int i = 0; i < popup->PickRowCount() && !first; ++i)
+        if (UI_BattleBagItemView* view = PopupBattleBagPick::RowItemView(popup->PickRowAt(i));
+            view && popup->GridView()->IsItemInVisibleClip(view))
+            first = view;
+    ASSERT_NE(first, nullptr);
+    Drag(CentreOf(first->GetNode()), Inside(popup->GridView()->GetNode(), 0.5f, 0.5f), 10);
+    Run(0.8);
+    EXPECT_EQ(popup->PendingOffers().size(), 9u);
+    EXPECT_EQ(bags->GetOrCreateGrid(owner)->Data().items.size(), 1u);
+
+    first = nullptr;
+    for (int i = 0; i < popup->PickRowCount() && !first; ++i)
+        if (UI_BattleBagItemView* view = PopupBattleBagPick::RowItemView(popup->PickRowAt(i));
+            view && popup->GridView()->IsItemInVisibleClip(view))
+            first = view;
+    ASSERT_NE(first, nullptr);
+    Drag(CentreOf(first->GetNode()), CentreOf(popup->recycleBox->GetNode()), 3);
+    Run(1.5);
+    EXPECT_EQ(popup->PendingOffers().size(), 8u) << "the offer went into the box";
+    EXPECT_EQ(bags->GetOrCreateGrid(owner)->Data().items.size(), 1u);
 }
 
 } // namespace
