@@ -5,6 +5,7 @@
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
+#include "campaign/home/view/popup_new_weapon.h"
 #include "campaign/matching/matching_player_config.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
@@ -614,18 +615,29 @@ void GamePlayManager::TryShowNewWeaponPopupAtRunStart() {
 void GamePlayManager::ShowWeaponHighlightPopup(std::string chapterId, int levelInChapter, std::string weaponId) {
     CanInteractRoom = false;
     PopupManagerHUD* popups = PopupManagerHUD::Instance();
-    // TODO(campaign): PopupNewWeapon takes the weapon id and its close callback (asking the weapon pool again for
-    // the chapter and level) through its arguments once it exists.
-    BaseHUD* popup = popups && engine::World::HasTemplate(std::string("HUD/") + NewWeaponPopup)
-                         ? popups->ShowHUD(NewWeaponPopup, false, false, {}, {})
-                         : nullptr;
-    if (popup) return;
+    auto* popup = popups && engine::World::HasTemplate(std::string("HUD/") + NewWeaponPopup)
+                      ? dynamic_cast<PopupNewWeapon*>(popups->ShowHUD(NewWeaponPopup, false, false, {}, {}))
+                      : nullptr;
+    if (popup) {
+        popup->SetWeapon(weaponId);
+        // Each closed popup asks the pool again: a level may highlight several weapons not shown yet.
+        popup->SetOnClosed([self = engine::Ref<GamePlayManager>(this), chapterId, levelInChapter] {
+            if (!self) return;
+            const std::string next = WeaponPoolSystem::Instance().ResolveNewWeaponPopupWeaponId(
+                chapterId, levelInChapter, self->CurrMapInfor().get());
+            if (!next.empty()) {
+                self->ShowWeaponHighlightPopup(chapterId, levelInChapter, next);
+                return;
+            }
+            PlayerInstance* player = self->MainPlayer();
+            self->TryRestoreMainPlayerRoomInteraction(player ? player->CurrRoom() : nullptr);
+            // TODO(tutorial): TutManager::TryOpenTimeLineAfterPopupClosed().
+        });
+        return;
+    }
     engine::Log::Warning("[GamePlayManager] PopupNewWeapon prefab missing; skipping new-weapon highlight.");
     TryRestoreMainPlayerRoomInteraction(mainPlayer ? mainPlayer->CurrRoom() : nullptr);
     // TODO(tutorial): TutManager::TryOpenTimeLineAfterPopupClosed().
-    (void)chapterId;
-    (void)levelInChapter;
-    (void)weaponId;
 }
 
 // ---- back to the home screen

@@ -4,6 +4,7 @@
 
 #include "campaign/home/main_tabs_bottom.h"
 #include "campaign/home/ui_campaign_boss_preview.h"
+#include "campaign/home/view/popup_new_chapter.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
@@ -11,6 +12,7 @@
 #include "campaign/session/campaign_session_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -24,6 +26,7 @@
 #include "items/profile_access.h"
 #include "items/view/popup_buy_energy.h"
 #include "offers/chests/view/ui_battle_chest_slots.h"
+#include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "ui/effects/resource_bar.h"
@@ -244,11 +247,14 @@ bool HUDMainGame::TryShowNewChapterPopup() {
     const PlayerData* data = CurrentPlayerData();
     // The saved id alone decides: a restart must not withhold the popup and its rewards until another win.
     if (!data || data->PendingChapterCompleteId.empty()) return false;
-    // TODO(campaign): open PopupNewChapter and give it SetEnteredNewChapter(PendingChapterCompleteId), which clears
-    // the level-change flag; then true. Until it exists it cannot be opened: the flag is cleared and the chain goes
-    // on.
-    if (PlayerModel* model = CurrentPlayerModel()) model->IsChangeCampaignLevel = false;
-    return false;
+    auto* popup = dynamic_cast<PopupNewChapter*>(ShowPopup(PopupNewChapter::HudName));
+    if (!popup) {
+        if (PlayerModel* model = CurrentPlayerModel()) model->IsChangeCampaignLevel = false;
+        return false;
+    }
+    // Clears the level-change flag: the new chapter's first level is presented with the chapter.
+    popup->SetEnteredNewChapter(data->PendingChapterCompleteId);
+    return true;
 }
 
 bool HUDMainGame::TryShowUnlockFuncPopup() {
@@ -258,10 +264,17 @@ bool HUDMainGame::TryShowUnlockFuncPopup() {
     model->IsChangeCampaignLevel = false;
     const std::optional<LevelRef> level = FindLevelUnlockPopupLevel(levelChanged);
     if (!level) return false;
-    // TODO(progression): open PopupUnlockFunc through the popup manager and give it
-    // SetLevelUnlocks(level->ChapterId, level->LevelInChapter); remember the level in _unlockPopupLevel and
-    // return true.
-    return false;
+    auto* popup = dynamic_cast<PopupUnlockFunc*>(ShowPopup(UnlockFuncPopupName));
+    if (!popup) return false;
+    _unlockPopupLevel = *level;
+    popup->SetLevelUnlocks(level->ChapterId, level->LevelInChapter);
+    return true;
+}
+
+BaseHUD* HUDMainGame::ShowPopup(const char* hudName) {
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    if (!popups || !engine::World::HasTemplate(std::string(BaseManagerHUD::TemplateFolder) + hudName)) return nullptr;
+    return popups->ShowHUD(hudName, false, false, {}, {});
 }
 
 std::optional<HUDMainGame::LevelRef> HUDMainGame::FindLevelUnlockPopupLevel(bool campaignLevelChanged) {
@@ -284,7 +297,14 @@ std::optional<HUDMainGame::LevelRef> HUDMainGame::FindLevelUnlockPopupLevel(bool
 }
 
 void HUDMainGame::OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown) {
-    if (shown || !hud || hud->HUDName() != UnlockFuncPopupName || !_unlockPopupLevel) return;
+    if (shown || !hud) return;
+    if (hud->HUDName() == PopupNewChapter::HudName) {
+        // Once the completed chapter is claimed, the levels' rewards follow; a popup dropped otherwise waits.
+        const PlayerData* data = CurrentPlayerData();
+        if (IsShowing() && data && data->PendingChapterCompleteId.empty()) RunPopupChain();
+        return;
+    }
+    if (hud->HUDName() != UnlockFuncPopupName || !_unlockPopupLevel) return;
     const LevelRef offered = *_unlockPopupLevel;
     _unlockPopupLevel.reset();
     // Only a claim moves the chain on; a popup dropped by another path offers the same level at the next show.

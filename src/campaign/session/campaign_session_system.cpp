@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/home/view/popup_unlock_new_chapter.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_mission_manager.h"
@@ -12,6 +13,7 @@
 #include "campaign/session/chapter_player_statistics.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene.h"
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
 #include "offers/chests/view/popup_open_chest.h"
@@ -141,9 +143,16 @@ void CampaignSessionSystem::TryShowPendingChapterUnlockItemPopup() {
         _pendingChapterUnlockItemPopups.erase(_pendingChapterUnlockItemPopups.begin());
     }
     if (_pendingChapterUnlockItemPopups.empty()) return;
-    // TODO(campaign): unless PopupUnlockNewChapter already shows this chapter (IsShowingChapter), open it through the
-    // popup manager and give it the chapter (SetChapterUnlockData); its close marks the chapter shown and calls
-    // this again for the next one.
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    if (!popups) return;
+    const std::string& chapterId = _pendingChapterUnlockItemPopups.front();
+    if (const auto* open = popups->GetHUD<PopupUnlockNewChapter>(); open && open->IsShowingChapter(chapterId)) return;
+    // Its close marks the chapter shown and calls this again for the next one.
+    if (!engine::World::HasTemplate(std::string(BaseManagerHUD::TemplateFolder) + PopupUnlockNewChapter::HudName))
+        return;
+    auto* popup =
+        dynamic_cast<PopupUnlockNewChapter*>(popups->ShowHUD(PopupUnlockNewChapter::HudName, false, false, {}, {}));
+    if (popup) popup->SetChapterUnlockData(GetChapter(chapterId));
 }
 
 void CampaignSessionSystem::TryShowPendingChapterUnlockItemPopupWhenReady() {

@@ -3,6 +3,7 @@
 
 #include "battlebag/view/battle_bag_pick_views.h"
 #include "battlebag/view/battle_bag_views.h"
+#include "campaign/home/view/campaign_popup_views.h"
 #include "campaign/home/view/home_views.h"
 #include "campaign/matching/view/popup_matching_player.h"
 #include "engine/render/camera_component.h"
@@ -21,6 +22,7 @@
 #include "foundation/startup/start_game_behaviour.h"
 #include "items/view/item_views.h"
 #include "offers/chests/view/chest_views.h"
+#include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "progression/talents/view/info_stats_views.h"
 #include "publisher_sdk/ads/internal/ks_ads_controller.h"
@@ -121,6 +123,8 @@ void RegisterStartupScenes() {
     RegisterMatchingViews();
     RegisterHomeViews();
     RegisterChestViews();
+    RegisterCampaignPopupViews();
+    RegisterFeatureUnlockViews();
     RegisterHudBattleViews();
     RegisterGameResultViews();
     RegisterBossWinChoiceViews();

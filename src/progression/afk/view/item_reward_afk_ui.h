@@ -30,6 +30,9 @@ public:
     static RewardData ApplyAfkDisplayOverride(const RewardData& reward, const std::string& displayIconId,
                                               int displayTier);
     static RewardData BuildDisplayIconPreview(const std::string& displayIconId, int displayTier);
+
+protected:
+    void Awake() override;
 };
 
 } // namespace marlow

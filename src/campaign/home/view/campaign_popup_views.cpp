@@ -1,0 +1,213 @@
+#include "campaign/home/view/campaign_popup_views.h"
+
+#include <string>
+
+#include "campaign/home/view/popup_new_chapter.h"
+#include "campaign/home/view/popup_new_weapon.h"
+#include "campaign/home/view/popup_unlock_new_chapter.h"
+#include "campaign/ui/chapter_unlock_item_preview.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/text_key.h"
+#include "ui/widgets/ui_click_scale.h"
+
+namespace marlow {
+
+namespace {
+
+using engine::Node;
+using engine::ui::RectTransform;
+
+constexpr glm::vec2 UnlockDialogSize{920, 1240};
+constexpr glm::vec2 CellWellSize{840, 620};
+constexpr glm::vec2 CellSize{200, 250};
+constexpr glm::vec2 CellSpacing{12, 40};
+constexpr int CellColumns = 4;
+constexpr glm::vec2 CloseSize{400, 132};
+constexpr float ChapterIconSize = 240;
+
+template <class Hud>
+Hud& HudRoot(Node& root) {
+    RectTransform::Of(root).Stretch();
+    root.Add<engine::ui::CanvasGroup>();
+    return root.Add<Hud>();
+}
+
+// Words the popup writes itself: the label keeps no text key, so a change of language leaves them.
+engine::ui::Label* Unkeyed(engine::ui::Label* label) {
+    if (label)
+        if (auto* key = label->GetNode().Get<kit::TextKey>()) key->Destroy();
+    return label;
+}
+
+void Register(std::string_view name, engine::TemplateBuilder builder) {
+    const std::string path = std::string(BaseManagerHUD::TemplateFolder) + std::string(name);
+    if (!engine::World::HasTemplate(path)) engine::World::RegisterTemplate(path, std::move(builder));
+}
+
+// ---- the new weapon
+
+constexpr glm::vec2 WeaponDialogSize{900, 1280};
+constexpr float WeaponIconSize = 300;
+constexpr float FootprintCell = 64;
+constexpr float StatIconSize = 64;
+
+engine::ui::Label& StatLine(Node& parent, std::string_view icon) {
+    Node& line = kit::Row(parent, {.gap = 16});
+    kit::Icon(line, icon, StatIconSize);
+    return kit::Label(line, "", {.width = 220, .height = 64, .size = 48, .align = kit::Align::Left, .heavy = true});
+}
+
+void BuildPopupNewWeapon(Node& root) {
+    auto& popup = HudRoot<PopupNewWeapon>(root);
+    Node& frame = kit::Dialog(root, {.title = "new_weapon_title", .size = WeaponDialogSize, .closable = false});
+    if (Node* dim = root.Find("Dim")) {
+        auto& backdrop = dim->Add<engine::ui::Button>();
+        popup.backdropButton = engine::Ref<engine::ui::Button>(&backdrop);
+    }
+    // The frame itself closes the popup too: the hint says a tap anywhere does.
+    frame.Add<engine::ui::Button>().OnClick.Bind(popup, &PopupNewWeapon::OnButtonBack);
+    popup.content = engine::Ref<Node>(&frame);
+    if (Node* title = frame.Find("Title/Text"))
+        popup.titleText = engine::Ref<engine::ui::Label>(Unkeyed(title->Get<engine::ui::Label>()));
+
+    Node& well = kit::Well(frame, {.at = kit::Top(110), .size = {420, 380}});
+    Node& iconNode = well.AddChild("WeaponIcon");
+    RectTransform::Of(iconNode).SetSizeDelta({WeaponIconSize, WeaponIconSize});
+    auto& icon = iconNode.Add<engine::ui::Image>();
+    icon.PreserveAspect = true;
+    icon.RaycastTarget = false;
+    popup.weaponIcon = engine::Ref<engine::ui::Image>(&icon);
+
+    auto& name = kit::Label(frame, "", {.at = kit::Top(520), .width = 760, .height = 84, .size = 64, .heavy = true});
+    popup.weaponNameText = engine::Ref<engine::ui::Label>(&name);
+
+    Node& stats = kit::Row(frame, {.at = kit::Top(630), .gap = 60});
+    popup.attackValueText = engine::Ref<engine::ui::Label>(&StatLine(stats, "sword"));
+    popup.speedAttackValueText = engine::Ref<engine::ui::Label>(&StatLine(stats, "cooldown"));
+
+    auto& description = kit::Body(
+        frame, {.at = kit::TopLeft(60, 740), .width = 520, .height = 240, .size = 34, .align = kit::Align::Left});
+    popup.descriptionText = engine::Ref<engine::ui::Label>(Unkeyed(&description));
+
+    // The bag cells the weapon fills, beside its description.
+    Node& footprint = kit::Well(frame, {.at = kit::TopRight(50, 740), .size = {240, 240}});
+    Node& grid = footprint.AddChild("FootprintCells");
+    RectTransform::Of(grid).Stretch({18, 18, 18, 18});
+    auto& layout = grid.Add<engine::ui::GridLayoutGroup>();
+    layout.SetCellSize({FootprintCell, FootprintCell});
+    layout.SetSpacing({6, 6});
+    layout.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
+    for (int i = 0; i < 9; ++i) {
+        Node& cell = grid.AddChild("Cell");
+        auto& image = cell.Add<engine::ui::Image>();
+        image.Sprite = kit::Picture("ui/bag/cell.svg", {FootprintCell, FootprintCell});
+        image.RaycastTarget = false;
+    }
+    popup.footprintCellGrid = engine::Ref<engine::ui::GridLayoutGroup>(&layout);
+
+    auto& hint = kit::Label(frame, "", {.at = kit::Bottom(60), .width = 700, .size = 36, .color = kit::Muted});
+    popup.tapToCloseText = engine::Ref<engine::ui::Label>(&hint);
+}
+
+// ---- the completed chapter and the opened chapter
+
+void BuildPopupNewChapter(Node& root) {
+    auto& popup = HudRoot<PopupNewChapter>(root);
+    campaign_popup_views::UnlockPanel panel = campaign_popup_views::BuildUnlockPanel(
+        root, "new_chapter_title", "new_chapter_rewards", "new_chapter_ok", ChapterIconSize + 110);
+    Node& iconNode = panel.Header->AddChild("ChapterIcon");
+    auto& iconRect = RectTransform::Of(iconNode);
+    iconRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    iconRect.SetPivot({0.5f, 1});
+    iconRect.SetSizeDelta({ChapterIconSize, ChapterIconSize});
+    auto& icon = iconNode.Add<engine::ui::Image>();
+    icon.PreserveAspect = true;
+    icon.RaycastTarget = false;
+    auto& name =
+        kit::Label(*panel.Header, "", {.at = kit::Bottom(0), .width = 780, .height = 90, .size = 64, .heavy = true});
+    popup.ChapterIcon = engine::Ref<engine::ui::Image>(&icon);
+    popup.TextChapterName = engine::Ref<engine::ui::Label>(&name);
+    popup.btnClose = engine::Ref<engine::ui::Button>(panel.Close);
+    popup.Content = engine::Ref<Node>(panel.Frame);
+    popup.rewardContainer = engine::Ref<Node>(panel.Container);
+    popup.rewardContentHolder = engine::Ref<Node>(panel.Holder);
+    popup.contentLayoutGroup =
+        engine::Ref<engine::ui::VerticalLayoutGroup>(panel.Stack->Get<engine::ui::VerticalLayoutGroup>());
+    popup.rankRewardItemPreviewPrefab = BuildRankRewardItemPreviewCell;
+    popup.unlockItemPreviewPrefab = BuildChapterUnlockItemPreview;
+}
+
+void BuildPopupUnlockNewChapter(Node& root) {
+    auto& popup = HudRoot<PopupUnlockNewChapter>(root);
+    campaign_popup_views::UnlockPanel panel = campaign_popup_views::BuildUnlockPanel(
+        root, "new_chapter_title", "new_chapter_unlocked", "new_chapter_ok", 110);
+    auto& name =
+        kit::Label(*panel.Header, "", {.at = kit::Centre(), .width = 780, .height = 90, .size = 64, .heavy = true});
+    popup.TextZoneName = engine::Ref<engine::ui::Label>(&name);
+    if (Node* title = panel.Frame->Find("Title/Text"))
+        popup.textTitle = engine::Ref<engine::ui::Label>(Unkeyed(title->Get<engine::ui::Label>()));
+    popup.textUnlocked = engine::Ref<engine::ui::Label>(Unkeyed(panel.Caption));
+    popup.textClose = engine::Ref<engine::ui::Label>(Unkeyed(panel.CloseLabel));
+    popup.btnClose = engine::Ref<engine::ui::Button>(panel.Close);
+    popup.Content = engine::Ref<Node>(panel.Frame);
+    popup.unlockContainer = engine::Ref<Node>(panel.Container);
+    popup.unlockContentHolder = engine::Ref<Node>(panel.Holder);
+    popup.contentLayoutGroup =
+        engine::Ref<engine::ui::VerticalLayoutGroup>(panel.Stack->Get<engine::ui::VerticalLayoutGroup>());
+    popup.itemPreviewPrefab = BuildChapterUnlockItemPreview;
+}
+
+} // namespace
+
+namespace campaign_popup_views {
+
+UnlockPanel BuildUnlockPanel(Node& root, std::string_view titleKey, std::string_view captionKey,
+                             std::string_view closeKey, float headerHeight) {
+    UnlockPanel panel;
+    Node& frame = kit::Dialog(root, {.title = titleKey, .size = UnlockDialogSize, .closable = false});
+    panel.Frame = &frame;
+    // The header and the well stand in a column: without cells the well goes and the header stands alone.
+    Node& stack = kit::Column(frame, {.at = kit::Top(120), .gap = 92});
+    RectTransform::Of(stack).SetPivot({0.5f, 1});
+    panel.Stack = &stack;
+    Node& header = stack.AddChild("Header");
+    RectTransform::Of(header).SetSizeDelta({UnlockDialogSize.x - 80, headerHeight});
+    panel.Header = &header;
+    Node& well = kit::Well(stack, {.size = CellWellSize});
+    well.SetName("Container");
+    panel.Container = &well;
+    panel.Caption = &kit::Title(well, captionKey, {.at = kit::Top(18), .width = 760, .size = 40});
+    Node& holder = well.AddChild("Cells");
+    RectTransform::Of(holder).Stretch({20, 90, 20, 20});
+    auto& grid = holder.Add<engine::ui::GridLayoutGroup>();
+    grid.SetCellSize(CellSize);
+    grid.SetSpacing(CellSpacing);
+    grid.SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount, CellColumns);
+    grid.SetChildAlignment(engine::ui::Alignment::UpperCenter);
+    panel.Holder = &holder;
+    auto close = kit::Button(frame, closeKey, kit::Green, {.at = kit::Bottom(60), .size = CloseSize});
+    close.GetNode().SetName("Close");
+    panel.Close = &close.Get();
+    panel.CloseLabel = close.Text();
+    UI_ClickScale::EnsureOn(&close.Get());
+    return panel;
+}
+
+} // namespace campaign_popup_views
+
+void RegisterCampaignPopupViews() {
+    Register(PopupNewWeapon::HudName, BuildPopupNewWeapon);
+    Register(PopupNewChapter::HudName, BuildPopupNewChapter);
+    Register(PopupUnlockNewChapter::HudName, BuildPopupUnlockNewChapter);
+}
+
+} // namespace marlow
