@@ -360,11 +360,11 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
             for (const auto& [chest, weight] : *chests)
                 if (!IsChestType(chest) || weight <= 0) problems.push_back(where + ": chest " + chest);
         }
+        // An unlock item names a bag item by its base id (its first tier is the id with "_1"); the cell shows the
+        // item's own name unless a title is given.
         for (const auto& item : chapter.UnlockItems)
-            if (!HasText(item.Tooltip)) problems.push_back(where + ": no text " + item.Tooltip);
-        for (const auto& item : chapter.UnlockItems)
-            if (!marlow::BattleBagItemSO::GetFromID(item.ItemId))
-                problems.push_back(where + ": no bag item " + item.ItemId);
+            if (!marlow::BattleBagItemSO::GetFromID(item.ItemId + "_1"))
+                problems.push_back(where + ": no bag item " + item.ItemId + "_1");
         std::vector<const std::vector<marlow::RewardData>*> rewardLists{&chapter.ChapterMilestoneRewards};
         for (const auto& [number, level] : chapter.Levels)
             rewardLists.push_back(&level.LevelMilestoneRewards);

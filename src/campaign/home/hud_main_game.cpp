@@ -301,7 +301,7 @@ void HUDMainGame::OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown) {
     if (hud->HUDName() == PopupNewChapter::HudName) {
         // Once the completed chapter is claimed, the levels' rewards follow; a popup dropped otherwise waits.
         const PlayerData* data = CurrentPlayerData();
-        if (IsShowing() && data && data->PendingChapterCompleteId.empty()) RunPopupChain();
+        if (IsShowing() && data && data->PendingChapterCompleteId.empty()) RunPopupChainAfterHide(*hud);
         return;
     }
     if (hud->HUDName() != UnlockFuncPopupName || !_unlockPopupLevel) return;
@@ -311,7 +311,19 @@ void HUDMainGame::OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown) {
     if (!IsShowing() ||
         CampaignSystem::Instance().GetUnclaimedLevelMilestoneRewards(offered.ChapterId, offered.LevelInChapter))
         return;
-    RunPopupChain();
+    RunPopupChainAfterHide(*hud);
+}
+
+void HUDMainGame::RunPopupChainAfterHide(BaseHUD& closing) {
+    _popupChainRoutine.Stop();
+    _popupChainRoutine = StartRoutine(CoRunPopupChainAfterHide(engine::Ref<BaseHUD>(&closing)));
+}
+
+engine::Routine HUDMainGame::CoRunPopupChainAfterHide(engine::Ref<BaseHUD> closing) {
+    // The popups are reused: the next one waits until the closing one has faded out.
+    co_await engine::Until([closing] { return !closing || !closing->IsFading(); });
+    _popupChainRoutine = {};
+    if (IsShowing()) RunPopupChain();
 }
 
 // ---- the play road

@@ -107,6 +107,8 @@ private:
     void OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown);
     void OnEnergyButtonClicked();
     engine::Routine CoTryPromptResumeRunDeferred();
+    void RunPopupChainAfterHide(BaseHUD& closing);
+    engine::Routine CoRunPopupChainAfterHide(engine::Ref<BaseHUD> closing);
 
     bool _missionRankFeatureEnabled = false;
     bool _energyUiSubscribed = false;
@@ -119,6 +121,7 @@ private:
     std::string _cachedBossPreviewTemplate;
     // The level the unlock popup was opened for; the next link of the chain waits for its claim.
     std::optional<LevelRef> _unlockPopupLevel;
+    engine::RoutineHandle _popupChainRoutine;
 };
 
 } // namespace marlow

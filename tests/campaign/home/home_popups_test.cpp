@@ -1,0 +1,221 @@
+// The popups the home screen opens after a campaign change, in a world with the two HUD managers over a small
+// campaign: the completed chapter, each reached level's rewards and features, the newly opened chapter.
+#include <gtest/gtest.h>
+
+#include "../../ui/hud/hud_fixture.h"
+#include "../campaign_fixture.h"
+#include "campaign/home/hud_main_game.h"
+#include "campaign/home/main_tabs_bottom.h"
+#include "campaign/home/view/campaign_popup_views.h"
+#include "campaign/home/view/home_views.h"
+#include "campaign/home/view/popup_new_chapter.h"
+#include "campaign/home/view/popup_unlock_new_chapter.h"
+#include "campaign/model/campaign_system.h"
+#include "campaign/model/chapter_run_stats_data.h"
+#include "campaign/session/campaign_session_system.h"
+#include "campaign/ui/chapter_unlock_item_preview.h"
+#include "engine/anim/rig.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "foundation/player/player_model.h"
+#include "items/game_resource_type.h"
+#include "progression/features/view/popup_unlock_func.h"
+
+namespace {
+
+using namespace marlow;
+
+RewardData Gems(float amount) {
+    return RewardData{.RewardType = RewardType::Resource, .CodeReward = "Gem", .RewardValue = amount};
+}
+
+class HomePopups : public hudtest::HudFixture {
+protected:
+    HomePopups() {
+        engine::RigLibrary::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+        RegisterHomeViews();
+        RegisterCampaignPopupViews();
+        RegisterFeatureUnlockViews();
+        campaign.campaign->Chapters.at("Chapter_Apartment").UnlockFeatures = {"Main"};
+        campaign.campaign->Chapters.at("Chapter_Apartment").ChapterMilestoneRewards = {Gems(100)};
+    }
+
+    void ShowHome() {
+        Screens().ShowHUD<MainTabsBottom>();
+        Run(0.5);
+    }
+    float GemCount() { return campaign.profile.Model().GetResourceValue(GameResourceType::Gem); }
+    template <class T>
+    T* Showing() {
+        auto* popup = Popups().GetHUD<T>();
+        return popup && popup->IsShowing() ? popup : nullptr;
+    }
+    void Close(BaseHUD& popup) {
+        popup.OnButtonBack();
+        Run(0.6);
+    }
+
+    marlow::testing::SmallCampaign campaign;
+};
+
+TEST_F(HomePopups, ASavedChapterCompletionOpensItsPopupAfterARestartAndPaysOnce) {
+    campaign.StandOn("Chapter_Hospital", 1);
+    campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
+    // A restart: the unsaved level-change flag is gone, the saved id is not.
+    campaign.profile.Model().IsChangeCampaignLevel = false;
+    ShowHome();
+    PopupNewChapter* popup = Showing<PopupNewChapter>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->TextChapterName->Text(), CampaignSystem::Instance().GetCurrentChapter()->GetDisplayName());
+    EXPECT_EQ(popup->RewardCardCount(), 1u);
+    EXPECT_FLOAT_EQ(popup->contentLayoutGroup->Spacing(), PopupNewChapter::SpacingWithItems);
+    const float before = GemCount();
+    Close(*popup);
+    EXPECT_FLOAT_EQ(GemCount(), before + 100);
+    EXPECT_TRUE(CampaignSystem::Instance().HasClaimedChapterMilestoneReward("Chapter_Apartment"));
+    EXPECT_TRUE(campaign.profile.Data().PendingChapterCompleteId.empty());
+    popup->OnButtonBack();
+    EXPECT_FLOAT_EQ(GemCount(), before + 100) << "a second close grants nothing";
+}
+
+TEST_F(HomePopups, AClaimedChapterShowsNoRewardsAndADroppedPopupOffersThemAgain) {
+    campaign.StandOn("Chapter_Hospital", 1);
+    campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
+    ShowHome();
+    PopupNewChapter* popup = Showing<PopupNewChapter>();
+    ASSERT_NE(popup, nullptr);
+    // Hidden by another path: nothing granted, the chapter still owed.
+    popup->Hide(true);
+    EXPECT_FALSE(CampaignSystem::Instance().HasClaimedChapterMilestoneReward("Chapter_Apartment"));
+    EXPECT_EQ(campaign.profile.Data().PendingChapterCompleteId, "Chapter_Apartment");
+    popup->SetEnteredNewChapter("Chapter_Apartment");
+    EXPECT_EQ(popup->RewardCardCount(), 1u);
+
+    CampaignSystem::Instance().MarkChapterMilestoneRewardClaimed("Chapter_Apartment");
+    popup->SetEnteredNewChapter("Chapter_Apartment");
+    EXPECT_EQ(popup->RewardCardCount(), 0u);
+    EXPECT_FALSE(popup->rewardContainer->ActiveSelf());
+    EXPECT_FLOAT_EQ(popup->contentLayoutGroup->Spacing(), PopupNewChapter::SpacingWithoutItems);
+}
+
+TEST_F(HomePopups, TheNewChapterListsItsUnlockItemsOnlyTheFirstTime) {
+    campaign.campaign->Chapters.at("Chapter_Hospital").UnlockItems = {{.ItemId = "Rifle"}, {.ItemId = "SMG"}};
+    campaign.StandOn("Chapter_Hospital", 1);
+    campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
+    ShowHome();
+    PopupNewChapter* popup = Showing<PopupNewChapter>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->UnlockCardCount(), 2u);
+    EXPECT_TRUE(CampaignSessionSystem::Instance().GetOrCreateProgress("Chapter_Hospital")->HasShownUnlockItemsPopup);
+    popup->SetEnteredNewChapter("Chapter_Apartment");
+    EXPECT_EQ(popup->UnlockCardCount(), 0u);
+}
+
+TEST_F(HomePopups, EveryReachedLevelsRewardsComeOnePopupAfterAnother) {
+    campaign.Level("Chapter_Apartment", 1).LevelMilestoneRewards = {Gems(5), Gems(7)};
+    campaign.Level("Chapter_Apartment", 3).LevelMilestoneRewards = {Gems(11)};
+    campaign.StandOn("Chapter_Hospital", 1);
+    // The game was quit on the result screen: no level change is remembered.
+    campaign.profile.Model().IsChangeCampaignLevel = false;
+    ShowHome();
+    PopupUnlockFunc* popup = Showing<PopupUnlockFunc>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->RewardCellCount(), 2u);
+    const float before = GemCount();
+    Close(*popup);
+    EXPECT_FLOAT_EQ(GemCount(), before + 12);
+    EXPECT_TRUE(CampaignSystem::Instance().HasClaimedLevelMilestoneReward("Chapter_Apartment", 1));
+    ASSERT_EQ(Showing<PopupUnlockFunc>(), popup) << "the next level's popup follows";
+    EXPECT_EQ(popup->RewardCellCount(), 1u);
+    Close(*popup);
+    EXPECT_FLOAT_EQ(GemCount(), before + 23);
+    EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr);
+    popup->OnButtonBack();
+    EXPECT_FLOAT_EQ(GemCount(), before + 23) << "closing again grants nothing";
+}
+
+TEST_F(HomePopups, AChapterClaimHandsOverToTheLevelsStillOwed) {
+    campaign.Level("Chapter_Apartment", 3).LevelMilestoneRewards = {Gems(11)};
+    campaign.StandOn("Chapter_Hospital", 1);
+    campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
+    ShowHome();
+    ASSERT_NE(Showing<PopupNewChapter>(), nullptr);
+    EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr);
+    Close(*Showing<PopupNewChapter>());
+    PopupUnlockFunc* levels = Showing<PopupUnlockFunc>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->RewardCellCount(), 1u);
+}
+
+TEST_F(HomePopups, FeaturesComeAfterRewardsAndUnpresentedOnesAreLeftOut) {
+    SpriteStoreConfig::Unload(); // the shipped presentations
+    campaign.Level("Chapter_Apartment", 2).LevelMilestoneRewards = {Gems(5), Gems(7)};
+    campaign.Level("Chapter_Apartment", 2).UnlockFeatures = {"Shop", "NoSuchFeature"};
+    campaign.StandOn("Chapter_Apartment", 2);
+    ShowHome();
+    PopupUnlockFunc* popup = Showing<PopupUnlockFunc>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->RewardCellCount(), 2u);
+    EXPECT_EQ(popup->FeatureCellCount(), 1u);
+    // Reward cells first under the holder, then the feature.
+    const engine::Node& holder = *popup->rewardContentHolder;
+    ASSERT_EQ(holder.ChildCount(), 3u);
+    EXPECT_NE(holder.Child(2).Get<ChapterUnlockItemPreview>(), nullptr);
+    EXPECT_EQ(holder.Child(2).Get<ChapterUnlockItemPreview>()->TitleText(), "Shop");
+    EXPECT_TRUE(holder.Child(2).Get<ChapterUnlockItemPreview>()->IsFeatureUnlockIcon());
+
+    const std::vector<std::string> hidden{"NoSuchFeature"};
+    EXPECT_EQ(PopupUnlockFunc::FilterPopupUnlockFeatures(&hidden), std::nullopt);
+    EXPECT_EQ(PopupUnlockFunc::FilterPopupUnlockFeatures(nullptr), std::nullopt);
+
+    // Filled again for another level: nothing of the first stays.
+    popup->SetLevelUnlocks("Chapter_Apartment", 3);
+    Frame();
+    EXPECT_EQ(popup->rewardContentHolder->ChildCount(), 0u);
+    EXPECT_FALSE(popup->rewardContainer->ActiveSelf());
+}
+
+TEST_F(HomePopups, QueuedChaptersOpenTheirUnlockPopupsOneAfterTheOther) {
+    campaign.campaign->Chapters.at("Chapter_Apartment").UnlockItems = {{.ItemId = "Rifle", .Tooltip = "Long gun"}};
+    campaign.campaign->Chapters.at("Chapter_Hospital").UnlockItems = {{.ItemId = "SMG"}};
+    CampaignSessionSystem& session = CampaignSessionSystem::Instance();
+    session.QueueChapterUnlockItemsPopupIfNeeded(CampaignSessionSystem::GetChapter("Chapter_Apartment"));
+    session.QueueChapterUnlockItemsPopupIfNeeded(CampaignSessionSystem::GetChapter("Chapter_Hospital"));
+    session.TryShowPendingChapterUnlockItemPopup();
+    Frame();
+    auto* popup = Showing<PopupUnlockNewChapter>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsShowingChapter("Chapter_Apartment"));
+    ASSERT_EQ(popup->CellCount(), 1u);
+    const auto* cell = popup->unlockContentHolder->Child(0).Get<ChapterUnlockItemPreview>();
+    EXPECT_EQ(cell->TitleText(), "Long gun") << "a given title wins over the item's name";
+    Close(*popup);
+    EXPECT_TRUE(popup->IsShowingChapter("Chapter_Hospital"));
+    EXPECT_EQ(popup->unlockContentHolder->Child(0).Get<ChapterUnlockItemPreview>()->TitleText(), "SMG");
+    Close(*popup);
+    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_TRUE(session.PendingChapterUnlockItemPopups().empty());
+}
+
+TEST(ChapterUnlockCell, ItemsAreSilhouettesAndFeaturesKeepTheirColoursUntilReturned) {
+    engine::World world;
+    engine::Node& node = world.Instantiate(BuildChapterUnlockItemPreview, nullptr, "Cell");
+    auto& cell = *node.Get<ChapterUnlockItemPreview>();
+    cell.Init("icons/features/shop.svg", "Shop", "Shop", false);
+    EXPECT_EQ(cell.icon->Color, glm::vec4(0, 0, 0, 1)) << "not a feature: the template's tint";
+    cell.Init(RankUnlockItemData{.ItemId = "Shop"});
+    EXPECT_TRUE(cell.IsFeatureUnlockIcon());
+    EXPECT_EQ(cell.icon->Color, glm::vec4(1, 1, 1, 1));
+    cell.OnReturnedToPool();
+    EXPECT_FALSE(cell.IsFeatureUnlockIcon());
+    EXPECT_EQ(cell.icon->Color, glm::vec4(0, 0, 0, 1));
+    cell.Init(RankUnlockItemData{.ItemId = "NothingKnown"});
+    EXPECT_FALSE(cell.icon->Enabled());
+    EXPECT_FALSE(cell.title->GetNode().ActiveSelf());
+    SpriteStoreConfig::Unload();
+}
+
+} // namespace
