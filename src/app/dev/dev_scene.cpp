@@ -41,6 +41,7 @@ namespace {
 // Over the screens (10), under the popups (20), so that a popup dims the panel.
 constexpr int PanelSortOrder = 15;
 constexpr const char* LogKey = "[Dev]";
+constexpr int MaxLevelsInAChapter = 100;
 
 std::string Text(std::string_view key) { return LocalizationManager::Instance().Get(key); }
 
@@ -152,6 +153,19 @@ void ArmDangerTime() {
     config->Milestones = {milestone};
     ConfigManager::SetBuildingTimeConfig(config);
     MWModuleBridge::ShowMessage(Text("dev_danger_time_armed"));
+// The campaign moves as a won run moves it (the home screen offers what that earned) and is saved at once.
+void SaveAfterWin() {
+    if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
+void WinLevel() {
+    CampaignSystem::Instance().OnRunWon();
+    SaveAfterWin();
+// Wins every level left in the chapter: the next chapter opens and each level's rewards are owed.
+void WinChapter() {
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    const std::string chapter = campaign.GetCurrentChapterId();
+    for (int guard = 0; guard < MaxLevelsInAChapter && campaign.GetCurrentChapterId() == chapter; ++guard)
+        if (!campaign.OnRunWon()) break;
+    SaveAfterWin();
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -175,6 +189,8 @@ constexpr DevEntry Entries[] = {
     {"dev_battle_chest", kit::Green, GiveBattleChest},
     {"dev_rival_run", kit::Red, StartRivalRun},
     {"dev_profile", kit::Blue, ShowProfile},     {"dev_danger_time", kit::Red, ArmDangerTime},
+    {"dev_profile", kit::Blue, ShowProfile},     {"dev_win_level", kit::Green, WinLevel},
+    {"dev_win_chapter", kit::Green, WinChapter}, {"dev_hide", kit::Grey, HidePanel},
 };
 
 // ---- the panel

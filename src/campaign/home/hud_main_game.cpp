@@ -238,6 +238,10 @@ engine::Node* HUDMainGame::FindChildRecursive(engine::Node& parent, std::string_
 // ---- the popup chain
 
 void HUDMainGame::RunPopupChain() {
+    // One popup at a time: a change while one is open waits until it closes.
+    if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
+        for (const char* name : {PopupNewChapter::HudName, UnlockFuncPopupName})
+            if (const BaseHUD* open = popups->GetHUD(name); open && (open->IsShowing() || open->IsFading())) return;
     if (TryShowNewChapterPopup()) return;
     if (TryShowUnlockFuncPopup()) return;
     CampaignSessionSystem::Instance().TryShowPendingChapterUnlockItemPopup();

@@ -19,7 +19,7 @@ namespace marlow {
 namespace {
 
 constexpr float CellIconSize = 150;
-constexpr glm::vec2 CellSize{200, 240};
+constexpr glm::vec2 CellSize{188, 240};
 constexpr float BagItemRotatedScale = 1.2f;
 
 std::string ToLower(std::string text) {

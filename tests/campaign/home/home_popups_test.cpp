@@ -139,12 +139,17 @@ TEST_F(HomePopups, EveryReachedLevelsRewardsComeOnePopupAfterAnother) {
 
 TEST_F(HomePopups, AChapterClaimHandsOverToTheLevelsStillOwed) {
     campaign.Level("Chapter_Apartment", 3).LevelMilestoneRewards = {Gems(11)};
+    campaign.campaign->Chapters.at("Chapter_Hospital").UnlockItems = {{.ItemId = "SMG"}};
+    CampaignSessionSystem::Instance().QueueChapterUnlockItemsPopupIfNeeded(
+        CampaignSessionSystem::GetChapter("Chapter_Hospital"));
     campaign.StandOn("Chapter_Hospital", 1);
     campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
     ShowHome();
     ASSERT_NE(Showing<PopupNewChapter>(), nullptr);
     EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr);
     Close(*Showing<PopupNewChapter>());
+    EXPECT_EQ(Showing<PopupNewChapter>(), nullptr);
+    EXPECT_EQ(Showing<PopupUnlockNewChapter>(), nullptr) << "its items were listed with the new chapter";
     PopupUnlockFunc* levels = Showing<PopupUnlockFunc>();
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->RewardCellCount(), 1u);

@@ -26,10 +26,14 @@ namespace {
 using engine::Node;
 using engine::ui::RectTransform;
 
-constexpr glm::vec2 UnlockDialogSize{920, 1240};
-constexpr glm::vec2 CellWellSize{840, 620};
-constexpr glm::vec2 CellSize{200, 250};
-constexpr glm::vec2 CellSpacing{12, 40};
+constexpr float UnlockDialogWidth = 920;
+constexpr glm::vec2 CellWellSize{840, 600};
+constexpr glm::vec2 CellSize{188, 240};
+constexpr glm::vec2 CellSpacing{10, 30};
+// Above the stack: the title ribbon; below it: the close button and its margins.
+constexpr float StackTop = 120;
+constexpr float StackGap = 92;
+constexpr float BelowStack = 240;
 constexpr int CellColumns = 4;
 constexpr glm::vec2 CloseSize{400, 132};
 constexpr float ChapterIconSize = 240;
@@ -173,21 +177,22 @@ namespace campaign_popup_views {
 UnlockPanel BuildUnlockPanel(Node& root, std::string_view titleKey, std::string_view captionKey,
                              std::string_view closeKey, float headerHeight) {
     UnlockPanel panel;
-    Node& frame = kit::Dialog(root, {.title = titleKey, .size = UnlockDialogSize, .closable = false});
+    const float height = StackTop + headerHeight + StackGap + CellWellSize.y + BelowStack;
+    Node& frame = kit::Dialog(root, {.title = titleKey, .size = {UnlockDialogWidth, height}, .closable = false});
     panel.Frame = &frame;
     // The header and the well stand in a column: without cells the well goes and the header stands alone.
-    Node& stack = kit::Column(frame, {.at = kit::Top(120), .gap = 92});
+    Node& stack = kit::Column(frame, {.at = kit::Top(StackTop), .gap = StackGap});
     RectTransform::Of(stack).SetPivot({0.5f, 1});
     panel.Stack = &stack;
     Node& header = stack.AddChild("Header");
-    RectTransform::Of(header).SetSizeDelta({UnlockDialogSize.x - 80, headerHeight});
+    RectTransform::Of(header).SetSizeDelta({UnlockDialogWidth - 80, headerHeight});
     panel.Header = &header;
     Node& well = kit::Well(stack, {.size = CellWellSize});
     well.SetName("Container");
     panel.Container = &well;
     panel.Caption = &kit::Title(well, captionKey, {.at = kit::Top(18), .width = 760, .size = 40});
     Node& holder = well.AddChild("Cells");
-    RectTransform::Of(holder).Stretch({20, 90, 20, 20});
+    RectTransform::Of(holder).Stretch({20, 20, 20, 90}); // left, bottom, right, top
     auto& grid = holder.Add<engine::ui::GridLayoutGroup>();
     grid.SetCellSize(CellSize);
     grid.SetSpacing(CellSpacing);

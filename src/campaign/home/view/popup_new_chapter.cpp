@@ -1,5 +1,6 @@
 #include "campaign/home/view/popup_new_chapter.h"
 
+#include "campaign/home/view/popup_unlock_new_chapter.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_run_stats_data.h"
@@ -18,6 +19,7 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/profile_access.h"
+#include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -70,10 +72,18 @@ void PopupNewChapter::SetEnteredNewChapter(const std::string& completedChapterId
             _newChapterUnlockId = chapter->ChapterId;
             // Listed once, even when the popup is dropped without its button.
             session.MarkChapterUnlockItemsPopupShown(chapter->ChapterId);
+            DropChapterUnlockPopupFor(chapter->ChapterId);
         }
     }
     FillContainer(rewards, unlockItems);
     unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration);
+}
+
+void PopupNewChapter::DropChapterUnlockPopupFor(const std::string& chapterId) {
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    auto* open = popups ? popups->GetHUD<PopupUnlockNewChapter>() : nullptr;
+    // Also while it is still fading in.
+    if (open && (open->IsShowing() || open->IsFading()) && open->ZoneUnlockId() == chapterId) open->Hide(true);
 }
 
 void PopupNewChapter::FillContainer(const std::vector<RewardData>* rewards,
