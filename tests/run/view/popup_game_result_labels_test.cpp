@@ -1,0 +1,65 @@
+// The result popup's floating labels rise, fade and go, and go at once with their host.
+#include <gtest/gtest.h>
+
+#include "../../ui/hud/hud_fixture.h"
+#include "engine/core/routine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "run/view/popup_game_result.h"
+
+namespace {
+
+using namespace marlow;
+
+class Host : public engine::Component {};
+
+class FloatLabels : public hudtest::HudFixture {
+protected:
+    FloatLabels() {
+        engine::Node& node = Popups().GetNode().AddChild("LabelHost");
+        engine::ui::RectTransform::Of(node).Stretch();
+        host = &node.Add<Host>();
+        parent = engine::Ref<engine::Node>(&node);
+    }
+    engine::Node* Label() const { return parent->Find("WinGoldFloatLabel(pooled)"); }
+
+    Host* host = nullptr;
+    engine::Ref<engine::Node> parent;
+};
+
+TEST_F(FloatLabels, AGoldLabelRisesFadesAndIsReleased) {
+    host->StartRoutine(
+        PopupGameResult::CoFloatGoldLabel(parent, {540, 900, 0}, 1500, engine::Ref<engine::Object>(host), 1));
+    Frame();
+    ASSERT_NE(Label(), nullptr);
+    EXPECT_EQ(Label()->GetInChildren<engine::ui::Label>()->Text(), "+1500");
+    Run(0.3);
+    ASSERT_NE(Label(), nullptr);
+    EXPECT_GT(Label()->WorldPosition().y, 900);
+    EXPECT_LT(Label()->Get<engine::ui::CanvasGroup>()->Alpha(), 1);
+    Run(0.3);
+    EXPECT_EQ(Label(), nullptr) << "0.4 s of motion, then it is gone";
+}
+
+TEST_F(FloatLabels, AShortScaleIsRaisedAndALabelGoesWithItsHost) {
+    // 0.1 is raised to 0.28: about 0.11 s of motion, not 0.04.
+    host->StartRoutine(PopupGameResult::CoFloatTextLabel(
+        parent, {540, 900, 0}, "+3", PopupGameResult::GemFloatLabelColor, engine::Ref<engine::Object>(host), 0.1f));
+    Run(0.06);
+    EXPECT_NE(Label(), nullptr);
+    Run(0.12);
+    EXPECT_EQ(Label(), nullptr);
+
+    engine::Node& other = parent->AddChild("OtherHost");
+    Host& shortLived = other.Add<Host>();
+    host->StartRoutine(
+        PopupGameResult::CoFloatGemLabel(parent, {540, 900, 0}, "+7", engine::Ref<engine::Object>(&shortLived)));
+    Frame();
+    ASSERT_NE(Label(), nullptr);
+    other.Destroy();
+    Frame();
+    Frame();
+    EXPECT_EQ(Label(), nullptr);
+}
+
+} // namespace
