@@ -59,7 +59,8 @@ void Register(std::string_view name, engine::TemplateBuilder builder) {
 
 // ---- the new weapon
 
-constexpr glm::vec2 WeaponDialogSize{900, 1280};
+constexpr glm::vec2 WeaponDialogSize{900, 1120};
+constexpr glm::vec4 FootprintColor = kit::Rgb(0x45a8ff);
 constexpr float WeaponIconSize = 300;
 constexpr float FootprintCell = 64;
 constexpr float StatIconSize = 64;
@@ -112,8 +113,10 @@ void BuildPopupNewWeapon(Node& root) {
     layout.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
     for (int i = 0; i < 9; ++i) {
         Node& cell = grid.AddChild("Cell");
+        RectTransform::Of(cell).SetSizeDelta({FootprintCell, FootprintCell});
         auto& image = cell.Add<engine::ui::Image>();
         image.Sprite = kit::Picture("ui/bag/cell.svg", {FootprintCell, FootprintCell});
+        image.Color = FootprintColor;
         image.RaycastTarget = false;
     }
     popup.footprintCellGrid = engine::Ref<engine::ui::GridLayoutGroup>(&layout);
