@@ -279,15 +279,21 @@ engine::Routine GamePlayManager::ProcessMainPlayerBattleExpGrantQueue() {
 
 void GamePlayManager::ApplyMainPlayerBattleExpGrant(PlayerInstance* player, int baseXp, std::string logCauseKey,
                                                     std::function<void()> onGranted) {
-    // TODO(run): for the main player HUDBattle plays the experience flight first (TryPlayBattleExpCollectFly), then
-    // adds the log line (consoleLog->AddLogAddExp(logCauseKey, amount)) and waits for the bar presentation.
+    // TODO(telemetry): the log line consoleLog->AddLogAddExp(logCauseKey, amount) after the grant.
     (void)logCauseKey;
-    // Each presented grant may bring the level-up cards.
-    if (RoguelikeSystem* roguelike = player ? player->Roguelike() : nullptr; roguelike && roguelike->levelInBattle()) {
-        roguelike->levelInBattle()->AddExperience(baseXp);
-        roguelike->CheckShowPowerUpPopup();
-    }
-    if (onGranted) onGranted();
+    // For the main player the experience flies to the bar first; the grant lands with it.
+    auto grant = [target = engine::Ref<PlayerInstance>(player), baseXp, onGranted = std::move(onGranted)] {
+        // Each presented grant may bring the level-up cards.
+        if (RoguelikeSystem* roguelike = target ? target->Roguelike() : nullptr;
+            roguelike && roguelike->levelInBattle()) {
+            roguelike->levelInBattle()->AddExperience(baseXp);
+            roguelike->CheckShowPowerUpPopup();
+        }
+        if (onGranted) onGranted();
+    };
+    HUDBattle* hud = player && player == mainPlayer.Get() ? HUDBattle::Instance() : nullptr;
+    if (hud && hud->TryPlayBattleExpCollectFly(player, baseXp, grant)) return;
+    grant();
 }
 
 bool GamePlayManager::IsMainPlayerBattleExpGrantActive() const { return _mainPlayerBattleExpGrantRunning; }

@@ -116,7 +116,7 @@ void HUDBattle::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     SyncRoomKeyHudFromRunState();
     if (auto* loot = lootPercentText.Get()) loot->GetNode().SetActive(false);
     if (auto* bottom = bottomContentCanvasGroup.Get()) bottom->SetAlpha(1);
-    // TODO(run): hide the battle XP fly image of the collect-fly presentations.
+    if (auto* fly = battleExpFlyImage.Get()) fly->GetNode().SetActive(false);
 }
 
 void HUDBattle::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
@@ -452,6 +452,8 @@ void HUDBattle::OnDestroy() {
     // A notice that goes with the screen must not leave the game paused.
     if (IsDangerousTimeMilestoneNotiShowing()) EndDangerousTimeMilestoneNoti();
     KillDangerousTimeMilestoneTweens();
+    KillBattleExpFly();
+    // TODO(run): kill the milestone notice's tweens, end the clock's danger alert and set the
     ObserveMainPlayer(false);
     if (KnownInstance().Get() == this) KnownInstance().Reset();
     BaseHUD::OnDestroy();

@@ -22,6 +22,7 @@ struct Region;
 }
 namespace ui {
 class Button;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Label;
@@ -33,6 +34,7 @@ namespace marlow {
 
 class BattleInstance;
 class HUDRoomOffscreenIndicators;
+class PlayerInstance;
 class SlipClockModuleUI;
 class UI_StatPlayer;
 class UnitBase;
@@ -116,6 +118,18 @@ public:
 
     // ---- collect flights
 
+    // The image that carries battle experience from the squad to the XP bar (it needs a picture).
+    engine::Ref<engine::ui::Image> battleExpFlyImage;
+    float battleExpFlyPopDuration = 0.12f;
+    float battleExpFlyDuration = 0.5f;
+    glm::vec3 battleExpFlyStartWorldOffset{0, 0.6f, 0};
+    // Flies experience from the player to the XP bar on real time; false when nothing could be shown, and then
+    // onComplete is not called (the caller grants at once).
+    bool TryPlayBattleExpCollectFly(PlayerInstance* player, int baseXp, std::function<void()> onComplete);
+    // The point on the canvas's plane over a world point; false without a camera or behind it.
+    static bool TryProjectWorldPointToCanvasWorld(glm::vec3 worldPoint, const engine::ui::Canvas* canvas,
+                                                  glm::vec3& canvasWorldPos);
+
     // ---- clock milestones, room indicators and status effects
     engine::Ref<HUDRoomOffscreenIndicators> roomOffscreenIndicators;
     // The dangerous-time notice; unset references are looked up by name under the screen.
@@ -173,12 +187,17 @@ private:
     // ---- battle console and event log
 
     // ---- collect flights
+    void KillBattleExpFly();
+    engine::tween::SequenceTween _battleExpFlySequence;
 
     // ---- clock milestones, room indicators and status effects
     void ResolveDangerousTimeMilestoneRefs();
     engine::tween::Tween _dangerBlinkTween;
     engine::tween::Tween _dangerTapPulseTween;
 };
+
+// Adds the collect flights' images to the screen's template.
+void BuildHudBattleCollectFlights(engine::Node& root, HUDBattle& hud);
 
 // Registers the screen's template "HUD/HUDBattle".
 void RegisterHudBattleViews();

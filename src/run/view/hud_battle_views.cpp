@@ -260,6 +260,7 @@ void BuildHudBattle(Node& root) {
     BuildTopRight(panel, hud);
     BuildBottom(panel, hud);
     BuildClockMilestoneAndIndicatorWidgets(root, hud);
+    BuildHudBattleCollectFlights(panel, hud);
 }
 
 } // namespace
