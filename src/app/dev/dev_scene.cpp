@@ -153,12 +153,18 @@ void ArmDangerTime() {
     config->Milestones = {milestone};
     ConfigManager::SetBuildingTimeConfig(config);
     MWModuleBridge::ShowMessage(Text("dev_danger_time_armed"));
+}
+
 // The campaign moves as a won run moves it (the home screen offers what that earned) and is saved at once.
 void SaveAfterWin() {
     if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
+}
+
 void WinLevel() {
     CampaignSystem::Instance().OnRunWon();
     SaveAfterWin();
+}
+
 // Wins every level left in the chapter: the next chapter opens and each level's rewards are owed.
 void WinChapter() {
     CampaignSystem& campaign = CampaignSystem::Instance();
@@ -166,6 +172,8 @@ void WinChapter() {
     for (int guard = 0; guard < MaxLevelsInAChapter && campaign.GetCurrentChapterId() == chapter; ++guard)
         if (!campaign.OnRunWon()) break;
     SaveAfterWin();
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -188,9 +196,9 @@ constexpr DevEntry Entries[] = {
     {"dev_hide", kit::Grey, HidePanel},
     {"dev_battle_chest", kit::Green, GiveBattleChest},
     {"dev_rival_run", kit::Red, StartRivalRun},
-    {"dev_profile", kit::Blue, ShowProfile},     {"dev_danger_time", kit::Red, ArmDangerTime},
-    {"dev_profile", kit::Blue, ShowProfile},     {"dev_win_level", kit::Green, WinLevel},
-    {"dev_win_chapter", kit::Green, WinChapter}, {"dev_hide", kit::Grey, HidePanel},
+    {"dev_danger_time", kit::Red, ArmDangerTime},
+    {"dev_win_level", kit::Green, WinLevel},
+    {"dev_win_chapter", kit::Green, WinChapter},
 };
 
 // ---- the panel
