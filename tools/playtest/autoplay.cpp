@@ -38,16 +38,41 @@ AutoplayAction TapOn(const ScreenItem& item, std::string_view what) {
 
 // ---- the handlers, one a screen or popup
 
-// The resume prompt after a run was cut off, and the extract dialog, both answer "Continue".
+// A yes/no question is only ever raised by the autoplayer's own choice (the run's Exit asks "Leave the building?"):
+// the answer is yes.
+std::optional<AutoplayAction> YesNo(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("PopupYesNo/")) return std::nullopt;
+    for (const ScreenItem& item : screen.Items())
+        if (item.Tappable && item.Path.find("PopupYesNo/") != std::string::npos && EndsWithSegments(item.Path, "Yes"))
+            return TapOn(item, "question");
+    return Wait("question: wait for its buttons");
+}
+
+// The resume prompt after a run was cut off answers "Continue".
 std::optional<AutoplayAction> Continue(const AutoplayScreen& screen, AutoplayMemory&) {
     if (const ScreenItem* yes = screen.LiveControlReading("Continue")) return TapOn(*yes, "continue");
     return std::nullopt;
 }
 
-// The run's result: collect it and go home.
+// A rewarded ad plays to its end, then is closed; skipping it would forfeit the reward.
+std::optional<AutoplayAction> Ad(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("StandInAd/")) return std::nullopt;
+    if (const ScreenItem* close = screen.LiveControl("StandInAd/Close")) return TapOn(*close, "ad");
+    for (const ScreenItem& item : screen.Items())
+        if (item.Tappable && item.Path.starts_with("StandInAd/") && item.Text == "Close") return TapOn(item, "ad");
+    return Wait("ad: watch it to the end", 1);
+}
+
+// The run's result: claim the doubled reward while its button is live (a ticket or an ad pays for it, no gems),
+// else go home; Back leaves a side mode's result.
 std::optional<AutoplayAction> Result(const AutoplayScreen& screen, AutoplayMemory&) {
     if (!screen.PathHolding("PopupGameResult/")) return std::nullopt;
-    if (const ScreenItem* home = screen.LiveControlReading("Home")) return TapOn(*home, "result");
+    if (const ScreenItem* claim = screen.LiveControl("BtnClaimX2")) return TapOn(*claim, "result");
+    for (std::string_view button : {"BtnHome", "BtnBack"})
+        for (const ScreenItem& item : screen.Items())
+            if (item.Tappable && item.Path.find("PopupGameResult/") != std::string::npos &&
+                EndsWithSegments(item.Path, button))
+                return TapOn(item, "result");
     return Wait("result: wait for its buttons");
 }
 
@@ -138,13 +163,23 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     if (!screen.PathHolding("HUDBattle/Panel/")) return std::nullopt;
     const std::string rooms = screen.TextAt("HUDBattle/Panel/ProgressRoom");
     if (memory.WalkUntil > memory.Now && rooms == memory.WalkRoomsText) return Wait("map: walking");
+    // A walk that never arrived: that room is left alone until the squad gets somewhere else.
+    if (rooms != memory.UnreachableRoomsText) {
+        memory.Unreachable.clear();
+        memory.UnreachableRoomsText = rooms;
+    }
+    if (memory.WalkUntil >= 0 && rooms == memory.WalkRoomsText) memory.Unreachable.insert(memory.WalkRoom);
     memory.WalkUntil = -1;
 
     std::vector<const ScreenItem*> glowing;
     const ScreenItem* boss = nullptr;
+    bool refused = false;
     for (const ScreenItem& item : screen.Items()) {
-        if (!item.Path.starts_with("Map/Room")) continue;
-        if (item.Path.ends_with("/Glow")) glowing.push_back(&item);
+        if (!item.Path.starts_with("Map/Room") || !item.Path.ends_with("/Glow")) continue;
+        if (memory.Unreachable.contains(item.Path.substr(0, item.Path.size() - 5)))
+            refused = true;
+        else
+            glowing.push_back(&item);
     }
     for (const ScreenItem* glow : glowing) {
         const std::string room = glow->Path.substr(0, glow->Path.size() - std::string_view("/Glow").size());
@@ -162,10 +197,15 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     auto walkTo = [&](const ScreenItem& glow, std::string_view why) {
         memory.WalkUntil = memory.Now + AutoplayWalkSeconds;
         memory.WalkRoomsText = rooms;
+        memory.WalkRoom = glow.Path.substr(0, glow.Path.size() - 5);
         AutoplayAction tap = TapOn(glow, "map");
-        tap.What = fmt::format("map: walk into {} ({})", glow.Path.substr(0, glow.Path.size() - 5), why);
+        tap.What = fmt::format("map: walk into {} ({})", memory.WalkRoom, why);
         return tap;
     };
+    if (glowing.empty() && refused) {
+        if (auto leave = tryExit("no glowing room can be reached")) return leave;
+        return Wait("map: wait");
+    }
     if (glowing.empty()) {
         // Nothing to enter now: a fight, a walk or a presentation runs, or the building is done.
         const bool unseenLeft = std::any_of(screen.Items().begin(), screen.Items().end(), [](const ScreenItem& item) {
@@ -222,8 +262,9 @@ std::string AutoplayScreen::TextAt(std::string_view pathEnd) const {
 
 std::span<const AutoplayHandler> AutoplayHandlers() {
     static const AutoplayHandler handlers[] = {
-        {"continue", Continue}, {"result", Result}, {"level-up", Cards}, {"bag pick", BagPick},
-        {"search", Search},     {"home", Home},     {"map", RunMap},
+        {"ad", Ad},         {"question", YesNo}, {"continue", Continue},
+        {"result", Result}, {"level-up", Cards}, {"bag pick", BagPick},
+        {"search", Search}, {"home", Home},      {"map", RunMap},
     };
     return handlers;
 }
@@ -233,6 +274,18 @@ AutoplayAction DecideAutoplay(std::span<const ScreenItem> items, AutoplayMemory&
     for (const AutoplayHandler& handler : AutoplayHandlers())
         if (auto action = handler.Act(screen, memory)) return *action;
     return Wait("nothing to do: wait");
+}
+
+std::string ReadRunResult(std::span<const ScreenItem> items) {
+    // Each outcome has its own subtitle under the title; only the shown one is on screen.
+    static constexpr std::pair<std::string_view, std::string_view> subtitles[] = {
+        {"DefeatedSubtitleText", "win"}, {"RetreatSubtitleText", "extract"}, {"RunFailedSubtitleText", "defeat"}};
+    for (const ScreenItem& item : items) {
+        if (item.Text.empty() || item.Path.find("PopupGameResult/") == std::string::npos) continue;
+        for (const auto& [name, result] : subtitles)
+            if (EndsWithSegments(item.Path, name)) return std::string(result);
+    }
+    return {};
 }
 
 bool ReadFraction(std::string_view text, int& numerator, int& denominator) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ struct AutoplayMemory {
     // A room was tapped: the squad walks there until the room count changes or this time passes.
     double WalkUntil = -1;
     std::string WalkRoomsText;
+    // The room tapped, and rooms whose tap led nowhere while the room count stood where it stands.
+    std::string WalkRoom;
+    std::set<std::string> Unreachable;
+    std::string UnreachableRoomsText;
     // The last tap on "Go Battle".
     double GoTappedAt = -1e9;
     // The last time the run's Exit was tried.
@@ -90,6 +95,9 @@ std::span<const AutoplayHandler> AutoplayHandlers();
 
 // The first handler's action, or a short wait when none knows the screen.
 AutoplayAction DecideAutoplay(std::span<const ScreenItem> items, AutoplayMemory& memory);
+
+// What the result popup says of the run: "win", "extract" or "defeat"; empty while none shows.
+std::string ReadRunResult(std::span<const ScreenItem> items);
 
 // "a/b" read as two numbers ("Rooms 3/8", "96/120"); false when the text holds no such pair.
 bool ReadFraction(std::string_view text, int& numerator, int& denominator);

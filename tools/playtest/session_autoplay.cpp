@@ -75,10 +75,13 @@ bool Session::Autoplay(int count, std::string& error) {
     int runRooms = 0;
     std::string level = "?";
     std::string result;
+    // The run is over and its result has not been read yet.
+    bool endPending = false;
+    double endedAt = 0;
     // The last few actions, for the message when the game stalls.
     std::deque<std::string> recent;
 
-    while (runsEnded < count) {
+    for (;;) {
         memory.Now = stallClock;
         const std::vector<ScreenItem> items = Scan();
         const AutoplayScreen screen(items);
@@ -86,27 +89,45 @@ bool Session::Autoplay(int count, std::string& error) {
         if (!InRun(screen)) {
             if (std::string shown = LevelOf(screen); !shown.empty()) level = shown;
         }
-        // TODO(run): the result popup tells a win, an extraction and a defeat apart; read which it shows here.
-        const bool nowInRun = InRun(screen);
-        if (nowInRun && !inRun) {
+        const marlow::GamePlayManager* game = marlow::GamePlayManager::Instance();
+        const bool over = game && game->RunEnded();
+        const std::string shownResult = ReadRunResult(items);
+        // The run's HUD stays up under the result, so a run begins only when the HUD shows one still going.
+        const bool nowInRun = InRun(screen) && !over && shownResult.empty();
+        if (nowInRun && !inRun && !endPending) {
+            inRun = true;
             runStart = gameSeconds;
             runRooms = 0;
             result.clear();
         }
-        if (nowInRun) {
+        if (inRun) {
             int visited = 0, total = 0;
             if (ReadFraction(screen.TextAt("HUDBattle/Panel/ProgressRoom"), visited, total)) runRooms = visited;
+            if (!nowInRun) {
+                inRun = false;
+                endPending = true;
+                endedAt = gameSeconds;
+            }
         }
-        const marlow::GamePlayManager* game = marlow::GamePlayManager::Instance();
-        const bool ended = inRun && (!nowInRun || (game && game->RunEnded()));
-        if (ended) {
-            ++runsEnded;
-            fmt::print("run level={} result={} rooms={} seconds={:.0f}\n", level, result.empty() ? "unknown" : result,
-                       runRooms, gameSeconds - runStart);
-            std::fflush(stdout);
+        // The result popup says how the run ended; it comes after the bag's payout. A run that left its HUD
+        // without one (the game went home by itself) is reported as such once the wait is over.
+        const bool home = screen.LiveControl("HUDMainGame/StartBattleButton") != nullptr;
+        if (endPending) {
+            if (!shownResult.empty()) result = shownResult;
+            if (!result.empty() || home || gameSeconds - endedAt >= AutoplayStallSeconds) {
+                endPending = false;
+                ++runsEnded;
+                fmt::print("run level={} result={} rooms={} seconds={:.0f}\n", level, result.empty() ? "none" : result,
+                           runRooms, endedAt - runStart);
+                std::fflush(stdout);
+                if (result.empty()) {
+                    error = fmt::format("run {} of {} ended without showing its result", runsEnded, count);
+                    return false;
+                }
+            }
         }
-        inRun = nowInRun && !ended;
-        if (runsEnded >= count) break;
+        // The last result is collected too: the autoplay ends back home.
+        if (runsEnded >= count && !endPending && home) break;
 
         const ProgressState state = ProgressOf(screen, runsEnded);
         if (first || !(state == last)) {

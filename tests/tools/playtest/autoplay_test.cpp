@@ -64,11 +64,59 @@ TEST(Autoplay, PopupsComeBeforeTheMapAndTheMiddleCardIsTaken) {
     EXPECT_EQ(action.At, glm::vec2(430, 610));
     EXPECT_EQ(action.What, "level-up: tap \"Steady Hands\"");
 
-    // The extract dialog's or the resume prompt's "Continue" beats everything; a shown but dead one does not.
-    screen.push_back(Live("PopupManagerHUD/PopupConfirm/Yes", "Continue", Box(500, 900)));
+    // The resume prompt's "Continue" beats everything; a shown but dead one does not.
+    screen.push_back(Live("PopupManagerHUD/PopupResume/Buttons/Resume", "Continue", Box(500, 900)));
     EXPECT_EQ(DecideAutoplay(screen, memory).At, glm::vec2(550, 950));
     screen.back().Tappable = false;
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "level-up: tap \"Steady Hands\"");
+}
+
+TEST(Autoplay, TheExitQuestionIsAnsweredLeaveNotContinue) {
+    AutoplayMemory memory;
+    // "Leave the building?": its No button reads "Continue" and would keep the run going.
+    auto screen = With(RunHud(), {Shown("PopupManagerHUD/PopupYesNo/Dialog/Title/Text", "Leave the building?"),
+                                  Live("PopupManagerHUD/PopupYesNo/Dialog/Row/No", "Continue", Box(200, 800)),
+                                  Live("PopupManagerHUD/PopupYesNo/Dialog/Row/Yes", "Leave", Box(600, 800))});
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "question: tap \"Leave\"");
+    // While the dialog fades in, nothing else is tapped.
+    screen[4].Tappable = screen[5].Tappable = false;
+    EXPECT_EQ(DecideAutoplay(screen, memory).Type, Kind::Wait);
+}
+
+// The result popup: its subtitle, the exits and the doubled-reward claim.
+std::vector<ScreenItem> ResultPopup(std::string_view subtitle, bool claimLive, bool exitsLive = true) {
+    const std::string root = "PopupManagerHUD/PopupGameResult/NewResult/";
+    ScreenItem claim = Live(root + "BtnClaimX2", "Claim x2", Box(400, 150));
+    claim.Tappable = claimLive;
+    ScreenItem home = Live(root + "Panel/Row/BtnHome", "Home", Box(600, 60));
+    home.Tappable = exitsLive;
+    return With(RunHud(), {Shown(root + "TextTitle", "TITLE"), Shown(root + std::string(subtitle), "Subtitle text"),
+                           Live(root + "Panel/Row/BtnReplay", "Replay", Box(200, 60)), home, claim});
+}
+
+TEST(Autoplay, TheResultIsReadClaimedWhenFreeAndCollectedHome) {
+    struct Case {
+        std::string_view Subtitle;
+        std::string Result;
+    };
+    for (const Case& c : {Case{"DefeatedSubtitleText", "win"}, Case{"RetreatSubtitleText", "extract"},
+                          Case{"RunFailedSubtitleText", "defeat"}})
+        EXPECT_EQ(ReadRunResult(ResultPopup(c.Subtitle, false)), c.Result) << c.Subtitle;
+    // A subtitle outside the result popup, or none at all, says nothing.
+    EXPECT_EQ(ReadRunResult(RunHud()), "");
+    EXPECT_EQ(ReadRunResult(std::vector{Shown("HUDMainGame/RetreatSubtitleText", "x")}), "");
+
+    AutoplayMemory memory;
+    // The claim is live only when a ticket or an ad pays for it: take it; else Home, never Replay.
+    EXPECT_EQ(DecideAutoplay(ResultPopup("RetreatSubtitleText", true), memory).What, "result: tap \"Claim x2\"");
+    EXPECT_EQ(DecideAutoplay(ResultPopup("RetreatSubtitleText", false), memory).What, "result: tap \"Home\"");
+    EXPECT_EQ(DecideAutoplay(ResultPopup("RetreatSubtitleText", false, false), memory).Type, Kind::Wait);
+
+    // The ad that pays for the claim is watched to its end, then closed.
+    std::vector<ScreenItem> ad{Shown("StandInAd/Panel/Countdown", "3"), Live("StandInAd/Skip", "Skip", Box(400, 120))};
+    EXPECT_EQ(DecideAutoplay(ad, memory).Type, Kind::Wait);
+    ad = {Shown("StandInAd/Panel/Earned", "Reward earned!"), Live("StandInAd/Close", "Close", Box(400, 120))};
+    EXPECT_EQ(DecideAutoplay(ad, memory).What, "ad: tap \"Close\"");
 }
 
 TEST(Autoplay, TheMapGoesForTheSafestRoomThenWaitsForTheWalk) {
@@ -90,9 +138,14 @@ TEST(Autoplay, TheMapGoesForTheSafestRoomThenWaitsForTheWalk) {
     action = DecideAutoplay(arrived, memory);
     EXPECT_EQ(action.At, glm::vec2(450, 550));
     EXPECT_EQ(action.What, "map: walk into Map/Room5 (expected loss 12%)");
-    // A walk that never arrives is given up after a while.
+    // A walk that never arrives is given up after a while, and that room is not tapped again from here.
     memory.Now += AutoplayWalkSeconds + 1;
-    EXPECT_EQ(DecideAutoplay(arrived, memory).Type, Kind::Tap);
+    EXPECT_EQ(DecideAutoplay(arrived, memory).What, "map: walk into Map/Room4 (expected loss 60%)");
+    memory.Now += AutoplayWalkSeconds + 1;
+    EXPECT_EQ(DecideAutoplay(arrived, memory).What, "map: tap \"Exit\" (no glowing room can be reached)");
+    // Somewhere else, every room is worth a try again.
+    arrived[0].Text = "Rooms 4/8";
+    EXPECT_EQ(DecideAutoplay(arrived, memory).What, "map: walk into Map/Room5 (expected loss 12%)");
 }
 
 TEST(Autoplay, TheMarkedBossRoomWinsAndDeadlyFightsAreLeftByExit) {
