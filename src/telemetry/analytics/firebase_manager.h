@@ -155,6 +155,17 @@ public:
                                  std::string_view lastAction, int32_t elapsedSinceProgressSec, int32_t runElapsedSec,
                                  std::string_view recentBlockedReasons, std::string_view detail);
 
+    // The gameplay trace's own form: its run, map and rank ids and the actor's role are texts ("1f3a9c0b", "Lv3",
+    // "Player"), sent as they are.
+    static void GameplayActionEvent(std::string_view runId, std::string_view mapId, std::string_view rankId,
+                                    std::string_view actorRole, std::string_view action, int32_t turn, int32_t roomRow,
+                                    int32_t roomDepth, int32_t battleId, int32_t runElapsedSec,
+                                    std::string_view detail);
+    static void PlayerStuckEvent(std::string_view runId, std::string_view mapId, std::string_view rankId,
+                                 std::string_view stuckReason, int32_t turn, int32_t roomRow, int32_t roomDepth,
+                                 std::string_view state, std::string_view lastAction, int32_t elapsedSinceProgressSec,
+                                 int32_t runElapsedSec, std::string_view recentBlockedReasons, std::string_view detail);
+
     // ---- item, chest, talent and progression events
     static void UpgradeGearEvent(const TrackingLevel& level, std::string_view codenameGear, int32_t totalPlaytime,
                                  int32_t coinSpent, int32_t blueprintSpent, int32_t nextLevel);

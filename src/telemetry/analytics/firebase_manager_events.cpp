@@ -257,6 +257,51 @@ void FirebaseManager::PlayerStuckEvent(int32_t runId, int32_t mapId, int32_t ran
     });
 }
 
+void FirebaseManager::GameplayActionEvent(std::string_view runId, std::string_view mapId, std::string_view rankId,
+                                          std::string_view actorRole, std::string_view action, int32_t turn,
+                                          int32_t roomRow, int32_t roomDepth, int32_t battleId, int32_t runElapsedSec,
+                                          std::string_view detail) {
+    Guarded("gameplay_action", [&] {
+        Both e;
+        e.Str("run_id", runId);
+        e.Str("map_id", mapId);
+        e.Str("rank_id", rankId);
+        e.Str("actor_role", actorRole);
+        e.Str("action", action);
+        e.Int("turn", turn);
+        e.Int("room_row", roomRow);
+        e.Int("room_depth", roomDepth);
+        e.Int("battle_id", battleId);
+        e.Int("run_elapsed_sec", runElapsedSec);
+        if (!detail.empty()) e.Str("detail", detail);
+        e.Send("gameplay_action");
+    });
+}
+
+void FirebaseManager::PlayerStuckEvent(std::string_view runId, std::string_view mapId, std::string_view rankId,
+                                       std::string_view stuckReason, int32_t turn, int32_t roomRow, int32_t roomDepth,
+                                       std::string_view state, std::string_view lastAction,
+                                       int32_t elapsedSinceProgressSec, int32_t runElapsedSec,
+                                       std::string_view recentBlockedReasons, std::string_view detail) {
+    Guarded("player_stuck", [&] {
+        Both e;
+        e.Str("run_id", runId);
+        e.Str("map_id", mapId);
+        e.Str("rank_id", rankId);
+        e.Str("stuck_reason", stuckReason);
+        e.Int("turn", turn);
+        e.Int("room_row", roomRow);
+        e.Int("room_depth", roomDepth);
+        e.Str("state", state);
+        e.Str("last_action", lastAction);
+        e.Int("stuck_elapsed_sec", elapsedSinceProgressSec);
+        e.Int("run_elapsed_sec", runElapsedSec);
+        if (!recentBlockedReasons.empty()) e.Str("recent_blocked", recentBlockedReasons);
+        if (!detail.empty()) e.Str("detail", detail);
+        e.Send("player_stuck");
+    });
+}
+
 // ---- item, chest, talent and progression events
 
 void FirebaseManager::UpgradeGearEvent(const TrackingLevel& level, std::string_view codenameGear, int32_t totalPlaytime,
