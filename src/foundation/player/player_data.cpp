@@ -11,6 +11,7 @@
 #include "items/energy/energy_config.h"
 #include "items/gear/gear_slot_upgrade_service.h"
 #include "items/inventory/item_instance_id_service.h"
+#include "telemetry/trackers/pepperbox_pvp_tracker.h"
 
 namespace marlow {
 namespace {
@@ -71,7 +72,7 @@ void PlayerData::RestoreState() {
         TutorialFirstPlayCompleted = true;
     if (HighestCampaignLevelStarted < 0) HighestCampaignLevelStarted = std::max(MaxCampaignLevelReached - 1, 0);
     PowerEnemyDynamicSystem::EnsureInitialized(*this);
-    // TODO(telemetry): PepperboxPvpPrefs::MigrateFromLegacy(PvpMatchCount).
+    PepperboxPvpPrefs::MigrateFromLegacy(PvpMatchCount);
     MigrateEnergy();
     if (!ChestKeyPerChestMigrated) {
         ChestKeyCounts.clear();

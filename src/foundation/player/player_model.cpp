@@ -21,6 +21,8 @@
 #include "offers/chests/shop_chest_key_catalog.h"
 #include "progression/missions/mission_config.h"
 #include "progression/stats/player_statistics.h"
+#include "telemetry/trackers/pepperbox_pvp_tracker.h"
+#include "telemetry/trackers/player_progression_tracker.h"
 
 namespace marlow {
 namespace {
@@ -285,7 +287,7 @@ bool PlayerModel::AdvanceCampaignLevelOnWin() {
     data.CurrentLevelInChapter = newLevel;
     data.CurrentCampaignLevel = campaign->ToGlobalLevelIndex(newChapterId, newLevel);
     UpdateMaxReached(*campaign, newChapterId, newLevel);
-    // TODO(telemetry): LevelAchievedTracker::Send(campaign->ToGlobalLevelIndex(oldChapterId, oldLevel)).
+    LevelAchievedTracker::Send(campaign->ToGlobalLevelIndex(oldChapterId, oldLevel));
 
     bool moved = false;
     if (newLevel > oldLevel || newChapterId != oldChapterId) {
@@ -384,5 +386,9 @@ void PlayerModel::RegisterRunStartForRankTierAnalytics() {
 void PlayerModel::SetUserAlias(std::string_view alias) {
     if (!alias.empty()) playerData.userAlias = std::string(alias);
 }
+
+int PlayerModel::PvpMatchCount() const { return PepperboxPvpPrefs::Get(); }
+
+void PlayerModel::RegisterPvpMatchFinished() { PepperboxPvpPrefs::Increment(); }
 
 } // namespace marlow

@@ -110,8 +110,10 @@ public:
     // ---- counters and identity
     void RegisterRunStartForRankTierAnalytics();
     int TotalRunCount() const { return playerData.TotalRunCount; }
-    // TODO(telemetry): PvpMatchCount, GetNextPvpMatchCount and RegisterPvpMatchFinished read and raise the
-    // preference "Pepperbox_PvpMatchCount" (PepperboxPvpPrefs).
+    // The finished matches, kept in the preference "Pepperbox_PvpMatchCount"; the next match is one more.
+    int PvpMatchCount() const;
+    int GetNextPvpMatchCount() const { return PvpMatchCount() + 1; }
+    void RegisterPvpMatchFinished();
     const std::string& UserAlias() const { return playerData.userAlias; }
     // Stores a non-empty alias.
     void SetUserAlias(std::string_view alias);

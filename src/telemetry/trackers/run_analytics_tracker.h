@@ -60,6 +60,8 @@ public:
     static void SendAbandonRunEnd(const InProgressRunSaveData& save);
     // When the app goes to the background mid-run.
     static void SendRunExit();
+    // When the app is back in the foreground: the next background switch may send "run_exit" again.
+    static void OnReturnToForeground();
 };
 
 } // namespace marlow
