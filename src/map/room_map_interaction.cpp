@@ -29,6 +29,7 @@
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
 
 namespace marlow {
 
@@ -65,8 +66,8 @@ bool IsApproximatelyOne(float r) {
     return std::fabs(1 - r) < tolerance;
 }
 
-void TrackUnresponsiveTap(PlayerInstance* /*mainPlayer*/, RoomMap* /*room*/, std::string_view /*reason*/) {
-    // TODO(telemetry): GameplayEventTracker.TrackUnresponsiveRoomTap(main player, room, reason).
+void TrackUnresponsiveTap(PlayerInstance* mainPlayer, RoomMap* room, std::string_view reason) {
+    GameplayEventTracker::TrackUnresponsiveRoomTap(mainPlayer, room, reason);
 }
 
 void PlaySound(SoundFXID sound) {
@@ -115,7 +116,7 @@ void RoomMap::OnInteract() {
         std::vector<RoomMap*> path =
             map->FindPath(mainPlayer, mainPlayer ? mainPlayer->CurrRoom() : nullptr, this, -1, false, false);
         if (!path.empty()) {
-            // TODO(telemetry): GameplayEventTracker.TrackRoomTap(main player, room, path).
+            GameplayEventTracker::TrackRoomTap(mainPlayer, this, path);
             PlaySound(SoundFXID::SOUND_FX_Map_RoomTap);
             gpm->MovePlayerInPath(mainPlayer, std::move(path), this, false);
             map->PreviewMapVisitedUnion();

@@ -33,6 +33,8 @@
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 
 namespace marlow {
 
@@ -69,7 +71,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     GroupUnit* loser = winner ? battle.GetLosingGroupUnit() : nullptr;
     // TODO(sidemodes): a blueprint farm run gives no battle experience.
     const int battleExp = ResolveBattleWinExp(battle, winner, loser);
-    // TODO(telemetry): the tracker records the combat end.
+    GameplayEventTracker::TrackCombatEnd(&battle, winner, loser);
     const bool rivalLost = loser && aiInstance_ && loser == static_cast<GroupUnit*>(aiInstance_.Get());
     if (rivalLost) {
         if (IsMainPlayer(winner)) _mainPlayerDefeatedAIInstanceThisRun = true;
@@ -331,7 +333,7 @@ void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap*
     BuildingTimeMilestoneRunState::OnMainPlayerCompletedRoom(room);
     MarkMainPlayerRoomCompletedForRunEnd(room);
     if (ShouldNotifyMainRoomCompletedNow(room) && !IsMainRoomPickPendingForAnalytics()) {
-        // TODO(telemetry): RunAnalyticsTracker::OnMainRoomFlowCompleted(room).
+        RunAnalyticsTracker::OnMainRoomFlowCompleted(room);
     }
     if (IsLayoutBossRoomForRunEnd(room)) MarkLayoutBossRoomClearedForRun();
     if (_bossRoomClearedThisRun) {
@@ -385,7 +387,7 @@ bool GamePlayManager::ShouldNotifyMainRoomCompletedNow(const RoomMap* room) cons
 
 void GamePlayManager::NotifyMainPlayerHealRoomFlowFinished(RoomMap* room) {
     if (!mainPlayer || !room) return;
-    // TODO(telemetry): RunAnalyticsTracker::OnMainRoomFlowCompleted(room).
+    RunAnalyticsTracker::OnMainRoomFlowCompleted(room);
     NotifyPlayerRoomCompleted(mainPlayer.Get(), room);
 }
 
@@ -406,7 +408,7 @@ void GamePlayManager::TryEndMainRoomSessionAfterPopupForAnalytics() {
     if (!room || !ShouldNotifyMainRoomCompletedNow(room)) return;
     if (!room->IsEventRoom() && !IsMainPlayerRoomCompleted(room)) return;
     if (IsMainRoomPickPendingForAnalytics()) return;
-    // TODO(telemetry): RunAnalyticsTracker::OnMainRoomFlowCompleted(room).
+    RunAnalyticsTracker::OnMainRoomFlowCompleted(room);
 }
 
 void GamePlayManager::OnPopupHideCompleteForWinCheck() {

@@ -26,6 +26,8 @@
 #include "run/view/hud_battle.h"
 #include "run/visited_room_marker_icons.h"
 #include "ui/hud/base_manager_hud.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 
 namespace marlow {
 
@@ -78,7 +80,7 @@ void GamePlayManager::RaiseRoomEnterState(PlayerInstance* player, RoomMap* room)
     if (!player || !room) return;
     for (const auto& unit : player->ListUnits())
         if (unit) unit->GetNode().SetParent(&player->GetNode(), true);
-    // TODO(telemetry): RunAnalyticsTracker::OnMainRoomEntered(room) for the main player.
+    if (IsMainPlayer(player)) RunAnalyticsTracker::OnMainRoomEntered(room);
     EnterNode(player, room);
     OnRoomArrivalMoveDone(player, room);
     ProcessRoomEnterAction(player, room);
@@ -91,7 +93,7 @@ void GamePlayManager::EnterNode(PlayerInstance* player, RoomMap* room) {
     player->IncrementTurnCount();
     BattleBagRoomMoveHeal::ApplyForPlayer(player);
     // TODO(items): GearSkillBuffPipeline::OnRoomEntered.
-    // TODO(telemetry): the gameplay tracker's TrackEnterRoom with the new turn count.
+    GameplayEventTracker::TrackEnterRoom(player, room, player->CurrentTurnCount);
     if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
     if (IsMainPlayer(player))
         if (HUDBattle* hud = HUDBattle::Instance()) {
@@ -103,7 +105,7 @@ void GamePlayManager::EnterNode(PlayerInstance* player, RoomMap* room) {
 
 void GamePlayManager::OnRoomArrivalMoveDone(PlayerInstance* player, RoomMap* room) {
     if (!player || !room) return;
-    // TODO(telemetry): the gameplay tracker records the finished move.
+    GameplayEventTracker::TrackMoveDone(player, room);
     if (!IsPlayerInMapMovement(player)) player->SetGroupUnitState(StateGroupUnit::Idle);
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
 }
@@ -157,7 +159,8 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
     }
     GroupUnit* opponent = nullptr;
     if (room->TryGetOpponent(player, opponent) && opponent) {
-        // TODO(telemetry): the tracker's room action "EncounterOpponent"; RunAnalyticsTracker::OnBattleRoomEntered.
+        GameplayEventTracker::TrackRoomAction(player, room, "EncounterOpponent");
+        if (isMain) RunAnalyticsTracker::OnBattleRoomEntered();
         StartRoomEncounterCombat(player, opponent);
         return false;
     }
@@ -172,7 +175,7 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
     const bool leftover = isMain && room->HasReward() && !room->IsEventRoom() && !room->IsHealRoom;
     if (!isMain) {
         if (!room->IsVisited) {
-            // TODO(telemetry): the tracker's room action "CollectLoot".
+            GameplayEventTracker::TrackRoomAction(player, room, "CollectLoot");
             room->GiveRewardForPlayerInstance(player);
         }
         // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(player, room).
@@ -184,7 +187,8 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
     }
     // Event and heal rooms run their own flows when the walk ends.
     if (room->IsEventRoom() || room->IsHealRoom) return false;
-    // TODO(telemetry): the tracker's room action "ShowLootNotify" ("leftover" when it is); OnMainRoomActionStarted.
+    GameplayEventTracker::TrackRoomAction(player, room, "ShowLootNotify", leftover ? "leftover" : "");
+    RunAnalyticsTracker::OnMainRoomActionStarted(room);
     engine::Ref<GamePlayManager> self(this);
     engine::Ref<PlayerInstance> main(player);
     engine::Ref<RoomMap> lootRoom(room);
@@ -231,10 +235,12 @@ void GamePlayManager::StartRoomEncounterCombat(PlayerInstance* player, GroupUnit
     // TODO(map): RealtimeMapInterruptCache::TryPrepareMainPlayerCombatInterrupt(the main player) when withMain.
     RoomMap* combatRoom = player->CurrRoom() ? player->CurrRoom() : opponent->CurrRoom();
     if (combatRoom) combatRoom->IsRoomHasBattle = true;
-    // TODO(telemetry): RunAnalyticsTracker's room action start in the main player's room when withMain.
+    if (withMain && mainPlayer) RunAnalyticsTracker::OnMainRoomActionStarted(mainPlayer->CurrRoom());
     const bool skipAnimation = !withMain;
     // TODO(telemetry): the tracker's combat start.
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->OnCombatEngaged(player, opponent);
+    GameplayEventTracker::TrackCombatStart(player, opponent, skipAnimation, 0);
+    // TODO(map): RealtimeMapAIManager::OnCombatEngaged(player, opponent).
     StopSquadPathMovement(player);
     if (auto* opponentSquad = dynamic_cast<PlayerInstance*>(opponent)) StopSquadPathMovement(opponentSquad);
     if (IsMainPlayer(player)) CanInteractRoom = false;
@@ -308,13 +314,13 @@ void GamePlayManager::StartCombat(GroupUnit* groupUnitA, GroupUnit* groupUnitB, 
     BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
     if (!battles) return;
     engine::Ref<GamePlayManager> self(this);
-    battles->StartBattle(
+    const std::shared_ptr<BattleInstance> battle = battles->StartBattle(
         groupUnitA, groupUnitB,
         [self](BattleInstance& battle) {
             if (self) self->OnBattleEnd(battle);
         },
         skipAnimation, applyInitialLayout, dir);
-    // TODO(telemetry): the tracker records the new battle.
+    GameplayEventTracker::TrackBattleStart(battle.get());
 }
 
 // ---- room progress without a walk

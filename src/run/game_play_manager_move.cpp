@@ -26,6 +26,7 @@
 #include "run/squad_walk_segment.h"
 #include "run/view/hud_battle.h"
 #include "run/visited_room_marker_icons.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
 
 namespace marlow {
 
@@ -121,7 +122,7 @@ void GamePlayManager::MovePlayerInPath(PlayerInstance* playerInstanceTarget, std
     PlayerInstance* player = playerInstanceTarget;
     CleanupStaleSquadPathState(player);
     if (IsPlayerInMapMovement(player)) {
-        // TODO(telemetry): the gameplay tracker records the refused move with the reason "Path already active".
+        GameplayEventTracker::TrackMoveBlocked(player, "Path already active");
         return;
     }
     if (dynamic_cast<AIController*>(player) && UseRealtimeMapAI() && ShouldBlockAIMapMove(player)) {
@@ -133,7 +134,7 @@ void GamePlayManager::MovePlayerInPath(PlayerInstance* playerInstanceTarget, std
     MapManager* map = MapManager::Instance();
     if (map && ShouldDeferMoveForBusyElevator(player, paths)) {
         _pendingMoveAfterElevatorByPlayer.Set(player, {RoomRefs(paths), engine::Ref<RoomMap>(interactionDestination)});
-        // TODO(telemetry): the gameplay tracker records the move as deferred for the elevator.
+        GameplayEventTracker::TrackMoveElevatorDeferred(player, paths);
         if (isMain) map->RefreshNeighborSelectHighlight(nullptr);
         return;
     }
@@ -142,7 +143,7 @@ void GamePlayManager::MovePlayerInPath(PlayerInstance* playerInstanceTarget, std
         if (map) map->RefreshNeighborSelectHighlight(nullptr);
         // TODO(tutorial): the tutorial manager hears that the main player chose a room.
     }
-    // TODO(telemetry): the gameplay tracker records the started move (player, path, destination, instant flag).
+    GameplayEventTracker::TrackMoveStart(player, paths, interactionDestination, moveInstance);
     if (isMain && paths.size() > 1) RevealDestinationRoomOnPathStart(paths);
     if (isMain) CanInteractRoom = false;
     StopSquadPathMovement(player);

@@ -31,6 +31,7 @@
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_yes_no.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 
 namespace marlow {
 
@@ -214,7 +215,7 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     }
     _raidLossOpponent = engine::Ref<GroupUnit>();
     if (GroupUnit* other = a == main ? b : a) _raidLossOpponent = engine::Ref<GroupUnit>(*other);
-    // TODO(telemetry): RunAnalyticsTracker::OnRunLostInBattle(battle, main).
+    RunAnalyticsTracker::OnRunLostInBattle(&battle, main);
     // TODO(map): RealtimeMapInterruptCache::ClearAll("MainPlayerLostBattle").
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();

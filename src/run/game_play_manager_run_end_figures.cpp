@@ -22,6 +22,9 @@
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/tracking_records.h"
 #include "telemetry/trackers/tracking_params.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
+#include "telemetry/trackers/player_progression_tracker.h"
 
 namespace marlow {
 
@@ -36,11 +39,9 @@ void GamePlayManager::EmitRunEndAnalytics(bool runResult, int lootedGold, std::s
     PlayerInstance* main = mainPlayer.Get();
     if (!main) return;
     const bool lost = runResultLabel == RunEndResultLose;
-    // TODO(telemetry): the last room is RunAnalyticsTracker::LastRoom() when it has one.
-    RoomMap* lastRoom = main->CurrRoom();
-    // TODO(telemetry): the HP figures come from RunAnalyticsTracker (GetPlayerHpPercent, RemainingEnemyHpPercent).
-    const int remainingPlayerHp = lost ? 0 : 100;
-    const int remainingEnemyHp = 0;
+    RoomMap* lastRoom = RunAnalyticsTracker::LastRoom() ? RunAnalyticsTracker::LastRoom() : main->CurrRoom();
+    const int remainingPlayerHp = lost ? 0 : RunAnalyticsTracker::GetPlayerHpPercent(main);
+    const int remainingEnemyHp = lost ? RunAnalyticsTracker::RemainingEnemyHpPercent : 0;
     RunEndData data;
     data.Level = TrackingParams::GetRunLevel();
     GameManager* game = GameManager::Instance();
@@ -62,10 +63,14 @@ void GamePlayManager::EmitRunEndAnalytics(bool runResult, int lootedGold, std::s
     data.MinPlayerHp = remainingPlayerHp;
     data.RemainingEnemyHp = remainingEnemyHp;
     data.TotalPlaytime = FirebaseManager::GetTotalPlaytimeSeconds();
-    // TODO(telemetry): PowerScore, RunDuration, BattleRoomsVisited, LastBattleDps and the smaller HP of the run from
-    // PlayerProgressionTracker and RunAnalyticsTracker; RunAnalyticsTracker::OnRunEnding(label is "win").
+    data.PowerScore = PlayerProgressionTracker::GetPowerScore(model);
+    data.RunDuration = static_cast<int32_t>(std::nearbyint(RunAnalyticsTracker::PlaySeconds));
+    data.BattleRoomsVisited = RunAnalyticsTracker::BattleRoomsVisited;
+    data.LastBattleDps = static_cast<int32_t>(std::nearbyint(RunAnalyticsTracker::LastBattleDps));
+    data.MinPlayerHp = std::min(RunAnalyticsTracker::MinPlayerHpPercent, remainingPlayerHp);
+    RunAnalyticsTracker::OnRunEnding(data.RunResult == RunEndResultWin);
     if (!TrackingParams::IsSideModeRun()) FirebaseManager::RunEndEvent(data);
-    // TODO(telemetry): GameplayEventTracker::EndRunSession().
+    GameplayEventTracker::EndRunSession();
     StopGameplayStuckMonitor();
     NotifyZoneRunEnd(runResult, lootedGold);
     TryApplyPowerEnemyDynamicAfterRun(main, runResult);
@@ -174,7 +179,7 @@ void GamePlayManager::StopGameplayStuckMonitor() { _gameplayStuckMonitorRoutine.
 
 engine::Routine GamePlayManager::CoGameplayStuckMonitor() {
     while (IsPlaying() && mainPlayer) {
-        // TODO(telemetry): GameplayEventTracker::TickStuckMonitor().
+        GameplayEventTracker::TickStuckMonitor();
         co_await engine::GameSeconds(StuckMonitorIntervalSeconds);
     }
 }

@@ -51,6 +51,10 @@
 #include "telemetry/trackers/active_day_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
+#include "telemetry/trackers/pepperbox_pvp_tracker.h"
+#include "telemetry/analytics/firebase_manager.h"
 
 namespace marlow {
 
@@ -315,10 +319,10 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
         CurrentLevelTracker::MarkLevelStarted(TrackingParams::GetRunLevel().Index);
         if (model) model->RegisterRunStartForRankTierAnalytics();
     }
-    // TODO(telemetry): RunAnalyticsTracker::BeginRun().
+    RunAnalyticsTracker::BeginRun();
     if (zoneContext && !tutorialRun && !sideModeRun && model)
         model->RegisterCampaignLevelStarted(zoneContext->ChapterId, zoneContext->LevelInChapter);
-    // TODO(telemetry): PepperboxPvpTracker::OnRunStarted().
+    PepperboxPvpTracker::OnRunStarted();
 
     SetIsPlaying(true);
     CanInteractRoom = true;
@@ -468,7 +472,7 @@ void GamePlayManager::ResetGamePlay() {
         if (popups->GetHUD("PopupBattleBagView")) popups->HideHUD("PopupBattleBagView", true);
     _mainRoomsRoomLootCompleted.clear();
     StopGameplayStuckMonitor();
-    // TODO(telemetry): end the gameplay tracker's run session.
+    GameplayEventTracker::EndRunSession();
     _runEnded = false;
     _deferredMainRoomForOnCompleted.Reset();
     hasSpawnedBoss = false;
@@ -510,7 +514,7 @@ void GamePlayManager::SpawnMainPlayer() {
     main->AssignVisitedRoomMap(spawnRoom);
     // The squad's room records it as an occupant.
     main->SetCurrRoom(spawnRoom);
-    // TODO(telemetry): RunAnalyticsTracker records the spawn room.
+    RunAnalyticsTracker::OnMainSpawnRoom(spawnRoom);
     SpawnUnitForPlayer(main, MainPlayerUnitId, 1);
     BuildingTimeRunState::InitForRun();
     BuildingTimeMilestoneRunState::InitForRun(currCampaignRunContext_ ? currCampaignRunContext_->MapSeed : 0);
@@ -532,8 +536,17 @@ void GamePlayManager::SpawnMainPlayer() {
     // HUDBattle::SyncRoomKeyHudFromRunState and the pass-through fog overlay.
     BossRoomController::ApplyPostMainPlayerSpawn();
     spawnRoom->TrySetupDataForExistRoomAsigned();
-    // TODO(telemetry): the gameplay tracker's run session ("Lv{0}" of the global level, the map id, the chapter)
-    // and, outside side-mode runs, the run-start analytics event.
+    {
+        const TrackingLevel level = TrackingParams::GetRunLevel();
+        const CampaignRunContext* context = currCampaignRunContext_.get();
+        const std::string mapId =
+            context && context->ResolvedMapInfo ? context->ResolvedMapInfo->LevelMapID : std::string();
+        GameplayEventTracker::BeginRunSession("Lv" + std::to_string(level.Index), mapId,
+                                              context ? context->ChapterId : std::string());
+        if (!TrackingParams::IsSideModeRun())
+            FirebaseManager::RunStartEvent(level, RunAnalyticsTracker::AttemptIndex, RunAnalyticsTracker::RunId,
+                                           FirebaseManager::GetTotalPlaytimeSeconds());
+    }
     StartGameplayStuckMonitor();
     // TODO(run): TrySpawnBotPlayer() once the rival enters by turn.
     // TODO(run): start the stuck monitor.

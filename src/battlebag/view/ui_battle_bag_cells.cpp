@@ -13,6 +13,7 @@
 #include "run/player_instance.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/sprites/sprite_store_config.h"
+#include "telemetry/trackers/last_screen_tracker.h"
 
 namespace marlow {
 
@@ -130,7 +131,7 @@ void UI_BattleBagPickListDropArea::OnDrop(engine::input::PointerEvent& eventData
 
 void UI_BattleBagViewHoldButton::OnPointerDown(engine::input::PointerEvent&) {
     _isHolding = true;
-    // TODO(telemetry): LastScreenTracker::PushManual(TrackedScreenName) once the screen tracker exists.
+    LastScreenTracker::PushManual(TrackedScreenName);
     ShowBagView();
     if (_bagView) _bagView->SetHoldFadeTarget(1);
 }
@@ -151,7 +152,7 @@ void UI_BattleBagViewHoldButton::OnPointerUp(engine::input::PointerEvent&) { Rel
 void UI_BattleBagViewHoldButton::Release() {
     if (!_isHolding) return;
     _isHolding = false;
-    // TODO(telemetry): LastScreenTracker::PopManual(TrackedScreenName) once the screen tracker exists.
+    LastScreenTracker::PopManual(TrackedScreenName);
     if (_bagView) _bagView->SetHoldFadeTarget(0);
 }
 

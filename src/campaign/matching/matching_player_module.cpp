@@ -17,6 +17,7 @@
 #include "run/game_play_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/sprites/sprite_store_config.h"
+#include "telemetry/trackers/player_progression_tracker.h"
 
 namespace marlow {
 
@@ -85,7 +86,7 @@ void MatchingPlayerModule::RequestBattleFromMainMenu() {
     CampaignSessionSystem& sessions = CampaignSessionSystem::Instance();
     sessions.BeginLobbySession(CampaignLobbySession::CreateAndRollLevel(level));
     sessions.TryUnlockChapters();
-    // TODO(telemetry): PlayerProgressionTracker::TrackMainMenuPlay().
+    PlayerProgressionTracker::TrackMainMenuPlay();
     RequestBattleForZone(chapterId);
 }
 

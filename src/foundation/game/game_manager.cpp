@@ -26,6 +26,8 @@
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
 #include "ui/hud/base_manager_hud.h"
+#include "telemetry/trackers/last_screen_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 
 namespace marlow {
 namespace {
@@ -59,6 +61,7 @@ void GameManager::Awake() {
     }
     LocalizationManager::Instance().Load("Localization/Localization", "Localization/LocalizationSettings");
     PrefabManager::Instance().Init();
+    LastScreenTracker::Init();
     LoadGame();
     // Rewarded ads only: interstitials and banners stay locked until the app restarts.
     if (MAXManager* ads = MAXManager::Instance()) {
@@ -132,6 +135,7 @@ void GameManager::Update() {
     if (playerModel_) playerModel_->CooldownSystem.UpdateLogic();
     if (timeResetSystem_) timeResetSystem_->UpdateCountdownTime();
     UpdateTickSystem();
+    RunAnalyticsTracker::Tick(engine::Clock::Main().UnscaledDeltaTime());
     UpdateFPS();
 }
 
@@ -203,6 +207,7 @@ void GameManager::WriteGameSave() {
 
 void GameManager::OnLeaveForeground(const char* reason) {
     if (!_isInitialized) return;
+    RunAnalyticsTracker::SendRunExit();
     // TODO(progression): AfkManager::StampBackgroundTime(reason).
     (void)reason;
     // TODO(offers): StarterPackSystem::OnAppBackground().
@@ -213,6 +218,7 @@ void GameManager::OnLeaveForeground(const char* reason) {
 void GameManager::OnReturnToForeground(const char* reason) {
     if (!_isInitialized) return;
     _sessionStartTime = RealNow();
+    RunAnalyticsTracker::OnReturnToForeground();
     // TODO(progression): AfkManager::Instance()->SyncForDisplay(reason) when present.
     (void)reason;
     if (EnergySystem* energy = EnergySystem::Instance()) energy->UpdateEnergy();

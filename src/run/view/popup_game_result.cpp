@@ -28,6 +28,7 @@
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
+#include "telemetry/trackers/pepperbox_pvp_tracker.h"
 
 namespace marlow {
 
@@ -132,7 +133,7 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
     if (run) run->EmitRunEndAnalytics(win, coins, std::string(label));
     if (coins > 0) RunEndGrantedRewards::RecordCoins(coins);
     if (win) PlayerStatistics::AddStatistic(PlayerStatistics::Win_Times, 1);
-    // TODO(telemetry): PepperboxPvpTracker::OnRunFinished(win, coins).
+    PepperboxPvpTracker::OnRunFinished(win, coins);
     if (win && run && run->QualifiesForLoot100PercentMission())
         PlayerStatistics::AddStatistic(PlayerStatistics::Loot_All, 1);
 
