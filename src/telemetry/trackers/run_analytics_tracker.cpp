@@ -291,8 +291,8 @@ void RunAnalyticsTracker::SendRunExit() {
     s.inBackground = true;
     GamePlayManager* run = Run();
     PlayerInstance* main = Main();
-    if (!s.active || !s.trackRooms || TrackingParams::IsSideModeRun() || !run || !run->IsPlaying() ||
-        run->RunEnded() || !main)
+    if (!s.active || !s.trackRooms || TrackingParams::IsSideModeRun() || !run || !run->IsPlaying() || run->RunEnded() ||
+        !main)
         return;
     // The run-end record of a run that is still going: nothing looted is paid yet, the unfinished room does not
     // count as looted, and the figures are those of this moment.

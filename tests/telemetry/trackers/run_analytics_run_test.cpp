@@ -1,0 +1,125 @@
+// A whole campaign run in the real run controller with the analytics manager started, watching what the run's
+// trackers send: the run's start and end, its rooms in pairs and one exit when the app goes to the background.
+#include <gtest/gtest.h>
+
+#include "../../publisher_sdk/core/sdk_test_support.h"
+#include "../../run/run_fixture.h"
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/view/battle_bag_pick_views.h"
+#include "battlebag/view/battle_bag_views.h"
+#include "campaign/home/view/home_views.h"
+#include "foundation/localization/localization_manager.h"
+#include "items/reward_data.h"
+#include "run/end/run_end_granted_rewards.h"
+#include "run/view/hud_battle.h"
+#include "run/view/popup_game_result.h"
+#include "telemetry/analytics/firebase_manager.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
+#include "ui/effects/ui_popup_text.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/shared_popups.h"
+
+namespace marlow {
+namespace {
+
+using testsupport::KSEvent;
+using testsupport::KSInitState;
+using testsupport::KSInitStateMachine;
+
+class RunAnalytics : public testing::RunFixture {
+protected:
+    RunAnalytics() {
+        testsupport::ResetSdkState();
+        testsupport::KSMainThreadDispatcher::Bootstrap();
+        KSEvent::Tracking::LogEventWithParams.Add(
+            [this](const std::string& name, const testsupport::KSParams&) { sent.push_back(name); });
+        KSEvent::InitEvent::ConsentInitComplete.Add([](bool) { KSInitStateMachine::SetReady(KSInitState::Ads); });
+        KSEvent::Tracking::OnInitTracking.Add([](bool, bool) { KSInitStateMachine::SetReady(KSInitState::Analystic); });
+        KSEvent::InitEvent::FirebaseReady = true;
+        world.ActiveScene().CreateNode("KSSDK").Add<testsupport::KSSDK>();
+        KSEvent::InitEvent::FirebaseInitComplete();
+        Frames(3);
+        auto& analytics = world.ActiveScene().CreateNode("FirebaseManager").Add<FirebaseManager>();
+        analytics.FirebaseRemoteconfig = false;
+        Frames(1);
+        analytics.Init();
+        Frames(4);
+
+        LocalizationManager::Instance().Load();
+        BattleBagItemSO::ReloadFromResources();
+        RegisterSharedPopups();
+        RegisterPopupTextTemplate();
+        RegisterGameResultViews();
+        RegisterHudBattleViews();
+        RegisterHomeViews();
+        RegisterBattleBagViews();
+        RegisterBattleBagPickViews();
+        AddHudManagers(world.ActiveScene());
+        data->Energy = 100;
+    }
+    ~RunAnalytics() override {
+        KSEvent::Tracking::LogEventWithParams.Clear();
+        RunEndGrantedRewards::Reset();
+    }
+
+    int Count(const std::string& name) const { return static_cast<int>(std::ranges::count(sent, name)); }
+    std::vector<std::string> RunEvents() const {
+        std::vector<std::string> run;
+        for (const std::string& name : sent)
+            if (name.starts_with("run_") || name.starts_with("room_")) run.push_back(name);
+        return run;
+    }
+
+    std::vector<std::string> sent;
+};
+
+TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd) {
+    auto mapInfo = std::make_shared<MapInfo>();
+    mapInfo->SizeBagWidth = 5;
+    mapInfo->SizeBagHeight = 4;
+    run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(GameplayEventTracker::IsSessionActive());
+    EXPECT_EQ(Count("run_start"), 1);
+
+    // The squad walks into a neighbouring room: its action opens a room session, its completion closes it.
+    RoomMap* spawn = main->CurrRoom();
+    ASSERT_NE(spawn, nullptr);
+    RoomMap* next = nullptr;
+    for (const auto& room : spawn->NeightBors())
+        if (!next && room && !room->IsEventRoom() && !room->IsHealRoom) next = room.Get();
+    ASSERT_NE(next, nullptr) << "the spawn room has a neighbour to walk into";
+    // A room with coins left in it, as a rolled loot room holds them.
+    auto coins = std::make_shared<RewardData>();
+    coins->CodeReward = "Coin";
+    coins->RewardValue = 10;
+    next->AppendReward(coins);
+    run->RaiseRoomEnterState(main, next);
+    EXPECT_EQ(RunAnalyticsTracker::GetRoomCount(next), 1);
+    EXPECT_EQ(RunAnalyticsTracker::GetRoomCount(spawn), 0);
+    EXPECT_EQ(Count("room_start"), 1);
+    for (int i = 0; i < 20 * 60 && Count("room_end") == 0; ++i) {
+        if (!run->IsMainPlayerRoomCompleted(next) && !run->IsMainPlayerInCombatFlow())
+            run->NotifyPlayerRoomCompleted(main, next);
+        Frames(1);
+    }
+    EXPECT_EQ(Count("room_end"), 1);
+
+    // Two switches to the background without coming back send one exit; back in front, the run goes on.
+    world.SetPaused(true);
+    world.SetFocused(false);
+    EXPECT_EQ(Count("run_exit"), 1);
+    world.SetFocused(true);
+    world.SetPaused(false);
+
+    run->TriggerPlayerExtract();
+    for (int i = 0; i < 6 * 60 && Count("run_end") == 0; ++i)
+        Frames(1);
+    EXPECT_EQ(RunEvents(), (std::vector<std::string>{"run_start", "room_start", "room_end", "run_exit", "run_end"}));
+    EXPECT_FALSE(GameplayEventTracker::IsSessionActive()) << "the trace ends with the run-end analytics";
+}
+
+} // namespace
+} // namespace marlow
