@@ -1,4 +1,5 @@
 #include "run/view/hud_battle.h"
+#include "run/view/console_log_ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +93,7 @@ void HUDBattle::ResolveSlipClock() {
 void HUDBattle::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     BaseHUD::Show(showInstantly, std::move(showComplete));
     SetBattleConsoleVisible(false);
-    // TODO(run): consoleLog->ClearLog() once the event log exists.
+    if (ConsoleLogUI* log = consoleLog.Get()) log->ClearLog();
     if (auto* sound = OnOffSoundButton.Get()) {
         sound->OnClick.RemoveAllListeners();
         sound->OnClick.Add(*this, &HUDBattle::OnOffSoundButtonClicked);
@@ -282,10 +283,10 @@ engine::Routine HUDBattle::CoReleaseContainerTime() {
 }
 
 void HUDBattle::SetBattleConsoleVisible(bool inBattle, BattleInstance* battle) {
-    // TODO(run): in battle, hide consoleLog and show consoleBattle with dpsLogAnimConfig, BeginBattle(battle);
-    // otherwise consoleBattle->EndBattle() and hide it, and show consoleLog.
-    (void)inBattle;
+    // TODO(run): in battle, show consoleBattle with dpsLogAnimConfig and BeginBattle(battle); otherwise
+    // consoleBattle->EndBattle() and hide it.
     (void)battle;
+    if (ConsoleLogUI* log = consoleLog.Get()) log->GetNode().SetActive(!inBattle);
 }
 
 bool HUDBattle::IsMainPlayerBattle(const BattleInstance* battle) const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/tween.h"
 #include "engine/core/object.h"
@@ -35,6 +36,7 @@ namespace marlow {
 class BattleInstance;
 class HUDRoomOffscreenIndicators;
 class PlayerInstance;
+class ConsoleLogUI;
 class SlipClockModuleUI;
 class UI_StatPlayer;
 class UnitBase;
@@ -65,8 +67,7 @@ public:
     engine::Ref<engine::ui::CanvasGroup> bottomContentCanvasGroup;
     // Where the HP bars of the battle's units are drawn: under the HUD's panels.
     engine::Ref<engine::Node> hpBarLayer;
-    // TODO(run): consoleLog (ConsoleLogUI), consoleBattle (ConsoleBattleUI) and dpsLogAnimConfig, the event log and
-    // the damage meter of the bottom block.
+    // TODO(run): consoleBattle (ConsoleBattleUI) and dpsLogAnimConfig, the damage meter beside the event log.
 
     // ---- settings
     float containerTimeSlideDuration = 0.35f; // seconds, at least 0.01 is used
@@ -115,6 +116,11 @@ public:
     engine::Node* StopMovingHint() const { return _stopMovingHint.Get(); }
 
     // ---- battle console and event log
+    // The event log over the bottom block; hidden while a battle of the main player runs.
+    engine::Ref<ConsoleLogUI> consoleLog;
+    // Posts a line to the event log; nothing without one.
+    void AddLog(std::string text);
+    void AddLogKey(std::string_view key);
 
     // ---- collect flights
 

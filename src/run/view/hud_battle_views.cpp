@@ -12,9 +12,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "rooms/cards/view/popup_skills_learned.h"
+#include "run/view/console_log_ui.h"
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
 #include "run/view/hud_battle_milestone_views.h"
+#include "run/view/hud_battle_console.h"
 #include "run/view/slip_clock_module_ui.h"
 #include "run/view/ui_stat_player.h"
 #include "run/view/ui_unit_status_effects.h"
@@ -221,7 +223,6 @@ void BuildBottom(Node& panel, HUDBattle& hud) {
     StatEntry(block, "Damage", BarLeft, "sword", stat.textDamage);
     StatEntry(block, "Armor", BarLeft + StatStep, "armor", stat.textArmor);
     StatEntry(block, "Dps", BarLeft + 2 * StatStep, "dps", stat.textDps);
-    // TODO(run): the event log and the battle damage meter share the panel's lower half.
 
     // Held down, it shows the bag's read-only view.
     auto hold = kit::IconButton(block, "backpack", kit::Yellow, HoldButtonSize, kit::Right(24, 0));
@@ -261,6 +262,7 @@ void BuildHudBattle(Node& root) {
     BuildBottom(panel, hud);
     BuildClockMilestoneAndIndicatorWidgets(root, hud);
     BuildHudBattleCollectFlights(panel, hud);
+    BuildHudBattleConsole(panel, hud);
 }
 
 } // namespace
@@ -269,6 +271,7 @@ void RegisterHudBattleViews() {
     const std::string path = std::string(BaseManagerHUD::TemplateFolder) + HUDBattle::HudName;
     if (engine::World::HasTemplate(path)) return;
     engine::World::RegisterTemplate(path, BuildHudBattle);
+    RegisterConsoleLogTemplates();
     RegisterHpBarTemplate();
     RegisterUnitStatusEffectsTemplate();
 }
