@@ -32,9 +32,9 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
-#include "ui/hud/base_manager_hud.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
+#include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
 

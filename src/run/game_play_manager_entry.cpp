@@ -25,9 +25,9 @@
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
 #include "run/visited_room_marker_icons.h"
-#include "ui/hud/base_manager_hud.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
+#include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
 

@@ -28,10 +28,10 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/popup_game_result.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_yes_no.h"
-#include "telemetry/trackers/run_analytics_tracker.h"
 
 namespace marlow {
 

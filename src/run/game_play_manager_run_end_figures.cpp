@@ -21,10 +21,10 @@
 #include "run/player_instance.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/tracking_records.h"
-#include "telemetry/trackers/tracking_params.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
-#include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/player_progression_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
+#include "telemetry/trackers/tracking_params.h"
 
 namespace marlow {
 

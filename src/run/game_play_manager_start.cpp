@@ -48,13 +48,13 @@
 #include "run/player_instance.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
+#include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/trackers/active_day_tracker.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/pepperbox_pvp_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
-#include "telemetry/trackers/gameplay_event_tracker.h"
-#include "telemetry/trackers/run_analytics_tracker.h"
-#include "telemetry/trackers/pepperbox_pvp_tracker.h"
-#include "telemetry/analytics/firebase_manager.h"
 
 namespace marlow {
 

@@ -11,9 +11,9 @@
 #include "engine/ui/graphic.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "telemetry/trackers/last_screen_tracker.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/sprites/sprite_store_config.h"
-#include "telemetry/trackers/last_screen_tracker.h"
 
 namespace marlow {
 

@@ -23,6 +23,8 @@
 #include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
+#include "run/view/console_battle_ui.h"
+#include "run/view/hud_battle.h"
 #include "ui/effects/text_popup.h"
 
 namespace marlow {
@@ -342,7 +344,8 @@ glm::vec3 CombatStats::GetBloodDamageSpawnPosition(glm::vec3 center) {
 
 void CombatStats::ReportDealtDamage(UnitBase* source, float damage) {
     if (!(damage > 0) || !source) return;
-    // TODO(run): HUDBattle::Instance()->consoleBattle->RecordDamage(source, damage) when both exist.
+    if (HUDBattle* hud = HUDBattle::Instance())
+        if (ConsoleBattleUI* meter = hud->consoleBattle.Get()) meter->RecordDamage(source, damage);
 }
 
 void CombatStats::NotifyOwnerDamagedForWeaponPerks(float dealtDamage) {

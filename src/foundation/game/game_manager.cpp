@@ -25,9 +25,9 @@
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
-#include "ui/hud/base_manager_hud.h"
 #include "telemetry/trackers/last_screen_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
+#include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
 namespace {

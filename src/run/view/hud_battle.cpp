@@ -1,4 +1,5 @@
 #include "run/view/hud_battle.h"
+#include "run/view/console_battle_ui.h"
 #include "run/view/console_log_ui.h"
 
 #include <algorithm>
@@ -283,10 +284,17 @@ engine::Routine HUDBattle::CoReleaseContainerTime() {
 }
 
 void HUDBattle::SetBattleConsoleVisible(bool inBattle, BattleInstance* battle) {
-    // TODO(run): in battle, show consoleBattle with dpsLogAnimConfig and BeginBattle(battle); otherwise
-    // consoleBattle->EndBattle() and hide it.
-    (void)battle;
     if (ConsoleLogUI* log = consoleLog.Get()) log->GetNode().SetActive(!inBattle);
+    ConsoleBattleUI* meter = consoleBattle.Get();
+    if (!meter) return;
+    if (inBattle) {
+        meter->AnimConfig = dpsLogAnimConfig;
+        meter->GetNode().SetActive(true);
+        meter->BeginBattle(battle);
+    } else {
+        meter->EndBattle();
+        meter->GetNode().SetActive(false);
+    }
 }
 
 bool HUDBattle::IsMainPlayerBattle(const BattleInstance* battle) const {

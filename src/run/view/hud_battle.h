@@ -36,7 +36,9 @@ namespace marlow {
 class BattleInstance;
 class HUDRoomOffscreenIndicators;
 class PlayerInstance;
+class ConsoleBattleUI;
 class ConsoleLogUI;
+struct ConsoleBattleDpsLogAnimConfig;
 class SlipClockModuleUI;
 class UI_StatPlayer;
 class UnitBase;
@@ -67,7 +69,6 @@ public:
     engine::Ref<engine::ui::CanvasGroup> bottomContentCanvasGroup;
     // Where the HP bars of the battle's units are drawn: under the HUD's panels.
     engine::Ref<engine::Node> hpBarLayer;
-    // TODO(run): consoleBattle (ConsoleBattleUI) and dpsLogAnimConfig, the damage meter beside the event log.
 
     // ---- settings
     float containerTimeSlideDuration = 0.35f; // seconds, at least 0.01 is used
@@ -118,6 +119,9 @@ public:
     // ---- battle console and event log
     // The event log over the bottom block; hidden while a battle of the main player runs.
     engine::Ref<ConsoleLogUI> consoleLog;
+    // The damage meter in the log's place while a battle of the main player runs, and how it animates.
+    engine::Ref<ConsoleBattleUI> consoleBattle;
+    std::shared_ptr<const ConsoleBattleDpsLogAnimConfig> dpsLogAnimConfig;
     // Posts a line to the event log; nothing without one.
     void AddLog(std::string text);
     void AddLogKey(std::string_view key);

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "rooms/cards/view/popup_skills_learned.h"
+#include "run/view/console_battle_ui.h"
 #include "run/view/console_log_ui.h"
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
@@ -272,6 +273,7 @@ void RegisterHudBattleViews() {
     if (engine::World::HasTemplate(path)) return;
     engine::World::RegisterTemplate(path, BuildHudBattle);
     RegisterConsoleLogTemplates();
+    RegisterConsoleBattleTemplates();
     RegisterHpBarTemplate();
     RegisterUnitStatusEffectsTemplate();
 }

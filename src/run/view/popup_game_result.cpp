@@ -1,6 +1,7 @@
 // The result popup's flow: applying a campaign or side-mode result, the loot grid, the double-reward claim and
 // the exits. Coins stay pending until an exit commits them or the claim pays them multiplied.
 #include "run/view/popup_game_result.h"
+#include "run/view/hud_battle.h"
 
 #include <cmath>
 #include <limits>
@@ -24,11 +25,11 @@
 #include "progression/stats/player_statistics.h"
 #include "run/game_play_manager.h"
 #include "telemetry/ads/max_manager.h"
+#include "telemetry/trackers/pepperbox_pvp_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
-#include "telemetry/trackers/pepperbox_pvp_tracker.h"
 
 namespace marlow {
 
@@ -153,8 +154,9 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
     SetText(messageText, std::string("<color=") + colour + ">" + Loc::Get(titleKey) + "</color>");
     const char* detailsKey = state == RunEndResultUiState::SafeRetreat ? "result_kept" : "result_salvaged";
     SetText(detailsText, Loc::F(detailsKey, Extensions_Number::FormatGold(coins)));
-    // TODO(telemetry): on a win the battle console adds "log_rescue_npc_success" when the run's rescue succeeded,
-    // else "log_rescue_npc_failed" while the rescue store is active.
+    if (win && run && run->RescueNpcSucceededThisRun())
+        if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_rescue_npc_success");
+    // TODO(rooms): otherwise "log_rescue_npc_failed" on a win while the rescue store is active.
 
     SetRunEndCoinState(coins);
     ApplyNewResultPresentation(state, SideModeResultVisual::None);
