@@ -75,7 +75,8 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     const bool rivalLost = loser && aiInstance_ && loser == static_cast<GroupUnit*>(aiInstance_.Get());
     if (rivalLost) {
         if (IsMainPlayer(winner)) _mainPlayerDefeatedAIInstanceThisRun = true;
-        // TODO(run): HUDBattle's battle log shows the localized "log_player_enemy_defeated" for another winner.
+        if (!IsMainPlayer(winner))
+            if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_player_enemy_defeated");
     }
     RoomMap* room = winner
                         ? winner->CurrRoom()
@@ -115,7 +116,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
             // TODO(map): MapManager::PreviewMapVisitedUnion().
         }
         if (AreAllRoomsVisitedByMain()) {
-            // TODO(run): HUDBattle's battle log shows the localized "log_all_rooms_cleared".
+            if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_all_rooms_cleared");
             TryPlayAllRoomsClearedSfx();
         }
         if (mainLootWaits) {

@@ -165,7 +165,7 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
         return false;
     }
     if (isMain && AreAllRoomsVisitedByMain()) {
-        // TODO(run): HUDBattle's battle log shows the localized "log_all_rooms_cleared".
+        if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_all_rooms_cleared");
         TryPlayAllRoomsClearedSfx();
     }
     if (room->IsMilestoneTimeRespawnEncounter()) {
