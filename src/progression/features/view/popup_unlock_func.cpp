@@ -41,7 +41,8 @@ void PopupUnlockFunc::SetLevelUnlocks(const std::string& chapterId, int levelInC
     if (PlayerModel* model = CurrentPlayerModel()) model->IsChangeCampaignLevel = false;
     CampaignSystem& campaign = CampaignSystem::Instance();
     const std::vector<RewardData>* rewards = campaign.GetUnclaimedLevelMilestoneRewards(chapterId, levelInChapter);
-    ApplyUnlockContainer(rewards, FilterPopupUnlockFeatures(campaign.GetLevelUnlockFeatures(chapterId, levelInChapter)));
+    ApplyUnlockContainer(rewards,
+                         FilterPopupUnlockFeatures(campaign.GetLevelUnlockFeatures(chapterId, levelInChapter)));
     PlayContentScaleIn();
 }
 

@@ -32,8 +32,8 @@ void BuildPopupUnlockFunc(engine::Node& root) {
         root, "feature_unlock_title", "feature_unlock_rewards", "new_chapter_ok", 90);
     if (engine::Node* title = panel.Frame->Find("Title/Text"))
         popup.TextUnlock = engine::Ref<engine::ui::Label>(Unkeyed(title->Get<engine::ui::Label>()));
-    auto& hint = kit::Label(*panel.Header, "", {.at = kit::Centre(), .width = 780, .height = 80, .size = 40,
-                                               .color = kit::Muted});
+    auto& hint = kit::Label(*panel.Header, "",
+                            {.at = kit::Centre(), .width = 780, .height = 80, .size = 40, .color = kit::Muted});
     popup.textTapToClose = engine::Ref<engine::ui::Label>(&hint);
     popup.btnClose = engine::Ref<engine::ui::Button>(panel.Close);
     popup.Content = engine::Ref<engine::Node>(panel.Frame);
