@@ -223,7 +223,7 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
         camera->SnapToRoomAtMaxZoom(mainPlayer->CurrRoom());
     // TODO(telemetry): the gameplay tracker begins a run session ("Lv{0}" of the global campaign level, the map id,
     // the chapter).
-    // TODO(run): StartGameplayStuckMonitor().
+    StartGameplayStuckMonitor();
     CanInteractRoom = true;
     TryResumeBossWinFlowAfterLoad();
     // TODO(tutorial): the tutorial manager may open its room-type introduction.
@@ -337,9 +337,13 @@ void GamePlayManager::TryResumeBossWinFlowAfterLoad() {
     if (RunEnded() || !mainPlayer || !_bossRoomClearedThisRun) return;
     if (!_deferredMainRoomForOnCompleted && mainPlayer->CurrRoom())
         _deferredMainRoomForOnCompleted = engine::Ref<RoomMap>(*mainPlayer->CurrRoom());
-    // TODO(run): TryResumeBossWinPresentationAfterMainPlayerFlow() once the boss-win wait exists: while the battle
-    // XP grant runs ScheduleBossWinPresentationWhenReady(); otherwise FlushDeferredMainRoomCompletedEventIfAny(),
-    // TryCheckWinAfterBossRoomCleared() and, when that did not end the run, the presentation is scheduled.
+    // The battle's experience lands first; the wait presents the win once it has.
+    if (IsMainPlayerBattleExpGrantActive()) {
+        ScheduleBossWinPresentationWhenReady();
+        return;
+    }
+    FlushDeferredMainRoomCompletedEventIfAny();
+    if (!TryCheckWinAfterBossRoomCleared()) ScheduleBossWinPresentationWhenReady();
 }
 
 } // namespace marlow

@@ -22,11 +22,14 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "offers/chests/battle_chest_slot_manager.h"
 #include "progression/stats/player_statistics.h"
 #include "rooms/roguelike/roguelike_system.h"
+#include "run/boss_room/boss_room_run_state.h"
 #include "run/end/run_end_granted_rewards.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "run/view/popup_game_result.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
@@ -103,7 +106,7 @@ bool GamePlayManager::TryCheckWinAfterBossRoomCleared() {
     CheckWinGamePlay();
     if (!RunEnded()) return false;
     StopBossWinPresentationRetry();
-    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true) once the checkpoint exists.
+    InProgressRunSaveSystem::ClearUnfinishedRun(true);
     return true;
 }
 
@@ -120,12 +123,12 @@ bool GamePlayManager::CanWinGamePlay() const { return !RunEnded() && mainPlayer 
 
 void GamePlayManager::TriggerWinGamePlayer() {
     if (RunEnded() || !mainPlayer) return;
-    // TODO(run): also refused while the boss-room run state is active and its room was not cleared.
+    if (BossRoomRunState::IsActive() && !_bossRoomClearedThisRun) return;
     StopBossWinPresentationRetry();
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
-    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true), the checkpoint cleared with a save.
+    InProgressRunSaveSystem::ClearUnfinishedRun(true);
     const std::optional<std::string> chestId = TryGetChestReward();
     StopAllAIMapActivity();
     StopAllWalks();
@@ -142,8 +145,9 @@ std::optional<std::string> GamePlayManager::TryGetChestReward() {
     else if (allRooms || rival)
         chestId = currMapInfor_->GetRandomOneMilestoneChestRewardId();
     if (chestId.empty()) return std::nullopt;
-    // TODO(offers): BattleChestSlotManager::TryAddChestById(chestId, slot, GetCurrentRankId()); when a slot takes
-    // it, RunEndGrantedRewards::RecordBattleChest(chestId).
+    int slot = -1;
+    if (BattleChestSlotManager::TryAddChestById(chestId, slot, BattleChestSlotManager::GetCurrentRankId()))
+        RunEndGrantedRewards::RecordBattleChest(chestId);
     return chestId;
 }
 
@@ -193,7 +197,7 @@ void GamePlayManager::TriggerPlayerExtract() {
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
-    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true), the checkpoint cleared with a save.
+    InProgressRunSaveSystem::ClearUnfinishedRun(true);
     // TODO(map): RealtimeMapInterruptCache::ClearAll("PlayerExtract").
     StopAllAIMapActivity();
     StopAllWalks();
@@ -220,7 +224,7 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
-    // TODO(run): InProgressRunSaveSystem::ClearUnfinishedRun(true), the checkpoint cleared with a save.
+    InProgressRunSaveSystem::ClearUnfinishedRun(true);
     StopAllAIMapActivity();
     StopAllWalks();
     ClearMapForRunEnd();

@@ -548,8 +548,6 @@ void GamePlayManager::SpawnMainPlayer() {
                                            FirebaseManager::GetTotalPlaytimeSeconds());
     }
     StartGameplayStuckMonitor();
-    // TODO(run): TrySpawnBotPlayer() once the rival enters by turn.
-    // TODO(run): start the stuck monitor.
     TrySpawnBotPlayer();
 }
 

@@ -25,6 +25,7 @@
 #include "items/energy/energy_system.h"
 #include "items/profile_access.h"
 #include "items/view/popup_buy_energy.h"
+#include "offers/chests/chest_open_flow.h"
 #include "offers/chests/view/ui_battle_chest_slots.h"
 #include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
@@ -129,16 +130,20 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     }
     RefreshUseEnergyToRunText();
     StartRoutine(CoTryPromptResumeRunDeferred());
-    // TODO(offers): begin the pending-chest-opens routine when ChestOpenFlow.HasPending (stopping a running one);
-    // HomeSalePopupGate.BeginHomeVisit(), StarterPackSystem.Refresh(), StarterPackHomeFlow.CoTryAutoShow,
+    if (ChestOpenFlow::HasPending()) {
+        _resumePendingChestOpensRoutine.Stop();
+        _resumePendingChestOpensRoutine = StartRoutine(CoResumePendingChestOpens());
+    }
+    // TODO(offers): HomeSalePopupGate.BeginHomeVisit(), StarterPackSystem.Refresh(), StarterPackHomeFlow.CoTryAutoShow,
     // ChapterPackSystem.Refresh() and ChapterPackHomeFlow.CoTryAutoShow, stopping the flows of an earlier show.
 }
 
 void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
     if (resourceBar) resourceBar->Hide();
-    // TODO(offers): stop the pending-chest-opens and the two sale-flow routines. TODO(tutorial): unsubscribe
-    // SlotsChanged.
+    _resumePendingChestOpensRoutine.Stop();
+    _resumePendingChestOpensRoutine = {};
+    // TODO(offers): stop the two sale-flow routines. TODO(tutorial): unsubscribe SlotsChanged.
     if (PlayerModel* model = CurrentPlayerModel())
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
     LocalizationManager::Instance().LanguageChanged.Remove(*this, &HUDMainGame::OnLanguageChanged);
@@ -410,6 +415,21 @@ engine::Routine HUDMainGame::CoTryPromptResumeRunDeferred() {
         }
         co_await engine::NextFrame();
     }
+}
+
+engine::Routine HUDMainGame::CoResumePendingChestOpens() {
+    co_await engine::NextFrame();
+    while (ChestOpenFlow::HasPending()) {
+        // TODO(tutorial): also wait while a tutorial runs.
+        // TODO(offers): also wait while the starter pack or (before this visit's sale popup) a chapter pack has an
+        // automatic show pending.
+        if (MainMenuScreenState::IsMainGameTabActive()) {
+            ChestOpenFlow::TryResumePending();
+            break;
+        }
+        co_await engine::NextFrame();
+    }
+    _resumePendingChestOpensRoutine = {};
 }
 
 } // namespace marlow

@@ -107,6 +107,8 @@ private:
     void OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown);
     void OnEnergyButtonClicked();
     engine::Routine CoTryPromptResumeRunDeferred();
+    // Presents the chest openings that a closed app left unpresented, once the home tab is free.
+    engine::Routine CoResumePendingChestOpens();
     void RunPopupChainAfterHide(BaseHUD& closing);
     engine::Routine CoRunPopupChainAfterHide(engine::Ref<BaseHUD> closing);
 
@@ -122,6 +124,7 @@ private:
     // The level the unlock popup was opened for; the next link of the chain waits for its claim.
     std::optional<LevelRef> _unlockPopupLevel;
     engine::RoutineHandle _popupChainRoutine;
+    engine::RoutineHandle _resumePendingChestOpensRoutine;
 };
 
 } // namespace marlow

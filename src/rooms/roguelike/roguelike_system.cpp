@@ -159,9 +159,9 @@ void RoguelikeSystem::RegisterPendingCardPick() {
 
 bool RoguelikeSystem::ShouldSkipCardPickForImminentWin() const {
     if (!IsMainOwner()) return false;
-    // TODO(run): true when the boss room is cleared, the run has not ended and a main player exists
-    // (BossRoomRunState), which is when the run controller can present the win.
-    return false;
+    // The boss room is cleared and the run goes on: the win comes before any card.
+    const GamePlayManager* gameplay = GamePlayManager::Instance();
+    return gameplay && gameplay->CanWinGamePlay();
 }
 
 bool RoguelikeSystem::CheckShowPowerUpPopup() {

@@ -9,6 +9,7 @@
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/config/item_config_manager.h"
 #include "items/game_resource_type.h"
+#include "offers/chests/battle_chest_slot_manager.h"
 #include "progression/stats/player_statistics.h"
 #include "telemetry/economy/economy_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
@@ -222,8 +223,7 @@ void RunEndGrantedRewards::ApplyClaimMultiplier(float multiplier, const Snapshot
     if (!snapshot) return;
     const float extra = multiplier - 1;
     if (extra <= 0) return;
-    // TODO(offers): BattleChestSlotManager::GetCurrentRankId() once the battle chest slots exist.
-    const std::string rankId;
+    const std::string rankId = BattleChestSlotManager::GetCurrentRankId();
     for (const Grant& grant : snapshot->Grants) {
         if (grant.Kind == GrantKind::RewardItem)
             ApplyRewardItemBonus(model, grant.ItemReward ? &*grant.ItemReward : nullptr, extra);
@@ -236,10 +236,11 @@ void RunEndGrantedRewards::ApplyBattleChestBonus(const std::string& chestTypeId,
                                                  const std::string& rankId) {
     if (chestTypeId.empty()) return;
     const int copies = std::max(0, RoundHalfEven(extraFactor));
-    // TODO(offers): each copy goes to BattleChestSlotManager::TryAddChestById(chestTypeId, slot, rankId); a copy
-    // that finds no free slot is dropped.
-    (void)copies;
-    (void)rankId;
+    // A copy that finds no free slot is dropped.
+    for (int i = 0; i < copies; ++i) {
+        int slot = -1;
+        if (!BattleChestSlotManager::TryAddChestById(chestTypeId, slot, rankId)) break;
+    }
 }
 
 void RunEndGrantedRewards::ApplyRewardItemBonus(PlayerModel* playerModel, const RewardData* baseReward,

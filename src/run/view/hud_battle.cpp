@@ -457,12 +457,10 @@ void HUDBattle::CreateStopMovingHint() {
 void HUDBattle::OnDestroy() {
     _stopMovingHintPulse.Kill();
     _containerSlide.Kill();
-    // TODO(run): kill the XP fly tween.
     // A notice that goes with the screen must not leave the game paused.
     if (IsDangerousTimeMilestoneNotiShowing()) EndDangerousTimeMilestoneNoti();
     KillDangerousTimeMilestoneTweens();
     KillBattleExpFly();
-    // TODO(run): kill the milestone notice's tweens, end the clock's danger alert and set the
     ObserveMainPlayer(false);
     if (KnownInstance().Get() == this) KnownInstance().Reset();
     BaseHUD::OnDestroy();

@@ -303,10 +303,7 @@ void PopupGameResult::GrowLootSlotPool(int count) {
 }
 
 void PopupGameResult::ShowLootSlot(ItemRewardAFKUI& slot, const RewardData& reward, bool allowZero) {
-    // TODO(progression): slot.SetData(reward, allowZero) once the reward cell exists.
-    (void)slot;
-    (void)reward;
-    (void)allowZero;
+    slot.SetData(reward, allowZero);
 }
 
 // ---- the double-reward claim
@@ -520,22 +517,19 @@ void PopupGameResult::OnHideComplete() {
 
 void PopupGameResult::TryShowChestRewardContainerIfBuilt(const std::optional<std::string>& chestRewardChestId,
                                                          bool revealRewardIcons) {
-    // TODO(run): TryShowChestRewardContainer(chestRewardChestId, revealRewardIcons), the chest milestone container.
-    (void)chestRewardChestId;
-    (void)revealRewardIcons;
+    TryShowChestRewardContainer(chestRewardChestId, revealRewardIcons);
 }
 
-void PopupGameResult::ApplyChestRewardContainerHeightIfBuilt(float height) {
-    // TODO(run): ApplyChestRewardContainerHeight(height) of the chest milestone container.
-    (void)height;
-}
+void PopupGameResult::ApplyChestRewardContainerHeightIfBuilt(float height) { ApplyChestRewardContainerHeight(height); }
 
 void PopupGameResult::StopChestRewardPresentationIfBuilt() {
-    // TODO(run): StopChestRewardPresentation() and RewindChestRewardTweens() of the chest milestone container.
+    StopChestRewardPresentation();
+    RewindChestRewardTweens();
 }
 
 void PopupGameResult::ResetChestRewardVisualStateIfBuilt() {
-    // TODO(run): ResetChestRewardVisualState() and hide the chest milestone container.
+    ResetChestRewardVisualState();
+    if (chestRewardContainer) chestRewardContainer->GetNode().SetActive(false);
 }
 
 } // namespace marlow

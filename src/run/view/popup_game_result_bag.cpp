@@ -11,6 +11,7 @@
 #include "engine/json/record.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
+#include "offers/chests/battle_chest_slot_manager.h"
 #include "progression/missions/mission_config.h"
 #include "progression/stats/player_statistics.h"
 #include "run/end/run_end_granted_rewards.h"
@@ -77,7 +78,7 @@ int32_t PopupGameResult::CollectAllCollectablesFromBattleBag(BattleBagManager* b
 void PopupGameResult::DepositItemsFromBattleBag(BattleBagManager* bagManager, PlayerInstance* owner) {
     PlayerModel* model = Model();
     if (!bagManager || !owner || !model) return;
-    // TODO(offers): BattleChestSlotManager::EnsureInitialized() before the chests are deposited.
+    BattleChestSlotManager::EnsureInitialized();
     std::vector<BattleBagItemRef> items = BagItems(bagManager, owner);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const BattleBagItemRef& item = *it;
@@ -88,9 +89,11 @@ void PopupGameResult::DepositItemsFromBattleBag(BattleBagManager* bagManager, Pl
         }
         const BattleBagItemSO* config = item->Config();
         if (!config || !config->Chest()) continue;
-        // TODO(offers): when BattleChestSlotManager::TryDepositFromBattleItem(*item, slot) takes the chest,
-        // RunEndGrantedRewards::RecordBattleChest(EnumName(config->BattleChestType())) and the item leaves the bag;
-        // with every slot taken it stays, unrecorded.
+        // With every slot taken the chest stays in the bag, unrecorded.
+        int slot = -1;
+        if (!BattleChestSlotManager::TryDepositFromBattleItem(*item, slot)) continue;
+        RunEndGrantedRewards::RecordBattleChest(engine::EnumName(config->BattleChestType()));
+        bagManager->RemoveItem(owner, item->uid);
     }
 }
 

@@ -33,7 +33,7 @@ engine::Ref<PopupBattleBag>& RunEndBagPopup() {
 
 void HideRunElements() {
     if (HUDBattle* hud = HUDBattle::Instance()) hud->OffUIObjectForRunEnd();
-    // TODO(run): GamePlayManager::DisableAllAINotify() switches every rival's notice off.
+    if (GamePlayManager* gameplay = GamePlayManager::Instance()) gameplay->DisableAllAINotify();
 }
 
 bool HasTooltipList(bool win) {
@@ -109,12 +109,16 @@ void PopupGameResult::StartRunEndCollectableRewardFloats(BattleBagManager* bagMa
     const bool granted =
         BattleBagRunEndBlueprintRoll::TryRollGrantFromBagItem(bagManager, owner, uid, coinValue, rolled);
     if (!host || !floatParent) return;
-    // TODO(run): with coins above 0, CoFloatGoldLabel(floatParent, worldStart, coinValue, host, floatDurationScale);
-    // when the roll granted, CoFloatBlueprintGrantLabelAfterDelay(..., rolled type and amount, delay) with the
-    // delay 0 below 1 coin, else goldToBlueprintFloatDelaySeconds times the float scale.
-    (void)granted;
-    (void)worldStart;
-    (void)floatDurationScale;
+    // The labels live as long as the host that runs them.
+    auto* runner = dynamic_cast<engine::Component*>(host.Get());
+    if (!runner) return;
+    if (coinValue > 0)
+        runner->StartRoutine(CoFloatGoldLabel(floatParent, worldStart, coinValue, host, floatDurationScale));
+    if (!granted || !rolled.HasGrant()) return;
+    const float delay =
+        coinValue < 1 ? 0.0f : PresentationSettings()->GoldToBlueprintFloatDelaySeconds() * floatDurationScale;
+    runner->StartRoutine(CoFloatBlueprintGrantLabelAfterDelay(floatParent, worldStart, rolled.EquipmentType,
+                                                              rolled.Amount, host, floatDurationScale, delay, nullptr));
 }
 
 // ---- the collect chain shared by the win, the extraction and the defeat

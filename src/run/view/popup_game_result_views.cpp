@@ -11,8 +11,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "items/view/ui_card_item.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
 #include "run/view/popup_game_result.h"
+#include "run/view/popup_game_result_chest_views.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -26,6 +28,7 @@ using engine::ui::RectTransform;
 constexpr glm::vec2 PanelSize{940, 900};
 constexpr glm::vec2 LootWellSize{860, 430};
 constexpr glm::vec2 LootCellSize{180, 180};
+constexpr float LootCardSize = 120;
 constexpr glm::vec2 LootCellGap{22, 22};
 constexpr int LootColumns = 4;
 constexpr glm::vec2 ExitButtonSize{400, 132};
@@ -78,7 +81,9 @@ void BuildLootSlot(Node& root) {
     RectTransform::Of(root).SetSizeDelta(LootCellSize);
     kit::Well(root, {.size = LootCellSize});
     auto& cell = root.Add<ItemRewardAFKUI>();
-    // TODO(progression): the cell's gear card (inventoryGearCard) is the reward cell's own template.
+    Node& card = Named(root.AddChild("GearCard"), "GearCard");
+    kit::Top(10).Apply(RectTransform::Of(card), {LootCardSize, LootCardSize});
+    cell.inventoryGearCard = engine::Ref<UI_InventoryGearCard>(BuildInventoryGearCard(card, LootCardSize));
     cell.textValue =
         Keep(Unkeyed(kit::Label(root, "", {.at = kit::Bottom(8), .width = 170, .size = 34, .heavy = true})));
 }
@@ -133,7 +138,7 @@ void BuildPopupGameResult(Node& root) {
     Node& first = engine::World::Require().Instantiate(popup.lootSlotPrefab, &slots, "LootSlot");
     popup.lootSlotTemplate = engine::Ref<ItemRewardAFKUI>(*first.Get<ItemRewardAFKUI>());
 
-    // TODO(run): the chest milestone container (BuildGameResultChestContainer) inside the legacy layout.
+    BuildGameResultChestContainer(legacy, popup);
 
     Node& exits = kit::Row(panel, {.at = kit::Bottom(60), .gap = 40});
     auto replay = kit::Button(exits, "result_replay", kit::Blue, {.size = ExitButtonSize, .icon = "arrow_right"});
