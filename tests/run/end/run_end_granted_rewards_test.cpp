@@ -5,6 +5,7 @@
 #include "../../campaign/model/campaign_fixture.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/game_resource_type.h"
+#include "offers/chests/battle_chest_slot_manager.h"
 #include "progression/stats/player_statistics.h"
 
 namespace marlow::testing {
@@ -118,6 +119,25 @@ TEST_F(RunEndLedger, ClaimBonusGrantsTheExtraShareOfRecordedItemsButNotBlueprint
     EXPECT_EQ(Coins() - coins, 9);
     EXPECT_EQ(RunEndGrantedRewards::ScaleRewardValue(3, 0), 0);
     EXPECT_EQ(RunEndGrantedRewards::ScaleRewardValue(0, 1), 0);
+}
+
+TEST_F(RunEndLedger, ClaimPutsTheExtraCopiesOfARecordedChestIntoFreeSlotsAndDropsTheRest) {
+    BattleChestSlotManager::EnsureInitialized();
+    RunEndGrantedRewards::RecordBattleChest("SILVER");
+    const auto snapshot = RunEndGrantedRewards::CaptureSnapshot(0);
+    RunEndGrantedRewards::ApplyClaimMultiplier(2, &snapshot, 0);
+    const auto countSilver = [] {
+        int count = 0;
+        for (int i = 0; i < BattleChestSlotManager::SlotCount; ++i)
+            if (const BattleChestSlotData* slot = BattleChestSlotManager::GetSlot(i);
+                slot && slot->ChestType == "SILVER")
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(countSilver(), 1) << "double pays one more chest";
+    // Five more copies find only the three slots left.
+    RunEndGrantedRewards::ApplyClaimMultiplier(6, &snapshot, 0);
+    EXPECT_EQ(countSilver(), BattleChestSlotManager::SlotCount);
 }
 
 } // namespace

@@ -16,7 +16,11 @@
 #include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
+#include "foundation/player/player_data.h"
 #include "items/game_resource_type.h"
+#include "items/view/ui_card_item.h"
+#include "offers/chests/battle_chest_slot_manager.h"
+#include "progression/afk/view/item_reward_afk_ui.h"
 #include "run/end/run_end_granted_rewards.h"
 #include "run/view/hud_battle.h"
 #include "run/view/popup_game_result.h"
@@ -68,6 +72,14 @@ protected:
             Frames(1);
         return Result();
     }
+    bool PackChest() {
+        BattleBagGridRef grid = BattleBagManager::ExistingInstance()->GetGridForPlayer(main);
+        for (int y = 0; y < grid->Data().gridHeight; ++y)
+            for (int x = 0; x < grid->Data().gridWidth; ++x)
+                if (grid->TryPlace(std::make_shared<BattleBagItemData>("Chest_Silver", BagCell{x, y}, 0, 1)))
+                    return true;
+        return false;
+    }
     float Coins() const { return model->GetResourceValue(GameResourceType::Coin); }
     static bool Interactable(const engine::Ref<engine::ui::Button>& button) { return button && button->Interactable(); }
 
@@ -105,6 +117,40 @@ TEST_F(RunEnd, ExtractShowsTheRetreatResultAndHomePaysTheBagsCoinsOnce) {
     popup->OnBtnRunEndRewardAdsClicked();
     EXPECT_EQ(Coins() - before, worth);
     EXPECT_FALSE(run->IsPlaying());
+}
+
+TEST_F(RunEnd, AnEndedRunDropsItsCheckpointPutsTheBagsChestInSlotOneAndShowsEachLootOnACard) {
+    ASSERT_NE(main, nullptr);
+    ASSERT_GT(PackSkateboard(), 0);
+    ASSERT_TRUE(PackChest());
+    engine::json::Value saved;
+    ASSERT_TRUE(engine::json::Parse(R"({"ChapterId":"Chapter_Apartment"})", saved));
+    data->InProgressRun = saved;
+    run->TriggerPlayerExtract();
+    EXPECT_TRUE(data->InProgressRun.Read().IsNull()) << "an ended run cannot be continued";
+
+    PopupGameResult* popup = WaitForResult();
+    ASSERT_NE(popup, nullptr);
+    for (int i = 0; i < 6 * 60; ++i)
+        Frames(1);
+    const BattleChestSlotData* slot = BattleChestSlotManager::GetSlot(0);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->ChestType, "SILVER");
+    EXPECT_EQ(slot->Phase, BattleChestSlotPhase::Stored);
+    bool listed = false;
+    for (const auto& entry : popup->LootDisplayEntries())
+        listed = listed || entry.Reward.CodeReward == "SILVER";
+    EXPECT_TRUE(listed) << "the result lists the chest the slots took";
+
+    // The first tile holds the coins on its own card, its amount under it.
+    ItemRewardAFKUI* tile = popup->lootSlotTemplate.Get();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->GetNode().ActiveInHierarchy());
+    ASSERT_NE(tile->inventoryGearCard.Get(), nullptr);
+    EXPECT_TRUE(tile->inventoryGearCard->GetNode().ActiveSelf());
+    ASSERT_NE(tile->inventoryGearCard->imageItem.Get(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(tile->inventoryGearCard->imageItem->Sprite));
+    EXPECT_FALSE(tile->textValue->Text().empty());
 }
 
 TEST_F(RunEnd, ExtractDoesNothingWhileItCannotLeave) {
