@@ -10,6 +10,7 @@
 #include "offers/chests/view/popup_open_chest.h"
 #include "support/expect_log.h"
 #include "ui/effects/resource_bar.h"
+#include "ui/hud/base_manager_hud.h"
 
 namespace marlow::chesttest {
 namespace {
@@ -80,9 +81,13 @@ TEST_F(ChestOpenings, AnOpeningKilledBeforeClaimReturnsWithTheSameCardsAndIsNotG
     Restart();
     EXPECT_FLOAT_EQ(CoinsHeld(), before + 100);
     ASSERT_TRUE(ChestOpenFlow::HasPending());
-    // TODO(campaign): the home screen resumes the openings itself once its popup chain calls TryResumePending.
-    ChestOpenFlow::TryResumePending();
-    Run(0.3);
+    // The home screen, shown again as at a launch, presents it by itself once its tab is free.
+    BaseHUD* home = ScreenManagerHUD::Instance()->GetHUD(EnumHUD::HUDMainGame);
+    ASSERT_NE(home, nullptr);
+    home->Hide(true);
+    EXPECT_FALSE(Popup() && Popup()->IsShowing());
+    home->Show(true);
+    Run(0.5);
     ASSERT_NE(Popup(), nullptr);
     OpenAndReveal();
     ASSERT_EQ(Popup()->Cards().size(), shown.size());
