@@ -135,8 +135,11 @@ bool MapManager::HasAttackPlayerOtherTutorialTargetNow() const {
 }
 
 bool MapManager::HasBossAppearTutorialTargetNow() const {
-    // TODO(run): the run controller's boss (BossInstance) stands in a room that has its selection sprite.
-    return false;
+    // The run's boss stands in a room that has its selection sprite.
+    const GamePlayManager* gameplay = GamePlayManager::Instance();
+    const PlayerInstance* boss = gameplay ? gameplay->BossInstance() : nullptr;
+    const RoomMap* room = boss ? boss->CurrRoom() : nullptr;
+    return room && room->SelectPreviewSprite();
 }
 
 void MapManager::CheckShowTutHighlightRoom() {

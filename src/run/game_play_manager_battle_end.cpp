@@ -419,8 +419,6 @@ void GamePlayManager::OnPopupHideCompleteForWinCheck() {
     if (CanPresentWinNow()) FlushDeferredMainRoomCompletedEventIfAny();
     if (_bossRoomClearedThisRun && TryCheckWinAfterBossRoomCleared()) return;
     if (_bossRoomClearedThisRun || _deferredMainRoomForOnCompleted) ScheduleBossWinPresentationWhenReady();
-    // TODO(run): ScheduleStableRunCheckpointCapture().
-    // room was cleared or a completed room is deferred, the boss-win wait.
     ScheduleStableRunCheckpointCapture();
 }
 
