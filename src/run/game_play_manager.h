@@ -39,6 +39,7 @@ class BattleInstance;
 class CameraPanZoomController;
 class Agent;
 class AIController;
+class BossController;
 class MapExploreGateCrossUnit;
 struct InProgressRunSaveData;
 
@@ -488,6 +489,11 @@ private:
     std::vector<engine::Ref<AIController>> aIControllers;
     // A bot that entered while the run-start camera intro played; its intro runs when the intro ends.
     engine::Ref<AIController> _deferredBotPostSpawnIntro;
+    // The boss in a random room exactly that many rooms from the target; none without such a room.
+    BossController* TrySpawnBossAtDistance(PlayerInstance* playerTarget, int distanceToPlayer);
+    BossController* SpawnBossInRoom(RoomMap* roomMap, const std::string& bossUnitId, float powerMultiplier,
+                                    bool followMainPlayer);
+    bool ShouldRunBossSpawnCameraHighlight() const;
 
     // ---- checkpoint and resume
     engine::Routine CoTryCaptureStableRunCheckpointNextFrame();
@@ -498,6 +504,8 @@ private:
     void RestoreSpawnedEnemyGroupsFromSave(const InProgressRunSaveData& save);
     void RestoreMapLootProgress(int total, int collected);
     void SpawnMainPlayerFromSave(const InProgressRunSaveData& save);
+    void SpawnBotPlayerFromSave(const InProgressRunSaveData& save);
+    void SpawnBossFromSave(const InProgressRunSaveData& save);
     void RestoreCompletedRoomsFromSave(const InProgressRunSaveData& save);
     void RestoreRunStoresFromSave(const InProgressRunSaveData& save);
     void ShowBattleHudAfterResume();

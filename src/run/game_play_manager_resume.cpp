@@ -15,12 +15,16 @@
 #include "engine/render/camera_component.h"
 #include "foundation/core/pool_manager.h"
 #include "layoutgen/model/building_layout.h"
+#include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "progression/profile/user_profile_module.h"
 #include "rooms/roguelike/roguelike_system.h"
+#include "run/boss_room/boss_room_controller.h"
 #include "run/building_clock.h"
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
@@ -35,6 +39,17 @@ namespace marlow {
 namespace {
 
 constexpr const char* MainPlayerUnitId = "Agent_Guard";
+constexpr const char* DefaultBotUnitId = "Player_AI_1";
+// An enemy unit id given for the rival is a mistake in the map settings: the rival is a player.
+constexpr const char* EnemyBotUnitId = "Enemy_AI_1";
+
+// The milestone multiplier the saved boss was spawned with; older checkpoints only kept the cumulative one.
+float SavedBossMilestoneMultiplier(const InProgressRunSaveData& save) {
+    float milestone = save.BuildingTimeCumulativeEnemyStatMultiplier;
+    if (save.BossPlayer && save.BossPlayer->SpawnEnemyStatMultiplier)
+        milestone = *save.BossPlayer->SpawnEnemyStatMultiplier;
+    return milestone > 0 ? milestone : 1.0f;
+}
 
 std::vector<int32_t> CopyInts(const std::vector<int>& values) { return {values.begin(), values.end()}; }
 
@@ -112,8 +127,11 @@ std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
     data->BattleBagCraftCount = BattleBagCraftRunState::CraftCount();
 
     data->BuildingMinutesOfDay = BuildingTimeRunState::GetMinutesOfDayForSave();
-    // TODO(run): BuildingTimeNextMilestoneIndex, BuildingTimeCumulativeEnemyStatMultiplier and
-    // BuildingTimeMilestoneRespawnRoomIds from BuildingTimeMilestoneRunState's ...ForSave getters.
+    data->BuildingTimeNextMilestoneIndex = BuildingTimeMilestoneRunState::GetNextMilestoneIndexForSave();
+    data->BuildingTimeCumulativeEnemyStatMultiplier =
+        BuildingTimeMilestoneRunState::GetCumulativeEnemyStatMultiplierForSave();
+    data->BuildingTimeMilestoneRespawnRoomIds =
+        BuildingTimeMilestoneRunState::CopyRoomsWithLiveMilestoneRespawnForSave();
     // TODO(telemetry): the analytics fields from RunAnalyticsTracker (totals, HP percent, last room type through
     // GetRunEndRoomTypeForAnalytics, RunAnalyticsTracker::CaptureRooms).
     data->AnalyticsTotalRooms = map ? static_cast<int32_t>(map->AllRoomMaps().size()) : 0;
@@ -133,11 +151,7 @@ std::optional<float> GamePlayManager::BossSpawnEnemyStatMultiplier() const {
 }
 
 float GamePlayManager::ResolveResumedBossStatMultiplier(const InProgressRunSaveData& save) {
-    float milestone = save.BuildingTimeCumulativeEnemyStatMultiplier;
-    if (save.BossPlayer && save.BossPlayer->SpawnEnemyStatMultiplier)
-        milestone = *save.BossPlayer->SpawnEnemyStatMultiplier;
-    if (!(milestone > 0)) milestone = 1;
-    return save.RunBossMultipleStat * milestone;
+    return save.RunBossMultipleStat * SavedBossMilestoneMultiplier(save);
 }
 
 // ---- the resume
@@ -192,13 +206,8 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
         ReturnToMainMenuKeepUnfinishedRun();
         return;
     }
-    // TODO(map): SpawnBotPlayerFromSave(*save.BotPlayer) when present: aiPrefab with its AIController, the unit
-    // OtherPlayerUnitId ("Player_AI_1" when empty, "Enemy_AI_1" or without map settings) at multiplier 1, then
-    // RestorePlayerProgress, the door pool and the realtime map AI.
-    // TODO(map): SpawnBossFromSave(*save.BossPlayer) when present: bossPrefab with its BossController, BossUnitId
-    // spawned with ResolveResumedBossStatMultiplier(save) and SetBossSpawnEnemyStatMultiplier, RestorePlayerProgress,
-    // hasSpawnedBoss, its map visuals hidden until revealed (revealed at once in the main player's room) and the
-    // realtime map AI.
+    SpawnBotPlayerFromSave(save);
+    SpawnBossFromSave(save);
     RestoreSpawnedEnemyGroupsFromSave(save);
     RestoreCompletedRoomsFromSave(save);
     // TODO(rooms): RestoreLockKeyFromSave (ResolveKeyCarrier collects the key again, else the key-holder room gets
@@ -209,9 +218,9 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
 
     ShowBattleHudAfterResume();
     // TODO(rooms): the lock-and-key and event-room features apply their post-spawn state for the main player;
-    // TODO(run): the boss room's ApplyPostMainPlayerSpawn.
+    BossRoomController::ApplyPostMainPlayerSpawn();
     if (HUDBattle* hud = HUDBattle::Instance()) hud->SyncRoomKeyHudFromRunState();
-    // TODO(map): RefreshNonMainAndStrayEnemyVisuals() once the rivals' visibility rules exist.
+    RefreshNonMainAndStrayEnemyVisuals();
     if (map) map->PreviewMapVisitedUnion();
     // TODO(rooms): the rescue rooms apply their post-spawn reveal.
     RefreshMainPlayerPassedThroughFogOverlay();
@@ -306,6 +315,58 @@ void GamePlayManager::SpawnMainPlayerFromSave(const InProgressRunSaveData& save)
     if (MapManager* map = MapManager::Instance()) map->RemoveRoomFromDoorPool(main->CurrRoom());
 }
 
+void GamePlayManager::SpawnBotPlayerFromSave(const InProgressRunSaveData& save) {
+    if (!save.BotPlayer || aiPrefab.empty()) return;
+    engine::Node* node = PoolManager::Instance().Spawn(aiPrefab, {0, 0, unitStandWorldZ});
+    auto* bot = node ? node->Get<AIController>() : nullptr;
+    if (!bot) {
+        if (node) PoolManager::Instance().Kill(node);
+        return;
+    }
+    bot->Init();
+    playerInstances.emplace_back(*bot);
+    std::string unitId = currMapInfor_ ? currMapInfor_->OtherPlayerUnitId : DefaultBotUnitId;
+    if (unitId.empty() || unitId == EnemyBotUnitId) unitId = DefaultBotUnitId;
+    if (!SpawnUnitForPlayer(bot, unitId, 1)) {
+        std::erase_if(playerInstances, [bot](const engine::Ref<PlayerInstance>& p) { return p.Get() == bot; });
+        PoolManager::Instance().Kill(node);
+        return;
+    }
+    aIControllers.emplace_back(*bot);
+    aiInstance_ = engine::Ref<PlayerInstance>(*bot);
+    InProgressRunSaveSystem::RestorePlayerProgress(bot, *save.BotPlayer, this);
+    if (MapManager* map = MapManager::Instance()) map->RemoveRoomFromDoorPool(bot->CurrRoom());
+    if (RealtimeMapAIManager* manager = RealtimeMapAIManager::Instance()) manager->RegisterAI(bot);
+}
+
+void GamePlayManager::SpawnBossFromSave(const InProgressRunSaveData& save) {
+    if (!save.BossPlayer || bossPrefab.empty() || !currMapInfor_) return;
+    engine::Node* node = PoolManager::Instance().Spawn(bossPrefab, {0, 0, unitStandWorldZ});
+    auto* boss = node ? node->Get<BossController>() : nullptr;
+    if (!boss) {
+        if (node) PoolManager::Instance().Kill(node);
+        return;
+    }
+    boss->Init();
+    playerInstances.emplace_back(*boss);
+    aIControllers.emplace_back(*boss);
+    // The boss comes back as strong as it was spawned, clock milestones included.
+    if (!SpawnUnitForPlayer(boss, currMapInfor_->BossUnitId, ResolveResumedBossStatMultiplier(save))) {
+        engine::Log::Error("[GamePlayManager] ResumeInProgressRun: the boss unit could not be spawned.");
+        std::erase_if(playerInstances, [boss](const engine::Ref<PlayerInstance>& p) { return p.Get() == boss; });
+        std::erase_if(aIControllers, [boss](const engine::Ref<AIController>& p) { return p.Get() == boss; });
+        PoolManager::Instance().Kill(node);
+        return;
+    }
+    bossInstance_ = engine::Ref<PlayerInstance>(*boss);
+    SetBossSpawnEnemyStatMultiplier(boss, SavedBossMilestoneMultiplier(save));
+    InProgressRunSaveSystem::RestorePlayerProgress(boss, *save.BossPlayer, this);
+    hasSpawnedBoss = true;
+    boss->HideBossMapVisualsUntilRevealed();
+    if (mainPlayer && boss->CurrRoom() && boss->CurrRoom() == mainPlayer->CurrRoom()) boss->RevealMapVisualsToMain();
+    if (RealtimeMapAIManager* manager = RealtimeMapAIManager::Instance()) manager->RegisterAI(boss);
+}
+
 void GamePlayManager::RestoreCompletedRoomsFromSave(const InProgressRunSaveData& save) {
     _mainRoomsRoomLootCompleted.clear();
     for (int32_t id : save.CompletedRoomIds)
@@ -317,8 +378,10 @@ void GamePlayManager::RestoreRunStoresFromSave(const InProgressRunSaveData& save
     BattleBagCraftRunState::SetCraftCount(save.BattleBagCraftCount);
     // TODO(rooms): the mystery box run state from its four saved fields.
     BuildingTimeRunState::RestoreForRun(save.BuildingMinutesOfDay);
-    // TODO(run): BuildingTimeMilestoneRunState::RestoreForRun(next index, cumulative multiplier, respawn room ids,
-    // map seed), then RestoreMilestoneRespawnGroupsFromSave().
+    BuildingTimeMilestoneRunState::RestoreForRun(save.BuildingTimeNextMilestoneIndex,
+                                                 save.BuildingTimeCumulativeEnemyStatMultiplier,
+                                                 save.BuildingTimeMilestoneRespawnRoomIds, save.MapSeed);
+    BuildingTimeMilestoneRunState::RestoreMilestoneRespawnGroupsFromSave();
 }
 
 void GamePlayManager::ShowBattleHudAfterResume() {

@@ -10,10 +10,14 @@
 #include "engine/scene/node.h"
 #include "foundation/core/pool_manager.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "run/building_clock.h"
+#include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 
@@ -129,10 +133,66 @@ bool GamePlayManager::TrySpawnBossFromMainTurnIfConfigured() {
     if (!main || main->CurrentTurnCount < firstTurn || hasSpawnedBoss) return false;
     // Tried once per run, even when no room lies at the distance.
     hasSpawnedBoss = true;
-    // TODO(map): return whether TrySpawnBossAtDistance(main, distance) gives a boss; SpawnBossInRoom initialises the
-    // BossController (Init, SetFollowMainPlayer, HideBossMapVisualsUntilRevealed) and sets bossInstance_.
-    (void)distance;
-    return false;
+    return TrySpawnBossAtDistance(main, distance) != nullptr;
+}
+
+BossController* GamePlayManager::TrySpawnBossAtDistance(PlayerInstance* playerTarget, int distanceToPlayer) {
+    if (!playerTarget || bossPrefab.empty() || !currMapInfor_ || currMapInfor_->BossUnitId.empty()) return nullptr;
+    RoomMap* targetRoom = playerTarget->CurrRoom();
+    MapManager* map = MapManager::Instance();
+    if (!targetRoom || !map) return nullptr;
+    RoomMap* room = map->TryGetRandomRoomAtLeastGraphDistance(targetRoom, distanceToPlayer);
+    if (!room) return nullptr;
+    BossController* boss = SpawnBossInRoom(room, currMapInfor_->BossUnitId, RunBossMultipleStat, true);
+    if (!boss) return nullptr;
+    if (UseRealtimeMapAI())
+        boss->FocusCameraFirstAppearRealtime();
+    else if (ShouldRunBossSpawnCameraHighlight())
+        boss->ForcusCamera();
+    return boss;
+}
+
+BossController* GamePlayManager::SpawnBossInRoom(RoomMap* roomMap, const std::string& bossUnitId, float powerMultiplier,
+                                                 bool followMainPlayer) {
+    if (!roomMap || bossPrefab.empty() || bossUnitId.empty()) return nullptr;
+    engine::Node* node = PoolManager::Instance().Spawn(bossPrefab, {0, 0, unitStandWorldZ});
+    auto* boss = node ? node->Get<BossController>() : nullptr;
+    if (!boss) {
+        engine::Log::Warning(
+            "[GamePlayManager] bossPrefab must have a BossController component (inherits AIController).");
+        if (node) PoolManager::Instance().Kill(node);
+        return nullptr;
+    }
+    boss->Init();
+    boss->SetFollowMainPlayer(followMainPlayer);
+    playerInstances.emplace_back(*boss);
+    aIControllers.emplace_back(*boss);
+    // The clock's milestones make the boss as much stronger as the enemies already are; the checkpoint keeps it.
+    const float milestone =
+        BuildingTimeRunState::IsActive() ? BuildingTimeMilestoneRunState::CumulativeEnemyStatMultiplier() : 1.0f;
+    powerMultiplier *= milestone;
+    if (!SpawnUnitForPlayer(boss, bossUnitId, powerMultiplier)) {
+        engine::Log::Error("[GamePlayManager] Failed to spawn boss unit '" + bossUnitId + "'.");
+        std::erase_if(playerInstances, [boss](const engine::Ref<PlayerInstance>& p) { return p.Get() == boss; });
+        std::erase_if(aIControllers, [boss](const engine::Ref<AIController>& p) { return p.Get() == boss; });
+        PoolManager::Instance().Kill(node);
+        return nullptr;
+    }
+    bossInstance_ = engine::Ref<PlayerInstance>(*boss);
+    SetBossSpawnEnemyStatMultiplier(boss, milestone);
+    boss->AssignVisitedRoomMap(roomMap);
+    boss->SetCurrRoom(roomMap);
+    boss->HideBossMapVisualsUntilRevealed();
+    RefreshNonMainAndStrayEnemyVisuals();
+    boss->UpdateVisualNotify();
+    if (MapManager* map = MapManager::Instance()) map->PreviewMapVisitedUnion();
+    if (RealtimeMapAIManager* manager = RealtimeMapAIManager::Instance()) manager->RegisterAI(boss);
+    return boss;
+}
+
+bool GamePlayManager::ShouldRunBossSpawnCameraHighlight() const {
+    // TODO(tutorial): false while a tutorial manager exists and TUT_BossAppear is not completed.
+    return true;
 }
 
 // ---- the turn-based bots' rooms
@@ -206,8 +266,8 @@ void GamePlayManager::RefreshNonMainAndStrayEnemyVisuals() {
             } else if (enemyGroup && room->HasActiveRescueEncounter()) {
                 shown = true;
             } else if (player && bossInstance_ && player == bossInstance_.Get()) {
-                // TODO(map): shown exactly when BossController::MapVisualsRevealedToMain(); hidden until then.
-                shown = false;
+                auto* boss = dynamic_cast<BossController*>(player);
+                shown = boss && boss->MapVisualsRevealedToMain();
             } else if (hideNonMainUnitsUntilMainNearby) {
                 if (player)
                     shown = ShouldRevealNonMainPlayerVisualsForRoom(room, mainRoom, player);

@@ -18,6 +18,7 @@
 #include "engine/scene/node.h"
 #include "foundation/config/config_manager.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "run/game_play_manager.h"
 #include "run/squad_move_boost.h"
@@ -298,8 +299,7 @@ bool BattleTurnBaseManager::IsTutorialBotPlayer(GroupUnit* group) const {
     if (!group) return false;
     if (const GamePlayManager* gpm = GamePlayManager::Instance())
         return gpm->AIInstance() && static_cast<const GroupUnit*>(gpm->AIInstance()) == group;
-    // TODO(map): not for a BossController, once the boss on the map exists.
-    return dynamic_cast<const AIController*>(group) != nullptr;
+    return dynamic_cast<const AIController*>(group) != nullptr && dynamic_cast<const BossController*>(group) == nullptr;
 }
 
 void BattleTurnBaseManager::SetBattleStatValue(UnitBase* unit, StatType type, float value) {

@@ -13,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/battle_camera_config.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
@@ -162,8 +163,10 @@ UnitBase* CameraPanZoomController::ResolveExploreFollowAgent(const GamePlayManag
     if (gamePlay.UseRealtimeMapAI()) return nullptr;
     for (const engine::Ref<PlayerInstance>& player : gamePlay.AllPlayerInstances()) {
         if (!player) continue;
-        // TODO(map): the boss is followed whatever its icon says, once BossController exists.
-        if (auto* bot = dynamic_cast<AIController*>(player.Get()); bot && !bot->CanShowIconNotify()) continue;
+        // The boss is followed whatever its icon says.
+        if (auto* bot = dynamic_cast<AIController*>(player.Get());
+            bot && !dynamic_cast<BossController*>(bot) && !bot->CanShowIconNotify())
+            continue;
         auto* leader = dynamic_cast<Agent*>(player->Leader());
         if (leader && leader->IsMapExploreMoving()) return leader;
     }

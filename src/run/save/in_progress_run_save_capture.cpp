@@ -11,6 +11,7 @@
 #include "foundation/player/game_resource.h"
 #include "foundation/player/player_model.h"
 #include "items/reward_data.h"
+#include "map/ai/ai_controller.h"
 #include "map/room_map.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
@@ -79,7 +80,10 @@ std::optional<PlayerRunSaveData> InProgressRunSaveSystem::CapturePlayer(PlayerIn
     CaptureSquadHealth(player, data);
     for (const auto& room : player->VisitedNodeMaps())
         if (room) data.VisitedRoomIds.push_back(room->LayoutRoomId);
-    // TODO(map): for a bot (AIController), its TurnInitMove and has-moved flag.
+    if (const auto* bot = dynamic_cast<const AIController*>(player)) {
+        data.TurnInitMove = bot->TurnInitMove;
+        data.HasMoved = bot->HasMoved();
+    }
     if (RoguelikeSystem* roguelike = player->Roguelike()) {
         if (const LevelInBattle* level = roguelike->levelInBattle()) {
             data.BattleLevel = level->CurrentLevel;

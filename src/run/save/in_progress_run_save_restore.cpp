@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "foundation/player/game_resource.h"
 #include "items/reward_data.h"
+#include "map/ai/ai_controller.h"
 #include "map/room_map.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -70,7 +71,10 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
     SetResource(player->TotalGold, data.Gold);
     SetResource(player->TotalGem, data.Gem);
     SetResource(player->TotalShard, data.Shard);
-    // TODO(map): a bot (AIController) takes back its TurnInitMove and has-moved flag.
+    if (auto* bot = dynamic_cast<AIController*>(player)) {
+        bot->SetTurnInitMove(data.TurnInitMove);
+        bot->SetHasMoved(data.HasMoved);
+    }
     RestoreVisitedRooms(player, data, gpm);
     if (RoomMap* current = gpm->FindRoomByLayoutId(data.CurrentRoomId)) {
         player->AssignVisitedRoomMap(current);
