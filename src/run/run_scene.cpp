@@ -119,6 +119,7 @@ void AddRunObjects(engine::Scene& scene) {
     gamePlay.cameraPanZoomController = engine::Ref<CameraPanZoomController>(mapCamera);
     gamePlay.playerPrefab = std::string(RunSquadTemplates::MainPlayer);
     gamePlay.aiPrefab = std::string(RunSquadTemplates::Rival);
+    gamePlay.bossPrefab = std::string(RunSquadTemplates::Boss);
     // ---- the arrows on frontier rooms, pointing where the squad will come in
     if (auto* map = scene.Root().GetInChildren<MapManager>(true))
         map->reachablePreviewEntryArrowConfig = ShippedEntryArrowConfig();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/templates/map_template_paths.h"
 #include "run/player_instance.h"
 
@@ -19,6 +20,13 @@ void RunSquadTemplates::Register() {
             auto& bot = root.Add<AIController>();
             bot.notifyLootPrefab = MapTemplatePaths::LootMarker;
             bot.notifyTemplate = MapTemplatePaths::NotifyAIMarker;
+        });
+    const std::string boss(Boss);
+    if (!engine::World::HasTemplate(boss))
+        engine::World::RegisterTemplate(boss, [](engine::Node& root) {
+            auto& squad = root.Add<BossController>();
+            squad.notifyLootPrefab = MapTemplatePaths::LootMarker;
+            squad.notifyTemplate = MapTemplatePaths::NotifyAIMarker;
         });
 }
 
