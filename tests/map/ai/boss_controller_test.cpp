@@ -141,10 +141,12 @@ TEST_F(BossOnTheMap, ComesBackAfterARestartAsStrongAsItEnteredDuringAMilestone) 
     }
 }
 
-TEST_F(BossOnTheMap, ARestoredBossInThePlayersRoomIsVisibleAtOnce) {
+TEST_F(BossOnTheMap, ARestoredBossInThePlayersRoomIsVisibleAtOnceAndKeepsItsTurnState) {
     BossController* boss = Spawn();
     ASSERT_NE(boss, nullptr);
     boss->SetCurrRoom(main->CurrRoom());
+    boss->SetTurnInitMove(2);
+    boss->SetHasMoved(true);
     InProgressRunSaveSystem::CaptureCheckpointCore();
     run->ReturnToMainMenuKeepUnfinishedRun();
     InProgressRunSaveSystem::ResumeSavedRun();
@@ -154,6 +156,8 @@ TEST_F(BossOnTheMap, ARestoredBossInThePlayersRoomIsVisibleAtOnce) {
     EXPECT_EQ(boss->CurrRoom(), run->MainPlayer()->CurrRoom());
     EXPECT_TRUE(boss->MapVisualsRevealedToMain());
     EXPECT_TRUE(Shown(boss));
+    EXPECT_EQ(boss->TurnInitMove, 2);
+    EXPECT_TRUE(boss->HasMoved());
 }
 
 } // namespace
