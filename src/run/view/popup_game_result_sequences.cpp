@@ -170,6 +170,11 @@ engine::Routine CoCollectChain(Chain& chain, BattleBagManager* bagManager, engin
 
 PopupGameResult* OpenResult(PopupManagerHUD* popups) { return popups ? popups->ShowHUD<PopupGameResult>() : nullptr; }
 
+// The bag popup's grid, held by reference across the collect chain's frames.
+engine::Ref<UI_BattleBagGridView> GridOf(PopupBattleBag& bag) {
+    return bag.GridView() ? engine::Ref<UI_BattleBagGridView>(*bag.GridView()) : engine::Ref<UI_BattleBagGridView>();
+}
+
 } // namespace
 
 // ---- the campaign sequences
@@ -210,9 +215,7 @@ engine::Routine PopupGameResult::CoPresentWinRunEnd(engine::Ref<GamePlayManager>
         co_await CoWaitRealtimeSeconds(settings->bagNoCollectableViewSeconds);
     } else {
         Chain chain;
-        engine::Ref<UI_BattleBagGridView> grid = bagPopup->GridView()
-                                                     ? engine::Ref<UI_BattleBagGridView>(*bagPopup->GridView())
-                                                     : engine::Ref<UI_BattleBagGridView>();
+        engine::Ref<UI_BattleBagGridView> grid = GridOf(*bagPopup);
         co_await CoCollectChain(chain, bagManager, main, popups, host, grid, std::move(steps));
         if (chain.Broken) co_return;
         total = chain.Collected;
@@ -267,9 +270,7 @@ engine::Routine PopupGameResult::CoPresentLoseRunEnd(engine::Ref<GamePlayManager
         total = SumCollectableCoinValue(bagManager, main.Get());
     } else {
         Chain chain;
-        engine::Ref<UI_BattleBagGridView> grid = bagPopup->GridView()
-                                                     ? engine::Ref<UI_BattleBagGridView>(*bagPopup->GridView())
-                                                     : engine::Ref<UI_BattleBagGridView>();
+        engine::Ref<UI_BattleBagGridView> grid = GridOf(*bagPopup);
         co_await CoCollectChain(chain, bagManager, main, popups, host, grid, std::move(steps));
         if (chain.Broken) co_return;
         total = chain.Collected;
