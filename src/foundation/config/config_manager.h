@@ -33,6 +33,7 @@ struct RoomRewardMergedConfig;
 struct WeaponCombatProfile;
 struct LevelInBattleConfig;
 struct PowerUpConfig;
+struct TutorialFlagsConfig;
 struct RoguelikeTierConfig;
 class SkillBaseConfig;
 
@@ -133,7 +134,11 @@ public:
     // TODO(progression): CollectionConfig.
     // TODO(sidemodes): SideModeTicketConfigs (ConfigDict<SideModeTicketConfig>), SideModeConfigs
     // (ConfigDict<SideModeConfig>).
-    // TODO(tutorial): TutorialFlagsConfig.
+    // Which tutorials run, normalised; the enter-game-only document when it is missing.
+    static const std::shared_ptr<marlow::TutorialFlagsConfig>& TutorialFlagsConfig() { return tutorialFlagsConfig_; }
+    static void SetTutorialFlagsConfig(std::shared_ptr<marlow::TutorialFlagsConfig> config) {
+        tutorialFlagsConfig_ = std::move(config);
+    }
     // The room reward and enemy pool documents, one per file of "RoomGenerator/GenRewards" and
     // "RoomGenerator/GenEnemys", keyed by file name (the map settings' GenerateRewardID and GenerateEnemyID).
     static const ConfigDict<RoomRewardMergedConfig>& RoomRewardConfig() { return roomRewardConfig_; }
@@ -165,6 +170,7 @@ private:
     inline static std::shared_ptr<marlow::BattleBagUpgradeConfig> battleBagUpgradeConfig_;
     inline static std::shared_ptr<marlow::BattleBagCraftConfig> battleBagCraftConfig_;
     inline static std::shared_ptr<marlow::BuildingTimeConfig> buildingTimeConfig_;
+    inline static std::shared_ptr<marlow::TutorialFlagsConfig> tutorialFlagsConfig_;
     inline static std::shared_ptr<TalentsStatConfigs> statTalentsConfigs_;
     inline static std::shared_ptr<ConfigDict<MissionConfig>> missionConfigs_;
     inline static ConfigDict<RoomRewardMergedConfig> roomRewardConfig_;
