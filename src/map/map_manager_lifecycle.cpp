@@ -4,16 +4,23 @@
 #include <functional>
 
 #include "battlebag/battle_bag_craft.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
 #include "layoutgen/graph/room_graph_depth_from_spawn.h"
+#include "map/camera/camera_pan_zoom_controller.h"
 #include "map/level_map.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "tutorial/controllers/tut_controller_base.h"
+#include "tutorial/tut_manager.h"
+#include "tutorial/tutorial_anchor.h"
+#include "tutorial/view/ui_tut_click.h"
 
 namespace marlow {
 
@@ -142,21 +149,117 @@ bool MapManager::HasBossAppearTutorialTargetNow() const {
     return room && room->SelectPreviewSprite();
 }
 
+namespace {
+
+// The camera swings to a lesson's room before the lesson opens.
+constexpr float LessonCameraSeconds = 0.5f;
+// The click mask over a lesson's room: wide enough for the room's columns.
+constexpr float RoomMaskWidthPerColumn = 180;
+constexpr float RivalRoomMaskWidthPerColumn = 190;
+constexpr float RoomMaskHeight = 220;
+// While one lesson's camera swing runs, the other map lessons wait for it (a swing can be cut short, so the wait
+// lapses a little after the swing should have ended).
+constexpr double LessonSwingGraceSeconds = 0.5;
+double lessonSwingUntil = -1;
+
+bool LessonSwingRunning() { return engine::Clock::Main().RealTime() < lessonSwingUntil; }
+
+// The node a room lesson points at: the room's selection sprite, else the room itself.
+engine::Node& LessonAnchorHost(RoomMap& room) {
+    engine::Node* sprite = room.selectSpriteRenderer.Get();
+    return sprite ? *sprite : room.GetNode();
+}
+
+// Swings the camera onto the room, then registers the anchor on `host` and opens the lesson; `opened` sizes its
+// mask.
+void OpenRoomLessonAfterCamera(RoomMap& room, engine::Node& host, TutorialId id, const std::string& anchorId,
+                               std::function<void(TutManager&)> opened) {
+    engine::Ref<RoomMap> target(room);
+    engine::Ref<engine::Node> anchorHost(host);
+    auto open = [target, anchorHost, id, anchorId, opened = std::move(opened)] {
+        lessonSwingUntil = -1;
+        TutManager* tutorial = TutManager::Instance();
+        // Another lesson took the screen meanwhile, the room is gone, or the squad set off.
+        if (!tutorial || !target || !anchorHost || tutorial->IsInTut()) return;
+        if (GamePlayManager* run = GamePlayManager::Instance(); !run || run->ShouldBlockMapTutorialForMain()) return;
+        TutorialAnchor::Ensure(*anchorHost, anchorId);
+        if (tutorial->CheckOpenTut(id) && opened) opened(*tutorial);
+    };
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    CameraPanZoomController* camera = gpm ? gpm->GetCameraPanZoomController() : nullptr;
+    if (!camera) {
+        open();
+        return;
+    }
+    lessonSwingUntil = engine::Clock::Main().RealTime() + LessonCameraSeconds + LessonSwingGraceSeconds;
+    const glm::vec3 point = host.WorldPosition();
+    engine::Camera* eye = engine::Camera::Main();
+    glm::vec3 cameraTarget = camera->RigPositionCentring(point).value_or(
+        glm::vec3(point.x, point.y, eye ? eye->GetNode().WorldPosition().z : point.z));
+    camera->TweenCameraWorldPositionTo(cameraTarget, LessonCameraSeconds, std::move(open));
+}
+
+void SizeLessonMask(TutManager& tutorial, const RoomMap& room, float widthPerColumn) {
+    TutControllerBase* controller = tutorial.CurrentTutController();
+    if (auto* click = controller ? controller->TryGetUITut<UI_TutClick>() : nullptr)
+        click->SetSize(widthPerColumn * static_cast<float>(room.CellSpan()), RoomMaskHeight);
+}
+
+// The lessons whose opener must not interrupt another lesson; the map's own lessons open one after another.
+bool CanShowMapLesson(TutorialId id) {
+    TutManager* tutorial = TutManager::Instance();
+    if (!tutorial || tutorial->IsInTut() || LessonSwingRunning()) return false;
+    return !tutorial->IsCompleted(id) && tutorial->CanOpenTut(id);
+}
+
+} // namespace
+
 void MapManager::CheckShowTutHighlightRoom() {
-    // TODO(tutorial): unless TUT_HighlightRoom is completed, move the camera (TweenCameraWorldPositionTo, 0.5 s) to
-    // the first movable neighbour of depth 5 or more of the highlight source room, anchor "TUT_HighlightRoom" on
-    // its selection sprite, open the lesson and size its click mask to span x 180 by 220.
+    if (!CanShowMapLesson(TutorialId::TUT_HighlightRoom)) return;
+    RoomMap* room = FindMovableNeighbor(_neighborSelectHighlightSourceRoom.Get(), [](const RoomMap& candidate) {
+        return candidate.Depth() >= MinHighlightLessonDepth;
+    });
+    if (!room) return;
+    engine::Ref<RoomMap> target(*room);
+    OpenRoomLessonAfterCamera(*room, LessonAnchorHost(*room), TutorialId::TUT_HighlightRoom, "TUT_HighlightRoom",
+                              [target](TutManager& tutorial) {
+                                  if (RoomMap* lessonRoom = target.Get())
+                                      SizeLessonMask(tutorial, *lessonRoom, RoomMaskWidthPerColumn);
+                              });
 }
 
 void MapManager::CheckShowTutAttackAI() {
-    // TODO(tutorial): unless TUT_AttackPlayerOther is completed or blocked, move the camera to the rival's
-    // neighbouring room, anchor "TUT_AttackPlayerOther" on it and size the next step's click mask to span x 190 by 220.
+    if (!CanShowMapLesson(TutorialId::TUT_AttackPlayerOther) || !HasAttackPlayerOtherTutorialTargetNow()) return;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    RoomMap* room = gpm && gpm->AIInstance() ? gpm->AIInstance()->CurrRoom() : nullptr;
+    if (!room) return;
+    engine::Ref<RoomMap> target(*room);
+    // The rival's room itself is the anchor: its mask is sized at each step change.
+    auto opened = [target](TutManager& tutorial) {
+        TutControllerBase* controller = tutorial.CurrentTutController();
+        if (!controller) return;
+        controller->OnNextStep.Add(*controller, [target] {
+            TutManager* manager = TutManager::Instance();
+            if (RoomMap* lessonRoom = target.Get(); manager && lessonRoom)
+                SizeLessonMask(*manager, *lessonRoom, RivalRoomMaskWidthPerColumn);
+        });
+    };
+    OpenRoomLessonAfterCamera(*room, room->GetNode(), TutorialId::TUT_AttackPlayerOther, "TUT_AttackPlayerOther",
+                              std::move(opened));
 }
 
 void MapManager::CheckShowTutBossAppear() {
-    // TODO(tutorial): unless TUT_BossAppear is completed, move the camera to the boss's room, anchor
-    // "TUT_HighlightRoomBoss" on its selection sprite, refresh the boss's marker and size the click mask to span x 180
-    // by 220.
+    if (!CanShowMapLesson(TutorialId::TUT_BossAppear) || !HasBossAppearTutorialTargetNow()) return;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    RoomMap* room = gpm && gpm->BossInstance() ? gpm->BossInstance()->CurrRoom() : nullptr;
+    if (!room) return;
+    engine::Ref<RoomMap> target(*room);
+    OpenRoomLessonAfterCamera(*room, LessonAnchorHost(*room), TutorialId::TUT_BossAppear, "TUT_HighlightRoomBoss",
+                              [target](TutManager& tutorial) {
+                                  BossRoomController::UpdateVisualNotify();
+                                  if (RoomMap* lessonRoom = target.Get())
+                                      SizeLessonMask(tutorial, *lessonRoom, RoomMaskWidthPerColumn);
+                              });
 }
 
 } // namespace marlow

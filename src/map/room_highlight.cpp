@@ -17,6 +17,7 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -46,7 +47,10 @@ bool MapManager::ShouldSuppressNeighborSelectHighlight() {
     if (gpm && gpm->IsMainPlayerBattleExpGrantActive()) return true;
     if (const HUDBattle* hud = HUDBattle::Instance(); hud && hud->IsBattleXpGainPresentationActive()) return true;
     // TODO(rooms): true while RescueRunState or HealRoomRunState holds the main player's room selection.
-    // TODO(tutorial): true while EnterGameTutorialMapService or TutManager holds the main player's room selection.
+    // TODO(tutorial): true while EnterGameTutorialMapService holds the main player's room selection.
+    if (TutManager* tutorial = TutManager::Instance();
+        tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())
+        return true;
     if (CameraPanZoomController* camera = gpm ? gpm->GetCameraPanZoomController() : nullptr;
         camera && camera->IsExploreHighlightActive())
         return true;

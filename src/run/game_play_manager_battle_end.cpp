@@ -34,6 +34,7 @@
 #include "run/view/hud_battle.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -148,8 +149,9 @@ void GamePlayManager::RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battle
         self->NotifyPlayerRoomCompleted(mainRef.Get(), room.Get());
         // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot; EventRoomController::TryStartMainFlow in an event room.
         // TODO(map): RealtimeMapInterruptCache::TryResumeBagPickAfterWin().
-        // TODO(tutorial): open TUT_LootBagAI when it is not completed and the rival was the loser.
-        (void)rivalLost;
+        if (TutManager* tutorial = TutManager::Instance();
+            rivalLost && tutorial && !tutorial->IsInTut() && !tutorial->IsCompleted(TutorialId::TUT_LootBagAI))
+            tutorial->CheckOpenTut(TutorialId::TUT_LootBagAI);
     };
     if (room && room->IsMilestoneTimeRespawnEncounter()) {
         // A revisit fight: experience, no room reward and no loot notice.
@@ -371,8 +373,15 @@ void GamePlayManager::AITryMoveToVisitNodeMap() {
         if (bot && !bot->HasMoved() && bot->TryChooseNextNodeMap()) return;
     if (!TrySpawnBossFromMainTurnIfConfigured())
         if (CameraPanZoomController* camera = cameraPanZoomController.Get()) camera->MoveCamToMainPlayer(MainPlayer());
-    // TODO(tutorial): the room-highlight, attack-rival and boss-appear lessons may open (CheckShowTutHighlightRoom,
-    // CheckShowTutAttackAI, CheckShowTutBossAppear).
+    // The map's lessons: the room worth the walk first, the rival next door and the boss once the first is done.
+    if (MapManager* map = MapManager::Instance()) {
+        map->CheckShowTutHighlightRoom();
+        if (TutManager* tutorial = TutManager::Instance();
+            tutorial && !tutorial->IsShowingTut(TutorialId::TUT_HighlightRoom)) {
+            map->CheckShowTutAttackAI();
+            map->CheckShowTutBossAppear();
+        }
+    }
     for (const auto& bot : aIControllers)
         if (bot) bot->SetHasMoved(false);
     // Every squad has had its turn: the main player may tap a room again.

@@ -27,6 +27,7 @@
 #include "run/view/hud_battle.h"
 #include "run/visited_room_marker_icons.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
+#include "tutorial/tut_manager.h"
 
 namespace marlow {
 
@@ -90,7 +91,10 @@ bool GamePlayManager::CanMainPlayerTapRoom() const {
     if (UI_NotifyLoot::IsRunning()) return false;
     // TODO(rooms): false while the rescue flow or the heal-room flow blocks room selection, or the rest-stop popup
     // is open.
-    // TODO(tutorial): false while the enter-game tutorial map service or the tutorial manager blocks room selection.
+    // TODO(tutorial): false while the enter-game tutorial map service blocks room selection.
+    if (TutManager* tutorial = TutManager::Instance();
+        tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())
+        return false;
     if (IsPlayerInMapMovement(main)) return false;
     if (UseRealtimeMapAI()) {
         // The rivals move on their own clocks, so only a camera swing to one of them holds the taps back.
@@ -141,7 +145,7 @@ void GamePlayManager::MovePlayerInPath(PlayerInstance* playerInstanceTarget, std
     _pendingMoveAfterElevatorByPlayer.Remove(player);
     if (isMain) {
         if (map) map->RefreshNeighborSelectHighlight(nullptr);
-        // TODO(tutorial): the tutorial manager hears that the main player chose a room.
+        if (TutManager* tutorial = TutManager::Instance()) tutorial->NotifyEnterGameMainPlayerChoseRoom();
     }
     GameplayEventTracker::TrackMoveStart(player, paths, interactionDestination, moveInstance);
     if (isMain && paths.size() > 1) RevealDestinationRoomOnPathStart(paths);
@@ -408,7 +412,10 @@ void GamePlayManager::TryRestoreMainPlayerRoomInteraction(RoomMap* /*room*/) {
     if (RealtimeMapAIRoomCombat::IsWaiting(main)) return;
     if (UI_NotifyLoot::IsRunning()) return;
     // TODO(rooms): nothing while the rescue or heal-room flow blocks room selection.
-    // TODO(tutorial): nothing while the enter-game tutorial or the tutorial manager blocks room selection.
+    // TODO(tutorial): nothing while the enter-game tutorial map service blocks room selection.
+    if (TutManager* tutorial = TutManager::Instance();
+        tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())
+        return;
     if (IsPlayerInMapMovement(main)) return;
     CanInteractRoom = true;
     main->SetGroupUnitState(StateGroupUnit::Idle);

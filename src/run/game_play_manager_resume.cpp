@@ -32,6 +32,7 @@
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
 #include "telemetry/trackers/tracking_params.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -235,7 +236,7 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
     StartGameplayStuckMonitor();
     CanInteractRoom = true;
     TryResumeBossWinFlowAfterLoad();
-    // TODO(tutorial): the tutorial manager may open its room-type introduction.
+    if (TutManager* tutorial = TutManager::Instance()) tutorial->TryOpenRoomTypeIntroduceOnGameplayEntered();
     engine::Log::Info("[InProgressRun] Resumed {} level {} in room {}.", save.ChapterId, save.LevelInChapter,
                       save.MainPlayer->CurrentRoomId);
 }

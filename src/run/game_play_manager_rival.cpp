@@ -20,6 +20,7 @@
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "tutorial/tut_manager.h"
 
 namespace marlow {
 
@@ -191,8 +192,9 @@ BossController* GamePlayManager::SpawnBossInRoom(RoomMap* roomMap, const std::st
 }
 
 bool GamePlayManager::ShouldRunBossSpawnCameraHighlight() const {
-    // TODO(tutorial): false while a tutorial manager exists and TUT_BossAppear is not completed.
-    return true;
+    // The boss-appear lesson shows the boss itself.
+    TutManager* tutorial = TutManager::Instance();
+    return !tutorial || tutorial->IsCompleted(TutorialId::TUT_BossAppear);
 }
 
 // ---- the turn-based bots' rooms

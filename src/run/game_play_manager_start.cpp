@@ -54,6 +54,7 @@
 #include "telemetry/trackers/pepperbox_pvp_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -642,13 +643,13 @@ void GamePlayManager::ShowWeaponHighlightPopup(std::string chapterId, int levelI
             }
             PlayerInstance* player = self->MainPlayer();
             self->TryRestoreMainPlayerRoomInteraction(player ? player->CurrRoom() : nullptr);
-            // TODO(tutorial): TutManager::TryOpenTimeLineAfterPopupClosed().
+            if (TutManager* tutorial = TutManager::Instance()) tutorial->TryOpenTimeLineAfterPopupClosed();
         });
         return;
     }
     engine::Log::Warning("[GamePlayManager] PopupNewWeapon prefab missing; skipping new-weapon highlight.");
     TryRestoreMainPlayerRoomInteraction(mainPlayer ? mainPlayer->CurrRoom() : nullptr);
-    // TODO(tutorial): TutManager::TryOpenTimeLineAfterPopupClosed().
+    if (TutManager* tutorial = TutManager::Instance()) tutorial->TryOpenTimeLineAfterPopupClosed();
 }
 
 // ---- back to the home screen

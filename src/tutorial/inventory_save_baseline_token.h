@@ -14,7 +14,7 @@
 
 namespace marlow {
 
-struct PlayerData;
+class PlayerData;
 
 struct InventorySaveBaseline {
     std::vector<ItemDataPtr> Inventory;

@@ -50,11 +50,12 @@ struct TutDialogueRecord {
     TutScreenPlace Place = TutScreenPlace::Centre;
     SerializableVector3 Offset{};
     float Width = 860;
+    float Height = 300;
     // A tap anywhere on the screen advances the step (the view's tap target covers the screen).
     bool TapToContinue = true;
     // The decorative hand beside the bubble.
     bool Hand = false;
-    RECORD(Text, Place, Offset, Width, TapToContinue, Hand)
+    RECORD(Text, Place, Offset, Width, Height, TapToContinue, Hand)
 };
 
 // The looping drag hand; every member mirrors a setting of the hand view.

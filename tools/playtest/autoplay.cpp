@@ -76,6 +76,29 @@ std::optional<AutoplayAction> Result(const AutoplayScreen& screen, AutoplayMemor
     return Wait("result: wait for its buttons");
 }
 
+// A lesson's overlay: a tap in its highlighted hole goes through to what the lesson points at, and a bubble that
+// waits for a tap gets one. A lesson that teaches a drag leaves the screen to the other handlers.
+std::optional<AutoplayAction> Lesson(const AutoplayScreen& screen, AutoplayMemory& memory) {
+    if (!screen.PathHolding("TutContainer/")) return std::nullopt;
+    // The hole's highlight lies under the mask that takes every tap, so it never reads as tappable itself.
+    for (const ScreenItem& item : screen.Items()) {
+        if (!item.Control || !item.Path.starts_with("TutContainer/") ||
+            !EndsWithSegments(item.Path, "target_high_light"))
+            continue;
+        // Over a room the tap sends the squad there: the map waits for the walk as after its own tap.
+        if (screen.PathHolding("HUDBattle/Panel/")) {
+            memory.WalkUntil = memory.Now + AutoplayWalkSeconds;
+            memory.WalkRoomsText = screen.TextAt("HUDBattle/Panel/ProgressRoom");
+            memory.WalkRoom.clear();
+        }
+        return TapOn(item, "lesson");
+    }
+    for (const ScreenItem& item : screen.Items())
+        if (item.Tappable && item.Path.starts_with("TutContainer/") && EndsWithSegments(item.Path, "Dialogue"))
+            return TapOn(item, "lesson");
+    return std::nullopt;
+}
+
 // A level-up deals power-up cards: take the middle one.
 std::optional<AutoplayAction> Cards(const AutoplayScreen& screen, AutoplayMemory&) {
     std::vector<const ScreenItem*> cards;
@@ -262,9 +285,8 @@ std::string AutoplayScreen::TextAt(std::string_view pathEnd) const {
 
 std::span<const AutoplayHandler> AutoplayHandlers() {
     static const AutoplayHandler handlers[] = {
-        {"ad", Ad},         {"question", YesNo}, {"continue", Continue},
-        {"result", Result}, {"level-up", Cards}, {"bag pick", BagPick},
-        {"search", Search}, {"home", Home},      {"map", RunMap},
+        {"ad", Ad},          {"lesson", Lesson},    {"question", YesNo}, {"continue", Continue}, {"result", Result},
+        {"level-up", Cards}, {"bag pick", BagPick}, {"search", Search},  {"home", Home},         {"map", RunMap},
     };
     return handlers;
 }

@@ -30,6 +30,7 @@
 #include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "run/save/in_progress_run_save_system.h"
+#include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
@@ -420,7 +421,11 @@ engine::Routine HUDMainGame::CoTryPromptResumeRunDeferred() {
 engine::Routine HUDMainGame::CoResumePendingChestOpens() {
     co_await engine::NextFrame();
     while (ChestOpenFlow::HasPending()) {
-        // TODO(tutorial): also wait while a tutorial runs.
+        // A lesson on screen finishes first.
+        if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->IsInTut()) {
+            co_await engine::NextFrame();
+            continue;
+        }
         // TODO(offers): also wait while the starter pack or (before this visit's sale popup) a chapter pack has an
         // automatic show pending.
         if (MainMenuScreenState::IsMainGameTabActive()) {

@@ -14,6 +14,7 @@
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/talents/talent_unlock_evaluator.h"
+#include "tutorial/tutorial_anchor.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/widgets/ui_tab_button.h"
 
@@ -146,8 +147,7 @@ UITabButton* MainTabsBottom::GetTabButton(TabButtonEnum tabType) const {
 void MainTabsBottom::EnsureTabTutorialAnchor(TabButtonEnum tabType, const std::string& anchorId) {
     UITabButton* tab = GetTabButton(tabType);
     if (!tab || !tab->Button() || anchorId.empty()) return;
-    // TODO(tutorial): the button's object gets a TutorialAnchor (added when absent) with this id, which registers
-    // it with the tutorial manager.
+    TutorialAnchor::Ensure(tab->Button()->GetNode(), anchorId);
 }
 
 void MainTabsBottom::RestoreVisibilityAfterOverlay() {

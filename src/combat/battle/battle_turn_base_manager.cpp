@@ -23,6 +23,7 @@
 #include "run/game_play_manager.h"
 #include "run/squad_move_boost.h"
 #include "run/view/hud_battle.h"
+#include "tutorial/tut_manager.h"
 
 namespace marlow {
 
@@ -241,10 +242,12 @@ bool BattleTurnBaseManager::TryBalanceTutorialBotPlayerBattle(GroupUnit* a, Grou
     // Only the main player's fight against the rival bot is balanced, so that no other battle spends it.
     if (!MainPlayerSquad::Is(a) && !MainPlayerSquad::Is(b)) return false;
     if (!IsTutorialBotPlayer(MainPlayerSquad::Is(a) ? b : a)) return false;
-    // TODO(tutorial): false unless TutorialManager exists and JustFinishedAttackPlayerOtherTutorial is set; then
-    // ApplySimulationResult(a, b, SimulateTutorialBattle(a, b)), ConsumeJustFinishedAttackPlayerOtherTutorial()
-    // and true.
-    return false;
+    // Only the one fight right after the attack lesson.
+    TutManager* tutorial = TutManager::Instance();
+    if (!tutorial || !tutorial->JustFinishedAttackPlayerOtherTutorial()) return false;
+    ApplySimulationResult(a, b, SimulateTutorialBattle(a, b));
+    tutorial->ConsumeJustFinishedAttackPlayerOtherTutorial();
+    return true;
 }
 
 BattleTurnBaseManager::BattleSimResult BattleTurnBaseManager::SimulateTutorialBattle(GroupUnit* a, GroupUnit* b) {

@@ -18,6 +18,7 @@
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
+#include "tutorial/tutorial_flags_config.h"
 
 namespace marlow {
 
@@ -126,8 +127,13 @@ void ConfigManager::ReadLocalConfigs() {
     // 35. TODO(progression): CollectionConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 36-37. TODO(sidemodes): SideModeTicketConfigs ("SideModeTicketConfig"), SideModeConfigs ("SideModeConfig") =
     // ReadConfig of their dictionaries or empty ones; NormalizeAfterLoad() on every non-null value.
-    // 38. TODO(tutorial): TutorialFlagsConfig = ReadConfig or TutorialFlagsConfig::CreateDefaultOnlyEnterGameEnabled();
-    // NormalizeAfterLoad().
+    // 38. Which tutorials run; without the document only the enter-game tutorial.
+    {
+        auto flags = ConfigHelpers<marlow::TutorialFlagsConfig>::ReadConfig("TutorialFlagsConfig");
+        if (!flags) flags = marlow::TutorialFlagsConfig::CreateDefaultOnlyEnterGameEnabled();
+        flags->NormalizeAfterLoad();
+        tutorialFlagsConfig_ = flags;
+    }
     // 39-40. The room reward and enemy pools.
     roomRewardConfig_ = ConfigHelpers<RoomRewardMergedConfig>::ReadDictFolderConfig("RoomGenerator/GenRewards");
     poolGenEnemyConfig_ = ConfigHelpers<marlow::PoolGenEnemyConfig>::ReadDictFolderConfig("RoomGenerator/GenEnemys");

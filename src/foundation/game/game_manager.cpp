@@ -27,6 +27,7 @@
 #include "telemetry/analytics/user_property_keys.h"
 #include "telemetry/trackers/last_screen_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -190,7 +191,7 @@ float GameManager::PlayedTime() const {
 
 void GameManager::SaveGameNow() {
     if (!playerModel_) return;
-    // TODO(tutorial): nothing while TutManager exists and IsBlockingGameplayPersistence().
+    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->IsBlockingGameplayPersistence()) return;
     WriteGameSave();
 }
 
@@ -200,8 +201,10 @@ void GameManager::WriteGameSave() {
     playerModel_->playerData.playedTime += now - _sessionStartTime;
     _sessionStartTime = now;
     InProgressRunSaveSystem::SyncAnalyticsPlaySeconds();
-    // TODO(tutorial): auto baseline = TutManager::ApplyUseEquipmentInventorySaveBaseline() when TutManager exists;
-    // disposed after the write, also when it fails.
+    // While the use-equipment lesson runs the file gets the gear from before it; the token's end (after the write,
+    // failed or not) puts the live gear back.
+    InventorySaveBaselineToken baseline;
+    if (TutManager* tutorial = TutManager::Instance()) baseline = tutorial->ApplyUseEquipmentInventorySaveBaseline();
     savingSystem_->Save(); // a failure propagates to the caller
 }
 

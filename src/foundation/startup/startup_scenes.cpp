@@ -37,6 +37,7 @@
 #include "run/view/popup_game_result.h"
 #include "run/view/popup_resume_run.h"
 #include "telemetry/telemetry_startup.h"
+#include "tutorial/view/tutorial_templates.h"
 #include "ui/effects/effect_templates.h"
 #include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
@@ -97,6 +98,8 @@ void BuildMainScene(engine::Scene& scene) {
     scene.CreateNode("SoundManager").Add<SoundManager>();
     // The screens' canvas is also where UI spawns such as the run-reward texts land (set before the pools wake).
     pools.canvasUIContainer = engine::Ref<engine::ui::Canvas>(AddHudManagers(scene));
+    // Before any screen is built, so that every anchor finds the manager; its canvas draws above the popups.
+    AddTutorialObjects(scene);
     scene.CreateNode("GameManager").Add<GameManager>();
     AddRunObjects(scene);
 }

@@ -13,6 +13,7 @@
 #include "foundation/player/player_model.h"
 #include "run/game_play_manager.h"
 #include "run/view/popup_resume_run.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -42,8 +43,8 @@ bool IsSideModeRunActive() {
 }
 
 bool IsPersistenceBlockedByTutorial() {
-    // TODO(tutorial): TutManager::IsBlockingGameplayPersistence().
-    return false;
+    TutManager* tutorial = TutManager::Instance();
+    return tutorial && tutorial->IsBlockingGameplayPersistence();
 }
 
 } // namespace
@@ -112,7 +113,8 @@ void InProgressRunSaveSystem::ClearUnfinishedRun(bool saveToDisk) {
 
 bool InProgressRunSaveSystem::CanPromptResumeOnMainScreen() {
     if (_mainScreenPromptShown || !HasUnfinishedRun()) return false;
-    // TODO(tutorial): not while TutManager has the start-zone tutorial to run or is in a tutorial.
+    // TODO(tutorial): not while TutManager has the start-zone tutorial to run.
+    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->IsInTut()) return false;
     if (!MainMenuScreenState::IsMainGameTabActive()) return false;
     // A scene built without the dialog (a test bench, the developer's panel) has nothing to offer the run with.
     if (!engine::World::HasTemplate(std::string("HUD/") + PopupResumeRun::HudName)) return false;

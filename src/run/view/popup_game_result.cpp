@@ -27,6 +27,7 @@
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/trackers/pepperbox_pvp_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
@@ -167,7 +168,7 @@ bool PopupGameResult::AdvanceCampaignOnWin(GamePlayManager* run) {
     PlayerModel* model = Model();
     if (!run || !run->MainPlayer() || !model) return false;
     if (run->IsTutorialRun()) {
-        // TODO(tutorial): TutManager::MarkTutorialFirstPlayCompleted().
+        if (TutManager* tutorial = TutManager::Instance()) tutorial->MarkTutorialFirstPlayCompleted();
         if (CampaignSystem::Instance().GetGlobalLevelIndex() > 1 || !ConfigManager::CampaignConfig()) return false;
     }
     return model->AdvanceCampaignLevelOnWin();

@@ -116,7 +116,7 @@ protected:
 private:
     void Step(float deltaSeconds);
     bool ResolveAnchorStart(glm::vec3& start);
-    bool ResolveAnchorEnd(glm::vec3& end);
+    bool TryResolveAnchorEnd(glm::vec3& end);
     glm::vec3 ResolveAnchorEnd(glm::vec3 start);
     bool CurrentStart(glm::vec3& start);
     glm::vec3 CurrentEnd(glm::vec3 start);
@@ -127,6 +127,8 @@ private:
     float _pauseT = 0;
     bool _loopActive = false;
     bool _useFixedEndpoints = false;
+    // The start anchor was not found when the ends were cached: the hand hides until it is registered.
+    bool _waitingForStart = false;
     bool _refreshStartEachFrame = false;
     bool _refreshEndEachFrame = false;
     glm::vec3 _fixedStart{0};

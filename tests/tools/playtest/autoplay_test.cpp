@@ -71,6 +71,29 @@ TEST(Autoplay, PopupsComeBeforeTheMapAndTheMiddleCardIsTaken) {
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "level-up: tap \"Steady Hands\"");
 }
 
+TEST(Autoplay, ALessonsHoleIsTappedThroughItsMaskAndItsBubbleGoesOn) {
+    AutoplayMemory memory;
+    ScreenItem hole{.Path = "TutContainer/TUT_HighlightRoom/Room/MaskArea/target_high_light",
+                    .Box = Box(300, 500),
+                    .Control = true,
+                    .Blocker = "it is covered by TutContainer/TUT_HighlightRoom/Room/Click"};
+    const auto lesson = With(RunHud(), {Glow(4, 5, Box(300, 500)), Glow(5, 1, Box(700, 500)), hole});
+    AutoplayAction action = DecideAutoplay(lesson, memory);
+    EXPECT_EQ(action.Type, Kind::Tap);
+    EXPECT_EQ(action.At, glm::vec2(350, 550));
+    EXPECT_EQ(action.What.substr(0, 6), "lesson");
+    // The squad walks to the lit room: no other room is tapped meanwhile.
+    memory.Now += 1;
+    EXPECT_EQ(DecideAutoplay(RunHud(), memory).What, "map: walking");
+
+    const auto bubble = With(RunHud(), {Live("TutContainer/TUT_LootBagAI/Loot/Dialogue", "", Box(0, 0, 1000)),
+                                        Shown("TutContainer/TUT_LootBagAI/Loot/Dialogue/Bubble/Body", "Yours now.")});
+    EXPECT_EQ(DecideAutoplay(bubble, memory).What, "lesson: tap TutContainer/TUT_LootBagAI/Loot/Dialogue");
+    // A drag lesson leaves the screen to the handler that knows it.
+    const auto drag = With(BagPick({}), {Shown("TutContainer/TUT_DragItem/Drag/Dialogue/Bubble/Body", "Drag it.")});
+    EXPECT_NE(DecideAutoplay(drag, memory).What.substr(0, 6), "lesson");
+}
+
 TEST(Autoplay, TheExitQuestionIsAnsweredLeaveNotContinue) {
     AutoplayMemory memory;
     // "Leave the building?": its No button reads "Continue" and would keep the run going.

@@ -18,6 +18,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "tutorial/tut_manager.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -112,7 +113,7 @@ void PopupNewWeapon::OnButtonBack() {
             PlayerInstance* player = run->MainPlayer();
             run->TryRestoreMainPlayerRoomInteraction(player ? player->CurrRoom() : nullptr);
         }
-        // TODO(tutorial): TutManager::TryOpenTimeLineAfterPopupClosed().
+        if (TutManager* tutorial = TutManager::Instance()) tutorial->TryOpenTimeLineAfterPopupClosed();
     });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "offers/chests/battle_chest_slot_manager.h"
+#include "tutorial/tutorial_anchor.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -113,6 +114,10 @@ std::string UI_BattleChestSlotView::BuildLabel(const BattleChestSlotData& slot) 
 }
 
 engine::Node& UI_BattleChestSlotView::GetClickTarget() { return clickButton ? clickButton->GetNode() : GetNode(); }
+
+void UI_BattleChestSlotView::EnsureTutorialAnchor(const std::string& anchorId) {
+    if (!anchorId.empty()) TutorialAnchor::Ensure(GetClickTarget(), anchorId);
+}
 
 void UI_BattleChestSlotView::OnClicked() {
     const BattleChestSlotData* slot = BattleChestSlotManager::GetSlot(SlotIndex);

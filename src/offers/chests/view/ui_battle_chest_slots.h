@@ -45,7 +45,8 @@ public:
     void SetupProcedural(engine::ui::Button& btn, engine::ui::Image& iconImage, engine::ui::Label& labelText);
     void Refresh();
     engine::Node& GetClickTarget();
-    // TODO(tutorial): EnsureTutorialAnchor(anchorId): a TutorialAnchor on the click target with that id.
+    // Registers the click target as a tutorial anchor with that id.
+    void EnsureTutorialAnchor(const std::string& anchorId);
     bool Initialized() const { return _initialized; }
 
     static std::string FormatShortTime(std::chrono::seconds left);

@@ -24,6 +24,7 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "telemetry/ads/max_manager.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
@@ -157,7 +158,7 @@ void PopupRoguelike::OnHideComplete() {
         if (GamePlayManager* run = GamePlayManager::Instance()) run->OnPopupHideCompleteForWinCheck();
     }
     BaseHUD::OnHideComplete();
-    // TODO(tutorial): TutManager.TryOpenRoomTypeIntroduceAfterPopupClosed().
+    if (TutManager* tutorial = TutManager::Instance()) tutorial->TryOpenRoomTypeIntroduceAfterPopupClosed();
 }
 
 bool PopupRoguelike::TryCaptureForCombatInterrupt(std::vector<RewardPowerUp>& options, PlayerInstance*& owner) const {

@@ -1,0 +1,32 @@
+#include "tutorial/tutorial_anchor.h"
+
+#include "engine/scene/node.h"
+#include "tutorial/tut_manager.h"
+
+namespace marlow {
+
+void TutorialAnchor::SetArchorID(std::string id) {
+    ArchorID = std::move(id);
+    if (TutManager* manager = TutManager::Instance())
+        manager->AddTutorialAnchor(ArchorID, &GetNode());
+}
+
+TutorialAnchor& TutorialAnchor::Ensure(engine::Node& node, const std::string& id) {
+    auto& anchor = node.GetOrAdd<TutorialAnchor>();
+    if (anchor.ArchorID != id) anchor.SetArchorID(id);
+    return anchor;
+}
+
+void TutorialAnchor::OnEnable() {
+    if (ArchorID.empty()) ArchorID = GetNode().Name();
+    if (TutManager* manager = TutManager::Instance()) manager->AddTutorialAnchor(ArchorID, &GetNode());
+}
+
+void TutorialAnchor::OnDisable() {
+    TutManager* manager = TutManager::Instance();
+    if (!manager) return;
+    // Another anchor may have taken the id meanwhile; only our own entry goes.
+    if (manager->TryGetTutorialAnchor(ArchorID) == &GetNode()) manager->RemoveTutorialAnchor(ArchorID);
+}
+
+} // namespace marlow

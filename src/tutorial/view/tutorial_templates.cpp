@@ -1,0 +1,309 @@
+#include "tutorial/view/tutorial_templates.h"
+
+#include <string>
+
+#include "engine/anim/tween.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "tutorial/controllers/tut_controller_base.h"
+#include "tutorial/tut_manager.h"
+#include "tutorial/view/ui_tut_click.h"
+#include "tutorial/view/ui_tut_dialouge.h"
+#include "tutorial/view/ui_tut_hand.h"
+#include "ui/kit/kit.h"
+
+namespace marlow {
+
+using engine::Node;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+
+namespace {
+
+// ---- the look of the overlays
+
+constexpr std::string_view BubbleArt = "ui/tutorial/bubble.svg";
+constexpr std::string_view HoleArt = "ui/tutorial/hole.svg";
+constexpr std::string_view HandArt = "ui/tutorial/hand.svg";
+constexpr std::string_view PointerArt = "ui/tutorial/pointer.svg";
+constexpr glm::vec2 BubbleArtSize{160, 160};
+constexpr glm::vec4 BubbleBorder{56, 64, 56, 56};
+constexpr glm::vec2 HoleArtSize{160, 160};
+constexpr glm::vec4 HoleBorder{56, 56, 56, 56};
+// The hand graphic, and where its fingertip lies on it (a fraction from the bottom-left): the point it shows.
+constexpr glm::vec2 HandSize{150, 188};
+constexpr glm::vec2 HandFingertip{0.44f, 0.95f};
+constexpr glm::vec2 PointerSize{110, 130};
+// The ring stands this far outside the hole.
+constexpr float RingMargin = 14;
+// The finger hovers above the hole and bobs.
+constexpr float PointerGap = 18;
+constexpr float PointerBob = 22;
+constexpr float PointerBobSeconds = 0.45f;
+constexpr float RingPulseScale = 1.06f;
+constexpr float RingPulseSeconds = 0.6f;
+constexpr float DimAlpha = 0.72f;
+constexpr float ItemPreviewSize = 140;
+constexpr float DialogueTextSize = 42;
+constexpr float DialogueMargin = 44;
+constexpr float DialogueHandSize = 130;
+constexpr float TapHintSize = 32;
+constexpr std::string_view TapToContinueKey = "tut_tap_to_continue";
+// A transparent graphic still takes taps.
+constexpr glm::vec4 Clear{1, 1, 1, 0};
+
+// Against the top or bottom edge the offset's y is the inset from that edge; in the centre it is a shift, up.
+kit::At PlaceOf(TutScreenPlace place, glm::vec3 offset) {
+    switch (place) {
+    case TutScreenPlace::Top: return kit::Top(offset.y, offset.x);
+    case TutScreenPlace::Bottom: return kit::Bottom(offset.y, offset.x);
+    case TutScreenPlace::Centre: break;
+    }
+    return kit::Centre(offset.x, offset.y);
+}
+
+Node& FullScreenChild(Node& parent, std::string name) {
+    Node& node = parent.AddChild(std::move(name));
+    RectTransform::Of(node).Stretch();
+    return node;
+}
+
+Image& ArtImage(Node& node, std::string_view path, glm::vec2 size, glm::vec4 border = glm::vec4(0)) {
+    auto& image = node.Add<Image>();
+    image.Sprite = kit::Picture(path, size, border);
+    if (border != glm::vec4(0)) image.Type = engine::ui::ImageType::Sliced;
+    image.RaycastTarget = false;
+    return image;
+}
+
+// Keeps the dim's hole around the click mask's rectangle, wherever the lesson moves it.
+class TutDimHole : public engine::Component {
+public:
+    engine::Ref<engine::ui::DimLayer> dim;
+    engine::Ref<RectTransform> mask;
+
+protected:
+    void LateUpdate() override {
+        if (!dim || !mask) return;
+        dim->HighlightRect(*mask, 0);
+    }
+};
+
+// A slow bob or pulse, looping on real time, restarted each time the node is shown.
+class TutLoopMotion : public engine::Component {
+public:
+    enum class Kind { Bob, Pulse } kind = Kind::Bob;
+
+protected:
+    void OnEnable() override {
+        Node& node = GetNode();
+        engine::tween::Kill(&node);
+        if (kind == Kind::Bob) {
+            base_ = RectTransform::Of(node).AnchoredPosition();
+            engine::tween::MoveAnchored(RectTransform::Of(node), base_ + glm::vec2(0, PointerBob), PointerBobSeconds)
+                .SetEase(engine::tween::Ease::InOutSine)
+                .SetLoops(-1, engine::tween::LoopType::Yoyo)
+                .RealTime();
+        } else {
+            node.SetLocalScale(glm::vec3(1));
+            engine::tween::Scale(node, RingPulseScale, RingPulseSeconds)
+                .SetEase(engine::tween::Ease::InOutSine)
+                .SetLoops(-1, engine::tween::LoopType::Yoyo)
+                .RealTime();
+        }
+    }
+    void OnDisable() override {
+        Node& node = GetNode();
+        engine::tween::Kill(&node);
+        if (kind == Kind::Bob) RectTransform::Of(node).SetAnchoredPosition(base_);
+        else node.SetLocalScale(glm::vec3(1));
+    }
+
+private:
+    glm::vec2 base_{0};
+};
+
+// Holds the finger just outside the hole, above it, or below it when there is no room above; it follows the hole's
+// size as lessons change it.
+class TutPointerLift : public engine::Component {
+public:
+    engine::Ref<RectTransform> mask;
+
+protected:
+    void LateUpdate() override {
+        if (!mask) return;
+        const float reach = mask->SizeDelta().y / 2 + PointerGap + PointerSize.y / 2;
+        const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(GetNode());
+        const float scale = canvas ? canvas->ScaleFactor() : 1;
+        const float top = mask->GetNode().WorldPosition().y + (reach + PointerSize.y / 2 + PointerBob) * scale;
+        const bool below = top > static_cast<float>(engine::ui::Screen::Size().y);
+        RectTransform::Of(GetNode()).SetAnchoredPosition({0, below ? -reach : reach});
+        GetNode().SetLocalEuler({0, 0, below ? 180.0f : 0.0f});
+    }
+};
+
+} // namespace
+
+// ---- the pieces of a step
+
+UI_TutClick& BuildClickMask(Node& step, const TutClickRecord& record) {
+    // The hole: a ring around it, and the highlight button that the click-through recognises.
+    Node& mask = step.AddChild("MaskArea");
+    RectTransform::Of(mask).Place({0.5f, 0.5f}, {0, 0}, {record.Width, record.Height});
+    Node& ring = mask.AddChild("Ring");
+    RectTransform::Of(ring).Stretch(glm::vec4(-RingMargin));
+    ArtImage(ring, HoleArt, HoleArtSize, HoleBorder);
+    ring.Add<TutLoopMotion>().kind = TutLoopMotion::Kind::Pulse;
+    engine::ui::Button* highlight = nullptr;
+    if (record.Highlight) {
+        Node& target = mask.AddChild(UI_TutClick::HighlightName);
+        RectTransform::Of(target).Stretch();
+        target.Add<Image>().Color = Clear;
+        highlight = &target.Add<engine::ui::Button>();
+    }
+
+    // The view on its full-screen blocker, drawn last so that every tap reaches it first.
+    Node& blocker = FullScreenChild(step, "Click");
+    blocker.Add<Image>().Color = Clear;
+    auto& view = blocker.Add<UI_TutClick>();
+    view.MaskArea = engine::Ref<RectTransform>(RectTransform::Of(mask));
+    view.ArchorID = record.ArchorID;
+    view.Offset = record.Offset.ToVector3();
+    if (highlight) view.buttonClick = engine::Ref<engine::ui::Button>(*highlight);
+
+    // The finger above the hole, pointing down at it; it follows the mask. A step without one has none to show.
+    if (record.Pointer) {
+        Node& pointer = blocker.AddChild(UI_TutClick::PointerName);
+        RectTransform::Of(pointer).Place({0.5f, 0.5f}, {0, 0}, PointerSize, {0.5f, 0.5f});
+        Node& lift = pointer.AddChild("Lift");
+        RectTransform::Of(lift).Place({0.5f, 0.5f}, {0, record.Height / 2 + PointerGap + PointerSize.y / 2},
+                                      PointerSize);
+        lift.Add<TutPointerLift>().mask = view.MaskArea;
+        Node& finger = lift.AddChild("Finger");
+        RectTransform::Of(finger).Place({0.5f, 0.5f}, {0, 0}, PointerSize);
+        ArtImage(finger, PointerArt, PointerSize);
+        finger.Add<TutLoopMotion>().kind = TutLoopMotion::Kind::Bob;
+        view.pointer = engine::Ref<Node>(pointer);
+    }
+    return view;
+}
+
+UI_TutDialouge& BuildDialogue(Node& step, const TutDialogueRecord& record) {
+    Node& node = FullScreenChild(step, "Dialogue");
+    auto& view = node.Add<UI_TutDialouge>();
+    if (record.TapToContinue) {
+        // The whole screen is the tap target: a tap anywhere goes on.
+        node.Add<Image>().Color = Clear;
+        view.buttonClick = engine::Ref<engine::ui::Button>(node.Add<engine::ui::Button>());
+    }
+    Node& bubble = node.AddChild("Bubble");
+    PlaceOf(record.Place, record.Offset.ToVector3()).Apply(RectTransform::Of(bubble), {record.Width, record.Height});
+    ArtImage(bubble, BubbleArt, BubbleArtSize, BubbleBorder);
+    view.TextTransform = engine::Ref<RectTransform>(RectTransform::Of(bubble));
+    auto& label = kit::Body(bubble, {.at = kit::Fill({DialogueMargin, DialogueMargin + 12, DialogueMargin, DialogueMargin}),
+                                     .width = record.Width - 2 * DialogueMargin,
+                                     .height = record.Height - 2 * DialogueMargin,
+                                     .key = record.Text,
+                                     .size = DialogueTextSize,
+                                     .color = kit::Ink});
+    label.RaycastTarget = false;
+    view.label = engine::Ref<engine::ui::Label>(label);
+    if (record.TapToContinue) {
+        auto& hint = kit::Title(bubble, TapToContinueKey, {.at = kit::Bottom(-TapHintSize - 18), .width = record.Width,
+                                                          .size = TapHintSize});
+        hint.RaycastTarget = false;
+    }
+    if (record.Hand) {
+        Node& hand = bubble.AddChild("Hand");
+        RectTransform::Of(hand).Place({1, 0}, {-DialogueHandSize / 3, -DialogueHandSize / 4},
+                                      {DialogueHandSize, DialogueHandSize * HandSize.y / HandSize.x}, {0.5f, 1});
+        ArtImage(hand, HandArt, HandSize);
+        view.imageHand = engine::Ref<RectTransform>(RectTransform::Of(hand));
+    }
+    return view;
+}
+
+UI_TutHand& BuildDragHand(Node& step, const TutHandRecord& record) {
+    Node& node = FullScreenChild(step, "DragHand");
+    auto& view = node.Add<UI_TutHand>();
+    view.ArchorID = record.ArchorID;
+    view.EndArchorID = record.EndArchorID;
+    view.Direction = record.Direction.ToVector3();
+    view.hightAnim = record.hightAnim;
+    view.moveDuration = record.moveDuration;
+    view.usePauseAtStart = record.usePauseAtStart;
+    view.pauseAtStartDuration = record.pauseAtStartDuration;
+    view.pauseAtEndDuration = record.pauseAtEndDuration;
+    // The hand's node sits on the fingertip, so that placing it puts the finger on the target.
+    Node& hand = node.AddChild("Hand");
+    RectTransform::Of(hand).Place({0.5f, 0.5f}, {0, 0}, {0, 0});
+    if (record.ItemPreview) {
+        // Carried between thumb and finger, drawn under the hand.
+        Node& preview = hand.AddChild(UI_TutHand::ItemPreviewName);
+        RectTransform::Of(preview).Place({0.5f, 0.5f}, {0, -ItemPreviewSize * 0.45f}, glm::vec2(ItemPreviewSize));
+        auto& image = preview.Add<Image>();
+        image.PreserveAspect = true;
+        image.RaycastTarget = false;
+        view.itemPreview = engine::Ref<RectTransform>(RectTransform::Of(preview));
+    }
+    Node& art = hand.AddChild("HandArt");
+    RectTransform::Of(art).Place({0.5f, 0.5f}, {0, 0}, HandSize, HandFingertip);
+    ArtImage(art, HandArt, HandSize);
+    view.imageHand = engine::Ref<RectTransform>(RectTransform::Of(hand));
+    if (record.AnimateItemPreview) view.ConfigureItemPreviewDragAnimation(true);
+    return view;
+}
+
+void BuildTutorialSteps(Node& root, TutControllerBase& controller, TutorialId id, const TutorialTemplateRecord& record) {
+    RectTransform::Of(root).Stretch();
+    controller.TutorialId = id;
+    controller.steps.clear();
+    for (size_t i = 0; i < record.Steps.size(); ++i) {
+        const TutStepRecord& stepRecord = record.Steps[i];
+        Node& step = FullScreenChild(root, stepRecord.Name.empty() ? "Step" + std::to_string(i) : stepRecord.Name);
+        if (stepRecord.Dim) {
+            Node& dimNode = FullScreenChild(step, "Dim");
+            auto& dim = dimNode.Add<engine::ui::DimLayer>();
+            dim.Color = {kit::Ink.r, kit::Ink.g, kit::Ink.b, DimAlpha};
+            // With a click mask, its blocker takes the taps; without, the dim swallows them.
+            dim.RaycastTarget = !stepRecord.Click;
+            if (stepRecord.Click) {
+                UI_TutClick& click = BuildClickMask(step, *stepRecord.Click);
+                auto& hole = dimNode.Add<TutDimHole>();
+                hole.dim = engine::Ref<engine::ui::DimLayer>(dim);
+                hole.mask = click.MaskArea;
+            }
+        } else if (stepRecord.Click) {
+            BuildClickMask(step, *stepRecord.Click);
+        }
+        if (stepRecord.Dialogue) BuildDialogue(step, *stepRecord.Dialogue);
+        if (stepRecord.Hand) BuildDragHand(step, *stepRecord.Hand);
+        // Hidden until the controller shows it, so that nothing of it starts before.
+        step.SetActive(false);
+        controller.steps.emplace_back(step);
+    }
+}
+
+TutorialTemplateBuilder TutorialTemplateBuilderFor(TutorialId id) {
+    // Each lesson with a controller class of its own adds its case here.
+    switch (id) {
+    default: break;
+    }
+    return [id](Node& root, const TutorialTemplateRecord& record) {
+        BuildTutorialSteps(root, root.Add<TutControllerBase>(), id, record);
+    };
+}
+
+engine::Node& AddTutorialObjects(engine::Scene& scene) {
+    Node& container = scene.CreateNode("TutContainer");
+    container.Add<engine::ui::Canvas>().SetSortOrder(TutorialCanvasOrder);
+    container.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    Node& managerNode = scene.CreateNode("TutManager");
+    managerNode.Add<TutManager>().TutContainer = engine::Ref<Node>(container);
+    return managerNode;
+}
+
+} // namespace marlow
