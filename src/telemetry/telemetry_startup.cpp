@@ -10,6 +10,7 @@
 #include "telemetry/attribution/app_flyer_manager.h"
 #include "telemetry/trackers/active_day_tracker.h"
 #include "telemetry/trackers/ads_tracker.h"
+#include "telemetry/trackers/user_property_tracker.h"
 
 namespace marlow {
 
@@ -38,6 +39,7 @@ void RegisterTelemetryStartupHooks() {
     engine::World::AddStartupHook(engine::StartupHook::AfterFirstScene, [] {
         ActiveDayTracker::Create();
         CurrentLevelTracker::Create();
+        UserPropertyTracker::Create();
     });
 }
 
