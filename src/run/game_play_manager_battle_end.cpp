@@ -31,6 +31,7 @@
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/console_log_ui.h"
 #include "run/view/hud_battle.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
@@ -284,13 +285,16 @@ engine::Routine GamePlayManager::ProcessMainPlayerBattleExpGrantQueue() {
 
 void GamePlayManager::ApplyMainPlayerBattleExpGrant(PlayerInstance* player, int baseXp, std::string logCauseKey,
                                                     std::function<void()> onGranted) {
-    // TODO(telemetry): the log line consoleLog->AddLogAddExp(logCauseKey, amount) after the grant.
-    (void)logCauseKey;
     // For the main player the experience flies to the bar first; the grant lands with it.
-    auto grant = [target = engine::Ref<PlayerInstance>(player), baseXp, onGranted = std::move(onGranted)] {
+    auto grant = [target = engine::Ref<PlayerInstance>(player), baseXp, logCauseKey = std::move(logCauseKey),
+                  onGranted = std::move(onGranted)] {
         // Each presented grant may bring the level-up cards.
         if (RoguelikeSystem* roguelike = target ? target->Roguelike() : nullptr;
             roguelike && roguelike->levelInBattle()) {
+            // The log line reads the level before the gain, to tell a level-up.
+            if (HUDBattle* hud = HUDBattle::Instance(); hud && baseXp > 0)
+                if (ConsoleLogUI* log = hud->consoleLog.Get())
+                    log->AddLogAddExp(logCauseKey, static_cast<float>(baseXp));
             roguelike->levelInBattle()->AddExperience(baseXp);
             roguelike->CheckShowPowerUpPopup();
         }

@@ -237,10 +237,8 @@ void GamePlayManager::StartRoomEncounterCombat(PlayerInstance* player, GroupUnit
     if (combatRoom) combatRoom->IsRoomHasBattle = true;
     if (withMain && mainPlayer) RunAnalyticsTracker::OnMainRoomActionStarted(mainPlayer->CurrRoom());
     const bool skipAnimation = !withMain;
-    // TODO(telemetry): the tracker's combat start.
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->OnCombatEngaged(player, opponent);
     GameplayEventTracker::TrackCombatStart(player, opponent, skipAnimation, 0);
-    // TODO(map): RealtimeMapAIManager::OnCombatEngaged(player, opponent).
     StopSquadPathMovement(player);
     if (auto* opponentSquad = dynamic_cast<PlayerInstance*>(opponent)) StopSquadPathMovement(opponentSquad);
     if (IsMainPlayer(player)) CanInteractRoom = false;
@@ -271,7 +269,7 @@ bool GamePlayManager::TryResolveBossVsMapBotCombatImmediate(PlayerInstance* move
     auto* bot = dynamic_cast<AIController*>(mover == boss ? opponent : static_cast<GroupUnit*>(mover));
     if (!bot || bot == boss) return false;
     TransferDefeatedPlayerLootToRoom(bot->CurrRoom() ? bot->CurrRoom() : boss->CurrRoom(), bot);
-    // TODO(telemetry): HUDBattle's battle log shows the localised "log_player_enemy_defeated".
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_player_enemy_defeated");
     enteringPlayerWasRemoved = bot == mover;
     bot->SetGroupUnitState(StateGroupUnit::Dead);
     bot->RemoveGroupUnit();

@@ -130,7 +130,7 @@ void GamePlayManager::MovePlayerInPath(PlayerInstance* playerInstanceTarget, std
         return;
     }
     if (dynamic_cast<AIController*>(player) && UseRealtimeMapAI() && ShouldBlockAIMapMove(player)) {
-        // TODO(telemetry): the gameplay tracker records the refused move with the reason "ShouldBlockAIMapMove".
+        GameplayEventTracker::TrackMoveBlocked(player, "ShouldBlockAIMapMove");
         return;
     }
     SubscribeElevatorRideResetIfNeeded();

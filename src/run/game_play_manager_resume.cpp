@@ -31,6 +31,8 @@
 #include "run/player_instance.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
@@ -133,9 +135,14 @@ std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
         BuildingTimeMilestoneRunState::GetCumulativeEnemyStatMultiplierForSave();
     data->BuildingTimeMilestoneRespawnRoomIds =
         BuildingTimeMilestoneRunState::CopyRoomsWithLiveMilestoneRespawnForSave();
-    // TODO(telemetry): the analytics fields from RunAnalyticsTracker (totals, HP percent, last room type through
-    // GetRunEndRoomTypeForAnalytics, RunAnalyticsTracker::CaptureRooms).
+    data->AnalyticsPlaySeconds = RunAnalyticsTracker::PlaySeconds;
+    data->AnalyticsMinPlayerHpPercent = RunAnalyticsTracker::MinPlayerHpPercent;
+    data->AnalyticsBattleRoomsVisited = RunAnalyticsTracker::BattleRoomsVisited;
+    data->AnalyticsLastBattleDps = RunAnalyticsTracker::LastBattleDps;
+    data->AnalyticsPlayerHpPercent = RunAnalyticsTracker::GetPlayerHpPercent(main);
     data->AnalyticsTotalRooms = map ? static_cast<int32_t>(map->AllRoomMaps().size()) : 0;
+    data->AnalyticsLastRoomType = GetRunEndRoomTypeForAnalytics(main->CurrRoom());
+    RunAnalyticsTracker::CaptureRooms(*data);
     return data;
 }
 
@@ -163,7 +170,7 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
         return;
     }
     TrackingParams::MarkRunLevel();
-    // TODO(telemetry): RunAnalyticsTracker::Restore(save).
+    RunAnalyticsTracker::Restore(save);
     std::shared_ptr<BuildingLayout> layout = save.Layout->ToLayout();
     if (!layout) {
         engine::Log::Error("[GamePlayManager] ResumeInProgressRun: layout rebuild failed.");
@@ -231,8 +238,13 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
         cameraPanZoomController = engine::Ref<CameraPanZoomController>(GetWorld().FindFirst<CameraPanZoomController>());
     if (CameraPanZoomController* camera = cameraPanZoomController.Get())
         camera->SnapToRoomAtMaxZoom(mainPlayer->CurrRoom());
-    // TODO(telemetry): the gameplay tracker begins a run session ("Lv{0}" of the global campaign level, the map id,
-    // the chapter).
+    {
+        const CampaignRunContext* context = CurrCampaignRunContext().get();
+        const std::string mapId =
+            context && context->ResolvedMapInfo ? context->ResolvedMapInfo->LevelMapID : std::string();
+        const int level = std::max(1, TrackingParams::GetRunLevel().Index);
+        GameplayEventTracker::BeginRunSession("Lv" + std::to_string(level), mapId, save.ChapterId);
+    }
     StartGameplayStuckMonitor();
     CanInteractRoom = true;
     TryResumeBossWinFlowAfterLoad();

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "foundation/core/pool_manager.h"
+#include "foundation/localization/localization_manager.h"
 #include "map/ai/ai_controller.h"
 #include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
@@ -20,6 +21,7 @@
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/hud_battle.h"
 #include "tutorial/tut_manager.h"
 
 namespace marlow {
@@ -106,10 +108,10 @@ void GamePlayManager::ApplyMatchedOpponentProfile(AIController* aiBot) {
 
 void GamePlayManager::LogBotEnteredBuilding(int turnCountAi, AIController* aiBot) {
     if (!aiBot) return;
-    // TODO(telemetry): HUDBattle's console log shows the localised "log_someone_entered" (turnCountAi 0) or
-    // "log_someone_already_here", formatted with the bot's display name ("Someone" without one).
-    engine::Log::Info("[GamePlayManager] {} entered the building ({} initial moves)",
-                      aiBot->DisplayName().empty() ? std::string("Someone") : aiBot->DisplayName(), turnCountAi);
+    const std::string name = aiBot->DisplayName().empty() ? std::string("Someone") : aiBot->DisplayName();
+    if (HUDBattle* hud = HUDBattle::Instance())
+        hud->AddLog(Loc::F(turnCountAi == 0 ? "log_someone_entered" : "log_someone_already_here", name));
+    engine::Log::Info("[GamePlayManager] {} entered the building ({} initial moves)", name, turnCountAi);
 }
 
 void GamePlayManager::RunBotPostSpawnIntro(AIController* aiBot) {

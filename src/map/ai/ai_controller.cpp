@@ -17,6 +17,8 @@
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
+#include "run/view/hud_battle.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
 
 namespace marlow {
 
@@ -72,8 +74,8 @@ void AIController::EnterState(StateGroupUnit next) {
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (gpm && RealtimeOn()) return;
     if (gpm) gpm->SetCanInteractRoom(false);
-    // TODO(telemetry): when CanShowIconNotify() and the battle HUD exists, its console log adds the localised
-    // "log_something_nearby".
+    if (CanShowIconNotify())
+        if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_something_nearby");
 }
 
 void AIController::ExitState(StateGroupUnit /*next*/) {}
@@ -113,19 +115,19 @@ bool AIController::TryChooseNextNodeMap() {
     if (path.empty()) path = TryFindPathWhenStuckDepletedRoom(current, map, strategy);
     if (path.empty() || !gpm) return false;
     if (gpm->IsPlayerInMapMovement(this)) {
-        // TODO(telemetry): GameplayEventTracker traces the blocked move with the reason "Already moving".
+        GameplayEventTracker::TrackMoveBlocked(this, "Already moving");
         return false;
     }
     const bool realtime = RealtimeOn();
     if (realtime) {
         if (gpm->ShouldBlockAIMapMove(this)) {
-            // TODO(telemetry): GameplayEventTracker traces the blocked move: "AIMapMove blocked (combat/wait)".
+            GameplayEventTracker::TrackMoveBlocked(this, "AIMapMove blocked (combat/wait)");
             return false;
         }
         RealtimeMapAIManager* manager = RealtimeMapAIManager::Instance();
         if (manager && manager->TryStartRoomEncounterIfOpponentPresent(this)) return false;
     }
-    // TODO(telemetry): GameplayEventTracker traces the destination (this, current, target, strategy, path).
+    GameplayEventTracker::TrackChooseDestination(this, current, target, strategy, path);
     bool instant = false;
     if (!realtime) {
         SetHasMoved(true);
@@ -223,7 +225,7 @@ std::vector<RoomMap*> AIController::TryFindPathWhenStuckDepletedRoom(RoomMap* cu
     if (!CollectLegalAdjacentRooms(current, false).empty()) return {};
     const std::vector<RoomMap*> escapes = CollectLegalAdjacentRooms(current, true);
     if (escapes.empty()) return {};
-    // TODO(telemetry): GameplayEventTracker traces the stuck escape (this, current, escapes).
+    GameplayEventTracker::TrackStuckEscapeViaPlayerRoom(this, current, escapes);
     strategy = StrategyStuckEscape;
     GamePlayManager* gpm = GamePlayManager::Instance();
     PlayerInstance* main = gpm ? gpm->MainPlayer() : nullptr;

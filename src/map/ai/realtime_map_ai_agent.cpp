@@ -2,6 +2,7 @@
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "run/game_play_manager.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
 
 namespace marlow {
 
@@ -27,8 +28,8 @@ void RealtimeMapAIAgent::ScheduleThinkingAfterRoom(std::optional<bool> peacefulR
     // The hint is taken as the thinking starts.
     const std::optional<bool> hint = std::exchange(_peacefulRoomHadLoot, std::nullopt);
     const float seconds = manager->GetThinkingTimeSeconds(rival, hint);
-    // TODO(telemetry): GameplayEventTracker traces the scheduled thinking: "After empty room / no legal move" when
-    // the hint is false, "After room / battle / loot" otherwise.
+    GameplayEventTracker::TrackThinkingScheduled(
+        rival, seconds, hint == false ? "After empty room / no legal move" : "After room / battle / loot");
     Restart(CoThinkingThenMove(seconds));
 }
 
@@ -75,12 +76,12 @@ engine::Routine RealtimeMapAIAgent::CoThinkingThenMove(float seconds) {
     AIController* rival = _owner.Get();
     RealtimeMapAIManager* manager = _manager.Get();
     if (rival && manager && CanAct()) {
-        // TODO(telemetry): GameplayEventTracker traces the completed thinking.
+        GameplayEventTracker::TrackThinkingComplete(rival);
         if (manager->TryStartRoomEncounterIfOpponentPresent(rival) || rival->TryChooseNextNodeMap()) co_return;
         const std::optional<bool> hint =
             rival->IsCurrentRoomDepletedForLoot() ? std::optional<bool>(false) : std::nullopt;
         if (CanAct()) {
-            // TODO(telemetry): GameplayEventTracker::TrackNoLegalMoveRetry for the rival's room.
+            GameplayEventTracker::TrackNoLegalMoveRetry(rival, rival->CurrRoom());
             ScheduleThinkingAfterRoom(hint);
             co_return;
         }
@@ -103,10 +104,11 @@ engine::Routine RealtimeMapAIAgent::CoRetryThinkingWhenReady() {
     }
 }
 
-engine::Routine RealtimeMapAIAgent::CoBattleTimeDelay(float seconds, engine::Ref<GroupUnit> /*opponent*/,
+engine::Routine RealtimeMapAIAgent::CoBattleTimeDelay(float seconds, engine::Ref<GroupUnit> opponent,
                                                       std::function<void()> onComplete) {
-    // TODO(telemetry): GameplayEventTracker traces the scheduled battle time and, after the wait, its end.
+    GameplayEventTracker::TrackBattleTimeScheduled(_owner.Get(), opponent.Get(), seconds);
     if (seconds > 0) co_await engine::GameSeconds(seconds);
+    GameplayEventTracker::TrackBattleTimeComplete(_owner.Get(), opponent.Get());
     if (onComplete) onComplete();
 }
 

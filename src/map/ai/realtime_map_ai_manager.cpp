@@ -15,6 +15,8 @@
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
+#include "run/view/hud_battle.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
 
 namespace marlow {
 
@@ -150,13 +152,12 @@ bool RealtimeMapAIManager::HandleAIEnterNode(AIController* rival, RoomMap* room)
     EnsureRoomEnemiesSpawned(rival, room, gpm);
     GroupUnit* opponent = nullptr;
     if (!room->TryGetOpponent(rival, opponent) || !opponent) {
-        // TODO(telemetry): GameplayEventTracker traces the room action "PeacefulRoom" ("already visited" when the
-        // room is visited, "collect loot" otherwise).
+        GameplayEventTracker::TrackRoomAction(rival, room, "PeacefulRoom",
+                                              room->IsVisited ? "already visited" : "collect loot");
         ProcessPeacefulRoom(rival, room);
         return true;
     }
-    // TODO(telemetry): GameplayEventTracker traces the room action "OpponentFound" with
-    // RealtimeMapLog::FormatActor(opponent).
+    GameplayEventTracker::TrackRoomAction(rival, room, "OpponentFound", RealtimeMapLog::FormatActor(opponent));
     gpm->StopSquadPathMovement(rival);
     if (auto* opponentPlayer = dynamic_cast<PlayerInstance*>(opponent)) gpm->StopSquadPathMovement(opponentPlayer);
     gpm->StartRoomEncounterCombat(rival, opponent);
@@ -194,7 +195,7 @@ bool RealtimeMapAIManager::TryDeferMainEnterNode(PlayerInstance* player, RoomMap
 
 bool RealtimeMapAIManager::TryBlockRoomTap(RoomMap* target) {
     if (!UseRealtimeMapAI() || !target || !RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(target)) return false;
-    // TODO(telemetry): the battle HUD's console log adds the localised "log_battle_in_progress".
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey(RealtimeMapAIRoomCombat::BattleInProgressMessageKey);
     return true;
 }
 
@@ -202,8 +203,8 @@ void RealtimeMapAIManager::NotifyAICombatEnded(PlayerInstance* player, RoomMap* 
                                                int rivalPowerSnapshot, int opponentPowerSnapshot) {
     auto* rival = dynamic_cast<AIController*>(player);
     if (!UseRealtimeMapAI() || !rival || rival->CurrentStateCharacter == StateGroupUnit::Dead) return;
-    // TODO(telemetry): GameplayEventTracker traces the room action "CombatEnded" with "vs " +
-    // RealtimeMapLog::FormatActor(opponent) when there is an opponent.
+    GameplayEventTracker::TrackRoomAction(rival, room, "CombatEnded",
+                                          opponent ? "vs " + RealtimeMapLog::FormatActor(opponent) : std::string());
     RealtimeMapAIAgent* agent = EnsureAgent(rival);
     if (!agent) return;
     const float seconds = GetBattleTimeSeconds(rival, opponent, rivalPowerSnapshot, opponentPowerSnapshot);
@@ -228,7 +229,7 @@ void RealtimeMapAIManager::OnCombatEngaged(GroupUnit* player, GroupUnit* opponen
 void RealtimeMapAIManager::StopAgentRoutine(GroupUnit* group) {
     auto* rival = dynamic_cast<AIController*>(group);
     if (!rival) return;
-    // TODO(telemetry): GameplayEventTracker traces the stopped routine with the reason "Combat engaged".
+    GameplayEventTracker::TrackAgentRoutineStopped(rival, "Combat engaged");
     if (RealtimeMapAIAgent* agent = GetAgent(rival)) agent->StopAll();
 }
 
@@ -238,7 +239,11 @@ float RealtimeMapAIManager::GetThinkingTimeSeconds(AIController* rival, std::opt
     if (!rival) return 0;
     EnsureConfig();
     if (!config) return 0;
-    if (IsBoss(rival)) return config->GetBossThinkingTime();
+    if (IsBoss(rival)) {
+        const float seconds = config->GetBossThinkingTime();
+        GameplayEventTracker::TrackThinkingComputed(rival, seconds, true, -1, -1, false);
+        return seconds;
+    }
     int total = 0;
     int occupied = 0;
     BattleBagGridRef grid;
@@ -246,9 +251,10 @@ float RealtimeMapAIManager::GetThinkingTimeSeconds(AIController* rival, std::opt
         total = grid->TotalCellCount();
         occupied = grid->CountOccupiedCells();
     }
-    // TODO(telemetry): GameplayEventTracker traces the computed time (rival, seconds, boss flag, bag counts, no-loot).
-    if (peacefulRoomHadLoot == false) return config->PlayerThinkingTimeMin();
-    return config->GetPlayerThinkingTime(occupied, total);
+    const bool noLoot = peacefulRoomHadLoot == false;
+    const float seconds = noLoot ? config->PlayerThinkingTimeMin() : config->GetPlayerThinkingTime(occupied, total);
+    GameplayEventTracker::TrackThinkingComputed(rival, seconds, false, occupied, total, noLoot);
+    return seconds;
 }
 
 float RealtimeMapAIManager::GetBattleTimeSeconds(AIController* rival, GroupUnit* opponent, int rivalPowerSnapshot,
@@ -266,8 +272,10 @@ float RealtimeMapAIManager::GetBattleTimeSeconds(AIController* rival, GroupUnit*
     if (rivalIsBoss) return 0;
     if (rivalPowerSnapshot < 0) rivalPowerSnapshot = GetGroupCombatPower(rival);
     if (opponentPowerSnapshot < 0) opponentPowerSnapshot = GetGroupCombatPower(opponent);
-    // TODO(telemetry): GameplayEventTracker traces the battle time with both powers.
-    return config->GetBattleTimeFromCombatPower(rivalPowerSnapshot, opponentPowerSnapshot);
+    const float seconds = config->GetBattleTimeFromCombatPower(rivalPowerSnapshot, opponentPowerSnapshot);
+    GameplayEventTracker::TrackBattleTimeFromCombatPower(rival, opponent, rivalPowerSnapshot, opponentPowerSnapshot,
+                                                         seconds);
+    return seconds;
 }
 
 int RealtimeMapAIManager::GetGroupCombatPower(GroupUnit* group) {
@@ -292,8 +300,8 @@ void RealtimeMapAIManager::ProcessPeacefulRoom(AIController* rival, RoomMap* roo
     if (!gpm || !rival) return;
     const bool hadLoot = RoomHasLootForAiPlayer(rival, room);
     if (hadLoot) {
-        // TODO(telemetry): GameplayEventTracker traces the room action "CollectLoot" with "exp={0}".
         const int exp = room->rewardExpCache;
+        GameplayEventTracker::TrackRoomAction(rival, room, "CollectLoot", "exp=" + std::to_string(exp));
         room->GiveRewardForPlayerInstance(rival);
         if (exp > 0)
             if (RoguelikeSystem* roguelike = rival->Roguelike())

@@ -10,6 +10,7 @@
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -66,7 +67,7 @@ void RealtimeMapAIRoomCombat::ClearWaiters() { Waiters().clear(); }
 void RealtimeMapAIRoomCombat::BeginWait(PlayerInstance* player, RoomMap* room, std::function<void()> release) {
     if (!player || !room || !release) return;
     if (!Waiters().insert(player).second) return;
-    // TODO(telemetry): GameplayEventTracker traces the combat wait of the player in the room.
+    GameplayEventTracker::TrackCombatWait(player, room);
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (!gpm) {
         Waiters().erase(player);

@@ -13,6 +13,7 @@
 #include "foundation/player/player_model.h"
 #include "run/game_play_manager.h"
 #include "run/view/popup_resume_run.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
@@ -98,8 +99,9 @@ void InProgressRunSaveSystem::SyncAnalyticsPlaySeconds() {
     if (!profile || !gpm || !gpm->IsPlaying() || gpm->RunEnded() || IsSideModeRunActive()) return;
     engine::json::View stored = profile->InProgressRun.Read();
     if (!stored.IsObject() || !stored.Find("HasUnfinishedRun").Bool()) return;
-    // TODO(telemetry): the larger of the stored AnalyticsPlaySeconds and RunAnalyticsTracker::PlaySeconds is written
-    // back into profile->InProgressRun.
+    const auto kept = static_cast<float>(stored.Find("AnalyticsPlaySeconds").Number());
+    if (!(RunAnalyticsTracker::PlaySeconds > kept)) return;
+    profile->InProgressRun.Write().Member("AnalyticsPlaySeconds").SetFloat(RunAnalyticsTracker::PlaySeconds);
 }
 
 void InProgressRunSaveSystem::ClearUnfinishedRun(bool saveToDisk) {
@@ -146,9 +148,7 @@ void InProgressRunSaveSystem::ResumeSavedRun() {
 }
 
 void InProgressRunSaveSystem::DeclineSavedRun() {
-    if (const std::optional<InProgressRunSaveData> save = GetSave()) {
-        // TODO(telemetry): RunAnalyticsTracker::SendAbandonRunEnd(*save) before the record goes.
-    }
+    if (const std::optional<InProgressRunSaveData> save = GetSave()) RunAnalyticsTracker::SendAbandonRunEnd(*save);
     ClearUnfinishedRun(true);
 }
 

@@ -14,11 +14,14 @@
 #include "combat/stats/combat_stats.h"
 #include "engine/json/json.h"
 #include "foundation/save/saving_system.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/building_clock.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/popup_resume_run.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 
 namespace marlow {
 namespace {
@@ -141,6 +144,52 @@ TEST_F(RunResume, AResumedRunStandsInTheSameRoomWithItsBagHealthLevelClockAndRiv
         EXPECT_EQ(data->Energy, energyBefore);
         EXPECT_TRUE(InProgressRunSaveSystem::HasUnfinishedRun());
     }
+}
+
+TEST_F(RunResume, TheRunsAnalyticsTotalsLiveInTheCheckpointComeBackWithTheResumeAndADeclinedRunReportsThem) {
+    PlayerInstance* main = run->MainPlayer();
+    RunAnalyticsTracker::SetTotals(95.5f, 40, 3, 12.5f);
+    InProgressRunSaveSystem::CaptureCheckpointCore();
+    const InProgressRunSaveData save = Stored();
+    EXPECT_FLOAT_EQ(save.AnalyticsPlaySeconds, 95.5f);
+    EXPECT_EQ(save.AnalyticsMinPlayerHpPercent, 40);
+    EXPECT_EQ(save.AnalyticsBattleRoomsVisited, 3);
+    EXPECT_FLOAT_EQ(save.AnalyticsLastBattleDps, 12.5f);
+    EXPECT_EQ(save.AnalyticsPlayerHpPercent, RunAnalyticsTracker::GetPlayerHpPercent(main));
+    EXPECT_EQ(save.AnalyticsLastRoomType, run->GetRunEndRoomTypeForAnalytics(main->CurrRoom()));
+    ASSERT_EQ(save.AnalyticsRoomIds.size(), 1u) << "the spawn room, entered first";
+    EXPECT_EQ(save.AnalyticsRoomIds.front(), main->CurrRoom()->LayoutRoomId);
+
+    // Play goes on after the checkpoint: every profile write keeps the larger play time.
+    RunAnalyticsTracker::PlaySeconds = 130;
+    InProgressRunSaveSystem::SyncAnalyticsPlaySeconds();
+    EXPECT_FLOAT_EQ(Stored().AnalyticsPlaySeconds, 130);
+    RunAnalyticsTracker::PlaySeconds = 20;
+    InProgressRunSaveSystem::SyncAnalyticsPlaySeconds();
+    EXPECT_FLOAT_EQ(Stored().AnalyticsPlaySeconds, 130);
+
+    RunAnalyticsTracker::BeginRun();
+    KillAndResume();
+    EXPECT_FLOAT_EQ(RunAnalyticsTracker::PlaySeconds, 130);
+    EXPECT_EQ(RunAnalyticsTracker::MinPlayerHpPercent, 40);
+    EXPECT_EQ(RunAnalyticsTracker::BattleRoomsVisited, 3);
+    EXPECT_EQ(RunAnalyticsTracker::GetRoomCount(run->MainPlayer()->CurrRoom()), 0);
+    EXPECT_TRUE(GameplayEventTracker::IsSessionActive()) << "the resumed run is traced again";
+
+    // Declined at the next start, the run is reported as abandoned from what its record holds.
+    run->ReturnToMainMenuKeepUnfinishedRun();
+    platform::vendors::GameAnalytics::ClearRecent();
+    InProgressRunSaveSystem::DeclineSavedRun();
+    EXPECT_FALSE(InProgressRunSaveSystem::HasUnfinishedRun());
+    std::vector<std::string> results, durations;
+    for (const auto& event : platform::vendors::GameAnalytics::Recent())
+        if (event.Name == "run_end")
+            for (const auto& [key, value] : event.Parameters) {
+                if (key == "run_result") results.push_back(value);
+                if (key == "run_duration") durations.push_back(value);
+            }
+    EXPECT_EQ(results, std::vector<std::string>{"abandon"});
+    EXPECT_EQ(durations, std::vector<std::string>{"130"});
 }
 
 TEST_F(RunResume, LivingEnemiesComeBackAndThoseARivalKilledStayDead) {
