@@ -32,6 +32,9 @@ void UI_TextLog::SetText(std::string text, std::function<void()> onTypingComplet
         return;
     }
     textLog->SetText(std::move(text));
+    // The line is as tall as its text (an experience line with a level-up takes two), before it is laid out.
+    if (const float height = textLog->PreferredSize(1); height > 0)
+        engine::ui::RectTransform::Of(textLog->GetNode()).SetSizeWithCurrentAnchors(1, height);
     textLog->SetVisibleCharacters(0);
     _typingRunning = true;
     _typing = StartRoutine(CoType(std::move(onTypingComplete)));

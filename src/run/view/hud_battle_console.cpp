@@ -1,6 +1,7 @@
 #include "run/view/hud_battle_console.h"
 
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
@@ -17,6 +18,74 @@ namespace {
 constexpr glm::vec2 LogSize{860, 230};
 constexpr float LogBottom = 24 + 318 + 20;
 
+// The damage meter: a panel as wide as the log with a header, and two wells side by side for the lists. It grows
+// upwards with its rows, up to MeterMaxRows.
+constexpr float MeterWidth = 880;
+constexpr float MeterPad = 16;
+constexpr float MeterHeaderHeight = 56;
+constexpr float MeterRowStep = 56; // a 52-unit row and the gap to the next
+constexpr float MeterWellPad = 6;
+constexpr int MeterMaxRows = 5;
+
+// A column's header and well, on one half of the meter's panel.
+engine::Node& MeterColumn(engine::Node& meterNode, int side, std::string_view titleKey) {
+    const float half = (MeterWidth - 3 * MeterPad) / 2;
+    const float left = MeterPad + static_cast<float>(side) * (half + MeterPad);
+    auto& title = kit::Label(meterNode, kit::Text(titleKey),
+                             {.at = kit::TopLeft(left + 12, 12),
+                              .width = half - 24,
+                              .size = 30,
+                              .color = kit::Muted,
+                              .align = kit::Align::Left,
+                              .wrap = false,
+                              .heavy = true});
+    title.GetNode().SetName(side == 0 ? "TotalTitle" : "DpsTitle");
+    title.GetNode().Add<kit::TextKey>().Key = std::string(titleKey);
+    engine::Node& well = kit::Well(meterNode, {.at = kit::TopLeft(left, MeterHeaderHeight), .size = {half, 100}});
+    auto& wellRect = engine::ui::RectTransform::Of(well);
+    // Stretched down to the panel's bottom padding, whatever the panel's height.
+    wellRect.SetAnchors({0, 0}, {0, 1});
+    wellRect.SetOffsetMin({left, MeterPad});
+    wellRect.SetOffsetMax({left + half, -MeterHeaderHeight});
+    engine::Node& list = well.AddChild(side == 0 ? "TotalDmgContainer" : "DpsDmgContainer");
+    engine::ui::RectTransform::Of(list).Stretch(glm::vec4(MeterWellPad));
+    list.Add<engine::ui::RectMask>();
+    auto& layout = list.Add<engine::ui::VerticalLayoutGroup>();
+    layout.SetSpacing(MeterRowStep - 52);
+    layout.SetChildControl(false, false);
+    layout.SetChildForceExpand(false, false);
+    return list;
+}
+
+void BuildDamageMeter(engine::Node& panel, HUDBattle& hud) {
+    engine::Node& meterNode = kit::Panel(panel, {.at = kit::BottomLeft(20, LogBottom), .size = {MeterWidth, 300}});
+    meterNode.SetName("ConsoleBattle");
+    auto& meterRect = engine::ui::RectTransform::Of(meterNode);
+    // Anchored at its bottom, so that growing it raises only its top.
+    meterRect.SetAnchors({0, 0}, {0, 0});
+    meterRect.SetPivot({0, 0});
+    meterRect.SetAnchoredPosition({20, LogBottom});
+    auto& meter = meterNode.Add<ConsoleBattleUI>();
+    meter.headerHeight = MeterHeaderHeight + MeterPad + 2 * MeterWellPad;
+    meter.rowStep = MeterRowStep;
+    meter.maxShownRows = MeterMaxRows;
+    meter.totalDmgContainer = engine::Ref<engine::Node>(MeterColumn(meterNode, 0, "battle_dps_total"));
+    meter.dpsDmgContainer = engine::Ref<engine::Node>(MeterColumn(meterNode, 1, "battle_dps_per_turn"));
+    // The squad's total per turn, at the right end of the per-turn header.
+    auto& total = kit::Label(meterNode, "0/t",
+                             {.at = kit::TopRight(MeterPad + 12, 10),
+                              .width = 200,
+                              .size = 34,
+                              .color = kit::ColorsOf(kit::Yellow).Face,
+                              .align = kit::Align::Right,
+                              .wrap = false,
+                              .heavy = true});
+    total.GetNode().SetName("TotalDps");
+    meter.textTotalDps = engine::Ref<engine::ui::Label>(total);
+    meterNode.SetActive(false);
+    hud.consoleBattle = engine::Ref<ConsoleBattleUI>(meter);
+}
+
 } // namespace
 
 void BuildHudBattleConsole(engine::Node& panel, HUDBattle& hud) {
@@ -26,40 +95,21 @@ void BuildHudBattleConsole(engine::Node& panel, HUDBattle& hud) {
     rect.SetPivot({0, 0});
     rect.SetAnchoredPosition({20, LogBottom});
     rect.SetSizeDelta(LogSize);
+    // The newest line stands at the bottom; older ones move up and are cut off at the top.
+    log.Add<engine::ui::RectMask>();
     engine::Node& lines = log.AddChild("TextLogContainer");
     engine::ui::RectTransform::Of(lines).Stretch();
     auto& layout = lines.Add<engine::ui::VerticalLayoutGroup>();
     layout.SetSpacing(4);
-    layout.SetChildControl(false, false);
+    layout.SetChildAlignment(engine::ui::Alignment::LowerLeft);
+    // Each line is as tall as its text: an experience line with a level-up takes two.
+    layout.SetChildControl(false, true);
     layout.SetChildForceExpand(false, false);
     auto& console = log.Add<ConsoleLogUI>();
     console.textLogContainer = engine::Ref<engine::Node>(lines);
     hud.consoleLog = engine::Ref<ConsoleLogUI>(console);
 
-    // The damage meter: the total list on the left, the per-turn list on the right, the squad's total per turn on top.
-    engine::Node& meterNode = panel.AddChild("ConsoleBattle");
-    auto& meterRect = engine::ui::RectTransform::Of(meterNode);
-    meterRect.SetAnchors({0, 0}, {0, 0});
-    meterRect.SetPivot({0, 0});
-    meterRect.SetAnchoredPosition({20, LogBottom});
-    meterRect.SetSizeDelta(LogSize);
-    auto& meter = meterNode.Add<ConsoleBattleUI>();
-    auto& total = kit::Label(meterNode, "0/t", {.at = kit::TopLeft(0, 0), .width = 400, .size = 30, .heavy = true});
-    meter.textTotalDps = engine::Ref<engine::ui::Label>(total);
-    for (int side = 0; side < 2; ++side) {
-        engine::Node& list = meterNode.AddChild(side == 0 ? "TotalDmgContainer" : "DpsDmgContainer");
-        auto& listRect = engine::ui::RectTransform::Of(list);
-        listRect.SetAnchors({side * 0.5f, 0}, {side * 0.5f + 0.5f, 1});
-        listRect.SetOffsetMin({side == 0 ? 0.0f : 10.0f, 0});
-        listRect.SetOffsetMax({side == 0 ? -10.0f : 0.0f, -40});
-        auto& layout = list.Add<engine::ui::VerticalLayoutGroup>();
-        layout.SetSpacing(2);
-        layout.SetChildControl(false, false);
-        layout.SetChildForceExpand(false, false);
-        (side == 0 ? meter.totalDmgContainer : meter.dpsDmgContainer) = engine::Ref<engine::Node>(list);
-    }
-    meterNode.SetActive(false);
-    hud.consoleBattle = engine::Ref<ConsoleBattleUI>(meter);
+    BuildDamageMeter(panel, hud);
     hud.dpsLogAnimConfig = ConsoleBattleDpsLogAnimConfig::Load();
 }
 

@@ -1,10 +1,20 @@
 // The battle damage meter: the squad's row and its weapons ranked by damage, per turn over at least one turn, and
-// damage from outside the squad left out.
+// damage from outside the squad left out; values and places that move over the animation asset's durations; each
+// weapon's icon from its bag item.
 #include <gtest/gtest.h>
 
 #include "../run_fixture.h"
+#include "battlebag/battle_bag_item_data.h"
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_manager.h"
 #include "combat/battle/battle_instance.h"
+#include "combat/units/agent.h"
+#include "combat/weapons/weapon.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "items/rarity_set_up.h"
 #include "run/view/console_battle_ui.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 
@@ -29,10 +39,47 @@ protected:
         RegisterConsoleBattleTemplates();
         engine::Node& node = world.FindFirst<engine::ui::Canvas>()->GetNode().AddChild("ConsoleBattle");
         meter = &node.Add<ConsoleBattleUI>();
-        for (auto* list : {&meter->totalDmgContainer, &meter->dpsDmgContainer})
-            *list = engine::Ref<engine::Node>(node.AddChild("List"));
+        for (auto* list : {&meter->totalDmgContainer, &meter->dpsDmgContainer}) {
+            engine::Node& container = node.AddChild("List");
+            engine::ui::RectTransform::Of(container).SetSizeDelta({404, 400});
+            auto& layout = container.Add<engine::ui::VerticalLayoutGroup>();
+            layout.SetSpacing(4);
+            layout.SetChildControl(false, false);
+            layout.SetChildForceExpand(false, false);
+            *list = engine::Ref<engine::Node>(container);
+        }
         data->Energy = 100;
+        BattleBagItemSO::ReloadFromResources();
         run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    }
+    ~DamageMeter() override { BattleBagItemSO::UseDefinitions({}); }
+
+    // The hero carries these bag weapons (level 1 each), and the meter's rows for them.
+    std::vector<Weapon*> Arm(const std::vector<std::string>& ids) {
+        PlayerInstance* main = run->MainPlayer();
+        auto bag = BattleBagManager::ExistingInstance()->GetBagDataForPlayer(main);
+        EXPECT_NE(bag, nullptr);
+        if (!bag) return {};
+        bag->items.clear();
+        int x = 0;
+        for (const std::string& id : ids)
+            bag->items.push_back(std::make_shared<BattleBagItemData>(id, BagCell{x++, 0}, 0, 1));
+        main->SyncWeaponsFromBattleBagData();
+        std::vector<Weapon*> weapons;
+        if (auto* hero = dynamic_cast<Agent*>(main->Leader()))
+            for (const auto& weapon : hero->GetListWeapons())
+                if (weapon) weapons.push_back(weapon.Get());
+        return weapons;
+    }
+    const ConsoleBattleUI::SourceRow* RowOf(const UnitBase* source) const {
+        const std::string key = source == run->MainPlayer()->Leader() ? std::string(ConsoleBattleUI::PlayerSourceKey)
+                                                                      : fmt::format("Weapon:{}", source->InstanceId());
+        for (const auto& row : meter->Rows())
+            if (row.Key == key) return &row;
+        return nullptr;
+    }
+    static glm::vec2 At(const UI_DpsLog* view) {
+        return engine::ui::RectTransform::Of(view->GetNode()).AnchoredPosition();
     }
     ConsoleBattleUI* meter = nullptr;
 };
@@ -81,6 +128,79 @@ TEST_F(DamageMeter, PaletteColoursGoToOneRowEachThenAHueIsGenerated) {
     EXPECT_NEAR(generated.r, 0.92f, 0.001f);
     EXPECT_NEAR(generated.g, 0.92f * 0.45f, 0.001f);
     EXPECT_NEAR(generated.b, 0.92f * 0.45f, 0.001f);
+}
+
+TEST_F(DamageMeter, ValuesMoveAndRowsSlideOverTheAssetsDurationsAndStandStillWithoutTheAsset) {
+    const std::vector<Weapon*> weapons = Arm({"Knife", "Bat"});
+    ASSERT_EQ(weapons.size(), 2u);
+    auto config = std::make_shared<ConsoleBattleDpsLogAnimConfig>();
+    config->valueDuration = 0.3f;
+    config->rankDuration = 0.3f;
+    meter->AnimConfig = config;
+    BattleInstance battle;
+    meter->BeginBattle(&battle);
+    ASSERT_EQ(meter->Rows().size(), 3u) << "the squad and its two weapons";
+    // Before any damage every row stands at 0, ranked in key order: the squad's row first.
+    for (const auto& row : meter->Rows()) {
+        EXPECT_EQ(row.TotalRow->textDps->Text(), "0") << row.Key;
+        EXPECT_EQ(row.DpsRow->textDps->Text(), "0/t") << row.Key;
+        EXPECT_EQ(row.TotalRow->textRatio->Text(), "0%") << row.Key;
+    }
+    EXPECT_EQ(RowOf(run->MainPlayer()->Leader())->TotalRow->Rank(), 1);
+
+    // The last-ranked weapon hits: its row rises to first place, sliding there while its values count up.
+    const Weapon* striker = weapons[0];
+    for (const Weapon* weapon : weapons)
+        if (RowOf(weapon)->TotalRow->Rank() > RowOf(striker)->TotalRow->Rank()) striker = weapon;
+    const UI_DpsLog* view = RowOf(striker)->TotalRow.Get();
+    const glm::vec2 from = At(view);
+    const glm::vec2 top = At(RowOf(run->MainPlayer()->Leader())->TotalRow.Get());
+    meter->RecordDamage(const_cast<Weapon*>(striker), 100);
+    EXPECT_EQ(view->Rank(), 1);
+    EXPECT_LT(view->DisplayedAmount(), 100) << "the amount counts up";
+    EXPECT_EQ(At(view), from) << "the row starts from its old place";
+    auto* layout = meter->totalDmgContainer->Get<engine::ui::VerticalLayoutGroup>();
+    EXPECT_FALSE(layout->Enabled()) << "the list's layout waits for the slide";
+    Frames(10);
+    EXPECT_GT(At(view).y, from.y) << "half-way up";
+    EXPECT_LT(At(view).y, top.y);
+    Frames(15);
+    EXPECT_FLOAT_EQ(view->DisplayedAmount(), 100);
+    EXPECT_EQ(view->textRatio->Text(), "100%");
+    EXPECT_EQ(At(view), top);
+    EXPECT_TRUE(layout->Enabled());
+    EXPECT_EQ(view->GetNode().SiblingIndex(), 0u);
+
+    // Without the asset the next hit shows at once.
+    meter->AnimConfig = nullptr;
+    meter->RecordDamage(const_cast<Weapon*>(striker), 50);
+    EXPECT_FLOAT_EQ(view->DisplayedAmount(), 150);
+    EXPECT_TRUE(layout->Enabled());
+}
+
+TEST_F(DamageMeter, AWeaponShowsItsBagItemInItsTierFrameAndTheSquadRowItsHeroPanel) {
+    const std::vector<Weapon*> weapons = Arm({"Knife"});
+    ASSERT_EQ(weapons.size(), 1u);
+    BattleInstance battle;
+    meter->BeginBattle(&battle);
+    const auto* weaponRow = RowOf(weapons[0]);
+    ASSERT_NE(weaponRow, nullptr);
+    EXPECT_EQ(weaponRow->TypeKey, "Knife");
+    ASSERT_NE(weaponRow->IconItem, nullptr);
+    EXPECT_EQ(weaponRow->IconItem, ConsoleBattleUI::ResolveWeaponItem("Knife", weapons[0]));
+    EXPECT_TRUE(weaponRow->Icon);
+    const UI_DpsLog* view = weaponRow->TotalRow.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->iconWeapon->Enabled());
+    EXPECT_FALSE(view->panelHuman->ActiveSelf());
+    const auto* squadRow = RowOf(run->MainPlayer()->Leader());
+    ASSERT_NE(squadRow, nullptr);
+    EXPECT_TRUE(squadRow->Icon) << "the squad row falls back to an avatar";
+    EXPECT_TRUE(squadRow->TotalRow->panelHuman->ActiveSelf());
+
+    // The bag item is found by type and level, then by the first level, then by the bare id.
+    EXPECT_EQ(ConsoleBattleUI::ResolveWeaponItem("Knife", nullptr), BattleBagItemSO::GetFromID("Knife_1"));
+    EXPECT_EQ(ConsoleBattleUI::ResolveWeaponItem("NoSuchWeapon", nullptr), nullptr);
 }
 
 } // namespace
