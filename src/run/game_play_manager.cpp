@@ -159,6 +159,9 @@ void GamePlayManager::SanitizeMapInteractionState() {
 void GamePlayManager::CleanupStaleBattleApproachFlags(PlayerInstance* player) {
     if (!player || !IsPlayerApproachingBattle(player)) return;
     if (player->CurrentStateCharacter != StateGroupUnit::Idle) return;
+    // A squad walking up to its fight stands Idle too: its flag is stale only once its approach no longer runs.
+    if (const engine::RoutineHandle* approach = _battleApproachRoutines.Find(player); approach && !approach->Done())
+        return;
     if (BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance())
         for (const auto& battle : battles->ActiveBattles())
             if (battle && battle->IsRunning() &&

@@ -583,6 +583,9 @@ private:
     SquadPlayerTable<engine::Ref<RoomMap>> _lastGateFromByPlayer;
     SquadPlayerTable<engine::Ref<RoomMap>> _lastGateToByPlayer;
     SquadPlayerTable<bool> _battleApproachActivePlayers;
+    // The running approach of each squad in it: a squad walking up stands Idle, so this tells a live flag from a
+    // stale one.
+    SquadPlayerTable<engine::RoutineHandle> _battleApproachRoutines;
     engine::Ref<RoomMap> _mainPathDestinationRoom;
     SquadPlayerTable<bool> _instantSquadPathPlayers;
     struct FootstepRoutine {

@@ -37,6 +37,8 @@ engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* playe
     auto leaveApproach = [this, a, bAsPlayer] {
         if (a) _battleApproachActivePlayers.Remove(a.Get());
         if (bAsPlayer) _battleApproachActivePlayers.Remove(bAsPlayer.Get());
+        if (a) _battleApproachRoutines.Remove(a.Get());
+        if (bAsPlayer) _battleApproachRoutines.Remove(bAsPlayer.Get());
     };
     BattleTurnBaseManager* manager = BattleTurnBaseManager::Instance();
     if (!manager || !a || !b) {

@@ -256,7 +256,11 @@ void GamePlayManager::StartRoomEncounterCombat(PlayerInstance* player, GroupUnit
         return;
     }
     if (IsPlayerApproachingBattle(player)) return;
-    StartRoutine(CoBattleApproachThenStart(player, opponent));
+    const engine::RoutineHandle approach = StartRoutine(CoBattleApproachThenStart(player, opponent));
+    if (approach.Done()) return;
+    _battleApproachRoutines.Set(player, approach);
+    if (auto* opponentSquad = dynamic_cast<PlayerInstance*>(opponent))
+        _battleApproachRoutines.Set(opponentSquad, approach);
 }
 
 bool GamePlayManager::TryResolveBossVsMapBotCombatImmediate(PlayerInstance* mover, GroupUnit* opponent,

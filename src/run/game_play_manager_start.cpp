@@ -440,6 +440,7 @@ void GamePlayManager::ResetGamePlay() {
     _lastGateFromByPlayer.Clear();
     _lastGateToByPlayer.Clear();
     _battleApproachActivePlayers.Clear();
+    _battleApproachRoutines.Clear();
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->ClearAll();
     RealtimeMapAIRoomCombat::ClearWaiters();
     // TODO(map): RealtimeMapInterruptCache::ClearAll("ResetGamePlay").

@@ -420,6 +420,31 @@ TEST_F(RunLoot, BothSidesGlideToTheirLineBeforeTheBattleStarts) {
     }
 }
 
+TEST_F(RunLoot, ARoomTapWhileTheSquadWalksUpToItsFightIsRefusedUntilTheFightBegins) {
+    auto& battles = world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
+    battles.battleFormationSpacing = 1;
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    main->SetCurrRoom(nullptr);
+    main->GetNode().SetWorldPosition({0, 0, 0});
+    if (UnitBase* leader = main->Leader()) leader->GetNode().SetWorldPosition({0, 0, 0});
+    auto& enemy = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+    enemy.GetNode().SetWorldPosition({18, 0, 0});
+    // The squad has arrived and stands idle while it walks up to the enemies: nothing about it looks stale.
+    main->SetGroupUnitState(StateGroupUnit::Idle);
+    run->StartRoomEncounterCombat(main, &enemy);
+    float elapsed = 0;
+    while (run->IsPlayerApproachingBattle(main) && elapsed < 5) {
+        // Each look at a tap repairs stale interaction state first.
+        EXPECT_FALSE(run->CanMainPlayerTapRoom()) << elapsed;
+        world.Frame(1.0 / 60, false);
+        elapsed += 1.0f / 60;
+    }
+    EXPECT_NEAR(elapsed, 8.5f / 4.5f, 2.5f / 60) << "the walk-up ran to its end";
+    EXPECT_NEAR(main->GetNode().WorldPosition().x, 8.5f, 1e-3f);
+    battles.StopAllBattles();
+}
+
 // ---- the in-run level
 
 class RunLevel : public RunStart {
