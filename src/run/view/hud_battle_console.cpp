@@ -102,8 +102,8 @@ void BuildHudBattleConsole(engine::Node& panel, HUDBattle& hud) {
     auto& layout = lines.Add<engine::ui::VerticalLayoutGroup>();
     layout.SetSpacing(4);
     layout.SetChildAlignment(engine::ui::Alignment::LowerLeft);
-    // Each line is as tall as its text: an experience line with a level-up takes two.
-    layout.SetChildControl(false, true);
+    // Each line sizes itself to its text (an experience line with a level-up takes two); the list only places them.
+    layout.SetChildControl(false, false);
     layout.SetChildForceExpand(false, false);
     auto& console = log.Add<ConsoleLogUI>();
     console.textLogContainer = engine::Ref<engine::Node>(lines);
