@@ -62,6 +62,8 @@
 #include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
 #include "run/view/hp_bar_delayed_fill_config.h"
+#include "tutorial/tutorial_controllers_config.h"
+#include "tutorial/tutorial_flags_config.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace {
@@ -891,6 +893,11 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
         // Its authoring rules are checked in chest_content_test.cpp.
         {"Configs/ChestConfigs.json",
          [](const std::string& file) { return ReadProblems<marlow::ChestConfigTable>(file); }},
+        // The lessons' authoring rules are checked in tutorial_content_test.cpp.
+        {"Configs/TutorialFlagsConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::TutorialFlagsConfig>(file); }},
+        {"Configs/TutorialControllersConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::TutorialControllersConfigSO>(file); }},
     };
 }
 

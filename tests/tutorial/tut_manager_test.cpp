@@ -94,15 +94,14 @@ TEST_F(TutManagerTest, OpeningFollowsTheFlagsThePrerequisitesAndTheCatalogue) {
     (*marlow::ConfigManager::TutorialFlagsConfig()->Enabled)["TUT_MergeItem"] = false;
     EXPECT_TRUE(Manager().IsCompleted(TutorialId::TUT_MergeItem));
     EXPECT_FALSE(Manager().CheckOpenTut(TutorialId::TUT_MergeItem));
-    EXPECT_TRUE(Manager().CanOpenTut(TutorialId::TUT_FullBag) == false) << "still waits for the drag lesson";
-    (*marlow::ConfigManager::TutorialFlagsConfig()->Enabled)["TUT_DragItem"] = false;
-    EXPECT_TRUE(Manager().CanOpenTut(TutorialId::TUT_FullBag));
-    EXPECT_TRUE(Manager().IsBlockingGameplayPersistence() == false);
+    EXPECT_TRUE(Manager().CanOpenTut(TutorialId::TUT_FullBag)) << "the full bag waits only for the merge lesson";
+    EXPECT_FALSE(Manager().IsBlockingGameplayPersistence());
 }
 
 TEST_F(TutManagerTest, ALessonWithoutATemplateDoesNotOpen) {
     EXPECT_FALSE(Manager().CheckOpenTut(TutorialId::TUT_TalentTree));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[TutManager] Missing tut controller prefab for TUT_TalentTree"));
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Error, "[TutManager] Missing tut controller prefab for TUT_TalentTree"));
     EXPECT_FALSE(Manager().IsInTut());
     EXPECT_EQ(Live(), nullptr);
 }

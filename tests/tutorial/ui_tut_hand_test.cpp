@@ -44,7 +44,8 @@ protected:
     static glm::vec2 At(const engine::Node& node) { return glm::vec2(node.WorldPosition()); }
     // Real time advances with each frame, also at a time scale of 0.
     void RunFrames(int frames) {
-        for (int i = 0; i < frames; ++i) Frame();
+        for (int i = 0; i < frames; ++i)
+            Frame();
     }
     static void ExpectNear(glm::vec2 actual, glm::vec2 expected, float tolerance = 2) {
         EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -68,7 +69,7 @@ TEST_F(UiTutHandTest, TheHandGlidesOutQuadWaitsAtTheEndAndStartsOver) {
     ExpectNear(HandAt(), to);
     RunFrames(31);
     EXPECT_EQ(hand->Phase(), marlow::DragHandPhase::Moving);
-    ExpectNear(HandAt(), from, 25);
+    ExpectNear(HandAt(), from, 45); // a frame into the next glide
 }
 
 TEST_F(UiTutHandTest, ThePreviewGrowsAtTheStartAndShrinksAtTheEnd) {

@@ -21,10 +21,14 @@ namespace {
 // The enter-game lesson's show events, one per step.
 std::string_view EnterGameShowWord(int index) {
     switch (index) {
-    case 0: return "welcome";
-    case 1: return "goal";
-    case 2: return "selectroom";
-    default: return {};
+    case 0:
+        return "welcome";
+    case 1:
+        return "goal";
+    case 2:
+        return "selectroom";
+    default:
+        return {};
     }
 }
 
@@ -178,21 +182,26 @@ void TutControllerBase::BringTutorialToFront() {
     // A registered template may put the controller below its own root: that root is what sits among the lessons.
     engine::Node* node = &GetNode();
     engine::Node* container = TutManager::Instance() ? TutManager::Instance()->TutContainer.Get() : nullptr;
-    while (container && node->Parent() && node->Parent() != container) node = node->Parent();
+    while (container && node->Parent() && node->Parent() != container)
+        node = node->Parent();
     if (node->Parent()) node->SetAsLastSibling();
 }
 
 void TutControllerBase::LoadAllSteps() {
     steps.clear();
-    for (size_t i = 0; i < GetNode().ChildCount(); ++i) steps.emplace_back(GetNode().Child(i));
+    for (size_t i = 0; i < GetNode().ChildCount(); ++i)
+        steps.emplace_back(GetNode().Child(i));
 }
 
 // ---- anchors and taps
 
 glm::vec3 TutControllerBase::AnchorScreenPosition(const engine::Node& anchor, engine::Camera* camera) {
-    const glm::vec3 world = anchor.WorldPosition();
-    if (anchor.Get<engine::ui::RectTransform>()) {
-        // A UI object: where its own canvas shows it (an overlay's world space is the screen already).
+    glm::vec3 world = anchor.WorldPosition();
+    if (const auto* rect = anchor.Get<engine::ui::RectTransform>()) {
+        // A UI object: the middle of its rectangle, whatever its pivot, where its own canvas shows it (an overlay's
+        // world space is the screen already).
+        const auto corners = rect->WorldCorners();
+        world = (corners[0] + corners[2]) * 0.5f;
         const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(anchor);
         if (!canvas || canvas->Mode() == engine::ui::RenderMode::ScreenOverlay) return world;
         const glm::vec2 screen = canvas->WorldToScreen(world);

@@ -47,9 +47,12 @@ constexpr float RingPulseScale = 1.06f;
 constexpr float RingPulseSeconds = 0.6f;
 constexpr float DimAlpha = 0.72f;
 constexpr float ItemPreviewSize = 140;
+constexpr glm::vec2 ItemPreviewAtFingertip{-36, 40};
 constexpr float DialogueTextSize = 42;
 constexpr float DialogueMargin = 44;
 constexpr float DialogueHandSize = 130;
+constexpr glm::vec2 DialogueHandTap{-70, 36};
+constexpr float DialogueHandTilt = 24; // degrees, leaning in from the right
 constexpr float TapHintSize = 32;
 constexpr std::string_view TapToContinueKey = "tut_tap_to_continue";
 // A transparent graphic still takes taps.
@@ -58,9 +61,12 @@ constexpr glm::vec4 Clear{1, 1, 1, 0};
 // Against the top or bottom edge the offset's y is the inset from that edge; in the centre it is a shift, up.
 kit::At PlaceOf(TutScreenPlace place, glm::vec3 offset) {
     switch (place) {
-    case TutScreenPlace::Top: return kit::Top(offset.y, offset.x);
-    case TutScreenPlace::Bottom: return kit::Bottom(offset.y, offset.x);
-    case TutScreenPlace::Centre: break;
+    case TutScreenPlace::Top:
+        return kit::Top(offset.y, offset.x);
+    case TutScreenPlace::Bottom:
+        return kit::Bottom(offset.y, offset.x);
+    case TutScreenPlace::Centre:
+        break;
     }
     return kit::Centre(offset.x, offset.y);
 }
@@ -118,8 +124,10 @@ protected:
     void OnDisable() override {
         Node& node = GetNode();
         engine::tween::Kill(&node);
-        if (kind == Kind::Bob) RectTransform::Of(node).SetAnchoredPosition(base_);
-        else node.SetLocalScale(glm::vec3(1));
+        if (kind == Kind::Bob)
+            RectTransform::Of(node).SetAnchoredPosition(base_);
+        else
+            node.SetLocalScale(glm::vec3(1));
     }
 
 private:
@@ -203,23 +211,28 @@ UI_TutDialouge& BuildDialogue(Node& step, const TutDialogueRecord& record) {
     PlaceOf(record.Place, record.Offset.ToVector3()).Apply(RectTransform::Of(bubble), {record.Width, record.Height});
     ArtImage(bubble, BubbleArt, BubbleArtSize, BubbleBorder);
     view.TextTransform = engine::Ref<RectTransform>(RectTransform::Of(bubble));
-    auto& label = kit::Body(bubble, {.at = kit::Fill({DialogueMargin, DialogueMargin + 12, DialogueMargin, DialogueMargin}),
-                                     .width = record.Width - 2 * DialogueMargin,
-                                     .height = record.Height - 2 * DialogueMargin,
-                                     .key = record.Text,
-                                     .size = DialogueTextSize,
-                                     .color = kit::Ink});
+    auto& label =
+        kit::Body(bubble, {.at = kit::Fill({DialogueMargin, DialogueMargin + 12, DialogueMargin, DialogueMargin}),
+                           .width = record.Width - 2 * DialogueMargin,
+                           .height = record.Height - 2 * DialogueMargin,
+                           .key = record.Text,
+                           .size = DialogueTextSize,
+                           .color = kit::Ink});
     label.RaycastTarget = false;
+    // Ink on the light bubble needs no outline.
+    label.Style.Outline = 0;
     view.label = engine::Ref<engine::ui::Label>(label);
     if (record.TapToContinue) {
-        auto& hint = kit::Title(bubble, TapToContinueKey, {.at = kit::Bottom(-TapHintSize - 18), .width = record.Width,
-                                                          .size = TapHintSize});
+        auto& hint = kit::Title(bubble, TapToContinueKey,
+                                {.at = kit::Bottom(-TapHintSize - 18), .width = record.Width, .size = TapHintSize});
         hint.RaycastTarget = false;
     }
     if (record.Hand) {
+        // The glove taps the bubble's lower right corner, its fingertip on the bubble.
         Node& hand = bubble.AddChild("Hand");
-        RectTransform::Of(hand).Place({1, 0}, {-DialogueHandSize / 3, -DialogueHandSize / 4},
-                                      {DialogueHandSize, DialogueHandSize * HandSize.y / HandSize.x}, {0.5f, 1});
+        RectTransform::Of(hand).Place({1, 0}, DialogueHandTap,
+                                      {DialogueHandSize, DialogueHandSize * HandSize.y / HandSize.x}, HandFingertip);
+        hand.SetLocalEuler({0, 0, DialogueHandTilt});
         ArtImage(hand, HandArt, HandSize);
         view.imageHand = engine::Ref<RectTransform>(RectTransform::Of(hand));
     }
@@ -241,9 +254,9 @@ UI_TutHand& BuildDragHand(Node& step, const TutHandRecord& record) {
     Node& hand = node.AddChild("Hand");
     RectTransform::Of(hand).Place({0.5f, 0.5f}, {0, 0}, {0, 0});
     if (record.ItemPreview) {
-        // Carried between thumb and finger, drawn under the hand.
+        // Held at the fingertip, drawn under the hand.
         Node& preview = hand.AddChild(UI_TutHand::ItemPreviewName);
-        RectTransform::Of(preview).Place({0.5f, 0.5f}, {0, -ItemPreviewSize * 0.45f}, glm::vec2(ItemPreviewSize));
+        RectTransform::Of(preview).Place({0.5f, 0.5f}, ItemPreviewAtFingertip, glm::vec2(ItemPreviewSize));
         auto& image = preview.Add<Image>();
         image.PreserveAspect = true;
         image.RaycastTarget = false;
@@ -257,7 +270,8 @@ UI_TutHand& BuildDragHand(Node& step, const TutHandRecord& record) {
     return view;
 }
 
-void BuildTutorialSteps(Node& root, TutControllerBase& controller, TutorialId id, const TutorialTemplateRecord& record) {
+void BuildTutorialSteps(Node& root, TutControllerBase& controller, TutorialId id,
+                        const TutorialTemplateRecord& record) {
     RectTransform::Of(root).Stretch();
     controller.TutorialId = id;
     controller.steps.clear();
@@ -290,7 +304,8 @@ void BuildTutorialSteps(Node& root, TutControllerBase& controller, TutorialId id
 TutorialTemplateBuilder TutorialTemplateBuilderFor(TutorialId id) {
     // Each lesson with a controller class of its own adds its case here.
     switch (id) {
-    default: break;
+    default:
+        break;
     }
     return [id](Node& root, const TutorialTemplateRecord& record) {
         BuildTutorialSteps(root, root.Add<TutControllerBase>(), id, record);
