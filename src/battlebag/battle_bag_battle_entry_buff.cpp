@@ -12,6 +12,7 @@
 #include "combat/units/agent.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 
@@ -49,9 +50,7 @@ float BattleBagShieldScaling::GetMultiplier(const UnitBase* owner) {
 
 float BattleBagShieldScaling::ScaleShield(float configShield, const UnitBase* owner) {
     if (configShield <= 0) return configShield;
-    // TODO(items): times GearSkillBuffPipeline::GetShieldGainMultiplier(owner) (1 plus the gear shield-gain bonus
-    // for the main player's squad) once gear skills exist; until then gear adds nothing.
-    return GetMultiplier(owner) * configShield;
+    return GetMultiplier(owner) * configShield * GearSkillBuffPipeline::GetShieldGainMultiplier(owner);
 }
 
 std::unordered_map<const PlayerInstance*, BattleBagBattleEntryBuff::PlayerGaugeState>&

@@ -14,6 +14,7 @@
 #include "engine/core/format.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
+#include "items/config/item_config_manager.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
@@ -104,8 +105,9 @@ void BattleBagWeaponStatPreview::ApplyRoguelikeWeaponBuffs(BaseStats& stats, con
     }
 }
 
-void BattleBagWeaponStatPreview::ApplyGearWeaponBuffs(BaseStats& /*stats*/, const BattleBagItemSO* /*cfg*/) {
-    // TODO(items): the sum, stat by stat, of the equipped gear's stat modifiers that target this weapon.
+void BattleBagWeaponStatPreview::ApplyGearWeaponBuffs(BaseStats& stats, const BattleBagItemSO* cfg) {
+    for (const auto& [type, value] : ItemConfigManager::GetEquippedWeaponTargetStatModifiers(ResolveWeaponId(cfg)))
+        AddModifier(stats, type, value);
 }
 
 void BattleBagWeaponStatPreview::ApplyWeaponStoreBuffs(BaseStats& /*stats*/, const BattleBagItemSO* /*cfg*/,

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "map/ai/ai_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
@@ -92,7 +93,7 @@ void GamePlayManager::EnterNode(PlayerInstance* player, RoomMap* room) {
     if (!room) return;
     player->IncrementTurnCount();
     BattleBagRoomMoveHeal::ApplyForPlayer(player);
-    // TODO(items): GearSkillBuffPipeline::OnRoomEntered.
+    GearSkillBuffPipeline::OnRoomEntered(player);
     GameplayEventTracker::TrackEnterRoom(player, room, player->CurrentTurnCount);
     if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
     if (IsMainPlayer(player))

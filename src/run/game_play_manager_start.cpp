@@ -32,6 +32,7 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
+#include "items/gear/gear_bag_skill_system.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
 #include "map/ai/ai_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
@@ -395,7 +396,7 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
         AbandonStartAfterSpending(energySpent);
         return;
     }
-    // TODO(items): GearBagSkillSystem::ApplyAtRunStart(mainPlayer).
+    GearBagSkillSystem::ApplyAtRunStart(mainPlayer.Get());
     // The baseline first: the entry checkpoint stores it.
     if (usePreloaded) RefreshMapLootBaselineFromCurrentMap();
     if (!sideModeRun) InProgressRunSaveSystem::CaptureRunEntryCheckpoint();

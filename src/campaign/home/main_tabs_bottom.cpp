@@ -66,7 +66,7 @@ void MainTabsBottom::Subscribe() {
     _subscribed = true;
     if (PlayerModel* model = CurrentPlayerModel()) {
         model->InventoryPlayer.OnUpdate.Add(*this, &MainTabsBottom::OnInventoryChanged);
-        // TODO(items): the equipment's OnUpdate, once the equipment exists.
+        model->EquipmentPlayer.OnUpdate.Add(*this, &MainTabsBottom::OnInventoryChanged);
         model->StatTalents.OnUpdateData.Add(*this, &MainTabsBottom::OnInventoryChanged);
         PlayerData& data = model->playerData;
         for (Observable* value :
@@ -82,6 +82,7 @@ void MainTabsBottom::Unsubscribe() {
     _subscribed = false;
     if (PlayerModel* model = CurrentPlayerModel()) {
         model->InventoryPlayer.OnUpdate.Remove(*this, &MainTabsBottom::OnInventoryChanged);
+        model->EquipmentPlayer.OnUpdate.Remove(*this, &MainTabsBottom::OnInventoryChanged);
         model->StatTalents.OnUpdateData.Remove(*this, &MainTabsBottom::OnInventoryChanged);
         PlayerData& data = model->playerData;
         for (Observable* value :
@@ -170,9 +171,9 @@ void MainTabsBottom::CheckNotiIcon() {
             // TODO(offers): ShopNotiState.HasAnyNoti.
             break;
         case TabButtonEnum::Equipment:
-            if (PlayerModel* model = CurrentPlayerModel()) show = model->InventoryPlayer.HasNewItem();
-            // TODO(items): also when the inventory has mergeable items or the equipment can upgrade an equipped
-            // item.
+            if (PlayerModel* model = CurrentPlayerModel())
+                show = model->InventoryPlayer.HasNewItem() || model->EquipmentPlayer.CanUpgradeItem();
+            // TODO(items): also when the inventory has mergeable items (the merge rules).
             break;
         case TabButtonEnum::Talent:
             show = HasTalentUpgradeNoti();

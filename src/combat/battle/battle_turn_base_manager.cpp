@@ -17,6 +17,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
 #include "foundation/config/config_manager.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "map/ai/ai_controller.h"
 #include "map/ai/boss_controller.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
@@ -82,7 +83,7 @@ std::shared_ptr<BattleInstance> BattleTurnBaseManager::StartBattle(GroupUnit* gr
     WeaponPerkPipeline::OnBattleStarted(*battle);
     PlayerRoguelikeBuffPipeline::OnBattleStarted(battle.get());
     BattleBagBattleHooks::OnBattleStarted(battle.get());
-    // TODO(items): GearSkillBuffPipeline::OnBattleStarted(battle), its heal on battle start.
+    GearSkillBuffPipeline::OnBattleStarted(battle.get());
     battle->CaptureStartHp();
     BattleTurnDebugLog::Enabled = enableTurnDebugLog;
     // A battle without presentation never waits, so its whole loop runs inside this call.

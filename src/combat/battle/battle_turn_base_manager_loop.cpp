@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "foundation/sound/sound_manager.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 
 namespace marlow {
@@ -144,9 +145,9 @@ engine::Routine BattleTurnBaseManager::RunActionPhaseCoroutine(std::shared_ptr<B
         if (!agent || !agent->TryExecuteEquipmentWeaponAttack(*battle)) {
             StatAttack attack = actor->GetStatAttack(suppress, suppress);
             attack.Source = actor;
-            [[maybe_unused]] const float dealt = target->Stats->TakeDamage(attack);
+            const float dealt = target->Stats->TakeDamage(attack);
             PlayerRoguelikeBuffPipeline::OnDirectAttackHit(actor.Get(), battle.get(), target.Get(), dealt);
-            // TODO(items): GearSkillBuffPipeline::OnDirectAttackHit(actor, battle, target, attack, dealt).
+            GearSkillBuffPipeline::OnDirectAttackHit(actor.Get(), battle.get(), target.Get(), attack, dealt);
         }
     }
     battle->RefreshParticipantGaugeVisuals();

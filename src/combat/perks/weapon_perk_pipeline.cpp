@@ -19,6 +19,7 @@
 #include "engine/core/random.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/seeded_random.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "rooms/roguelike/power_up_config.h"
 
@@ -428,7 +429,7 @@ void WeaponPerkPipeline::ApplyCritSpeedOnCrit(SkillExecutionContext& context) {
 
 void WeaponPerkPipeline::OnCritDealt(SkillExecutionContext& context) {
     ApplyCritSpeedOnCrit(context);
-    // TODO(items): GearSkillBuffPipeline::OnCritDealt(context).
+    GearSkillBuffPipeline::OnCritDealt(context);
     Weapon* weapon = context.Weapon.Get();
     if (!WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(weapon, Code::FailCritPump)) return;
     WeaponPerkBattleState* state = GetBattleState(context);
@@ -468,7 +469,7 @@ void WeaponPerkPipeline::ApplySmgRicochet(SkillExecutionContext& context, UnitBa
     other->Stats->TakeDamage(bounce);
     if (other->Stats->isDead) {
         PlayerRoguelikeBuffPipeline::OnWeaponTargetKilled(context, other);
-        // TODO(items): GearSkillBuffPipeline::OnWeaponTargetKilled(context, other).
+        GearSkillBuffPipeline::OnWeaponTargetKilled(context, other);
     }
 }
 
@@ -479,10 +480,10 @@ void WeaponPerkPipeline::RegisterHit(SkillExecutionContext& context, UnitBase* t
     ApplySmgBleedOnHit(context, target, dealtDamage);
     ApplySmgRicochet(context, target, attack, dealtDamage);
     PlayerRoguelikeBuffPipeline::OnWeaponHitDealt(context, dealtDamage);
-    // TODO(items): GearSkillBuffPipeline::OnWeaponHitDealt(context, attack, dealtDamage).
+    GearSkillBuffPipeline::OnWeaponHitDealt(context, attack, dealtDamage);
     if (target->Stats->isDead) {
         PlayerRoguelikeBuffPipeline::OnWeaponTargetKilled(context, target);
-        // TODO(items): GearSkillBuffPipeline::OnWeaponTargetKilled(context, target).
+        GearSkillBuffPipeline::OnWeaponTargetKilled(context, target);
     }
 }
 

@@ -12,7 +12,9 @@
 #include "combat/units/agent.h"
 #include "combat/weapons/weapon.h"
 #include "foundation/config/config_manager.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
+#include "run/game_play_manager.h"
 #include "run/player_instance.h"
 
 namespace marlow {
@@ -44,10 +46,11 @@ float PlayerPowerCalculator::GetUnitOffense(UnitBase* unit) {
 
 float PlayerPowerCalculator::GetUnitSurvivability(UnitBase* unit) {
     if (!unit) return 0;
-    // TODO(items): dodge = GearSkillBuffPipeline::GetDodgeChance(unit) for the main player's agents; h = 1 + the
-    // aggregated gear HealOnBattleStart when the unit leads the main player's squad.
-    const float dodge = 0;
-    const float heal = 1;
+    const float dodge = GearSkillBuffPipeline::GetDodgeChance(unit);
+    float heal = 1;
+    if (const GamePlayManager* run = GamePlayManager::Instance();
+        run && run->MainPlayer() && run->MainPlayer()->Leader() == unit)
+        heal += GearSkillBuffResolver::GetAggregated(GearSkillBuffType::HealOnBattleStart).value;
     return unit->GetMaxStat(StatType::Armor) + (unit->GetMaxStat(StatType::DamageResistance) + 1) *
                                                    unit->GetMaxStat(StatType::Health) * heal /
                                                    (1 - std::min(dodge, MaxCountedDodge));

@@ -22,6 +22,7 @@
 #include "foundation/core/prefab_manager.h"
 #include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "run/view/console_battle_ui.h"
 #include "run/view/hud_battle.h"
@@ -119,7 +120,10 @@ float CombatStats::TakeDamage(const StatAttack& attack) {
         ShowMissText("Missed");
         return 0;
     }
-    // TODO(items): GearSkillBuffPipeline::TryDodge(unit) shows "Dodged" and returns 0.
+    if (GearSkillBuffPipeline::TryDodge(Unit())) {
+        ShowMissText("Dodged");
+        return 0;
+    }
     BattleStunMechanics::OnAttackLanded(attack.Source.Get());
     float damage =
         WeaponPerkPipeline::ApplyTargetDamageModifiers(attack.Source.Get(), Unit(), attack.Damage, attack.isCrit);

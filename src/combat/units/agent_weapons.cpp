@@ -15,6 +15,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
+#include "foundation/game/game_manager.h"
+#include "items/equipment/equipment.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -49,8 +52,9 @@ void Agent::AddWeapon(Weapon& weapon) {
     ListWeapons.emplace_back(weapon);
     LayoutWeaponsInFan();
     if (playerInstanceOwner) {
-        PlayerRoguelikeBuffPipeline::OnWeaponsChanged(dynamic_cast<PlayerInstance*>(playerInstanceOwner.Get()));
-        // TODO(items): GearSkillBuffPipeline::OnWeaponsChanged(owner).
+        auto* owner = dynamic_cast<PlayerInstance*>(playerInstanceOwner.Get());
+        PlayerRoguelikeBuffPipeline::OnWeaponsChanged(owner);
+        GearSkillBuffPipeline::OnWeaponsChanged(owner);
     }
 }
 
@@ -89,7 +93,8 @@ void Agent::ApplyRoguelikeBuffToWeapon(Weapon& weapon) {
             RoguelikeSystem::ApplyWeaponRoguelikeModifier(&weapon, config, tier->value);
     }
     if (hasPerk) WeaponPerkPipeline::ApplyStatModifiersToWeapon(&weapon, player);
-    // TODO(items): Equipment::ApplyWeaponTargetModifiers(weapon) when the game manager and its equipment exist.
+    if (GameManager* game = GameManager::Instance())
+        if (Equipment* equipment = game->EquipmentPlayer()) equipment->ApplyWeaponTargetModifiers(&weapon);
 }
 
 void Agent::BuffWeaponByInventoryId(const std::string& weaponInventoryId, StatType statType, float value) {

@@ -15,14 +15,9 @@ namespace {
 // The definition of the weapon in the equipped Weapon slot; null when none is equipped or it is no weapon.
 const ItemWeaponConfig* EquippedWeaponDefinition() {
     GameManager* game = GameManager::Instance();
-    PlayerModel* model = game ? game->PlayerModel() : nullptr;
-    if (!model) return nullptr;
-    // TODO(items): ask the equipment (Equipment::GetEquipmentItem(EquipmentType::Weapon)) once it exists; until then
-    // the saved slot is what it would answer.
-    const auto& equipped = model->playerData.EquippedItems;
-    auto found = equipped.find(EquipmentType::Weapon);
-    if (found == equipped.end() || !found->second) return nullptr;
-    return dynamic_cast<const ItemWeaponConfig*>(ItemConfigManager::GetConfig(found->second->codeItem));
+    Equipment* equipment = game ? game->EquipmentPlayer() : nullptr;
+    const ItemDataPtr worn = equipment ? equipment->GetEquipped(EquipmentType::Weapon) : nullptr;
+    return worn ? dynamic_cast<const ItemWeaponConfig*>(ItemConfigManager::GetConfig(worn->codeItem)) : nullptr;
 }
 
 HeroGender ProfileGender() {

@@ -13,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 
 namespace marlow {
@@ -112,10 +113,10 @@ bool UnitTurnBase_Action::TryExecuteWeaponTurnDamage() {
 void UnitTurnBase_Action::ExecuteDirectHit() {
     UnitBase* target = currentTarget.Get();
     if (IsDead(target)) return;
-    [[maybe_unused]] const float damage = target->Stats->TakeDamage(statAttack);
-    [[maybe_unused]] BattleInstance* battle = FindUnitBattle();
+    const float damage = target->Stats->TakeDamage(statAttack);
+    BattleInstance* battle = FindUnitBattle();
     PlayerRoguelikeBuffPipeline::OnDirectAttackHit(unit.Get(), battle, target, damage);
-    // TODO(items): GearSkillBuffPipeline::OnDirectAttackHit(unit, battle, target, statAttack, damage).
+    GearSkillBuffPipeline::OnDirectAttackHit(unit.Get(), battle, target, statAttack, damage);
 }
 
 // ---- turning

@@ -215,8 +215,10 @@ void Weapon::ClearBattleCritSpeedBonus() {
 }
 
 void Weapon::ResetAllModifiers() {
-    // The stat's modifiers go below, this bonus with them.
+    // The stat's modifiers go below, this bonus and the gear stack amounts with them.
     _battleCritSpeedBonus = 0;
+    gearDmgStackApplied = 0;
+    gearCritDmgApplied = 0;
     ResetModifier();
 }
 
@@ -302,6 +304,9 @@ void Weapon::OnEndBattle() {
 }
 
 void Weapon::OnDespawn() {
+    // A pooled weapon comes back as another: it carries no gear stacks of this one.
+    gearDmgStackApplied = 0;
+    gearCritDmgApplied = 0;
     UnsubscribeOwnerHealth();
     UnsubscribeOwnerDamageChanges();
     UnitBase::OnDespawn();

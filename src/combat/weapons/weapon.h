@@ -55,6 +55,10 @@ public:
     // Bag attack over configured attack.
     float _skillCellMultiplier = 1;
     std::string _weaponInventoryId;
+    // The DamagePercent and CritDamage that the worn gear's stacks add to this weapon now; cleared with its
+    // modifiers and when it goes back to the pool.
+    float gearDmgStackApplied = 0;
+    float gearCritDmgApplied = 0;
 
     // ---- set-up, in this order by whoever turns a bag item into a weapon, then the agent's AddWeapon
     using UnitBase::Init;

@@ -12,6 +12,7 @@
 #include "items/config/item_config_manager.h"
 #include "items/energy/energy_config.h"
 #include "items/gear/gear_slot_upgrade_config_table.h"
+#include "items/gear/gear_tier_stat_multiplier_table.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
 #include "offers/chests/chest_config.h"
@@ -149,7 +150,7 @@ void ConfigManager::ReadItemConfigs() {
     if (!gearItemsFileConfig_) gearItemsFileConfig_ = std::make_shared<marlow::GearItemsFileConfig>();
     gearItemConfigs_ = gearItemsFileConfig_->Items;
     GearSlotUpgradeConfigTable::Init(&gearItemsFileConfig_->SlotUpgrade);
-    // TODO(items): GearTierStatMultiplierTable::Init(TierStatMultipliers) once the gear stat tables exist.
+    GearTierStatMultiplierTable::Init(gearItemsFileConfig_->TierStatMultipliers);
     ItemConfigManager::Init(resourceItemConfigs_, gearItemConfigs_);
 }
 

@@ -37,7 +37,7 @@ public:
     // The player model's cooldowns and bag; null without a player model.
     marlow::CooldownSystem* CooldownSystem() const { return playerModel_ ? &playerModel_->CooldownSystem : nullptr; }
     Inventory* InventoryPlayer() const { return playerModel_ ? &playerModel_->InventoryPlayer : nullptr; }
-    // TODO(items): EquipmentPlayer, the player model's equipment.
+    marlow::Equipment* EquipmentPlayer() const { return playerModel_ ? &playerModel_->EquipmentPlayer : nullptr; }
     // TODO(progression): MissionManager: the rank mission manager's instance.
 
     // Stored play time plus the current stretch, in seconds; 0 without player data.

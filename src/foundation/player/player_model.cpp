@@ -73,9 +73,9 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
 void PlayerModel::LoadData() {
     playerStats_ = std::make_unique<BaseStats>();
     weaponStats_ = std::make_unique<BaseStats>();
-    // TODO(items): EquipmentPlayer.SetStats(PlayerStats, WeaponStats).
+    EquipmentPlayer.SetStats(*playerStats_, *weaponStats_);
     StatTalents.ApplyCharacterBaseStats(*playerStats_);
-    // TODO(items): EquipmentPlayer.LoadData().
+    EquipmentPlayer.LoadData();
     StatTalents.LoadData(playerData.CurrentLevelTalents, playerData.CurrentLevelTalentsSecondary);
     RefreshEffectivePlayerStats();
 }

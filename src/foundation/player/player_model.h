@@ -13,6 +13,7 @@
 #include "engine/core/event.h"
 #include "foundation/player/player_data.h"
 #include "foundation/time/cooldown_system.h"
+#include "items/equipment/equipment.h"
 #include "items/equipment_type.h"
 #include "items/game_resource_type.h"
 #include "items/inventory/inventory.h"
@@ -25,6 +26,11 @@ class SavingSystem;
 struct CampaignConfig;
 
 class PlayerModel {
+    // First: the equipment below is made over them.
+    std::unique_ptr<BaseStats> effectivePlayerStats_;
+    std::unique_ptr<BaseStats> playerStats_;
+    std::unique_ptr<BaseStats> weaponStats_;
+
 public:
     // Creates every module and registers the saveable ones with the save system, the player record last.
     explicit PlayerModel(SavingSystem& saveSystem);
@@ -45,7 +51,8 @@ public:
     // TODO(progression): PremiumCardSaveData.
     // The bag over playerData.itemInventory.
     Inventory InventoryPlayer{[this] { return &playerData; }};
-    // TODO(items): EquipmentPlayer (Equipment given PlayerStats, WeaponStats and the inventory).
+    // What the player wears, over playerData.EquippedItems.
+    Equipment EquipmentPlayer{*this, *playerStats_, *weaponStats_, InventoryPlayer};
     // The talent state: levels bought and their buff sums.
     TalentsStat StatTalents{*this};
 
@@ -121,10 +128,6 @@ public:
 private:
     void GrantResourceReward(const RewardData& reward);
     void GrantItemReward(const RewardData& reward);
-
-    std::unique_ptr<BaseStats> effectivePlayerStats_;
-    std::unique_ptr<BaseStats> playerStats_;
-    std::unique_ptr<BaseStats> weaponStats_;
 };
 
 } // namespace marlow

@@ -1,8 +1,10 @@
 #include "items/inventory/inventory.h"
 
 #include "engine/core/log.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/player/player_data.h"
 #include "items/config/item_config_manager.h"
+#include "items/equipment/equipment.h"
 #include "items/gear/gear_slot_upgrade_service.h"
 #include "items/inventory/item_instance_id_service.h"
 #include "items/profile_access.h"
@@ -151,6 +153,38 @@ std::vector<ItemDataPtr> Inventory::GetListEquipment() {
             if (const ItemConfig* config = held->ConfigItem(); config && config->ItemType == ItemType::Equipment)
                 list.push_back(held);
     return list;
+}
+
+std::vector<ItemDataPtr> Inventory::GetListEquipmentNotEquipped() {
+    GameManager* game = GameManager::Instance();
+    const Equipment* equipment = game ? game->EquipmentPlayer() : nullptr;
+    std::vector<ItemDataPtr> list;
+    for (const ItemDataPtr& item : GetListEquipment())
+        if (!IsEquippedGearInstance(item.get(), equipment)) list.push_back(item);
+    return list;
+}
+
+bool Inventory::IsEquippedGearInstance(const ItemData* slotItem, const Equipment* equipment) {
+    if (!slotItem || !equipment) return false;
+    for (const ItemDataPtr& worn : equipment->GetListEquipped())
+        if (worn && (worn.get() == slotItem || ItemData::AreSameItem(worn.get(), slotItem))) return true;
+    return false;
+}
+
+void Inventory::RemoveEquippedGearDuplicatesFromBag() {
+    GameManager* game = GameManager::Instance();
+    const Equipment* equipment = game ? game->EquipmentPlayer() : nullptr;
+    if (!equipment) return;
+    bool emptied = false;
+    for (const ItemDataPtr& worn : equipment->GetListEquipped()) {
+        if (!worn) continue;
+        for (auto& held : slots())
+            if (!IsEmptySlot(held) && ItemData::AreSameItem(held.get(), worn.get())) {
+                held.reset();
+                emptied = true;
+            }
+    }
+    if (emptied) OnUpdate.Raise();
 }
 
 std::vector<ItemDataPtr> Inventory::GetListItemNotEquipment() {

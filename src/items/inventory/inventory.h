@@ -13,6 +13,7 @@
 
 namespace marlow {
 
+class Equipment;
 class PlayerData;
 
 class Inventory {
@@ -48,6 +49,12 @@ public:
     // The array grows on demand, so any item fits.
     bool HasSpaceFor(const ItemData* item) const { return item != nullptr; }
     std::vector<ItemDataPtr> GetListEquipment();
+    // GetListEquipment without what the game manager's equipment wears.
+    std::vector<ItemDataPtr> GetListEquipmentNotEquipped();
+    // Whether some worn item is this record or the same item.
+    static bool IsEquippedGearInstance(const ItemData* slotItem, const Equipment* equipment);
+    // Empties every bag slot that duplicates a worn item (the equipment screen does this whenever it shows).
+    void RemoveEquippedGearDuplicatesFromBag();
     std::vector<ItemDataPtr> GetListItemNotEquipment();
     std::vector<ItemDataPtr> GetListAllItem();
     // Empties every slot holding this item or the same item under another record.

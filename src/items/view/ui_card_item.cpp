@@ -12,9 +12,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/player/player_model.h"
 #include "items/config/item_config.h"
 #include "items/config/item_config_manager.h"
 #include "items/game_resource_type_display.h"
+#include "items/profile_access.h"
 #include "items/rarity_set_up.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -253,8 +255,8 @@ void UI_CardItem::UpdateUI() {
 }
 
 bool UI_CardItem::IsEquipped() const {
-    // TODO(items): Equipment.HasItem(_itemData) of the player model's equipment; until it exists nothing is equipped.
-    return false;
+    PlayerModel* model = CurrentPlayerModel();
+    return model && _itemData && model->EquipmentPlayer.HasItem(_itemData.get());
 }
 
 void UI_CardItem::RefreshInUseAndSpecialMarker() {
@@ -278,8 +280,7 @@ void UI_CardItem::CheckNotiIcon() {
 }
 
 bool UI_CardItem::ShouldShowIconNoti() const {
-    // Equipped and upgradable needs the equipment (IsEquipped) and ItemConfigManager.CanUpgradeItem.
-    return _itemData && (_itemData->isNewItem || IsEquipped());
+    return _itemData && (_itemData->isNewItem || (IsEquipped() && ItemConfigManager::CanUpgradeItem(_itemData.get())));
 }
 
 void UI_CardItem::ApplyNewItemNoti(bool /*show*/) { HideMergeAvailabilityNoti(); }
@@ -504,7 +505,9 @@ void UI_InventoryGearCard::UpdateUI() {
     RefreshPlusTierText();
 }
 
-bool UI_InventoryGearCard::ShouldShowIconNoti() const { return IsEquipped(); }
+bool UI_InventoryGearCard::ShouldShowIconNoti() const {
+    return IsEquipped() && ItemConfigManager::CanUpgradeItem(ItemDataShown().get());
+}
 
 void UI_InventoryGearCard::ApplyNewItemNoti(bool show) { SetNodeActive(notiIconView.Get(), show); }
 

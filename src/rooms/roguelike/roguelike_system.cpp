@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/random_helper.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "rooms/cards/view/popup_roguelike.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
@@ -143,7 +144,7 @@ void RoguelikeSystem::Init() {
     WeaponPerkPipeline::ResetForPlayer(owner);
     PlayerRoguelikeBuffPipeline::ResetForPlayer(owner);
     WeaponPerkResolver::SetPlayerPerkLookup(SumPerkValues);
-    // TODO(items): GearSkillBuffPipeline::ResetForPlayer(owner), the gear skills' run state.
+    GearSkillBuffPipeline::ResetForPlayer(owner);
 }
 
 bool RoguelikeSystem::IsMainOwner() const {

@@ -10,6 +10,7 @@
 #include "foundation/game/game_manager.h"
 #include "foundation/player/game_resource.h"
 #include "foundation/player/player_model.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "items/reward_data.h"
 #include "map/ai/ai_controller.h"
 #include "map/room_map.h"
@@ -104,7 +105,10 @@ std::optional<PlayerRunSaveData> InProgressRunSaveSystem::CapturePlayer(PlayerIn
     }
     // TODO(rooms): MerchantBoostPercents and WeaponStoreDamagePercents, copies of the player's merchant and weapon
     // store maps.
-    // TODO(items): GearDmgStackCount and GearCritDmgStackCount from the player's gear skill state.
+    if (const GearSkillBuffState* gear = GearSkillBuffPipeline::GetState(player)) {
+        data.GearDmgStackCount = gear->DmgStackCount;
+        data.GearCritDmgStackCount = gear->CritDmgStackCount;
+    }
     if (const PlayerRoguelikeBuffState* buffs = PlayerRoguelikeBuffPipeline::GetState(player)) {
         PlayerRoguelikeBuffState flags;
         flags.LowHpFirstLifestealTriggered = buffs->LowHpFirstLifestealTriggered;

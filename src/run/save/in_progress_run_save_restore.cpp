@@ -7,6 +7,7 @@
 #include "combat/units/agent.h"
 #include "engine/core/log.h"
 #include "foundation/player/game_resource.h"
+#include "items/gear/gear_skill_buff_pipeline.h"
 #include "items/reward_data.h"
 #include "map/ai/ai_controller.h"
 #include "map/room_map.h"
@@ -100,7 +101,7 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
     RestoreSkillCells(player, data);
     player->SyncWeaponsFromBattleBagData();
     // TODO(rooms): the merchant boosts and weapon store damage are cleared and the saved percents applied again.
-    // TODO(items): the gear skill stacks (each at least 0) are restored and their stat modifiers refreshed.
+    GearSkillBuffPipeline::RestoreStacks(player, data.GearDmgStackCount, data.GearCritDmgStackCount);
     if (data.RoguelikeBuffs) {
         PlayerRoguelikeBuffPipeline::RestoreFlags(player, &*data.RoguelikeBuffs);
         PlayerRoguelikeBuffPipeline::RefreshLowHpBuffs(player, dynamic_cast<Agent*>(player->Leader()));
