@@ -53,7 +53,7 @@ public:
     bool ConsumeEquippedAsMergeMaterial(const ItemData* item);
     // Whether some worn item can be upgraded now (the equipment tab's red dot).
     bool CanUpgradeItem() const;
-    // The profile's worn items; null without a profile.
+    // The profile's worn items.
     WornItems* equippedItems() const;
 
     // ---- stats: a modifier must come off while the item still has the level and rarity it went on with

@@ -77,6 +77,8 @@ GearSkillBuffState* GearSkillBuffPipeline::GetState(PlayerInstance* player) {
     return player ? &StateOf(player) : nullptr;
 }
 
+bool GearSkillBuffPipeline::HasState(const PlayerInstance* player) { return FindState(player) != nullptr; }
+
 void GearSkillBuffPipeline::DropPlayer(const PlayerInstance* player) { States().erase(player); }
 
 void GearSkillBuffPipeline::ClearAll() { States().clear(); }

@@ -55,6 +55,8 @@ public:
     static void RefreshCritDmgStacks(PlayerInstance* player, Agent* agent);
     // The squad leader when it is an agent, else the first agent of the squad that the player owns.
     static Agent* ResolveAgent(PlayerInstance* player);
+    // Whether a state is kept for the player.
+    static bool HasState(const PlayerInstance* player);
     // Forgets a player (called when it is destroyed).
     static void DropPlayer(const PlayerInstance* player);
     // Forgets every player (tests).
