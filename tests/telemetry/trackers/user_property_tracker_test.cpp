@@ -83,7 +83,7 @@ TEST_F(Trackers, EachUserPropertyIsSentOnceItChangesAndTheGearRarityOnlyWithGear
     // Gear in the bag and on the hero: the highest rarity of both, whatever else the bag holds.
     data->itemInventory[0] = Gear("Weapon_2_Shotgun", Rarity::Rare);
     data->itemInventory[1] = ItemData::Create("Gem", 5, Rarity::Mythical);
-    data->EquippedItems[EquipmentType::Armor] = Gear("Armor_1_Vest", Rarity::EpicPlus1);
+    data->EquippedItems[EquipmentType::Armor] = Gear("Armor_1", Rarity::EpicPlus1);
     EXPECT_EQ(UserPropertyTracker::GetMaxGearRarity(*model), Rarity::EpicPlus1);
     sent.clear();
     tracker.TrySend();
@@ -141,7 +141,7 @@ TEST_F(Trackers, AnOfferRemembersWhereItWasShownAndTellsAnalyticsOnce) {
 
 TEST_F(Trackers, TheProgressionSnapshotCountsEquippedGearByRarityAndReadsTheSlotsLevels) {
     data->EquippedItems[EquipmentType::Weapon] = Gear("Weapon_2_Shotgun", Rarity::Epic);
-    data->EquippedItems[EquipmentType::Armor] = Gear("Armor_1_Vest", Rarity::LegendaryPlus2);
+    data->EquippedItems[EquipmentType::Armor] = Gear("Armor_1", Rarity::LegendaryPlus2);
     data->EquippedItems[EquipmentType::Helmet] = Gear("Helmet_1_Cap", Rarity::Legendary); // a special item
     data->EquippedItems[EquipmentType::Gloves] = Gear("Gloves_1_Mitts", Rarity::Mythical);
     data->EquippedItems[EquipmentType::Boots] = nullptr;
