@@ -43,7 +43,6 @@ namespace {
 constexpr const char* EnergyLabelName = "TextUseEnergyToRun";
 constexpr const char* BossImageName = "BossImage";
 constexpr const char* PlayEnergySource = "HUDMainGame_Play";
-constexpr const char* EnergyButtonSource = "HUDMainGame_EnergyParentIcon";
 
 } // namespace
 
@@ -57,10 +56,9 @@ void HUDMainGame::Awake() {
         if (root) root->SetActive(_missionRankFeatureEnabled);
     ResolveEnergyLabel();
     ResolveBossPreview();
-    if (energyParentIconButton) energyParentIconButton->OnClick.Bind(*this, &HUDMainGame::OnEnergyButtonClicked);
     // The unlock popup hands back to the chain when the player closed it.
     BaseHUD::AnyVisibilityChanged.Add(*this, &HUDMainGame::OnAnyHudVisibilityChanged);
-    // TODO(tutorial): the feature lock refresh of the home feature buttons.
+    RefreshFeatureLockUi();
 }
 
 void HUDMainGame::OnDestroy() {
@@ -107,7 +105,11 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     }
     UpdateSoundButtonVisual();
     // The battle chest row (the template builds it; added here when absent).
-    if (!GetNode().GetInChildren<UI_BattleChestSlots>(true)) GetNode().Add<UI_BattleChestSlots>();
+    if (!_battleChestUi) {
+        auto* row = GetNode().GetInChildren<UI_BattleChestSlots>(true);
+        if (!row) row = &GetNode().Add<UI_BattleChestSlots>();
+        _battleChestUi = engine::Ref<UI_BattleChestSlots>(*row);
+    }
     // TODO(tutorial): the BattleChestSlotManager.SlotsChanged subscription that re-anchors the open-chest tutorial.
     // TODO(tutorial): begin the open-chest (first check at once), talent-tree and use-equipment tutorial routines.
     if (_missionRankFeatureEnabled) UpdateUIMission();
@@ -122,9 +124,17 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     ChapterMissionManager::Instance().OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
     ChapterMissionManager::Instance().OnUpdate.Add(*this, &HUDMainGame::RefreshPlayButtonNoti);
     // TODO(offers): RefreshPlayButtonNoti on the chapter reward manager's OnUpdate when it exists.
-    // TODO(tutorial): wire the AFK, chest, energy and side-mode buttons and the meta-feature buttons, their change
-    // events and red dots, refresh the feature locks and start the one-second refresh loop.
+    WirePatrolButton();
+    WireChestButton();
+    WireEnergyParentIconButton();
+    WireSideModeButton();
+    SubscribeSideModeNoti(true);
+    WireMetaFeatureButtons();
+    SubscribeMetaFeatureNoti();
+    RefreshMetaFeatureNotiIcons();
+    RefreshFeatureLockUi();
     RefreshPlayButtonNoti();
+    StartAfkNotiRefresh();
     if (EnergySystem* energy = EnergySystem::Instance(); energy && !_energyUiSubscribed) {
         energy->OnEnergyChanged.Add(*this, &HUDMainGame::OnEnergyUiChanged);
         _energyUiSubscribed = true;
@@ -152,7 +162,9 @@ void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     if (EnergySystem* energy = EnergySystem::Instance(); energy && _energyUiSubscribed)
         energy->OnEnergyChanged.Remove(*this, &HUDMainGame::OnEnergyUiChanged);
     _energyUiSubscribed = false;
-    // TODO(tutorial): stop the refresh loop and undo the meta-feature and side-mode subscriptions.
+    StopAfkNotiRefresh();
+    UnsubscribeMetaFeatureNoti();
+    SubscribeSideModeNoti(false);
     if (campaignBossPreview) campaignBossPreview->HideForHud();
 }
 
@@ -189,7 +201,7 @@ void HUDMainGame::UpdateCampaignProgress() {
         towerImg->GetNode().SetActive(!tower.empty());
     }
     ApplyBossPreview(chapterId);
-    // TODO(tutorial): the feature lock refresh of the home feature buttons.
+    RefreshFeatureLockUi();
     RunPopupChain();
 }
 
@@ -361,12 +373,6 @@ void HUDMainGame::RefreshUseEnergyToRunText() {
 
 void HUDMainGame::OnEnergyUiChanged(int, int) { RefreshUseEnergyToRunText(); }
 
-void HUDMainGame::OnEnergyButtonClicked() { PopupBuyEnergy::Show(EnergyButtonSource); }
-
-void HUDMainGame::RefreshPlayButtonNoti() {
-    // TODO(tutorial): the play button's red dot rule of the home feature buttons.
-    if (playNotiIcon) playNotiIcon->SetActive(false);
-}
 
 // ---- sound
 

@@ -23,7 +23,9 @@ class RectTransform;
 
 namespace marlow {
 
+class NotiIconView;
 class ResourceBar;
+class UI_BattleChestSlots;
 class UI_CampaignBossPreview;
 class UI_UserProfileBar;
 namespace kit {
@@ -53,6 +55,41 @@ public:
     engine::Ref<engine::ui::Label> TextUseEnergyToRun;
     engine::Ref<engine::ui::Button> energyParentIconButton;
 
+    // ---- the feature buttons: each opens a meta feature, gated by its feature id; the AFK and chapter reward
+    // buttons stay visible while locked, under a lock overlay, and the others hide
+    engine::Ref<engine::ui::Button> patrolButton;
+    engine::Ref<engine::Node> afkLockFunction;
+    engine::Ref<NotiIconView> afkNotiIconView;
+    engine::Ref<engine::ui::Button> chestButton;
+    // TODO(offers): chapterRewardItem (UI_ChapterRewardItem), bound to chestButton when wired.
+    engine::Ref<engine::Node> chapterRewardLockFunction;
+    engine::Ref<NotiIconView> chapterRewardNotiIconView;
+    engine::Ref<engine::ui::Button> sideModeButton;
+    engine::Ref<NotiIconView> sideModeNotiIconView;
+    engine::Ref<engine::ui::Button> settingButton;
+    engine::Ref<engine::ui::Button> dailyRewardButton;
+    engine::Ref<engine::Node> dailyRewardRoot;
+    engine::Ref<NotiIconView> dailyRewardNotiIconView;
+    engine::Ref<engine::ui::Button> dailyMissionButton;
+    engine::Ref<engine::Node> dailyMissionRoot;
+    engine::Ref<NotiIconView> dailyMissionNotiIconView;
+    engine::Ref<engine::ui::Button> growthFundButton;
+    engine::Ref<engine::Node> growthFundRoot;
+    engine::Ref<NotiIconView> growthFundNotiIconView;
+    engine::Ref<engine::ui::Button> sevenDayChallengeButton;
+    engine::Ref<engine::Node> sevenDayChallengeRoot;
+    engine::Ref<NotiIconView> sevenDayChallengeNotiIconView;
+    engine::Ref<engine::ui::Button> collectionButton;
+    engine::Ref<engine::Node> collectionRoot;
+    engine::Ref<NotiIconView> collectionNotiIconView;
+    engine::Ref<UI_BattleChestSlots> _battleChestUi;
+
+    static constexpr const char* OpenChestTutorialAnchorId = "TUT_OpenChest";
+    static constexpr const char* TalentTreeTutorialTabAnchorId = "TUT_TalentTree_Tab";
+    static constexpr const char* UseEquipmentTutorialTabAnchorId = "TUT_UseEquipment_Tab";
+    // Seconds of game time between two refreshes of the red dots.
+    static constexpr float NotiRefreshSeconds = 1;
+
     marlow::ResourceBar* ResourceBar() const { return resourceBar.Get(); }
 
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;
@@ -72,6 +109,43 @@ public:
     void UpdateSoundButtonVisual();
     bool TryShowNewChapterPopup();
     bool TryShowUnlockFuncPopup();
+
+    // ---- the feature buttons (hud_main_game_features.cpp)
+    // Wires a button once however often it is called: the click sound, the handler, the press shrink.
+    static void WireButton(engine::ui::Button* button, void (HUDMainGame::*onClick)(), HUDMainGame& owner);
+    void WirePatrolButton();
+    void WireChestButton();
+    void WireEnergyParentIconButton();
+    void WireSideModeButton();
+    void WireMetaFeatureButtons();
+    void OnPatrolClicked();
+    void OnChestClicked();
+    void OnEnergyParentIconClicked();
+    void OnSideModeClicked();
+    void OnSettingClicked();
+    void OnDailyRewardClicked();
+    void OnDailyMissionClicked();
+    void OnGrowthFundClicked();
+    void OnSevenDayChallengeClicked();
+    void OnCollectionClicked();
+    void RefreshFeatureLockUi();
+    void RefreshMetaFeatureButtonsVisibility();
+    // The root follows the feature's unlock state (switched only when it differs).
+    static void SetFeatureButtonVisible(engine::Node* root, std::string_view featureId);
+    static void SetLockFunctionVisible(engine::Node* lockFunction, bool visible);
+    // The message of what unlocks the feature; nothing when no level grants it.
+    static void ShowFeatureLockedFeedback(std::string_view featureId);
+    void RefreshChapterRewardNotiIcon();
+    void RefreshAfkNotiIcon();
+    void RefreshSideModeNotiIcon();
+    void RefreshMetaFeatureNotiIcons();
+    void SubscribeSideModeNoti(bool value);
+    void SubscribeMetaFeatureNoti();
+    void UnsubscribeMetaFeatureNoti();
+    void ResubscribeModuleServices();
+    void StartAfkNotiRefresh();
+    void StopAfkNotiRefresh();
+    bool IsNotiRefreshRunning() const { return !_afkNotiRefreshRoutine.Done(); }
 
     // The level whose rewards and features the unlock popup presents next: the first reached level, in campaign
     // order, with unclaimed milestone rewards; the current level also when the campaign just moved onto it and it
@@ -105,7 +179,6 @@ private:
     // Shows a popup by name through the popup manager; null when there is no manager or no such template.
     static BaseHUD* ShowPopup(const char* hudName);
     void OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown);
-    void OnEnergyButtonClicked();
     engine::Routine CoTryPromptResumeRunDeferred();
     // Presents the chest openings that a closed app left unpresented, once the home tab is free.
     engine::Routine CoResumePendingChestOpens();
@@ -125,6 +198,12 @@ private:
     std::optional<LevelRef> _unlockPopupLevel;
     engine::RoutineHandle _popupChainRoutine;
     engine::RoutineHandle _resumePendingChestOpensRoutine;
+
+    engine::Routine CoRefreshNotiEverySecond();
+    void PlayFeatureClickSound();
+    engine::RoutineHandle _afkNotiRefreshRoutine;
+    bool _metaFeatureNotiSubscribed = false;
+    bool _sideModeNotiSubscribed = false;
 };
 
 } // namespace marlow

@@ -96,6 +96,7 @@ void ListView::UpdateRows() {
     // Free the rows that left the view, then give each entry in view a row.
     for (Row& row : rows_)
         if (row.Index >= 0 && (row.Index < first || row.Index > last)) {
+            if (OnRowReleased) OnRowReleased(*row.Node);
             row.Index = -1;
             row.Node->SetActive(false);
         }

@@ -21,6 +21,8 @@ public:
     std::function<void(Node& row)> BuildRow;
     // Fills a row for an entry; called whenever a row comes into view for another entry, and on Refresh.
     std::function<void(Node& row, int index)> BindRow;
+    // Called for a row that left the view, before it is put away for another entry.
+    std::function<void(Node& row)> OnRowReleased;
 
     int Count() const { return count_; }
     void SetCount(int count);

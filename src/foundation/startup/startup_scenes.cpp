@@ -25,6 +25,7 @@
 #include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "progression/talents/view/info_stats_views.h"
+#include "progression/talents/view/talents_views.h"
 #include "publisher_sdk/ads/internal/ks_ads_controller.h"
 #include "publisher_sdk/core/ks_load_hooks.h"
 #include "publisher_sdk/core/ks_sdk.h"
@@ -136,6 +137,7 @@ void RegisterStartupScenes() {
     RegisterBattleBagPickViews();
     RegisterCardViews();
     RegisterInfoStatsViews();
+    RegisterTalentViews();
     RegisterUserProfileViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "progression/talents/extension_stat_type.h"
 
 namespace marlow {
 namespace {
@@ -54,6 +55,13 @@ void TalentBuffStatCatalog::ValidateSingleBuffPerLevel(const StatIncreasePerLeve
     if (player + weapon < 2) return;
     engine::Log::Warning("[TalentBuff] {} level {}: expected 1 buff per level, found {} (player={}, weapon={}).",
                          talentTreeId, levelIndex, player + weapon, player, weapon);
+}
+
+std::string TalentBuffStatCatalog::FormatTalentBuffRowValue(StatType statType, float value, TalentBuffTarget target) {
+    std::string text = ExtensionStatType::GetStatBonusValue(statType, value);
+    if (target == TalentBuffTarget::WeaponInPlayerInventory && !IsMetaProgressionStat(statType))
+        text = GetTargetDisplayName(target) + ": " + text;
+    return "<color=#" + std::string(TalentBuffValueHex) + ">" + text + "</color>";
 }
 
 } // namespace marlow

@@ -74,9 +74,9 @@ public:
     // Warns when an entry carries two or more buffs in its two maps together.
     static void ValidateSingleBuffPerLevel(const StatIncreasePerLevel* levelConfig, int levelIndex,
                                            std::string_view talentTreeId);
-    // TODO(progression): FormatTalentBuffRowValue(statType, value, target): the stat's bonus text
-    // (ExtensionStatType::GetStatBonusValue), prefixed with the target's name and ": " for a weapon buff that is not
-    // a meta stat, wrapped in "<color=#76C531>" and "</color>".
+    // The value of a buff row of the talent screen: the stat's bonus text in the buff colour, after the target's
+    // name for a weapon buff ("Weapon (Inventory): +3%").
+    static std::string FormatTalentBuffRowValue(StatType statType, float value, TalentBuffTarget target);
 };
 
 } // namespace marlow

@@ -17,6 +17,10 @@
 #include "items/reward_data.h"
 #include "ui/kit/widgets.h"
 #include "ui/widgets/ui_tab_button.h"
+#include "progression/features/feature_unlock_system.h"
+#include "ui/popups/popup_message.h"
+#include "ui/widgets/noti_icon_view.h"
+#include "ui/widgets/ui_click_scale.h"
 
 namespace {
 
@@ -133,6 +137,59 @@ TEST_F(HomeScreen, TheSoundToggleSwitchesEffectsAndMusicTogether) {
     home->OnOffSoundButtonClicked();
     EXPECT_FALSE(sound.IsSoundFXEnable());
     EXPECT_FALSE(sound.IsMusicEnable());
+}
+
+TEST_F(HomeScreen, ShowingManyTimesWiresEachFeatureButtonOnce) {
+    ShowHome();
+    HUDMainGame* home = Home();
+    ASSERT_TRUE(home->settingButton);
+    for (int i = 0; i < 3; ++i)
+        home->Show(true);
+    // The click sound and the handler.
+    EXPECT_EQ(home->settingButton->OnClick.RuntimeCount(), 2u);
+    EXPECT_EQ(home->energyParentIconButton->OnClick.RuntimeCount(), 1u);
+    EXPECT_NE(home->settingButton->GetNode().Get<UI_ClickScale>(), nullptr);
+    // The red dots refresh every second of game time while the screen shows, and stop with it.
+    EXPECT_TRUE(home->IsNotiRefreshRunning());
+    home->Hide(true);
+    EXPECT_FALSE(home->IsNotiRefreshRunning());
+}
+
+TEST_F(HomeScreen, LockedFeaturesHideTheirButtonsOrShowTheirLockAndSayWhatOpensThem) {
+    campaign.Level("Chapter_Apartment", 2).UnlockFeatures = {"AFK"};
+    campaign.Level("Chapter_Apartment", 3).UnlockFeatures = {"DailyReward"};
+    ShowHome();
+    HUDMainGame* home = Home();
+    engine::Node& column = *home->GetNode().Find("LeftFeatures");
+    HomeFeatureButton afk = BuildHomeFeatureButton(column, "Afk", "icons/features/afk.svg", "home_feature_afk", true);
+    HomeFeatureButton daily =
+        BuildHomeFeatureButton(column, "Daily", "icons/features/daily_reward.svg", "home_feature_daily", false);
+    home->patrolButton = engine::Ref<engine::ui::Button>(*afk.Button);
+    home->afkLockFunction = engine::Ref<engine::Node>(*afk.Lock);
+    home->dailyRewardButton = engine::Ref<engine::ui::Button>(*daily.Button);
+    home->dailyRewardRoot = engine::Ref<engine::Node>(*daily.Root);
+    home->dailyRewardNotiIconView = engine::Ref<NotiIconView>(*daily.Dot);
+    home->Show(true);
+    Frame();
+    // The AFK button stays with its lock; the daily reward's whole root, dot included, hides.
+    EXPECT_TRUE(afk.Root->ActiveInHierarchy());
+    EXPECT_TRUE(afk.Lock->ActiveSelf());
+    EXPECT_FALSE(daily.Root->ActiveSelf());
+    Tap(CentreOf(afk.Button->GetNode()));
+    auto* toast = Popups().GetHUD<PopupMessage>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->IsShowing());
+    EXPECT_EQ(toast->messageText->Text(), FeatureUnlockSystem::FormatFeatureUnlockRequirementMessage("AFK"));
+    EXPECT_FALSE(toast->messageText->Text().empty());
+
+    campaign.StandOn("Chapter_Apartment", 3);
+    campaign.profile.Model().OnCampaignLevelChanged.Raise();
+    EXPECT_FALSE(afk.Lock->ActiveSelf());
+    EXPECT_TRUE(daily.Root->ActiveSelf());
+    // A feature that no level grants: a tap says nothing.
+    Popups().HideHUD(PopupMessage::HudName, true);
+    HUDMainGame::ShowFeatureLockedFeedback("Collection");
+    EXPECT_FALSE(toast->IsShowing());
 }
 
 TEST(HomeProgressBar, FillsFromTheFirstLevelToTheLast) {

@@ -38,6 +38,10 @@ constexpr glm::vec2 TowerSize{480, 640};
 constexpr glm::vec2 BossBox{380, 440};
 constexpr glm::vec2 PlaySize{560, 210};
 constexpr float SoundIconSize = 72;
+constexpr float TopButtonSize = 112;
+constexpr float FeatureTile = 128;
+constexpr float FeatureIcon = 96;
+constexpr float FeatureColumnTop = 560;
 // Above the tab screens, which share the screen canvas's order; below the popups.
 constexpr int TabBarSortOrder = 11;
 constexpr float TabBarHeight = 196;
@@ -133,6 +137,32 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
     }
     home.SoundOnSprite = kit::art::Icon("sound_on");
     home.SoundOffSprite = kit::art::Icon("sound_off");
+
+    // Not a kit button: the home screen's wiring plays the click sound of its feature buttons itself.
+    Node& setting = top.AddChild("SettingButton");
+    kit::TopRight(28 + TopButtonSize + 20, 154).Apply(RectTransform::Of(setting), {TopButtonSize, TopButtonSize});
+    auto& face = setting.Add<Image>();
+    face.Sprite = kit::Picture(kit::art::Button(kit::Blue), {TopButtonSize, TopButtonSize}, glm::vec4(40));
+    face.Type = engine::ui::ImageType::Sliced;
+    Image& gear = Picture(setting, "Icon", kit::art::Icon("settings"), {SoundIconSize, SoundIconSize}, kit::Centre(0, 6));
+    gear.PreserveAspect = true;
+    home.settingButton = engine::Ref<engine::ui::Button>(setting.Add<engine::ui::Button>());
+}
+
+// The feature buttons stand in two columns beside the tower, as in the campaign's look.
+void BuildFeatureColumns(Node& root) {
+    for (const auto& [name, at] : {std::pair{"LeftFeatures", kit::TopLeft(28, FeatureColumnTop)},
+                                   std::pair{"RightFeatures", kit::TopRight(28, FeatureColumnTop)}}) {
+        Node& column = kit::Column(root, {.at = at, .gap = 18, .size = {FeatureTile + 40, 0}});
+        column.SetName(name);
+        RectTransform::Of(column).SetPivot({0.5f, 1});
+        if (auto* layout = column.Get<engine::ui::VerticalLayoutGroup>())
+            layout->SetChildAlignment(engine::ui::Alignment::UpperCenter);
+    }
+    // TODO(dailylibs): the daily reward, daily mission and seven-day challenge buttons (BuildHomeFeatureButton),
+    // set as the home screen's dailyRewardButton, dailyRewardRoot, dailyRewardNotiIconView and so on.
+    // TODO(progression): the AFK (patrolButton, lockable) and collection buttons. TODO(offers): the chapter reward
+    // (chestButton, lockable) and growth fund buttons. TODO(sidemodes): the side-mode button.
 }
 
 void BuildHUDMainGame(Node& root) {
@@ -145,6 +175,7 @@ void BuildHUDMainGame(Node& root) {
     BuildPlay(root, home);
     // Above the play button: the chests won in runs.
     BuildBattleChestSlotBar(root, kit::Bottom(TabBarHeight + 190 + PlaySize.y + 36));
+    BuildFeatureColumns(root);
     BuildTopBar(root, home);
 }
 
@@ -168,7 +199,7 @@ DictTabToHUD TabScreens() {
                                                      {TabButtonEnum::Main, EnumHUD::HUDMainGame},
                                                      {TabButtonEnum::Talent, EnumHUD::HUDTalents},
                                                      {TabButtonEnum::LeaderBoard, EnumHUD::HUD_LeaderBoard}};
-    // TODO(offers): HUDShop. TODO(items): HUDEquipment. TODO(progression): HUDTalents and HUD_LeaderBoard.
+    // TODO(offers): HUDShop. TODO(items): HUDEquipment. TODO(progression): HUD_LeaderBoard.
     for (const auto& [tab, screen] : all)
         if (engine::World::HasTemplate(std::string(BaseManagerHUD::TemplateFolder) + engine::EnumName(screen)))
             table.emplace_back(tab, screen);
@@ -235,6 +266,41 @@ void BuildMainTabsBottom(Node& root) {
 }
 
 } // namespace
+
+HomeFeatureButton BuildHomeFeatureButton(Node& column, std::string name, std::string_view picture,
+                                         std::string_view labelKey, bool lockable) {
+    HomeFeatureButton built;
+    Node& root = column.AddChild(std::move(name));
+    RectTransform::Of(root).SetSizeDelta({FeatureTile + 40, FeatureTile + 40});
+    auto& element = root.Add<engine::ui::LayoutElement>();
+    element.PreferredWidth = FeatureTile + 40;
+    element.PreferredHeight = FeatureTile + 40;
+    Node& tile = root.AddChild("Tile");
+    kit::Top(0).Apply(RectTransform::Of(tile), {FeatureTile, FeatureTile});
+    auto& face = tile.Add<Image>();
+    face.Sprite = kit::Picture(kit::art::Panel, {FeatureTile, FeatureTile}, glm::vec4(44));
+    face.Type = engine::ui::ImageType::Sliced;
+    Image& icon = Picture(tile, "Icon", picture, {FeatureIcon, FeatureIcon}, kit::Centre(0, 4));
+    icon.PreserveAspect = true;
+    built.Button = &tile.Add<engine::ui::Button>();
+    kit::Title(root, labelKey, {.at = kit::Bottom(0), .width = FeatureTile + 40, .size = 30});
+    if (lockable) {
+        Node& lock = tile.AddChild("LockFunction");
+        RectTransform::Of(lock).Stretch();
+        auto& shade = lock.Add<Image>();
+        shade.Color = kit::Rgb(0x1b1733, 0.55f);
+        shade.RaycastTarget = false;
+        kit::Icon(lock, "lock", 56, kit::Centre()).RaycastTarget = false;
+        built.Lock = &lock;
+    }
+    Node& dot = tile.AddChild("Noti");
+    kit::TopRight(-12, -12).Apply(RectTransform::Of(dot), {56, 56});
+    built.Dot = &dot.Add<NotiIconView>();
+    kit::AddBadge(dot).SetMark(true);
+    dot.SetActive(false);
+    built.Root = &root;
+    return built;
+}
 
 void RegisterHomeViews() {
     RegisterBossPreviewTemplates();

@@ -1,0 +1,251 @@
+// The home screen's feature buttons: wiring that never stacks however often the screen shows, the gates of their
+// feature ids, the red dots and the one-second loop that keeps them current.
+#include "campaign/home/hud_main_game.h"
+
+#include "campaign/model/chapter_mission_manager.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "foundation/settings/view/popup_setting.h"
+#include "items/view/popup_buy_energy.h"
+#include "progression/features/feature_unlock_system.h"
+#include "progression/features/game_feature_ids.h"
+#include "ui/popups/popup_message.h"
+#include "ui/widgets/mw_module_bridge.h"
+#include "ui/widgets/noti_icon_view.h"
+#include "ui/widgets/ui_click_scale.h"
+
+namespace marlow {
+
+namespace {
+
+constexpr const char* EnergyIconSource = "HUDMainGame_EnergyParentIcon";
+constexpr const char* SettingSource = "HUDMainGame_SettingButton";
+// The chapter missions that count for the play button's dot.
+constexpr int ChapterMissionSlots = 3;
+
+bool Unlocked(std::string_view featureId) { return FeatureUnlockSystem::IsFeatureUnlocked(featureId); }
+
+void ShowDot(const engine::Ref<NotiIconView>& dot, bool show) {
+    if (dot) dot->SetVisible(show);
+}
+
+} // namespace
+
+// ---- wiring
+
+void HUDMainGame::PlayFeatureClickSound() { MWModuleBridge::PlayClickSound(); }
+
+void HUDMainGame::WireButton(engine::ui::Button* button, void (HUDMainGame::*onClick)(), HUDMainGame& owner) {
+    if (!button) return;
+    button->OnClick.Remove(owner, &HUDMainGame::PlayFeatureClickSound);
+    button->OnClick.Add(owner, &HUDMainGame::PlayFeatureClickSound);
+    button->OnClick.Remove(owner, onClick);
+    button->OnClick.Add(owner, onClick);
+    if (!button->GetNode().Get<UI_ClickScale>()) UI_ClickScale::EnsureOn(button);
+}
+
+void HUDMainGame::WirePatrolButton() {
+    if (!patrolButton) return;
+    patrolButton->OnClick.Remove(*this, &HUDMainGame::OnPatrolClicked);
+    patrolButton->OnClick.Add(*this, &HUDMainGame::OnPatrolClicked);
+}
+
+void HUDMainGame::WireChestButton() {
+    if (!chestButton) return;
+    chestButton->OnClick.Remove(*this, &HUDMainGame::OnChestClicked);
+    chestButton->OnClick.Add(*this, &HUDMainGame::OnChestClicked);
+    // TODO(offers): chapterRewardItem.Bind(chestButton), once the chapter reward item view exists.
+}
+
+void HUDMainGame::WireEnergyParentIconButton() {
+    if (!energyParentIconButton) return;
+    energyParentIconButton->OnClick.Remove(*this, &HUDMainGame::OnEnergyParentIconClicked);
+    energyParentIconButton->OnClick.Add(*this, &HUDMainGame::OnEnergyParentIconClicked);
+    UI_ClickScale::EnsureOn(energyParentIconButton.Get());
+}
+
+void HUDMainGame::WireSideModeButton() {
+    WireButton(sideModeButton.Get(), &HUDMainGame::OnSideModeClicked, *this);
+    if (!sideModeNotiIconView && sideModeButton)
+        if (auto* dot = sideModeButton->GetNode().GetInChildren<NotiIconView>(true))
+            sideModeNotiIconView = engine::Ref<NotiIconView>(*dot);
+}
+
+void HUDMainGame::WireMetaFeatureButtons() {
+    WireButton(settingButton.Get(), &HUDMainGame::OnSettingClicked, *this);
+    WireButton(dailyRewardButton.Get(), &HUDMainGame::OnDailyRewardClicked, *this);
+    WireButton(dailyMissionButton.Get(), &HUDMainGame::OnDailyMissionClicked, *this);
+    WireButton(growthFundButton.Get(), &HUDMainGame::OnGrowthFundClicked, *this);
+    WireButton(sevenDayChallengeButton.Get(), &HUDMainGame::OnSevenDayChallengeClicked, *this);
+    WireButton(collectionButton.Get(), &HUDMainGame::OnCollectionClicked, *this);
+}
+
+// ---- what the buttons open
+
+void HUDMainGame::OnPatrolClicked() {
+    if (!Unlocked(GameFeatureIds::AFK)) {
+        ShowFeatureLockedFeedback(GameFeatureIds::AFK);
+        return;
+    }
+    // TODO(progression): AfkManager.ShowPopup("PatrolButton") once the idle rewards exist.
+    engine::Log::Warning("[AFK] AfkManager is not ready.");
+}
+
+void HUDMainGame::OnChestClicked() {
+    if (!Unlocked(GameFeatureIds::ChapterReward)) {
+        ShowFeatureLockedFeedback(GameFeatureIds::ChapterReward);
+        return;
+    }
+    // TODO(offers): ChapterRewardManager.ShowPopup() once the chapter rewards exist.
+    engine::Log::Warning("[ChapterReward] ChapterRewardManager is not ready.");
+}
+
+void HUDMainGame::OnEnergyParentIconClicked() { PopupBuyEnergy::Show(EnergyIconSource); }
+
+void HUDMainGame::OnSideModeClicked() {
+    // TODO(sidemodes): PopupSideMode.Show().
+}
+
+void HUDMainGame::OnSettingClicked() { PopupSetting::Show(SettingSource); }
+
+void HUDMainGame::OnDailyRewardClicked() {
+    // TODO(dailylibs): DailyRewardManager.ShowPopup("HUDMainGame_DailyRewardButton").
+}
+
+void HUDMainGame::OnDailyMissionClicked() {
+    // TODO(dailylibs): DailyMissionManager.ShowPopup("HUDMainGame_DailyMissionButton").
+}
+
+void HUDMainGame::OnGrowthFundClicked() {
+    // TODO(offers): GrowthFundGameManager.ShowPopup("HUDMainGame_GrowthFundButton").
+}
+
+void HUDMainGame::OnSevenDayChallengeClicked() {
+    // TODO(dailylibs): SevenDayChallengeGameManager.ShowPopup("HUDMainGame_SevenDayChallengeButton").
+}
+
+void HUDMainGame::OnCollectionClicked() {
+    // TODO(progression): PopupCollectionList.Open().
+}
+
+// ---- gates
+
+void HUDMainGame::ShowFeatureLockedFeedback(std::string_view featureId) {
+    const std::string message = FeatureUnlockSystem::FormatFeatureUnlockRequirementMessage(featureId);
+    if (message.empty()) return;
+    PopupMessage::Show(message, -1);
+}
+
+void HUDMainGame::SetLockFunctionVisible(engine::Node* lockFunction, bool visible) {
+    if (lockFunction) lockFunction->SetActive(visible);
+}
+
+void HUDMainGame::SetFeatureButtonVisible(engine::Node* root, std::string_view featureId) {
+    if (!root) return;
+    const bool unlocked = Unlocked(featureId);
+    if (root->ActiveSelf() != unlocked) root->SetActive(unlocked);
+}
+
+void HUDMainGame::RefreshMetaFeatureButtonsVisibility() {
+    SetFeatureButtonVisible(dailyRewardRoot.Get(), GameFeatureIds::DailyReward);
+    SetFeatureButtonVisible(dailyMissionRoot.Get(), GameFeatureIds::DailyMission);
+    SetFeatureButtonVisible(growthFundRoot.Get(), GameFeatureIds::GrowthFund);
+    SetFeatureButtonVisible(sevenDayChallengeRoot.Get(), GameFeatureIds::SevenDayChallenge);
+    SetFeatureButtonVisible(collectionRoot.Get(), GameFeatureIds::Collection);
+    if (sideModeButton) SetFeatureButtonVisible(&sideModeButton->GetNode(), GameFeatureIds::SideMode);
+}
+
+void HUDMainGame::RefreshFeatureLockUi() {
+    SetLockFunctionVisible(chapterRewardLockFunction.Get(), !Unlocked(GameFeatureIds::ChapterReward));
+    SetLockFunctionVisible(afkLockFunction.Get(), !Unlocked(GameFeatureIds::AFK));
+    // TODO(dailylibs): SevenDayChallengeGameManager.TryStartEvent().
+    RefreshMetaFeatureButtonsVisibility();
+    RefreshChapterRewardNotiIcon();
+    RefreshAfkNotiIcon();
+    RefreshSideModeNotiIcon();
+}
+
+// ---- red dots
+
+void HUDMainGame::RefreshPlayButtonNoti() {
+    bool show = ChapterMissionManager::Instance().HasAnyClaimableMission(ChapterMissionSlots);
+    // TODO(offers): or the chapter reward manager exists and HasAnyClaimable.
+    NotiIconView::SetVisible(playNotiIcon.Get(), show);
+    RefreshChapterRewardNotiIcon();
+}
+
+void HUDMainGame::RefreshChapterRewardNotiIcon() {
+    // TODO(offers): "ChapterReward" unlocked, the chapter reward manager exists and HasAnyClaimable.
+    ShowDot(chapterRewardNotiIconView, false);
+}
+
+void HUDMainGame::RefreshAfkNotiIcon() {
+    // TODO(progression): "AFK" unlocked, the AFK manager exists and IsAtMaxAccumulation.
+    ShowDot(afkNotiIconView, false);
+}
+
+void HUDMainGame::RefreshSideModeNotiIcon() {
+    // TODO(sidemodes): "SideMode" unlocked and SideModeSystem.HasPlayableSideMode().
+    ShowDot(sideModeNotiIconView, false);
+}
+
+void HUDMainGame::RefreshMetaFeatureNotiIcons() {
+    // TODO(dailylibs): DailyRewardManager.IsReadyToClaim, DailyMissionManager.IsAnythingClaimable and
+    // SevenDayChallengeGameManager.HasClaimable. TODO(offers): GrowthFundGameManager.HasClaimable.
+    // TODO(progression): CollectionManager.HasClaimable for the Weapon, Valuable or PassiveGear category.
+    for (const auto* dot : {&dailyRewardNotiIconView, &dailyMissionNotiIconView, &growthFundNotiIconView,
+                            &sevenDayChallengeNotiIconView, &collectionNotiIconView})
+        ShowDot(*dot, false);
+}
+
+// ---- subscriptions and the loop
+
+void HUDMainGame::SubscribeSideModeNoti(bool value) {
+    if (_sideModeNotiSubscribed == value) return;
+    _sideModeNotiSubscribed = value;
+    // TODO(sidemodes): add or remove RefreshSideModeNotiIcon on SideModeTicketSystem.OnTicketChanged and
+    // SideModeSystem.OnProgressChanged.
+}
+
+void HUDMainGame::SubscribeMetaFeatureNoti() {
+    if (!_metaFeatureNotiSubscribed) {
+        _metaFeatureNotiSubscribed = true;
+        // TODO(offers): RefreshMetaFeatureNotiIcons on GrowthFundGameManager.OnChanged.
+        // TODO(dailylibs): on SevenDayChallengeGameManager.OnChanged. TODO(progression): on CollectionManager.OnChanged.
+    }
+    ResubscribeModuleServices();
+}
+
+void HUDMainGame::UnsubscribeMetaFeatureNoti() {
+    _metaFeatureNotiSubscribed = false;
+    // TODO(dailylibs): undo the three OnChanged subscriptions and forget both remembered service instances.
+}
+
+void HUDMainGame::ResubscribeModuleServices() {
+    // TODO(dailylibs): for the daily reward and the daily mission library, when the current service instance
+    // differs from the remembered one, move RefreshMetaFeatureNotiIcons from the old instance's OnStateChanged to
+    // the new one's, and remember it.
+}
+
+void HUDMainGame::StartAfkNotiRefresh() {
+    StopAfkNotiRefresh();
+    RefreshAfkNotiIcon();
+    _afkNotiRefreshRoutine = StartRoutine(CoRefreshNotiEverySecond());
+}
+
+void HUDMainGame::StopAfkNotiRefresh() {
+    _afkNotiRefreshRoutine.Stop();
+    _afkNotiRefreshRoutine = {};
+}
+
+engine::Routine HUDMainGame::CoRefreshNotiEverySecond() {
+    while (true) {
+        co_await engine::GameSeconds(NotiRefreshSeconds);
+        RefreshAfkNotiIcon();
+        ResubscribeModuleServices();
+        RefreshMetaFeatureNotiIcons();
+    }
+}
+
+} // namespace marlow
