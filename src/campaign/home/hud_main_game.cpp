@@ -373,7 +373,6 @@ void HUDMainGame::RefreshUseEnergyToRunText() {
 
 void HUDMainGame::OnEnergyUiChanged(int, int) { RefreshUseEnergyToRunText(); }
 
-
 // ---- sound
 
 bool HUDMainGame::IsSoundOn() {

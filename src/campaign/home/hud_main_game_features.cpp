@@ -10,6 +10,7 @@
 #include "items/view/popup_buy_energy.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
 #include "ui/widgets/noti_icon_view.h"
@@ -39,7 +40,7 @@ void HUDMainGame::PlayFeatureClickSound() { MWModuleBridge::PlayClickSound(); }
 void HUDMainGame::WireButton(engine::ui::Button* button, void (HUDMainGame::*onClick)(), HUDMainGame& owner) {
     if (!button) return;
     button->OnClick.Remove(owner, &HUDMainGame::PlayFeatureClickSound);
-    button->OnClick.Add(owner, &HUDMainGame::PlayFeatureClickSound);
+    if (!button->GetNode().Get<kit::PlaysTapSound>()) button->OnClick.Add(owner, &HUDMainGame::PlayFeatureClickSound);
     button->OnClick.Remove(owner, onClick);
     button->OnClick.Add(owner, onClick);
     if (!button->GetNode().Get<UI_ClickScale>()) UI_ClickScale::EnsureOn(button);
@@ -212,7 +213,8 @@ void HUDMainGame::SubscribeMetaFeatureNoti() {
     if (!_metaFeatureNotiSubscribed) {
         _metaFeatureNotiSubscribed = true;
         // TODO(offers): RefreshMetaFeatureNotiIcons on GrowthFundGameManager.OnChanged.
-        // TODO(dailylibs): on SevenDayChallengeGameManager.OnChanged. TODO(progression): on CollectionManager.OnChanged.
+        // TODO(dailylibs): on SevenDayChallengeGameManager.OnChanged. TODO(progression): on
+        // CollectionManager.OnChanged.
     }
     ResubscribeModuleServices();
 }

@@ -88,6 +88,7 @@ void ShowPressFeedback(engine::ui::Button& button) {
     // The shrink comes from the button itself; the sound is ours, bound first so that it plays before handlers.
     button.PressedScale = 0.92f;
     button.OnClick.Bind([] { PlayTap(); });
+    button.GetNode().GetOrAdd<PlaysTapSound>();
 }
 
 } // namespace

@@ -131,6 +131,9 @@ private:
     engine::ui::Label* label_;
 };
 
+// On every kit button: it plays the tap sound itself, so code that wires a click sound of its own adds none to it.
+class PlaysTapSound : public engine::Component {};
+
 ButtonHandle Button(engine::Node& parent, std::string_view key, Style style = Yellow,
                     const ButtonOptions& options = {});
 // A square button that shows only an icon (close, settings, back).

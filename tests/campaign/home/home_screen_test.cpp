@@ -15,12 +15,12 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/reward_data.h"
-#include "ui/kit/widgets.h"
-#include "ui/widgets/ui_tab_button.h"
 #include "progression/features/feature_unlock_system.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/noti_icon_view.h"
 #include "ui/widgets/ui_click_scale.h"
+#include "ui/widgets/ui_tab_button.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ TEST_F(HomeScreen, ShowingManyTimesWiresEachFeatureButtonOnce) {
     ASSERT_TRUE(home->settingButton);
     for (int i = 0; i < 3; ++i)
         home->Show(true);
-    // The click sound and the handler.
-    EXPECT_EQ(home->settingButton->OnClick.RuntimeCount(), 2u);
+    // The handler only: a kit button plays its tap itself.
+    EXPECT_EQ(home->settingButton->OnClick.RuntimeCount(), 1u);
     EXPECT_EQ(home->energyParentIconButton->OnClick.RuntimeCount(), 1u);
     EXPECT_NE(home->settingButton->GetNode().Get<UI_ClickScale>(), nullptr);
     // The red dots refresh every second of game time while the screen shows, and stop with it.
@@ -170,7 +170,9 @@ TEST_F(HomeScreen, LockedFeaturesHideTheirButtonsOrShowTheirLockAndSayWhatOpensT
     home->dailyRewardRoot = engine::Ref<engine::Node>(*daily.Root);
     home->dailyRewardNotiIconView = engine::Ref<NotiIconView>(*daily.Dot);
     home->Show(true);
+    home->Show(true);
     Frame();
+    EXPECT_EQ(daily.Button->OnClick.RuntimeCount(), 2u) << "its click sound and its handler, once each";
     // The AFK button stays with its lock; the daily reward's whole root, dot included, hides.
     EXPECT_TRUE(afk.Root->ActiveInHierarchy());
     EXPECT_TRUE(afk.Lock->ActiveSelf());

@@ -91,8 +91,6 @@ protected:
         TalentSlotIconView* slot = Slot(hud, column, level, group);
         ASSERT_NE(slot, nullptr) << "level " << level << " is not on screen";
         Tap(CentreOf(slot->AttachRect().GetNode()));
-        // A panel near the view's edge brings itself into view.
-        Run(0.3);
     }
     void TapBuy(HUDTalents& hud) { Tap(CentreOf(hud.DetailPanel()->buttonBuy->GetNode())); }
     void Give(GameResourceType type, float amount) { profile.Model().ChangeResource(type, amount); }
@@ -132,8 +130,7 @@ TEST_F(TalentsScreen, RowsPairLevelsWithTheirSecondaryTalentsAndShowTheGroups) {
     ASSERT_NE(four, nullptr);
     EXPECT_FALSE(four->rightSlot->GetNode().ActiveSelf()) << "the block's top row has no secondary";
     EXPECT_TRUE(Slot(hud, TalentColumn::Secondary, 1, 1)) << "group 1's secondary sits a row lower";
-    EXPECT_EQ(Slot(hud, TalentColumn::Secondary, 1, 1)->GetNode().GetInParent<TalentDualRow_Item>()->PrimaryLevel(),
-              3);
+    EXPECT_EQ(Slot(hud, TalentColumn::Secondary, 1, 1)->GetNode().GetInParent<TalentDualRow_Item>()->PrimaryLevel(), 3);
     // Buyable now: primary 1 and the first group's secondary; neither is bought, so both icons are grey.
     TalentSlotIconView* one = Slot(hud, TalentColumn::Primary, 1);
     ASSERT_NE(one, nullptr);
@@ -255,6 +252,16 @@ TEST_F(TalentsScreen, BuyingALevelFillsTheLineBeforeTheSlotTurnsBoughtThenTheLis
     Run(1.3);
     EXPECT_FALSE(list.IsUpgradedZoneMoving());
     EXPECT_NEAR(ViewFraction(hud, RowOf(hud, TalentColumn::Primary, 3)), 0.6f, 0.02f);
+    EXPECT_TRUE(marker.GetNode().IsChildOf(Row(hud, TalentColumn::Primary, 2)->GetNode()))
+        << "the marker rides on the last bought row: " << marker.GetNode().Path();
+
+    // A purchase that fails leaves the marker on the last bought row.
+    Give(GameResourceType::Coin, -profile.Data().Coin.Value);
+    TapSlot(hud, TalentColumn::Primary, 3);
+    TapBuy(hud);
+    EXPECT_EQ(Talents().CurrentLevelPrimary, 2);
+    EXPECT_TRUE(marker.GetNode().IsChildOf(Row(hud, TalentColumn::Primary, 2)->GetNode()));
+    EXPECT_NEAR(marker.AnchoredPosition().y, 0, 0.01f);
 }
 
 TEST_F(TalentsScreen, ASecondaryPurchaseFillsItsLineUpFromTheBoughtOneBelow) {

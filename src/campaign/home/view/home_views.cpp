@@ -138,15 +138,12 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
     home.SoundOnSprite = kit::art::Icon("sound_on");
     home.SoundOffSprite = kit::art::Icon("sound_off");
 
-    // Not a kit button: the home screen's wiring plays the click sound of its feature buttons itself.
-    Node& setting = top.AddChild("SettingButton");
-    kit::TopRight(28 + TopButtonSize + 20, 154).Apply(RectTransform::Of(setting), {TopButtonSize, TopButtonSize});
-    auto& face = setting.Add<Image>();
-    face.Sprite = kit::Picture(kit::art::Button(kit::Blue), {TopButtonSize, TopButtonSize}, glm::vec4(40));
-    face.Type = engine::ui::ImageType::Sliced;
-    Image& gear = Picture(setting, "Icon", kit::art::Icon("settings"), {SoundIconSize, SoundIconSize}, kit::Centre(0, 6));
-    gear.PreserveAspect = true;
-    home.settingButton = engine::Ref<engine::ui::Button>(setting.Add<engine::ui::Button>());
+    auto setting =
+        kit::IconButton(top, "settings", kit::Blue, TopButtonSize, kit::TopRight(28 + TopButtonSize + 20, 154));
+    setting.GetNode().SetName("SettingButton");
+    if (Node* icon = setting.GetNode().Find("settings"))
+        RectTransform::Of(*icon).SetSizeDelta({SoundIconSize, SoundIconSize});
+    home.settingButton = engine::Ref<engine::ui::Button>(setting.Get());
 }
 
 // The feature buttons stand in two columns beside the tower, as in the campaign's look.

@@ -123,9 +123,8 @@ void TalentDetailPanel::ShowSelection(TalentColumn column, int level, int milest
     }
     if (titleText) {
         const StatType stat = TalentUpgradeIconCatalog::ResolvePrimaryStatType(entry);
-        titleText->SetText(stat == StatType::NONE
-                               ? engine::Format("{0} Lv{1}", engine::EnumName(column), level)
-                               : ExtensionStatType::GetStatName(stat));
+        titleText->SetText(stat == StatType::NONE ? engine::Format("{0} Lv{1}", engine::EnumName(column), level)
+                                                  : ExtensionStatType::GetStatName(stat));
     }
     PopulateStats(entry);
     RefreshBuyState();
@@ -202,10 +201,9 @@ void TalentDetailPanel::OnBuyClicked() {
         return;
     }
     if (_scroller) _scroller->CancelPendingUpgradeAnimation();
-    PopupMessage::Show(
-        GameResourceTypeDisplay::FormatInsufficientResourceMessage(TalentsStatWrapper::ResolveValueRequiredCosts(
-            SelectedEntry())),
-        -1);
+    PopupMessage::Show(GameResourceTypeDisplay::FormatInsufficientResourceMessage(
+                           TalentsStatWrapper::ResolveValueRequiredCosts(SelectedEntry())),
+                       -1);
 }
 
 void TalentDetailPanel::PlayStatInfoBounce() {

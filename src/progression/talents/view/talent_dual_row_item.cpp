@@ -1,5 +1,6 @@
 #include "progression/talents/view/talent_dual_row_item.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/node.h"
@@ -92,9 +93,26 @@ void TalentDualRow_Item::RefreshCellView() {
     ApplyRowVisuals();
 }
 
+void TalentDualRow_Item::FitLine(engine::Node& line, bool slotHere, bool slotBelow) const {
+    const float height = RowRect().Size().y > 0 ? RowRect().Size().y : TalentsScroller::DualRowHeight;
+    const float top = slotHere ? -lineSlotGap : 0;
+    const float bottom = -height + (slotBelow ? lineSlotGap : 0);
+    engine::ui::RectTransform& rect = engine::ui::RectTransform::Of(line);
+    rect.SetAnchors({rect.AnchorMin().x, 0.5f}, {rect.AnchorMax().x, 0.5f});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({rect.SizeDelta().x, std::max(0.0f, top - bottom)});
+    rect.SetAnchoredPosition({rect.AnchoredPosition().x, top});
+}
+
 void TalentDualRow_Item::ApplyRowVisuals() {
     if (lineLeft) lineLeft->SetActive(_row.ShowLineLeft);
     if (lineRight) lineRight->SetActive(_row.ShowLineRight);
+    if (lineSlotGap > 0 && _allRows) {
+        const TalentScrollerRow* below =
+            _rowIndex + 1 < int(_allRows->size()) ? &(*_allRows)[size_t(_rowIndex + 1)] : nullptr;
+        if (lineLeft) FitLine(*lineLeft, _row.PrimaryLevel > 0, below && below->PrimaryLevel > 0);
+        if (lineRight) FitLine(*lineRight, _row.SecondaryLevel > 0, below && below->SecondaryLevel > 0);
+    }
     if (milestoneSeparator) {
         milestoneSeparator->GetNode().SetActive(_row.ShowMilestoneSeparator);
         if (_row.ShowMilestoneSeparator) milestoneSeparator->SetData(_statTalents, _row.SeparatorLabelGroup);
@@ -117,9 +135,8 @@ void TalentDualRow_Item::ShowFill(engine::ui::Image& image, bool active, bool he
 void TalentDualRow_Item::RefreshLeftLineFill() {
     engine::ui::Image* image = lineLeftProgress.Get();
     if (!image || !_statTalents || (_scroller && _scroller->IsLineImageAnimating(image))) return;
-    const bool active =
-        _row.PrimaryLevel >= 1 && _row.ShowLineLeft &&
-        TalentUnlockEvaluator::IsPurchased(_statTalents, TalentColumn::Primary, _row.PrimaryLevel, 0);
+    const bool active = _row.PrimaryLevel >= 1 && _row.ShowLineLeft &&
+                        TalentUnlockEvaluator::IsPurchased(_statTalents, TalentColumn::Primary, _row.PrimaryLevel, 0);
     ShowFill(*image, active, _scroller && _scroller->ShouldDeferLeftLineFill(_rowIndex));
 }
 

@@ -55,6 +55,10 @@ public:
     engine::Ref<TalentGroupSeparator_Item> milestoneSeparator;
     // Optional: the primary level's number on the centre bar.
     engine::Ref<engine::ui::Label> levelText;
+    // From a slot's centre to where a line meets its frame, in units: each line then runs from its own slot (or
+    // the row's middle, where the column has no slot) down to the next slot below (or through the row below), so
+    // that a column with gaps still reads as one line. 0 keeps the lines as the template placed them.
+    float lineSlotGap = 0;
 
     void SetData(TalentsStat* statTalents, const TalentScrollerRow& row, int rowIndex,
                  const std::vector<TalentScrollerRow>* allRows);
@@ -77,6 +81,7 @@ protected:
 
 private:
     void ApplyRowVisuals();
+    void FitLine(engine::Node& line, bool slotHere, bool slotBelow) const;
     void RefreshProgressBar();
     void RefreshLeftLineFill();
     void RefreshRightLineFill();

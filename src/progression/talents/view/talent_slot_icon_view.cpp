@@ -43,7 +43,8 @@ void TalentSlotIconView::OnDestroy() {
 }
 
 void TalentSlotIconView::Bind(TalentSelectionController* selection) {
-    _selection = selection ? engine::Ref<TalentSelectionController>(*selection) : engine::Ref<TalentSelectionController>();
+    _selection =
+        selection ? engine::Ref<TalentSelectionController>(*selection) : engine::Ref<TalentSelectionController>();
 }
 
 void TalentSlotIconView::BindScroller(TalentsScroller* scroller) {

@@ -28,10 +28,10 @@ constexpr float NextLevelViewportOffset = 0.6f;
 // Below this a jump is immediate.
 constexpr float ImmediateJumpSeconds = 0.01f;
 constexpr int SlotReadyAttempts = 20;
+constexpr const char* RowNamePrefix = "Level";
 constexpr int SlotAnchorAttempts = 30;
-// The room kept between an opened panel and the view's edge, in units, and how fast the list makes it.
+// The room kept between an opened panel and the view's edge, in units.
 constexpr float PanelViewMargin = 12;
-constexpr float PanelScrollSeconds = 0.2f;
 
 } // namespace
 
@@ -99,8 +99,8 @@ void TalentsScroller::BuildRow(engine::Node& cell) {
 }
 
 void TalentsScroller::Configure(TalentSelectionController* selection, TalentDetailPanel* detail) {
-    selectionController = selection ? engine::Ref<TalentSelectionController>(*selection)
-                                    : engine::Ref<TalentSelectionController>();
+    selectionController =
+        selection ? engine::Ref<TalentSelectionController>(*selection) : engine::Ref<TalentSelectionController>();
     detailPanel = detail ? engine::Ref<TalentDetailPanel>(*detail) : engine::Ref<TalentDetailPanel>();
     if (detail) detail->BindScroller(this);
 }
@@ -134,7 +134,10 @@ TalentDualRow_Item* TalentsScroller::GetCellView(int dataIndex, engine::Node& ce
     if (!row) return nullptr;
     row->BindSelection(selectionController.Get());
     row->BindScroller(this);
-    row->SetData(_statTalents, _rows[size_t(dataIndex)], dataIndex, &_rows);
+    const TalentScrollerRow& data = _rows[size_t(dataIndex)];
+    row->SetData(_statTalents, data, dataIndex, &_rows);
+    // Named by its level, so that the rows in view can be told apart by path.
+    cell.SetName(RowNamePrefix + std::to_string(data.PrimaryLevel));
     return row;
 }
 
@@ -151,37 +154,37 @@ void TalentsScroller::OnSelectionChanged(TalentColumn column, int level, int mil
     if (detailPanel) detailPanel->ShowSelection(column, level, milestoneGroup);
     RefreshVisibleRows();
     ReattachDetailPanel();
-    KeepDetailPanelInView();
 }
 
-// A panel opened beside a slot near an edge of the view would be cut off: the list moves just enough to show it.
-void TalentsScroller::KeepDetailPanelInView() {
+// A panel beside a slot near an edge of the view would be cut off: it slides along its slot into the view.
+void TalentsScroller::FitDetailPanelInView() {
     engine::ui::ListView* list = scroller.Get();
-    if (!list || !detailPanel || !detailPanel->statInfoRect || !detailPanel->IsVisibleForTutorial()) return;
-    engine::ui::RectTransform* content = list->Scroll().Content.Get();
-    if (!content) return;
-    const auto panel = detailPanel->statInfoRect->WorldCorners();
+    if (!list || !detailPanel || !detailPanel->statInfoRect) return;
+    engine::ui::RectTransform& rect = *detailPanel->statInfoRect;
+    const auto panel = rect.WorldCorners();
     const auto view = list->Scroll().ViewRect().WorldCorners();
     const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(list->GetNode());
     const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
-    float shift = 0; // design units the content moves up (positive) or down
-    if (panel[1].y > view[1].y - PanelViewMargin * scale)
-        shift = -(panel[1].y - (view[1].y - PanelViewMargin * scale)) / scale;
-    else if (panel[0].y < view[0].y + PanelViewMargin * scale)
-        shift = ((view[0].y + PanelViewMargin * scale) - panel[0].y) / scale;
-    if (shift == 0) return;
-    ScrollContentTo(content->AnchoredPosition().y + shift, PanelScrollSeconds);
+    const float top = view[1].y - PanelViewMargin * scale;
+    const float bottom = view[0].y + PanelViewMargin * scale;
+    float shift = 0;
+    if (panel[1].y > top)
+        shift = (top - panel[1].y) / scale;
+    else if (panel[0].y < bottom)
+        shift = (bottom - panel[0].y) / scale;
+    if (shift != 0) rect.SetAnchoredPosition(rect.AnchoredPosition() + glm::vec2(0, shift));
 }
 
 void TalentsScroller::ReattachDetailPanel() {
     if (!detailPanel || !selectionController || !selectionController->HasSelection()) return;
     const TalentSelectionController& selection = *selectionController;
-    TalentSlotIconView* slot = TryGetSlotView(selection.SelectedColumn(), selection.SelectedLevel(),
-                                              selection.SelectedMilestoneGroup());
+    TalentSlotIconView* slot =
+        TryGetSlotView(selection.SelectedColumn(), selection.SelectedLevel(), selection.SelectedMilestoneGroup());
     if (!slot) return;
     auto* row = slot->GetNode().GetInParent<TalentDualRow_Item>(true);
     if (!row) return;
     detailPanel->AttachToRow(row->RowRect(), *slot, selection.SelectedColumn());
+    FitDetailPanelInView();
     // Rows are siblings drawn in order: the one that carries the panel goes last, over the rows it overlaps.
     if (engine::Node* cell = scroller ? scroller->RowFor(row->RowIndex()) : nullptr) cell->SetAsLastSibling();
 }
@@ -268,19 +271,18 @@ void TalentsScroller::ScrollContentTo(float target, float time) {
     list->Scroll().StopMovement();
     if (time > ImmediateJumpSeconds) {
         engine::Ref<engine::ui::RectTransform> rect(*content);
-        _scrollTween =
-            tween::To([rect] { return rect ? rect->AnchoredPosition().y : 0.0f; },
-                      [rect](float y) {
-                          if (rect) rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
-                      },
-                      target, time)
-                .SetEase(tween::Ease::Linear)
-                .SetLink(content->GetNode())
-                .OnComplete([self = engine::Ref<TalentsScroller>(this)] {
-                    if (!self) return;
-                    self->ReattachDetailPanel();
-                    self->ScheduleUpgradedZoneSync();
-                });
+        _scrollTween = tween::To([rect] { return rect ? rect->AnchoredPosition().y : 0.0f; },
+                                 [rect](float y) {
+                                     if (rect) rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+                                 },
+                                 target, time)
+                           .SetEase(tween::Ease::Linear)
+                           .SetLink(content->GetNode())
+                           .OnComplete([self = engine::Ref<TalentsScroller>(this)] {
+                               if (!self) return;
+                               self->ReattachDetailPanel();
+                               self->ScheduleUpgradedZoneSync();
+                           });
         return;
     }
     content->SetAnchoredPosition({content->AnchoredPosition().x, target});

@@ -150,7 +150,7 @@ private:
     // Over `time` seconds, or at once below 0.01; clamped to the list.
     void ScrollContentTo(float contentOffset, float time);
     float MostContentOffset() const;
-    void KeepDetailPanelInView();
+    void FitDetailPanelInView();
     float ContentOffsetForRow(int rowIndex, float viewportOffset) const;
     bool IsRowInVisibleRange(int rowIndex) const;
     static void ForceLayoutUpdate();

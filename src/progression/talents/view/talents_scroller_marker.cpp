@@ -208,7 +208,8 @@ bool TalentsScroller::TryAttachUpgradedZoneToCurrentRow() {
     marker.SetActive(true);
     engine::Node* parent = marker.Parent();
     const bool movable = !parent || parent == &upgradedZoneHome->GetNode() || parent->ActiveInHierarchy();
-    if (movable && IsRowInVisibleRange(row)) return AttachUpgradedZoneToRow(row, _upgradedZoneTweenPending, std::nullopt);
+    if (movable && IsRowInVisibleRange(row))
+        return AttachUpgradedZoneToRow(row, _upgradedZoneTweenPending, std::nullopt);
     ReturnUpgradedZoneHome();
     return false;
 }

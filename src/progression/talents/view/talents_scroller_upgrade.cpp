@@ -21,6 +21,8 @@ void TalentsScroller::CancelPendingUpgradeAnimation() {
     _pendingUpgradeAnimation.reset();
     ClearUpgradedZoneMove();
     StopUpgradedZoneSettle();
+    // The marker had already moved under the row that was not bought: back onto the last bought one.
+    TryAttachUpgradedZoneToCurrentRow();
 }
 
 void TalentsScroller::OnUpdateData() {
@@ -181,8 +183,8 @@ bool TalentsScroller::ShouldDeferLeftLineFill(int rowIndex) const {
 bool TalentsScroller::ShouldDeferRightLineFill(int rowIndex) const {
     if (!_activeUpgradeAnimation || _activeUpgradeAnimation->Column != TalentColumn::Secondary) return false;
     const ActiveUpgradeAnimation& active = *_activeUpgradeAnimation;
-    return rowIndex >= active.PurchasedRowIndex && rowIndex <= active.RightLineAnimationEndRowIndex &&
-           rowIndex >= 0 && rowIndex < GetNumberOfCells() && _rows[size_t(rowIndex)].ShowLineRight;
+    return rowIndex >= active.PurchasedRowIndex && rowIndex <= active.RightLineAnimationEndRowIndex && rowIndex >= 0 &&
+           rowIndex < GetNumberOfCells() && _rows[size_t(rowIndex)].ShowLineRight;
 }
 
 bool TalentsScroller::IsLineImageAnimating(const engine::ui::Image* lineImage) const {

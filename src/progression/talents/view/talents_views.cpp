@@ -56,8 +56,12 @@ constexpr float LineFillWidth = 12;
 constexpr float SeparatorHeight = 10;
 constexpr glm::vec2 SeparatorPill{120, 64};
 constexpr glm::vec2 MarkerSize{980, 188};
+constexpr float MarkerAlpha = 0.7f;
 constexpr glm::vec2 PanelSize{560, 340};
-constexpr float ModifierBarHeight = 46;
+constexpr float ModifierBarHeight = 80;
+// The panel's column right of its icon: the title and the buffs.
+constexpr float PanelColumnLeft = 172;
+constexpr float PanelColumnWidth = 364;
 constexpr float JumpButtonSize = 128;
 
 const glm::vec4 PrimaryFill = kit::Rgb(0xffc533);
@@ -126,14 +130,14 @@ TalentSlotIconView& BuildSlot(Node& row, std::string name, float anchorX) {
     return slot;
 }
 
-// The line from a slot down to the slot of the row below, in the gap between the two frames; its fill climbs
-// from the row below.
+// The line from a slot down to the next one below (the row sizes it); its fill climbs from below.
 void BuildLine(Node& row, const char* name, const char* fillName, float anchorX, glm::vec4 fillColor) {
-    const float gap = RowHeight - SlotFrame + 8;
     Image& track = Colour(row, name, kit::Ink);
-    RectTransform::Of(track.GetNode()).Place({anchorX, 0}, {0, 0}, {LineWidth, gap});
+    RectTransform::Of(track.GetNode()).Place({anchorX, 0.5f}, {0, 0}, {LineWidth, RowHeight}, {0.5f, 1});
     Image& fill = Colour(track.GetNode(), fillName, fillColor);
-    RectTransform::Of(fill.GetNode()).Place({0.5f, 0.5f}, {0, 0}, {LineFillWidth, gap + 2});
+    RectTransform& fillRect = RectTransform::Of(fill.GetNode());
+    fillRect.SetAnchors({0.5f, 0}, {0.5f, 1});
+    fillRect.SetSizeDelta({LineFillWidth, -4});
     fill.Type = engine::ui::ImageType::Filled;
     fill.Fill = engine::ui::FillMethod::Vertical;
     fill.Origin = 0;
@@ -167,6 +171,7 @@ void BuildSeparator(Node& row, TalentDualRow_Item& item) {
 void BuildTalentRow(Node& root) {
     RectTransform::Of(root).Stretch();
     auto& row = root.Add<TalentDualRow_Item>();
+    row.lineSlotGap = SlotFrame / 2 - 2;
 
     // The spine: a track, the fill of bought levels (collapsed from the bottom until bought), the level's dot.
     Image& track = Colour(root, "Spine", kit::Ink);
@@ -191,19 +196,23 @@ void BuildTalentRow(Node& root) {
 
 // ---- the detail panel
 
+// A buff: the stat's name over its value, in the column beside the panel's icon.
 void BuildModifierBar(Node& root) {
-    RectTransform::Of(root).SetSizeDelta({PanelSize.x - 60, ModifierBarHeight});
+    RectTransform::Of(root).SetSizeDelta({PanelColumnWidth, ModifierBarHeight});
     auto& element = root.Add<engine::ui::LayoutElement>();
-    element.PreferredWidth = PanelSize.x - 60;
+    element.PreferredWidth = PanelColumnWidth;
     element.PreferredHeight = ModifierBarHeight;
     auto& bar = root.Add<ModifierBar_Stat>();
     auto& name = Unkeyed(kit::Label(root, "",
-                                    {.at = kit::Fill(glm::vec4(0, 0, 250, 0)),
-                                     .size = 32,
+                                    {.at = kit::Fill(glm::vec4(0, ModifierBarHeight / 2, 0, 0)),
+                                     .size = 30,
                                      .color = kit::Muted,
                                      .align = kit::Align::Left}));
-    auto& value = Unkeyed(
-        kit::Label(root, "", {.at = kit::Fill(glm::vec4(220, 0, 0, 0)), .size = 34, .align = kit::Align::Right, .heavy = true}));
+    auto& value = Unkeyed(kit::Label(root, "",
+                                     {.at = kit::Fill(glm::vec4(0, 0, 0, ModifierBarHeight / 2 - 4)),
+                                      .size = 34,
+                                      .align = kit::Align::Left,
+                                      .heavy = true}));
     bar.nameStat = engine::Ref<Label>(name);
     bar.Value = engine::Ref<Label>(value);
 }
@@ -219,10 +228,11 @@ TalentDetailPanel& BuildDetailPanel(Node& home) {
     Image& icon = Picture(iconWell, "Icon", Art("icons/Health"), {100, 100}, kit::Centre());
     icon.PreserveAspect = true;
     auto& title = Unkeyed(kit::Title(
-        root, "", {.at = kit::TopLeft(172, 30), .width = PanelSize.x - 196, .size = 42, .align = kit::Align::Left}));
+        root, "",
+        {.at = kit::TopLeft(PanelColumnLeft, 26), .width = PanelColumnWidth, .size = 42, .align = kit::Align::Left}));
 
     Node& stats = root.AddChild("StatsModifierContainer");
-    RectTransform::Of(stats).Place({0, 1}, {172, -88}, {PanelSize.x - 196, 80}, {0, 1});
+    RectTransform::Of(stats).Place({0, 1}, {PanelColumnLeft, -80}, {PanelColumnWidth, ModifierBarHeight}, {0, 1});
     auto& column = stats.Add<engine::ui::VerticalLayoutGroup>();
     column.SetChildControl(true, true);
     column.SetChildForceExpand(false, false);
@@ -233,7 +243,8 @@ TalentDetailPanel& BuildDetailPanel(Node& home) {
     RectTransform::Of(price).Stretch();
     auto buy = kit::Button(price, "", kit::Green, {.at = kit::Bottom(26), .size = {340, 112}});
     buy.GetNode().SetName("BuyButton");
-    auto& priceText = Unkeyed(kit::Label(buy.GetNode(), "", {.at = kit::Centre(0, 4), .width = 300, .size = 44, .heavy = true}));
+    auto& priceText =
+        Unkeyed(kit::Label(buy.GetNode(), "", {.at = kit::Centre(0, 4), .width = 300, .size = 44, .heavy = true}));
     priceText.GetNode().SetName("textPrice");
     Node& lock = buy.GetNode().AddChild("LockVisual");
     kit::TopRight(-18, -18).Apply(RectTransform::Of(lock), {64, 64});
@@ -268,8 +279,8 @@ TalentDetailPanel& BuildDetailPanel(Node& home) {
 // ---- the screen
 
 void BuildList(Node& root, HUDTalents& hud) {
-    Node& well = kit::Well(root, {.at = kit::Fill(glm::vec4(ListMargin, TabBarHeight + 12, ListMargin, ListTop)),
-                                  .size = {0, 0}});
+    Node& well = kit::Well(
+        root, {.at = kit::Fill(glm::vec4(ListMargin, TabBarHeight + 12, ListMargin, ListTop)), .size = {0, 0}});
     well.SetName("TalentList");
     Node& view = well.AddChild("Viewport");
     RectTransform::Of(view).Stretch(glm::vec4(6, 10, 6, 10));
@@ -285,11 +296,15 @@ void BuildList(Node& root, HUDTalents& hud) {
     list.PaddingTop = 40;
     list.PaddingBottom = 60;
 
-    // Where the marker and the panel rest while no row carries them.
+    // Where the marker and the panel rest while no row carries them, behind the rows.
     Node& home = view.AddChild("Home");
     RectTransform::Of(home).Stretch();
+    home.SetAsFirstSibling();
+    // A soft band of light behind the last bought row.
     Image& marker = Picture(home, "UpgradedZone", Art("upgraded_zone"), MarkerSize, kit::Centre());
-    marker.Type = engine::ui::ImageType::Simple;
+    marker.Sprite = kit::Picture(Art("upgraded_zone"), {240, 120}, glm::vec4(56));
+    marker.Type = engine::ui::ImageType::Sliced;
+    marker.Color = {1, 1, 1, MarkerAlpha};
     marker.GetNode().SetActive(false);
 
     auto& scroller = root.Add<TalentsScroller>();
@@ -330,8 +345,8 @@ void BuildHUDTalents(Node& root) {
 
     BuildList(root, hud);
 
-    auto jump = kit::IconButton(root, "arrow_down", kit::Blue, JumpButtonSize,
-                                kit::BottomRight(ListMargin + 24, TabBarHeight + 36));
+    // Beside the title: the list's bottom edge is where the detail panel opens for the first levels.
+    auto jump = kit::IconButton(top, "arrow_down", kit::Blue, JumpButtonSize, kit::TopRight(ListMargin + 12, 146));
     jump.GetNode().SetName("JumpToCurrentLevel");
     hud.buttonJumpToCurrentLevel = engine::Ref<engine::ui::Button>(jump.Get());
 }
