@@ -110,8 +110,10 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         if (!row) row = &GetNode().Add<UI_BattleChestSlots>();
         _battleChestUi = engine::Ref<UI_BattleChestSlots>(*row);
     }
-    // TODO(tutorial): the BattleChestSlotManager.SlotsChanged subscription that re-anchors the open-chest tutorial.
-    // TODO(tutorial): begin the open-chest (first check at once), talent-tree and use-equipment tutorial routines.
+    // TODO(tutorial): subscribe OnBattleChestSlotsChanged to BattleChestSlotManager::SlotsChanged, and begin
+    // CoCheckShowTutOpenChestDeferred (its first check at once), CoCheckShowTutTalentTreeDeferred and
+    // CoCheckShowTutUseEquipmentDeferred, in this order, once the open-chest, talent-tree and use-equipment lessons
+    // have their controllers: a lesson opened without its controller points at anchors no one registers.
     if (_missionRankFeatureEnabled) UpdateUIMission();
     if (PlayerModel* model = CurrentPlayerModel()) {
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
@@ -154,7 +156,7 @@ void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     if (resourceBar) resourceBar->Hide();
     _resumePendingChestOpensRoutine.Stop();
     _resumePendingChestOpensRoutine = {};
-    // TODO(offers): stop the two sale-flow routines. TODO(tutorial): unsubscribe SlotsChanged.
+    // TODO(offers): stop the two sale-flow routines. TODO(tutorial): unsubscribe OnBattleChestSlotsChanged.
     if (PlayerModel* model = CurrentPlayerModel())
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
     LocalizationManager::Instance().LanguageChanged.Remove(*this, &HUDMainGame::OnLanguageChanged);

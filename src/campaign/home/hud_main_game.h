@@ -147,6 +147,22 @@ public:
     void StopAfkNotiRefresh();
     bool IsNotiRefreshRunning() const { return !_afkNotiRefreshRoutine.Done(); }
 
+    // ---- the tutorials the home screen opens (hud_main_game_tutorials.cpp)
+    // The open-chest lesson, on the first chest that waits in the row, for a player who never opened one.
+    void CheckShowTutOpenChest();
+    // Re-anchors a running open-chest lesson on the ready chest and moves its steps along.
+    void CheckSyncOpenChestTutorialProgress();
+    // A player who opened a chest during the lesson goes on at its equipment-tab step.
+    void CheckResumeTutOpenChest();
+    void OnBattleChestSlotsChanged();
+    // The talent lesson on the Talent tab, while a talent can be bought; done at once for a player who bought one.
+    static void CheckShowTutTalentTree();
+    static void CheckShowTutUseEquipment();
+    // From any screen: the check runs on the home screen as soon as its tab is free again.
+    static void RequestCheckShowTutOpenChest();
+    static void RequestCheckShowTutTalentTree();
+    static void RequestCheckShowTutUseEquipment();
+
     // The level whose rewards and features the unlock popup presents next: the first reached level, in campaign
     // order, with unclaimed milestone rewards; the current level also when the campaign just moved onto it and it
     // opens features worth presenting. None when nothing is owed.
@@ -198,6 +214,12 @@ private:
     std::optional<LevelRef> _unlockPopupLevel;
     engine::RoutineHandle _popupChainRoutine;
     engine::RoutineHandle _resumePendingChestOpensRoutine;
+
+    engine::Routine CoCheckShowTutOpenChestDeferred();
+    engine::Routine CoCheckShowTutTalentTreeDeferred();
+    engine::Routine CoCheckShowTutUseEquipmentDeferred();
+    engine::Routine CoResumeOpenChestAtEquipTab();
+    static HUDMainGame* ActiveHome();
 
     engine::Routine CoRefreshNotiEverySecond();
     void PlayFeatureClickSound();

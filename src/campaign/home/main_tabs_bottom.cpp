@@ -106,7 +106,8 @@ void MainTabsBottom::RefreshTabUnlockState() {
                        ScreenOf(tab->TabType()) != EnumHUD::NONE);
     }
     CheckNotiIcon();
-    // TODO(tutorial): request the talent-tree, the use-equipment and the open-chest tutorial checks, in this order.
+    // TODO(tutorial): HUDMainGame::RequestCheckShowTutTalentTree(), RequestCheckShowTutUseEquipment() and
+    // RequestCheckShowTutOpenChest(), in this order, once those lessons have their controllers.
 }
 
 EnumHUD MainTabsBottom::ScreenOf(TabButtonEnum tabType) const {

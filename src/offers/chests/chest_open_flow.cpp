@@ -64,8 +64,8 @@ void SaveNow() {
 
 void OnLastPresentationHidden() {
     CampaignSessionSystem::Instance().OnChestRewardPopupClosed();
-    // TODO(campaign): HUDMainGame::RequestCheckShowTutOpenChest(), so that the home screen starts the open-chest
-    // tutorial when it is due.
+    // TODO(tutorial): HUDMainGame::RequestCheckShowTutOpenChest(), so that the home screen starts the open-chest
+    // tutorial when it is due, once that lesson has its controller.
 }
 
 } // namespace

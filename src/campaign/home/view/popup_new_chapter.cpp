@@ -141,7 +141,7 @@ void PopupNewChapter::Hide(bool hideInstantly, HideCompleteCallback hideComplete
     _pendingRankRewards.clear();
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
     // TODO(tutorial): HUDMainGame::RequestCheckShowTutTalentTree, RequestCheckShowTutUseEquipment and
-    // RequestCheckShowTutOpenChest, once the home tutorials exist.
+    // RequestCheckShowTutOpenChest, once those lessons have their controllers.
 }
 
 } // namespace marlow

@@ -124,7 +124,7 @@ void PopupUnlockFunc::Hide(bool hideInstantly, HideCompleteCallback hideComplete
     _pendingRewards.clear();
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
     // TODO(tutorial): HUDMainGame::RequestCheckShowTutTalentTree, RequestCheckShowTutUseEquipment and
-    // RequestCheckShowTutOpenChest, once the home tutorials exist.
+    // RequestCheckShowTutOpenChest, once those lessons have their controllers.
 }
 
 } // namespace marlow

@@ -18,6 +18,7 @@
 #include "progression/talents/talents_stat_wrapper.h"
 #include "progression/talents/view/talent_slot_icon_view.h"
 #include "progression/talents/view/talents_scroller.h"
+#include "tutorial/tutorial_anchor.h"
 #include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/panel_item_layout.h"
@@ -223,7 +224,7 @@ bool TalentDetailPanel::IsVisibleForTutorial() const { return _level > 0 && root
 
 void TalentDetailPanel::EnsureTutorialBuyAnchor(const std::string& anchorId) {
     if (!tutorialBuyAnchor || anchorId.empty()) return;
-    // TODO(tutorial): give tutorialBuyAnchor a TutorialAnchor (added when absent) and SetArchorID(anchorId).
+    TutorialAnchor::Ensure(tutorialBuyAnchor->GetNode(), anchorId);
 }
 
 void TalentDetailPanel::TryInvokeBuyFromTutorial() {

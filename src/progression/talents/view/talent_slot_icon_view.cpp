@@ -14,6 +14,7 @@
 #include "progression/talents/view/talent_selection_controller.h"
 #include "progression/talents/view/talents_scroller.h"
 #include "ui/kit/widgets.h"
+#include "tutorial/tutorial_anchor.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
@@ -154,8 +155,7 @@ void TalentSlotIconView::SyncReadyIndicator() {
 void TalentSlotIconView::EnsureTutorialAnchor(const std::string& anchorId) {
     if (!tutorialAnchor || anchorId.empty()) return;
     tutorialAnchor->GetNode().SetActive(true);
-    // TODO(tutorial): give the anchor object a TutorialAnchor (added when absent) and SetArchorID(anchorId), which
-    // registers it with the tutorial manager.
+    TutorialAnchor::Ensure(tutorialAnchor->GetNode(), anchorId);
 }
 
 bool TalentSlotIconView::IsTutorialTargetVisibleOnScreen() const {
