@@ -58,6 +58,7 @@
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
+#include "progression/talents/view/talent_slot_icon_view.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
@@ -464,6 +465,9 @@ void ValidateTalentTrees(const marlow::TalentsStatConfigs& trees, std::vector<st
         if (entry.ValueRequiredConfig.size() != 1 || !entry.ValueRequiredConfig.contains(currency) ||
             entry.ValueRequiredConfig.at(currency) < 1)
             problems.push_back(where + ": the price is one positive amount of " + currency);
+        const std::string icon = marlow::TalentUpgradeIconCatalog::GetIcon(&entry);
+        if (icon.empty() || !platform::ResourceStore::Main().Exists(icon))
+            problems.push_back(where + ": no talent icon (" + (icon.empty() ? "none registered" : icon) + ")");
     };
     for (size_t i = 1; i < primary.size(); ++i) {
         if (primary[i].LevelConfig != static_cast<int>(i))
@@ -472,6 +476,14 @@ void ValidateTalentTrees(const marlow::TalentsStatConfigs& trees, std::vector<st
             problems.push_back("StatTalentsConfigs: primary groups must not go down");
         checkEntry(primary[i], "primary", "Coin");
         ++primaryPerGroup[primary[i].MilestoneGroup];
+    }
+    // The tree opens early in the first chapter: its first level must be within the starting coins.
+    if (primary.size() > 1 && primary[1].ValueRequiredConfig.contains("Coin")) {
+        auto game = std::make_shared<marlow::GameConfig>();
+        if (auto text = platform::ResourceStore::Main().ReadText("Configs/GameConfig.json"))
+            (void)engine::json::Populate(*game, *text, "Configs/GameConfig.json");
+        if (primary[1].ValueRequiredConfig.at("Coin") > game->CoinDefault)
+            problems.push_back("StatTalentsConfigs: level 1 costs more than the starting coins");
     }
     for (const auto& entry : tree.SecondaryStatIncreasePerLevelConfig) {
         checkEntry(entry, "secondary", "Hammer");

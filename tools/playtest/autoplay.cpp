@@ -180,6 +180,13 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     return TapOn(*play, "home");
 }
 
+// Another tab's screen (the talents, say) goes back to the Battle tab, where runs start.
+std::optional<AutoplayAction> OtherTab(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("HUDTalents/")) return std::nullopt;
+    if (const ScreenItem* battle = screen.LiveControl("MainTabsBottom/Row/Tab_Main")) return TapOn(*battle, "tabs");
+    return Wait("tabs: wait for the tab bar");
+}
+
 // The run's map: walk into the safest glowing room, the boss room once it is marked; leave when nothing is left
 // to enter or every way on is deadly.
 std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemory& memory) {
@@ -285,8 +292,9 @@ std::string AutoplayScreen::TextAt(std::string_view pathEnd) const {
 
 std::span<const AutoplayHandler> AutoplayHandlers() {
     static const AutoplayHandler handlers[] = {
-        {"ad", Ad},          {"lesson", Lesson},    {"question", YesNo}, {"continue", Continue}, {"result", Result},
-        {"level-up", Cards}, {"bag pick", BagPick}, {"search", Search},  {"home", Home},         {"map", RunMap},
+        {"ad", Ad},         {"lesson", Lesson},  {"question", YesNo},   {"continue", Continue},
+        {"result", Result}, {"level-up", Cards}, {"bag pick", BagPick}, {"search", Search},
+        {"home", Home},     {"tabs", OtherTab},  {"map", RunMap},
     };
     return handlers;
 }

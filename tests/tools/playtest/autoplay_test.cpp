@@ -263,6 +263,19 @@ TEST(Autoplay, HomePlaysWhenTheEnergyCoversTheRunAndTheSearchIsWaitedOut) {
     EXPECT_EQ(DecideAutoplay(search, memory).Type, Kind::Wait);
 }
 
+TEST(Autoplay, TheTalentsScreenGoesBackToTheBattleTab) {
+    AutoplayMemory memory;
+    const std::vector<ScreenItem> talents{
+        Shown("ScreenManagerHUD/HUDTalents/TopBar/Title/Title", "Talents"),
+        Live("ScreenManagerHUD/HUDTalents/TalentList/Viewport/Content/Level1/TalentDualRow/LeftSlot/Button", "",
+             Box(200, 300)),
+        Live("ScreenManagerHUD/MainTabsBottom/Row/Tab_Main", "", Box(371, 0)),
+    };
+    const AutoplayAction action = DecideAutoplay(talents, memory);
+    EXPECT_EQ(action.Type, Kind::Tap);
+    EXPECT_EQ(action.At, glm::vec2(421, 50));
+}
+
 TEST(Autoplay, FractionsAreReadOutOfTheirTexts) {
     struct Case {
         std::string_view Text;

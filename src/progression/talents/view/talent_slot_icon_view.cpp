@@ -13,8 +13,8 @@
 #include "progression/talents/talents_stat_wrapper.h"
 #include "progression/talents/view/talent_selection_controller.h"
 #include "progression/talents/view/talents_scroller.h"
-#include "ui/kit/widgets.h"
 #include "tutorial/tutorial_anchor.h"
+#include "ui/kit/widgets.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
