@@ -128,6 +128,8 @@ TEST_F(GameManagerTest, AShippedDocumentThatCannotBeReadStopsTheStart) {
     testsupport::ScopedResourceStore store;
     store.Write("Configs/GameConfig.json", R"({"CoinDefault": 10, "GemDefault": "plenty"})");
     testsupport::AllowLoggedError("Start-up stopped");
+    // The store holds nothing else: the tutorial manager finds no catalogue of its lessons either.
+    testsupport::AllowLoggedError("[TutManager] Missing TutorialControllersConfigSO reference.");
     Open();
     EXPECT_TRUE(GameManager::Instance()->StartupFailed());
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Configs/GameConfig.json: GemDefault"));
