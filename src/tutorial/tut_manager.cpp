@@ -27,11 +27,16 @@ PlayerData* Profile() {
 // The analytics word of a bag or card lesson, sent when it opens and when it completes; empty for the others.
 std::string_view StartFinishWord(TutorialId id) {
     switch (id) {
-    case TutorialId::TUT_DragItem: return "dragitem";
-    case TutorialId::TUT_MergeItem: return "merge";
-    case TutorialId::TUT_CloseBag: return "closebag";
-    case TutorialId::TUT_PickSkill: return "pickskill";
-    default: return {};
+    case TutorialId::TUT_DragItem:
+        return "dragitem";
+    case TutorialId::TUT_MergeItem:
+        return "merge";
+    case TutorialId::TUT_CloseBag:
+        return "closebag";
+    case TutorialId::TUT_PickSkill:
+        return "pickskill";
+    default:
+        return {};
     }
 }
 
@@ -75,9 +80,12 @@ bool TutManager::CanOpenTut(TutorialId stepId) const {
     if (!IsTutorialEnabled(stepId) || IsCompleted(stepId)) return false;
     switch (stepId) {
     case TutorialId::TUT_MergeItem:
-    case TutorialId::TUT_CloseBag: return IsCompleted(TutorialId::TUT_DragItem);
-    case TutorialId::TUT_FullBag: return IsCompleted(TutorialId::TUT_MergeItem);
-    default: return true;
+    case TutorialId::TUT_CloseBag:
+        return IsCompleted(TutorialId::TUT_DragItem);
+    case TutorialId::TUT_FullBag:
+        return IsCompleted(TutorialId::TUT_MergeItem);
+    default:
+        return true;
     }
 }
 
@@ -142,7 +150,8 @@ void TutManager::DestroyCurrentController() {
         // The template's root: the controller sits on it, or below it for a registered template.
         engine::Node* root = &controller->GetNode();
         engine::Node* container = TutContainer ? TutContainer.Get() : &GetNode();
-        while (root->Parent() && root->Parent() != container) root = root->Parent();
+        while (root->Parent() && root->Parent() != container)
+            root = root->Parent();
         root->SetActive(false);
         root->Destroy();
     }
@@ -156,8 +165,10 @@ void TutManager::CompleteTut(TutorialId id) {
     if (recorded) profile->TutData[id] = true;
     currentStepId_ = TutorialId::None;
     if (id == TutorialId::TUT_AttackPlayerOther) justFinishedAttackPlayerOtherTutorial_ = true;
-    if (recorded) RunEndActions(id);
-    else DestroyCurrentController();
+    if (recorded)
+        RunEndActions(id);
+    else
+        DestroyCurrentController();
 }
 
 void TutManager::RunEndActions(TutorialId id) {
@@ -176,14 +187,19 @@ void TutManager::RunEndActions(TutorialId id) {
     case TutorialId::TUT_DragItem:
     case TutorialId::TUT_MergeItem:
     case TutorialId::TUT_CloseBag:
-    case TutorialId::TUT_PickSkill: SendFinishEvent(id); break;
-    case TutorialId::TUT_RoomTypeIntroduce: TryOpenTimeLineIfEligible(); break;
+    case TutorialId::TUT_PickSkill:
+        SendFinishEvent(id);
+        break;
+    case TutorialId::TUT_RoomTypeIntroduce:
+        TryOpenTimeLineIfEligible();
+        break;
     case TutorialId::TUT_FullBag:
     case TutorialId::TUT_UseEquipment:
         // The lesson is no longer open, so neither the save block nor the gear baseline holds the save back.
         if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -68,8 +68,8 @@ void TutManager::TryOpenRoomTypeIntroduceOnGameplayEntered() {
 void TutManager::TryOpenTimeLineAfterPopupClosed() { TryOpenTimeLineIfEligible(); }
 
 bool TutManager::IsAnyOtherTutorialReadyToShow() const {
-    for (int value = static_cast<int>(TutorialId::TUT_EnterGame); value <= static_cast<int>(TutorialId::TUT_UseEquipment);
-         ++value) {
+    for (int value = static_cast<int>(TutorialId::TUT_EnterGame);
+         value <= static_cast<int>(TutorialId::TUT_UseEquipment); ++value) {
         const auto id = static_cast<TutorialId>(value);
         if (id == TutorialId::TUT_RoomTypeIntroduce || id == TutorialId::TUT_TimeLine) continue;
         if (!IsTutorialEnabled(id) || IsCompleted(id)) continue;
@@ -81,17 +81,25 @@ bool TutManager::IsAnyOtherTutorialReadyToShow() const {
 bool TutManager::IsTutorialTriggerActiveNow(TutorialId id) const {
     MapManager* map = MapManager::Instance();
     switch (id) {
-    case TutorialId::TUT_EnterGame: return ShouldRunStartZoneTutorial();
-    case TutorialId::TUT_HighlightRoom: return map && map->HasHighlightRoomTutorialTargetNow();
-    case TutorialId::TUT_AttackPlayerOther: return map && map->HasAttackPlayerOtherTutorialTargetNow();
-    case TutorialId::TUT_BossAppear: return map && map->HasBossAppearTutorialTargetNow();
+    case TutorialId::TUT_EnterGame:
+        return ShouldRunStartZoneTutorial();
+    case TutorialId::TUT_HighlightRoom:
+        return map && map->HasHighlightRoomTutorialTargetNow();
+    case TutorialId::TUT_AttackPlayerOther:
+        return map && map->HasAttackPlayerOtherTutorialTargetNow();
+    case TutorialId::TUT_BossAppear:
+        return map && map->HasBossAppearTutorialTargetNow();
     case TutorialId::TUT_DragItem:
     case TutorialId::TUT_MergeItem:
     case TutorialId::TUT_CloseBag:
-    case TutorialId::TUT_FullBag: return PopupShowing(PopupBattleBagPickName);
-    case TutorialId::TUT_PickSkill: return PopupShowing(PopupRoguelikeName);
-    case TutorialId::TUT_TimeLine: return IsTimeLineTutorialRun();
-    default: return false;
+    case TutorialId::TUT_FullBag:
+        return PopupShowing(PopupBattleBagPickName);
+    case TutorialId::TUT_PickSkill:
+        return PopupShowing(PopupRoguelikeName);
+    case TutorialId::TUT_TimeLine:
+        return IsTimeLineTutorialRun();
+    default:
+        return false;
     }
 }
 

@@ -7,8 +7,7 @@ namespace marlow {
 
 void TutorialAnchor::SetArchorID(std::string id) {
     ArchorID = std::move(id);
-    if (TutManager* manager = TutManager::Instance())
-        manager->AddTutorialAnchor(ArchorID, &GetNode());
+    if (TutManager* manager = TutManager::Instance()) manager->AddTutorialAnchor(ArchorID, &GetNode());
 }
 
 TutorialAnchor& TutorialAnchor::Ensure(engine::Node& node, const std::string& id) {

@@ -7,8 +7,10 @@ namespace marlow {
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -34,7 +36,9 @@ void TutorialFlagsConfig::NormalizeAfterLoad() {
 
 std::shared_ptr<TutorialFlagsConfig> TutorialFlagsConfig::CreateDefaultOnlyEnterGameEnabled() {
     auto config = std::make_shared<TutorialFlagsConfig>();
-    ForEachTutorial([&](TutorialId id) { (*config->Enabled)[std::string(engine::EnumName(id))] = id == TutorialId::TUT_EnterGame; });
+    ForEachTutorial([&](TutorialId id) {
+        (*config->Enabled)[std::string(engine::EnumName(id))] = id == TutorialId::TUT_EnterGame;
+    });
     return config;
 }
 

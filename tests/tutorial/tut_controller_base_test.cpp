@@ -47,7 +47,8 @@ protected:
     // Opens a counting lesson of that many tap steps, and shows its first step.
     CountingController& OpenCounting(int steps, TutorialId id = TutorialId::TUT_LootBagAI) {
         std::vector<marlow::TutStepRecord> records;
-        for (int i = 0; i < steps; ++i) records.push_back(TapStep());
+        for (int i = 0; i < steps; ++i)
+            records.push_back(TapStep());
         auto lesson = Lesson(records);
         engine::World::RegisterTemplate(CountingTemplate, [lesson, id](engine::Node& root) {
             auto& controller = root.Add<CountingController>();
@@ -172,7 +173,8 @@ TEST_F(TutControllerBaseTest, AMissingAnchorSkipsItsStepAndAnEmptyOneKeepsIt) {
     AddLesson(TutorialId::TUT_LootBagAI, Lesson({ClickStep("TUT_Test_Nowhere"), TapStep()}));
     ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
     Frame();
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[TutManager] ObjectToFocus is null: TUT_LootBagAI - step: 0"));
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Error, "[TutManager] ObjectToFocus is null: TUT_LootBagAI - step: 0"));
     Frame();
     EXPECT_EQ(Live()->CurrentStepIndex(), 1);
     EXPECT_TRUE(Live()->steps[1]->ActiveSelf());
@@ -183,7 +185,8 @@ TEST_F(TutControllerBaseTest, AMissingAnchorSkipsItsStepAndAnEmptyOneKeepsIt) {
     ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_BossAppear));
     Frame();
     Frame();
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[TutManager] ArchorID is null or empty: TUT_BossAppear - step: 0"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error,
+                                    "[TutManager] ArchorID is null or empty: TUT_BossAppear - step: 0"));
     EXPECT_EQ(Live()->CurrentStepIndex(), 0);
     EXPECT_TRUE(Live()->steps[0]->ActiveSelf());
 }
@@ -213,7 +216,8 @@ TEST_F(TutControllerBaseTest, DirectStepControlJumpsAndRepointsWithoutAStepChang
     EXPECT_NEAR(CentreOf(click->MaskArea->GetNode()).x, CentreOf(second.GetNode()).x, 1);
 
     controller.RefreshCurrentStepAnchor("TUT_Test_Gone");
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "RefreshCurrentStepAnchor failed: TUT_LootBagAI anchor=TUT_Test_Gone"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error,
+                                    "RefreshCurrentStepAnchor failed: TUT_LootBagAI anchor=TUT_Test_Gone"));
     EXPECT_EQ(click->ArchorID, "TUT_Test_Second") << "the step is unchanged";
 }
 

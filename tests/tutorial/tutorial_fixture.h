@@ -23,7 +23,8 @@ class TutorialFixture : public hudtest::HudFixture {
 protected:
     TutorialFixture() {
         auto flags = std::make_shared<marlow::TutorialFlagsConfig>();
-        for (int id = 1; id <= 15; ++id) (*flags->Enabled)[std::string(engine::EnumName(TutorialId(id)))] = true;
+        for (int id = 1; id <= 15; ++id)
+            (*flags->Enabled)[std::string(engine::EnumName(TutorialId(id)))] = true;
         marlow::ConfigManager::SetTutorialFlagsConfig(flags);
         marlow::AddTutorialObjects(world.ActiveScene());
         catalogue->controllers.emplace();
@@ -33,7 +34,9 @@ protected:
     ~TutorialFixture() override { marlow::ConfigManager::SetTutorialFlagsConfig(nullptr); }
 
     marlow::TutManager& Manager() { return *marlow::TutManager::Instance(); }
-    void AddLesson(TutorialId id, marlow::TutorialTemplateRecord record) { (*catalogue->controllers)[id] = std::move(record); }
+    void AddLesson(TutorialId id, marlow::TutorialTemplateRecord record) {
+        (*catalogue->controllers)[id] = std::move(record);
+    }
     marlow::TutControllerBase* Live() { return Manager().CurrentTutController(); }
 
     // A step with a dialogue that a tap anywhere moves on.
@@ -69,7 +72,8 @@ protected:
         return button;
     }
 
-    std::shared_ptr<marlow::TutorialControllersConfigSO> catalogue = std::make_shared<marlow::TutorialControllersConfigSO>();
+    std::shared_ptr<marlow::TutorialControllersConfigSO> catalogue =
+        std::make_shared<marlow::TutorialControllersConfigSO>();
 };
 
 } // namespace tuttest

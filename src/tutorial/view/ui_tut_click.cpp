@@ -73,7 +73,8 @@ void UI_TutClick::OnPointerClick(engine::input::PointerEvent& event) {
         // The game's own control under the hole: what the tap would have reached without the overlay.
         engine::Node* handler = engine::input::GetEventHandler<engine::input::PointerClickHandler>(node);
         if (!handler || InsideTutorial(*handler)) continue;
-        if (auto* button = handler->Get<engine::ui::Button>(); button && button->Enabled() && button->IsInteractable()) {
+        if (auto* button = handler->Get<engine::ui::Button>();
+            button && button->Enabled() && button->IsInteractable()) {
             button->Press();
             break;
         }

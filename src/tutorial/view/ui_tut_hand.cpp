@@ -317,7 +317,8 @@ void UI_TutHand::Step(float deltaSeconds) {
             SetItemPreviewScale(itemPreviewScaleMax);
         if (_pauseT >= pauseAtEndDuration) BeginMoveCycle();
         break;
-    case DragHandPhase::None: break;
+    case DragHandPhase::None:
+        break;
     }
 }
 
@@ -331,7 +332,8 @@ engine::ui::RectTransform* UI_TutHand::ResolveItemPreview() {
     engine::Node& hand = imageHand->GetNode();
     for (size_t i = 0; i < hand.ChildCount(); ++i)
         if (engine::Node& child = hand.Child(i); child.Name() == ItemPreviewName) {
-            if (auto* rect = child.Get<engine::ui::RectTransform>()) itemPreview = engine::Ref<engine::ui::RectTransform>(*rect);
+            if (auto* rect = child.Get<engine::ui::RectTransform>())
+                itemPreview = engine::Ref<engine::ui::RectTransform>(*rect);
             break;
         }
     return itemPreview.Get();
@@ -354,7 +356,8 @@ void UI_TutHand::ApplyPauseScale(const TutHandItemPreviewScaleSettings& settings
     case TutHandItemPreviewScaleBehavior::AnimateLargeToSmall:
         UpdateItemPreviewScale(elapsed, settings.duration, itemPreviewScaleMax, itemPreviewScaleMin);
         break;
-    case TutHandItemPreviewScaleBehavior::None: break;
+    case TutHandItemPreviewScaleBehavior::None:
+        break;
     }
 }
 
