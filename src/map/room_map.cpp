@@ -18,6 +18,7 @@
 #include "engine/text/text_mesh.h"
 #include "foundation/core/spawn.h"
 #include "items/reward_data.h"
+#include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/elevator_controller.h"
 #include "map/map_manager.h"
@@ -624,7 +625,11 @@ void RoomMap::ClearPooledRuntimeVisuals() {
 
 bool RoomMap::TryGetBossControllerInNode(BossController*& boss) const {
     boss = nullptr;
-    // TODO(map): the first squad in playersInNode that is a BossController, once the boss on the map exists.
+    for (const auto& ref : playersInNode)
+        if (auto* found = dynamic_cast<BossController*>(ref.Get())) {
+            boss = found;
+            return true;
+        }
     return false;
 }
 

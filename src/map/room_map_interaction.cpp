@@ -21,6 +21,7 @@
 #include "items/reward_data.h"
 #include "layoutgen/enemies/room_enemy_generator.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/map_manager.h"
@@ -310,13 +311,13 @@ void RoomMap::SetRoomEnemiesEncounterSuppressed(bool suppressed) {
 
 bool RoomMap::TryGetOpponent(GroupUnit* squad, GroupUnit*& opponent) const {
     opponent = nullptr;
-    // TODO(map): a boss (BossController) looking for an opponent takes only a PlayerInstance: it never fights the
-    // room's own enemy squad.
+    // The boss never fights a room's own enemy squad.
+    const bool onlySquads = RoomEnemiesEncounterSuppressed || dynamic_cast<const BossController*>(squad);
     for (const auto& ref : playersInNode) {
         GroupUnit* other = ref.Get();
         if (!other || other == squad) continue;
         if (other->CurrentStateCharacter == StateGroupUnit::Dead || other->MapEncounterSuppressed()) continue;
-        if (RoomEnemiesEncounterSuppressed && !IsPlayerSquad(other)) continue;
+        if (onlySquads && !IsPlayerSquad(other)) continue;
         opponent = other;
         return true;
     }

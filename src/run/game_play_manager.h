@@ -181,6 +181,10 @@ public:
     void EnterNode(PlayerInstance* player, RoomMap* room);
     void OnRoomArrivalMoveDone(PlayerInstance* player, RoomMap* room);
     void ProcessRoomEnterAction(PlayerInstance* player, RoomMap* room);
+    // The main player crossing in makes the rival and the boss it meets visible; a rival or the boss crossing into
+    // the main player's room shows itself.
+    void RevealSquadsMetAtGate(PlayerInstance* mover, RoomMap* to);
+    void MarkRoomVisitedUnlessBoss(PlayerInstance* player, RoomMap* room);
     bool ProcessMainEnterNodeEncounter(PlayerInstance* player, RoomMap* room);
     void StartRoomEncounterCombat(PlayerInstance* player, GroupUnit* opponent);
     bool TryResolveBossVsMapBotCombatImmediate(PlayerInstance* mover, GroupUnit* opponent,
@@ -385,6 +389,9 @@ public:
     void MarkLayoutBossRoomClearedForRun();
     void TryMarkLayoutBossRoomClearedFromMainPveWin(PlayerInstance* main, RoomMap* room);
     void ScheduleBossWinPresentationWhenReady();
+    // Once the main player's grants are done: the room completion that waited is handled and the win checked; the
+    // wait is scheduled when the win cannot be shown yet.
+    void TryResumeBossWinPresentationAfterMainPlayerFlow();
     void StopBossWinPresentationRetry();
     engine::Routine CoPresentBossWinWhenReady();
     // True when the run was won.
@@ -431,9 +438,12 @@ public:
     // The rival enters once per run; a defeat clears AIInstance but never this.
     bool RivalEnteredThisRun() const { return _rivalEnteredThisRun; }
     void SetRivalEnteredThisRun(bool value) { _rivalEnteredThisRun = value; }
-    PlayerInstance* BossInstance() const { return bossInstance_.Get(); }
+    // The first boss among the map's bots; none once it has left the map.
+    PlayerInstance* BossInstance() const;
     bool TrySpawnBotPlayer();
     bool TrySpawnBossFromMainTurnIfConfigured();
+    // The boss in a random room exactly that many rooms from the target; none without such a room.
+    BossController* TrySpawnBossAtDistance(PlayerInstance* playerTarget, int distanceToPlayer);
     void UpdateVisualAINotify();
     void DisableAllAINotify();
     void RefreshNonMainAndStrayEnemyVisuals();
@@ -485,12 +495,9 @@ private:
 
     // ---- rival and boss entry
     bool _rivalEnteredThisRun = false;
-    engine::Ref<PlayerInstance> bossInstance_;
     std::vector<engine::Ref<AIController>> aIControllers;
     // A bot that entered while the run-start camera intro played; its intro runs when the intro ends.
     engine::Ref<AIController> _deferredBotPostSpawnIntro;
-    // The boss in a random room exactly that many rooms from the target; none without such a room.
-    BossController* TrySpawnBossAtDistance(PlayerInstance* playerTarget, int distanceToPlayer);
     BossController* SpawnBossInRoom(RoomMap* roomMap, const std::string& bossUnitId, float powerMultiplier,
                                     bool followMainPlayer);
     bool ShouldRunBossSpawnCameraHighlight() const;

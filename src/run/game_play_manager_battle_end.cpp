@@ -19,8 +19,10 @@
 #include "layoutgen/rewards/room_reward_config.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
+#include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
@@ -68,7 +70,8 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     if (withMain)
         if (CameraPanZoomController* camera = cameraPanZoomController.Get())
             camera->ExitBattleCameraToMainExploreState({});
-    if (bossInstance_ && (groupA == bossInstance_.Get() || groupB == bossInstance_.Get())) UpdateVisualAINotify();
+    const bool bossFight = dynamic_cast<BossController*>(groupA) || dynamic_cast<BossController*>(groupB);
+    if (bossFight) UpdateVisualAINotify();
     GroupUnit* winner = battle.GetWinningGroupUnit();
     GroupUnit* loser = winner ? battle.GetLosingGroupUnit() : nullptr;
     // TODO(sidemodes): a blueprint farm run gives no battle experience.
@@ -105,7 +108,8 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     auto* winningSquad = dynamic_cast<PlayerInstance*>(winner);
     if (!winningSquad) return;
     if (IsMainPlayer(winningSquad)) {
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
+        if (SoundManager* sound = SoundManager::Instance(); sound && !bossFight)
+            sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
         // TODO(sidemodes): the blueprint farm run's win room ends the side-mode run here.
         // TODO(rooms): the survivors the beaten bot hid, and those waiting in the room, go to the rooftop.
         if (auto* beatenSquad = dynamic_cast<PlayerInstance*>(loser)) {
@@ -115,7 +119,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
             winningSquad->AddListVisitedNodeMaps(rooms);
             InheritMapAiPlayerRoomCompletionForRunEnd(beatenSquad);
             if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateProgressRoomText();
-            // TODO(map): MapManager::PreviewMapVisitedUnion().
+            if (MapManager* map = MapManager::Instance()) map->PreviewMapVisitedUnion();
         }
         if (AreAllRoomsVisitedByMain()) {
             if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_all_rooms_cleared");
@@ -125,8 +129,11 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
             // TODO(rooms): park the win loot with RescueRunState until the survivor's escape ends.
             return;
         }
-        // TODO(map): RealtimeMapInterruptCache::OnMainPlayerWonBattle shows an interrupted card pick first.
-        RunMainPlayerWinLoot(roomRef, battleExp, rivalLost);
+        // A card pick that the fight interrupted comes back first; the loot follows when it closes.
+        engine::Ref<GamePlayManager> self(this);
+        RealtimeMapInterruptCache::OnMainPlayerWonBattle([self, roomRef, battleExp, rivalLost] {
+            if (self) self->RunMainPlayerWinLoot(roomRef, battleExp, rivalLost);
+        });
         return;
     }
     if (room) room->GiveRewardForPlayerInstance(winningSquad);
@@ -149,7 +156,7 @@ void GamePlayManager::RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battle
         if (!self || !mainRef) return;
         self->NotifyPlayerRoomCompleted(mainRef.Get(), room.Get());
         // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot; EventRoomController::TryStartMainFlow in an event room.
-        // TODO(map): RealtimeMapInterruptCache::TryResumeBagPickAfterWin().
+        RealtimeMapInterruptCache::TryResumeBagPickAfterWin();
         if (TutManager* tutorial = TutManager::Instance();
             rivalLost && tutorial && !tutorial->IsInTut() && !tutorial->IsCompleted(TutorialId::TUT_LootBagAI))
             tutorial->CheckOpenTut(TutorialId::TUT_LootBagAI);
@@ -278,9 +285,7 @@ engine::Routine GamePlayManager::ProcessMainPlayerBattleExpGrantQueue() {
             co_await engine::NextFrame{};
     }
     _mainPlayerBattleExpGrantRunning = false;
-    // TODO(run): TryResumeBossWinPresentationAfterMainPlayerFlow(), which flushes the room completion that waited
-    // for the grants; until the boss-win presentation exists the flush happens here.
-    if (CanPresentWinNow()) FlushDeferredMainRoomCompletedEventIfAny();
+    TryResumeBossWinPresentationAfterMainPlayerFlow();
 }
 
 void GamePlayManager::ApplyMainPlayerBattleExpGrant(PlayerInstance* player, int baseXp, std::string logCauseKey,
@@ -429,9 +434,10 @@ void GamePlayManager::OnPopupHideCompleteForWinCheck() {
     // TODO(rooms): the event room and the heal room resume a main flow they deferred (TryResumeDeferredMainFlow).
     TryRestoreMainPlayerRoomInteraction(mainPlayer ? mainPlayer->CurrRoom() : nullptr);
     TryEndMainRoomSessionAfterPopupForAnalytics();
-    if (CanPresentWinNow()) FlushDeferredMainRoomCompletedEventIfAny();
-    if (_bossRoomClearedThisRun && TryCheckWinAfterBossRoomCleared()) return;
-    if (_bossRoomClearedThisRun || _deferredMainRoomForOnCompleted) ScheduleBossWinPresentationWhenReady();
+    if (CanPresentWinNow())
+        TryResumeBossWinPresentationAfterMainPlayerFlow();
+    else if (_bossRoomClearedThisRun || _deferredMainRoomForOnCompleted)
+        ScheduleBossWinPresentationWhenReady();
     ScheduleStableRunCheckpointCapture();
 }
 

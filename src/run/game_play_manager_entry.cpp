@@ -14,8 +14,10 @@
 #include "foundation/sound/sound_manager.h"
 #include "items/gear/gear_skill_buff_pipeline.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
+#include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
@@ -36,10 +38,14 @@ namespace {
 
 bool IsSquad(const GroupUnit* group) { return dynamic_cast<const PlayerInstance*>(group) != nullptr; }
 
-bool BossStandsIn(const RoomMap* room) {
+BossController* BossStandingIn(const RoomMap* room) {
     BossController* boss = nullptr;
-    return room && room->TryGetBossControllerInNode(boss) && boss;
+    return room && room->TryGetBossControllerInNode(boss) ? boss : nullptr;
 }
+
+bool BossStandsIn(const RoomMap* room) { return BossStandingIn(room) != nullptr; }
+
+bool IsBossSquad(const GroupUnit* group) { return dynamic_cast<const BossController*>(group) != nullptr; }
 
 } // namespace
 
@@ -49,8 +55,12 @@ void GamePlayManager::RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, 
     if (!to || !player) return;
     const bool isMain = IsMainPlayer(player);
     if (isMain && !UseRealtimeMapAI()) CanInteractRoom = false;
-    // TODO(map): a boss mover lifts the suppression of `from` and suppresses `to`'s encounters once bosses exist.
-    if (!BossStandsIn(to) && !to->RoomEnemiesEncounterSuppressed) {
+    auto* bossMover = dynamic_cast<BossController*>(player);
+    if (bossMover) {
+        // Enemies do not fight a boss that walks through their room.
+        if (from) from->SetRoomEnemiesEncounterSuppressed(false);
+        to->SetRoomEnemiesEncounterSuppressed(true);
+    } else if (!BossStandsIn(to) && !to->RoomEnemiesEncounterSuppressed) {
         TryEnsureRescueEncounterBeforeCombat(to);
         to->CheckSpawnEnemy(from, player);
     }
@@ -63,8 +73,32 @@ void GamePlayManager::RaiseRoomEnterGate(PlayerInstance* player, RoomMap* from, 
     }
     if (isMain) {
         to->ApplyMilestoneRespawnEnemyVisibilityForMain();
-        if (BossStandsIn(to)) to->ApplyBossOccupancyWhenBossPresent();
-        // TODO(map): reveal the boss's map visuals to the main player (BossController::RevealMapVisualsToMain).
+        if (BossController* boss = BossStandingIn(to)) {
+            to->ApplyBossOccupancyWhenBossPresent();
+            boss->RevealMapVisualsToMain();
+        }
+    }
+    RevealSquadsMetAtGate(player, to);
+}
+
+void GamePlayManager::RevealSquadsMetAtGate(PlayerInstance* mover, RoomMap* to) {
+    if (IsMainPlayer(mover)) {
+        for (const auto& groupRef : std::vector(to->GroupsInNode().begin(), to->GroupsInNode().end())) {
+            auto* other = dynamic_cast<AIController*>(groupRef.Get());
+            if (!other || other == mover) continue;
+            if (auto* boss = dynamic_cast<BossController*>(other))
+                boss->RevealMapVisualsToMain();
+            else
+                other->SetMapGameplayVisualsVisible(true);
+        }
+        RefreshNonMainAndStrayEnemyVisuals();
+        return;
+    }
+    if (!RoomContainsMainPlayer(to)) return;
+    if (auto* boss = dynamic_cast<BossController*>(mover)) {
+        boss->RevealMapVisualsToMain();
+    } else if (dynamic_cast<AIController*>(mover)) {
+        mover->SetMapGameplayVisualsVisible(true);
         RefreshNonMainAndStrayEnemyVisuals();
     }
 }
@@ -96,12 +130,16 @@ void GamePlayManager::EnterNode(PlayerInstance* player, RoomMap* room) {
     GearSkillBuffPipeline::OnRoomEntered(player);
     GameplayEventTracker::TrackEnterRoom(player, room, player->CurrentTurnCount);
     if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
-    if (IsMainPlayer(player))
+    if (IsMainPlayer(player)) {
         if (HUDBattle* hud = HUDBattle::Instance()) {
             hud->UpdateTurnText();
             hud->UpdateProgressRoomText();
         }
-    // TODO(map): a boss in the room is revealed to the main player.
+        if (BossController* boss = BossStandingIn(room)) boss->RevealMapVisualsToMain();
+    } else if (auto* boss = dynamic_cast<BossController*>(player);
+               boss && mainPlayer && mainPlayer->CurrRoom() == room) {
+        boss->RevealMapVisualsToMain();
+    }
 }
 
 void GamePlayManager::OnRoomArrivalMoveDone(PlayerInstance* player, RoomMap* room) {
@@ -130,11 +168,19 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
         const bool deferred = ai->TryDeferMainEnterNode(player, room, [self, playerRef, roomRef] {
             if (self && playerRef && roomRef) self->ProcessRoomEnterAction(playerRef.Get(), roomRef.Get());
         });
-        if (deferred) return;
+        if (deferred) {
+            // The room stays unvisited until the wait lets the squad in.
+            UpdateVisualAINotify();
+            // TODO(rooms): the lock-key and event-room notices.
+            if (isMain) RefreshNonMainAndStrayEnemyVisuals();
+            return;
+        }
         auto* bot = dynamic_cast<AIController*>(player);
         if (bot && ai->HandleAIEnterNode(bot, room)) {
             UpdateVisualAINotify();
-            room->SetIsVisited(true);
+            // TODO(rooms): the lock-key and event-room notices.
+            RefreshNonMainAndStrayEnemyVisuals();
+            MarkRoomVisitedUnlessBoss(player, room);
             return;
         }
     }
@@ -145,14 +191,19 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
         RefreshNonMainAndStrayEnemyVisuals();
         if (room->IsRoomHasBattle) RevealVisibleCombatParticipantsInRoom(room);
     }
-    // TODO(map): the boss leaves rooms unvisited once it exists.
-    room->SetIsVisited(true);
+    MarkRoomVisitedUnlessBoss(player, room);
+}
+
+void GamePlayManager::MarkRoomVisitedUnlessBoss(PlayerInstance* player, RoomMap* room) {
+    // A room counts as visited once anybody but the boss has been there: the boss takes nothing from it.
+    if (!IsBossSquad(player)) room->SetIsVisited(true);
 }
 
 bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, RoomMap* room) {
     if (!player || !room) return false;
     const bool isMain = IsMainPlayer(player);
-    if (!room->RoomEnemiesEncounterSuppressed && !BossStandsIn(room)) {
+    const bool bossMover = IsBossSquad(player);
+    if (!bossMover && !room->RoomEnemiesEncounterSuppressed && !BossStandsIn(room)) {
         TryEnsureRescueEncounterBeforeCombat(room);
         RoomMap* from = nullptr;
         if (const auto* recorded = _lastGateFromByPlayer.Find(player)) from = recorded->Get();
@@ -169,6 +220,7 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
         if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_all_rooms_cleared");
         TryPlayAllRoomsClearedSfx();
     }
+    if (bossMover) return false;
     if (room->IsMilestoneTimeRespawnEncounter()) {
         // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(player, room).
         return false;
@@ -233,10 +285,13 @@ bool GamePlayManager::IsMainPlayerRoomCompleted(const RoomMap* room) const {
 void GamePlayManager::StartRoomEncounterCombat(PlayerInstance* player, GroupUnit* opponent) {
     if (!player || !opponent) return;
     const bool withMain = BattleInvolvesMainPlayer(player, opponent);
-    // TODO(map): RealtimeMapInterruptCache::TryPrepareMainPlayerCombatInterrupt(the main player) when withMain.
+    if (withMain) RealtimeMapInterruptCache::TryPrepareMainPlayerCombatInterrupt(mainPlayer.Get());
     RoomMap* combatRoom = player->CurrRoom() ? player->CurrRoom() : opponent->CurrRoom();
     if (combatRoom) combatRoom->IsRoomHasBattle = true;
-    if (withMain && mainPlayer) RunAnalyticsTracker::OnMainRoomActionStarted(mainPlayer->CurrRoom());
+    if (withMain && mainPlayer) {
+        RunAnalyticsTracker::OnMainRoomActionStarted(mainPlayer->CurrRoom() ? mainPlayer->CurrRoom() : combatRoom);
+        if (IsBossSquad(player) || IsBossSquad(opponent)) UpdateVisualAINotify();
+    }
     const bool skipAnimation = !withMain;
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->OnCombatEngaged(player, opponent);
     GameplayEventTracker::TrackCombatStart(player, opponent, skipAnimation, 0);
@@ -244,12 +299,13 @@ void GamePlayManager::StartRoomEncounterCombat(PlayerInstance* player, GroupUnit
     if (auto* opponentSquad = dynamic_cast<PlayerInstance*>(opponent)) StopSquadPathMovement(opponentSquad);
     if (IsMainPlayer(player)) CanInteractRoom = false;
     bool enteringPlayerWasRemoved = false;
+    auto* boss = IsBossSquad(player) ? player : dynamic_cast<PlayerInstance*>(opponent);
+    GroupUnit* beaten = boss == player ? opponent : static_cast<GroupUnit*>(player);
     if (TryResolveBossVsMapBotCombatImmediate(player, opponent, enteringPlayerWasRemoved)) {
+        GameplayEventTracker::TrackBossInstantBotDefeat(boss, beaten, enteringPlayerWasRemoved, combatRoom);
         RealtimeMapAIRoomCombat::OnRoomCombatEnded(combatRoom);
-        auto* boss = bossInstance_.Get();
-        GroupUnit* beaten = boss == player ? opponent : static_cast<GroupUnit*>(player);
-        if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance(); ai && boss)
-            ai->NotifyAICombatEnded(boss, combatRoom, enteringPlayerWasRemoved ? nullptr : beaten, -1, -1);
+        if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance())
+            ai->NotifyAICombatEnded(boss, combatRoom, beaten, -1, -1);
         return;
     }
     if (skipAnimation) {
@@ -269,15 +325,21 @@ bool GamePlayManager::TryResolveBossVsMapBotCombatImmediate(PlayerInstance* move
     enteringPlayerWasRemoved = false;
     if (IsMainPlayer(mover) || IsMainPlayer(opponent)) return false;
     // The boss meeting a bot defeats it without a battle: the bot's loot stays in the room.
-    PlayerInstance* boss = bossInstance_.Get();
-    if (!boss || (mover != boss && opponent != boss)) return false;
-    auto* bot = dynamic_cast<AIController*>(mover == boss ? opponent : static_cast<GroupUnit*>(mover));
-    if (!bot || bot == boss) return false;
-    TransferDefeatedPlayerLootToRoom(bot->CurrRoom() ? bot->CurrRoom() : boss->CurrRoom(), bot);
+    auto* boss = dynamic_cast<BossController*>(mover);
+    if (!boss) boss = dynamic_cast<BossController*>(opponent);
+    auto* bot = dynamic_cast<AIController*>(boss == mover ? opponent : static_cast<GroupUnit*>(mover));
+    if (!boss || !bot || dynamic_cast<BossController*>(bot)) return false;
+    RoomMap* room =
+        mover->CurrRoom() ? mover->CurrRoom() : (opponent->CurrRoom() ? opponent->CurrRoom() : bot->CurrRoom());
+    TransferDefeatedPlayerLootToRoom(room, bot);
+    StopSquadPathMovement(bot);
     if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_player_enemy_defeated");
     enteringPlayerWasRemoved = bot == mover;
     bot->SetGroupUnitState(StateGroupUnit::Dead);
+    // Leaving the map takes it out of the run's lists and clears the rival.
     bot->RemoveGroupUnit();
+    boss->ValidateTeamMembers();
+    RefreshNonMainAndStrayEnemyVisuals();
     return true;
 }
 
@@ -337,7 +399,10 @@ void GamePlayManager::ApplyRoomProgress(PlayerInstance* playerInstanceTarget, Ro
         room->HideFogCoverSprite(true, false);
         if (MapManager* map = MapManager::Instance()) map->PreviewMapVisitedUnion();
         room->ApplyMilestoneRespawnEnemyVisibilityForMain();
-        if (BossStandsIn(room)) room->ApplyBossOccupancyWhenBossPresent();
+        if (BossController* boss = BossStandingIn(room)) {
+            room->ApplyBossOccupancyWhenBossPresent();
+            boss->RevealMapVisualsToMain();
+        }
     }
 }
 
@@ -381,8 +446,10 @@ bool GamePlayManager::IsMainPlayerBattlePresentationActive() const {
 }
 
 bool GamePlayManager::IsMainPlayerBagAndRoguelikeFlowBusy() const {
-    // TODO(map): the interrupt cache's loot resume and cached picks.
     // TODO(rooms): the rescue feature's parked main-player loot.
+    if (RealtimeMapInterruptCache::HasPendingLootResume() || RealtimeMapInterruptCache::HasBagPickCache() ||
+        RealtimeMapInterruptCache::HasRoguelikeCache())
+        return true;
     const HUDBattle* hud = HUDBattle::Instance();
     const PlayerInstance* main = mainPlayer.Get();
     const bool picksPending = main && main->Roguelike() && main->Roguelike()->HasPendingCardPicks();
@@ -405,8 +472,10 @@ bool GamePlayManager::ShouldBlockMapTutorialForMain() const {
 
 void GamePlayManager::RevealBattleParticipantGroup(GroupUnit* group) {
     if (!group) return;
-    // TODO(map): the boss reveals its map visuals to the main player instead (BossController::RevealMapVisualsToMain).
-    group->SetMapGameplayVisualsVisible(true);
+    if (auto* boss = dynamic_cast<BossController*>(group))
+        boss->RevealMapVisualsToMain();
+    else
+        group->SetMapGameplayVisualsVisible(true);
 }
 
 void GamePlayManager::RevealBattleParticipantsForVisibleCombat(GroupUnit* groupA, GroupUnit* groupB) {

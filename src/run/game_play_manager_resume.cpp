@@ -18,6 +18,7 @@
 #include "map/ai/ai_controller.h"
 #include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
@@ -75,7 +76,7 @@ bool GamePlayManager::CanPersistStableRunCheckpoint() const {
     PlayerInstance* main = MainPlayer();
     if (!main || IsPlayerInCombatFlow(main)) return false;
     if (UI_NotifyLoot::IsRunning() || IsBattleBagHudOpen()) return false;
-    // TODO(map): not while RealtimeMapInterruptCache holds a pending loot resume.
+    if (RealtimeMapInterruptCache::HasPendingLootResume()) return false;
     const RoguelikeSystem* roguelike = main->Roguelike();
     return !(roguelike && roguelike->HasPendingCardPicks());
 }
@@ -371,7 +372,6 @@ void GamePlayManager::SpawnBossFromSave(const InProgressRunSaveData& save) {
         PoolManager::Instance().Kill(node);
         return;
     }
-    bossInstance_ = engine::Ref<PlayerInstance>(*boss);
     SetBossSpawnEnemyStatMultiplier(boss, SavedBossMilestoneMultiplier(save));
     InProgressRunSaveSystem::RestorePlayerProgress(boss, *save.BossPlayer, this);
     hasSpawnedBoss = true;
@@ -413,13 +413,7 @@ void GamePlayManager::TryResumeBossWinFlowAfterLoad() {
     if (RunEnded() || !mainPlayer || !_bossRoomClearedThisRun) return;
     if (!_deferredMainRoomForOnCompleted && mainPlayer->CurrRoom())
         _deferredMainRoomForOnCompleted = engine::Ref<RoomMap>(*mainPlayer->CurrRoom());
-    // The battle's experience lands first; the wait presents the win once it has.
-    if (IsMainPlayerBattleExpGrantActive()) {
-        ScheduleBossWinPresentationWhenReady();
-        return;
-    }
-    FlushDeferredMainRoomCompletedEventIfAny();
-    if (!TryCheckWinAfterBossRoomCleared()) ScheduleBossWinPresentationWhenReady();
+    TryResumeBossWinPresentationAfterMainPlayerFlow();
 }
 
 } // namespace marlow

@@ -125,6 +125,12 @@ void GamePlayManager::RunBotPostSpawnIntro(AIController* aiBot) {
 
 // ---- the boss's entry
 
+PlayerInstance* GamePlayManager::BossInstance() const {
+    for (const auto& bot : aIControllers)
+        if (auto* boss = dynamic_cast<BossController*>(bot.Get())) return boss;
+    return nullptr;
+}
+
 bool GamePlayManager::TrySpawnBossFromMainTurnIfConfigured() {
     if (RunEnded() || !IsPlaying() || IsTutorialRun()) return false;
     if (BossFirstAppearTurnCalculator::IsBossDisabledForTutorialRun()) return false;
@@ -181,7 +187,6 @@ BossController* GamePlayManager::SpawnBossInRoom(RoomMap* roomMap, const std::st
         PoolManager::Instance().Kill(node);
         return nullptr;
     }
-    bossInstance_ = engine::Ref<PlayerInstance>(*boss);
     SetBossSpawnEnemyStatMultiplier(boss, milestone);
     boss->AssignVisitedRoomMap(roomMap);
     boss->SetCurrRoom(roomMap);
@@ -269,9 +274,8 @@ void GamePlayManager::RefreshNonMainAndStrayEnemyVisuals() {
                 shown = false;
             } else if (enemyGroup && room->HasActiveRescueEncounter()) {
                 shown = true;
-            } else if (player && bossInstance_ && player == bossInstance_.Get()) {
-                auto* boss = dynamic_cast<BossController*>(player);
-                shown = boss && boss->MapVisualsRevealedToMain();
+            } else if (auto* boss = dynamic_cast<BossController*>(player)) {
+                shown = boss->MapVisualsRevealedToMain();
             } else if (hideNonMainUnitsUntilMainNearby) {
                 if (player)
                     shown = ShouldRevealNonMainPlayerVisualsForRoom(room, mainRoom, player);

@@ -18,6 +18,8 @@
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
 #include "layoutgen/model/building_layout.h"
+#include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
@@ -89,6 +91,18 @@ void GamePlayManager::ScheduleBossWinPresentationWhenReady() {
 }
 
 void GamePlayManager::StopBossWinPresentationRetry() { _bossWinPresentationRoutine.Stop(); }
+
+void GamePlayManager::TryResumeBossWinPresentationAfterMainPlayerFlow() {
+    if (RunEnded() || !mainPlayer) return;
+    // The battle's experience lands first; the wait presents the win once it has.
+    if (IsMainPlayerBattleExpGrantActive()) {
+        ScheduleBossWinPresentationWhenReady();
+        return;
+    }
+    FlushDeferredMainRoomCompletedEventIfAny();
+    if (TryCheckWinAfterBossRoomCleared() || !_bossRoomClearedThisRun) return;
+    ScheduleBossWinPresentationWhenReady();
+}
 
 engine::Routine GamePlayManager::CoPresentBossWinWhenReady() {
     for (bool first = true;; first = false) {
@@ -198,7 +212,7 @@ void GamePlayManager::TriggerPlayerExtract() {
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
     InProgressRunSaveSystem::ClearUnfinishedRun(true);
-    // TODO(map): RealtimeMapInterruptCache::ClearAll("PlayerExtract").
+    RealtimeMapInterruptCache::ClearAll("PlayerExtract");
     StopAllAIMapActivity();
     StopAllWalks();
     ClearMapForRunEnd();
@@ -220,7 +234,7 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     _raidLossOpponent = engine::Ref<GroupUnit>();
     if (GroupUnit* other = a == main ? b : a) _raidLossOpponent = engine::Ref<GroupUnit>(*other);
     RunAnalyticsTracker::OnRunLostInBattle(&battle, main);
-    // TODO(map): RealtimeMapInterruptCache::ClearAll("MainPlayerLostBattle").
+    RealtimeMapInterruptCache::ClearAll("MainPlayerLostBattle");
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
@@ -248,7 +262,7 @@ bool GamePlayManager::TryHandleSideModeRoomCompleted(RoomMap* room) {
 
 void GamePlayManager::EndSideModeRun(bool won) {
     if (RunEnded() || !mainPlayer || !TrackingParams::IsSideModeRun()) return;
-    // TODO(map): RealtimeMapInterruptCache::ClearAll("SideModeRunEnd").
+    RealtimeMapInterruptCache::ClearAll("SideModeRunEnd");
     RunEndGrantedRewards::Reset();
     EndRunNow();
     StopAllAIMapActivity();
@@ -286,7 +300,7 @@ void GamePlayManager::ClearMapForRunEnd() {
 }
 
 void GamePlayManager::StopAllAIMapActivity() {
-    // TODO(map): RealtimeMapAIManager::PauseAllAgents().
+    if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->PauseAllAgents();
     for (const auto& player : playerInstances)
         if (player && player.Get() != mainPlayer.Get()) StopSquadPathMovement(player.Get());
 }

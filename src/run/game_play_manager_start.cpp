@@ -37,6 +37,7 @@
 #include "map/ai/ai_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
+#include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
@@ -444,7 +445,7 @@ void GamePlayManager::ResetGamePlay() {
     _battleApproachRoutines.Clear();
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->ClearAll();
     RealtimeMapAIRoomCombat::ClearWaiters();
-    // TODO(map): RealtimeMapInterruptCache::ClearAll("ResetGamePlay").
+    RealtimeMapInterruptCache::ClearAll("ResetGamePlay");
     MatchingPlayerModule::ClearMatch();
     if (PlayerInstance* main = mainPlayer.Get()) DespawnEnemyGroupsInRoom(main->CurrRoom());
     for (const auto& player : std::vector<engine::Ref<PlayerInstance>>(playerInstances)) {

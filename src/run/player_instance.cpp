@@ -27,6 +27,7 @@
 #include "items/profile_access.h"
 #include "items/reward_data.h"
 #include "items/rewards/blueprint_random_reward.h"
+#include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -273,7 +274,7 @@ void PlayerInstance::GiveReward(const std::vector<std::shared_ptr<RewardData>>& 
     BattleBagManager* bag = BattleBagManager::ExistingInstance();
     if (!bag) return;
     if (IsMainPlayer()) {
-        // TODO(map): merge the bag offers cached by an interrupted pick into the offer list.
+        RealtimeMapInterruptCache::MergeCachedBagOffersInto(pickableItems);
         // TODO(rooms): append a pending room-key offer.
     }
     if (pickableItems.empty()) return;

@@ -21,6 +21,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
 #include "map/room_map.h"
+#include "rooms/eventrooms/notify_room_marker.h"
+#include "run/boss_room/boss_room_controller.h"
 
 namespace playtest {
 namespace {
@@ -195,7 +197,10 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
             items.push_back({.Path = path + "/Glow",
                              .Box = *rect,
                              .Danger = room->UsesHpLossHighlight() ? room->GetExpectedBattleHpLossPercent() : -1.0f});
-        // TODO(map): "/Boss" over the layout's boss room once its marker shows.
+        // The boss room's marker, while it shows over the room.
+        if (const marlow::NotifyRoomMarker* marker = marlow::BossRoomController::Marker();
+            marker && marker->IsShow() && marker->FollowedRoom() == room)
+            items.push_back({.Path = path + "/Boss", .Box = *rect});
         if (room->IsReachableEntryArrowVisible()) items.push_back({.Path = path + "/EntryArrow", .Box = *rect});
     }
 }

@@ -29,6 +29,8 @@
 #include "platform/vendors/remote_config/remote_config_service.h"
 #include "progression/profile/user_profile_module.h"
 #include "run/building_clock.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/kit/kit.h"
@@ -133,6 +135,18 @@ void StartRivalRun() {
 
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
 
+// Rooms between the squad and the boss that the panel sends in.
+constexpr int RoamingBossDistance = 2;
+
+// In a run, the roaming boss walks in that many rooms from the squad, hidden until the squad reaches it, and comes
+// for it (a building with a boss room never sends it by itself).
+void SendRoamingBoss() {
+    GamePlayManager* run = GamePlayManager::Instance();
+    PlayerInstance* main = run && run->IsPlaying() && !run->RunEnded() ? run->MainPlayer() : nullptr;
+    const bool sent = main && !run->BossInstance() && run->TrySpawnBossAtDistance(main, RoamingBossDistance);
+    MWModuleBridge::ShowMessage(Text(sent ? "dev_roaming_boss_sent" : "dev_roaming_boss_refused"));
+}
+
 // A chest as a run's end deposits it, into the first free slot of the home screen's row.
 void GiveBattleChest() {
     int slot = -1;
@@ -196,6 +210,7 @@ constexpr DevEntry Entries[] = {
     {"dev_hide", kit::Grey, HidePanel},
     {"dev_battle_chest", kit::Green, GiveBattleChest},
     {"dev_rival_run", kit::Red, StartRivalRun},
+    {"dev_roaming_boss", kit::Purple, SendRoamingBoss},
     {"dev_danger_time", kit::Red, ArmDangerTime},
     {"dev_win_level", kit::Green, WinLevel},
     {"dev_win_chapter", kit::Green, WinChapter},

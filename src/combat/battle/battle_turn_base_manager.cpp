@@ -186,8 +186,7 @@ void BattleTurnBaseManager::Update() {
     const float dt = std::min(clock.UnscaledDeltaTime(), clock.MaxDeltaTime());
     if (battle->SpeedUpTimeScale <= 0) {
         battle->SpeedUpElapsed += dt;
-        // TODO(map): the longer delay when the opponent is a BossController.
-        const float delay = speedUpStartDelay;
+        const float delay = dynamic_cast<const BossController*>(opponent) ? speedUpStartDelayBoss : speedUpStartDelay;
         if (battle->SpeedUpElapsed < delay) return;
         battle->SpeedUpStepTimer = 0;
         battle->SpeedUpTimeScale = std::min(speedUpMaxTimeScale, 1 + speedUpStepBonus);

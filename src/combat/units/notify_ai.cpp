@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/text/text_mesh.h"
 #include "foundation/localization/localization_manager.h"
+#include "map/ai/boss_controller.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 
@@ -40,14 +41,12 @@ glm::vec4 NotifyAI::ColorForComparison(int comparison) {
 
 void NotifyAI::UpdateNotiPower() {
     if (NotyPowerAI && playerInstanceOwner) {
-        // TODO(map): "Boss" only for a boss squad (BossController); until then a squad led by a boss counts as one.
-        UnitBase* leader = playerInstanceOwner->Leader();
-        const bool boss = leader && leader->UnitType == UnitType::Boss;
-        const auto* player = dynamic_cast<const PlayerInstance*>(playerInstanceOwner.Get());
-        if (!boss && player && !player->DisplayName().empty())
+        const GroupUnit* owner = playerInstanceOwner.Get();
+        const auto* player = dynamic_cast<const PlayerInstance*>(owner);
+        if (player && !player->DisplayName().empty())
             NotyPowerAI->SetText(player->DisplayName());
         else
-            NotyPowerAI->SetText(Loc::Get(boss ? BossNameKey : SomeoneNameKey));
+            NotyPowerAI->SetText(Loc::Get(dynamic_cast<const BossController*>(owner) ? BossNameKey : SomeoneNameKey));
     }
     // The badge colours by how the main player's squad compares with this one.
     int comparison = 0;

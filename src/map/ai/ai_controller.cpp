@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/node.h"
 #include "foundation/core/pool_manager.h"
+#include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/camera/camera_pan_zoom_controller.h"
@@ -36,10 +37,7 @@ bool RealtimeOn() {
     return manager && manager->UseRealtimeMapAI();
 }
 
-bool IsBoss(const GroupUnit* group) {
-    const GamePlayManager* gpm = GamePlayManager::Instance();
-    return gpm && group && gpm->BossInstance() == group;
-}
+bool IsBoss(const GroupUnit* group) { return dynamic_cast<const BossController*>(group) != nullptr; }
 
 bool Contains(const std::vector<RoomMap*>& rooms, const RoomMap* room) {
     return std::find(rooms.begin(), rooms.end(), room) != rooms.end();

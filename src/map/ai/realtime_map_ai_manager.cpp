@@ -9,6 +9,7 @@
 #include "combat/units/unit_base.h"
 #include "engine/scene/node.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/ai/realtime_map_log.h"
 #include "map/room_map.h"
@@ -21,10 +22,7 @@
 namespace marlow {
 
 namespace {
-bool IsBoss(const GroupUnit* group) {
-    const GamePlayManager* gpm = GamePlayManager::Instance();
-    return gpm && group && gpm->BossInstance() == group;
-}
+bool IsBoss(const GroupUnit* group) { return dynamic_cast<const BossController*>(group) != nullptr; }
 } // namespace
 
 void RealtimeMapAIManager::Awake() {

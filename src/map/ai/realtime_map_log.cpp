@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "run/game_play_manager.h"
 
 namespace marlow {
@@ -10,8 +11,7 @@ std::string RealtimeMapLog::GetActorRole(const GroupUnit* group) {
     if (!group) return "Unknown";
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (gpm && gpm->IsMainPlayer(group)) return "Player";
-    // The boss is the run's boss squad; it is a rival of its own kind.
-    if (gpm && gpm->BossInstance() && gpm->BossInstance() == group) return "AI Boss";
+    if (dynamic_cast<const BossController*>(group)) return "AI Boss";
     if (dynamic_cast<const AIController*>(group)) return "AI Player";
     if (dynamic_cast<const PlayerInstance*>(group)) return "Player";
     return "Room Enemy";

@@ -16,6 +16,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "items/game_resource_type.h"
 #include "map/ai/realtime_map_ai_manager.h"
+#include "map/ai/realtime_map_interrupt_cache.h"
 #include "progression/features/feature_unlock_system.h"
 #include "rooms/cards/popup_roguelike_card_anim_config.h"
 #include "rooms/cards/view/ui_card_intro_fx.h"
@@ -154,7 +155,7 @@ void PopupRoguelike::OnHideComplete() {
     PlayerInstance* owner = _roguelikeOwner.Get();
     RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
     if (!roguelike || !roguelike->CheckShowPowerUpPopup()) {
-        // TODO(map): RealtimeMapInterruptCache.TryInvokeLootResumeAfterRoguelike(), the loot deferred by a rival.
+        RealtimeMapInterruptCache::TryInvokeLootResumeAfterRoguelike();
         if (GamePlayManager* run = GamePlayManager::Instance()) run->OnPopupHideCompleteForWinCheck();
     }
     BaseHUD::OnHideComplete();
