@@ -44,8 +44,9 @@ constexpr float FogZ = -0.01f, CoverZ = -0.02f, HighlightZ = -0.03f, TextZ = -0.
 constexpr float SpriteDesignPerUnit = 256;
 constexpr float SpriteCorner = 28;
 constexpr float EmoticonSize = 0.42f;
-constexpr float NotifyNameSize = 0.16f;
-constexpr float NotifyNameOutline = 0.014f;
+// The rival's and the boss's name under their icon: no smaller than the smallest text at the run's zoom.
+constexpr float NotifyNameSize = 0.2f;
+constexpr float NotifyNameOutline = 0.016f;
 // The pool of light under a lamp: a faint veil, so walls of every colour still read through it.
 constexpr float LightConeAlpha = 0.3f;
 constexpr float DoorHeight = 5.2f; // decoration units
