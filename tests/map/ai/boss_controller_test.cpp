@@ -12,6 +12,7 @@
 #include "foundation/player/game_resource.h"
 #include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
+#include "run/boss_room/boss_room_run_state.h"
 #include "run/building_clock.h"
 #include "run/building_time_milestone_run_state.h"
 #include "run/save/in_progress_run_save_data.h"
@@ -28,13 +29,18 @@ protected:
         world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
         run->bossPrefab = std::string(RunSquadTemplates::Boss);
         data->Energy = 100;
-        run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+        PlayWithoutBossRoom();
+    }
+    // Without a boss unit when the building goes up, no room becomes the boss room; the roaming boss then gets its
+    // unit and comes from turn one.
+    void PlayWithoutBossRoom() {
+        auto info = std::make_shared<MapInfo>();
+        info->BossUnitId.clear();
+        run->PlayInternal(Context("Chapter_Apartment", info));
         main = run->MainPlayer();
-        if (const auto& info = run->CurrMapInfor()) {
-            info->BossFirstAppearTurn = 1;
-            info->BossSpawnMinGraphDistance = 2;
-            info->BossUnitId = "Enemy_Boss";
-        }
+        info->BossFirstAppearTurn = 1;
+        info->BossSpawnMinGraphDistance = 2;
+        info->BossUnitId = "Enemy_Boss";
     }
     ~BossOnTheMap() override {
         BuildingTimeRunState::SetIsActive(false);
@@ -99,6 +105,18 @@ TEST_F(BossOnTheMap, EntersHiddenAtTheGivenDistanceOnceAndChasesAStrongerPlayer)
 
     main->CurrentTurnCount = 5;
     EXPECT_FALSE(run->TrySpawnBossFromMainTurnIfConfigured()) << "one boss a run";
+}
+
+TEST_F(BossOnTheMap, ABuildingWithABossRoomNeverSendsIt) {
+    EXPECT_FALSE(BossRoomRunState::IsActive());
+    run->ReturnToMainMenu();
+    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(BossRoomRunState::IsActive()) << "the boss waits in its room";
+    main->CurrentTurnCount = 500;
+    EXPECT_FALSE(run->TrySpawnBossFromMainTurnIfConfigured());
+    EXPECT_EQ(run->BossInstance(), nullptr);
 }
 
 TEST_F(BossOnTheMap, KeepsTheRoomListsItselfAndShowsOnceRevealed) {
@@ -286,24 +304,12 @@ TEST_F(BossOnTheMap, ABeatenBossIsGoneForGoodAndANewRunStartsWithoutTheLastRunsB
     EXPECT_FALSE(run->TrySpawnBossFromMainTurnIfConfigured()) << "one boss a run";
 
     run->ReturnToMainMenu();
-    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
-    main = run->MainPlayer();
-    if (const auto& info = run->CurrMapInfor()) {
-        info->BossFirstAppearTurn = 1;
-        info->BossSpawnMinGraphDistance = 2;
-        info->BossUnitId = "Enemy_Boss";
-    }
+    PlayWithoutBossRoom();
     ASSERT_NE(Spawn(), nullptr);
     run->ReturnToMainMenu();
     EXPECT_EQ(run->BossInstance(), nullptr) << "the boss went back to the pool with its run";
-    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    PlayWithoutBossRoom();
     ASSERT_TRUE(run->IsPlaying());
-    main = run->MainPlayer();
-    const auto& info = run->CurrMapInfor();
-    ASSERT_TRUE(info);
-    info->BossFirstAppearTurn = 1;
-    info->BossSpawnMinGraphDistance = 2;
-    info->BossUnitId = "Enemy_Boss";
     EXPECT_NE(Spawn(), nullptr) << "the next run gets its own boss";
 }
 
