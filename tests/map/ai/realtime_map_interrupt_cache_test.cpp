@@ -10,6 +10,7 @@
 
 #include "../../run/run_fixture.h"
 #include "battlebag/battle_bag_item_data.h"
+#include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/view/battle_bag_pick_views.h"
 #include "battlebag/view/battle_bag_views.h"
@@ -102,6 +103,8 @@ protected:
             (*catalogue)[id] = Boost(stat);
         ConfigManager::SetPowerUpConfig(catalogue);
         SetTimeAlwaysRunning(true);
+        // The offers are the game's own bag items, whatever catalogue a test before set.
+        BattleBagItemSO::ReloadFromResources();
 
         data->Energy = 100;
         run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
