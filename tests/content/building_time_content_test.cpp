@@ -2,6 +2,7 @@
 // one, so each must lie on the clock's step grid, apart from the others, and every rest must last whole steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,13 +82,27 @@ TEST(BuildingTimeContent, TheCheckCatchesEveryBreach) {
     }
 }
 
+// Room segments a run of about a dozen rooms walks.
+constexpr int MaxStepsToFirstMilestone = 14;
+
 TEST(BuildingTimeContent, TheShippedClockAndRestsKeepToTheSteps) {
     auto text = platform::ResourceStore::Main().ReadText("Configs/BuildingTimeConfig.json");
     ASSERT_TRUE(text);
     BuildingTimeConfig config;
     ASSERT_TRUE(engine::json::Populate(config, std::string_view(*text), "BuildingTimeConfig"));
-    // The campaign runs without milestones; the runs that want them install their own.
-    EXPECT_TRUE(config.Milestones.empty());
+    // A campaign run of a dozen rooms and more meets its first dangerous time, and each one makes the building
+    // harder: stronger enemies, and cleared rooms that may fill again.
+    ASSERT_FALSE(config.Milestones.empty());
+    int firstStep = 1440;
+    for (const auto& milestone : config.Milestones) {
+        ASSERT_TRUE(milestone);
+        const int after = ((milestone->GetMinutesOfDay() - config.GetEntryMinutesOfDay()) % 1440 + 1440) % 1440;
+        firstStep = std::min(firstStep, after / config.GetMinutesPerTimeUnit());
+        EXPECT_GT(milestone->EnemyStatMultiplier, 1) << BuildingTimeConfigTime(milestone->GetMinutesOfDay());
+        EXPECT_GT(milestone->RoomRespawnChance, 0) << BuildingTimeConfigTime(milestone->GetMinutesOfDay());
+        EXPECT_LE(milestone->RoomRespawnChance, 1) << BuildingTimeConfigTime(milestone->GetMinutesOfDay());
+    }
+    EXPECT_LE(firstStep, MaxStepsToFirstMilestone);
     std::vector<int> rests;
     for (const char* file : {"Configs/CampaignConfig.json", "Configs/BuildingLayoutCatalog.json",
                              "Configs/TutorialFirstPlayBuildingConfig.json"}) {

@@ -235,6 +235,9 @@ void ValidateGameConfig(const marlow::GameConfig& config, std::vector<std::strin
           &config.TextDamage.MissColorHex, &config.TextDamage.ShieldColorHex})
         if (hex->size() != 6 || hex->find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
             problems.push_back("GameConfig: TextDamage colour '" + *hex + "' is not RRGGBB");
+    // The run-end bag tells what becomes of its loot, after a win and after a defeat.
+    if (config.TooltipCollectItemBagWhenWin.empty() || config.TooltipCollectItemBagWhenLose.empty())
+        problems.push_back("GameConfig: a TooltipCollectItemBag list is empty");
 }
 
 // Every item names its picture: the art of items lives under "items/" by icon id.
@@ -645,6 +648,10 @@ void ValidateRoomRewards(const std::string& file, const marlow::RoomRewardMerged
             problems.push_back(file + ": pool entry '" + code + "' has an empty depth window");
         if (type == marlow::RewardType::Resource && !engine::ParseEnum<marlow::GameResourceType>(code))
             problems.push_back(file + ": '" + code + "' is not a resource");
+        // A run pays out only the collectables in its bag: a room's coins or gems would count on the battle screen
+        // and never reach the player.
+        if (type == marlow::RewardType::Resource && (code == "Coin" || code == "Gem"))
+            problems.push_back(file + ": '" + code + "' in a room is never paid; use a collectable bag item");
         // A pickable is a bag item base id (its tier is the reward's level) or a slot of the run's weapons. The check
         // starts once the bag's definitions ship.
         marlow::BattleBagItemSO::EnsureCache();
