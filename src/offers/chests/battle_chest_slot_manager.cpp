@@ -8,6 +8,7 @@
 #include "campaign/model/campaign_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/player/player_data.h"
 #include "foundation/player/profile_documents.h"
 #include "items/profile_access.h"
@@ -200,6 +201,8 @@ bool BattleChestSlotManager::TryStartUnlock(int slotIndex) {
     slot->Phase = BattleChestSlotPhase::Unlocking;
     slot->UnlockEndUtc = UtcNow() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                         std::chrono::duration<float>(seconds));
+    // The started timer is the player's choice: it is written through at once, so that a killed app keeps it.
+    if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     NotifyChanged();
     return true;
 }

@@ -53,7 +53,11 @@ tsl::ordered_map<Key, std::vector<RateItem>> BuildDropRates(const std::string& c
             total += entry.Rate;
         if (total <= 0) continue;
         for (const RateItem& entry : entries) {
-            if (!entry.RewardData) continue; // a broken entry shows nothing
+            if (!entry.RewardData) {
+                // A broken entry shows nothing, but the document needs mending.
+                engine::Log::Error("RewardData is null for tier {} in chest ID {}", tier, chestID);
+                continue;
+            }
             RateItem shown{.RewardData = *entry.RewardData,
                            .Rate = ChestSystem::ComputeDisplayItemRatePercent(entry.Rate, total, tierPercent)};
             shown.RewardData->Rarity = rarity;

@@ -130,6 +130,18 @@ TEST_F(BattleChestSlots, OneChestUnlocksAtATimeAndIsReadyAfterARestartPastItsEnd
     EXPECT_EQ(slot, -1);
 }
 
+TEST_F(BattleChestSlots, AStartedUnlockSurvivesTheAppBeingKilled) {
+    Data().battleChestSlots = {Slot(Phase::Stored, "A"), Slot(Phase::Empty), Slot(Phase::Empty), Slot(Phase::Empty)};
+    GameManager::Instance()->SaveGameNow();
+    ASSERT_TRUE(BattleChestSlotManager::TryStartUnlock(0));
+    const auto end = Data().battleChestSlots[0].UnlockEndUtc;
+    // Killed: the scene starts again from the file, with no save on the way out.
+    ASSERT_TRUE(world.LoadScene(MainSceneName));
+    Run(0.1);
+    EXPECT_EQ(Data().battleChestSlots[0].Phase, Phase::Unlocking);
+    EXPECT_LE(std::chrono::abs(Data().battleChestSlots[0].UnlockEndUtc - end), milliseconds(1));
+}
+
 TEST_F(BattleChestSlots, OpeningAReadySlotGrantsWithTheRankOfItsDepositAndPacksTheRow) {
     Data().battleChestSlots = {Slot(Phase::Ready, "B"), Slot(Phase::Stored, "A"), Slot(Phase::Empty),
                                Slot(Phase::Empty)};

@@ -3,6 +3,8 @@
 // returns with the same cards and is never granted twice, and a chest inside itself stops.
 #include "chest_fixture.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "items/view/ui_card_item.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "offers/chests/chest_open_flow.h"
@@ -25,6 +27,10 @@ protected:
         table["Coins"] = FixedChest({Coins(100), Gear("Weapon_1_Bat", Rarity::Rare)});
         table["Outer"] = FixedChest({Coins(5), ChestReward("Coins")});
         table["Loop"] = FixedChest({Coins(1), ChestReward("Loop")});
+        std::vector<RewardData> many;
+        for (int i = 1; i <= 12; ++i)
+            many.push_back(Coins(i));
+        table["Many"] = FixedChest(many);
         UseChests(table);
     }
     PopupOpenChest* Popup() const { return PopupManagerHUD::Instance()->GetHUD<PopupOpenChest>(); }
@@ -69,6 +75,41 @@ TEST_F(ChestOpenings, CardsRiseAndTheCoinBarWaitsForTheirFlight) {
     EXPECT_TRUE(Data().PendingChestOpens.empty());
     EXPECT_FALSE(ChestOpenFlow::HasPending());
     EXPECT_FLOAT_EQ(CoinsHeld(), before + 100);
+}
+
+TEST_F(ChestOpenings, CardsBelowTheWellScrollIntoViewAsTheyRiseAndAShortOpeningDoesNotScroll) {
+    // The bottom edge of a card against the bottom of the list's window, in the window's space: 0 or more inside.
+    auto inside = [this](UI_CardItem& card) {
+        engine::ui::ScrollView& scroll = *Popup()->scrollRect;
+        auto& rect = engine::ui::RectTransform::Of(card.GetNode());
+        const glm::vec3 bottom = card.GetNode().TransformPoint({0, rect.LocalRect().Min.y, 0});
+        return scroll.ViewRect().GetNode().InverseTransformPoint(bottom).y - scroll.ViewRect().LocalRect().Min.y;
+    };
+    struct Case {
+        const char* chest;
+        size_t cards;
+        bool scrolls;
+    };
+    for (const Case c : {Case{"Coins", 2, false}, Case{"Many", 12, true}}) {
+        SCOPED_TRACE(c.chest);
+        ASSERT_TRUE(ChestSystem::Instance().ClaimRewardChest(c.chest, 1, "Lv1"));
+        Run(0.3);
+        ASSERT_NE(Popup(), nullptr);
+        ASSERT_NE(Popup()->scrollRect.Get(), nullptr);
+        Popup()->OnTapArea();
+        for (int i = 0; i < 6 * 60 && Popup()->CurrentState() != State::WaitClaim; ++i)
+            Run(1.0 / 60);
+        ASSERT_EQ(Popup()->CurrentState(), State::WaitClaim);
+        ASSERT_EQ(Popup()->Cards().size(), c.cards);
+        const float moved = Popup()->scrollRect->Content->AnchoredPosition().y;
+        if (c.scrolls)
+            EXPECT_GT(moved, 0) << "the list moved up for the third row";
+        else
+            EXPECT_FLOAT_EQ(moved, 0);
+        EXPECT_GE(inside(*Popup()->Cards().back()), -0.5f) << "the last card to rise is in view";
+        Popup()->OnClickClaim();
+        Run(4);
+    }
 }
 
 TEST_F(ChestOpenings, AnOpeningKilledBeforeClaimReturnsWithTheSameCardsAndIsNotGrantedAgain) {

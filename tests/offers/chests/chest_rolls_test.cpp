@@ -163,8 +163,14 @@ TEST_F(ChestRolls, BrokenTablesLogAndSkipInsteadOfPickingNothingAsAnIndex) {
         for (const RewardData& reward : chests.RollChestRewards("NoReward", 1, "Lv1"))
             EXPECT_EQ(reward.CodeReward, "Weapon_1_Bat");
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "RewardData is null for tier Rare in chest ID NoReward"));
+    const size_t logged = engine::Log::History().size();
     const auto rates = chests.GetListRewardChestByTier("NoReward", "Lv1");
     ASSERT_EQ(rates.at("Rare").size(), 1u) << "the drop rates leave the broken entry out";
+    const auto& history = engine::Log::History();
+    EXPECT_TRUE(std::any_of(history.begin() + static_cast<std::ptrdiff_t>(logged), history.end(), [](const auto& e) {
+        return e.Level == engine::LogLevel::Error &&
+               e.Message.find("RewardData is null for tier Rare") != std::string::npos;
+    })) << "the drop rates report the broken entry too";
     EXPECT_NEAR(rates.at("Rare")[0].Rate, 100.0f / 6, 1e-3);
 }
 

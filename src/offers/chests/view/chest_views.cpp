@@ -15,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "items/view/ui_card_item.h"
 #include "offers/chests/view/popup_open_chest.h"
 #include "offers/chests/view/ui_battle_chest_slots.h"
@@ -40,6 +41,7 @@ constexpr glm::vec2 ClosedSize{560, 280};
 constexpr glm::vec2 OpenedSize{560, 420};
 constexpr glm::vec2 GlowSize{760, 760};
 constexpr glm::vec2 CardWellSize{900, 470};
+constexpr float CardWellInset = 24;
 constexpr float CardSize = 184;
 constexpr glm::vec2 CardSpacing{26, 30};
 constexpr int CardColumns = 4;
@@ -155,13 +157,26 @@ void BuildPopupOpenChest(Node& root) {
 
     Node& well = kit::Well(root, {.at = kit::Centre(0, -300), .size = CardWellSize});
     well.SetName("Rewards");
-    Node& cards = well.AddChild("Cards");
-    RectTransform::Of(cards).Stretch({24, 24, 24, 24});
+    // Two rows show at once; a longer opening scrolls, each card brought into view as it rises.
+    Node& view = well.AddChild("Scroll");
+    RectTransform::Of(view).Stretch(glm::vec4(CardWellInset));
+    view.Add<engine::ui::RectMask>();
+    auto& scroll = view.Add<engine::ui::ScrollView>();
+    scroll.Horizontal = false;
+    popup.scrollRect = engine::Ref<engine::ui::ScrollView>(scroll);
+    Node& cards = view.AddChild("Cards");
+    const glm::vec2 inner = CardWellSize - glm::vec2(2 * CardWellInset);
+    RectTransform::Of(cards).Place({0.5f, 1}, {0, 0}, {inner.x, 0}, {0.5f, 1});
     auto& grid = cards.Add<engine::ui::GridLayoutGroup>();
     grid.SetCellSize({CardSize, CardSize});
     grid.SetSpacing(CardSpacing);
     grid.SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount, CardColumns);
     grid.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
+    cards.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
+                                                      engine::ui::ContentSizeFitter::Fit::PreferredSize);
+    // Never shorter than the well, so that a few cards stand in its middle.
+    cards.Add<engine::ui::LayoutElement>().MinHeight = inner.y;
+    scroll.Content = engine::Ref<RectTransform>(&RectTransform::Of(cards));
     popup.itemContainer = engine::Ref<Node>(cards);
     popup.cardItemPrefab = [](Node& card) { BuildCardItem(card, CardSize); };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/view/ui_card_item.h"
 #include "offers/chests/chest_open_flow.h"
@@ -118,6 +119,7 @@ engine::Routine PopupOpenChest::CoRevealItems() {
     BuildCards();
     co_await engine::NextFrame{};
     if (itemContainer) engine::ui::LayoutRebuilder::ForceRebuild(*itemContainer);
+    if (auto* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1);
     tween::Tween lastRise;
     for (const auto& card : _cards) {
         if (!card) continue;
@@ -125,6 +127,7 @@ engine::Routine PopupOpenChest::CoRevealItems() {
             card->GetNode().SetLocalScale({1, 1, 1});
             continue;
         }
+        ScrollToCard(*card);
         PlaySound(SoundFXID::SOUND_FX_ChestRewardReveal);
         lastRise = RiseFromChest(*card);
         co_await engine::RealSeconds(itemRiseInterval);
@@ -157,6 +160,25 @@ tween::Tween PopupOpenChest::RiseFromChest(UI_CardItem& card) {
         .RealTime()
         .OnComplete(land)
         .OnKill(land);
+}
+
+void PopupOpenChest::ScrollToCard(UI_CardItem& card) {
+    engine::ui::ScrollView* scroll = scrollRect.Get();
+    engine::ui::RectTransform* content = scroll ? scroll->Content.Get() : nullptr;
+    if (!content) return;
+    engine::ui::RectTransform& viewport = scroll->ViewRect();
+    engine::ui::RectTransform& cardRect = engine::ui::RectTransform::Of(card.GetNode());
+    engine::Node* list = card.GetNode().Parent();
+    if (!list) return;
+    // Through the list, not the card: a card waiting for its rise is drawn at scale 0.
+    const glm::vec3 bottom = list->TransformPoint({0, cardRect.RectInParent().Min.y, 0});
+    const float below = viewport.LocalRect().Min.y - viewport.GetNode().InverseTransformPoint(bottom).y;
+    if (below <= 0) return;
+    const float contentScale = content->GetNode().LossyScale().y;
+    const float viewportScale = viewport.GetNode().LossyScale().y;
+    glm::vec2 position = content->AnchoredPosition();
+    position.y += below / (contentScale != 0 ? contentScale : 1) * viewportScale;
+    content->SetAnchoredPosition(position);
 }
 
 void PopupOpenChest::ShowClaim() {

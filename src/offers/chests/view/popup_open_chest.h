@@ -22,6 +22,7 @@ class Button;
 class CanvasGroup;
 class Label;
 class RectTransform;
+class ScrollView;
 } // namespace ui
 } // namespace engine
 
@@ -49,6 +50,8 @@ public:
     engine::Ref<engine::Node> tapHint;
     engine::Ref<engine::ui::Label> titleText;
     engine::Ref<engine::ui::Button> btnClaim;
+    // Optional: the vertical scroll view around the cards.
+    engine::Ref<engine::ui::ScrollView> scrollRect;
     engine::Ref<engine::Node> itemContainer;
     engine::TemplateBuilder cardItemPrefab;
     engine::Ref<engine::Node> flyLayer;
@@ -82,6 +85,8 @@ private:
     engine::Routine CoFlyRewardsToUi();
     void BuildCards();
     void ClearCards();
+    // Moves the list just far enough up for the card's bottom edge to lie inside the viewport.
+    void ScrollToCard(UI_CardItem& card);
     void ShowClaim();
     void FinishPresentation();
     void StopRoutine();
