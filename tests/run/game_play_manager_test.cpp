@@ -445,6 +445,28 @@ TEST_F(RunLoot, ARoomTapWhileTheSquadWalksUpToItsFightIsRefusedUntilTheFightBegi
     battles.StopAllBattles();
 }
 
+TEST_F(RunLoot, TheFrontierGoesDarkWhileTheSquadWalksUpToItsFight) {
+    auto& battles = world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    auto glowing = [&] {
+        int count = 0;
+        for (const auto& room : map->AllRoomMaps())
+            if (room && room->IsRoomHighlighted) ++count;
+        return count;
+    };
+    Frames(2);
+    ASSERT_GT(glowing(), 0) << "the rooms next to the spawn room glow";
+    auto& enemy = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+    enemy.GetNode().SetWorldPosition(main->GetNode().WorldPosition() + glm::vec3(9, 0, 0));
+    run->StartRoomEncounterCombat(main, &enemy);
+    Frames(2);
+    ASSERT_TRUE(run->IsPlayerApproachingBattle(main));
+    EXPECT_EQ(battles.ActiveBattleCount(), 0);
+    EXPECT_EQ(glowing(), 0) << "no room glows while the squad walks up to its fight";
+    battles.StopAllBattles();
+}
+
 // ---- the in-run level
 
 class RunLevel : public RunStart {
