@@ -616,6 +616,8 @@ void PopupBattleBagPick::OnDisable() {
     ClearPickList();
     // TODO(rooms): HideMysteryBox() once the mystery box exists.
     _craftSourceRoom.Reset();
+    _craftRolledOffers.clear();
+    _craftRolledForRoom.Reset();
 }
 
 void PopupBattleBagPick::LateUpdate() {

@@ -326,6 +326,9 @@ public:
     void EnterCraftConfirmState();
     void BeginCraftWithQueueRecycle(bool allowAdPayment);
     bool TryExecuteCraft(bool allowAdPayment);
+    // Rolls the craft's offers for the source room ahead of the payment and keeps them until the craft uses them,
+    // so an ad or a ticket is spent only on a craft that brings offers. False (logged) when none came.
+    bool TryRollCraftOffers();
     static int GetNextCraftCost();
     RoomMap* GetCraftSourceRoom() const;
     void SetAdIconVisible(engine::Node* icon, bool visible);
@@ -447,6 +450,9 @@ private:
     engine::Ref<RoomMap> _craftSourceRoom;
     bool _craftAwaitingConfirm = false;
     bool _craftPaidByAd = false;
+    // Offers rolled for a craft that waits for its payment, and the room they were rolled for.
+    std::vector<BattleBagItemRef> _craftRolledOffers;
+    engine::Ref<RoomMap> _craftRolledForRoom;
     engine::RoutineHandle _craftConfirmTimeoutRoutine;
     glm::vec2 _bottomGroupShownPos{0};
     glm::vec2 _infoShownPos{0};

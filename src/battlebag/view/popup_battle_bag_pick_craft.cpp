@@ -292,14 +292,14 @@ void PopupBattleBagPick::OnCraftButtonClicked() {
         } else if (affordable) {
             ResetCloseConfirmState();
             EnterCraftConfirmState();
-        } else {
+        } else if (TryRollCraftOffers()) {
             TryConsumeRewardedForBag(CraftPlacement, [this] { OnCraftAdGrantedWithQueuePending(); });
         }
         return;
     }
     if (affordable)
         TryExecuteCraft(false);
-    else
+    else if (TryRollCraftOffers())
         TryConsumeRewardedForBag(CraftPlacement, [this] { TryExecuteCraft(true); });
 }
 
@@ -333,12 +333,10 @@ engine::Routine PopupBattleBagPick::CoCraftWithQueueRecycle(bool allowAdPayment)
 bool PopupBattleBagPick::TryExecuteCraft(bool allowAdPayment) {
     const int cost = GetNextCraftCost();
     if (!allowAdPayment && !BuildingRecycleRunState::CanAfford(cost)) return false;
-    std::vector<BattleBagItemRef> offers = BattleBagCraftOffers::RollForRoom(GetCraftSourceRoom());
-    if (offers.empty()) {
-        engine::Log::Warning("[BattleBagCraft] No offers rolled for current room.");
-        return false;
-    }
+    if (!TryRollCraftOffers()) return false;
     if (!allowAdPayment && !BuildingRecycleRunState::TrySpend(cost)) return false;
+    std::vector<BattleBagItemRef> offers = std::exchange(_craftRolledOffers, {});
+    _craftRolledForRoom.Reset();
     _craftPaidByAd = false;
     BattleBagCraftRunState::RegisterSuccessfulCraft();
     PlaySound(SoundFXID::SOUND_FX_BattleBag_Craft);
@@ -346,6 +344,17 @@ bool PopupBattleBagPick::TryExecuteCraft(bool allowAdPayment) {
     ApplyPendingOffers();
     RefreshUpgradeUi();
     return true;
+}
+
+bool PopupBattleBagPick::TryRollCraftOffers() {
+    RoomMap* room = GetCraftSourceRoom();
+    if (_craftRolledOffers.empty() || _craftRolledForRoom.Get() != room) {
+        _craftRolledOffers = BattleBagCraftOffers::RollForRoom(room);
+        _craftRolledForRoom = engine::Ref<RoomMap>(room);
+    }
+    if (!_craftRolledOffers.empty()) return true;
+    engine::Log::Warning("[BattleBagCraft] No offers rolled for current room.");
+    return false;
 }
 
 } // namespace marlow

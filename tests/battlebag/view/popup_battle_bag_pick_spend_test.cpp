@@ -230,6 +230,29 @@ TEST_F(PickSpendTest, CraftingOverOffersAsksFirstThenRecyclesThemBeforeItIsCharg
     EXPECT_TRUE(popup.IsShowing());
 }
 
+TEST_F(PickSpendTest, ACraftThatWouldRollNothingCostsNoAdAndNoTicket) {
+    marlow::testing::CurrentProfile profile;
+    profile.Data().SkipAdsTicket.Value = 2;
+    // Short of the resource, the craft would be paid by a ticket or an ad; this room rolls nothing.
+    BuildingRecycleRunState::SetTotalResource(0);
+    const std::vector<BattleBagItemRef> queues[] = {{}, {bagtest::Item("Dot", 2)}};
+    for (const auto& queue : queues) {
+        SCOPED_TRACE(queue.size());
+        engine::Log::ClearHistory();
+        Pick& popup = Open(queue);
+        popup.OnCraftButtonClicked();
+        Run(1);
+        EXPECT_TRUE(
+            testsupport::Logged(engine::LogLevel::Warning, "[BattleBagCraft] No offers rolled for current room."));
+        EXPECT_EQ(profile.Model().CurSkipAdsTicket(), 2) << "no ticket spent on a craft that brings nothing";
+        EXPECT_FALSE(popup.textConfirmCraft->GetNode().ActiveSelf()) << "nothing paid, nothing to confirm";
+        EXPECT_EQ(popup.PendingOffers().size(), queue.size());
+        EXPECT_EQ(BattleBagCraftRunState::CraftCount(), 0);
+        popup.Hide(true);
+        Run(1);
+    }
+}
+
 TEST_F(PickSpendTest, ABagChangeOfAnotherPlayerLeavesTheReadoutsAlone) {
     Pick& popup = Open({});
     BattleBagGridRef grid = bags->GetOrCreateGrid(owner);
