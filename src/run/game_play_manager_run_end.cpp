@@ -55,8 +55,12 @@ const BuildingLayoutRoomGameplayConfig* RunRoomGameplay(const CampaignRunContext
 // ---- the boss room and the wait for a presentable win
 
 bool GamePlayManager::IsLayoutBossRoomForRunEnd(const RoomMap* room) const {
+    if (!room) return false;
+    // The room the map was built with as the boss room: a procedural building gets it on top of the rolled layout,
+    // whose own room settings never hear of it.
+    if (BossRoomRunState::IsLayoutBossRoom(room)) return true;
     const BuildingLayoutRoomGameplayConfig* gameplay = RunRoomGameplay(currCampaignRunContext_.get());
-    return room && gameplay && LayoutRoomGameplayRules::IsBossRoom(gameplay, room->LayoutRoomId);
+    return gameplay && LayoutRoomGameplayRules::IsBossRoom(gameplay, room->LayoutRoomId);
 }
 
 void GamePlayManager::MarkLayoutBossRoomClearedForRun() {

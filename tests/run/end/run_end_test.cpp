@@ -21,6 +21,7 @@
 #include "items/view/ui_card_item.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
+#include "run/boss_room/boss_room_run_state.h"
 #include "run/end/run_end_granted_rewards.h"
 #include "run/view/hud_battle.h"
 #include "run/view/popup_game_result.h"
@@ -211,6 +212,24 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     Frames(2);
     popup->Show(true);
     EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
+}
+
+TEST_F(RunEnd, BeatingTheEnemiesOfTheMarkedBossRoomWinsTheRun) {
+    ASSERT_NE(main, nullptr);
+    // The first level's building is generated: its boss room is the one the map marks, not one of the layout's.
+    RoomMap* boss = BossRoomRunState::BossRoom();
+    ASSERT_NE(boss, nullptr);
+    RoomMap* other = nullptr;
+    for (const auto& room : map->AllRoomMaps())
+        if (room && room.Get() != boss) other = room.Get();
+    ASSERT_NE(other, nullptr);
+    run->TryMarkLayoutBossRoomClearedFromMainPveWin(main, other);
+    EXPECT_FALSE(run->BossRoomClearedThisRun()) << "another room's fight wins nothing";
+    run->TryMarkLayoutBossRoomClearedFromMainPveWin(main, boss);
+    EXPECT_TRUE(run->BossRoomClearedThisRun());
+    PopupGameResult* popup = WaitForResult(8);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::BossDefeated);
 }
 
 TEST_F(RunEnd, TheClaimPaysDoubleOnceAndNeverAfterTheCoinsWereCommitted) {
