@@ -18,6 +18,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "foundation/localization/localization_manager.h"
+#include "map/templates/map_box_builder.h"
+#include "map/templates/map_theme_looks.h"
 #include "run/view/hud_battle.h"
 #include "ui/hud/base_hud.h"
 #include "ui/hud/base_manager_hud.h"
@@ -52,6 +54,37 @@ engine::BoxRenderer& Box(engine::Node& parent, std::string name, glm::vec3 at, g
     return box;
 }
 
+// An apartment's furniture against the back wall, in the theme's colours as the building draws them: a sofa with
+// its cushion, a potted plant, and a framed landscape over the sofa.
+void BuildFurniture(engine::Node& stage, const maptemplates::ThemeLook& look) {
+    using maptemplates::Shade;
+    const float back = RoomSize.z * 0.5f;
+    const glm::vec4 sofa = look.Furniture[0];
+    const glm::vec3 seat{1.1f, 0.22f, 0.38f};
+    const float sofaX = -0.75f;
+    Box(stage, "SofaSeat", {sofaX, FloorY + seat.y / 2, back - 0.12f - seat.z / 2}, seat, sofa);
+    Box(stage, "SofaBack", {sofaX, FloorY + 0.22f, back - 0.07f}, {seat.x, 0.44f, 0.12f}, Shade(sofa, 0.9f));
+    for (const float side : {-1.0f, 1.0f})
+        Box(stage, side < 0 ? "SofaArmL" : "SofaArmR",
+            {sofaX + side * (seat.x / 2 - 0.05f), FloorY + 0.15f, back - 0.12f - seat.z / 2}, {0.1f, 0.3f, seat.z},
+            Shade(sofa, 0.85f));
+    Box(stage, "SofaCushion", {sofaX - 0.25f, FloorY + seat.y + 0.07f, back - 0.2f}, {0.22f, 0.15f, 0.08f},
+        look.Furniture[3]);
+
+    const float plantX = 1.1f;
+    Box(stage, "PlantPot", {plantX, FloorY + 0.09f, back - 0.3f}, {0.18f, 0.18f, 0.18f}, look.Trim);
+    Box(stage, "PlantLeaves", {plantX, FloorY + 0.38f, back - 0.3f}, {0.26f, 0.4f, 0.24f}, kit::Rgb(0x5fd35f));
+    Box(stage, "PlantTop", {plantX, FloorY + 0.64f, back - 0.3f}, {0.16f, 0.13f, 0.16f}, kit::Rgb(0x2f9647));
+
+    // The picture: a wooden frame, a dusk sky and a green hill, each a thin layer in front of the last.
+    const glm::vec2 frame{0.7f, 0.45f};
+    const float frameY = 0.35f;
+    Box(stage, "Frame", {0, frameY, back - 0.02f}, {frame.x, frame.y, 0.03f}, look.Trim);
+    Box(stage, "Picture", {0, frameY, back - 0.04f}, {frame.x - 0.08f, frame.y - 0.08f, 0.01f}, look.Furniture[1]);
+    Box(stage, "Hill", {0.08f, frameY - 0.09f, back - 0.05f}, {frame.x - 0.26f, 0.11f, 0.01f}, kit::Rgb(0x5fd35f));
+    Box(stage, "Sun", {-0.18f, frameY + 0.07f, back - 0.05f}, {0.09f, 0.09f, 0.01f}, kit::Rgb(0xffc533));
+}
+
 void BuildRoom(engine::Node& stage) {
     engine::Node& cameraNode = stage.AddChild("Camera");
     cameraNode.SetTag("MainCamera");
@@ -75,9 +108,7 @@ void BuildRoom(engine::Node& stage) {
     lamp.SetIntensity(1.6f);
     lamp.SetRange(4.2f);
     Box(stage, "Shade", {0, RoomSize.y * 0.5f - 0.08f, 0.2f}, {0.5f, 0.14f, 0.3f}, kit::Rgb(0xfff3c4));
-    Box(stage, "Sofa", {-0.75f, FloorY + 0.22f, 0.9f}, {1.1f, 0.44f, 0.5f}, kit::Rgb(0xff5a5f));
-    Box(stage, "Plant", {1.1f, FloorY + 0.4f, 0.9f}, {0.3f, 0.8f, 0.3f}, kit::Rgb(0x5fd35f));
-    Box(stage, "Frame", {0, 0.35f, RoomSize.z * 0.5f - 0.02f}, {0.7f, 0.45f, 0.04f}, kit::Rgb(0x45a8ff));
+    BuildFurniture(stage, maptemplates::LookOf(ThemeType::Apartment));
     Box(stage, "Street", {0, FloorY - 0.35f, 0}, {16, 0.6f, RoomSize.z + 2}, kit::Rgb(0x2b2757));
 }
 

@@ -127,10 +127,12 @@ constexpr int RivalLevelInChapter = 3;
 void ShowMatching() { MatchingPlayerModule::RequestBattleForZone(CampaignSystem::Instance().GetCurrentChapterId()); }
 
 // A run of the first level with a rival (the apartment's third), through the search as the play button opens it.
+// The search opens first, so that the popups the skipped levels owe wait for the next visit home instead of
+// standing over the run; the run takes the level when the search commits it.
 void StartRivalRun() {
+    MatchingPlayerModule::RequestBattleForZone(RivalChapterId);
     if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
         game->PlayerModel()->SetCampaignProgress(RivalChapterId, RivalLevelInChapter);
-    ShowMatching();
 }
 
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
@@ -226,7 +228,8 @@ constexpr float RowStep = 150;
 void BuildPanel(engine::Node& root) {
     root.Add<engine::ui::Canvas>().SetSortOrder(PanelSortOrder);
     root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
-    BuildResourceBar(root).Show();
+    // Where the home screen has its own, so that the two bars coincide instead of showing doubled figures.
+    BuildResourceBar(root, {.at = kit::Top(28), .pillWidth = 300}).Show();
     const auto rows = static_cast<float>((std::size(Entries) + 1) / 2);
     engine::Node& panel = kit::Panel(root, {.at = kit::Centre(0, 40), .size = {1000, FirstRowInset + rows * RowStep}});
     kit::Title(panel, "dev_title", {.at = kit::Top(30), .width = 900, .size = 64, .heavy = true});

@@ -6,6 +6,7 @@
 #include "campaign/home/ui_campaign_boss_preview.h"
 #include "campaign/home/view/popup_new_chapter.h"
 #include "campaign/matching/matching_player_module.h"
+#include "campaign/matching/view/popup_matching_player.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_mission_manager.h"
@@ -29,6 +30,7 @@
 #include "offers/chests/view/ui_battle_chest_slots.h"
 #include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
+#include "run/game_play_manager.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
@@ -257,7 +259,19 @@ engine::Node* HUDMainGame::FindChildRecursive(engine::Node& parent, std::string_
 
 // ---- the popup chain
 
+bool HUDMainGame::IsRunUnderWay() {
+    if (!MatchingPlayerModule::PendingZoneId().empty()) return true;
+    if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
+        if (const BaseHUD* search = popups->GetHUD(PopupMatchingPlayer::HudName);
+            search && (search->IsShowing() || search->IsFading()))
+            return true;
+    const GamePlayManager* run = GamePlayManager::Instance();
+    return run && (run->IsPlaying() || run->IsBattlePreloadRunning());
+}
+
 void HUDMainGame::RunPopupChain() {
+    // Once a run is on its way the popups wait for the next visit home: they would stand over the search or the run.
+    if (IsRunUnderWay()) return;
     // One popup at a time: a change while one is open waits until it closes.
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
         for (const char* name : {PopupNewChapter::HudName, UnlockFuncPopupName})

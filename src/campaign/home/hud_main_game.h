@@ -192,6 +192,8 @@ private:
     void ApplyBossPreview(const std::string& chapterId);
     void SetProgressBar(int current, int start, int count);
     void RunPopupChain();
+    // The search is showing, a map is being built for it, or a run is playing.
+    static bool IsRunUnderWay();
     // Shows a popup by name through the popup manager; null when there is no manager or no such template.
     static BaseHUD* ShowPopup(const char* hudName);
     void OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/tween.h"
 #include "engine/core/object.h"
@@ -67,6 +68,9 @@ public:
     engine::Ref<engine::ui::Label> rescuedSurvivorCountText;
     engine::Ref<engine::ui::Image> roomKeyHudItem;
     engine::Ref<engine::ui::CanvasGroup> bottomContentCanvasGroup;
+    // The top row (gold, rooms, clock, Exit, sound): faded out with the bottom block when the run ends, so that the
+    // result stands alone over the map.
+    std::vector<engine::Ref<engine::ui::CanvasGroup>> topContentCanvasGroups;
     // Where the HP bars of the battle's units are drawn: under the HUD's panels.
     engine::Ref<engine::Node> hpBarLayer;
 
@@ -177,6 +181,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SetTopContentShown(bool shown);
     engine::Routine CoReleaseContainerTime();
     void RefreshSoundIcon();
     void ResolveExtractButton();

@@ -28,7 +28,7 @@ using engine::ui::RectTransform;
 constexpr glm::vec2 PanelSize{940, 900};
 constexpr glm::vec2 LootWellSize{860, 430};
 constexpr glm::vec2 LootCellSize{180, 180};
-constexpr float LootCardSize = 120;
+constexpr float LootCardSize = 132;
 constexpr glm::vec2 LootCellGap{22, 22};
 constexpr int LootColumns = 4;
 constexpr glm::vec2 ExitButtonSize{400, 132};
@@ -78,14 +78,14 @@ Node& Ribbon(Node& tiles, std::string_view name, kit::Style style, std::string_v
 }
 
 void BuildLootSlot(Node& root) {
+    // The card carries its own frame; a well of its own would only draw a lip inside the loot well.
     RectTransform::Of(root).SetSizeDelta(LootCellSize);
-    kit::Well(root, {.size = LootCellSize});
     auto& cell = root.Add<ItemRewardAFKUI>();
     Node& card = Named(root.AddChild("GearCard"), "GearCard");
-    kit::Top(10).Apply(RectTransform::Of(card), {LootCardSize, LootCardSize});
+    kit::Top(4).Apply(RectTransform::Of(card), {LootCardSize, LootCardSize});
     cell.inventoryGearCard = engine::Ref<UI_InventoryGearCard>(BuildInventoryGearCard(card, LootCardSize));
-    cell.textValue =
-        Keep(Unkeyed(kit::Label(root, "", {.at = kit::Bottom(8), .width = 170, .size = 34, .heavy = true})));
+    cell.textValue = Keep(
+        Unkeyed(kit::Label(root, "", {.at = kit::Bottom(0), .width = 176, .height = 44, .size = 34, .heavy = true})));
 }
 
 void BuildPopupGameResult(Node& root) {
@@ -133,6 +133,8 @@ void BuildPopupGameResult(Node& root) {
     grid.SetCellSize(LootCellSize);
     grid.SetSpacing(LootCellGap);
     grid.SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount, LootColumns);
+    // A short list stands in the middle of the well, not in its corner.
+    grid.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
     popup.lootSlotsRoot = engine::Ref<Node>(slots);
     popup.lootSlotPrefab = BuildLootSlot;
     Node& first = engine::World::Require().Instantiate(popup.lootSlotPrefab, &slots, "LootSlot");

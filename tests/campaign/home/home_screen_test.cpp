@@ -103,16 +103,22 @@ TEST_F(HomeScreen, HidingTheBarDeselectsAndTheOverlayRestoreListensAgain) {
     EXPECT_FLOAT_EQ(bar.CanvasGroup()->Alpha(), 1);
 }
 
-TEST_F(HomeScreen, AChapterChangeKeepingTheLevelNumberRedrawsTheLevelLabel) {
+TEST_F(HomeScreen, AChapterChangeKeepingTheLevelNumberRedrawsTheLevelLabelTowerAndBoss) {
     campaign.StandOn("Chapter_Apartment", 2);
     ShowHome();
     HUDMainGame* home = Home();
+    const engine::render::Region apartment = home->towerImg->Sprite;
     campaign.StandOn("Chapter_Hospital", 2);
     campaign.profile.Model().OnCampaignLevelChanged.Raise();
     EXPECT_EQ(home->TextChapter->Text(), "2. Hospital");
     EXPECT_EQ(home->TextLevel->Text(), CampaignSystem::Instance().FormatChapterLevelLabel("Chapter_Hospital", 2));
     // Level 2 of 2.
     EXPECT_FLOAT_EQ(home->CampaignProgressSlider->Value(), 1.0f);
+    // The new chapter's tower and boss stand in place of the old ones.
+    EXPECT_EQ(home->campaignBossPreview->ShownSource(), "Prefab/BossPreview/Chapter_Hospital");
+    const engine::render::Region hospital = home->towerImg->Sprite;
+    EXPECT_TRUE(home->towerImg->GetNode().ActiveSelf());
+    EXPECT_TRUE(hospital.Texture != apartment.Texture || hospital.UvMin != apartment.UvMin);
 }
 
 TEST_F(HomeScreen, ShowingManyTimesLeavesOneHandlerOnThePlayButton) {

@@ -1,5 +1,6 @@
 #include "campaign/home/view/campaign_popup_views.h"
 
+#include <algorithm>
 #include <string>
 
 #include "campaign/home/view/popup_new_chapter.h"
@@ -28,6 +29,9 @@ using engine::ui::RectTransform;
 
 constexpr float UnlockDialogWidth = 920;
 constexpr glm::vec2 CellWellSize{840, 600};
+// Inside the well: the caption above the cells, a margin below them.
+constexpr float WellCaption = 90;
+constexpr float WellBottom = 30;
 constexpr glm::vec2 CellSize{188, 240};
 constexpr glm::vec2 CellSpacing{10, 30};
 // Above the stack: the title ribbon; below it: the close button and its margins.
@@ -173,6 +177,40 @@ void BuildPopupUnlockNewChapter(Node& root) {
     popup.itemPreviewPrefab = BuildChapterUnlockItemPreview;
 }
 
+// Fits the dialog to what it lists: the well takes as many rows as there are cells, and without the well the frame
+// shrinks to its header, so that no empty row or band shows.
+class UnlockPanelFit : public engine::Component {
+public:
+    engine::Ref<Node> Frame;
+    engine::Ref<Node> Container;
+    engine::Ref<Node> Holder;
+    float HeaderHeight = 0;
+
+protected:
+    void LateUpdate() override {
+        if (!Frame || !Container || !Holder) return;
+        const bool withWell = Container->ActiveSelf();
+        int cells = 0;
+        for (size_t i = 0; i < Holder->ChildCount(); ++i) {
+            const Node& cell = Holder->Child(i);
+            if (cell.ActiveSelf() && !cell.IsDestroying()) ++cells;
+        }
+        const int rows = std::max(1, (cells + CellColumns - 1) / CellColumns);
+        const float wellHeight = WellHeight(rows);
+        float height = StackTop + HeaderHeight + BelowStack;
+        if (withWell) height += StackGap + wellHeight;
+        auto& container = RectTransform::Of(*Container);
+        if (container.SizeDelta().y != wellHeight) container.SetSizeDelta({CellWellSize.x, wellHeight});
+        auto& frame = RectTransform::Of(*Frame);
+        if (frame.SizeDelta().y != height) frame.SetSizeDelta({UnlockDialogWidth, height});
+    }
+
+private:
+    static float WellHeight(int rows) {
+        return WellCaption + rows * CellSize.y + (rows - 1) * CellSpacing.y + WellBottom;
+    }
+};
+
 } // namespace
 
 namespace campaign_popup_views {
@@ -195,7 +233,7 @@ UnlockPanel BuildUnlockPanel(Node& root, std::string_view titleKey, std::string_
     panel.Container = &well;
     panel.Caption = &kit::Title(well, captionKey, {.at = kit::Top(18), .width = 760, .size = 40});
     Node& holder = well.AddChild("Cells");
-    RectTransform::Of(holder).Stretch({20, 20, 20, 90}); // left, bottom, right, top
+    RectTransform::Of(holder).Stretch({20, WellBottom, 20, WellCaption}); // left, bottom, right, top
     auto& grid = holder.Add<engine::ui::GridLayoutGroup>();
     grid.SetCellSize(CellSize);
     grid.SetSpacing(CellSpacing);
@@ -207,6 +245,11 @@ UnlockPanel BuildUnlockPanel(Node& root, std::string_view titleKey, std::string_
     panel.Close = &close.Get();
     panel.CloseLabel = close.Text();
     UI_ClickScale::EnsureOn(&close.Get());
+    auto& fit = frame.Add<UnlockPanelFit>();
+    fit.Frame = engine::Ref<Node>(&frame);
+    fit.Container = engine::Ref<Node>(&well);
+    fit.Holder = engine::Ref<Node>(&holder);
+    fit.HeaderHeight = headerHeight;
     return panel;
 }
 

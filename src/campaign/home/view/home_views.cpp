@@ -45,6 +45,10 @@ constexpr float FeatureColumnTop = 560;
 // Above the tab screens, which share the screen canvas's order; below the popups.
 constexpr int TabBarSortOrder = 11;
 constexpr float TabBarHeight = 196;
+// From the bottom: the tab bar, the chest slots, then the play button just under the street.
+constexpr float ChestSlotsBottom = TabBarHeight + 24;
+constexpr float ChestSlotsHeight = 200;
+constexpr float PlayBottom = ChestSlotsBottom + ChestSlotsHeight + 32;
 
 Label& Unkeyed(Label& label) {
     if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
@@ -97,8 +101,8 @@ void BuildCampaign(Node& root, HUDMainGame& home) {
 }
 
 void BuildPlay(Node& root, HUDMainGame& home) {
-    auto play = kit::Button(root, "home_play", kit::Yellow,
-                            {.at = kit::Bottom(TabBarHeight + 190), .size = PlaySize, .textSize = 80});
+    auto play =
+        kit::Button(root, "home_play", kit::Yellow, {.at = kit::Bottom(PlayBottom), .size = PlaySize, .textSize = 80});
     play.GetNode().SetName("StartBattleButton");
     if (Label* text = play.Text()) engine::ui::RectTransform::Of(text->GetNode()).SetAnchoredPosition({0, 26});
     auto& cost = Unkeyed(kit::Label(play.GetNode(), "",
@@ -170,8 +174,8 @@ void BuildHUDMainGame(Node& root) {
     auto& home = root.Add<HUDMainGame>();
     BuildCampaign(root, home);
     BuildPlay(root, home);
-    // Above the play button: the chests won in runs.
-    BuildBattleChestSlotBar(root, kit::Bottom(TabBarHeight + 190 + PlaySize.y + 36));
+    // Under the play button, above the tab bar: the chests won in runs.
+    BuildBattleChestSlotBar(root, kit::Bottom(ChestSlotsBottom));
     BuildFeatureColumns(root);
     BuildTopBar(root, home);
 }
