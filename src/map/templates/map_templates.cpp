@@ -667,7 +667,14 @@ void RegisterMapTemplates() {
              AddBox(r, "Pipe", {0, 0, -0.06f}, {0.08f, G::CellHeight * 0.9f, 0.08f}, Rgb(0xaab2c8));
          }},
         {P::BoundWallDecor[1],
-         [](engine::Node& r) { AddBox(r, "Sign", {0, 0.4f, -0.04f}, {0.3f, 0.4f, 0.04f}, Rgb(0xff5a5f)); }},
+         [](engine::Node& r) {
+             // A fire-hose cabinet: an ink rim, the red door and its glass, the yellow hose behind it.
+             AddBox(r, "Rim", {0, 0.4f, -0.035f}, {0.32f, 0.42f, 0.03f}, Rgb(0x1b1733));
+             AddBox(r, "Sign", {0, 0.4f, -0.055f}, {0.27f, 0.37f, 0.01f}, Rgb(0xff5a5f));
+             AddBox(r, "Glass", {0, 0.45f, -0.062f}, {0.19f, 0.2f, 0.005f}, Rgb(0xdfe3ee));
+             AddBox(r, "Hose", {0, 0.45f, -0.066f}, {0.13f, 0.13f, 0.004f}, Rgb(0xffc533));
+             AddBox(r, "Handle", {0.09f, 0.28f, -0.062f}, {0.04f, 0.07f, 0.008f}, Rgb(0x1b1733));
+         }},
         {P::BoundWallDecor[2], [](engine::Node& r) {
              AddBox(r, "Unit", {0, 0.2f, -0.12f}, {0.3f, 0.26f, 0.2f}, Rgb(0xdfe3ee));
              AddBox(r, "Fan", {0, 0.2f, -0.225f}, {0.2f, 0.2f, 0.01f}, Rgb(0x747c99));

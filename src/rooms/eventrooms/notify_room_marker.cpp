@@ -13,8 +13,9 @@ namespace marlow {
 
 namespace {
 
-// World units: an icon a squad's head tall, readable at phone size over a whole building.
-constexpr float IconWorldSize = 1.1f;
+// World units: readable at phone size over a whole building, yet well inside its room (a room is 2 tall), so that
+// standing in front of the open face it neither covers the room nor reaches over the floor above.
+constexpr float IconWorldSize = 0.72f;
 constexpr float DualIconGap = 0.15f;
 
 engine::SpriteRenderer& AddIcon(engine::Node& parent, const char* name, float x) {
