@@ -77,6 +77,8 @@ void GamePlayManager::EmitRunEndAnalytics(bool runResult, int lootedGold, std::s
 }
 
 std::string GamePlayManager::GetRunEndRoomTypeForAnalytics(const RoomMap* room) const {
+    // A boss room the map picked for a generated building is not among the rolled layout's records.
+    if (IsLayoutBossRoomForRunEnd(room)) return "boss";
     if (!room || !currCampaignRunContext_ || !currCampaignRunContext_->RolledLayout.BuildingLayout) return "other";
     const auto& gameplay = currCampaignRunContext_->RolledLayout.BuildingLayout->RoomGameplay();
     if (!gameplay) return "other";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "campaign/matching/matching_player_module.h"
+#include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -120,6 +121,8 @@ void ToggleTimeScale() {
     MWModuleBridge::ShowMessage(Text(clock.TimeScale() == 0 ? "dev_time_stopped" : "dev_time_runs"));
 }
 
+constexpr float EasyEnemyFactor = 0.1f;
+
 constexpr const char* RivalChapterId = "Chapter_Apartment";
 constexpr int RivalLevelInChapter = 3;
 
@@ -171,6 +174,24 @@ void ArmDangerTime() {
     MWModuleBridge::ShowMessage(Text("dev_danger_time_armed"));
 }
 
+// Runs from now on meet enemies and bosses a tenth as strong, so that a scripted run reaches the boss and wins.
+// Until the next start.
+void ArmEasyEnemies() {
+    const auto& current = ConfigManager::CampaignConfig();
+    if (!current) return;
+    // The document replaced stays alive: screens may still hold its chapters.
+    static std::vector<std::shared_ptr<CampaignConfig>> retired;
+    retired.push_back(current);
+    auto config = std::make_shared<CampaignConfig>(*current);
+    for (auto chapter = config->Chapters.begin(); chapter != config->Chapters.end(); ++chapter)
+        for (auto level = chapter.value().Levels.begin(); level != chapter.value().Levels.end(); ++level) {
+            level.value().multipleStat *= EasyEnemyFactor;
+            level.value().multipleStatBoss *= EasyEnemyFactor;
+        }
+    ConfigManager::SetCampaignConfig(config);
+    MWModuleBridge::ShowMessage(Text("dev_easy_enemies_armed"));
+}
+
 // The campaign moves as a won run moves it (the home screen offers what that earned) and is saved at once.
 void SaveAfterWin() {
     if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
@@ -216,6 +237,7 @@ constexpr DevEntry Entries[] = {
     {"dev_danger_time", kit::Red, ArmDangerTime},
     {"dev_win_level", kit::Green, WinLevel},
     {"dev_win_chapter", kit::Green, WinChapter},
+    {"dev_easy_enemies", kit::Purple, ArmEasyEnemies},
 };
 
 // ---- the panel

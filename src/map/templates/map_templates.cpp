@@ -80,6 +80,8 @@ engine::SpriteRenderer& AddSprite(engine::Node& parent, std::string name, const 
 }
 
 // ---- furniture, in the decoration frame (x 0 to -4 across a cell, y up from the floor)
+// Floor furniture keeps within the back half of the cavity: squads stand and fight at mid-depth as flat figures, and
+// anything reaching past that line would hide their legs. Only a police cell's bars stand in front, on purpose.
 
 using PropBuilder = std::function<void(engine::Node&, const ThemeLook&)>;
 
@@ -100,27 +102,27 @@ void WallFrame(engine::Node& r, const ThemeLook& l, float x, float y, glm::vec2 
 }
 
 void Sofa(engine::Node& r, const ThemeLook& l, float x, float width, glm::vec4 color) {
-    Furniture(r, Frame, "Seat", x, 0, 0.35f, {width, 0.9f, 1.5f}, color);
+    Furniture(r, Frame, "Seat", x, 0, 0.35f, {width, 0.9f, 1.3f}, color);
     Furniture(r, Frame, "Back", x, 0, 0.05f, {width, 1.8f, 0.45f}, Shade(color, 0.9f));
-    Furniture(r, Frame, "ArmL", x + width / 2 - 0.2f, 0, 0.35f, {0.4f, 1.25f, 1.5f}, Shade(color, 0.85f));
-    Furniture(r, Frame, "ArmR", x - width / 2 + 0.2f, 0, 0.35f, {0.4f, 1.25f, 1.5f}, Shade(color, 0.85f));
+    Furniture(r, Frame, "ArmL", x + width / 2 - 0.2f, 0, 0.35f, {0.4f, 1.25f, 1.3f}, Shade(color, 0.85f));
+    Furniture(r, Frame, "ArmR", x - width / 2 + 0.2f, 0, 0.35f, {0.4f, 1.25f, 1.3f}, Shade(color, 0.85f));
     Furniture(r, Frame, "Cushion", x + width / 4, 0.9f, 0.5f, {0.8f, 0.6f, 0.3f}, l.Furniture[3]);
 }
 
 void Desk(engine::Node& r, const ThemeLook& l, float x, float width, glm::vec4 top, glm::vec4 screen) {
-    Furniture(r, Frame, "Top", x, 1.3f, 0.2f, {width, 0.18f, 1.5f}, top);
-    Furniture(r, Frame, "LegL", x + width / 2 - 0.15f, 0, 0.25f, {0.18f, 1.3f, 1.4f}, Shade(top, 0.7f));
-    Furniture(r, Frame, "LegR", x - width / 2 + 0.15f, 0, 0.25f, {0.18f, 1.3f, 1.4f}, Shade(top, 0.7f));
+    Furniture(r, Frame, "Top", x, 1.3f, 0.2f, {width, 0.18f, 1.4f}, top);
+    Furniture(r, Frame, "LegL", x + width / 2 - 0.15f, 0, 0.25f, {0.18f, 1.3f, 1.3f}, Shade(top, 0.7f));
+    Furniture(r, Frame, "LegR", x - width / 2 + 0.15f, 0, 0.25f, {0.18f, 1.3f, 1.3f}, Shade(top, 0.7f));
     Furniture(r, Frame, "Screen", x, 1.48f, 0.35f, {1.3f, 0.9f, 0.12f}, l.Trim);
     Furniture(r, Frame, "Glow", x, 1.58f, 0.47f, {1.1f, 0.7f, 0.04f}, screen);
 }
 
 void Bed(engine::Node& r, const ThemeLook& l, float x, float width, glm::vec4 sheet, glm::vec4 frame) {
-    Furniture(r, Frame, "Frame", x, 0, 0.05f, {width, 0.7f, 2.0f}, frame);
-    Furniture(r, Frame, "Mattress", x, 0.7f, 0.1f, {width - 0.2f, 0.4f, 1.9f}, sheet);
-    Furniture(r, Frame, "Head", x + width / 2 - 0.15f, 0, 0.05f, {0.3f, 1.9f, 2.0f}, frame);
-    Furniture(r, Frame, "Pillow", x + width / 2 - 0.75f, 1.1f, 0.4f, {0.9f, 0.35f, 1.2f}, Rgb(0xffffff));
-    Furniture(r, Frame, "Blanket", x - 0.4f, 1.1f, 0.1f, {width - 1.6f, 0.12f, 1.9f}, l.Furniture[1]);
+    Furniture(r, Frame, "Frame", x, 0, 0.05f, {width, 0.7f, 1.6f}, frame);
+    Furniture(r, Frame, "Mattress", x, 0.7f, 0.1f, {width - 0.2f, 0.4f, 1.5f}, sheet);
+    Furniture(r, Frame, "Head", x + width / 2 - 0.15f, 0, 0.05f, {0.3f, 1.9f, 1.6f}, frame);
+    Furniture(r, Frame, "Pillow", x + width / 2 - 0.75f, 1.1f, 0.3f, {0.9f, 0.35f, 1.0f}, Rgb(0xffffff));
+    Furniture(r, Frame, "Blanket", x - 0.4f, 1.1f, 0.1f, {width - 1.6f, 0.12f, 1.5f}, l.Furniture[1]);
 }
 
 void Board(engine::Node& r, const ThemeLook& l, float x, float width, glm::vec4 face) {
@@ -181,7 +183,7 @@ ThemeProps PropsOf(ThemeType theme) {
                  }},
                 {[](auto& r, auto& l) { Bed(r, l, -4, 5.6f, l.Furniture[0], l.Furniture[1]); },
                  [](auto& r, auto& l) {
-                     Furniture(r, Frame, "Curtain", -2.2f, 0.3f, 1.6f, {3.2f, 4.8f, 0.1f}, l.Furniture[2]);
+                     Furniture(r, Frame, "Curtain", -2.2f, 0.3f, 1.5f, {3.2f, 4.8f, 0.1f}, l.Furniture[2]);
                      Bed(r, l, -5.8f, 3.6f, l.Furniture[0], l.Furniture[1]);
                  },
                  [](auto& r, auto& l) {
@@ -206,7 +208,7 @@ ThemeProps PropsOf(ThemeType theme) {
                      Desk(r, l, -6.2f, 2.6f, l.Furniture[0], l.Furniture[2]);
                  },
                  [](auto& r, auto& l) {
-                     Furniture(r, Frame, "Copier", -3.0f, 0, 0.1f, {2.6f, 2.2f, 1.6f}, Rgb(0xe6e9f0));
+                     Furniture(r, Frame, "Copier", -3.0f, 0, 0.1f, {2.6f, 2.2f, 1.45f}, Rgb(0xe6e9f0));
                      Furniture(r, Frame, "CopierLid", -3.0f, 2.2f, 0.1f, {2.6f, 0.2f, 1.4f}, l.Furniture[1]);
                      Plant(r, l, -6.2f);
                  }}};
@@ -436,8 +438,8 @@ void BuildHealRoomVisual(engine::Node& root, const ThemeLook& look, int variant)
         Furniture(root, Frame, "Cross", mid, 4.3f, 0, {1.3f, 0.4f, 0.12f}, red);
         Furniture(root, Frame, "CrossV", mid, 3.85f, 0, {0.4f, 1.3f, 0.12f}, red);
         const float kit = liftWest ? east + 0.6f : west - 0.6f;
-        Furniture(root, Frame, "Kit", kit, 0, 2.4f, {0.8f, 0.6f, 0.6f}, Rgb(0xffffff));
-        Furniture(root, Frame, "KitCross", kit, 0.2f, 3.0f, {0.4f, 0.2f, 0.02f}, red);
+        Furniture(root, Frame, "Kit", kit, 0, 0.9f, {0.8f, 0.6f, 0.6f}, Rgb(0xffffff));
+        Furniture(root, Frame, "KitCross", kit, 0.2f, 1.5f, {0.4f, 0.2f, 0.02f}, red);
         return;
     }
     // Between two lifts: a slim medicine cabinet, its cross above the lifts' frames.

@@ -139,13 +139,14 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
     if (win && run && run->QualifiesForLoot100PercentMission())
         PlayerStatistics::AddStatistic(PlayerStatistics::Loot_All, 1);
 
-    std::string progress = CampaignSystem::Instance().GetProgressDisplayText();
-    if (win) {
-        if (AdvanceCampaignOnWin(run)) progress += " (<color=green>+1</color>)";
-    } else {
+    // The progress reads the level the campaign stands on after this result: a win shows the level reached.
+    const bool advanced = win && AdvanceCampaignOnWin(run);
+    if (!win) {
         CampaignSystem::Instance().OnRunLost();
         // TODO(offers): StarterPackSystem::NotifyCampaignLost() after a defeat.
     }
+    std::string progress = CampaignSystem::Instance().GetProgressDisplayText();
+    if (advanced) progress += " (<color=green>+1</color>)";
     SetText(textCampaignProgress, progress);
 
     const char* titleKey = win                                         ? "result_victory"
@@ -266,6 +267,7 @@ void PopupGameResult::RefreshNewResultLootGrid() {
     }
     const int shown = std::min(static_cast<int>(_lootDisplayBuffer.size()), std::max(0, maxLootSlots));
     GrowLootSlotPool(shown);
+    bool anyShown = false;
     for (size_t i = 0; i < _lootSlotPool.size(); ++i) {
         ItemRewardAFKUI* slot = _lootSlotPool[i].Get();
         if (!slot) continue;
@@ -275,7 +277,9 @@ void PopupGameResult::RefreshNewResultLootGrid() {
         const bool show = reward && !reward->CodeReward.empty() && (zeroCoin || reward->RewardValue > 0);
         slot->GetNode().SetActive(show);
         if (show) ShowLootSlot(*slot, *reward, zeroCoin);
+        anyShown = anyShown || show;
     }
+    if (lootEmptyText) lootEmptyText->SetActive(!anyShown);
 }
 
 bool PopupGameResult::IsZeroCoinPlaceholder(const RewardData& reward) {

@@ -2,6 +2,8 @@
 // each reaching the result popup, whose exits pay the pending coins exactly once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../run_fixture.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_data.h"
@@ -11,6 +13,7 @@
 #include "battlebag/view/battle_bag_views.h"
 #include "campaign/home/view/home_views.h"
 #include "campaign/model/campaign_config.h"
+#include "campaign/model/campaign_system.h"
 #include "combat/battle/battle_instance.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -19,6 +22,8 @@
 #include "foundation/player/player_data.h"
 #include "items/game_resource_type.h"
 #include "items/view/ui_card_item.h"
+#include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
+#include "layoutgen/model/building_layout.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
 #include "run/boss_room/boss_room_run_state.h"
@@ -34,7 +39,9 @@ namespace {
 
 class RunEnd : public testing::RunFixture {
 protected:
-    RunEnd() {
+    RunEnd() : RunEnd(std::string()) {}
+    // A level naming a boss has the map pick a boss room when the layout authors none.
+    explicit RunEnd(std::string bossUnitId) {
         LocalizationManager::Instance().Load();
         BattleBagItemSO::ReloadFromResources();
         RegisterSharedPopups();
@@ -48,6 +55,7 @@ protected:
         auto mapInfo = std::make_shared<MapInfo>();
         mapInfo->SizeBagWidth = 5;
         mapInfo->SizeBagHeight = 4;
+        mapInfo->BossUnitId = std::move(bossUnitId);
         run->PlayInternal(Context("Chapter_Apartment", mapInfo));
         main = run->MainPlayer();
     }
@@ -203,6 +211,11 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::BossDefeated);
     EXPECT_EQ(data->CurrentLevelInChapter, level + 1);
     EXPECT_EQ(popup->PendingRunEndCoins(), worth);
+    // The progress names the level reached.
+    EXPECT_EQ(popup->textCampaignProgress->Text(),
+              CampaignSystem::Instance().GetProgressDisplayText() + " (<color=green>+1</color>)");
+    EXPECT_NE(CampaignSystem::Instance().GetProgressDisplayText(),
+              CampaignSystem::Instance().FormatChapterLevelProgressLabel("Chapter_Apartment", level));
 
     // A side-mode result hides replay on the cached popup; the next campaign result shows it again.
     popup->SetSideModeResult(true, "title", "details");
