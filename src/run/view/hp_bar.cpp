@@ -16,6 +16,7 @@
 #include "foundation/core/spawn.h"
 #include "map/battle_camera_config.h"
 #include "run/view/hp_bar_delayed_fill_config.h"
+#include "run/view/hud_battle.h"
 
 namespace marlow {
 
@@ -520,7 +521,14 @@ void UI_HPBar::OnDisable() {
     ResetVisuals();
 }
 
+void KeepUnderBattleBarLayer(engine::Node& widget) {
+    HUDBattle* hud = HUDBattle::Instance();
+    engine::Node* layer = hud ? hud->hpBarLayer.Get() : nullptr;
+    if (layer && widget.Parent() != layer) widget.SetParent(layer, false);
+}
+
 void UI_HPBar::LateUpdate() {
+    KeepUnderBattleBarLayer(GetNode());
     Node* target = targetTransform.Get();
     if (!target || !cam || !canvas || !rectTransform) return;
     WorldFollowScreenUI::TrySetLocalPosition(rectTransform.Get(), canvas.Get(), cam.Get(),

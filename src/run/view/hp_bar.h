@@ -132,6 +132,9 @@ private:
 // A pooled screen bar over a unit.
 // Gives a bar built by the template its pictures (once; a copy keeps them).
 void ApplyHpBarPictures(engine::Node& root);
+// Moves a widget that follows a unit (its HP bar, its status icons) under the battle screen's bar layer when it was
+// made before that screen existed, so that it draws under the screen's panels like the others.
+void KeepUnderBattleBarLayer(engine::Node& widget);
 
 class UI_HPBar : public engine::Component, public IPoolObject, public IPrefab {
 public:

@@ -129,6 +129,7 @@ void UI_UnitStatusEffects::RefreshDisplay() {
 }
 
 void UI_UnitStatusEffects::LateUpdate() {
+    KeepUnderBattleBarLayer(GetNode());
     engine::Node* target = targetTransform_.Get();
     if (!target || !cam_ || !canvas_ || !rectTransform_) return;
     WorldFollowScreenUI::TrySetLocalPosition(rectTransform_.Get(), canvas_.Get(), cam_.Get(),

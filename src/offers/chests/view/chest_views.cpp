@@ -1,5 +1,6 @@
 #include "offers/chests/view/chest_views.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ constexpr float CardWellInset = 24;
 constexpr float CardSize = 184;
 constexpr glm::vec2 CardSpacing{26, 30};
 constexpr int CardColumns = 4;
+constexpr float CardWellPadding = 24;
 constexpr glm::vec2 ClaimSize{400, 140};
 // Ink over the dim, so that the home screen's words do not show through the chest's name.
 constexpr glm::vec4 ShadeColour{0.106f, 0.09f, 0.2f, 0.6f};
@@ -132,6 +134,24 @@ void BuildVisualChest(Node& root, PopupOpenChest& popup) {
              .Opened = kit::Picture("ui/chests/" + std::string(stem) + "_open.svg", OpenedSize)});
 }
 
+// Keeps the card well as tall as its rows of cards, so that two cards do not sit in a well made for eight.
+class CardWellFit : public engine::Component {
+public:
+    engine::Ref<Node> Cards;
+
+protected:
+    void LateUpdate() override {
+        if (!Cards) return;
+        int cards = 0;
+        for (size_t i = 0; i < Cards->ChildCount(); ++i)
+            if (Cards->Child(i).ActiveSelf() && !Cards->Child(i).IsDestroying()) ++cards;
+        const int rows = std::max(1, (cards + CardColumns - 1) / CardColumns);
+        const float height = 2 * CardWellPadding + rows * CardSize + (rows - 1) * CardSpacing.y;
+        auto& rect = RectTransform::Of(GetNode());
+        if (rect.SizeDelta().y != height) rect.SetSizeDelta({CardWellSize.x, height});
+    }
+};
+
 void BuildPopupOpenChest(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
@@ -178,6 +198,7 @@ void BuildPopupOpenChest(Node& root) {
     cards.Add<engine::ui::LayoutElement>().MinHeight = inner.y;
     scroll.Content = engine::Ref<RectTransform>(&RectTransform::Of(cards));
     popup.itemContainer = engine::Ref<Node>(cards);
+    well.Add<CardWellFit>().Cards = engine::Ref<Node>(cards);
     popup.cardItemPrefab = [](Node& card) { BuildCardItem(card, CardSize); };
 
     auto claim = kit::Button(root, "afk_claim_button", kit::Green, {.at = kit::Bottom(230), .size = ClaimSize});
