@@ -36,6 +36,13 @@ AutoplayAction TapOn(const ScreenItem& item, std::string_view what) {
             .What = fmt::format("{}: tap {}", what, item.Text.empty() ? item.Path : "\"" + item.Text + "\"")};
 }
 
+// The squad's health in percent of its maximum, read off the run's health bar.
+std::optional<float> HealthPercent(const AutoplayScreen& screen) {
+    int hp = 0, maxHp = 0;
+    if (!ReadFraction(screen.TextAt("StatPlayer/HpBar/HpText"), hp, maxHp) || maxHp <= 0) return std::nullopt;
+    return 100.0f * float(hp) / float(maxHp);
+}
+
 // ---- the handlers, one a screen or popup
 
 // A yes/no question is only ever raised by the autoplayer's own choice (the run's Exit asks "Leave the building?"):
@@ -85,11 +92,10 @@ std::optional<AutoplayAction> Lesson(const AutoplayScreen& screen, AutoplayMemor
         if (!item.Control || !item.Path.starts_with("TutContainer/") ||
             !EndsWithSegments(item.Path, "target_high_light"))
             continue;
-        // Over a room the tap sends the squad there: the map waits for the walk as after its own tap.
+        // Over a room the tap sends the squad there: the map waits for it to set off as after its own tap.
         if (screen.PathHolding("HUDBattle/Panel/")) {
-            memory.WalkUntil = memory.Now + AutoplayWalkSeconds;
-            memory.WalkRoomsText = screen.TextAt("HUDBattle/Panel/ProgressRoom");
-            memory.WalkRoom.clear();
+            memory.TappedRoom = "lesson";
+            memory.TappedAt = memory.Now;
         }
         return TapOn(item, "lesson");
     }
@@ -99,13 +105,41 @@ std::optional<AutoplayAction> Lesson(const AutoplayScreen& screen, AutoplayMemor
     return std::nullopt;
 }
 
-// A level-up deals power-up cards: take the middle one.
+
+// What a power-up card is worth to this player: fighting strength first, health the more the squad is hurt, gold
+// and reach last. Read off the card's name or text.
+float CardWorth(std::string_view text, float health) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto has = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
+    const float hurt = std::clamp((100 - health) / 100, 0.0f, 1.0f);
+    float worth = 0;
+    if (has("heal") || has("regrowth") || has("second wind") || has("bloodthirst"))
+        worth = std::max(worth, 3 + 4 * hurt);
+    if (has("max health") || has("iron will") || has("vitamins") || has("bandages") || has("giant heart"))
+        worth = std::max(worth, 3 + 2 * hurt);
+    if (has("rise again") || has("phoenix")) worth = std::max(worth, 4.0f);
+    if (has("more damage") || has("fury") || has("strength") || has("power punch") || has("whetstone"))
+        worth = std::max(worth, 3.5f);
+    if (has("faster") || has("crit") || has("hit twice") || has("double tap")) worth = std::max(worth, 2.5f);
+    if (has("armor") || has("less damage") || has("tough skin") || has("thick hide")) worth = std::max(worth, 2.5f);
+    if (has("attack cell") || has("experience") || has("bleed") || has("splash") || has("bounces"))
+        worth = std::max(worth, 1.5f);
+    if (has("farther") || has("wider")) worth = std::max(worth, 0.5f);
+    return worth; // gold and keepsakes: 0
+}
+
+// A level-up deals power-up cards: take the one worth most to the squad as it stands.
 std::optional<AutoplayAction> Cards(const AutoplayScreen& screen, AutoplayMemory&) {
     std::vector<const ScreenItem*> cards;
     for (const ScreenItem& item : screen.Items())
         if (item.Tappable && EndsWithSegments(item.Path, "CardRoguelike")) cards.push_back(&item);
     if (cards.empty()) return std::nullopt;
-    return TapOn(*cards[cards.size() / 2], "level-up");
+    const float health = HealthPercent(screen).value_or(100);
+    const ScreenItem* best = cards.front();
+    for (const ScreenItem* card : cards)
+        if (CardWorth(card->Text, health) > CardWorth(best->Text, health)) best = card;
+    return TapOn(*best, "level-up");
 }
 
 // The loot pick: merge an offer onto its twin in the bag, else place it on a free cell, a few cells at most;
@@ -155,6 +189,33 @@ std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemo
     return Wait("bag pick: wait");
 }
 
+// Any other popup (a new level's rewards, a new chapter, a new weapon, a chest's cards): take what it gives and
+// close it. Its buttons are tried in this order; one that pays by ad is left alone.
+std::optional<AutoplayAction> OtherPopup(const AutoplayScreen& screen, AutoplayMemory&) {
+    constexpr std::string_view root = "PopupManagerHUD/";
+    const ScreenItem* shown = nullptr;
+    for (const ScreenItem& item : screen.Items())
+        if (item.Path.starts_with(root)) shown = &item;
+    if (!shown) return std::nullopt;
+    const std::string popup = shown->Path.substr(0, shown->Path.find('/', root.size()) + 1);
+    for (std::string_view text : {"Claim", "Collect", "Open", "OK", "Continue", "Got it", "Close"})
+        for (const ScreenItem& item : screen.Items())
+            if (item.Tappable && item.Path.starts_with(popup) && item.Text == text) return TapOn(item, "popup");
+    for (const ScreenItem& item : screen.Items())
+        if (item.Tappable && item.Path.starts_with(popup) && item.Text.empty() &&
+            (EndsWithSegments(item.Path, "Close") || EndsWithSegments(item.Path, "BtnClose")))
+            return TapOn(item, "popup");
+    // A notice that closes on a tap anywhere: tap it.
+    const bool tapToClose = std::any_of(screen.Items().begin(), screen.Items().end(), [&](const ScreenItem& item) {
+        return item.Path.starts_with(popup) && item.Text == "Tap to close";
+    });
+    if (tapToClose)
+        for (const ScreenItem& item : screen.Items())
+            if (item.Tappable && item.Path.starts_with(popup)) return TapOn(item, "popup");
+    // A notice without buttons (a toast) is left to the screens under it.
+    return std::nullopt;
+}
+
 // The opponent search: wait it out, then go.
 std::optional<AutoplayAction> Search(const AutoplayScreen& screen, AutoplayMemory& memory) {
     if (!screen.PathHolding("PopupMatchingPlayer/")) return std::nullopt;
@@ -168,9 +229,10 @@ std::optional<AutoplayAction> Search(const AutoplayScreen& screen, AutoplayMemor
 }
 
 // Home: Play when the energy covers the run, else let the clock pass.
-std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&) {
+std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory& memory) {
     const ScreenItem* play = screen.LiveControl("HUDMainGame/StartBattleButton");
     if (!play) return std::nullopt;
+    memory.BossMarked = false;
     const std::optional<int> energy = FirstNumber(screen.TextAt("HUDMainGame/TopBar/ResourceBar/Pill/Amount"));
     const std::optional<int> cost = FirstNumber(screen.TextAt("StartBattleButton/TextUseEnergyToRun"));
     if (energy && cost && *energy < *cost)
@@ -187,35 +249,67 @@ std::optional<AutoplayAction> OtherTab(const AutoplayScreen& screen, AutoplayMem
     return Wait("tabs: wait for the tab bar");
 }
 
-// The run's map: walk into the safest glowing room, the boss room once it is marked; leave when nothing is left
-// to enter or every way on is deadly.
+// The room a map item belongs to: "Map/Room4/Glow" is "Map/Room4".
+std::string RoomOf(std::string_view path) {
+    const size_t slash = path.find('/', std::string_view("Map/").size());
+    return std::string(path.substr(0, slash));
+}
+
+// Where the squad's hero stands on screen; the squad walks while that point moves between looks.
+void FollowTheSquad(const AutoplayScreen& screen, AutoplayMemory& memory) {
+    for (const ScreenItem& item : screen.Items()) {
+        if (!item.Path.starts_with("Map/") || !item.Path.ends_with("Squad")) continue;
+        const glm::vec2 at = item.Box.Center();
+        if (memory.SquadSeen && glm::distance(at, memory.SquadAt) > AutoplaySquadStillDistance)
+            memory.SquadMovedAt = memory.Now;
+        memory.SquadAt = at;
+        memory.SquadSeen = true;
+        return;
+    }
+}
+
+// The run's map: step by step towards the marked boss room through the rooms a fight there would leave the squad
+// standing, the boss itself once the squad can take it; leave when the health left would not see the next fight
+// through, or nothing is left to enter.
 std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemory& memory) {
     if (!screen.PathHolding("HUDBattle/Panel/")) return std::nullopt;
+    FollowTheSquad(screen, memory);
     const std::string rooms = screen.TextAt("HUDBattle/Panel/ProgressRoom");
-    if (memory.WalkUntil > memory.Now && rooms == memory.WalkRoomsText) return Wait("map: walking");
-    // A walk that never arrived: that room is left alone until the squad gets somewhere else.
-    if (rooms != memory.UnreachableRoomsText) {
-        memory.Unreachable.clear();
-        memory.UnreachableRoomsText = rooms;
+    // A refused room is tried again from the next room the squad stands in.
+    if (rooms != memory.RoomsText) {
+        memory.Refused.clear();
+        memory.RoomsText = rooms;
     }
-    if (memory.WalkUntil >= 0 && rooms == memory.WalkRoomsText) memory.Unreachable.insert(memory.WalkRoom);
-    memory.WalkUntil = -1;
+    if (memory.Now - memory.SquadMovedAt < AutoplaySettleSeconds) {
+        memory.TappedRoom.clear();
+        return Wait("map: walking");
+    }
+    if (!memory.TappedRoom.empty()) {
+        if (memory.Now - memory.TappedAt < AutoplayTapAnswerSeconds) return Wait("map: wait for the squad to set off");
+        // The squad never set off: the tap was refused (a fight began, a popup came).
+        ++memory.Refused[memory.TappedRoom];
+        memory.TappedRoom.clear();
+    }
 
     std::vector<const ScreenItem*> glowing;
-    const ScreenItem* boss = nullptr;
+    std::optional<glm::vec2> bossAt;
     bool refused = false;
     for (const ScreenItem& item : screen.Items()) {
-        if (!item.Path.starts_with("Map/Room") || !item.Path.ends_with("/Glow")) continue;
-        if (memory.Unreachable.contains(item.Path.substr(0, item.Path.size() - 5)))
+        if (!item.Path.starts_with("Map/Room")) continue;
+        if (item.Path.ends_with("/Boss")) bossAt = item.Box.Center();
+        if (!item.Path.ends_with("/Glow")) continue;
+        if (memory.Refused[RoomOf(item.Path)] >= AutoplayRefusalsPerRoom)
             refused = true;
         else
             glowing.push_back(&item);
     }
-    for (const ScreenItem* glow : glowing) {
-        const std::string room = glow->Path.substr(0, glow->Path.size() - std::string_view("/Glow").size());
-        for (const ScreenItem& item : screen.Items())
-            if (item.Path == room + "/Boss") boss = glow;
-    }
+    const ScreenItem* boss = nullptr;
+    for (const ScreenItem* glow : glowing)
+        if (screen.PathHolding(RoomOf(glow->Path) + "/Boss")) boss = glow;
+    // The marker goes with the boss: the run is won once its presentations are over, so nothing is tapped now.
+    if (bossAt) memory.BossMarked = true;
+    if (!bossAt && memory.BossMarked) return Wait("map: the boss room is cleared, wait for the win");
+
     const ScreenItem* exit = screen.LiveControl("HUDBattle/Panel/BtnExtract");
     auto tryExit = [&](std::string_view why) -> std::optional<AutoplayAction> {
         if (!exit || memory.Now - memory.ExitTriedAt < AutoplayExitRetrySeconds) return std::nullopt;
@@ -225,11 +319,10 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         return tap;
     };
     auto walkTo = [&](const ScreenItem& glow, std::string_view why) {
-        memory.WalkUntil = memory.Now + AutoplayWalkSeconds;
-        memory.WalkRoomsText = rooms;
-        memory.WalkRoom = glow.Path.substr(0, glow.Path.size() - 5);
+        memory.TappedRoom = RoomOf(glow.Path);
+        memory.TappedAt = memory.Now;
         AutoplayAction tap = TapOn(glow, "map");
-        tap.What = fmt::format("map: walk into {} ({})", memory.WalkRoom, why);
+        tap.What = fmt::format("map: walk into {} ({})", memory.TappedRoom, why);
         return tap;
     };
     if (glowing.empty() && refused) {
@@ -245,17 +338,35 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
             if (auto leave = tryExit("no room left to enter")) return leave;
         return Wait("map: wait");
     }
-    if (boss) return walkTo(*boss, "the boss room");
-    const ScreenItem* safest = *std::min_element(glowing.begin(), glowing.end(), [](auto* a, auto* b) {
-        return std::max(a->Danger, 0.0f) < std::max(b->Danger, 0.0f);
-    });
-    int hp = 0, maxHp = 0;
-    if (ReadFraction(screen.TextAt("StatPlayer/HpBar/HpText"), hp, maxHp) && maxHp > 0) {
-        const float health = 100.0f * float(hp) / float(maxHp);
-        if (safest->Danger > health - AutoplayDangerMargin)
-            if (auto leave = tryExit(fmt::format("every fight costs more than {:.0f}% health", health))) return leave;
+
+    const float health = HealthPercent(screen).value_or(100);
+    // What a fight in the room is expected to cost. A covered room's fight is unknown: it costs an armed squad less.
+    // A squad whose damage reads 0 gets no estimate, and its boss fight is taken for lost.
+    const int dps = FirstNumber(screen.TextAt("StatPlayer/DpsText")).value_or(AutoplayArmedDps);
+    const float unknown = (dps >= AutoplayArmedDps ? AutoplayUnknownRoomCostArmed : AutoplayUnknownRoomCost) *
+                          (health >= AutoplayCautiousHealth ? 1 : AutoplayCautiousFactor);
+    auto cost = [&](const ScreenItem* glow) {
+        if (glow == boss && dps <= 0) return 100.0f;
+        return glow->Danger >= 0 ? glow->Danger : unknown;
+    };
+    auto survives = [&](const ScreenItem* glow) { return cost(glow) <= health - AutoplayDangerMargin; };
+    if (boss && survives(boss)) return walkTo(*boss, "the boss room");
+    // Of the rooms the squad would come out of, the cheapest; between equals, the one nearer the boss room.
+    auto rank = [&](const ScreenItem* glow) {
+        const float toBoss = bossAt ? glm::distance(glow->Box.Center(), *bossAt) : 0;
+        return std::max(cost(glow), 0.0f) + AutoplayBossPull * toBoss / 1000;
+    };
+    const ScreenItem* next = nullptr;
+    for (const ScreenItem* glow : glowing)
+        if (glow != boss && survives(glow) && (!next || rank(glow) < rank(next))) next = glow;
+    if (next) {
+        std::string why = next->Danger < 0 ? "no fight shown" : fmt::format("expected loss {:.0f}%", next->Danger);
+        return walkTo(*next, why);
     }
-    return walkTo(*safest, safest->Danger < 0 ? "no fight" : fmt::format("expected loss {:.0f}%", safest->Danger));
+    // Nothing the squad would come out of: the boss while it is still a fair fight, else leave with the loot.
+    if (boss && cost(boss) < health) return walkTo(*boss, "the boss room, a last try");
+    if (auto leave = tryExit(fmt::format("every way on costs more than the {:.0f}% health left", health))) return leave;
+    return Wait("map: wait");
 }
 
 } // namespace
@@ -292,9 +403,9 @@ std::string AutoplayScreen::TextAt(std::string_view pathEnd) const {
 
 std::span<const AutoplayHandler> AutoplayHandlers() {
     static const AutoplayHandler handlers[] = {
-        {"ad", Ad},         {"lesson", Lesson},  {"question", YesNo},   {"continue", Continue},
-        {"result", Result}, {"level-up", Cards}, {"bag pick", BagPick}, {"search", Search},
-        {"home", Home},     {"tabs", OtherTab},  {"map", RunMap},
+        {"ad", Ad},           {"lesson", Lesson},   {"question", YesNo}, {"continue", Continue},
+        {"result", Result},   {"level-up", Cards},  {"bag pick", BagPick}, {"search", Search},
+        {"popup", OtherPopup}, {"home", Home},      {"tabs", OtherTab},  {"map", RunMap},
     };
     return handlers;
 }

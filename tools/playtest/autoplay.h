@@ -35,13 +35,18 @@ struct AutoplayAction {
 struct AutoplayMemory {
     // Game seconds since the autoplay began; the session sets it before each look.
     double Now = 0;
-    // A room was tapped: the squad walks there until the room count changes or this time passes.
-    double WalkUntil = -1;
-    std::string WalkRoomsText;
-    // The room tapped, and rooms whose tap led nowhere while the room count stood where it stands.
-    std::string WalkRoom;
-    std::set<std::string> Unreachable;
-    std::string UnreachableRoomsText;
+    // Where the squad's hero was last seen on screen, and when it last moved.
+    glm::vec2 SquadAt{0};
+    bool SquadSeen = false;
+    double SquadMovedAt = -1e9;
+    // The room last tapped and when; cleared once the squad sets off.
+    std::string TappedRoom;
+    double TappedAt = -1e9;
+    // Taps that left the squad standing, per room, while the room count stands at RoomsText.
+    std::map<std::string, int> Refused;
+    std::string RoomsText;
+    // The run's boss room has shown its marker.
+    bool BossMarked = false;
     // The last tap on "Go Battle".
     double GoTappedAt = -1e9;
     // The last time the run's Exit was tried.
@@ -54,14 +59,28 @@ struct AutoplayMemory {
 
 // With nothing changing for this many game seconds the game has stalled.
 constexpr double AutoplayStallSeconds = 120;
-// How long a tapped room may take to reach, how often Exit is tried, how many cells an offer is tried on.
-constexpr double AutoplayWalkSeconds = 40;
+// How often Exit is tried, how many cells an offer is tried on.
 constexpr double AutoplayExitRetrySeconds = 30;
 constexpr int AutoplayPlaceTries = 8;
+// The squad walks while its hero moves more than this many design units between looks, and for this long after.
+constexpr float AutoplaySquadStillDistance = 2;
+constexpr double AutoplaySettleSeconds = 0.6;
+// A tapped room gets this long to set the squad off; a room refused this often is left until the squad moves on.
+constexpr double AutoplayTapAnswerSeconds = 1.5;
+constexpr int AutoplayRefusalsPerRoom = 3;
 // A button that has been tapped is tapped again only after this long.
 constexpr double AutoplayRetapSeconds = 3;
-// A room whose fight is expected to cost more than the squad's health in percent, less this margin, is put off.
+// A fight is taken only when its expected HP loss in percent leaves at least this margin of health.
 constexpr float AutoplayDangerMargin = 10;
+// A covered room's fight is unknown: it is counted as this loss, or the smaller one for a squad whose damage per
+// second reads at least AutoplayArmedDps; below the cautious health, either grows by the factor.
+constexpr float AutoplayUnknownRoomCost = 25;
+constexpr float AutoplayUnknownRoomCostArmed = 12;
+constexpr int AutoplayArmedDps = 40;
+constexpr float AutoplayCautiousHealth = 60;
+constexpr float AutoplayCautiousFactor = 1.4f;
+// How much nearer the boss room weighs against expected loss: percent per 1000 design units.
+constexpr float AutoplayBossPull = 10;
 // How much the calendar moves while the squad waits for energy.
 constexpr double AutoplayEnergyWaitSeconds = 30 * 60;
 

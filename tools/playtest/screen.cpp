@@ -10,6 +10,7 @@
 #include "battlebag/view/ui_battle_bag_cells.h"
 #include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
+#include "combat/units/unit_base.h"
 #include "engine/input/event_system.h"
 #include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
@@ -23,6 +24,9 @@
 #include "map/room_map.h"
 #include "rooms/eventrooms/notify_room_marker.h"
 #include "run/boss_room/boss_room_controller.h"
+#include "run/boss_room/boss_room_run_state.h"
+#include "run/game_play_manager.h"
+#include "run/player_instance.h"
 
 namespace playtest {
 namespace {
@@ -202,6 +206,16 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
             marker && marker->IsShow() && marker->FollowedRoom() == room)
             items.push_back({.Path = path + "/Boss", .Box = *rect});
         if (room->IsReachableEntryArrowVisible()) items.push_back({.Path = path + "/EntryArrow", .Box = *rect});
+    }
+    // The squad's hero, a point where it stands: "Map/Room<id>/Squad" in its room, "Map/Squad" between rooms.
+    const marlow::GamePlayManager* run = marlow::GamePlayManager::Instance();
+    const marlow::PlayerInstance* main = run ? run->MainPlayer() : nullptr;
+    const marlow::UnitBase* leader = main ? main->Leader() : nullptr;
+    if (!leader) return;
+    if (const auto point = ThroughCamera(leader->GetNode(), space)) {
+        const marlow::RoomMap* room = main->CurrRoom();
+        items.push_back({.Path = room ? fmt::format("Map/Room{}/Squad", room->LayoutRoomId) : "Map/Squad",
+                         .Box = {*point, *point}});
     }
 }
 

@@ -19,6 +19,10 @@ ScreenItem Shown(std::string path, std::string text, Rect box = Box(0, 0)) {
 ScreenItem Glow(int room, float danger, Rect box) {
     return {.Path = "Map/Room" + std::to_string(room) + "/Glow", .Box = box, .Danger = danger};
 }
+// The squad's hero, where it stands in its room.
+ScreenItem Squad(int room, glm::vec2 at) {
+    return {.Path = "Map/Room" + std::to_string(room) + "/Squad", .Box = {at, at}};
+}
 
 // The run's HUD with its room count, the squad's health and the Exit button.
 std::vector<ScreenItem> RunHud(std::string rooms = "Rooms 2/8", std::string hp = "120/120") {
@@ -52,23 +56,38 @@ ScreenItem Cell(Rect box, bool free) { return {.Path = "BagGrid/Bag/Cell", .Box 
 
 } // namespace
 
-TEST(Autoplay, PopupsComeBeforeTheMapAndTheMiddleCardIsTaken) {
+TEST(Autoplay, PopupsComeBeforeTheMapAndTheCardWorthMostIsTaken) {
     AutoplayMemory memory;
-    auto screen = With(RunHud(), {Glow(4, 5, Box(300, 500)),
-                                  Shown("PopupManagerHUD/PopupRoguelike/Panel/Content/Title", "Level Up!"),
-                                  Live("PopupRoguelike/GridLayout/CardRoguelike", "Bat", Box(40, 560)),
-                                  Live("PopupRoguelike/GridLayout/CardRoguelike", "Steady Hands", Box(380, 560)),
-                                  Live("PopupRoguelike/GridLayout/CardRoguelike", "Handgun", Box(720, 560))});
+    auto screen =
+        With(RunHud(),
+             {Glow(4, 5, Box(300, 500)), Shown("PopupManagerHUD/PopupRoguelike/Panel/Content/Title", "Level Up!"),
+              Live("PopupRoguelike/GridLayout/CardRoguelike", "Golden Cell", Box(40, 560)),
+              Live("PopupRoguelike/GridLayout/CardRoguelike", "Iron Will", Box(380, 560)),
+              Live("PopupRoguelike/GridLayout/CardRoguelike", "[Knife] The knife attacks 12% faster.", Box(720, 560))});
     AutoplayAction action = DecideAutoplay(screen, memory);
     EXPECT_EQ(action.Type, Kind::Tap);
     EXPECT_EQ(action.At, glm::vec2(430, 610));
-    EXPECT_EQ(action.What, "level-up: tap \"Steady Hands\"");
+    EXPECT_EQ(action.What, "level-up: tap \"Iron Will\"");
 
     // The resume prompt's "Continue" beats everything; a shown but dead one does not.
     screen.push_back(Live("PopupManagerHUD/PopupResume/Buttons/Resume", "Continue", Box(500, 900)));
     EXPECT_EQ(DecideAutoplay(screen, memory).At, glm::vec2(550, 950));
     screen.back().Tappable = false;
-    EXPECT_EQ(DecideAutoplay(screen, memory).What, "level-up: tap \"Steady Hands\"");
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "level-up: tap \"Iron Will\"");
+}
+
+TEST(Autoplay, AHurtSquadTakesTheHealingCardAHealthyOneTheDamage) {
+    struct Case {
+        std::string Hp, Expected;
+    };
+    for (const Case& c : {Case{"120/120", "Power Punch"}, Case{"24/120", "Regrowth"}}) {
+        AutoplayMemory memory;
+        const auto screen = With(RunHud("Rooms 2/8", c.Hp),
+                                 {Live("PopupRoguelike/GridLayout/CardRoguelike", "Regrowth", Box(40, 560)),
+                                  Live("PopupRoguelike/GridLayout/CardRoguelike", "Power Punch", Box(380, 560)),
+                                  Live("PopupRoguelike/GridLayout/CardRoguelike", "Lucky Pocket", Box(720, 560))});
+        EXPECT_EQ(DecideAutoplay(screen, memory).What, "level-up: tap \"" + c.Expected + "\"") << c.Hp;
+    }
 }
 
 TEST(Autoplay, ALessonsHoleIsTappedThroughItsMaskAndItsBubbleGoesOn) {
@@ -142,55 +161,113 @@ TEST(Autoplay, TheResultIsReadClaimedWhenFreeAndCollectedHome) {
     EXPECT_EQ(DecideAutoplay(ad, memory).What, "ad: tap \"Close\"");
 }
 
-TEST(Autoplay, TheMapGoesForTheSafestRoomThenWaitsForTheWalk) {
+TEST(Autoplay, TheMapTakesTheCheapestFightThenWaitsWhileTheSquadWalks) {
     AutoplayMemory memory;
-    const auto screen =
-        With(RunHud(), {Glow(4, 60, Box(100, 500)), Glow(5, 12, Box(400, 500)), Glow(7, -1, Box(700, 500))});
-    // A room that promises no fight is the safest.
+    auto screen = With(RunHud(), {Glow(4, 60, Box(100, 500)), Glow(5, 12, Box(400, 500)), Glow(7, -1, Box(700, 500)),
+                                  Squad(2, {500, 300})});
+    // A covered room's fight is unknown and counted as a fair loss: the small known one is cheaper.
     AutoplayAction action = DecideAutoplay(screen, memory);
     EXPECT_EQ(action.Type, Kind::Tap);
-    EXPECT_EQ(action.At, glm::vec2(750, 550));
-    EXPECT_EQ(action.What, "map: walk into Map/Room7 (no fight)");
-    // No second tap while the squad walks: it would stop the squad at the next room.
-    memory.Now += 5;
-    EXPECT_EQ(DecideAutoplay(screen, memory).Type, Kind::Wait);
-    // The room count moved: the squad arrived and picks again.
-    auto arrived = screen;
-    arrived[0].Text = "Rooms 3/8";
-    arrived.pop_back();
-    action = DecideAutoplay(arrived, memory);
     EXPECT_EQ(action.At, glm::vec2(450, 550));
     EXPECT_EQ(action.What, "map: walk into Map/Room5 (expected loss 12%)");
-    // A walk that never arrives is given up after a while, and that room is not tapped again from here.
-    memory.Now += AutoplayWalkSeconds + 1;
-    EXPECT_EQ(DecideAutoplay(arrived, memory).What, "map: walk into Map/Room4 (expected loss 60%)");
-    memory.Now += AutoplayWalkSeconds + 1;
-    EXPECT_EQ(DecideAutoplay(arrived, memory).What, "map: tap \"Exit\" (no glowing room can be reached)");
-    // Somewhere else, every room is worth a try again.
-    arrived[0].Text = "Rooms 4/8";
-    EXPECT_EQ(DecideAutoplay(arrived, memory).What, "map: walk into Map/Room5 (expected loss 12%)");
+    // The squad gets a moment to set off, then walks: no second tap, which would stop it at the next room.
+    memory.Now += 0.5;
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: wait for the squad to set off");
+    screen.back() = Squad(2, {560, 300});
+    memory.Now += 0.5;
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walking");
+    // Arrived and standing still: the next room.
+    auto arrived =
+        With(RunHud("Rooms 3/8"), {Glow(4, 60, Box(100, 500)), Glow(7, -1, Box(700, 500)), Squad(5, {560, 300})});
+    memory.Now += 1;
+    EXPECT_EQ(DecideAutoplay(arrived, memory).What, "map: walk into Map/Room7 (no fight shown)");
 }
 
-TEST(Autoplay, TheMarkedBossRoomWinsAndDeadlyFightsAreLeftByExit) {
+TEST(Autoplay, ARoomWhoseTapsLeaveTheSquadStandingIsLeftUntilItMovesOn) {
     AutoplayMemory memory;
-    auto boss = With(RunHud(), {Glow(4, 5, Box(100, 500)), Glow(9, 70, Box(400, 900)),
-                                ScreenItem{.Path = "Map/Room9/Boss", .Box = Box(400, 900)}});
-    EXPECT_EQ(DecideAutoplay(boss, memory).What, "map: walk into Map/Room9 (the boss room)");
+    auto screen = With(RunHud(), {Glow(4, 60, Box(100, 500)), Glow(5, 12, Box(400, 500)), Squad(2, {500, 300})});
+    for (int tap = 0; tap < AutoplayRefusalsPerRoom; ++tap) {
+        EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room5 (expected loss 12%)") << tap;
+        memory.Now += AutoplayTapAnswerSeconds + 0.1;
+    }
+    for (int tap = 0; tap < AutoplayRefusalsPerRoom; ++tap) {
+        EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room4 (expected loss 60%)") << tap;
+        memory.Now += AutoplayTapAnswerSeconds + 0.1;
+    }
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: tap \"Exit\" (no glowing room can be reached)");
+    // From the next room, every room is worth a try again.
+    screen[0].Text = "Rooms 3/8";
+    memory.Now += AutoplayTapAnswerSeconds + 0.1;
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room5 (expected loss 12%)");
+}
 
-    // Every way on costs more than the squad has: Exit, and only once in a while; else the safest room.
+TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
+    const ScreenItem marker{.Path = "Map/Room9/Boss", .Box = Box(400, 900)};
+    struct Case {
+        const char* Name;
+        std::vector<ScreenItem> Screen;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"affordable", With(RunHud(), {Glow(4, 5, Box(100, 500)), Glow(9, 70, Box(400, 900)), marker}),
+         "map: walk into Map/Room9 (the boss room)"},
+        {"too strong yet: grow on the way",
+         With(RunHud(), {Glow(4, 30, Box(100, 500)), Glow(9, 95, Box(400, 900)), marker}),
+         "map: walk into Map/Room4 (expected loss 30%)"},
+        {"nothing else left", With(RunHud(), {Glow(9, 95, Box(400, 900)), marker}),
+         "map: walk into Map/Room9 (the boss room, a last try)"},
+        {"an unarmed squad reads no loss and gets none",
+         With(RunHud(),
+              {Shown("HUDBattle/Panel/BottomContent/StatPlayer/DpsText", "0"), Glow(9, 0, Box(400, 900)), marker}),
+         "map: tap \"Exit\" (every way on costs more than the 100% health left)"},
+        {"the nearer of two unknown rooms",
+         With(RunHud(), {Glow(3, -1, Box(100, 300)), Glow(6, -1, Box(400, 600)), marker}),
+         "map: walk into Map/Room6 (no fight shown)"},
+    };
+    for (const Case& c : cases) {
+        AutoplayMemory memory;
+        EXPECT_EQ(DecideAutoplay(c.Screen, memory).What, c.Expected) << c.Name;
+    }
+    // The marker goes with the boss: the win is waited for, no room is tapped.
+    AutoplayMemory memory;
+    DecideAutoplay(cases[0].Screen, memory);
+    memory.Now += AutoplayTapAnswerSeconds + 0.1;
+    EXPECT_EQ(DecideAutoplay(With(RunHud(), {Glow(4, 5, Box(100, 500))}), memory).What,
+              "map: the boss room is cleared, wait for the win");
+}
+
+TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
     AutoplayMemory hurt;
     const auto deadly = With(RunHud("Rooms 5/8", "30/120"), {Glow(4, 40, Box(100, 500)), Glow(5, 80, Box(400, 500))});
     AutoplayAction action = DecideAutoplay(deadly, hurt);
     EXPECT_EQ(action.At, glm::vec2(950, 1850));
-    EXPECT_EQ(action.What, "map: tap \"Exit\" (every fight costs more than 25% health)");
+    EXPECT_EQ(action.What, "map: tap \"Exit\" (every way on costs more than the 25% health left)");
+    // Only once in a while: the question may have been answered Continue meanwhile.
     hurt.Now += 1;
-    EXPECT_EQ(DecideAutoplay(deadly, hurt).At, glm::vec2(150, 550));
+    EXPECT_EQ(DecideAutoplay(deadly, hurt).Type, Kind::Wait);
 
     // Nothing glows and nothing is left unseen: leave; while covers remain (a fight runs), wait.
     AutoplayMemory done;
     EXPECT_EQ(DecideAutoplay(RunHud("Rooms 8/8"), done).What, "map: tap \"Exit\" (no room left to enter)");
     AutoplayMemory fighting;
     EXPECT_EQ(DecideAutoplay(With(RunHud(), {ScreenItem{.Path = "Map/Room3/Cover"}}), fighting).Type, Kind::Wait);
+}
+
+TEST(Autoplay, OtherPopupsAreTakenAndClosed) {
+    AutoplayMemory memory;
+    // A new level's popup over the home screen: its OK, not Play under the dim.
+    const std::vector<ScreenItem> level{Live("ScreenManagerHUD/HUDMainGame/StartBattleButton", "PLAY", Box(260, 386)),
+                                        Shown("PopupManagerHUD/PopupUnlockFunc/Dialog/Title/Text", "New level!"),
+                                        Live("PopupManagerHUD/PopupUnlockFunc/Dialog/Close", "OK", Box(340, 449))};
+    EXPECT_EQ(DecideAutoplay(level, memory).What, "popup: tap \"OK\"");
+    // One that closes on any tap.
+    const auto weapon = With(RunHud(), {Live("PopupManagerHUD/PopupNewWeapon/Dialog", "New weapon!", Box(90, 400)),
+                                        Shown("PopupManagerHUD/PopupNewWeapon/Dialog/Label", "Tap to close")});
+    EXPECT_EQ(DecideAutoplay(weapon, memory).What, "popup: tap \"New weapon!\"");
+    // A toast without buttons leaves the map to its handler.
+    const auto toast = With(
+        RunHud(), {Shown("PopupManagerHUD/PopupMessage/Panel/Text", "Ads are not ready"), Glow(4, 5, Box(100, 500))});
+    EXPECT_EQ(DecideAutoplay(toast, memory).What, "map: walk into Map/Room4 (expected loss 5%)");
 }
 
 TEST(Autoplay, TheBagPickMergesTwinsPlacesOnFreeCellsAndClosesWhenNothingFits) {
