@@ -260,7 +260,6 @@ engine::Node* HUDMainGame::FindChildRecursive(engine::Node& parent, std::string_
 // ---- the popup chain
 
 bool HUDMainGame::IsRunUnderWay() {
-    if (!MatchingPlayerModule::PendingZoneId().empty()) return true;
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
         if (const BaseHUD* search = popups->GetHUD(PopupMatchingPlayer::HudName);
             search && (search->IsShowing() || search->IsFading()))

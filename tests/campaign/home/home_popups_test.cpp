@@ -10,6 +10,7 @@
 #include "campaign/home/view/home_views.h"
 #include "campaign/home/view/popup_new_chapter.h"
 #include "campaign/home/view/popup_unlock_new_chapter.h"
+#include "campaign/matching/view/popup_matching_player.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_run_stats_data.h"
 #include "campaign/session/campaign_session_system.h"
@@ -176,11 +177,37 @@ TEST_F(HomePopups, FeaturesComeAfterRewardsAndUnpresentedOnesAreLeftOut) {
     EXPECT_EQ(PopupUnlockFunc::FilterPopupUnlockFeatures(&hidden), std::nullopt);
     EXPECT_EQ(PopupUnlockFunc::FilterPopupUnlockFeatures(nullptr), std::nullopt);
 
+    // The dialog is as tall as one row of cells needs; the next fill has none and shrinks to its header.
+    Frame();
+    const float withRow = engine::ui::RectTransform::Of(*popup->Content).SizeDelta().y;
+    const float well = engine::ui::RectTransform::Of(*popup->rewardContainer).SizeDelta().y;
+    EXPECT_LT(well, 2 * engine::ui::RectTransform::Of(holder.Child(0)).SizeDelta().y) << "no empty second row";
+
     // Filled again for another level: nothing of the first stays.
     popup->SetLevelUnlocks("Chapter_Apartment", 3);
     Frame();
     EXPECT_EQ(popup->rewardContentHolder->ChildCount(), 0u);
     EXPECT_FALSE(popup->rewardContainer->ActiveSelf());
+    Frame();
+    EXPECT_LT(engine::ui::RectTransform::Of(*popup->Content).SizeDelta().y, withRow - well);
+}
+
+TEST_F(HomePopups, ALevelReachedWhileARunStartsWaitsForTheNextVisitHome) {
+    RegisterMatchingViews();
+    campaign.Level("Chapter_Apartment", 2).LevelMilestoneRewards = {Gems(5)};
+    ShowHome();
+    ASSERT_EQ(Showing<PopupUnlockFunc>(), nullptr);
+    // The search opens first, then the campaign moves (as the developer's rival run does it).
+    Popups().ShowHUD(PopupMatchingPlayer::HudName, false, false, {}, {});
+    campaign.StandOn("Chapter_Apartment", 2);
+    campaign.profile.Model().OnCampaignLevelChanged.Raise();
+    Run(0.5);
+    EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr) << "no home popup over the search or the run";
+    Popups().GetHUD(PopupMatchingPlayer::HudName)->Hide(true);
+    Run(0.5);
+    Screens().GetHUD<HUDMainGame>()->Show(true);
+    Run(0.5);
+    EXPECT_NE(Showing<PopupUnlockFunc>(), nullptr) << "offered at the next visit home";
 }
 
 TEST_F(HomePopups, QueuedChaptersOpenTheirUnlockPopupsOneAfterTheOther) {
