@@ -177,12 +177,12 @@ void BuildTalentRow(Node& root) {
     Image& track = Colour(root, "Spine", kit::Ink);
     RectTransform::Of(track.GetNode()).Place({0.5f, 0}, {0, 0}, {SpineWidth, 0}, {0.5f, 0});
     RectTransform::Of(track.GetNode()).SetAnchors({0.5f, 0}, {0.5f, 1});
+    Picture(root, "LevelDot", Art("level_dot"), {LevelDot, LevelDot}, kit::Centre());
     Image& bar = Colour(root, "ProgressBar", PrimaryFill);
     RectTransform::Of(bar.GetNode()).Place({0.5f, 0}, {0, 0}, {SpineFillWidth, 0}, {0.5f, 0});
     RectTransform::Of(bar.GetNode()).SetAnchors({0.5f, 0}, {0.5f, 1});
     row.progressBar = engine::Ref<Node>(bar.GetNode());
-    Picture(root, "LevelDot", Art("level_dot"), {LevelDot, LevelDot}, kit::Centre());
-    // Inside the bar: squashed with it until the level is bought.
+    // Inside the bar, over the plain dot: squashed with the bar until the level is bought.
     Picture(bar.GetNode(), "LevelDotDone", Art("level_dot_done"), {LevelDot, LevelDot}, kit::Centre());
     auto& level = Unkeyed(kit::Label(root, "", {.at = kit::Centre(0, 2), .width = 70, .size = 32, .heavy = true}));
     row.levelText = engine::Ref<Label>(level);
