@@ -7,7 +7,9 @@
 #include "engine/core/format.h"
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
+#include "foundation/localization/localization_manager.h"
 #include "progression/stats/player_statistics.h"
+#include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talent_meta_stat_reader.h"
 #include "progression/talents/talent_scroller_row.h"
 #include "progression/talents/talent_unlock_evaluator.h"
@@ -204,3 +206,22 @@ TEST_F(TalentTree, RowsOfTwoGroupsAreListedTopDownWithASeparatorAboveTheSecondGr
 }
 
 } // namespace
+
+TEST(TalentBuffRows, AWeaponBuffNamesItsTargetAndEveryValueTakesTheBuffColour) {
+    marlow::LocalizationManager::Instance().Load();
+    struct Case {
+        StatType Stat;
+        float Value;
+        TalentBuffTarget Target;
+        const char* Expected;
+    };
+    for (const Case& c : {
+             Case{StatType::Health, 12, TalentBuffTarget::Player, "<color=#76C531>+12</color>"},
+             Case{StatType::CritChance, 0.02f, TalentBuffTarget::WeaponInPlayerInventory,
+                  "<color=#76C531>Weapon (Inventory): +2%</color>"},
+             // A meta value is nobody's weapon.
+             Case{StatType::EnergyMaxCap, 2, TalentBuffTarget::WeaponInPlayerInventory, "<color=#76C531>+2</color>"},
+         })
+        EXPECT_EQ(TalentBuffStatCatalog::FormatTalentBuffRowValue(c.Stat, c.Value, c.Target), c.Expected)
+            << engine::EnumName(c.Stat);
+}
