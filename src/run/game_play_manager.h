@@ -41,7 +41,9 @@ class Agent;
 class AIController;
 class BossController;
 class MapExploreGateCrossUnit;
+class Helicopter;
 struct InProgressRunSaveData;
+struct RunEndData;
 
 class GamePlayManager : public Singleton<GamePlayManager> {
 public:
@@ -83,6 +85,8 @@ public:
     std::string aiPrefab;
     std::string bossPrefab;
     std::string helicopterPrefab;
+    // The helicopter of the last won run, until the next win or run reset returns it to the pool.
+    engine::Ref<Helicopter> helicopter;
     // The main player's turn after which the rival bot enters.
     int TurnSpawnOrtherPlayer = 0;
     bool hasSpawnedBoss = false;
@@ -432,7 +436,11 @@ public:
     void StartGameplayStuckMonitor();
     void StopGameplayStuckMonitor();
     engine::Routine CoGameplayStuckMonitor();
-    // TODO(telemetry): BuildRunEndData(...) and BuildRunExitData() return the run-end record once it is shared.
+    // The run-end analytics record of the main player's run (its result is the caller's to set).
+    RunEndData BuildRunEndData(PlayerInstance* main, int lootedGold, int lootedBlueprint, bool excludeUnfinishedRoom,
+                               RoomMap* lastRoom, int remainingPlayerHp, int remainingEnemyHp) const;
+    // The same record for a run left in the background while it plays; none without a main player.
+    std::optional<RunEndData> BuildRunExitData() const;
 
     // ---- rival and boss entry
     // The rival enters once per run; a defeat clears AIInstance but never this.
@@ -458,6 +466,9 @@ public:
     bool SpawnBotPlayer(int TurnCountAI);
     void ApplyMatchedOpponentProfile(AIController* aiBot);
     void LogBotEnteredBuilding(int turnCountAi, AIController* aiBot);
+    // A line for the battle screen's event log; one posted before the screen shows for the run waits for the show.
+    void PostBattleLogLine(std::string line);
+    void FlushBattleLogLinesAfterHudShow();
     void RunBotPostSpawnIntro(AIController* aiBot);
     bool ShouldRevealNonMainVisualsForRoom(const RoomMap* room, const RoomMap* mainRoom) const;
     bool ShouldRevealNonMainPlayerVisualsForRoom(const RoomMap* room, const RoomMap* mainRoom,
@@ -488,13 +499,17 @@ private:
     void StopAllWalks();
     // Every enemy group despawned and every room hidden.
     void ClearMapForRunEnd();
+    void ReturnHelicopterToPool();
     engine::RoutineHandle _bossWinPresentationRoutine;
     engine::RoutineHandle _gameplayStuckMonitorRoutine;
-    // The group that beat the main player.
+    // The group that beat the main player, and whether that loss skips the enemy-power increase: decided at the
+    // loss, since the map's enemy groups are gone by the time the result reports the run.
     engine::Ref<GroupUnit> _raidLossOpponent;
+    bool _raidLossSkipsPowerIncrease = false;
 
     // ---- rival and boss entry
     bool _rivalEnteredThisRun = false;
+    std::vector<std::string> _battleLogLinesBeforeHudShow;
     std::vector<engine::Ref<AIController>> aIControllers;
     // A bot that entered while the run-start camera intro played; its intro runs when the intro ends.
     engine::Ref<AIController> _deferredBotPostSpawnIntro;

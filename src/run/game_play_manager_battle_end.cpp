@@ -119,6 +119,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
             winningSquad->AddListVisitedNodeMaps(rooms);
             InheritMapAiPlayerRoomCompletionForRunEnd(beatenSquad);
             if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateProgressRoomText();
+            // The rooms the rival had seen are the squad's now: their fog lifts at once, not at the next tap.
             if (MapManager* map = MapManager::Instance()) map->PreviewMapVisitedUnion();
         }
         if (AreAllRoomsVisitedByMain()) {
@@ -290,22 +291,30 @@ engine::Routine GamePlayManager::ProcessMainPlayerBattleExpGrantQueue() {
 
 void GamePlayManager::ApplyMainPlayerBattleExpGrant(PlayerInstance* player, int baseXp, std::string logCauseKey,
                                                     std::function<void()> onGranted) {
+    const bool isMain = player && player == mainPlayer.Get();
     // For the main player the experience flies to the bar first; the grant lands with it.
-    auto grant = [target = engine::Ref<PlayerInstance>(player), baseXp, logCauseKey = std::move(logCauseKey),
+    auto grant = [target = engine::Ref<PlayerInstance>(player), isMain, baseXp, logCauseKey = std::move(logCauseKey),
                   onGranted = std::move(onGranted)] {
-        // Each presented grant may bring the level-up cards.
-        if (RoguelikeSystem* roguelike = target ? target->Roguelike() : nullptr;
-            roguelike && roguelike->levelInBattle()) {
-            // The log line reads the level before the gain, to tell a level-up.
-            if (HUDBattle* hud = HUDBattle::Instance(); hud && baseXp > 0)
-                if (ConsoleLogUI* log = hud->consoleLog.Get())
-                    log->AddLogAddExp(logCauseKey, static_cast<float>(baseXp));
-            roguelike->levelInBattle()->AddExperience(baseXp);
-            roguelike->CheckShowPowerUpPopup();
+        RoguelikeSystem* roguelike = target ? target->Roguelike() : nullptr;
+        LevelInBattle* level = roguelike ? roguelike->levelInBattle() : nullptr;
+        HUDBattle* hud = isMain ? HUDBattle::Instance() : nullptr;
+        if (baseXp > 0 && level) {
+            // The line is written before the gain, so that it can tell the level the gain reaches.
+            if (ConsoleLogUI* log = hud ? hud->consoleLog.Get() : nullptr)
+                log->AddLogAddExp(logCauseKey, static_cast<float>(baseXp));
+            level->AddExperience(baseXp);
         }
-        if (onGranted) onGranted();
+        // Each presented grant may bring the level-up cards, once the bar has filled.
+        auto finish = [target, onGranted] {
+            if (RoguelikeSystem* live = target ? target->Roguelike() : nullptr) live->CheckShowPowerUpPopup();
+            if (onGranted) onGranted();
+        };
+        if (hud)
+            hud->RunWhenBattleXpBarPresentationComplete(std::move(finish));
+        else
+            finish();
     };
-    HUDBattle* hud = player && player == mainPlayer.Get() ? HUDBattle::Instance() : nullptr;
+    HUDBattle* hud = isMain ? HUDBattle::Instance() : nullptr;
     if (hud && hud->TryPlayBattleExpCollectFly(player, baseXp, grant)) return;
     grant();
 }

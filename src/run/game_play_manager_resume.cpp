@@ -400,6 +400,7 @@ void GamePlayManager::RestoreRunStoresFromSave(const InProgressRunSaveData& save
 void GamePlayManager::ShowBattleHudAfterResume() {
     ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
     HUDBattle* hud = screens ? screens->ShowHUD<HUDBattle>() : nullptr;
+    FlushBattleLogLinesAfterHudShow();
     if (!hud) return;
     if (mainPlayer && mainPlayer->Leader()) hud->SetupStatPlayer(mainPlayer->Leader());
     hud->UpdateTurnText();

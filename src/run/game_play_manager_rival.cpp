@@ -109,9 +109,27 @@ void GamePlayManager::ApplyMatchedOpponentProfile(AIController* aiBot) {
 void GamePlayManager::LogBotEnteredBuilding(int turnCountAi, AIController* aiBot) {
     if (!aiBot) return;
     const std::string name = aiBot->DisplayName().empty() ? std::string("Someone") : aiBot->DisplayName();
-    if (HUDBattle* hud = HUDBattle::Instance())
-        hud->AddLog(Loc::F(turnCountAi == 0 ? "log_someone_entered" : "log_someone_already_here", name));
     engine::Log::Info("[GamePlayManager] {} entered the building ({} initial moves)", name, turnCountAi);
+    PostBattleLogLine(Loc::F(turnCountAi == 0 ? "log_someone_entered" : "log_someone_already_here", name));
+}
+
+void GamePlayManager::PostBattleLogLine(std::string line) {
+    HUDBattle* hud = HUDBattle::Instance();
+    if (hud && hud->IsShowing()) {
+        hud->AddLog(std::move(line));
+        return;
+    }
+    // Showing the screen clears its log: a line of the run's first moments waits for the show.
+    _battleLogLinesBeforeHudShow.push_back(std::move(line));
+}
+
+void GamePlayManager::FlushBattleLogLinesAfterHudShow() {
+    std::vector<std::string> lines;
+    lines.swap(_battleLogLinesBeforeHudShow);
+    HUDBattle* hud = HUDBattle::Instance();
+    if (!hud || !hud->IsShowing()) return;
+    for (std::string& line : lines)
+        hud->AddLog(std::move(line));
 }
 
 void GamePlayManager::RunBotPostSpawnIntro(AIController* aiBot) {

@@ -14,6 +14,8 @@
 #include "combat/battle/battle_instance.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "engine/core/log.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
@@ -35,6 +37,7 @@
 #include "run/view/popup_game_result.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
+#include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_yes_no.h"
 
@@ -179,8 +182,14 @@ void GamePlayManager::AnimLogicWinAndEscape(std::optional<std::string> chestRewa
     ClearMapForRunEnd();
     const glm::vec3 escape = ResolveWinEscapeSpawnWorld();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_Helicopter);
-    // TODO(ui): a helicopter from the pooled template lands at the escape point (Helicopter::PlayLanding), and one
-    // left from before goes back to the pool.
+    ReturnHelicopterToPool();
+    if (!helicopterPrefab.empty())
+        if (engine::Node* node = PoolManager::Instance().Spawn(helicopterPrefab, escape)) {
+            Helicopter* landing = node->Get<Helicopter>();
+            if (!landing) landing = &node->Add<Helicopter>();
+            helicopter = engine::Ref<Helicopter>(*landing);
+            landing->PlayLanding();
+        }
     if (CameraPanZoomController* camera = cameraPanZoomController.Get())
         camera->TweenToWinEscapeRooftop(escape, WinEscapeCameraSeconds, {});
     StartRoutine(
@@ -237,6 +246,8 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     }
     _raidLossOpponent = engine::Ref<GroupUnit>();
     if (GroupUnit* other = a == main ? b : a) _raidLossOpponent = engine::Ref<GroupUnit>(*other);
+    _raidLossSkipsPowerIncrease =
+        PowerEnemyDynamicSystem::ShouldSkipPowerIncreaseAfterRaidLoss(_raidLossOpponent.Get());
     RunAnalyticsTracker::OnRunLostInBattle(&battle, main);
     RealtimeMapInterruptCache::ClearAll("MainPlayerLostBattle");
     RunEndGrantedRewards::Reset();
@@ -296,6 +307,11 @@ void GamePlayManager::StopAllWalks() {
         StopSquadPathMovement(walking.Player.Get());
     for (const auto& footsteps : _mapFootstepLoopByPlayer.Snapshot())
         StopMapFootstepLoopForPlayer(footsteps.Player.Get());
+}
+
+void GamePlayManager::ReturnHelicopterToPool() {
+    if (Helicopter* old = helicopter.Get()) Despawn(old->GetNode());
+    helicopter.Reset();
 }
 
 void GamePlayManager::ClearMapForRunEnd() {

@@ -15,6 +15,8 @@
 #include "layoutgen/model/building_layout.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "rooms/roguelike/level_in_battle.h"
+#include "rooms/roguelike/roguelike_system.h"
 #include "run/building_clock.h"
 #include "run/end/run_end_granted_rewards.h"
 #include "run/game_play_manager.h"
@@ -42,38 +44,55 @@ void GamePlayManager::EmitRunEndAnalytics(bool runResult, int lootedGold, std::s
     RoomMap* lastRoom = RunAnalyticsTracker::LastRoom() ? RunAnalyticsTracker::LastRoom() : main->CurrRoom();
     const int remainingPlayerHp = lost ? 0 : RunAnalyticsTracker::GetPlayerHpPercent(main);
     const int remainingEnemyHp = lost ? RunAnalyticsTracker::RemainingEnemyHpPercent : 0;
-    RunEndData data;
-    data.Level = TrackingParams::GetRunLevel();
-    GameManager* game = GameManager::Instance();
-    PlayerModel* model = game ? game->PlayerModel() : nullptr;
-    data.RunId = model ? model->playerData.TotalRunCount : 0;
+    RunEndData data = BuildRunEndData(main, lootedGold, RunEndGrantedRewards::GetGrantedBlueprintTotal(), lost,
+                                      lastRoom, remainingPlayerHp, remainingEnemyHp);
     data.RunResult = std::move(runResultLabel);
-    data.TurnsTaken = main->CurrentTurnCount;
-    data.ClockTimer =
-        TrackingParams::ToClockTimerHours(static_cast<float>(BuildingTimeRunState::CurrentMinutesOfDay()));
-    data.LootedGold = lootedGold;
-    data.LootedBlueprint = RunEndGrantedRewards::GetGrantedBlueprintTotal();
-    MapManager* map = MapManager::Instance();
-    data.TotalRooms = map ? static_cast<int32_t>(map->AllRoomMaps().size()) : 0;
-    data.LootedRooms = GetRunEndLootedRoomsExcludingSpawn(main, lost);
-    data.PlayerLevel = 1;
-    data.LastRoomId = lastRoom ? lastRoom->LayoutRoomId : -1;
-    data.LastRoomType = GetRunEndRoomTypeForAnalytics(lastRoom);
-    data.RemainingPlayerHp = remainingPlayerHp;
-    data.MinPlayerHp = remainingPlayerHp;
-    data.RemainingEnemyHp = remainingEnemyHp;
-    data.TotalPlaytime = FirebaseManager::GetTotalPlaytimeSeconds();
-    data.PowerScore = PlayerProgressionTracker::GetPowerScore(model);
-    data.RunDuration = static_cast<int32_t>(std::nearbyint(RunAnalyticsTracker::PlaySeconds));
-    data.BattleRoomsVisited = RunAnalyticsTracker::BattleRoomsVisited;
-    data.LastBattleDps = static_cast<int32_t>(std::nearbyint(RunAnalyticsTracker::LastBattleDps));
-    data.MinPlayerHp = std::min(RunAnalyticsTracker::MinPlayerHpPercent, remainingPlayerHp);
     RunAnalyticsTracker::OnRunEnding(data.RunResult == RunEndResultWin);
     if (!TrackingParams::IsSideModeRun()) FirebaseManager::RunEndEvent(data);
     GameplayEventTracker::EndRunSession();
     StopGameplayStuckMonitor();
     NotifyZoneRunEnd(runResult, lootedGold);
     TryApplyPowerEnemyDynamicAfterRun(main, runResult);
+}
+
+RunEndData GamePlayManager::BuildRunEndData(PlayerInstance* main, int lootedGold, int lootedBlueprint,
+                                            bool excludeUnfinishedRoom, RoomMap* lastRoom, int remainingPlayerHp,
+                                            int remainingEnemyHp) const {
+    RunEndData data;
+    GameManager* game = GameManager::Instance();
+    PlayerModel* model = game ? game->PlayerModel() : nullptr;
+    data.Level = TrackingParams::GetRunLevel();
+    data.RunId = model ? model->playerData.TotalRunCount : 0;
+    data.PowerScore = PlayerProgressionTracker::GetPowerScore(model);
+    data.RunDuration = static_cast<int32_t>(std::nearbyint(RunAnalyticsTracker::PlaySeconds));
+    data.TurnsTaken = main ? main->CurrentTurnCount : 0;
+    data.ClockTimer =
+        TrackingParams::ToClockTimerHours(static_cast<float>(BuildingTimeRunState::CurrentMinutesOfDay()));
+    data.LootedGold = lootedGold;
+    data.LootedBlueprint = lootedBlueprint;
+    MapManager* map = MapManager::Instance();
+    data.TotalRooms = map ? static_cast<int32_t>(map->AllRoomMaps().size()) : 0;
+    data.LootedRooms = GetRunEndLootedRoomsExcludingSpawn(main, excludeUnfinishedRoom);
+    const RoguelikeSystem* roguelike = main ? main->Roguelike() : nullptr;
+    const LevelInBattle* level = roguelike ? roguelike->levelInBattle() : nullptr;
+    data.PlayerLevel = level ? level->CurrentLevel : 1;
+    data.BattleRoomsVisited = RunAnalyticsTracker::BattleRoomsVisited;
+    data.LastRoomId = lastRoom ? lastRoom->LayoutRoomId : -1;
+    data.LastRoomType = GetRunEndRoomTypeForAnalytics(lastRoom);
+    data.RemainingPlayerHp = remainingPlayerHp;
+    data.MinPlayerHp = std::min(RunAnalyticsTracker::MinPlayerHpPercent, remainingPlayerHp);
+    data.RemainingEnemyHp = remainingEnemyHp;
+    data.LastBattleDps = static_cast<int32_t>(std::nearbyint(RunAnalyticsTracker::LastBattleDps));
+    data.TotalPlaytime = FirebaseManager::GetTotalPlaytimeSeconds();
+    return data;
+}
+
+std::optional<RunEndData> GamePlayManager::BuildRunExitData() const {
+    PlayerInstance* main = mainPlayer.Get();
+    if (!main) return std::nullopt;
+    // A run that is still going: nothing looted is paid yet and the unfinished room does not count as looted.
+    return BuildRunEndData(main, 0, 0, true, main->CurrRoom(), RunAnalyticsTracker::GetPlayerHpPercent(main),
+                           RunAnalyticsTracker::GetEnemyHpPercent(FindRunningBattleOf(main), main));
 }
 
 std::string GamePlayManager::GetRunEndRoomTypeForAnalytics(const RoomMap* room) const {
@@ -141,31 +160,28 @@ void GamePlayManager::TryRecordPowerEnemyDynamicBattle(BattleInstance& battle, G
     if (!BattleInvolvesMainPlayer(a, b)) return;
     GroupUnit* opponent = a == main ? b : a;
     const std::string battleId = std::to_string(battle.BattleID);
-    // TODO(campaign): PowerEnemyDynamicSystem::QualifiesBattleOpponent and DescribeOpponent; until they exist only
-    // squads that are not players (rivals and the boss are) count.
-    const bool qualifies = opponent && !dynamic_cast<PlayerInstance*>(opponent);
-    if (!qualifies) {
-        PowerEnemyDynamicSystem::LogBattleSkipped(battleId, "opponent", "boss or AI player battle");
+    const std::string described = PowerEnemyDynamicSystem::DescribeOpponent(opponent);
+    if (!PowerEnemyDynamicSystem::QualifiesBattleOpponent(opponent)) {
+        PowerEnemyDynamicSystem::LogBattleSkipped(battleId, described, "boss or AI player battle");
         return;
     }
     if (winner != main) {
-        PowerEnemyDynamicSystem::LogBattleSkipped(battleId, "opponent", "main player lost");
+        PowerEnemyDynamicSystem::LogBattleSkipped(battleId, described, "main player lost");
         return;
     }
     int turns = battle.MainPlayerAttackTurnCount;
     if (turns < 1) turns = std::max(1, battle.TurnCount);
     _powerEnemyDynamicBattleTurns.push_back(turns);
     PowerEnemyDynamicSystem::LogBattleRecorded(static_cast<int>(_powerEnemyDynamicBattleTurns.size()), turns,
-                                               battle.TurnCount, "opponent", battleId);
+                                               battle.TurnCount, described, battleId);
 }
 
 void GamePlayManager::TryApplyPowerEnemyDynamicAfterRun(PlayerInstance* main, bool runWon) {
     if (!main) return;
     const int lootedRooms = std::max(0, static_cast<int>(main->VisitedNodeMaps().size()) - 1);
     const bool qualifiesForChest = runWon && QualifiesForChestReward();
-    // TODO(campaign): a lost run skips the increase when PowerEnemyDynamicSystem::
-    // ShouldSkipPowerIncreaseAfterRaidLoss(_raidLossOpponent) holds.
-    const bool skip = false;
+    // Only a lost run can skip the increase: a retreat has no opponent that beat the player.
+    const bool skip = !runWon && _raidLossSkipsPowerIncrease;
     PowerEnemyDynamicSystem::TryApplyAfterRun(lootedRooms, _powerEnemyDynamicBattleTurns, IsTutorialRun(), runWon,
                                               qualifiesForChest, skip);
 }

@@ -403,6 +403,7 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     if (!sideModeRun) InProgressRunSaveSystem::CaptureRunEntryCheckpoint();
     if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
         if (HUDBattle* hud = screens->ShowHUD<HUDBattle>()) hud->SetupStatPlayer(mainPlayer->Leader());
+    FlushBattleLogLinesAfterHudShow();
     if (sideModeRun)
         OnSideModeRunStarted();
     else
@@ -438,7 +439,7 @@ void GamePlayManager::ResetGamePlay() {
     for (const auto& footsteps : _mapFootstepLoopByPlayer.Snapshot())
         StopMapFootstepLoopForPlayer(footsteps.Player.Get());
     _mapFootstepLoopByPlayer.Clear();
-    // TODO(run): return a spawned escape helicopter to the pool.
+    ReturnHelicopterToPool();
     _lastGateFromByPlayer.Clear();
     _lastGateToByPlayer.Clear();
     _battleApproachActivePlayers.Clear();
@@ -487,7 +488,9 @@ void GamePlayManager::ResetGamePlay() {
     StopBossWinPresentationRetry();
     // A new run lets a rival enter again.
     _rivalEnteredThisRun = false;
+    _battleLogLinesBeforeHudShow.clear();
     _raidLossOpponent.Reset();
+    _raidLossSkipsPowerIncrease = false;
     _pendingMainPlayerBattleExpGrants.clear();
     _mainPlayerBattleExpGrantCoroutine.Stop();
     _mainPlayerBattleExpGrantRunning = false;
@@ -536,9 +539,10 @@ void GamePlayManager::SpawnMainPlayer() {
         OnRunStartCameraIntroComplete();
     RefreshNonMainAndStrayEnemyVisuals();
     map->PreviewMapVisitedUnion();
-    // TODO(rooms): the rescue reveal, lock and key and event rooms react to the spawn; TODO(run):
-    // HUDBattle::SyncRoomKeyHudFromRunState and the pass-through fog overlay.
+    // TODO(rooms): the rescue reveal, lock and key and event rooms react to the spawn.
     BossRoomController::ApplyPostMainPlayerSpawn();
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->SyncRoomKeyHudFromRunState();
+    RefreshMainPlayerPassedThroughFogOverlay();
     spawnRoom->TrySetupDataForExistRoomAsigned();
     {
         const TrackingLevel level = TrackingParams::GetRunLevel();

@@ -14,6 +14,7 @@
 #include "map/templates/map_templates.h"
 #include "map/touch_controller.h"
 #include "run/game_play_manager.h"
+#include "run/templates/run_effect_templates.h"
 #include "run/templates/run_squad_templates.h"
 
 namespace marlow {
@@ -120,6 +121,8 @@ void AddRunObjects(engine::Scene& scene) {
     gamePlay.playerPrefab = std::string(RunSquadTemplates::MainPlayer);
     gamePlay.aiPrefab = std::string(RunSquadTemplates::Rival);
     gamePlay.bossPrefab = std::string(RunSquadTemplates::Boss);
+    RunEffectTemplates::Register();
+    gamePlay.helicopterPrefab = std::string(RunEffectTemplates::Helicopter);
     // ---- the arrows on frontier rooms, pointing where the squad will come in
     if (auto* map = scene.Root().GetInChildren<MapManager>(true))
         map->reachablePreviewEntryArrowConfig = ShippedEntryArrowConfig();

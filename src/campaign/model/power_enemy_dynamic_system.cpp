@@ -6,11 +6,16 @@
 
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
+#include "combat/battle/group_unit.h"
+#include "combat/units/unit_base.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/scene/node.h"
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
+#include "map/ai/boss_controller.h"
 #include "run/game_play_manager.h"
+#include "run/player_instance.h"
 
 namespace marlow {
 namespace {
@@ -213,6 +218,31 @@ void PowerEnemyDynamicSystem::LogRunStart(bool isTutorialRun, std::string_view z
         engine::Format("baseBoss={0:F4} | finalBoss={1:F4} | formula: stat = base × dynamic × alpha", baseBoss,
                        finalBoss));
 }
+
+// ---- opponents
+
+bool PowerEnemyDynamicSystem::QualifiesBattleOpponent(const GroupUnit* opponent) {
+    return opponent && !dynamic_cast<const PlayerInstance*>(opponent);
+}
+
+bool PowerEnemyDynamicSystem::IsBossOrOtherPlayerBattleOpponent(const GroupUnit* opponent) {
+    return dynamic_cast<const AIController*>(opponent) != nullptr;
+}
+
+bool PowerEnemyDynamicSystem::ShouldSkipPowerIncreaseAfterRaidLoss(const GroupUnit* raidLossOpponent) {
+    return raidLossOpponent && !IsBossOrOtherPlayerBattleOpponent(raidLossOpponent);
+}
+
+std::string PowerEnemyDynamicSystem::DescribeOpponent(const GroupUnit* opponent) {
+    if (!opponent) return "null";
+    const std::string& name = opponent->GetNode().Name();
+    if (dynamic_cast<const BossController*>(opponent)) return "Boss(" + name + ")";
+    if (dynamic_cast<const AIController*>(opponent)) return "AIPlayer(" + name + ")";
+    const UnitBase* leader = opponent->Leader();
+    return "Enemy(" + name + ", leader=" + (leader ? leader->UnitID : std::string("no-leader")) + ")";
+}
+
+// ---- logging
 
 void PowerEnemyDynamicSystem::LogBattleRecorded(int index, int attackTurns, int roundTurns, std::string_view opponent,
                                                 std::string_view battleId) {

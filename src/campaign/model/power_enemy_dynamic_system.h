@@ -10,6 +10,7 @@
 
 namespace marlow {
 
+class GroupUnit;
 class PlayerData;
 struct PowerEnemyDynamicConfig;
 
@@ -40,11 +41,11 @@ public:
     static void EnsureInitialized(PlayerData& data);
     static DebugSnapshot GetDebugSnapshot();
 
-    // TODO(run): QualifiesBattleOpponent(GroupUnit), IsBossOrOtherPlayerBattleOpponent(GroupUnit),
-    // ShouldSkipPowerIncreaseAfterRaidLoss(GroupUnit) and DescribeOpponent(GroupUnit) ("Boss(name)", "AIPlayer(name)",
-    // "Enemy(name, leader=id)" or "no-leader") once the run's player instances, rivals and boss exist: only ordinary
-    // room enemies count, and a raid lost to one skips the increase; the run controller skips the others with
-    // "boss or AI player battle" and lost battles with "main player lost".
+    // Only ordinary room enemies count: none, the rivals and the boss (player squads all) do not.
+    static bool QualifiesBattleOpponent(const GroupUnit* opponent);
+    static bool IsBossOrOtherPlayerBattleOpponent(const GroupUnit* opponent);
+    // A run lost to a room enemy skips the increase; one lost to the boss or a rival, or to nobody, does not.
+    static bool ShouldSkipPowerIncreaseAfterRaidLoss(const GroupUnit* raidLossOpponent);
 
     // After a run: true when the value changed.
     static bool TryApplyAfterRun(int lootedRooms, std::span<const int> playerAttackTurnsPerBattle, bool isTutorialRun,
@@ -66,6 +67,8 @@ public:
     static void Log(std::string_view message);
     static std::string FormatZone(std::string_view zoneId) { return zoneId.empty() ? "none" : std::string(zoneId); }
     static std::string FormatTurnList(std::span<const int> turns);
+    // "Boss(name)", "AIPlayer(name)", "Enemy(name, leader=unit id)" ("leader=no-leader" without one) or "null".
+    static std::string DescribeOpponent(const GroupUnit* opponent);
 
 private:
     static const PowerEnemyDynamicConfig* Config();

@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/spawn.h"
 #include "foundation/localization/localization_manager.h"
@@ -36,6 +37,8 @@ void UI_TextLog::SetText(std::string text, std::function<void()> onTypingComplet
     if (const float height = textLog->PreferredSize(1); height > 0)
         engine::ui::RectTransform::Of(textLog->GetNode()).SetSizeWithCurrentAnchors(1, height);
     textLog->SetVisibleCharacters(0);
+    // The line takes its text's height before the typing measures it.
+    engine::ui::LayoutRebuilder::ForceRebuild(GetNode());
     _typingRunning = true;
     _typing = StartRoutine(CoType(std::move(onTypingComplete)));
 }
@@ -171,6 +174,9 @@ void BuildTextLog(engine::Node& root) {
     label.Style.Size = 28;
     label.Style.Horizontal = engine::text::HorizontalAlignment::Left;
     label.Style.Vertical = engine::text::VerticalAlignment::Top;
+    // As tall as its text: an experience line with its level-up takes two rows.
+    root.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
+                                                     engine::ui::ContentSizeFitter::Fit::PreferredSize);
     auto& line = root.Add<UI_TextLog>();
     line.textLog = engine::Ref<engine::ui::Label>(label);
 }

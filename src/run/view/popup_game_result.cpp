@@ -163,6 +163,10 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
     SetRunEndCoinState(coins);
     ApplyNewResultPresentation(state, SideModeResultVisual::None);
     RefreshNewResultLootGrid();
+    // The checkpoint was cleared as the run ended; what the run has granted since (the level advance, the bag's
+    // gear and chests, the milestone chest) is written now, so a killed app keeps it. The bag's coins stay pending
+    // until an exit commits them.
+    SaveNow();
 }
 
 bool PopupGameResult::AdvanceCampaignOnWin(GamePlayManager* run) {

@@ -64,15 +64,16 @@ void PopupResumeRun::PrimeEntrance() {
 }
 
 void PopupResumeRun::PlayEntrance() {
+    if (contentSlideDuration <= 0) {
+        // No slide: the panel stands at its place and the glow shows at once, rather than staying as primed.
+        StopEntrance();
+        if (auto* glow = backGlow.Get()) glow->Color.a = _backGlowShownAlpha;
+        return;
+    }
     if (auto* glow = backGlow.Get())
         tween::Fade(*glow, _backGlowShownAlpha, contentSlideDuration).SetEase(tween::Ease::OutCubic).RealTime();
     auto* panel = Content.Get();
     if (!panel) return;
-    if (contentSlideDuration <= 0) {
-        // No slide: the panel stands at its place at once rather than staying where it was primed, below it.
-        StopEntrance();
-        return;
-    }
     tween::Kill(&panel->GetNode());
     tween::MoveAnchored(*panel, _contentShownAnchoredPos, contentSlideDuration)
         .SetEase(tween::Ease::OutCubic)

@@ -59,7 +59,7 @@ public:
     static void TrackBattleStart(const BattleInstance* battle);
     static void TrackCombatEnd(const BattleInstance* battle, GroupUnit* winner, GroupUnit* loser);
 
-    // Called every frame by the run controller while a run plays.
+    // Called by the run controller when its stuck monitor starts and then every 5 s of game time while a run plays.
     static void TickStuckMonitor();
 
     // "Player", "AI Boss", "AI Player", "Room Enemy" or "Unknown".

@@ -4,16 +4,12 @@
 #include <cmath>
 
 #include "combat/battle/battle_instance.h"
-#include "combat/battle/battle_turn_base_manager.h"
 #include "combat/stats/stat.h"
 #include "combat/units/agent.h"
 #include "engine/core/clock.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
-#include "map/map_manager.h"
 #include "map/room_map.h"
-#include "rooms/roguelike/level_in_battle.h"
-#include "rooms/roguelike/roguelike_system.h"
 #include "run/building_clock.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -87,12 +83,6 @@ void EndRoomSession(int remainingPlayerHp, int remainingEnemyHp) {
 void StartRoomSession(RoomMap* room) {
     State().sessionRoom = engine::Ref<RoomMap>(room);
     SendRoom(room, false, 0, 0);
-}
-
-BattleInstance* RunningBattleOf(const PlayerInstance* main) {
-    BattleTurnBaseManager* battles = BattleTurnBaseManager::Instance();
-    if (!battles || !main || !main->Leader()) return nullptr;
-    return battles->FindBattleOfUnit(main->Leader());
 }
 
 } // namespace
@@ -294,32 +284,10 @@ void RunAnalyticsTracker::SendRunExit() {
     if (!s.active || !s.trackRooms || TrackingParams::IsSideModeRun() || !run || !run->IsPlaying() || run->RunEnded() ||
         !main)
         return;
-    // The run-end record of a run that is still going: nothing looted is paid yet, the unfinished room does not
-    // count as looted, and the figures are those of this moment.
-    RunEndData data;
-    PlayerModel* model = Model();
-    RoomMap* room = main->CurrRoom();
-    data.Level = TrackingParams::GetRunLevel();
-    data.RunId = model ? model->playerData.TotalRunCount : 0;
-    data.PowerScore = PlayerProgressionTracker::GetPowerScore(model);
-    data.RunDuration = RoundEven(PlaySeconds);
-    data.TurnsTaken = main->CurrentTurnCount;
-    data.ClockTimer =
-        TrackingParams::ToClockTimerHours(static_cast<float>(BuildingTimeRunState::CurrentMinutesOfDay()));
-    MapManager* map = MapManager::Instance();
-    data.TotalRooms = map ? static_cast<int32_t>(map->AllRoomMaps().size()) : 0;
-    data.LootedRooms = run->GetRunEndLootedRoomsExcludingSpawn(main, true);
-    LevelInBattle* level = main->Roguelike() ? main->Roguelike()->levelInBattle() : nullptr;
-    data.PlayerLevel = level ? level->CurrentLevel : 1;
-    data.BattleRoomsVisited = BattleRoomsVisited;
-    data.LastRoomId = room ? room->LayoutRoomId : -1;
-    data.LastRoomType = run->GetRunEndRoomTypeForAnalytics(room);
-    data.RemainingPlayerHp = GetPlayerHpPercent(main);
-    data.MinPlayerHp = std::min(MinPlayerHpPercent, data.RemainingPlayerHp);
-    data.RemainingEnemyHp = GetEnemyHpPercent(RunningBattleOf(main), main);
-    data.LastBattleDps = RoundEven(LastBattleDps);
-    data.TotalPlaytime = FirebaseManager::GetTotalPlaytimeSeconds();
-    FirebaseManager::RunExitEvent(data, LastScreenTracker::Current());
+    // The run controller builds the record, as it does for the run's end.
+    const std::optional<RunEndData> data = run->BuildRunExitData();
+    if (!data) return;
+    FirebaseManager::RunExitEvent(*data, LastScreenTracker::Current());
 }
 
 void RunAnalyticsTracker::OnReturnToForeground() { State().inBackground = false; }

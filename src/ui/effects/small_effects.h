@@ -31,8 +31,8 @@ private:
     bool wasAlive_ = false;
 };
 
-// TODO(run): the pooled helicopter template (its picture under "Visual", a ClipPlayer and the landing clip at
-// FlyClipPath), spawned when a run is won by escaping.
+// The pooled escape helicopter that lands on the roof when a run is won: its figure under "Visual", moved by the
+// landing clip at FlyClipPath.
 class Helicopter : public engine::Component, public IPoolObject {
 public:
     // The clip the body plays as it lands (its state "HelicopterFly").

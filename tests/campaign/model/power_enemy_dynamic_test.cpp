@@ -4,7 +4,11 @@
 
 #include "campaign/model/power_enemy_dynamic_system.h"
 #include "campaign_fixture.h"
+#include "combat/battle/group_unit.h"
+#include "combat/units/unit_base.h"
 #include "engine/core/log.h"
+#include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 
 namespace marlow {
 namespace {
@@ -85,6 +89,36 @@ TEST_F(PowerEnemyDynamic, TheTutorialNeverMovesItAndAnUnsetValueStartsFromTheDoc
     PowerEnemyDynamicSystem::TryApplyForAverageTurns(1, &config.PowerEnemyDynamic);
     PowerEnemyDynamicSystem::TryApplyForAverageTurns(20, &config.PowerEnemyDynamic);
     EXPECT_NEAR(data->PowerEnemyDynamic, 1, 1e-6f);
+}
+
+TEST_F(PowerEnemyDynamic, OnlyRoomEnemiesCountAndOnlyARaidLostToOneHoldsTheIncreaseBack) {
+    engine::Scene& scene = world.ActiveScene();
+    auto& led = scene.CreateNode("Rats").Add<GroupUnit>();
+    auto& rat = scene.CreateNode("Rat").Add<UnitBase>();
+    rat.UnitID = "Enemy_Apartment_Rat";
+    led.SetLeader(nullptr, &rat);
+    auto& leaderless = scene.CreateNode("Stray").Add<GroupUnit>();
+    auto& rival = scene.CreateNode("Rival").Add<AIController>();
+    auto& boss = scene.CreateNode("Boss").Add<BossController>();
+    struct Case {
+        const GroupUnit* opponent;
+        bool qualifies;
+        bool skipsIncrease;
+        const char* described;
+    };
+    const Case cases[] = {
+        {nullptr, false, false, "null"},
+        {&led, true, true, "Enemy(Rats, leader=Enemy_Apartment_Rat)"},
+        {&leaderless, true, true, "Enemy(Stray, leader=no-leader)"},
+        {&rival, false, false, "AIPlayer(Rival)"},
+        {&boss, false, false, "Boss(Boss)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.described);
+        EXPECT_EQ(PowerEnemyDynamicSystem::QualifiesBattleOpponent(c.opponent), c.qualifies);
+        EXPECT_EQ(PowerEnemyDynamicSystem::ShouldSkipPowerIncreaseAfterRaidLoss(c.opponent), c.skipsIncrease);
+        EXPECT_EQ(PowerEnemyDynamicSystem::DescribeOpponent(c.opponent), c.described);
+    }
 }
 
 } // namespace

@@ -250,5 +250,18 @@ TEST_F(RivalDecisions, TheMapLogNamesEachKindOfSquad) {
     EXPECT_EQ(RealtimeMapLog::FormatActor(nullptr), "Unknown(null)");
 }
 
+TEST_F(RivalDecisions, TheRunsEndStopsTheRivalsClock) {
+    ASSERT_NE(rival, nullptr);
+    ASSERT_NE(manager, nullptr);
+    RealtimeMapAIAgent* agent = manager->EnsureAgent(rival);
+    ASSERT_NE(agent, nullptr);
+    agent->ScheduleThinkingAfterRoom(std::nullopt);
+    ASSERT_TRUE(agent->IsDelaying());
+    ASSERT_TRUE(run->CanPlayerExtract());
+    run->TriggerPlayerExtract();
+    EXPECT_EQ(manager->GetAgent(rival), agent) << "paused, not dropped";
+    EXPECT_FALSE(agent->IsDelaying()) << "no rival thinks on or walks once the run is over";
+}
+
 } // namespace
 } // namespace marlow::testing

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "../run_fixture.h"
 #include "battlebag/battle_bag_grid.h"
@@ -11,25 +13,32 @@
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/view/battle_bag_pick_views.h"
 #include "battlebag/view/battle_bag_views.h"
+#include "battlebag/view/popup_battle_bag.h"
 #include "campaign/home/view/home_views.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "combat/battle/battle_instance.h"
+#include "engine/anim/clip.h"
+#include "engine/json/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
+#include "foundation/save/saving_system.h"
 #include "items/game_resource_type.h"
 #include "items/view/ui_card_item.h"
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/model/building_layout.h"
+#include "map/ai/ai_controller.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
 #include "run/boss_room/boss_room_run_state.h"
 #include "run/end/run_end_granted_rewards.h"
+#include "run/templates/run_effect_templates.h"
 #include "run/view/hud_battle.h"
 #include "run/view/popup_game_result.h"
+#include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_yes_no.h"
 #include "ui/popups/shared_popups.h"
@@ -90,6 +99,21 @@ protected:
         return false;
     }
     float Coins() const { return model->GetResourceValue(GameResourceType::Coin); }
+    // The profile as the save file holds it: the first record in the file that has the member.
+    static engine::json::View FindRecordWith(engine::json::View value, std::string_view member) {
+        if (value.IsObject() && value.Find(member).Present()) return value;
+        for (size_t i = 0; i < value.Size(); ++i)
+            if (engine::json::View found = FindRecordWith(value.At(i), member); found.Present()) return found;
+        return {};
+    }
+    static engine::json::Value SaveFile() {
+        std::ifstream file(SavingSystem::GetGameSavePath());
+        std::stringstream text;
+        text << file.rdbuf();
+        engine::json::Value value;
+        EXPECT_TRUE(engine::json::Parse(text.str(), value));
+        return value;
+    }
     static bool Interactable(const engine::Ref<engine::ui::Button>& button) { return button && button->Interactable(); }
 
     PlayerInstance* main = nullptr;
@@ -286,6 +310,121 @@ TEST_F(RunEnd, AfterHomeCommittedTheCoinsTheClaimPaysNothing) {
     popup->OnBtnRunEndRewardAdsClicked();
     EXPECT_EQ(Coins() - before, worth);
     EXPECT_EQ(data->SkipAdsTicket.Value, 1);
+}
+
+TEST_F(RunEnd, AWinLandsTheEscapeHelicopterOnTheRoofAndGoingHomeSendsItBack) {
+    ASSERT_NE(main, nullptr);
+    engine::ClipLibrary::Main().SetReader(
+        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    RunEffectTemplates::Register();
+    run->helicopterPrefab = std::string(RunEffectTemplates::Helicopter);
+    run->MarkLayoutBossRoomClearedForRun();
+    for (int i = 0; i < 120 && !run->helicopter; ++i)
+        Frames(1);
+    Helicopter* helicopter = run->helicopter.Get();
+    ASSERT_NE(helicopter, nullptr);
+    const glm::vec3 roof = run->ResolveWinEscapeSpawnWorld();
+    EXPECT_LT(glm::distance(helicopter->GetNode().WorldPosition(), roof), 1e-3f);
+    engine::Node* visual = helicopter->visualRoot.Get();
+    ASSERT_NE(visual, nullptr);
+    EXPECT_GT(visual->LocalPosition().y, 1.0f) << "it comes down from the sky";
+    ASSERT_NE(helicopter->bodyAnimator.Get(), nullptr);
+    EXPECT_TRUE(helicopter->bodyAnimator->Playing());
+    Frames(3 * 60);
+    EXPECT_NEAR(visual->LocalPosition().y, 0.2f, 1e-3f) << "landed on the roof before the bag opens";
+
+    engine::Ref<engine::Node> node(helicopter->GetNode());
+    PopupGameResult* popup = WaitForResult(8);
+    ASSERT_NE(popup, nullptr);
+    popup->OnBtnHomeClicked();
+    EXPECT_FALSE(run->helicopter);
+    EXPECT_FALSE(node && node->ActiveSelf()) << "back in its pool";
+}
+
+TEST_F(RunEnd, AWinIsOnDiskOnceItsResultShowsWhileItsCoinsWaitForAnExit) {
+    ASSERT_NE(main, nullptr);
+    const int worth = PackSkateboard();
+    ASSERT_TRUE(PackChest());
+    const int level = data->CurrentLevelInChapter;
+    run->MarkLayoutBossRoomClearedForRun();
+    PopupGameResult* popup = WaitForResult(8);
+    ASSERT_NE(popup, nullptr);
+    // Killed now, the restarted game finds the level advanced and the bag's chest in its slot.
+    const engine::json::Value saved = SaveFile();
+    const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
+    ASSERT_TRUE(profile.Present());
+    EXPECT_EQ(profile.Find("CurrentLevelInChapter").Int(), level + 1);
+    EXPECT_EQ(profile.Find("battleChestSlots").At(0).Find("ChestType").String(), "SILVER");
+    EXPECT_TRUE(profile.Find("InProgressRun").IsNull()) << "and no run to continue";
+    EXPECT_EQ(popup->PendingRunEndCoins(), worth);
+    EXPECT_FALSE(popup->RunEndCoinsCommitted()) << "the coins are paid by the first exit";
+}
+
+TEST_F(RunEnd, ADefeatShowsTheSalvageTooltipOverTheBag) {
+    ASSERT_NE(main, nullptr);
+    PackSkateboard();
+    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+    BattleInstance battle;
+    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+    run->TryNotifyLoseFromBattle(battle, &enemies);
+    PopupBattleBag* bag = nullptr;
+    for (int i = 0; i < 3 * 60 && !bag; ++i) {
+        Frames(1);
+        auto* shown = PopupManagerHUD::Instance()->GetHUD<PopupBattleBag>();
+        if (shown && shown->IsShowing()) bag = shown;
+    }
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NE(bag->textDescriptionUp.Get(), nullptr);
+    EXPECT_TRUE(bag->textDescriptionUp->GetNode().ActiveSelf());
+    EXPECT_EQ(bag->textDescriptionUp->Text(), Loc::Get("battlebag_tooltip_lose"));
+    ASSERT_NE(WaitForResult(), nullptr);
+}
+
+TEST_F(RunEnd, ARunLostToARoomEnemyLeavesTheEnemyPowerAloneOneLostToTheRivalRaisesIt) {
+    struct Case {
+        bool lostToRival;
+        float power;
+    };
+    for (const Case c : {Case{false, 1.0f}, Case{true, 1.1f}}) {
+        SCOPED_TRACE(c.lostToRival);
+        if (!run->IsPlaying()) {
+            data->Energy = 100;
+            run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+            main = run->MainPlayer();
+        }
+        ASSERT_NE(main, nullptr);
+        data->PowerEnemyDynamic = 1;
+        // Two quick wins over room enemies, with four rooms looted: a run that would raise the power.
+        auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+        for (int i = 0; i < 2; ++i) {
+            BattleInstance won;
+            won.GroupUnitA = engine::Ref<GroupUnit>(*main);
+            won.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+            won.MainPlayerAttackTurnCount = 2;
+            run->TryRecordPowerEnemyDynamicBattle(won, main);
+        }
+        int looted = 0;
+        for (const auto& room : map->AllRoomMaps())
+            if (room && room.Get() != main->CurrRoom() && looted < 4) {
+                main->AssignVisitedRoomMap(room.Get());
+                ++looted;
+            }
+        GroupUnit* winner = &enemies;
+        if (c.lostToRival) winner = &world.ActiveScene().CreateNode("Rival").Add<AIController>();
+        BattleInstance lost;
+        lost.GroupUnitA = engine::Ref<GroupUnit>(*main);
+        lost.GroupUnitB = engine::Ref<GroupUnit>(*winner);
+        run->TryNotifyLoseFromBattle(lost, winner);
+        // The map's enemies are gone by the time the result reports the run.
+        enemies.GetNode().Destroy();
+        PopupGameResult* popup = WaitForResult();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NEAR(data->PowerEnemyDynamic, c.power, 1e-4f);
+        popup->OnBtnHomeClicked();
+        for (int i = 0; i < 120 && Result(); ++i)
+            Frames(1);
+    }
 }
 
 } // namespace

@@ -60,6 +60,8 @@ TEST_F(ResumePrompt, BackAbandonsAndWithoutASlideThePanelStandsInPlace) {
     Frame();
     EXPECT_FLOAT_EQ(popup->Content->AnchoredPosition().y, 0) << "not left 400 below its place";
     EXPECT_FLOAT_EQ(popup->Content->GetNode().LocalScale().x, 1);
+    ASSERT_NE(popup->backGlow.Get(), nullptr);
+    EXPECT_GT(popup->backGlow->Color.a, 0) << "the glow shows too, not left faded out";
 }
 
 TEST_F(ResumePrompt, WithoutASavedRunTheChapterLineIsEmpty) {

@@ -8,9 +8,12 @@
 #include "battlebag/view/battle_bag_pick_views.h"
 #include "battlebag/view/battle_bag_views.h"
 #include "campaign/home/view/home_views.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "items/reward_data.h"
+#include "rooms/roguelike/roguelike_system.h"
 #include "run/end/run_end_granted_rewards.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
 #include "run/view/popup_game_result.h"
 #include "telemetry/analytics/firebase_manager.h"
@@ -32,8 +35,10 @@ protected:
     RunAnalytics() {
         testsupport::ResetSdkState();
         testsupport::KSMainThreadDispatcher::Bootstrap();
-        KSEvent::Tracking::LogEventWithParams.Add(
-            [this](const std::string& name, const testsupport::KSParams&) { sent.push_back(name); });
+        KSEvent::Tracking::LogEventWithParams.Add([this](const std::string& name, const testsupport::KSParams& params) {
+            sent.push_back(name);
+            events.push_back({name, params});
+        });
         KSEvent::InitEvent::ConsentInitComplete.Add([](bool) { KSInitStateMachine::SetReady(KSInitState::Ads); });
         KSEvent::Tracking::OnInitTracking.Add([](bool, bool) { KSInitStateMachine::SetReady(KSInitState::Analystic); });
         KSEvent::InitEvent::FirebaseReady = true;
@@ -71,7 +76,26 @@ protected:
         return run;
     }
 
+    // A parameter of the last event of that name, "<absent>" without one.
+    std::string Last(const std::string& name, const std::string& key) const {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->Name == name) return testsupport::Text(it->Parameters, key);
+        return "<absent>";
+    }
+    std::vector<std::string> Actions() const {
+        std::vector<std::string> actions;
+        for (const auto& event : events)
+            if (event.Name == "gameplay_action") actions.push_back(testsupport::Text(event.Parameters, "action"));
+        return actions;
+    }
+    void Play(std::shared_ptr<MapInfo> mapInfo = std::make_shared<MapInfo>()) {
+        mapInfo->SizeBagWidth = 5;
+        mapInfo->SizeBagHeight = 4;
+        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+    }
+
     std::vector<std::string> sent;
+    std::vector<testsupport::LoggedEvent> events;
 };
 
 TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd) {
@@ -107,6 +131,8 @@ TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd)
     }
     EXPECT_EQ(Count("room_end"), 1);
 
+    // The squad's battle level, as the exit and the end both report it.
+    main->Roguelike()->RestoreLevelAndXp(3, 0);
     // Two switches to the background without coming back send one exit; back in front, the run goes on.
     world.SetPaused(true);
     world.SetFocused(false);
@@ -118,7 +144,68 @@ TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd)
     for (int i = 0; i < 6 * 60 && Count("run_end") == 0; ++i)
         Frames(1);
     EXPECT_EQ(RunEvents(), (std::vector<std::string>{"run_start", "room_start", "room_end", "run_exit", "run_end"}));
+    EXPECT_EQ(Last("run_exit", "player_level"), "3");
+    EXPECT_EQ(Last("run_end", "player_level"), "3") << "the end and the exit are one record";
     EXPECT_FALSE(GameplayEventTracker::IsSessionActive()) << "the trace ends with the run-end analytics";
+}
+
+TEST_F(RunAnalytics, AResumedRunKeepsItsTotalsAndTraceAndADeclinedOneReportsItsAbandon) {
+    Play();
+    ASSERT_NE(run->MainPlayer(), nullptr);
+    RunAnalyticsTracker::SetTotals(42, 55, 2, 17);
+    InProgressRunSaveSystem::CaptureRunEntryCheckpoint();
+    std::optional<InProgressRunSaveData> save = InProgressRunSaveSystem::GetSave();
+    ASSERT_TRUE(save);
+    EXPECT_FLOAT_EQ(save->AnalyticsPlaySeconds, 42);
+    EXPECT_EQ(save->AnalyticsMinPlayerHpPercent, 55);
+    EXPECT_EQ(save->AnalyticsBattleRoomsVisited, 2);
+    EXPECT_FLOAT_EQ(save->AnalyticsLastBattleDps, 17);
+    EXPECT_EQ(save->AnalyticsPlayerHpPercent, 100);
+    EXPECT_EQ(save->AnalyticsLastRoomType, run->GetRunEndRoomTypeForAnalytics(run->MainPlayer()->CurrRoom()));
+    ASSERT_EQ(save->AnalyticsRoomIds.size(), 1u) << "the spawn room";
+    // Play after the checkpoint is kept by the next profile write.
+    RunAnalyticsTracker::PlaySeconds = 50;
+    GameManager::Instance()->SaveGameNow();
+    EXPECT_FLOAT_EQ(InProgressRunSaveSystem::GetSave()->AnalyticsPlaySeconds, 50);
+
+    // The app is killed and started again: the tracker begins empty, the resume gives it the run's totals.
+    run->ReturnToMainMenuKeepUnfinishedRun();
+    RunAnalyticsTracker::BeginRun();
+    InProgressRunSaveSystem::ResumeSavedRun();
+    ASSERT_TRUE(run->IsPlaying());
+    EXPECT_FLOAT_EQ(RunAnalyticsTracker::PlaySeconds, 50);
+    EXPECT_EQ(RunAnalyticsTracker::MinPlayerHpPercent, 55);
+    EXPECT_EQ(RunAnalyticsTracker::BattleRoomsVisited, 2);
+    EXPECT_EQ(RunAnalyticsTracker::GetRoomCount(run->MainPlayer()->CurrRoom()), 0);
+    EXPECT_TRUE(GameplayEventTracker::IsSessionActive()) << "the resumed run is traced";
+
+    // Declined on the next start, it ends as abandoned with what it had.
+    run->ReturnToMainMenuKeepUnfinishedRun();
+    InProgressRunSaveSystem::DeclineSavedRun();
+    EXPECT_FALSE(InProgressRunSaveSystem::HasUnfinishedRun());
+    EXPECT_EQ(Count("run_end"), 1);
+    EXPECT_EQ(Last("run_end", "run_result"), "abandon");
+    EXPECT_EQ(Last("run_end", "run_duration"), "50");
+}
+
+TEST_F(RunAnalytics, TheRivalsDecisionsAreTraced) {
+    run->aiPrefab = std::string(RunSquadTemplates::Rival);
+    auto mapInfo = std::make_shared<MapInfo>();
+    mapInfo->IsOtherPlayerMechanicEnabled = true;
+    mapInfo->MinTurnSpawnOtherPlayer = -1;
+    mapInfo->MaxTurnSpawnOtherPlayer = 0;
+    Play(mapInfo);
+    ASSERT_NE(run->AIInstance(), nullptr);
+    ASSERT_TRUE(run->UseRealtimeMapAI());
+    // A building without enemies: the rival only thinks, walks and loots.
+    for (const auto& room : map->AllRoomMaps())
+        if (room) room->SetRoomEnemiesEncounterSuppressed(true);
+    for (int i = 0; i < 10 * 60; ++i)
+        Frames(1);
+    const std::vector<std::string> actions = Actions();
+    for (const char* action : {"ai_think_scheduled", "ai_think_computed", "ai_think_complete", "ai_choose_destination"})
+        EXPECT_NE(std::ranges::find(actions, action), actions.end()) << action;
+    run->ReturnToMainMenu();
 }
 
 } // namespace
