@@ -82,15 +82,15 @@ TEST(BuildingTimeContent, TheCheckCatchesEveryBreach) {
     }
 }
 
-// Room segments a run of about a dozen rooms walks.
-constexpr int MaxStepsToFirstMilestone = 14;
+// Room segments a run through the smallest building, of eight rooms, walks.
+constexpr int MaxStepsToFirstMilestone = 8;
 
 TEST(BuildingTimeContent, TheShippedClockAndRestsKeepToTheSteps) {
     auto text = platform::ResourceStore::Main().ReadText("Configs/BuildingTimeConfig.json");
     ASSERT_TRUE(text);
     BuildingTimeConfig config;
     ASSERT_TRUE(engine::json::Populate(config, std::string_view(*text), "BuildingTimeConfig"));
-    // A campaign run of a dozen rooms and more meets its first dangerous time, and each one makes the building
+    // Every campaign run that explores its building meets its first dangerous time, and each one makes the building
     // harder: stronger enemies, and cleared rooms that may fill again.
     ASSERT_FALSE(config.Milestones.empty());
     int firstStep = 1440;

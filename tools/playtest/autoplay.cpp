@@ -105,6 +105,13 @@ std::optional<AutoplayAction> Lesson(const AutoplayScreen& screen, AutoplayMemor
     return std::nullopt;
 }
 
+// A dangerous time stops the game under its notice until a tap, which counts only once the prompt shows.
+std::optional<AutoplayAction> Danger(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("NotiDangerousTimeMilestone/")) return std::nullopt;
+    for (const ScreenItem& item : screen.Items())
+        if (EndsWithSegments(item.Path, "NotiDangerousTimeMilestone/TextTap")) return TapOn(item, "danger");
+    return Wait("danger: wait for the prompt");
+}
 
 // What a power-up card is worth to this player: fighting strength first, health the more the squad is hurt, gold
 // and reach last. Read off the card's name or text.
@@ -403,9 +410,10 @@ std::string AutoplayScreen::TextAt(std::string_view pathEnd) const {
 
 std::span<const AutoplayHandler> AutoplayHandlers() {
     static const AutoplayHandler handlers[] = {
-        {"ad", Ad},           {"lesson", Lesson},   {"question", YesNo}, {"continue", Continue},
-        {"result", Result},   {"level-up", Cards},  {"bag pick", BagPick}, {"search", Search},
-        {"popup", OtherPopup}, {"home", Home},      {"tabs", OtherTab},  {"map", RunMap},
+        {"ad", Ad},           {"lesson", Lesson},   {"question", YesNo},   {"continue", Continue},
+        {"result", Result},   {"danger", Danger},   {"level-up", Cards},   {"bag pick", BagPick},
+        {"search", Search},   {"popup", OtherPopup}, {"home", Home},       {"tabs", OtherTab},
+        {"map", RunMap},
     };
     return handlers;
 }

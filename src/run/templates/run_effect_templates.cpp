@@ -18,6 +18,10 @@ namespace {
 constexpr std::string_view RotorAnimation = "fly";
 // Above the roof's props and the squad's figures standing on the top floor.
 constexpr int HelicopterSortingOrder = 40;
+// It lands towards the front of the roof, before the tanks and vents that stand in its middle, and a little larger
+// than a squad's figure is to a floor.
+constexpr glm::vec3 FigureOffset{0, 0, -0.35f};
+constexpr float FigureScale = 1.2f;
 
 void BuildHelicopter(engine::Node& root) {
     root.SetName("Helicopter");
@@ -25,6 +29,8 @@ void BuildHelicopter(engine::Node& root) {
     // The landing clip moves "Visual"; the figure hangs under it.
     engine::Node& visual = root.AddChild("Visual");
     engine::Node& body = visual.AddChild("Body");
+    body.SetLocalPosition(FigureOffset);
+    body.SetLocalScale(glm::vec3(FigureScale, FigureScale, 1));
     auto& figure = body.Add<engine::RigPlayer>();
     auto& renderer = body.Add<engine::RigRenderer>();
     renderer.SetSortingOrder(HelicopterSortingOrder);

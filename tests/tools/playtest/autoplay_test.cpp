@@ -90,6 +90,19 @@ TEST(Autoplay, AHurtSquadTakesTheHealingCardAHealthyOneTheDamage) {
     }
 }
 
+TEST(Autoplay, ADangerousTimeIsWaitedOutUntilItsPromptThenTapped) {
+    AutoplayMemory memory;
+    const std::string notice = "ScreenManagerHUD/HUDBattle/NotiDangerousTimeMilestone/";
+    auto screen = With(RunHud(), {Shown(notice + "TextDes", "Dangerous time!"), Glow(3, -1, Box(200, 900))});
+    AutoplayAction action = DecideAutoplay(screen, memory);
+    EXPECT_EQ(action.Type, Kind::Wait) << "taps before the prompt do nothing: the map waits too";
+    EXPECT_EQ(action.What, "danger: wait for the prompt");
+    screen.push_back(Shown(notice + "TextTap", "Tap to continue", Box(120, 380, 800)));
+    action = DecideAutoplay(screen, memory);
+    EXPECT_EQ(action.Type, Kind::Tap);
+    EXPECT_EQ(action.What, "danger: tap \"Tap to continue\"");
+}
+
 TEST(Autoplay, ALessonsHoleIsTappedThroughItsMaskAndItsBubbleGoesOn) {
     AutoplayMemory memory;
     ScreenItem hole{.Path = "TutContainer/TUT_HighlightRoom/Room/MaskArea/target_high_light",
