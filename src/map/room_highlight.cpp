@@ -17,6 +17,7 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
+#include "tutorial/enter_game_tutorial_map_service.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
@@ -49,7 +50,7 @@ bool MapManager::ShouldSuppressNeighborSelectHighlight() {
     if (gpm && gpm->IsMainPlayerBattleExpGrantActive()) return true;
     if (const HUDBattle* hud = HUDBattle::Instance(); hud && hud->IsBattleXpGainPresentationActive()) return true;
     // TODO(rooms): true while RescueRunState or HealRoomRunState holds the main player's room selection.
-    // TODO(tutorial): true while EnterGameTutorialMapService holds the main player's room selection.
+    if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return true;
     if (TutManager* tutorial = TutManager::Instance();
         tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())
         return true;
@@ -122,8 +123,10 @@ void MapManager::ApplyNeighborSelectHighlight() {
             room->ClearReachableEntryArrow();
         }
     }
-    // TODO(tutorial): while the entering tutorial's boss overview is active, hand over to
-    // EnterGameTutorialMapService.ApplyBossOverviewNeighborHighlightPass and stop.
+    if (EnterGameTutorialMapService::IsBossOverviewActive()) {
+        EnterGameTutorialMapService::ApplyBossOverviewNeighborHighlightPass();
+        return;
+    }
     PlayerInstance* main = gpm->MainPlayer();
     if (_lastSuppressNeighborSelectHighlight || !main) return;
     if (moving) {

@@ -21,6 +21,7 @@
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
 #include "run/visited_room_marker_icons.h"
+#include "tutorial/enter_game_tutorial_map_service.h"
 
 namespace marlow {
 
@@ -279,7 +280,11 @@ void BuildingTimeMilestoneRunState::RestoreMilestoneRespawnGroupsFromSave() {
 void BuildingTimeMilestoneRunState::RefreshMilestoneThreatEmoticonsOnMap() {
     MapManager* map = MapManager::Instance();
     if (!map) return;
-    // TODO(tutorial): while the start tutorial's boss overview shows, every room hides its threat marker.
+    if (EnterGameTutorialMapService::IsBossOverviewActive()) {
+        for (const auto& roomRef : map->AllRoomMaps())
+            if (RoomMap* room = roomRef.Get()) room->SetMilestoneThreatEmoticonVisible(false);
+        return;
+    }
     for (const auto& roomRef : map->AllRoomMaps()) {
         RoomMap* room = roomRef.Get();
         if (!room || room->LayoutRoomId < 0) continue;

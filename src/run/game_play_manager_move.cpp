@@ -27,6 +27,7 @@
 #include "run/view/hud_battle.h"
 #include "run/visited_room_marker_icons.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
+#include "tutorial/enter_game_tutorial_map_service.h"
 #include "tutorial/tut_manager.h"
 
 namespace marlow {
@@ -91,7 +92,7 @@ bool GamePlayManager::CanMainPlayerTapRoom() const {
     if (UI_NotifyLoot::IsRunning()) return false;
     // TODO(rooms): false while the rescue flow or the heal-room flow blocks room selection, or the rest-stop popup
     // is open.
-    // TODO(tutorial): false while the enter-game tutorial map service blocks room selection.
+    if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return false;
     if (TutManager* tutorial = TutManager::Instance();
         tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())
         return false;
@@ -412,7 +413,7 @@ void GamePlayManager::TryRestoreMainPlayerRoomInteraction(RoomMap* /*room*/) {
     if (RealtimeMapAIRoomCombat::IsWaiting(main)) return;
     if (UI_NotifyLoot::IsRunning()) return;
     // TODO(rooms): nothing while the rescue or heal-room flow blocks room selection.
-    // TODO(tutorial): nothing while the enter-game tutorial map service blocks room selection.
+    if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return;
     if (TutManager* tutorial = TutManager::Instance();
         tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())
         return;

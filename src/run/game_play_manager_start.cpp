@@ -580,9 +580,15 @@ UnitBase* GamePlayManager::SpawnUnitForPlayer(PlayerInstance* playerInstance, st
 // ---- the start-tutorial run and the replay
 
 void GamePlayManager::Play() {
-    // TODO(tutorial): when TutManager exists and the start-zone tutorial must run, PlayInternal with
-    // CampaignSystem::BuildTutorialRunContext() (logging "[GamePlayManager] Play: failed to build tutorial run
-    // context." without one) instead.
+    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->ShouldRunStartZoneTutorial()) {
+        std::shared_ptr<CampaignRunContext> context = CampaignSystem::Instance().BuildTutorialRunContext();
+        if (!context) {
+            engine::Log::Error("[GamePlayManager] Play: failed to build tutorial run context.");
+            return;
+        }
+        PlayInternal(std::move(context));
+        return;
+    }
     // The replay plays the campaign's current chapter: the first chapter's id would give a later chapter's run the
     // first chapter's building and theme.
     CampaignSystem& campaign = CampaignSystem::Instance();
@@ -663,8 +669,12 @@ void GamePlayManager::ShowWeaponHighlightPopup(std::string chapterId, int levelI
 
 void GamePlayManager::ReturnToMainMenu() {
     engine::Clock::Main().SetTimeScale(1);
-    // TODO(tutorial): while the start-zone tutorial must run, a playing run that has not ended keeps its
-    // checkpoint: ReturnToMainMenuKeepUnfinishedRun() instead.
+    // The first play's run stays saved while it is not won: the next start goes on with it.
+    if (TutManager* tutorial = TutManager::Instance();
+        tutorial && tutorial->ShouldRunStartZoneTutorial() && IsPlaying() && !RunEnded()) {
+        ReturnToMainMenuKeepUnfinishedRun();
+        return;
+    }
     // TODO(sidemodes): note an active side-mode run and record it as abandoned with the main player.
     HideBattleScreen();
     DespawnAllEnemyGroupsInMap();

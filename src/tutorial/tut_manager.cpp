@@ -11,6 +11,7 @@
 #include "run/save/in_progress_run_save_system.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "tutorial/controllers/tut_controller_base.h"
+#include "tutorial/controllers/tut_controller_enter_game.h"
 #include "tutorial/tutorial_controllers_config.h"
 #include "tutorial/tutorial_flags_config.h"
 
@@ -219,7 +220,7 @@ void TutManager::MarkTutorialFirstPlayCompleted() {
 }
 
 void TutManager::NotifyEnterGameMainPlayerChoseRoom() {
-    // TODO(tutorial): GetEnterGameTutController()->OnMainPlayerChoseRoom() once the enter-game lesson has its class.
+    if (TutController_EnterGame* lesson = GetEnterGameTutController()) lesson->OnMainPlayerChoseRoom();
 }
 
 void TutManager::BringTutorialToFront() {

@@ -40,6 +40,8 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
         std::string value;
         if (marlow::ReadSharedOption(reader, argument, options.Game, error)) {
             if (!error.empty()) return std::nullopt;
+        } else if (argument == "--first-run-done") {
+            options.FirstRunDone = true;
         } else if (reader.Option(argument, "--seed", value, error)) {
             if (!error.empty()) return std::nullopt;
             if (!ParseWhole(std::string_view(value), options.Seed)) {
@@ -67,11 +69,12 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
 }
 
 std::string Usage(std::string_view program) {
-    return fmt::format("Usage: {} [--data-dir DIR] [--dev-scene] [--seed N] [--size WxH] [SCRIPT]\n"
+    return fmt::format("Usage: {} [--data-dir DIR] [--dev-scene] [--first-run-done] [--seed N] [--size WxH] [SCRIPT]\n"
                        "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
                        "input).\n"
                        "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
                        "  --dev-scene     the developer's test panel over the main scene\n"
+                       "  --first-run-done  the profile has won its first (tutorial) run: the game opens at home\n"
                        "  --seed N        seeds every random source (default 1)\n"
                        "  --size WxH      the surface in pixels (default 1080x1920)\n"
                        "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "

@@ -1,4 +1,4 @@
-// The playtest tool's command line: [--data-dir DIR] [--seed N] [--size WxH] [SCRIPT].
+// The playtest tool's command line: [--data-dir DIR] [--first-run-done] [--seed N] [--size WxH] [SCRIPT].
 #pragma once
 
 #include <glm/glm.hpp>
@@ -20,6 +20,9 @@ struct Options {
     uint64_t Seed = 1;
     // The offscreen surface in pixels; the design size by default.
     glm::ivec2 Size{1080, 1920};
+    // The profile starts with its first (tutorial) run won, as if the player had played it: the game opens on the
+    // home screen. Without it a fresh data folder starts the first run and its lessons.
+    bool FirstRunDone = false;
     // Empty: commands come from standard input.
     std::filesystem::path Script;
 };

@@ -18,9 +18,11 @@
 #include "engine/scene/scene.h"
 #include "engine/text/text_report.h"
 #include "foundation/core/random_helper.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
+#include "tutorial/tut_manager.h"
 
 namespace playtest {
 namespace {
@@ -89,7 +91,31 @@ bool Session::Start(std::string& error) {
     } else {
         dataDir_ = options_.Game.DataDir;
     }
-    return Launch(error);
+    if (!Launch(error)) return false;
+    return !options_.FirstRunDone || MarkFirstRunDone(error);
+}
+
+bool Session::MarkFirstRunDone(std::string& error) {
+    // Frame by frame until the main scene's managers are there. Marked before the game manager's first frame, the
+    // game opens on the home screen at once; marked after it, the tutorial run has begun, so the game is started
+    // again on the marked profile.
+    for (int frame = 0; frame < FramesFor(FirstRunWaitSeconds); ++frame) {
+        marlow::GameManager* game = marlow::GameManager::Instance();
+        marlow::TutManager* tutorial = marlow::TutManager::Instance();
+        if (game && game->PlayerModel() && tutorial) {
+            const bool begun = game->IsInitialized();
+            if (tutorial->ShouldRunStartZoneTutorial()) tutorial->MarkTutorialFirstPlayCompleted();
+            game->SaveGameNow();
+            if (!begun) return true;
+            utc_ = app_->World().GetClock().UtcNow();
+            // Without the quit handlers: they would keep the run that was just dropped.
+            app_->Stop(false);
+            return Launch(error);
+        }
+        Step(1);
+    }
+    error = fmt::format("the main scene did not start within {} s", FirstRunWaitSeconds);
+    return false;
 }
 
 bool Session::Launch(std::string& error) {

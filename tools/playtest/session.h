@@ -43,6 +43,9 @@ public:
 
 private:
     bool Launch(std::string& error);
+    // The profile's first (tutorial) run is recorded won, as --first-run-done asks.
+    bool MarkFirstRunDone(std::string& error);
+    static constexpr double FirstRunWaitSeconds = 60;
     void Step(int frames);
     // Steps until the target is shown or the time is up.
     bool WaitFor(const Target& target, double seconds, bool shown, std::string& error);

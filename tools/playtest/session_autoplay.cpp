@@ -99,6 +99,8 @@ bool Session::Autoplay(int count, std::string& error) {
             runStart = gameSeconds;
             runRooms = 0;
             result.clear();
+            // A new player's first run starts by itself, before any home screen could name its level.
+            if (game && game->IsTutorialRun()) level = "tutorial";
         }
         if (inRun) {
             int visited = 0, total = 0;

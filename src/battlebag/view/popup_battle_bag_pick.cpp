@@ -29,6 +29,7 @@
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/style.h"
 
@@ -598,8 +599,9 @@ void PopupBattleBagPick::OnHideComplete() {
     const bool cardShown = roguelike && roguelike->CheckShowPowerUpPopup();
     if (!cardShown && run) run->OnPopupHideCompleteForWinCheck();
     if (BattleBagManager* bags = BattleBagManager::ExistingInstance()) bags->NotifyPickPopupHideComplete();
-    // TODO(tutorial): unless a skill cell was revealed, let a due room-type introduction open
-    // (TutManager::TryOpenRoomTypeIntroduceAfterPopupClosed).
+    // A due room-type or clock lesson may open now that the bag is away (not after a skill cell's reveal).
+    if (!wasReveal)
+        if (TutManager* tutorial = TutManager::Instance()) tutorial->TryOpenRoomTypeIntroduceAfterPopupClosed();
 }
 
 void PopupBattleBagPick::OnDisable() {

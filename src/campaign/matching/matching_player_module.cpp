@@ -15,6 +15,7 @@
 #include "platform/resource_store.h"
 #include "progression/profile/user_profile_module.h"
 #include "run/game_play_manager.h"
+#include "tutorial/tut_manager.h"
 #include "telemetry/trackers/player_progression_tracker.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -111,7 +112,9 @@ bool MatchingPlayerModule::ShouldShowMatching() {
         // A replay reaches the search without a request for a chapter: it replays the current one.
         if (cfg->HasOpponentNames()) _pendingZoneId = CampaignSystem::Instance().GetCurrentChapterId();
     }
-    // TODO(tutorial): when SkipDuringTutorial() and TutManager exists and ShouldRunStartZoneTutorial(): false.
+    if (TutManager* tutorial = TutManager::Instance();
+        cfg->SkipDuringTutorial() && tutorial && tutorial->ShouldRunStartZoneTutorial())
+        return false;
     return cfg->HasOpponentNames();
 }
 

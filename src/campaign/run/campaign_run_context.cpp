@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "foundation/core/seeded_random.h"
 #include "run/game_play_manager.h"
+#include "tutorial/tut_manager.h"
 
 namespace marlow {
 
@@ -90,7 +91,7 @@ void BossFirstAppearTurnCalculator::ApplyToMapInfo(MapInfo* mapInfo, int roomCou
 }
 
 bool BossFirstAppearTurnCalculator::IsBossDisabledForTutorialRun() {
-    // TODO(tutorial): true when TutManager exists and ShouldRunStartZoneTutorial() holds.
+    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->ShouldRunStartZoneTutorial()) return true;
     // TODO(sidemodes): true while SideModeRunState::IsActive().
     GamePlayManager* run = GamePlayManager::Instance();
     return run && run->IsTutorialRun();

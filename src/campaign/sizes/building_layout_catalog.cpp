@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "layoutgen/model/building_layout.h"
 #include "platform/resource_store.h"
 
 namespace marlow {
@@ -53,6 +54,19 @@ bool BuildingLayoutCatalogSO::TryGetLegacyTutorialLayout(std::string_view layout
     if (!config || !config->FixedLayout || !MatchesId(config->FixedLayout.get(), layoutId)) return false;
     layout = config->FixedLayout;
     return true;
+}
+
+bool TutorialFirstPlayBuildingConfig::TryApplyFixedLayout(std::shared_ptr<BuildingLayout>& layout) const {
+    layout.reset();
+    if (!FixedLayout) {
+        engine::Log::Warning("[TutorialFirstPlayBuildingConfig] OptionUsingBuildingSetup is enabled but Fixed Building "
+                             "Layout is not assigned.");
+        return false;
+    }
+    for (const std::string& message : FixedLayout->Layout.ValidateLayout(false))
+        engine::Log::Warning("[TutorialFirstPlayBuildingConfig] Fixed layout: {}", message);
+    layout = FixedLayout->Layout.ToRuntime();
+    return layout != nullptr;
 }
 
 bool BuildingLayoutCatalogSO::TryGetLayout(std::string_view layoutId,

@@ -19,10 +19,21 @@ struct NamedBuildingLayout {
     RECORD(Name, Layout)
 };
 
-// The tutorial's first-play building: a fixed authored layout.
+// The tutorial's first-play building: a fixed authored layout, found by the catalog when no entry matches its id.
 struct TutorialFirstPlayBuildingConfig {
+    // Use the fixed building for the first play.
+    bool OptionUsingBuildingSetup = true;
     std::shared_ptr<NamedBuildingLayout> FixedLayout;
-    RECORD(FixedLayout)
+    // A layout seed kept with the building.
+    int32_t LayoutSeed = 42;
+    RECORD(OptionUsingBuildingSetup, FixedLayout, LayoutSeed)
+
+    bool UsesBuildingSetup() const { return OptionUsingBuildingSetup; }
+    const NamedBuildingLayout* FixedBuildingLayout() const { return FixedLayout.get(); }
+    int32_t Seed() const { return LayoutSeed; }
+    // The fixed building in its run-time form, its check's messages logged as warnings (they do not stop it); false,
+    // with a warning, when no layout is set.
+    bool TryApplyFixedLayout(std::shared_ptr<BuildingLayout>& layout) const;
 };
 
 struct BuildingLayoutCatalogSO {

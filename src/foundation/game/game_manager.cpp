@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "campaign/home/main_tabs_bottom.h"
+#include "campaign/model/campaign_config.h"
 #include "campaign/session/campaign_session_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
@@ -21,6 +22,7 @@
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "offers/chests/chest_system.h"
 #include "progression/profile/user_profile_module.h"
+#include "run/game_play_manager.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
@@ -121,12 +123,23 @@ engine::Routine GameManager::FirstFrame() {
     BattleChestSlotManager::EnsureInitialized();
     // TODO(progression): AfkManager::Instance()->NotifyGameReady() when present.
     FirebaseManager::FtueLoadingFinishEvent();
-    // TODO(tutorial): when TutManager exists and ShouldRunStartZoneTutorial(): CheckOpenTut(TUT_EnterGame) unless it
-    // is completed; then resume the stored run (InProgressRunSaveSystem::ResumeSavedRun) when an
-    // unfinished run of the tutorial chapter exists, else GamePlayManager::Play().
-    // Otherwise (and, until the tutorial opens its first run, always) the home screen with its tabs.
-    if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance()) screens->ShowHUD<MainTabsBottom>();
+    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->ShouldRunStartZoneTutorial())
+        StartFirstPlay(*tutorial);
+    else if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
+        screens->ShowHUD<MainTabsBottom>();
     engine::Log::Info("[GameManager] Game initialised");
+}
+
+void GameManager::StartFirstPlay(TutManager& tutorial) {
+    if (!tutorial.IsCompleted(TutorialId::TUT_EnterGame)) tutorial.CheckOpenTut(TutorialId::TUT_EnterGame);
+    // A tutorial run left by quitting goes on where it stood.
+    if (InProgressRunSaveSystem::HasUnfinishedRun())
+        if (std::optional<InProgressRunSaveData> saved = InProgressRunSaveSystem::GetSave();
+            saved && CampaignConfig::IsTutorialChapterId(saved->ChapterId)) {
+            InProgressRunSaveSystem::ResumeSavedRun();
+            return;
+        }
+    if (GamePlayManager* run = GamePlayManager::Instance()) run->Play();
 }
 
 void GameManager::Update() {

@@ -21,6 +21,8 @@ class Label;
 
 namespace marlow {
 
+class TutManager;
+
 class GameManager : public Singleton<GameManager> {
 public:
     // ---- scene settings
@@ -73,6 +75,8 @@ protected:
 private:
     void LoadGame();
     engine::Routine FirstFrame();
+    // The first play: the enter-game lesson over the tutorial run, resumed when one was left unfinished.
+    void StartFirstPlay(TutManager& tutorial);
     void UpdateTickSystem();
     void UpdateFPS();
     engine::ui::Label& MakeFpsLabel();

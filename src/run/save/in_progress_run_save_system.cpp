@@ -115,8 +115,9 @@ void InProgressRunSaveSystem::ClearUnfinishedRun(bool saveToDisk) {
 
 bool InProgressRunSaveSystem::CanPromptResumeOnMainScreen() {
     if (_mainScreenPromptShown || !HasUnfinishedRun()) return false;
-    // TODO(tutorial): not while TutManager has the start-zone tutorial to run.
-    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->IsInTut()) return false;
+    if (TutManager* tutorial = TutManager::Instance();
+        tutorial && (tutorial->IsInTut() || tutorial->ShouldRunStartZoneTutorial()))
+        return false;
     if (!MainMenuScreenState::IsMainGameTabActive()) return false;
     // A scene built without the dialog (a test bench, the developer's panel) has nothing to offer the run with.
     if (!engine::World::HasTemplate(std::string("HUD/") + PopupResumeRun::HudName)) return false;

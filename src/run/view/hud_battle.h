@@ -140,6 +140,11 @@ public:
     // Flies experience from the player to the XP bar on real time; false when nothing could be shown, and then
     // onComplete is not called (the caller grants at once).
     bool TryPlayBattleExpCollectFly(PlayerInstance* player, int baseXp, std::function<void()> onComplete);
+    // Seconds of the room key's flight legs and of the item preview's whole flight.
+    float roomKeyFlyDuration = 1;
+    // Flies a lesson's item preview into the clock (real time): it keeps its place on top of its root canvas, moves
+    // onto the clock and takes its size, then hides and `onComplete` runs; at once without a preview or a clock.
+    void PlayItemPreviewFlyToContainerTime(engine::ui::RectTransform* previewRoot, std::function<void()> onComplete);
     // The point on the canvas's plane over a world point; false without a camera or behind it.
     static bool TryProjectWorldPointToCanvasWorld(glm::vec3 worldPoint, const engine::ui::Canvas* canvas,
                                                   glm::vec3& canvasWorldPos);

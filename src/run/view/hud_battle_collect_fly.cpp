@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
+#include "run/view/slip_clock_module_ui.h"
 #include "run/view/ui_stat_player.h"
 #include "ui/kit/kit.h"
 
@@ -18,6 +19,56 @@ namespace tween = engine::tween;
 
 namespace {
 constexpr float XpFlyEndScale = 0.55f;
+
+glm::vec2 WorldSize(const engine::ui::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    return glm::vec2(corners[2] - corners[0]);
+}
+} // namespace
+
+void HUDBattle::PlayItemPreviewFlyToContainerTime(engine::ui::RectTransform* previewRoot,
+                                                  std::function<void()> onComplete) {
+    engine::ui::RectTransform* container = containerTime.Get();
+    if (!previewRoot || !container) {
+        if (onComplete) onComplete();
+        return;
+    }
+    // The strip slides the clock's box in and out; the box is what the preview lands on.
+    engine::ui::RectTransform* landing = container;
+    if (SlipClockModuleUI* clock = slipClockModule.Get(); clock && clock->GetNode().ActiveInHierarchy())
+        landing = &engine::ui::RectTransform::Of(clock->GetNode());
+    engine::Node& preview = previewRoot->GetNode();
+    engine::ui::Canvas* canvas = engine::ui::Canvas::Of(preview);
+    preview.SetParent(canvas ? &canvas->GetNode() : &GetNode(), true);
+    preview.SetAsLastSibling();
+
+    // The landing's centre and size, brought into the preview's frame.
+    const auto corners = landing->WorldCorners();
+    const glm::vec2 landingSize = WorldSize(*landing);
+    const glm::vec2 previewWorld = WorldSize(*previewRoot);
+    const glm::vec2 previewLocal = previewRoot->Size();
+    const glm::vec2 worldPerLocal{previewLocal.x > 0 ? previewWorld.x / previewLocal.x : 1,
+                                  previewLocal.y > 0 ? previewWorld.y / previewLocal.y : 1};
+    const glm::vec2 targetLocal = landingSize / glm::max(worldPerLocal, glm::vec2(1e-4f));
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    const glm::vec2 pivotOffset = (previewRoot->Pivot() - glm::vec2(0.5f)) * landingSize;
+    const glm::vec3 target{centre + pivotOffset, preview.WorldPosition().z};
+
+    engine::Ref<engine::ui::RectTransform> rect(*previewRoot);
+    const glm::vec2 endSize = previewRoot->SizeDelta() + (targetLocal - previewLocal);
+    auto sequence = tween::Sequence();
+    sequence.Append(tween::Move(preview, target, roomKeyFlyDuration).SetEase(tween::Ease::InCubic));
+    sequence.Join(tween::To([rect] { return rect ? rect->SizeDelta() : glm::vec2(0); },
+                            [rect](glm::vec2 size) {
+                                if (rect) rect->SetSizeDelta(size);
+                            },
+                            endSize, roomKeyFlyDuration)
+                      .SetEase(tween::Ease::InCubic));
+    // On kill as well as on completion: a preview destroyed in flight must not leave its caller waiting.
+    sequence.SetLink(preview).RealTime().OnKill([rect, onComplete = std::move(onComplete)] {
+        if (rect) rect->GetNode().SetActive(false);
+        if (onComplete) onComplete();
+    });
 }
 
 bool HUDBattle::TryProjectWorldPointToCanvasWorld(glm::vec3 worldPoint, const engine::ui::Canvas* canvas,

@@ -9,6 +9,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "tutorial/controllers/tut_controller_base.h"
+#include "tutorial/controllers/tut_controller_enter_game.h"
+#include "tutorial/controllers/tut_controller_pick_skill.h"
+#include "tutorial/controllers/tut_controller_room_type_introduce.h"
+#include "tutorial/controllers/tut_controller_time_line.h"
 #include "tutorial/tut_manager.h"
 #include "tutorial/view/ui_tut_click.h"
 #include "tutorial/view/ui_tut_dialouge.h"
@@ -304,8 +308,11 @@ void BuildTutorialSteps(Node& root, TutControllerBase& controller, TutorialId id
 TutorialTemplateBuilder TutorialTemplateBuilderFor(TutorialId id) {
     // Each lesson with a controller class of its own adds its case here.
     switch (id) {
-    default:
-        break;
+    case TutorialId::TUT_EnterGame: return BuildEnterGameTutorial;
+    case TutorialId::TUT_PickSkill: return BuildPickSkillTutorial;
+    case TutorialId::TUT_RoomTypeIntroduce: return BuildRoomTypeIntroduceTutorial;
+    case TutorialId::TUT_TimeLine: return BuildTimeLineTutorial;
+    default: break;
     }
     return [id](Node& root, const TutorialTemplateRecord& record) {
         BuildTutorialSteps(root, root.Add<TutControllerBase>(), id, record);

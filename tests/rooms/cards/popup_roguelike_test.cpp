@@ -46,6 +46,12 @@
 #include "run/templates/run_squad_templates.h"
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
+#include "tutorial/controllers/tut_controller_base.h"
+#include "tutorial/controllers/tut_controller_pick_skill.h"
+#include "tutorial/tut_manager.h"
+#include "tutorial/tutorial_flags_config.h"
+#include "tutorial/view/tutorial_templates.h"
+#include "tutorial/view/ui_tut_click.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/shared_popups.h"
 
@@ -233,3 +239,62 @@ TEST_F(CardPick, EarnedPicksFollowOneAnotherAndOneWithNothingToOfferIsDropped) {
 }
 
 } // namespace
+
+namespace marlow::testing {
+namespace {
+
+// The first level-up's lesson over the real popup.
+class CardPickLesson : public CardPick {
+protected:
+    CardPickLesson() {
+        auto flags = std::make_shared<TutorialFlagsConfig>();
+        (*flags->Enabled)["TUT_PickSkill"] = true;
+        ConfigManager::SetTutorialFlagsConfig(flags);
+        AddTutorialObjects(world.ActiveScene());
+        Run(0.1);
+    }
+    ~CardPickLesson() override { ConfigManager::SetTutorialFlagsConfig(nullptr); }
+    void TapAt(glm::vec2 at) {
+        events.GetInput().PointerDown(engine::input::MousePointerId, at);
+        events.GetInput().PointerUp(engine::input::MousePointerId, at);
+        Run(0.05);
+    }
+    static glm::vec2 Centre(engine::Node& node) {
+        const auto corners = engine::ui::RectTransform::Of(node).WorldCorners();
+        return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    }
+};
+
+TEST_F(CardPickLesson, TheMiddleCardIsLitTheDimTakesNoTapsAndPickingItEndsTheLesson) {
+    ASSERT_NE(main, nullptr);
+    TutManager& tutorial = *TutManager::Instance();
+    PopupRoguelike* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(tutorial.IsShowingTut(TutorialId::TUT_PickSkill));
+    ASSERT_EQ(popup->Cards().size(), 3u);
+    UI_CardRoguelike* middle = popup->Cards()[1].Get();
+    engine::Node* anchor = tutorial.TryGetTutorialAnchor(TutController_PickSkill::AnchorSkillCard);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor, &middle->Pivol()->GetNode());
+    Run(1.2);
+    auto* mask = tutorial.CurrentTutController()->TryGetUITut<UI_TutClick>();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_LT(glm::distance(Centre(mask->MaskArea->GetNode()), Centre(*anchor)), 2.0f) << "the hole is on the card";
+
+    // A tap on the dim, over another card, reaches nothing.
+    TapAt(Centre(popup->Cards()[0]->GetNode()));
+    EXPECT_EQ(main->Roguelike()->GetPickedPowerUpCount(), 0);
+    EXPECT_TRUE(tutorial.IsShowingTut(TutorialId::TUT_PickSkill));
+
+    const std::string picked = middle->Reward().powerUpID;
+    TapAt(Centre(*anchor));
+    EXPECT_EQ(main->Roguelike()->GetPickedPowerUpCount(), 1);
+    std::vector<std::string> ids;
+    main->Roguelike()->CollectPickedPowerUpIds(ids);
+    EXPECT_EQ(ids, std::vector<std::string>{picked});
+    EXPECT_FALSE(tutorial.IsInTut());
+    EXPECT_TRUE(tutorial.IsCompleted(TutorialId::TUT_PickSkill));
+}
+
+} // namespace
+} // namespace marlow::testing

@@ -25,6 +25,7 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "telemetry/ads/max_manager.h"
+#include "tutorial/controllers/tut_controller_pick_skill.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
@@ -250,7 +251,8 @@ void PopupRoguelike::SelectCard(UI_CardRoguelike* card) {
     _isSelectingCard = true;
     SetCardsInteractable(false);
     RefreshAdsButtons();
-    // TODO(tutorial): complete TUT_PickSkill when its tutorial shows.
+    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->IsShowingTut(TutorialId::TUT_PickSkill))
+        tutorial->CompleteTut(TutorialId::TUT_PickSkill);
     const bool bagCellPick = PowerUpTypeExtensions::IsBagSkillCellType(card->Config()->PowerUpType);
     if (!roguelike->TryApplyRoguelikeOffer(card->Reward())) {
         _isSelectingCard = false;
@@ -377,8 +379,8 @@ void PopupRoguelike::RefreshAdsButtons() {
         return;
     }
     if (adsButtonsRoot) adsButtonsRoot->SetActive(true);
-    // TODO(tutorial): true while the TUT_PickSkill tutorial shows (it hides both buttons).
-    const bool tutorial = false;
+    TutManager* tutorialManager = TutManager::Instance();
+    const bool tutorial = tutorialManager && tutorialManager->IsShowingTut(TutorialId::TUT_PickSkill);
     const bool clickable = !_adsActionInProgress && !_isSelectingCard && !tutorial;
     auto bind = [&](AdsButton& view, int freeCount, int adCount, bool eligible, const char* freeKey,
                     const char* defaultKey) {
@@ -403,9 +405,23 @@ void PopupRoguelike::RefreshAdsButtons() {
 }
 
 void PopupRoguelike::TrySetupPickSkillTutorial() {
-    // TODO(tutorial): when TUT_PickSkill can open or shows and no pick is in progress, anchor "TUT_PickSkill_Card"
-    // on the middle card's pivot, bind the card to the pick-skill controller, bring the tutorial to the front and
-    // refresh the ad buttons.
+    TutManager* tutorial = TutManager::Instance();
+    if (!tutorial || _isSelectingCard || listCardRoguelike.empty()) return;
+    const bool showing = tutorial->IsShowingTut(TutorialId::TUT_PickSkill);
+    if (!showing && !tutorial->CanOpenTut(TutorialId::TUT_PickSkill)) return;
+    // The middle card, or the first one still there.
+    UI_CardRoguelike* card = listCardRoguelike[listCardRoguelike.size() / 2].Get();
+    if (!card)
+        for (const auto& ref : listCardRoguelike)
+            if ((card = ref.Get())) break;
+    if (!card) return;
+    engine::ui::RectTransform* pivot = card->Pivol();
+    TutController_PickSkill::RegisterTutorialAnchor(TutController_PickSkill::AnchorSkillCard,
+                                                    pivot ? &pivot->GetNode() : &card->GetNode());
+    if (!showing && !tutorial->CheckOpenTut(TutorialId::TUT_PickSkill)) return;
+    if (TutController_PickSkill* lesson = tutorial->GetPickSkillTutController()) lesson->BindSkillCard(card);
+    tutorial->BringTutorialToFront();
+    RefreshAdsButtons();
 }
 
 void PopupRoguelike::OnRerollAdsClicked() {
