@@ -34,10 +34,16 @@ protected:
             if (RoomMap* room = ref.Get(); room && map->IsRoomSelectableForMainPlayer(room)) rooms.push_back(room);
         return rooms;
     }
-    // Walks the lesson to its select-room step (the fixture's run has no map camera: the goal shows at once).
+    // The goal shows once the run, its rooms and the overview camera move are there.
+    void WaitForGoal(TutController_EnterGame& lesson) {
+        for (int i = 0; i < 120 && !lesson.IsStep2CameraTweenComplete(); ++i) Frames(1);
+        ASSERT_TRUE(lesson.IsStep2CameraTweenComplete());
+    }
+    // Walks the lesson to its select-room step.
     void ToSelectRoom(TutController_EnterGame& lesson) {
         lesson.NextStep();
-        Frames(3);
+        Frames(1);
+        WaitForGoal(lesson);
         lesson.NextStep();
         Frames(2);
         ASSERT_EQ(lesson.CurrentStepIndex(), TutController_EnterGame::StepSelectRoom);
@@ -62,9 +68,7 @@ TEST_F(EnterGameTutorialTest, TheGoalHoldsRoomTapsUntilItShowsAndTheLastStepHand
     lesson.NextStep();
     EXPECT_EQ(lesson.CurrentStepIndex(), TutController_EnterGame::StepBossGoal) << "refused until the goal shows";
 
-    // Without a map camera the goal shows once the run and its rooms are there.
-    Frames(2);
-    EXPECT_TRUE(lesson.IsStep2CameraTweenComplete());
+    WaitForGoal(lesson);
     EXPECT_TRUE(Shown(lesson, TutController_EnterGame::StepBossGoal));
     EXPECT_TRUE(lesson.CanAdvanceToNextStep());
     EXPECT_EQ(EnterGameTutorialMapService::Phase(), Phase::BossOverview);

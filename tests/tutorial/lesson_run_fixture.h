@@ -11,7 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
-#include "foundation/config/resource_asset.h"
+#include "run/view/hud_battle.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/enter_game_tutorial_map_service.h"
 #include "tutorial/tut_manager.h"
@@ -33,6 +33,7 @@ protected:
         ui.Attach(world, &events);
         LocalizationManager::Instance().Load();
         RegisterSharedPopups();
+        RegisterHudBattleViews();
         AddHudManagers(world.ActiveScene());
         auto flags = std::make_shared<TutorialFlagsConfig>();
         for (int id = 1; id <= 15; ++id) (*flags->Enabled)[std::string(engine::EnumName(TutorialId(id)))] = true;

@@ -366,6 +366,18 @@ TEST(Autoplay, TheTalentsScreenGoesBackToTheBattleTab) {
     EXPECT_EQ(action.At, glm::vec2(421, 50));
 }
 
+TEST(Autoplay, ANewLevelsPopupIsTakenByOkBeforePlay) {
+    AutoplayMemory memory;
+    std::vector<ScreenItem> home{
+        Live("ScreenManagerHUD/HUDMainGame/StartBattleButton", "PLAY", Box(300, 400)),
+        Shown("PopupManagerHUD/PopupUnlockFunc/Dialog/Title/Text", "New level!"),
+        Live("PopupManagerHUD/PopupUnlockFunc/Dialog/Close", "OK", Box(340, 450)),
+    };
+    EXPECT_EQ(DecideAutoplay(home, memory).What, "popup: tap \"OK\"");
+    home.back().Tappable = false;
+    EXPECT_EQ(DecideAutoplay(home, memory).Type, Kind::Wait) << "Play waits behind the popup";
+}
+
 TEST(Autoplay, FractionsAreReadOutOfTheirTexts) {
     struct Case {
         std::string_view Text;
