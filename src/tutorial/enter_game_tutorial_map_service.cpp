@@ -56,7 +56,9 @@ void EnterGameTutorialMapService::SetPhase(EnterGameTutorialMapPhase phase) {
         RefreshNeighborHighlight(true);
         RefreshBossRoomMarker();
         break;
-    case EnterGameTutorialMapPhase::RoomTypeIntroduceBuildingOverview: RefreshNeighborHighlight(false); break;
+    case EnterGameTutorialMapPhase::RoomTypeIntroduceBuildingOverview:
+        RefreshNeighborHighlight(false);
+        break;
     }
 }
 
@@ -131,7 +133,8 @@ bool EnterGameTutorialMapService::IsEnterGameTutorialEnemyRoom(const RoomMap& ro
 }
 
 bool EnterGameTutorialMapService::IsEnterGameTutorialLootRoom(const RoomMap& room) {
-    return !IsEnterGameTutorialEnemyRoom(room) && (room.HasReward() || room.VisualCategory == RoomVisualCategory::Reward);
+    return !IsEnterGameTutorialEnemyRoom(room) &&
+           (room.HasReward() || room.VisualCategory == RoomVisualCategory::Reward);
 }
 
 bool EnterGameTutorialMapService::TryPickRandomSelectableNeighborRoom(RoomMap*& picked) {
@@ -143,8 +146,10 @@ bool EnterGameTutorialMapService::TryPickRandomSelectableNeighborRoom(RoomMap*& 
         RoomMap* room = ref.Get();
         if (!room || !map->IsRoomSelectableForMainPlayer(room)) continue;
         all.push_back(room);
-        if (IsEnterGameTutorialLootRoom(*room)) loot.push_back(room);
-        else if (IsEnterGameTutorialEnemyRoom(*room)) enemy.push_back(room);
+        if (IsEnterGameTutorialLootRoom(*room))
+            loot.push_back(room);
+        else if (IsEnterGameTutorialEnemyRoom(*room))
+            enemy.push_back(room);
     }
     const std::vector<RoomMap*>& group = !loot.empty() ? loot : !enemy.empty() ? enemy : all;
     if (group.empty()) return false;

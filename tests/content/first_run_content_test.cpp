@@ -43,7 +43,8 @@ TEST(FirstRunContent, TheFixedBuildingIsSoundDeepEnoughAndEndsInTheBossRoom) {
         layout.UnderGroundHeight);
     ASSERT_EQ(depth.size(), layout.Rooms.size()) << "every room can be reached";
     int deepest = 0;
-    for (const auto& [room, d] : depth) deepest = std::max(deepest, d);
+    for (const auto& [room, d] : depth)
+        deepest = std::max(deepest, d);
     EXPECT_GE(deepest, DeepRoomLessonDepth);
     int bosses = 0;
     for (const LayoutRoomEnemyConfig& enemies : layout.EnemyConfigs)
@@ -67,7 +68,8 @@ TEST(FirstRunContent, TheClockLessonIsListedForTheFirstRun) {
     auto flags = Read<TutorialFlagsConfig>("Configs/TutorialFlagsConfig.json");
     flags.NormalizeAfterLoad();
     EXPECT_TRUE(flags.MatchesTimeLineRun(std::string(CampaignConfig::TutorialChapterId), 1));
-    for (int id = 1; id <= 15; ++id) EXPECT_TRUE(flags.IsEnabled(TutorialId(id))) << engine::EnumName(TutorialId(id));
+    for (int id = 1; id <= 15; ++id)
+        EXPECT_TRUE(flags.IsEnabled(TutorialId(id))) << engine::EnumName(TutorialId(id));
 }
 
 TEST(FirstRunContent, TheFixedBuildingHandsOutItsRunTimeFormAndWarnsWhenItHasNone) {

@@ -36,7 +36,8 @@ protected:
     }
     // The goal shows once the run, its rooms and the overview camera move are there.
     void WaitForGoal(TutController_EnterGame& lesson) {
-        for (int i = 0; i < 120 && !lesson.IsStep2CameraTweenComplete(); ++i) Frames(1);
+        for (int i = 0; i < 120 && !lesson.IsStep2CameraTweenComplete(); ++i)
+            Frames(1);
         ASSERT_TRUE(lesson.IsStep2CameraTweenComplete());
     }
     // Walks the lesson to its select-room step.

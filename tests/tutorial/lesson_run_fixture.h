@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../run/run_fixture.h"
+#include "campaign/home/view/home_views.h"
 #include "engine/input/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -33,11 +34,15 @@ protected:
         ui.Attach(world, &events);
         LocalizationManager::Instance().Load();
         RegisterSharedPopups();
+        RegisterHomeViews();
         RegisterHudBattleViews();
         AddHudManagers(world.ActiveScene());
         auto flags = std::make_shared<TutorialFlagsConfig>();
-        for (int id = 1; id <= 15; ++id) (*flags->Enabled)[std::string(engine::EnumName(TutorialId(id)))] = true;
+        for (int id = 1; id <= 15; ++id)
+            (*flags->Enabled)[std::string(engine::EnumName(TutorialId(id)))] = true;
         ConfigManager::SetTutorialFlagsConfig(flags);
+        // The runs here are started by the test, not by the game manager's first play.
+        data->TutorialFirstPlayCompleted = true;
         AddTutorialObjects(world.ActiveScene());
         Frames(1);
     }

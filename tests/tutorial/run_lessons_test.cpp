@@ -45,6 +45,7 @@ TEST_F(RoomTypeLessonTest, TheOverviewWaitsForThePlayingRunAndTapsLeadThroughThe
     EXPECT_TRUE(Shown(*lesson, 1));
     EXPECT_FALSE(Shown(*lesson, 0));
 
+    Frames(2); // the step's views start
     Tap({540, 900});
     Frames(1);
     EXPECT_FALSE(Manager().IsInTut());

@@ -28,47 +28,54 @@ glm::vec2 WorldSize(const engine::ui::RectTransform& rect) {
 
 void HUDBattle::PlayItemPreviewFlyToContainerTime(engine::ui::RectTransform* previewRoot,
                                                   std::function<void()> onComplete) {
-    engine::ui::RectTransform* container = containerTime.Get();
-    if (!previewRoot || !container) {
+    if (!previewRoot || !containerTime) {
         if (onComplete) onComplete();
         return;
     }
-    // The strip slides the clock's box in and out; the box is what the preview lands on.
-    engine::ui::RectTransform* landing = container;
-    if (SlipClockModuleUI* clock = slipClockModule.Get(); clock && clock->GetNode().ActiveInHierarchy())
-        landing = &engine::ui::RectTransform::Of(clock->GetNode());
     engine::Node& preview = previewRoot->GetNode();
     engine::ui::Canvas* canvas = engine::ui::Canvas::Of(preview);
     preview.SetParent(canvas ? &canvas->GetNode() : &GetNode(), true);
     preview.SetAsLastSibling();
 
-    // The landing's centre and size, brought into the preview's frame.
-    const auto corners = landing->WorldCorners();
-    const glm::vec2 landingSize = WorldSize(*landing);
+    // The clock may still be sliding back in from the edge: the flight aims at where it is on each step.
+    const glm::vec3 from = preview.WorldPosition();
+    const glm::vec2 fromSize = previewRoot->SizeDelta();
     const glm::vec2 previewWorld = WorldSize(*previewRoot);
     const glm::vec2 previewLocal = previewRoot->Size();
-    const glm::vec2 worldPerLocal{previewLocal.x > 0 ? previewWorld.x / previewLocal.x : 1,
-                                  previewLocal.y > 0 ? previewWorld.y / previewLocal.y : 1};
-    const glm::vec2 targetLocal = landingSize / glm::max(worldPerLocal, glm::vec2(1e-4f));
-    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
-    const glm::vec2 pivotOffset = (previewRoot->Pivot() - glm::vec2(0.5f)) * landingSize;
-    const glm::vec3 target{centre + pivotOffset, preview.WorldPosition().z};
-
+    const glm::vec2 worldPerLocal = glm::max(glm::vec2(previewLocal.x > 0 ? previewWorld.x / previewLocal.x : 1,
+                                                       previewLocal.y > 0 ? previewWorld.y / previewLocal.y : 1),
+                                             glm::vec2(1e-4f));
+    engine::Ref<HUDBattle> self(*this);
     engine::Ref<engine::ui::RectTransform> rect(*previewRoot);
-    const glm::vec2 endSize = previewRoot->SizeDelta() + (targetLocal - previewLocal);
-    auto sequence = tween::Sequence();
-    sequence.Append(tween::Move(preview, target, roomKeyFlyDuration).SetEase(tween::Ease::InCubic));
-    sequence.Join(tween::To([rect] { return rect ? rect->SizeDelta() : glm::vec2(0); },
-                            [rect](glm::vec2 size) {
-                                if (rect) rect->SetSizeDelta(size);
-                            },
-                            endSize, roomKeyFlyDuration)
-                      .SetEase(tween::Ease::InCubic));
-    // On kill as well as on completion: a preview destroyed in flight must not leave its caller waiting.
-    sequence.SetLink(preview).RealTime().OnKill([rect, onComplete = std::move(onComplete)] {
-        if (rect) rect->GetNode().SetActive(false);
-        if (onComplete) onComplete();
-    });
+    auto step = [self, rect, from, fromSize, previewLocal, worldPerLocal](float progress) {
+        if (!self || !rect || !self->containerTime) return;
+        // The strip slides the clock's box in and out; the box is what the preview lands on.
+        engine::ui::RectTransform* landing = self->containerTime.Get();
+        if (SlipClockModuleUI* clock = self->slipClockModule.Get(); clock && clock->GetNode().ActiveInHierarchy())
+            landing = &engine::ui::RectTransform::Of(clock->GetNode());
+        const auto corners = landing->WorldCorners();
+        const glm::vec2 landingSize = WorldSize(*landing);
+        const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+        const glm::vec2 target = centre + (rect->Pivot() - glm::vec2(0.5f)) * landingSize;
+        const glm::vec2 endSize = fromSize + (landingSize / worldPerLocal - previewLocal);
+        rect->GetNode().SetWorldPosition({glm::mix(glm::vec2(from), target, progress), from.z});
+        rect->SetSizeDelta(glm::mix(fromSize, endSize, progress));
+    };
+    auto progress = std::make_shared<float>(0.0f);
+    tween::To([progress] { return *progress; },
+              [progress, step](float value) {
+                  *progress = value;
+                  step(value);
+              },
+              1.0f, roomKeyFlyDuration)
+        .SetEase(tween::Ease::InCubic)
+        .SetLink(preview)
+        .RealTime()
+        // On kill as well as on completion: a preview destroyed in flight must not leave its caller waiting.
+        .OnKill([rect, onComplete = std::move(onComplete)] {
+            if (rect) rect->GetNode().SetActive(false);
+            if (onComplete) onComplete();
+        });
 }
 
 bool HUDBattle::TryProjectWorldPointToCanvasWorld(glm::vec3 worldPoint, const engine::ui::Canvas* canvas,

@@ -88,8 +88,10 @@ engine::Routine TutController_EnterGame::CoBeginBossGoalStep() {
         co_await engine::NextFrame{};
         run = GamePlayManager::Instance();
     }
-    while (run && run->IsRunStartCameraIntroActive()) co_await engine::NextFrame{};
-    while (!MapManager::Instance() || MapManager::Instance()->AllRoomMaps().empty()) co_await engine::NextFrame{};
+    while (run && run->IsRunStartCameraIntroActive())
+        co_await engine::NextFrame{};
+    while (!MapManager::Instance() || MapManager::Instance()->AllRoomMaps().empty())
+        co_await engine::NextFrame{};
     run = GamePlayManager::Instance();
     CameraPanZoomController* camera = run ? run->GetCameraPanZoomController() : nullptr;
     if (camera) {

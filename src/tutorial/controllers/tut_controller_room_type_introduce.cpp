@@ -47,7 +47,8 @@ engine::Routine TutController_RoomTypeIntroduce::CoTweenBuildingOverviewThenShow
     }
     while (GamePlayManager::Instance() && GamePlayManager::Instance()->IsRunStartCameraIntroActive())
         co_await engine::NextFrame{};
-    while (!MapManager::Instance() || MapManager::Instance()->AllRoomMaps().empty()) co_await engine::NextFrame{};
+    while (!MapManager::Instance() || MapManager::Instance()->AllRoomMaps().empty())
+        co_await engine::NextFrame{};
     run = GamePlayManager::Instance();
     if (CameraPanZoomController* camera = run ? run->GetCameraPanZoomController() : nullptr) {
         engine::Ref<TutController_RoomTypeIntroduce> self(*this);

@@ -34,7 +34,8 @@ void TutController_TimeLine::ResolvePreviewReferences() {
     if (!itemPreviewImage && itemPreviewRoot)
         if (auto* image = itemPreviewRoot->GetNode().Get<engine::ui::Image>()) itemPreviewImage = engine::Ref(*image);
     if (!textTime && itemPreviewRoot)
-        if (auto* label = itemPreviewRoot->GetNode().GetInChildren<engine::ui::Label>(true)) textTime = engine::Ref(*label);
+        if (auto* label = itemPreviewRoot->GetNode().GetInChildren<engine::ui::Label>(true))
+            textTime = engine::Ref(*label);
 }
 
 void TutController_TimeLine::ApplyCurrentHudBuildingTimeText() {
@@ -69,7 +70,8 @@ engine::Routine TutController_TimeLine::CoFlyItemPreviewThenFinish() {
     auto landed = std::make_shared<bool>(false);
     engine::Ref<engine::Node> flown(preview->GetNode());
     hud->PlayItemPreviewFlyToContainerTime(preview, [landed] { *landed = true; });
-    while (!*landed) co_await engine::NextFrame{};
+    while (!*landed)
+        co_await engine::NextFrame{};
     // The card now sits outside the lesson (on top of the overlay's canvas): it goes with the lesson.
     if (flown) flown->Destroy();
     FinishCloseTutorial();

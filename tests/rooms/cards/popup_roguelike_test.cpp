@@ -250,6 +250,7 @@ protected:
         auto flags = std::make_shared<TutorialFlagsConfig>();
         (*flags->Enabled)["TUT_PickSkill"] = true;
         ConfigManager::SetTutorialFlagsConfig(flags);
+        data->TutorialFirstPlayCompleted = true;
         AddTutorialObjects(world.ActiveScene());
         Run(0.1);
     }
