@@ -410,10 +410,9 @@ std::string AutoplayScreen::TextAt(std::string_view pathEnd) const {
 
 std::span<const AutoplayHandler> AutoplayHandlers() {
     static const AutoplayHandler handlers[] = {
-        {"ad", Ad},           {"lesson", Lesson},   {"question", YesNo},   {"continue", Continue},
-        {"result", Result},   {"danger", Danger},   {"level-up", Cards},   {"bag pick", BagPick},
-        {"search", Search},   {"popup", OtherPopup}, {"home", Home},       {"tabs", OtherTab},
-        {"map", RunMap},
+        {"ad", Ad},         {"lesson", Lesson},  {"question", YesNo},   {"continue", Continue}, {"result", Result},
+        {"danger", Danger}, {"level-up", Cards}, {"bag pick", BagPick}, {"search", Search},     {"popup", OtherPopup},
+        {"home", Home},     {"tabs", OtherTab},  {"map", RunMap},
     };
     return handlers;
 }

@@ -15,8 +15,8 @@
 #include "platform/resource_store.h"
 #include "progression/profile/user_profile_module.h"
 #include "run/game_play_manager.h"
-#include "tutorial/tut_manager.h"
 #include "telemetry/trackers/player_progression_tracker.h"
+#include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/sprites/sprite_store_config.h"
 

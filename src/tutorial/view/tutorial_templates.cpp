@@ -308,11 +308,16 @@ void BuildTutorialSteps(Node& root, TutControllerBase& controller, TutorialId id
 TutorialTemplateBuilder TutorialTemplateBuilderFor(TutorialId id) {
     // Each lesson with a controller class of its own adds its case here.
     switch (id) {
-    case TutorialId::TUT_EnterGame: return BuildEnterGameTutorial;
-    case TutorialId::TUT_PickSkill: return BuildPickSkillTutorial;
-    case TutorialId::TUT_RoomTypeIntroduce: return BuildRoomTypeIntroduceTutorial;
-    case TutorialId::TUT_TimeLine: return BuildTimeLineTutorial;
-    default: break;
+    case TutorialId::TUT_EnterGame:
+        return BuildEnterGameTutorial;
+    case TutorialId::TUT_PickSkill:
+        return BuildPickSkillTutorial;
+    case TutorialId::TUT_RoomTypeIntroduce:
+        return BuildRoomTypeIntroduceTutorial;
+    case TutorialId::TUT_TimeLine:
+        return BuildTimeLineTutorial;
+    default:
+        break;
     }
     return [id](Node& root, const TutorialTemplateRecord& record) {
         BuildTutorialSteps(root, root.Add<TutControllerBase>(), id, record);

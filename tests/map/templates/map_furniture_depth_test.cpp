@@ -52,8 +52,7 @@ protected:
             if (StandsInFrontOnPurpose(node.Name())) continue;
             const float half = box->Size().z / 2;
             // The camera looks along +z: the front of a box is its smallest z, whichever way the frame turns it.
-            const float front =
-                std::min(node.TransformPoint({0, 0, -half}).z, node.TransformPoint({0, 0, half}).z);
+            const float front = std::min(node.TransformPoint({0, 0, -half}).z, node.TransformPoint({0, 0, half}).z);
             if (front < standZ - 0.001f) inFront.push_back(propPath + ":" + node.Name());
         }
         roomNode->Destroy();
@@ -69,8 +68,8 @@ TEST_F(FurnitureDepth, FloorPropsAndHealVisualsOfEveryThemeStayBehindTheSquads) 
         for (std::string& box : BoxesInFront(room, prop))
             inFront.push_back(std::move(box));
     };
-    for (ThemeType theme : {ThemeType::Apartment, ThemeType::Hospital, ThemeType::Office, ThemeType::PoliceStation,
-                            ThemeType::School}) {
+    for (ThemeType theme :
+         {ThemeType::Apartment, ThemeType::Hospital, ThemeType::Office, ThemeType::PoliceStation, ThemeType::School}) {
         const std::string room = MapTemplatePaths::Room(theme, 2, 0);
         for (int i = 0; i < MapTemplatePaths::Decoration1xCount; ++i)
             check(room, MapTemplatePaths::Decoration1x(theme, i));

@@ -380,9 +380,10 @@ TEST(Autoplay, ANewLevelsPopupIsTakenByOkBeforePlay) {
 
 TEST(Autoplay, AStrayPopupOverTheMapIsClosed) {
     AutoplayMemory memory;
-    const auto screen = With(RunHud(), {Glow(4, 5, Box(300, 500)),
-                                        Shown("PopupManagerHUD/PopupSkillsLearned/Panel/Dialog/Title/Text", "Skills"),
-                                        Live("PopupManagerHUD/PopupSkillsLearned/Panel/Dialog/Close", "", Box(940, 1160))});
+    const auto screen =
+        With(RunHud(),
+             {Glow(4, 5, Box(300, 500)), Shown("PopupManagerHUD/PopupSkillsLearned/Panel/Dialog/Title/Text", "Skills"),
+              Live("PopupManagerHUD/PopupSkillsLearned/Panel/Dialog/Close", "", Box(940, 1160))});
     EXPECT_EQ(DecideAutoplay(screen, memory).At, glm::vec2(990, 1210));
 }
 
