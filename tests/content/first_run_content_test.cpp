@@ -88,7 +88,7 @@ TEST(FirstRunContent, TheFixedBuildingHandsOutItsRunTimeFormAndWarnsWhenItHasNon
     // A building with faults still hands out its form; each fault is a warning.
     TutorialFirstPlayBuildingConfig broken = config;
     broken.FixedLayout = std::make_shared<NamedBuildingLayout>(*config.FixedLayout);
-    broken.FixedLayout->Layout.Connections.clear();
+    broken.FixedLayout->Layout.Rooms[1].Id = broken.FixedLayout->Layout.Rooms[0].Id;
     EXPECT_TRUE(broken.TryApplyFixedLayout(layout));
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "[TutorialFirstPlayBuildingConfig] Fixed layout: "));
 }

@@ -11,6 +11,7 @@
 #include "foundation/save/saving_system.h"
 #include "foundation/startup/startup_scenes.h"
 #include "support/expect_log.h"
+#include "support/first_run.h"
 #include "tutorial_fixture.h"
 
 namespace tuttest {
@@ -168,7 +169,10 @@ TEST_F(TutManagerTest, AnchorsRegisterWhileActiveAndKeepAnOldIdWhenGivenANewOne)
 
 class TutManagerProfileTest : public testing::Test {
 protected:
-    TutManagerProfileTest() { marlow::RegisterStartupScenes(); }
+    TutManagerProfileTest() {
+        testsupport::SaveFirstRunWon();
+        marlow::RegisterStartupScenes();
+    }
     ~TutManagerProfileTest() override {
         if (world) world->Shutdown(true);
     }

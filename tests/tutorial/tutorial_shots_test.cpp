@@ -6,6 +6,7 @@
 #include "../foundation/config/config_test_support.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/startup/startup_scenes.h"
+#include "support/first_run.h"
 #include "support/offscreen_shots.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/tut_manager.h"
@@ -21,6 +22,7 @@ class TutorialShots : public testsupport::OffscreenShots {
 protected:
     void SetUp() override {
         OffscreenShots::SetUp();
+        testsupport::SaveFirstRunWon();
         RegisterStartupScenes();
         ASSERT_TRUE(world.LoadScene(MainSceneName));
         Frames(90);

@@ -219,6 +219,9 @@ std::optional<AutoplayAction> OtherPopup(const AutoplayScreen& screen, AutoplayM
     if (tapToClose)
         for (const ScreenItem& item : screen.Items())
             if (item.Tappable && item.Path.starts_with(popup)) return TapOn(item, "popup");
+    // A button still on its way in: the screens under the popup wait for it.
+    for (const ScreenItem& item : screen.Items())
+        if (item.Control && item.Path.starts_with(popup)) return Wait("popup: wait for its button");
     // A notice without buttons (a toast) is left to the screens under it.
     return std::nullopt;
 }

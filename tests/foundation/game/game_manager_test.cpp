@@ -14,6 +14,7 @@
 #include "items/config/item_config_manager.h"
 #include "items/energy/energy_system.h"
 #include "support/expect_log.h"
+#include "support/first_run.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr const char* TickerPath = "Test/GameManager/Ticker";
 class GameManagerTest : public testing::Test {
 protected:
     GameManagerTest() {
+        testsupport::SaveFirstRunWon();
         marlow::RegisterStartupScenes();
         engine::World::RegisterTemplate(TickerPath, [](engine::Node& root) { root.Add<Ticker>(); });
         ticks = 0;

@@ -7,12 +7,14 @@
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/startup/startup_scenes.h"
+#include "support/first_run.h"
 
 namespace marlow {
 namespace {
 
 TEST(MainSceneSound, OpensWithTheTextsAndTheMainTheme) {
     testsupport::RemoteScope remote;
+    testsupport::SaveFirstRunWon();
     RegisterStartupScenes();
     engine::World world;
     ASSERT_TRUE(world.LoadScene(MainSceneName));

@@ -2,6 +2,7 @@
 
 #include "engine/render/atlas.h"
 #include "platform/resource_store.h"
+#include "support/first_run.h"
 
 #include "../config/config_test_support.h"
 #include "engine/scene/scene.h"
@@ -31,6 +32,7 @@ protected:
         // The SDK in the loader reports ready as soon as its ads and tracking halves have started.
         testsupport::ResetSdkState();
         testsupport::FakeModules();
+        testsupport::SaveFirstRunWon();
         marlow::RegisterStartupScenes();
         // The loader's screen is drawn with the kit's pictures, as the app reads them.
         engine::render::PictureStore::Main().SetReader(

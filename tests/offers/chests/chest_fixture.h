@@ -20,6 +20,7 @@
 #include "foundation/startup/startup_scenes.h"
 #include "offers/chests/chest_config.h"
 #include "platform/resource_store.h"
+#include "support/first_run.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow::chesttest {
@@ -46,6 +47,7 @@ inline ChestConfig FixedChest(std::vector<RewardData> rewards) {
 class ChestScene : public ::testing::Test {
 protected:
     ChestScene() {
+        testsupport::SaveFirstRunWon();
         RegisterStartupScenes();
         engine::render::PictureStore::Main().SetReader(
             [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });

@@ -5,6 +5,7 @@
 
 #include "engine/render/atlas.h"
 #include "platform/resource_store.h"
+#include "support/first_run.h"
 
 #include "foundation/startup/startup_scenes.h"
 #include "platform/vendors/ads/stand_in_ad_network.h"
@@ -20,6 +21,7 @@ protected:
         ResetSdkState();
         network = std::make_shared<platform::ads::StandInAdNetwork>();
         platform::ads::AdNetwork::Install(network);
+        testsupport::SaveFirstRunWon();
         marlow::RegisterStartupScenes();
         // The loader's screen is drawn with the kit's pictures, as the app reads them.
         engine::render::PictureStore::Main().SetReader(

@@ -3,6 +3,7 @@
 #include "publisher_sdk/core/tracking/ks_applovin_event_service.h"
 #include "publisher_sdk/core/tracking/ks_firebase_tracking_service.h"
 #include "publisher_sdk/core/tracking/ks_tracking.h"
+#include "support/first_run.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ class SdkInTheLoader : public testing::Test {
 protected:
     SdkInTheLoader() {
         ResetSdkState();
+        testsupport::SaveFirstRunWon();
         marlow::RegisterStartupScenes();
         // The loader's screen is drawn with the kit's pictures, as the app reads them.
         engine::render::PictureStore::Main().SetReader(

@@ -251,7 +251,13 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
 }
 
-TEST_F(RunEnd, BeatingTheEnemiesOfTheMarkedBossRoomWinsTheRun) {
+// A level with a boss: its generated building gets a boss room, which the map marks.
+class RunEndWithBoss : public RunEnd {
+protected:
+    RunEndWithBoss() : RunEnd("Enemy_Boss") {}
+};
+
+TEST_F(RunEndWithBoss, BeatingTheEnemiesOfTheMarkedBossRoomWinsTheRun) {
     ASSERT_NE(main, nullptr);
     // The first level's building is generated: its boss room is the one the map marks, not one of the layout's.
     RoomMap* boss = BossRoomRunState::BossRoom();

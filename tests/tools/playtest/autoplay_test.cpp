@@ -116,7 +116,7 @@ TEST(Autoplay, ALessonsHoleIsTappedThroughItsMaskAndItsBubbleGoesOn) {
     EXPECT_EQ(action.What.substr(0, 6), "lesson");
     // The squad walks to the lit room: no other room is tapped meanwhile.
     memory.Now += 1;
-    EXPECT_EQ(DecideAutoplay(RunHud(), memory).What, "map: walking");
+    EXPECT_EQ(DecideAutoplay(RunHud(), memory).What, "map: wait for the squad to set off");
 
     const auto bubble = With(RunHud(), {Live("TutContainer/TUT_LootBagAI/Loot/Dialogue", "", Box(0, 0, 1000)),
                                         Shown("TutContainer/TUT_LootBagAI/Loot/Dialogue/Bubble/Body", "Yours now.")});

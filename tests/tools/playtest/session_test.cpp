@@ -78,7 +78,8 @@ protected:
         return session.Run(script, "test.play");
     }
 
-    Session session{Options{.Size = {270, 480}}};
+    // A returning player: the game opens on the home screen.
+    Session session{Options{.Size = {270, 480}, .FirstRunDone = true}};
     std::string last; // the last command's error
 };
 

@@ -18,6 +18,7 @@
 #include "items/rewards/module_reward_resolver.h"
 #include "items/view/ui_card_item.h"
 #include "platform/resource_store.h"
+#include "support/first_run.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/reward_fly_hold.h"
 #include "ui/effects/view/resource_bar_view.h"
@@ -32,6 +33,7 @@ using namespace marlow;
 class RewardInMainScene : public testing::Test {
 protected:
     RewardInMainScene() {
+        testsupport::SaveFirstRunWon();
         RegisterStartupScenes();
         engine::render::PictureStore::Main().SetReader(
             [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });

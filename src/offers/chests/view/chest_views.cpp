@@ -146,9 +146,13 @@ protected:
         for (size_t i = 0; i < Cards->ChildCount(); ++i)
             if (Cards->Child(i).ActiveSelf() && !Cards->Child(i).IsDestroying()) ++cards;
         const int rows = std::max(1, (cards + CardColumns - 1) / CardColumns);
-        const float height = 2 * CardWellPadding + rows * CardSize + (rows - 1) * CardSpacing.y;
+        // Never taller than the well was made: more rows than it holds scroll inside it.
+        const float height =
+            std::min(CardWellSize.y, 2 * CardWellPadding + rows * CardSize + (rows - 1) * CardSpacing.y);
         auto& rect = RectTransform::Of(GetNode());
-        if (rect.SizeDelta().y != height) rect.SetSizeDelta({CardWellSize.x, height});
+        if (rect.SizeDelta().y == height) return;
+        rect.SetSizeDelta({CardWellSize.x, height});
+        if (auto* element = Cards->Get<engine::ui::LayoutElement>()) element->MinHeight = height - 2 * CardWellInset;
     }
 };
 
