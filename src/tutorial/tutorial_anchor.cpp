@@ -12,7 +12,8 @@ void TutorialAnchor::SetArchorID(std::string id) {
 
 TutorialAnchor& TutorialAnchor::Ensure(engine::Node& node, const std::string& id) {
     auto& anchor = node.GetOrAdd<TutorialAnchor>();
-    if (anchor.ArchorID != id) anchor.SetArchorID(id);
+    // Registered again even under the same id: a recycled view may have lent the id to another object meanwhile.
+    anchor.SetArchorID(id);
     return anchor;
 }
 

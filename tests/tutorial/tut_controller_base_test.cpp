@@ -191,10 +191,10 @@ TEST_F(TutControllerBaseTest, AMissingAnchorSkipsItsStepAndAnEmptyOneKeepsIt) {
     EXPECT_TRUE(Live()->steps[0]->ActiveSelf());
 }
 
-TEST_F(TutControllerBaseTest, DirectStepControlJumpsAndRepointsWithoutAStepChange) {
+TEST_F(TutControllerBaseTest, DirectStepControlJumpsWithoutAStepChange) {
     int presses = 0;
     GameButton("TUT_Test_First", {100, 300}, &presses);
-    engine::ui::Button& second = GameButton("TUT_Test_Second", {600, 1200}, &presses);
+    GameButton("TUT_Test_Second", {600, 1200}, &presses);
     AddLesson(TutorialId::TUT_LootBagAI, Lesson({TapStep(), ClickStep("TUT_Test_First")}));
     ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
     Frame();
@@ -208,6 +208,37 @@ TEST_F(TutControllerBaseTest, DirectStepControlJumpsAndRepointsWithoutAStepChang
     controller.GoToStep(5); // outside the list: ignored
     EXPECT_EQ(controller.CurrentStepIndex(), 1);
 
+    Frame();
+    EXPECT_EQ(changes, 0) << "no step change follows a jump";
+
+    // A jump in the frame the lesson opens: the waiting first step is not opened over it.
+    Manager().CompleteTut(TutorialId::TUT_LootBagAI);
+    Frame();
+    AddLesson(TutorialId::TUT_BossAppear, Lesson({TapStep(), TapStep(), TapStep()}));
+    ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_BossAppear));
+    TutControllerBase& jumped = *Live();
+    int jumpedChanges = 0;
+    jumped.OnNextStep.Add([&] { ++jumpedChanges; });
+    jumped.GoToStep(2);
+    Frame();
+    Frame();
+    EXPECT_EQ(jumpedChanges, 0);
+    EXPECT_EQ(jumped.CurrentStepIndex(), 2);
+    EXPECT_FALSE(Shown(jumped, 0));
+    EXPECT_TRUE(Shown(jumped, 2));
+    Manager().CompleteTut(TutorialId::TUT_BossAppear);
+    Frame();
+}
+
+TEST_F(TutControllerBaseTest, ACurrentStepIsRepointedAtAnotherAnchor) {
+    int presses = 0;
+    GameButton("TUT_Test_First", {100, 300}, &presses);
+    engine::ui::Button& second = GameButton("TUT_Test_Second", {600, 1200}, &presses);
+    AddLesson(TutorialId::TUT_LootBagAI, Lesson({TapStep(), ClickStep("TUT_Test_First")}));
+    ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
+    Frame();
+    TutControllerBase& controller = *Live();
+    controller.GoToStep(1);
     controller.RefreshCurrentStepAnchor("TUT_Test_Second", {}, 300, 180);
     auto* click = controller.TryGetUITut<marlow::UI_TutClick>();
     ASSERT_NE(click, nullptr);

@@ -51,7 +51,11 @@ bool BuildingLayoutCatalogSO::TryGetLegacyTutorialLayout(std::string_view layout
                                                          std::shared_ptr<const NamedBuildingLayout>& layout) {
     layout.reset();
     auto config = ReadAsset<TutorialFirstPlayBuildingConfig>(LegacyTutorialConfigPath);
-    if (!config || !config->FixedLayout || !MatchesId(config->FixedLayout.get(), layoutId)) return false;
+    if (!config || !config->UsesBuildingSetup()) return false;
+    if (config->FixedLayout && !MatchesId(config->FixedLayout.get(), layoutId)) return false;
+    // The building is checked as it is handed out: each fault is a warning, and one that cannot be built is refused.
+    std::shared_ptr<BuildingLayout> runtime;
+    if (!config->TryApplyFixedLayout(runtime)) return false;
     layout = config->FixedLayout;
     return true;
 }

@@ -91,6 +91,8 @@ engine::Routine TutControllerBase::NextStepProcess() {
     co_await engine::NextFrame{};
     stepChangePending_ = false;
     if (closing_ || GetNode().IsDestroying() || !StepInRange(currentStepIndex_)) co_return;
+    // A jump to a step in the same frame has shown it already.
+    if (shownStepIndex_ == currentStepIndex_) co_return;
     OnNextStep.Raise();
     // The step on screen is closed, whichever index the requests went through.
     if (shownStepIndex_ != currentStepIndex_) CloseStep(shownStepIndex_);
