@@ -68,6 +68,25 @@ void ShowRewards() {
         nullptr, {});
 }
 
+RewardData Gear(std::string_view code, Rarity rarity) {
+    RewardData reward;
+    reward.RewardType = RewardType::Item;
+    reward.CodeReward = std::string(code);
+    reward.RewardValue = 1;
+    reward.Rarity = rarity;
+    return reward;
+}
+
+// A bag of gear of every slot and several rarities, with the coins and blueprints of a few armour upgrades.
+void GiveGear() {
+    ModuleRewardResolver::GrantAndShow(
+        {Gear("Weapon_2_Shotgun", Rarity::Rare), Gear("Weapon_1_Bat", Rarity::Common), Gear("Armor_1", Rarity::Common),
+         Gear("Armor_2_Jacket", Rarity::Uncommon), Gear("Helmet_1_Cap", Rarity::Epic),
+         Gear("Gloves_1_Mitts", Rarity::Legendary), Gear("Boots_1_Sneakers", Rarity::Common),
+         Gear("Artifact_1_Charm", Rarity::Rare), Resource("BlueprintArmor", 6), Resource("Coin", 300)},
+        LogKey, nullptr, {});
+}
+
 void ShowToast() { MWModuleBridge::ShowMessage(Text("dev_toast_text")); }
 
 void ShowYesNo() {
@@ -238,6 +257,7 @@ constexpr DevEntry Entries[] = {
     {"dev_win_level", kit::Green, WinLevel},
     {"dev_win_chapter", kit::Green, WinChapter},
     {"dev_easy_enemies", kit::Purple, ArmEasyEnemies},
+    {"dev_gear", kit::Blue, GiveGear},
 };
 
 // ---- the panel

@@ -87,6 +87,8 @@ public:
     static constexpr const char* OpenChestTutorialAnchorId = "TUT_OpenChest";
     static constexpr const char* TalentTreeTutorialTabAnchorId = "TUT_TalentTree_Tab";
     static constexpr const char* UseEquipmentTutorialTabAnchorId = "TUT_UseEquipment_Tab";
+    // The Equipment tab for the chest lesson's equip step (a TutorialAnchor of its own under the tab).
+    static constexpr const char* OpenChestEquipmentTabAnchorId = "TUT_OpenChest_EquipTab";
     // Seconds of game time between two refreshes of the red dots.
     static constexpr float NotiRefreshSeconds = 1;
 

@@ -20,6 +20,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/startup/popup_app_update.h"
 #include "foundation/startup/start_game_behaviour.h"
+#include "items/view/equipment_views.h"
 #include "items/view/item_views.h"
 #include "offers/chests/view/chest_views.h"
 #include "progression/features/view/popup_unlock_func.h"
@@ -138,6 +139,7 @@ void RegisterStartupScenes() {
     RegisterCardViews();
     RegisterInfoStatsViews();
     RegisterTalentViews();
+    RegisterEquipmentViews();
     RegisterUserProfileViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);

@@ -18,6 +18,8 @@
 #include "items/game_resource_type_display.h"
 #include "items/profile_access.h"
 #include "items/rarity_set_up.h"
+#include "items/view/tooltip_item_equipment.h"
+#include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -334,9 +336,9 @@ void UI_CardItem::ShowTooltip() {
     if (!_configItem) return;
     if (_itemData) _itemData->isNewItem = false;
     CheckNotiIcon();
-    if (_configItem->ItemType == ItemType::Equipment) {
-        // TODO(items): open the gear tooltip TooltipItem_Equipment and pass it this card.
-    }
+    if (_configItem->ItemType != ItemType::Equipment) return;
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    if (auto* tooltip = popups ? popups->ShowHUD<TooltipItem_Equipment>() : nullptr) tooltip->SetData(this);
 }
 
 void UI_CardItem::ShowRewardQuantityLabel(bool isGold) {

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_rig.h"
 #include "offers/chests/view/chest_views.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
+#include "tutorial/tutorial_anchor.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
@@ -200,7 +201,7 @@ DictTabToHUD TabScreens() {
                                                      {TabButtonEnum::Main, EnumHUD::HUDMainGame},
                                                      {TabButtonEnum::Talent, EnumHUD::HUDTalents},
                                                      {TabButtonEnum::LeaderBoard, EnumHUD::HUD_LeaderBoard}};
-    // TODO(offers): HUDShop. TODO(items): HUDEquipment. TODO(progression): HUD_LeaderBoard.
+    // TODO(offers): HUDShop. TODO(progression): HUD_LeaderBoard.
     for (const auto& [tab, screen] : all)
         if (engine::World::HasTemplate(std::string(BaseManagerHUD::TemplateFolder) + engine::EnumName(screen)))
             table.emplace_back(tab, screen);
@@ -242,6 +243,13 @@ UITabButton& BuildTab(Node& row, const TabLook& look) {
     kit::AddBadge(dot).SetMark(true);
     dot.SetActive(false);
     tab.notiIcon = engine::Ref<Node>(dot);
+    // The chest lesson points at the Equipment tab under an id of its own; the gear lesson's id goes on the tab's
+    // button when that lesson opens.
+    if (look.Tab == TabButtonEnum::Equipment) {
+        Node& anchor = node.AddChild("TutAnchor_OpenChest");
+        RectTransform::Of(anchor).Stretch();
+        anchor.Add<TutorialAnchor>().ArchorID = HUDMainGame::OpenChestEquipmentTabAnchorId;
+    }
     return tab;
 }
 

@@ -1,0 +1,149 @@
+#include "items/view/equipment_bottom_scroller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/node.h"
+#include "engine/ui/list_view.h"
+#include "items/config/item_config.h"
+#include "items/reward_data.h"
+#include "items/view/ui_card_item.h"
+
+namespace marlow {
+
+namespace {
+
+// The item's own rarity, else its definition's; None without a definition.
+Rarity SortRarity(const ItemDataPtr& item) {
+    if (!item) return Rarity::None;
+    if (item->rarity != Rarity::None) return item->rarity;
+    const ItemConfig* config = item->ConfigItem();
+    return config ? config->RarityBase : Rarity::None;
+}
+
+} // namespace
+
+// ---- a row
+
+void EquipmentCellView::SetData(const std::vector<ItemDataPtr>* data, int startingIndex) {
+    _boundData = data;
+    _startingIndex = startingIndex;
+    RefreshCellView();
+}
+
+void EquipmentCellView::RefreshCellView() {
+    if (!_boundData) return;
+    // TODO(items): look up the equipment screen's open merge tab once here; while it is open, each filled card takes
+    // Tab_Merge.ApplyMergeListCardVisual instead of ClearMergeListSelectionState.
+    for (size_t i = 0; i < rowCellViews.size(); ++i) {
+        UI_CardItem* card = rowCellViews[i].Get();
+        if (!card) continue;
+        const size_t index = static_cast<size_t>(_startingIndex) + i;
+        const ItemDataPtr item = index < _boundData->size() ? (*_boundData)[index] : nullptr;
+        if (item) {
+            card->GetNode().SetActive(true);
+            card->SetData(item, true);
+            card->ClearMergeListSelectionState();
+        } else {
+            // A spare card of the last row: filled with no reward, which hides it and names no code.
+            card->SetData(RewardData{});
+            card->ClearMergeListSelectionState();
+            card->GetNode().SetActive(false);
+        }
+    }
+}
+
+// ---- the grid
+
+void EquipmentBottomScroller::Awake() {
+    engine::ui::ListView* list = scroller.Get();
+    if (!list) return;
+    list->RowHeight = RowHeight;
+    list->BuildRow = [this](engine::Node& row) {
+        if (cellViewPrefab) cellViewPrefab(row);
+    };
+    list->BindRow = [this](engine::Node& row, int index) { BindRow(row, index); };
+    list->SetCount(0);
+}
+
+void EquipmentBottomScroller::BindRow(engine::Node& row, int dataIndex) {
+    const int first = dataIndex * numberOfCellsPerRow;
+    row.SetName("Cell " + std::to_string(first) + " to " + std::to_string(first + numberOfCellsPerRow - 1));
+    if (auto* cells = row.GetInChildren<EquipmentCellView>(true)) cells->SetData(&_data, first);
+}
+
+void EquipmentBottomScroller::SetData(const std::vector<ItemDataPtr>& data, bool useMergeTabSort, bool preserveOrder) {
+    _data = data;
+    if (!preserveOrder) {
+        // TODO(items): with useMergeTabSort, Inventory.SortEquipmentForMergeTab (a fresh readiness snapshot, no
+        // primary key) once the merge rules give it; until then the rarity order.
+        (void)useMergeTabSort;
+        OrderByRarity(_data);
+    }
+    Reload();
+}
+
+void EquipmentBottomScroller::OrderByRarity(std::vector<ItemDataPtr>& items) {
+    std::sort(items.begin(), items.end(), [](const ItemDataPtr& a, const ItemDataPtr& b) {
+        const Rarity ra = SortRarity(a);
+        const Rarity rb = SortRarity(b);
+        if (ra != rb) return static_cast<int>(ra) > static_cast<int>(rb);
+        const std::string& ca = a ? a->codeItem : std::string();
+        const std::string& cb = b ? b->codeItem : std::string();
+        return ca < cb;
+    });
+}
+
+int EquipmentBottomScroller::GetNumberOfCells() const {
+    if (numberOfCellsPerRow <= 0) return 0;
+    return (static_cast<int>(_data.size()) + numberOfCellsPerRow - 1) / numberOfCellsPerRow;
+}
+
+void EquipmentBottomScroller::Reload() {
+    engine::ui::ListView* list = scroller.Get();
+    if (!list) return;
+    list->SetCount(GetNumberOfCells());
+    list->Refresh();
+    list->ScrollToIndex(0);
+    list->UpdateRows();
+}
+
+void EquipmentBottomScroller::ScrollToItem(const ItemData* item) {
+    if (!item || numberOfCellsPerRow <= 0) return;
+    const auto found = std::ranges::find_if(
+        _data, [item](const ItemDataPtr& entry) { return entry && ItemData::AreSameItem(entry.get(), item); });
+    if (found == _data.end()) return;
+    engine::ui::ListView* list = scroller.Get();
+    if (!list) return;
+    list->ScrollToIndex(static_cast<int>(found - _data.begin()) / numberOfCellsPerRow);
+    list->UpdateRows();
+}
+
+void EquipmentBottomScroller::RefreshVisibleRows() {
+    if (engine::ui::ListView* list = scroller.Get()) list->Refresh();
+}
+
+void EquipmentBottomScroller::ForEachVisibleCard(const std::function<void(UI_CardItem&)>& visit) const {
+    const engine::ui::ListView* list = scroller.Get();
+    if (!visit || !list) return;
+    for (int index = 0; index < list->Count(); ++index) {
+        engine::Node* row = list->RowFor(index);
+        if (!row) continue;
+        auto* cells = row->GetInChildren<EquipmentCellView>(true);
+        if (!cells) continue;
+        for (const auto& card : cells->rowCellViews)
+            if (card && card->GetNode().ActiveInHierarchy()) visit(*card);
+    }
+}
+
+void EquipmentBottomScroller::ForEachCard(const std::function<void(UI_CardItem&)>& visit) const {
+    const engine::ui::ListView* list = scroller.Get();
+    if (!visit || !list) return;
+    std::vector<EquipmentCellView*> rows;
+    list->GetNode().GetAllInChildren<EquipmentCellView>(rows, true);
+    for (EquipmentCellView* cells : rows)
+        for (const auto& card : cells->rowCellViews)
+            if (card) visit(*card);
+}
+
+} // namespace marlow
