@@ -62,7 +62,7 @@ constexpr float BagHeader = 120;
 constexpr float CardSize = 176;
 constexpr float CardGap = 18;
 
-constexpr glm::vec2 TooltipSize{960, 1560};
+constexpr glm::vec2 TooltipSize{960, 1440};
 constexpr float PreviewCardSize = 220;
 constexpr float BonusRowWidth = 820;
 constexpr float BonusRowHeight = 96;
@@ -301,6 +301,7 @@ void BuildTopSection(Node& frame, TooltipItem_Equipment& tooltip) {
     Node& badge = top.AddChild("RarityBadge");
     kit::TopLeft(column - 6, 108).Apply(RectTransform::Of(badge), {250, 64});
     auto& badgeImage = badge.Add<Image>();
+    badgeImage.Sprite = kit::Picture(kit::art::Pill, {250, 64}, glm::vec4(30));
     badgeImage.Type = engine::ui::ImageType::Sliced;
     badgeImage.RaycastTarget = false;
     tooltip.rarityFrame = engine::Ref(&badgeImage);
@@ -317,9 +318,9 @@ void BuildTopSection(Node& frame, TooltipItem_Equipment& tooltip) {
     tooltip.nameTypeEquipment = engine::Ref(&Named(type, "Type"));
     auto& level = Unkeyed(kit::Label(
         top, "",
-        {.at = kit::TopLeft(column + 110, 196), .width = 200, .size = 44, .align = kit::Align::Left, .heavy = true}));
+        {.at = kit::TopLeft(column + 150, 200), .width = 200, .size = 40, .align = kit::Align::Left, .heavy = true}));
     kit::Title(top, "equipment_level",
-               {.at = kit::TopLeft(column, 200), .width = 110, .size = 36, .align = kit::Align::Left});
+               {.at = kit::TopLeft(column, 200), .width = 140, .size = 40, .align = kit::Align::Left});
     tooltip.textLevel = engine::Ref(&Named(level, "LevelText"));
     auto& guid = Unkeyed(kit::Label(top, "",
                                     {.at = kit::BottomRight(20, 10),
@@ -354,21 +355,20 @@ void BuildMainStat(Node& frame, TooltipItem_Equipment& tooltip) {
 }
 
 void BuildBonuses(Node& frame, TooltipItem_Equipment& tooltip) {
-    Node& section = kit::Well(frame, {.at = kit::Top(508), .size = {880, 640}});
+    // The well is the list's parent: it hides with the list when a piece has no tier bonuses.
+    Node& section = kit::Well(frame, {.at = kit::Top(508), .size = {880, 600}});
     section.SetName("Bonuses");
     kit::Title(section, "equipment_bonuses", {.at = kit::Top(18), .width = 800, .size = 40});
-    Node& view = section.AddChild("Scroll");
-    RectTransform::Of(view).Stretch(glm::vec4(20, 16, 20, 78));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
+    section.Add<engine::ui::RectMask>();
+    auto& scroll = section.Add<engine::ui::ScrollView>();
     scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
+    Node& content = section.AddChild("Content");
     RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {BonusRowWidth, 0}, {0.5f, 1});
     scroll.Content = engine::Ref(&RectTransform::Of(content));
     tooltip.statsScrollRect = engine::Ref(&scroll);
     auto& column = content.Add<engine::ui::VerticalLayoutGroup>();
     column.SetSpacing(6);
+    column.SetPadding({0, 0, 78, 16}); // under the title
     column.SetChildControl(true, true);
     column.SetChildForceExpand(false, false);
     column.SetChildAlignment(engine::ui::Alignment::UpperCenter);
@@ -379,35 +379,40 @@ void BuildBonuses(Node& frame, TooltipItem_Equipment& tooltip) {
 }
 
 void BuildActions(Node& frame, TooltipItem_Equipment& tooltip) {
-    auto& cost = Unkeyed(kit::Label(frame, "", {.at = kit::Bottom(200), .width = 420, .size = 40, .heavy = true}));
+    // The cost over the upgrade button, which stands left of the equip button; alone, the equip button is centred.
+    auto& cost = Unkeyed(kit::Label(
+        frame, "", {.at = kit::Bottom(196, -(ActionButtonSize.x + 40) / 2), .width = 420, .size = 40, .heavy = true}));
     Node& costRoot = cost.GetNode();
     costRoot.SetName("UpgradeCost");
     tooltip.resourceRequirementRoot = engine::Ref(&costRoot);
     tooltip.textCostCoinUpgrade = engine::Ref(&cost);
-    RectTransform::Of(costRoot).SetAnchoredPosition({-220, 200});
 
-    auto upgrade =
-        kit::Button(frame, "equipment_upgrade", kit::Green, {.at = kit::Bottom(48, -220), .size = ActionButtonSize});
+    Node& row = kit::Row(frame, {.at = kit::Bottom(48), .gap = 40});
+    row.SetName("Actions");
+    auto upgrade = kit::Button(row, "equipment_upgrade", kit::Green, {.size = ActionButtonSize});
     upgrade.GetNode().SetName("BtnUpgrade");
     tooltip.upgradeBtn = engine::Ref(&upgrade.Get());
     tooltip.upgradeLabel = engine::Ref(upgrade.Text());
     AddAnchor(upgrade.GetNode(), "TutAnchor_OpenChest", TooltipItem_Equipment::OpenChestUpgradeAnchorId);
-    auto quick =
-        kit::Button(frame, "equipment_upgrade", kit::Green, {.at = kit::Bottom(48, -220), .size = ActionButtonSize});
-    quick.GetNode().SetName("BtnQuickUpgrade");
-    quick.GetNode().SetActive(false);
-    tooltip.quickUpgradeBtn = engine::Ref(&quick.Get());
 
-    Node& actions = frame.AddChild("LayoutAction");
-    RectTransform::Of(actions).Stretch();
+    Node& actions = row.AddChild("LayoutAction");
+    RectTransform::Of(actions).SetSizeDelta(ActionButtonSize);
+    auto& element = actions.Add<engine::ui::LayoutElement>();
+    element.PreferredWidth = ActionButtonSize.x;
+    element.PreferredHeight = ActionButtonSize.y;
     tooltip.layoutAction = engine::Ref(&actions);
-    auto equip =
-        kit::Button(actions, "equipment_equip", kit::Yellow, {.at = kit::Bottom(48, 220), .size = ActionButtonSize});
+    auto equip = kit::Button(actions, "equipment_equip", kit::Yellow, {.at = kit::Fill(), .size = ActionButtonSize});
     equip.GetNode().SetName("BtnEquip");
     if (Label* label = equip.Text()) Unkeyed(*label);
     tooltip.equipBtn = engine::Ref(&equip.Get());
     AddAnchor(equip.GetNode(), "TutAnchor_UseEquipment", TooltipItem_Equipment::UseEquipmentEquipAnchorId);
     AddAnchor(equip.GetNode(), "TutAnchor_OpenChest", TooltipItem_Equipment::OpenChestEquipAnchorId);
+
+    // Never shown: only code reaches the quick upgrade.
+    auto quick = kit::Button(frame, "equipment_upgrade", kit::Green, {.at = kit::Bottom(48), .size = ActionButtonSize});
+    quick.GetNode().SetName("BtnQuickUpgrade");
+    quick.GetNode().SetActive(false);
+    tooltip.quickUpgradeBtn = engine::Ref(&quick.Get());
 }
 
 void BuildTooltipItemEquipment(Node& root) {
