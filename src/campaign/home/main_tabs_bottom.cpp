@@ -173,8 +173,8 @@ void MainTabsBottom::CheckNotiIcon() {
             break;
         case TabButtonEnum::Equipment:
             if (PlayerModel* model = CurrentPlayerModel())
-                show = model->InventoryPlayer.HasNewItem() || model->EquipmentPlayer.CanUpgradeItem();
-            // TODO(items): also when the inventory has mergeable items (the merge rules).
+                show = model->InventoryPlayer.HasNewItem() || model->EquipmentPlayer.CanUpgradeItem() ||
+                       model->InventoryPlayer.HasMergeableItems();
             break;
         case TabButtonEnum::Talent:
             show = HasTalentUpgradeNoti();

@@ -5,15 +5,19 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "items/item_data.h"
+#include "items/rarity.h"
+#include "items/reward_data.h"
 
 namespace marlow {
 
 class Equipment;
+class MergeReadinessSnapshot;
 class PlayerData;
 
 class Inventory {
@@ -62,6 +66,63 @@ public:
     void CheckNewItem();
     bool HasNewItem();
     void NotifyUpdated() { OnUpdate.Raise(); }
+
+    // ---- merging gear (inventory_merge.cpp); "equipped" means worn by the game manager's equipment
+    using MergeReadinessSnapshot = marlow::MergeReadinessSnapshot;
+    // One entry of the merge tab's order.
+    struct MergeTabSortKey {
+        ItemDataPtr Item;
+        int Primary = 0;
+        bool MergeReady = false;
+        bool Equipped = false;
+        marlow::Rarity Rarity = Rarity::None;
+        int TypeKey = 0;
+        std::string Name;
+        int InstanceId = 0;
+    };
+
+    static int ItemsPerRarityMerge();
+    const Equipment* EquipmentHolder() const;
+    bool IsEquipped(const ItemData* item) const;
+    bool IsEligibleForRarityMerge(const ItemData* item) const;
+    bool IsEligibleForAutoRarityMerge(const ItemData* item) const;
+    // Distinct bag items that could be used up on the target (worn ones only where its tier allows).
+    int CountManualMergeMaterialsFor(const ItemData* target);
+    int CountDistinctAutoMergeCandidatesInGroup(const ItemData* reference);
+    static int CountDistinctInstancesInMergeGroup(const std::vector<ItemDataPtr>& group);
+    bool IsItemInAutoMergeableGroup(const ItemData* item);
+    // The badges: the merge-all button, the worn gear, the Epic and Legendary steps, and any of the three.
+    bool HasAutoMergeableItems();
+    bool HasEquippedManualMergeableItems();
+    bool HasTierMaterialMergeableItems();
+    bool HasMergeableItems();
+    // Whether a merge can run with this item as target or as material, without a snapshot.
+    bool CanPerformRarityMergeInvolvingItem(const ItemData* item);
+    bool IsMergeReadyForDisplay(const ItemData* item) { return CanPerformRarityMergeInvolvingItem(item); }
+    bool ShouldShowMergeNotiForItem(const ItemData* item) { return CanPerformRarityMergeInvolvingItem(item); }
+    std::vector<ItemDataPtr> GetListItemSameRarity(const ItemData* target);
+    // A worn material leaves its slot without returning to the bag; any other leaves the bag.
+    bool ConsumeMergeMaterial(const ItemData* item);
+    // Unworn bag gear in slot order, then the worn gear; each instance once, every one with an instance id.
+    std::vector<ItemDataPtr> GetListEquipmentForMergeDisplay();
+    MergeReadinessSnapshot BuildMergeReadinessSnapshot();
+    void SortEquipmentForMergeTab(std::vector<ItemDataPtr>& list);
+    // Merge-ready first, then higher tiers, slot order, name, worn first, lower ids; `primaryKey` (ascending)
+    // comes before all of them. A null snapshot is built first.
+    void SortEquipmentForMergeTab(std::vector<ItemDataPtr>& list, const MergeReadinessSnapshot* snapshot,
+                                  const std::function<int(const ItemData&)>& primaryKey);
+    // Negative when a sorts before b, positive after, 0 for equal.
+    static int CompareMergeTabSortKeys(const MergeTabSortKey& a, const MergeTabSortKey& b);
+    int CompareEquipmentForMergeTab(const ItemDataPtr& a, const ItemDataPtr& b);
+    static int GetEquipmentTypeSortKey(const ItemData* item);
+    static std::string GetEquipmentDisplaySortName(const ItemData* item);
+    // Merges every group of identical unworn copies batch by batch and shows the results in the reward popup as
+    // already granted (or says there was nothing to merge). Does not save. Returns the results, sorted.
+    std::vector<RewardData> MergeItemsAuto();
+    // Highest tier first, then by name, then by level descending.
+    static void SortAutoMergeResults(std::vector<RewardData>& results);
+    static std::string GetMergeRewardSortName(const RewardData& reward);
+    static void SendMergeGearAnalytics(std::string_view codeItem, Rarity nextTier);
 
     // Raised after every change (removals may be silent when asked).
     engine::Event<> OnUpdate;
