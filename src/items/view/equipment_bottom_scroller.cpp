@@ -5,8 +5,12 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/list_view.h"
+#include "foundation/player/player_model.h"
 #include "items/config/item_config.h"
+#include "items/inventory/inventory.h"
+#include "items/profile_access.h"
 #include "items/reward_data.h"
+#include "items/view/tab_merge.h"
 #include "items/view/ui_card_item.h"
 
 namespace marlow {
@@ -25,6 +29,8 @@ Rarity SortRarity(const ItemDataPtr& item) {
 
 // ---- a row
 
+Tab_Merge* EquipmentCellView::GetOpenMergeTab() { return Tab_Merge::OpenTab(); }
+
 void EquipmentCellView::SetData(const std::vector<ItemDataPtr>* data, int startingIndex) {
     _boundData = data;
     _startingIndex = startingIndex;
@@ -33,8 +39,7 @@ void EquipmentCellView::SetData(const std::vector<ItemDataPtr>* data, int starti
 
 void EquipmentCellView::RefreshCellView() {
     if (!_boundData) return;
-    // TODO(items): look up the equipment screen's open merge tab once here; while it is open, each filled card takes
-    // Tab_Merge.ApplyMergeListCardVisual instead of ClearMergeListSelectionState.
+    Tab_Merge* mergeTab = GetOpenMergeTab();
     for (size_t i = 0; i < rowCellViews.size(); ++i) {
         UI_CardItem* card = rowCellViews[i].Get();
         if (!card) continue;
@@ -43,7 +48,10 @@ void EquipmentCellView::RefreshCellView() {
         if (item) {
             card->GetNode().SetActive(true);
             card->SetData(item, true);
-            card->ClearMergeListSelectionState();
+            if (mergeTab)
+                mergeTab->ApplyMergeListCardVisual(*card);
+            else
+                card->ClearMergeListSelectionState();
         } else {
             // A spare card of the last row: filled with no reward, which hides it and names no code.
             card->SetData(RewardData{});
@@ -75,10 +83,11 @@ void EquipmentBottomScroller::BindRow(engine::Node& row, int dataIndex) {
 void EquipmentBottomScroller::SetData(const std::vector<ItemDataPtr>& data, bool useMergeTabSort, bool preserveOrder) {
     _data = data;
     if (!preserveOrder) {
-        // TODO(items): with useMergeTabSort, Inventory.SortEquipmentForMergeTab (a fresh readiness snapshot, no
-        // primary key) once the merge rules give it; until then the rarity order.
-        (void)useMergeTabSort;
-        OrderByRarity(_data);
+        PlayerModel* model = CurrentPlayerModel();
+        if (useMergeTabSort && model)
+            model->InventoryPlayer.SortEquipmentForMergeTab(_data);
+        else
+            OrderByRarity(_data);
     }
     Reload();
 }

@@ -20,6 +20,7 @@ class ListView;
 
 namespace marlow {
 
+class Tab_Merge;
 class UI_CardItem;
 
 // One row of the grid: its card views, bound to a stretch of the grid's list.
@@ -32,6 +33,8 @@ public:
     // Fills the row again from its binding.
     void RefreshCellView();
     int StartingIndex() const { return _startingIndex; }
+    // The equipment screen's merge tab while it is open, else null.
+    static Tab_Merge* GetOpenMergeTab();
 
 private:
     const std::vector<ItemDataPtr>* _boundData = nullptr;

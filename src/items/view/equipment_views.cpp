@@ -22,6 +22,7 @@
 #include "items/equipment_type.h"
 #include "items/view/equipment_bottom_scroller.h"
 #include "items/view/hud_equipment.h"
+#include "items/view/tab_merge.h"
 #include "items/view/tooltip_item_equipment.h"
 #include "items/view/ui_card_item.h"
 #include "progression/talents/view/popup_info_stats.h"
@@ -185,7 +186,7 @@ void BuildHeroPanel(Node& root, HUDEquipment& hud) {
 
 // ---- the bag
 
-void BuildBag(Node& root, HUDEquipment& hud) {
+Node& BuildBag(Node& root, HUDEquipment& hud) {
     Node& well =
         kit::Well(root, {.at = kit::Fill(glm::vec4(Margin, TabBarHeight + 12, Margin, BagTop)), .size = {0, 0}});
     well.SetName("Bag");
@@ -217,6 +218,17 @@ void BuildBag(Node& root, HUDEquipment& hud) {
     grid.scroller = engine::Ref(&list);
     grid.cellViewPrefab = BuildEquipmentCellRow;
     hud.scroller = engine::Ref(&grid);
+    return well;
+}
+
+// The merge tab takes the bag's place and the tab bar's room below it while it is open.
+void BuildMergeTab(Node& root, Node& bag, HUDEquipment& hud) {
+    Node& area = root.AddChild("MergeArea");
+    RectTransform::Of(area).Stretch(glm::vec4(Margin, Margin, Margin, BagTop));
+    Tab_Merge& tab = BuildTabMerge(area);
+    tab.tabEquipment = engine::Ref(&bag);
+    tab.host = engine::Ref<engine::Component>(hud);
+    hud.tab_Merge = engine::Ref(&tab);
 }
 
 void BuildHUDEquipment(Node& root) {
@@ -234,7 +246,7 @@ void BuildHUDEquipment(Node& root) {
     hud.resourceBar =
         engine::Ref(&BuildResourceBar(top, {.at = kit::Top(28), .energy = false, .pillWidth = 300, .gap = 40}));
     BuildHeroPanel(root, hud);
-    BuildBag(root, hud);
+    BuildMergeTab(root, BuildBag(root, hud), hud);
 }
 
 void BuildHUDInventory(Node& root) {

@@ -19,6 +19,7 @@
 #include "items/inventory/inventory.h"
 #include "items/profile_access.h"
 #include "items/view/equipment_bottom_scroller.h"
+#include "items/view/tab_merge.h"
 #include "items/view/ui_card_item.h"
 #include "progression/talents/view/popup_info_stats.h"
 #include "ui/effects/resource_bar.h"
@@ -75,7 +76,7 @@ void HUDEquipment::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         btnSetupMerge->GetNode().SetActive(bool(tab_Merge));
     }
     SetResourceBarVisible(true);
-    // TODO(items): Tab_Merge.HideMerge(true) (the overlay closed, the resource bar and the tab bar restored).
+    if (tab_Merge) tab_Merge->HideMerge(true);
     Subscribe();
     if (PlayerModel* model = CurrentPlayerModel()) model->InventoryPlayer.RemoveEquippedGearDuplicatesFromBag();
     UpdateUI_InventoryEquipment();
@@ -101,7 +102,7 @@ void HUDEquipment::Show(bool showInstantly, ShowCompleteCallback showComplete) {
 void HUDEquipment::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
     const bool mergeWasOpen = IsMergeTabOpen();
-    // TODO(items): Tab_Merge.HideMerge(false).
+    if (tab_Merge) tab_Merge->HideMerge(false);
     if (mergeWasOpen) RestoreMainTabsBottomAfterOverlay(false);
     if (resourceBar) {
         resourceBar->Hide();
@@ -160,9 +161,9 @@ void HUDEquipment::RefreshEquippedSlot(EquipmentType type) {
 }
 
 void HUDEquipment::CheckNotiIcon() {
-    // TODO(items): the merge button's badge follows Inventory.HasMergeableItems (through its NotiIconView when it
-    // has one), and Tab_Merge.RefreshAutoMergeNotiIcon(); the merge rules are not in the game yet.
-    if (mergeNotiIcon) mergeNotiIcon->SetActive(false);
+    PlayerModel* model = CurrentPlayerModel();
+    if (mergeNotiIcon) mergeNotiIcon->SetActive(model && model->InventoryPlayer.HasMergeableItems());
+    if (tab_Merge) tab_Merge->RefreshAutoMergeNotiIcon();
     for (const auto& [type, slot] : _equippedUISlots)
         if (slot && slot->CardItem()) slot->CardItem()->CheckNotiIcon();
 }
@@ -178,13 +179,14 @@ void HUDEquipment::OnEquippedUpdated(EquipmentType type) {
 
 // ---- the merge overlay
 
-bool HUDEquipment::IsMergeTabOpen() const {
-    // TODO(items): tab_Merge && Tab_Merge.IsOpen(); without a merge tab it is never open.
-    return false;
-}
+bool HUDEquipment::IsMergeTabOpen() const { return tab_Merge && tab_Merge->IsOpened(); }
 
 void HUDEquipment::OnSetupMerge() {
-    // TODO(items): Tab_Merge.HideMerge(true) when the merge tab is open, else Tab_Merge.OpenMerge().
+    if (!tab_Merge) return;
+    if (tab_Merge->IsOpened())
+        tab_Merge->HideMerge(true);
+    else
+        tab_Merge->OpenMerge();
 }
 
 void HUDEquipment::SetMergeOverlayChromeVisible(bool visible) {
@@ -216,14 +218,19 @@ void HUDEquipment::SetResourceBarVisible(bool visible) {
 }
 
 bool HUDEquipment::IsEquipmentBagListVisible() const {
-    // TODO(items): also false while the merge tab's equipment-tab object is inactive.
-    return IsShowing() && !IsMergeTabOpen();
+    const engine::Node* bagPart = tab_Merge ? tab_Merge->EquipmentTab() : nullptr;
+    return IsShowing() && !IsMergeTabOpen() && (!bagPart || bagPart->ActiveSelf());
 }
 
 EquipmentBottomScroller* HUDEquipment::GetBagScroller() {
-    // TODO(items): while the grid is inactive and the merge tab has an equipment-tab object, the first grid under
-    // that object (inactive ones included) replaces it.
-    return scroller.Get();
+    EquipmentBottomScroller* grid = scroller.Get();
+    if ((grid && grid->GetNode().ActiveInHierarchy() && grid->Enabled()) || !tab_Merge || !tab_Merge->EquipmentTab())
+        return grid;
+    if (auto* found = tab_Merge->EquipmentTab()->GetInChildren<EquipmentBottomScroller>(true)) {
+        scroller = engine::Ref(found);
+        return found;
+    }
+    return grid;
 }
 
 // ---- the hero

@@ -13,6 +13,7 @@
 #include "engine/core/routine.h"
 #include "items/equipment_type.h"
 #include "items/item_data.h"
+#include "items/view/merge_tab_host.h"
 #include "ui/hud/base_hud.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ class UI_CardItem;
 class UI_EquipedSlot;
 class UI_InfoStats;
 
-class HUDEquipment : public BaseHUD {
+class HUDEquipment : public BaseHUD, public MergeTabHost {
 public:
     static constexpr const char* HudName = "HUDEquipment";
     static constexpr const char* HeroRigPath = "rigs/hero.json";
@@ -59,15 +60,15 @@ public:
 
     // ---- refreshing (the tooltip and the merge tab call these)
     void UpdateUI_InventoryEquipment();
-    void RefreshInventoryAfterMerge() { UpdateUI_InventoryEquipment(); }
+    void RefreshInventoryAfterMerge() override { UpdateUI_InventoryEquipment(); }
     void RefreshAfterEquipChange(EquipmentType type);
-    void RefreshEquippedSlot(EquipmentType type);
+    void RefreshEquippedSlot(EquipmentType type) override;
     void CheckNotiIcon();
 
     // ---- the merge overlay
     bool IsMergeTabOpen() const;
     void OnSetupMerge();
-    void SetMergeOverlayChromeVisible(bool visible);
+    void SetMergeOverlayChromeVisible(bool visible) override;
     void RestoreMainTabsBottomAfterOverlay(bool reselectEquipmentTab);
     void SetResourceBarVisible(bool visible);
     bool IsEquipmentBagListVisible() const;

@@ -83,7 +83,12 @@ Card& BuildCard(Node& root, float size) {
     RectTransform::Of(inUse).Place({0.5f, 0}, {0, size * 0.14f}, {size - 16, size * 0.26f});
     inUse.Add<Image>().Color = kit::Rgb(0x1b1733, 0.8f);
     kit::Title(inUse, "equipment_in_use", {.at = kit::Fill(4), .size = kit::MinTextSize});
-    CornerIcon(frame, "Icon_S", "star", mark, kit::BottomLeft(6, 6));
+    Image& special = CornerIcon(frame, "Icon_S", "star", mark, kit::BottomLeft(6, 6));
+    // Wired here rather than found by name at start-up, so that a card filled before its first frame (a list row
+    // bound as it is made) already shows them.
+    card.lockPanel = engine::Ref(&lock);
+    card.inUsePanel = engine::Ref(&inUse);
+    card.sGradeIcon = engine::Ref(&special.GetNode());
     for (Node* node : {&check.GetNode(), &noti, &lock, &inUse})
         node->SetActive(false);
     if (Node* special = frame.Find("Icon_S")) special->SetActive(false);

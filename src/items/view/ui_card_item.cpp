@@ -12,15 +12,19 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_model.h"
 #include "items/config/item_config.h"
 #include "items/config/item_config_manager.h"
 #include "items/game_resource_type_display.h"
+#include "items/merge/item_merge_rules.h"
 #include "items/profile_access.h"
 #include "items/rarity_set_up.h"
+#include "items/view/tab_merge.h"
 #include "items/view/tooltip_item_equipment.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
+#include "ui/popups/popup_message.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
@@ -262,9 +266,8 @@ bool UI_CardItem::IsEquipped() const {
 }
 
 void UI_CardItem::RefreshInUseAndSpecialMarker() {
-    // TODO(items): the in-use overlay shows while the equipment screen's merge tab is open, on equipped items; with
-    // no merge tab it stays hidden.
-    SetNodeActive(inUsePanel.Get(), false);
+    // Worn gear says so in the merge tab, where it is listed beside the bag.
+    SetNodeActive(inUsePanel.Get(), Tab_Merge::OpenTab() && _configItem && IsEquipped());
     SetNodeActive(sGradeIcon.Get(), _showSGradeIcon && _configItem && _configItem->ItemType == ItemType::Equipment &&
                                         _configItem->SpecialItem);
 }
@@ -275,8 +278,12 @@ void UI_CardItem::CheckNotiIcon() {
         HideMergeAvailabilityNoti();
         return;
     }
-    // TODO(items): while the equipment screen's merge tab is open, ApplyMergeAvailabilityNoti(Tab_Merge.IsMergeReady
-    // of the item and its selection state not Selected) instead of the two lines below.
+    if (Tab_Merge* tab = Tab_Merge::OpenTab()) {
+        ApplyMergeAvailabilityNoti(tab->IsMergeReady(_itemData.get()) &&
+                                   tab->GetMergeListSelectionState(_itemData.get()) !=
+                                       MergeListSelectionState::Selected);
+        return;
+    }
     SetNodeActive(IconNoti.Get(), ShouldShowIconNoti());
     ApplyNewItemNoti(_itemData->isNewItem);
 }
@@ -327,9 +334,33 @@ void UI_CardItem::ClearMergeListSelectionState() {
 
 void UI_CardItem::OnPointerClick(engine::input::PointerEvent& /*event*/) {
     if (!_clickEnabled) return;
-    // TODO(items): when the equipment screen exists, the card is not visual-only and its merge tab is open,
-    // ActionClickTabMerge(merge tab) and stop.
+    if (Tab_Merge* tab = Tab_Merge::OpenTab(); tab && !isVisual) {
+        ActionClickTabMerge(*tab);
+        return;
+    }
     ShowTooltip();
+}
+
+void UI_CardItem::ActionClickTabMerge(Tab_Merge& tabMerge) {
+    if (!_itemData || !_configItem) return;
+    if (tabMerge.IsMergeManual()) {
+        switch (tabMerge.GetMergeListSelectionState(_itemData.get())) {
+        case MergeListSelectionState::Selectable:
+            tabMerge.TryAddItemMaterial(_itemData);
+            break;
+        case MergeListSelectionState::Selected:
+            tabMerge.UnselectListItem(_itemData);
+            break;
+        case MergeListSelectionState::Unselectable:
+            break;
+        }
+        return;
+    }
+    if (ItemMergeRules::IsAtMaxMergeTier(_itemData->Rarity())) {
+        PopupMessage::Show(Loc::Get("msg_merge_max_rarity"));
+        return;
+    }
+    tabMerge.ShowMergeManual(_itemData);
 }
 
 void UI_CardItem::ShowTooltip() {

@@ -36,6 +36,7 @@ class Label;
 namespace marlow {
 
 struct ItemConfig;
+class Tab_Merge;
 
 enum class MergeListSelectionState : int32_t { Selected = 0, Selectable = 1, Unselectable = 2 };
 
@@ -87,8 +88,9 @@ public:
     void ApplyBackgroundSprite(std::string_view sprite);
     void ApplyUniformIconRect();
     engine::ui::Image* IconImage() const { return imageItem.Get(); }
-    // TODO(items): ActionClickTabMerge(Tab_Merge&): in manual mode add or unselect the item as a material by its
-    // selection state; otherwise open the manual merge for it, or "msg_merge_max_rarity" at the ladder's top.
+    // A tap while the merge tab is open: in manual mode the item is added or given back as a material by its
+    // selection state; otherwise it becomes the target, or "msg_merge_max_rarity" shows at the ladder's top.
+    void ActionClickTabMerge(Tab_Merge& tabMerge);
 
     void OnPointerClick(engine::input::PointerEvent& event) override;
 
