@@ -214,6 +214,7 @@ void HUDEquipment::SetResourceBarVisible(bool visible) {
         resourceBar->Show();
     } else {
         resourceBar->Hide();
+        resourceBar->GetNode().SetActive(false);
     }
 }
 

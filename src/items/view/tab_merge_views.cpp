@@ -25,15 +25,15 @@ using engine::ui::Image;
 using engine::ui::RectTransform;
 
 constexpr float RecipeCardSize = 150;
-constexpr float RecipeTop = 0;
-constexpr glm::vec2 RecipeSize{1024, 190};
+constexpr float RecipeTop = 22;
+constexpr glm::vec2 RecipeSize{900, 190};
 constexpr float SymbolSize = 56;
 constexpr float HintTop = RecipeTop + RecipeSize.y + 6;
 constexpr float HintHeight = 44;
 constexpr float ButtonsTop = HintTop + HintHeight + 6;
 constexpr glm::vec2 ButtonSize{360, 112};
 constexpr float GridTop = ButtonsTop + ButtonSize.y + 18;
-constexpr float GridMargin = 0;
+constexpr float GridMargin = 22;
 // The dim over a recipe card that is not lit.
 constexpr float OverlayAlpha = 0.5f;
 
@@ -98,7 +98,7 @@ EquipmentBottomScroller& MergeGrid(Node& root) {
     RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     scroll.Content = engine::Ref<RectTransform>(RectTransform::Of(content));
     auto& list = view.Add<engine::ui::ListView>();
-    list.PaddingTop = 12;
+    list.PaddingTop = 32; // room for the badges over the first row
     list.PaddingBottom = 12;
     auto& grid = well.Add<EquipmentBottomScroller>();
     grid.scroller = engine::Ref(&list);
@@ -111,8 +111,8 @@ EquipmentBottomScroller& MergeGrid(Node& root) {
 Tab_Merge& BuildTabMerge(Node& area) {
     Node& root = area.AddChild("Tab_Merge");
     RectTransform::Of(root).Stretch();
-    Node& panel = root.AddChild("Panel");
-    RectTransform::Of(panel).Stretch();
+    Node& panel = kit::Panel(root, {.at = kit::Fill(), .size = {0, 0}});
+    panel.SetName("Panel");
     auto& tab = root.Add<Tab_Merge>();
 
     Node& recipe = kit::Well(panel, {.at = kit::Top(RecipeTop), .size = RecipeSize});
@@ -145,7 +145,7 @@ Tab_Merge& BuildTabMerge(Node& area) {
     tab.canMergeTextColor = kit::White;
     tab.cannotMergeTextColor = kit::Muted;
 
-    auto close = kit::IconButton(recipe, "close", kit::Red, 96, kit::TopRight(-18, -18));
+    auto close = kit::IconButton(panel, "close", kit::Red, 96, kit::TopRight(-20, -20));
     close.GetNode().SetName("BtnClose");
     tab.btnClose = engine::Ref(&close.Get());
 

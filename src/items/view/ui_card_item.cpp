@@ -267,7 +267,7 @@ bool UI_CardItem::IsEquipped() const {
 
 void UI_CardItem::RefreshInUseAndSpecialMarker() {
     // Worn gear says so in the merge tab, where it is listed beside the bag.
-    SetNodeActive(inUsePanel.Get(), Tab_Merge::OpenTab() && _configItem && IsEquipped());
+    SetNodeActive(inUsePanel.Get(), Tab_Merge::OpenTabFor(GetNode()) && _configItem && IsEquipped());
     SetNodeActive(sGradeIcon.Get(), _showSGradeIcon && _configItem && _configItem->ItemType == ItemType::Equipment &&
                                         _configItem->SpecialItem);
 }
@@ -278,7 +278,7 @@ void UI_CardItem::CheckNotiIcon() {
         HideMergeAvailabilityNoti();
         return;
     }
-    if (Tab_Merge* tab = Tab_Merge::OpenTab()) {
+    if (Tab_Merge* tab = Tab_Merge::OpenTabFor(GetNode())) {
         ApplyMergeAvailabilityNoti(tab->IsMergeReady(_itemData.get()) &&
                                    tab->GetMergeListSelectionState(_itemData.get()) !=
                                        MergeListSelectionState::Selected);
@@ -334,7 +334,7 @@ void UI_CardItem::ClearMergeListSelectionState() {
 
 void UI_CardItem::OnPointerClick(engine::input::PointerEvent& /*event*/) {
     if (!_clickEnabled) return;
-    if (Tab_Merge* tab = Tab_Merge::OpenTab(); tab && !isVisual) {
+    if (Tab_Merge* tab = Tab_Merge::OpenTabFor(GetNode()); tab && !isVisual) {
         ActionClickTabMerge(*tab);
         return;
     }

@@ -256,12 +256,20 @@ TEST_F(MergeTab, MergeAllSaysSoWhenThereIsNothingAndOtherwiseShowsWhatItMade) {
     EXPECT_EQ(ToastText(), Loc::Get("msg_merge_max_rarity"));
 
     ItemDataPtr c = Owned("Bat", Rarity::Common);
+    Owned("Bat", Rarity::Uncommon);
+    Owned("Bat", Rarity::Uncommon);
     Frame();
-    EXPECT_EQ(Listed().size(), 4u) << "the list follows the inventory while open";
+    EXPECT_EQ(Listed().size(), 6u) << "the list follows the inventory while open";
     tab->OnMergeAll();
     Frame();
     EXPECT_EQ(PopupRewards(), (std::vector<RewardData>{{RewardType::Item, "Bat", Rarity::Uncommon, 1, 1}}));
-    EXPECT_EQ(Listed().size(), 2u);
+    EXPECT_EQ(Listed().size(), 4u);
+    // The new Great bat could merge again with the two, yet the popup's card over the tab keeps its own look.
+    std::vector<UI_CardItem*> shown;
+    Popups().GetHUD<PopupRewardOverView>()->GetNode().GetAllInChildren<UI_CardItem>(shown);
+    ASSERT_FALSE(shown.empty());
+    for (UI_CardItem* card : shown)
+        EXPECT_FALSE(Active(card->IconNoti) || Active(card->inUsePanel));
 }
 
 } // namespace
