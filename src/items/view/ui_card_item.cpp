@@ -266,8 +266,8 @@ bool UI_CardItem::IsEquipped() const {
 }
 
 void UI_CardItem::RefreshInUseAndSpecialMarker() {
-    // Worn gear says so in the merge tab, where it is listed beside the bag.
-    SetNodeActive(inUsePanel.Get(), Tab_Merge::OpenTabFor(GetNode()) && _configItem && IsEquipped());
+    // Worn gear says so in the merge tab's list, where it stands beside the bag's.
+    SetNodeActive(inUsePanel.Get(), Tab_Merge::OpenTabFor(GetNode(), true) && _configItem && IsEquipped());
     SetNodeActive(sGradeIcon.Get(), _showSGradeIcon && _configItem && _configItem->ItemType == ItemType::Equipment &&
                                         _configItem->SpecialItem);
 }
