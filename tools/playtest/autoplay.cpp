@@ -252,9 +252,11 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     return TapOn(*play, "home");
 }
 
-// Another tab's screen (the talents, say) goes back to the Battle tab, where runs start.
+// Another tab's screen (the talents, the gear) goes back to the Battle tab, where runs start.
 std::optional<AutoplayAction> OtherTab(const AutoplayScreen& screen, AutoplayMemory&) {
-    if (!screen.PathHolding("HUDTalents/")) return std::nullopt;
+    // The merge tab hides the tab bar while it is open: it is closed first.
+    if (const ScreenItem* close = screen.LiveControl("Tab_Merge/Panel/BtnClose")) return TapOn(*close, "tabs");
+    if (!screen.PathHolding("HUDTalents/") && !screen.PathHolding("HUDEquipment/")) return std::nullopt;
     if (const ScreenItem* battle = screen.LiveControl("MainTabsBottom/Row/Tab_Main")) return TapOn(*battle, "tabs");
     return Wait("tabs: wait for the tab bar");
 }

@@ -366,6 +366,18 @@ TEST(Autoplay, TheTalentsScreenGoesBackToTheBattleTab) {
     EXPECT_EQ(action.At, glm::vec2(421, 50));
 }
 
+TEST(Autoplay, TheGearScreenGoesBackToTheBattleTabClosingItsMergeTabFirst) {
+    AutoplayMemory memory;
+    std::vector<ScreenItem> gear{
+        Live("ScreenManagerHUD/HUDEquipment/Bag/BtnSetupMerge", "Merge", Box(772, 840)),
+        Live("ScreenManagerHUD/HUDEquipment/MergeArea/Tab_Merge/Panel/BtnClose", "", Box(976, 874)),
+    };
+    EXPECT_EQ(DecideAutoplay(gear, memory).At, glm::vec2(1026, 924)) << "the merge tab's close button";
+    gear.pop_back();
+    gear.push_back(Live("ScreenManagerHUD/MainTabsBottom/Row/Tab_Main", "", Box(371, 0)));
+    EXPECT_EQ(DecideAutoplay(gear, memory).At, glm::vec2(421, 50));
+}
+
 TEST(Autoplay, ANewLevelsPopupIsTakenByOkBeforePlay) {
     AutoplayMemory memory;
     std::vector<ScreenItem> home{
