@@ -203,7 +203,7 @@ float GameManager::PlayedTime() const {
 }
 
 void GameManager::SaveGameNow() {
-    if (!playerModel_) return;
+    if (!playerModel_ || !savingSystem_) return;
     if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->IsBlockingGameplayPersistence()) return;
     WriteGameSave();
 }
