@@ -243,6 +243,8 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     const ScreenItem* play = screen.LiveControl("HUDMainGame/StartBattleButton");
     if (!play) return std::nullopt;
     memory.BossMarked = false;
+    memory.ExitTriedAt = -1e9;
+    memory.ExitRefused = false;
     const std::optional<int> energy = FirstNumber(screen.TextAt("HUDMainGame/TopBar/ResourceBar/Pill/Amount"));
     const std::optional<int> cost = FirstNumber(screen.TextAt("StartBattleButton/TextUseEnergyToRun"));
     if (energy && cost && *energy < *cost)
@@ -325,6 +327,8 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     const ScreenItem* exit = screen.LiveControl("HUDBattle/Panel/BtnExtract");
     auto tryExit = [&](std::string_view why) -> std::optional<AutoplayAction> {
         if (!exit || memory.Now - memory.ExitTriedAt < AutoplayExitRetrySeconds) return std::nullopt;
+        // Still on the map after an earlier try: that tap led nowhere.
+        if (memory.ExitTriedAt > -1e9) memory.ExitRefused = true;
         memory.ExitTriedAt = memory.Now;
         AutoplayAction tap = TapOn(*exit, "map");
         tap.What += fmt::format(" ({})", why);
@@ -375,8 +379,9 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         std::string why = next->Danger < 0 ? "no fight shown" : fmt::format("expected loss {:.0f}%", next->Danger);
         return walkTo(*next, why);
     }
-    // Nothing the squad would come out of: the boss while it is still a fair fight, else leave with the loot.
-    if (boss && cost(boss) < health) return walkTo(*boss, "the boss room, a last try");
+    // Nothing the squad would come out of: the boss while it is still a fair fight, else leave with the loot; with
+    // no way out the boss is the only way on.
+    if (boss && (cost(boss) < health || memory.ExitRefused)) return walkTo(*boss, "the boss room, a last try");
     if (auto leave = tryExit(fmt::format("every way on costs more than the {:.0f}% health left", health))) return leave;
     return Wait("map: wait");
 }

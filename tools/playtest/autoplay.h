@@ -49,8 +49,10 @@ struct AutoplayMemory {
     bool BossMarked = false;
     // The last tap on "Go Battle".
     double GoTappedAt = -1e9;
-    // The last time the run's Exit was tried.
+    // The last time the run's Exit was tried, and whether a try left the squad in the run (the first run has no
+    // way out); both forgotten at home.
     double ExitTriedAt = -1e9;
+    bool ExitRefused = false;
     // The pick popup: drags tried per offer (its kind and its place among its twins), and offers whose merge
     // onto a twin in the bag was tried.
     std::map<std::string, int> PlaceTries;

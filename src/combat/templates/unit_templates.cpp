@@ -37,6 +37,10 @@ constexpr float WeaponStrikeDelay = 0.05f;
 // In front of the figure (units draw at 0 and up).
 constexpr int HeroEffectSortingOrder = 40;
 
+// A boss stands about 1.45 tall, a head over the biggest enemy, and leaves room under a storey's lamp (1.72 over the
+// floor) for the health bar over its head.
+constexpr float BossScale = 0.88f;
+
 constexpr EnemyTemplate Enemies[] = {
     {"Enemy_Apartment_Rat", "rigs/enemies/apartment_rat.json", 0.65f, EnemyAttack::Melee},
     {"Enemy_Apartment_Roach", "rigs/enemies/apartment_roach.json", 0.72f, EnemyAttack::Melee},
@@ -53,11 +57,11 @@ constexpr EnemyTemplate Enemies[] = {
     {"Enemy_School_Slime", "rigs/enemies/school_slime.json", 0.83f, EnemyAttack::Melee},
     {"Enemy_School_Goblin", "rigs/enemies/school_goblin.json", 0.76f, EnemyAttack::Ranged},
     {"Enemy_School_Bully", "rigs/enemies/school_bully.json", 0.9f, EnemyAttack::Melee},
-    {"Enemy_Boss", "rigs/enemies/boss.json", 1.12f, EnemyAttack::Melee, true},
-    {"Enemy_Boss_Hospital", "rigs/enemies/boss_hospital.json", 1.12f, EnemyAttack::Melee, true},
-    {"Enemy_Boss_Office", "rigs/enemies/boss_office.json", 1.12f, EnemyAttack::Melee, true},
-    {"Enemy_Boss_PoliceStation", "rigs/enemies/boss_policestation.json", 1.12f, EnemyAttack::Melee, true},
-    {"Enemy_Boss_School", "rigs/enemies/boss_school.json", 1.12f, EnemyAttack::Melee, true},
+    {"Enemy_Boss", "rigs/enemies/boss.json", BossScale, EnemyAttack::Melee, true},
+    {"Enemy_Boss_Hospital", "rigs/enemies/boss_hospital.json", BossScale, EnemyAttack::Melee, true},
+    {"Enemy_Boss_Office", "rigs/enemies/boss_office.json", BossScale, EnemyAttack::Melee, true},
+    {"Enemy_Boss_PoliceStation", "rigs/enemies/boss_policestation.json", BossScale, EnemyAttack::Melee, true},
+    {"Enemy_Boss_School", "rigs/enemies/boss_school.json", BossScale, EnemyAttack::Melee, true},
 };
 
 constexpr WeaponTemplate Weapons[] = {

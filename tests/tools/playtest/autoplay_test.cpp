@@ -241,6 +241,15 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
         AutoplayMemory memory;
         EXPECT_EQ(DecideAutoplay(c.Screen, memory).What, c.Expected) << c.Name;
     }
+    // A run whose Exit leads nowhere (the first run) goes for the boss once a second try at leaving left it there.
+    AutoplayMemory trapped;
+    const Case& unarmed = cases[3];
+    EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, unarmed.Expected);
+    trapped.Now += AutoplayExitRetrySeconds + 1;
+    EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, unarmed.Expected);
+    trapped.Now += 1;
+    EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, "map: walk into Map/Room9 (the boss room, a last try)");
+
     // The marker goes with the boss: the win is waited for, no room is tapped.
     AutoplayMemory memory;
     DecideAutoplay(cases[0].Screen, memory);
