@@ -49,9 +49,8 @@ int32_t BattleBagItemData::GetPriceItem(bool includeMerchantBoost) const {
     const GamePlayManager* run = GamePlayManager::Instance();
     if (const PlayerInstance* main = run ? run->MainPlayer() : nullptr) {
         fraction = BattleBagItemGoldScaling::GetExtraGoldValueFraction(main, level);
-        // TODO(rooms): plus the main player's merchant boost fraction for itemId when includeMerchantBoost.
+        if (includeMerchantBoost) fraction += main->GetMerchantItemBoostFraction(itemId);
     }
-    (void)includeMerchantBoost;
     return RoundHalfEvenToInt((1.0f + fraction) * coinValue);
 }
 

@@ -31,6 +31,7 @@
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "map/templates/map_template_paths.h"
+#include "rooms/eventrooms/event_room_controller.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 
@@ -343,14 +344,16 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
         engine::Log::Info("[LockKeyRoomSetup] Key room id={}, lock room id={}.", keyRoomId, lockRoomId);
     }
     if (!assignments.EventRooms.empty() && mapInfo) {
+        std::vector<EventRoomController::SetupEntry> entries;
         for (const LayoutEventRoomRef& entry : assignments.EventRooms) {
             if (entry.RoomId < 0 || entry.Type == TypeEventRoom::None) continue;
             RoomMap* room = FindRoomByLayoutId(entry.RoomId);
             if (!room) continue;
             engine::Log::Info("[EventRoom] Room id={} type={} (graph depth={}).", entry.RoomId,
                               engine::EnumName(entry.Type), room->Depth());
+            entries.push_back({room, entry.Type});
         }
-        // TODO(rooms): EventRoomController.SetupAfterMapBuilt(the entries, mapInfo).
+        if (!entries.empty()) EventRoomController::SetupAfterMapBuilt(entries, mapInfo.get());
     }
     if (RoomMap* bossRoom = bossRoomId >= 0 ? FindRoomByLayoutId(bossRoomId) : nullptr) {
         BossRoomController::SetupAfterMapBuilt(bossRoom);

@@ -14,6 +14,7 @@
 #include "map/level_map.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "rooms/eventrooms/event_room_controller.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -45,10 +46,11 @@ void MapManager::ClearEntryArrowsOfAllRooms() {
 }
 
 void MapManager::TearDownMapForMainMenu() {
-    // TODO(rooms): RescueRunState.Clear, MysteryBoxRunState.Clear and the lock-key, event-room and heal-room
-    // controllers' TearDown.
+    // TODO(rooms): RescueRunState.Clear first; MysteryBoxRunState.Clear and the lock-key controller's TearDown
+    // after the craft state; the heal-room controller's TearDown after the event rooms'.
     BuildingRecycleRunState::Clear();
     BattleBagCraftRunState::Clear();
+    EventRoomController::TearDown();
     BossRoomController::TearDown();
     ClearEntryArrowsOfAllRooms();
     ResetElevatorStateForMapRebuild();

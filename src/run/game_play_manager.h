@@ -479,6 +479,8 @@ public:
     bool CanPersistStableRunCheckpoint() const;
     // A new filled checkpoint, or none.
     std::shared_ptr<InProgressRunSaveData> CaptureInProgressRun();
+    // The event rooms the main player used; an older checkpoint without the list names its one merchant.
+    void RestoreEventRoomsFromSave(const InProgressRunSaveData& save);
     // Rebuilds a saved run without spending energy or rewriting the record.
     void ResumeInProgressRun(const InProgressRunSaveData& save);
     // The boss's spawn tells the clock-milestone multiplier it applied, so that a resumed boss comes back as strong.

@@ -27,6 +27,8 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/eventrooms/event_room_controller.h"
+#include "rooms/eventrooms/event_room_run_state.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_run_state.h"
@@ -156,8 +158,9 @@ void GamePlayManager::RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battle
     auto afterGrant = [self, mainRef, room, rivalLost] {
         if (!self || !mainRef) return;
         self->NotifyPlayerRoomCompleted(mainRef.Get(), room.Get());
-        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot; EventRoomController::TryStartMainFlow in an event room.
+        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(main, room).
         RealtimeMapInterruptCache::TryResumeBagPickAfterWin();
+        if (room && room->IsEventRoom()) EventRoomController::TryStartMainFlow(mainRef.Get(), room.Get());
         if (TutManager* tutorial = TutManager::Instance();
             rivalLost && tutorial && !tutorial->IsInTut() && !tutorial->IsCompleted(TutorialId::TUT_LootBagAI))
             tutorial->CheckOpenTut(TutorialId::TUT_LootBagAI);
@@ -368,7 +371,8 @@ void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap*
 void GamePlayManager::FlushDeferredMainRoomCompletedEventIfAny() {
     PlayerInstance* main = mainPlayer.Get();
     RoomMap* room = _deferredMainRoomForOnCompleted.Get();
-    if (!main || !room) return;
+    // An event room's notice waits until its visit is done.
+    if (!main || !room || !ShouldNotifyMainRoomCompletedNow(room)) return;
     _deferredMainRoomForOnCompleted.Reset();
     HandleRoomPlayerCompleted(main, room);
 }
@@ -407,10 +411,8 @@ void GamePlayManager::AITryMoveToVisitNodeMap() {
 }
 
 bool GamePlayManager::ShouldNotifyMainRoomCompletedNow(const RoomMap* room) const {
-    // TODO(rooms): false for an event room or a heal room the main player has not used yet
-    // (EventRoomController::IsUsedByMain, HealRoomRunState::IsUsedByMain).
-    (void)room;
-    return true;
+    // TODO(rooms): false as well for a heal room the main player has not used yet (HealRoomRunState::IsUsedByMain).
+    return !(room && room->IsEventRoom() && EventRoomRunState::Get(room) && !EventRoomController::IsUsedByMain(room));
 }
 
 void GamePlayManager::NotifyMainPlayerHealRoomFlowFinished(RoomMap* room) {
@@ -440,7 +442,8 @@ void GamePlayManager::TryEndMainRoomSessionAfterPopupForAnalytics() {
 }
 
 void GamePlayManager::OnPopupHideCompleteForWinCheck() {
-    // TODO(rooms): the event room and the heal room resume a main flow they deferred (TryResumeDeferredMainFlow).
+    EventRoomController::TryResumeDeferredMainFlow();
+    // TODO(rooms): the heal room resumes a main flow it deferred (HealRoomController::TryResumeDeferredMainFlow).
     TryRestoreMainPlayerRoomInteraction(mainPlayer ? mainPlayer->CurrRoom() : nullptr);
     TryEndMainRoomSessionAfterPopupForAnalytics();
     if (CanPresentWinNow())

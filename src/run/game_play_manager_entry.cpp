@@ -22,6 +22,7 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/eventrooms/event_room_controller.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
@@ -155,8 +156,11 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
     if (!player || !room) return;
     const bool isMain = IsMainPlayer(player);
     if (isMain) {
-        // TODO(rooms): the lock-and-key feature and the event rooms learn the room change (from the last gate room).
-        BossRoomController::OnMainPlayerRoomChanged(nullptr, room);
+        // TODO(rooms): the lock-and-key feature learns the room change first (from the last gate room).
+        RoomMap* from = nullptr;
+        TryGetLastGateFromRoom(player, from);
+        EventRoomController::OnMainPlayerRoomChanged(from, room);
+        BossRoomController::OnMainPlayerRoomChanged(from, room);
         VisitedRoomMarkerIcons::RefreshAll();
     }
     // TODO(rooms): a lock room of the active lock-and-key run is unlocked with the squad's key (TryUnlockWithKey).
@@ -171,14 +175,16 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
         if (deferred) {
             // The room stays unvisited until the wait lets the squad in.
             UpdateVisualAINotify();
-            // TODO(rooms): the lock-key and event-room notices.
+            // TODO(rooms): the lock-key notice.
+            EventRoomController::UpdateVisualNotify();
             if (isMain) RefreshNonMainAndStrayEnemyVisuals();
             return;
         }
         auto* bot = dynamic_cast<AIController*>(player);
         if (bot && ai->HandleAIEnterNode(bot, room)) {
             UpdateVisualAINotify();
-            // TODO(rooms): the lock-key and event-room notices.
+            // TODO(rooms): the lock-key notice.
+            EventRoomController::UpdateVisualNotify();
             RefreshNonMainAndStrayEnemyVisuals();
             MarkRoomVisitedUnlessBoss(player, room);
             return;
@@ -186,7 +192,8 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
     }
     ProcessMainEnterNodeEncounter(player, room);
     UpdateVisualAINotify();
-    // TODO(rooms): the lock-key and event-room notices.
+    // TODO(rooms): the lock-key notice.
+    EventRoomController::UpdateVisualNotify();
     if (isMain) {
         RefreshNonMainAndStrayEnemyVisuals();
         if (room->IsRoomHasBattle) RevealVisibleCombatParticipantsInRoom(room);

@@ -19,6 +19,8 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/eventrooms/event_room_controller.h"
+#include "rooms/eventrooms/event_room_run_state.h"
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -398,7 +400,8 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
                 _deferredMainRoomForOnCompleted = engine::Ref<RoomMap>(room);
         }
         if (!room->HasReward()) TryRestoreMainPlayerRoomInteraction(room);
-        // TODO(rooms): in an event room the event-room main flow starts; in a heal room the heal-room main flow.
+        if (room->IsEventRoom()) EventRoomController::TryStartMainFlow(player, room);
+        // TODO(rooms): in a heal room the heal-room main flow starts (HealRoomController::TryStartMainFlow).
     }
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
     player->SetGroupUnitState(StateGroupUnit::Idle);
@@ -781,8 +784,7 @@ engine::Routine GamePlayManager::MoveSquadThroughGatesRoutine(engine::Ref<Player
         bool formation = false;
         bool opponentPresent = false;
         if (stopHere) {
-            // TODO(rooms): firstVisit = EventRoomRunState::ShouldUseFirstVisitConversationLayout(finalRoom).
-            const bool firstVisit = false;
+            const bool firstVisit = EventRoomRunState::ShouldUseFirstVisitConversationLayout(finalRoom.Get());
             GroupUnit* opponent = nullptr;
             opponentPresent = finalRoom->TryGetOpponent(player.Get(), opponent);
             formation = !firstVisit || opponentPresent;

@@ -24,6 +24,8 @@
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "progression/profile/user_profile_module.h"
+#include "rooms/eventrooms/event_room_controller.h"
+#include "rooms/eventrooms/event_room_run_state.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/building_clock.h"
@@ -124,9 +126,15 @@ std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
         for (const auto& room : map->AllRoomMaps())
             if (room) data->Rooms.push_back(InProgressRunSaveSystem::CaptureRoom(room.Get()));
 
+    if (EventRoomRunState::HasAny()) {
+        data->EventRooms.emplace();
+        for (const EventRoomInstanceState* state : EventRoomRunState::AllStates())
+            if (RoomMap* room = state->Room.Get())
+                data->EventRooms->push_back({room->LayoutRoomId, state->Type, state->UsedByMain});
+    }
     // TODO(rooms): LockKey (active lock-and-key state, carrier kind through ResolveKeyCarrierKind, "Main" when the
-    // main player holds the key), EventRooms (one entry per event room state with a room), HealRooms (rooms the main
-    // player used), Rescue (rescued count and pending transfers) and the mystery box fields.
+    // main player holds the key), HealRooms (rooms the main player used), Rescue (rescued count and pending
+    // transfers) and the mystery box fields.
     data->BuildingRecycleResource = BuildingRecycleRunState::TotalResource();
     data->BattleBagCraftCount = BattleBagCraftRunState::CraftCount();
 
@@ -220,13 +228,14 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
     RestoreSpawnedEnemyGroupsFromSave(save);
     RestoreCompletedRoomsFromSave(save);
     // TODO(rooms): RestoreLockKeyFromSave (ResolveKeyCarrier collects the key again, else the key-holder room gets
-    // it back), RestoreEventRoomsFromSave (EventRooms, else the older Merchant record when EventRooms is null),
-    // RestoreHealRoomsFromSave and RestoreRescueFromSave.
+    // it back) before the event rooms; RestoreHealRoomsFromSave and RestoreRescueFromSave after them.
+    RestoreEventRoomsFromSave(save);
     RestoreRunStoresFromSave(save);
     sessions.ClearLobbySession();
 
     ShowBattleHudAfterResume();
-    // TODO(rooms): the lock-and-key and event-room features apply their post-spawn state for the main player;
+    // TODO(rooms): the lock-and-key feature applies its post-spawn state for the main player.
+    EventRoomController::ApplyPostMainPlayerSpawn();
     BossRoomController::ApplyPostMainPlayerSpawn();
     if (HUDBattle* hud = HUDBattle::Instance()) hud->SyncRoomKeyHudFromRunState();
     RefreshNonMainAndStrayEnemyVisuals();
@@ -384,6 +393,17 @@ void GamePlayManager::RestoreCompletedRoomsFromSave(const InProgressRunSaveData&
     _mainRoomsRoomLootCompleted.clear();
     for (int32_t id : save.CompletedRoomIds)
         if (RoomMap* room = FindRoomByLayoutId(id)) _mainRoomsRoomLootCompleted.emplace_back(*room);
+}
+
+void GamePlayManager::RestoreEventRoomsFromSave(const InProgressRunSaveData& save) {
+    if (save.EventRooms) {
+        for (const EventRoomRunSaveEntry& entry : *save.EventRooms)
+            if (entry.UsedByMain) EventRoomRunState::RestoreUsedByMain(entry.LayoutRoomId, true);
+        return;
+    }
+    // An older checkpoint knew only one merchant.
+    if (save.Merchant && save.Merchant->UsedByMain)
+        EventRoomRunState::RestoreUsedByMain(save.Merchant->MerchantRoomId, true);
 }
 
 void GamePlayManager::RestoreRunStoresFromSave(const InProgressRunSaveData& save) {

@@ -43,6 +43,7 @@
 #include "map/room_map.h"
 #include "progression/profile/user_profile_module.h"
 #include "progression/stats/player_statistics.h"
+#include "rooms/eventrooms/event_room_controller.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/building_clock.h"
 #include "run/building_time_milestone_run_state.h"
@@ -539,7 +540,8 @@ void GamePlayManager::SpawnMainPlayer() {
         OnRunStartCameraIntroComplete();
     RefreshNonMainAndStrayEnemyVisuals();
     map->PreviewMapVisitedUnion();
-    // TODO(rooms): the rescue reveal, lock and key and event rooms react to the spawn.
+    // TODO(rooms): the rescue reveal and the lock and key react to the spawn.
+    EventRoomController::ApplyPostMainPlayerSpawn();
     BossRoomController::ApplyPostMainPlayerSpawn();
     if (HUDBattle* hud = HUDBattle::Instance()) hud->SyncRoomKeyHudFromRunState();
     RefreshMainPlayerPassedThroughFogOverlay();

@@ -84,7 +84,8 @@ void PlayerInstance::Init() {
     // The units are gone, so no modifier is taken off: the book-keeping only forgets them.
     _battleBagBuffByStat.clear();
     _runStartWeaponLogSent = false;
-    // TODO(rooms): empty the merchant boost state and the weapon-store damage state.
+    merchantBoosts_.Clear();
+    // TODO(rooms): empty the weapon-store damage state.
 }
 
 // ---- activation and the bag link

@@ -13,6 +13,7 @@
 #include "combat/battle/group_unit.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
+#include "rooms/eventrooms/merchant/merchant_room_item_boost_state.h"
 
 namespace marlow {
 
@@ -90,6 +91,14 @@ public:
     RoguelikeSystem* Roguelike() const { return roguelike_.get(); }
     const std::shared_ptr<RoguelikeSystem>& RoguelikeRef() const { return roguelike_; }
 
+    // ---- merchant boosts: extra coin value of item kinds for the rest of the run
+    void ApplyMerchantItemBoost(std::string_view itemId, float percent) { merchantBoosts_.ApplyBoost(itemId, percent); }
+    float GetMerchantItemBoostFraction(std::string_view itemId) const {
+        return merchantBoosts_.GetBoostFraction(itemId);
+    }
+    std::map<std::string, float> CopyMerchantBoostPercents() const { return merchantBoosts_.CopyPercents(); }
+    void ClearMerchantItemBoosts() { merchantBoosts_.Clear(); }
+
     // ---- run wallet; created with the object
     std::shared_ptr<GameResource> TotalGold;
     std::shared_ptr<GameResource> TotalGem;
@@ -119,6 +128,7 @@ private:
     tsl::ordered_map<StatType, float> _battleBagBuffByStat;
     std::string DisplayName_;
     std::shared_ptr<RoguelikeSystem> roguelike_;
+    MerchantRoomItemBoostState merchantBoosts_;
 };
 
 } // namespace marlow

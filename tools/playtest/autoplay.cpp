@@ -149,6 +149,15 @@ std::optional<AutoplayAction> Cards(const AutoplayScreen& screen, AutoplayMemory
     return TapOn(*best, "level-up");
 }
 
+// The merchant: the item kind the bag holds most of gains the most, but any will do; the first card is taken.
+std::optional<AutoplayAction> Merchant(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("PopupMerchantItemBoost/")) return std::nullopt;
+    for (const ScreenItem& item : screen.Items())
+        if (item.Tappable && EndsWithSegments(item.Path, "CardMerchantItemBoost")) return TapOn(item, "merchant");
+    // The cards pop in, and the chosen one flies off before the popup closes.
+    return Wait("merchant: wait");
+}
+
 // The loot pick: merge an offer onto its twin in the bag, else place it on a free cell, a few cells at most;
 // close when nothing more fits, recycling the rest.
 std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemory& memory) {
@@ -420,9 +429,20 @@ std::string AutoplayScreen::TextAt(std::string_view pathEnd) const {
 
 std::span<const AutoplayHandler> AutoplayHandlers() {
     static const AutoplayHandler handlers[] = {
-        {"ad", Ad},         {"lesson", Lesson},  {"question", YesNo},   {"continue", Continue}, {"result", Result},
-        {"danger", Danger}, {"level-up", Cards}, {"bag pick", BagPick}, {"search", Search},     {"popup", OtherPopup},
-        {"home", Home},     {"tabs", OtherTab},  {"map", RunMap},
+        {"ad", Ad},
+        {"lesson", Lesson},
+        {"question", YesNo},
+        {"continue", Continue},
+        {"result", Result},
+        {"danger", Danger},
+        {"level-up", Cards},
+        {"merchant", Merchant},
+        {"bag pick", BagPick},
+        {"search", Search},
+        {"popup", OtherPopup},
+        {"home", Home},
+        {"tabs", OtherTab},
+        {"map", RunMap},
     };
     return handlers;
 }

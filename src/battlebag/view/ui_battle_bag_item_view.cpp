@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "items/reward_data.h"
 #include "run/game_play_manager.h"
+#include "run/player_instance.h"
 #include "ui/kit/widgets.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -341,8 +342,11 @@ void UI_BattleBagItemView::ApplyIcon() {
     }
     if (cfg) cfg->ApplyIconPresentation(&RectTransform::Of(icon->GetNode()));
     if (!IsShownBroken()) {
-        // TODO(run): a merchant value boost (PlayerInstance::GetMerchantItemBoostFraction) shows the boosted look.
-        icon->Material = iconDefaultMaterial;
+        // A merchant's boost on this kind shows the boosted look.
+        const GamePlayManager* run = GamePlayManager::Instance();
+        const PlayerInstance* main = run ? run->MainPlayer() : nullptr;
+        const bool boosted = _data && !_data->isReward && main && main->GetMerchantItemBoostFraction(_data->itemId) > 0;
+        icon->Material = boosted ? iconBoostMaterial : iconDefaultMaterial;
     }
     if (iconOff) {
         iconOff->SetEnabled(false);

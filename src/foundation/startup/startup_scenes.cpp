@@ -32,6 +32,8 @@
 #include "publisher_sdk/core/ks_sdk.h"
 #include "publisher_sdk/core/tracking/ks_analytics_controller.h"
 #include "rooms/cards/view/cards_views.h"
+#include "rooms/eventrooms/event_room_kind_handler.h"
+#include "rooms/eventrooms/view/event_room_views.h"
 #include "run/run_scene.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
@@ -137,6 +139,8 @@ void RegisterStartupScenes() {
     RegisterBattleBagViews();
     RegisterBattleBagPickViews();
     RegisterCardViews();
+    RegisterEventRoomViews();
+    EventRoomBootstrap::RegisterHandlers();
     RegisterInfoStatsViews();
     RegisterTalentViews();
     RegisterEquipmentViews();

@@ -1,4 +1,5 @@
-// The characters who stand on the map without fighting: the survivor waiting for rescue and the travelling merchant.
+// The characters who stand on the map without fighting: the survivor waiting for rescue, the travelling merchant and
+// the sage who teaches a free skill.
 // Both wear the NPC rig (the hero's proportions, pictures of their own) and loop its idle and run.
 #include <glm/vec3.hpp>
 
@@ -42,6 +43,7 @@ void RegisterNpcTemplates() {
     const std::pair<std::string_view, std::string_view> characters[] = {
         {MapTemplatePaths::NpcRescueSurvivor, "Survivor"},
         {MapTemplatePaths::NpcMerchant, "Merchant"},
+        {MapTemplatePaths::NpcFreeSkill, "Sage"},
     };
     for (auto [path, skin] : characters)
         engine::World::RegisterTemplate(std::string(path),

@@ -116,7 +116,7 @@ std::vector<std::string> MapTemplatePaths::All() {
                                   ExitDoorDown,        ParkingExitDoorUp,
                                   ParkingExitDoorDown, NotifyAIMarker,
                                   LootMarker,          NpcRescueSurvivor,
-                                  NpcMerchant})
+                                  NpcMerchant,         NpcFreeSkill})
         add(path);
     for (auto list : {BoundWallDecor, RoofProps})
         for (std::string_view path : list)

@@ -110,6 +110,7 @@ struct MapTemplatePaths {
     // Figures standing in event rooms.
     static constexpr std::string_view NpcRescueSurvivor = "Units/NPC_RescueSurvivor";
     static constexpr std::string_view NpcMerchant = "Units/NPC_Merchant";
+    static constexpr std::string_view NpcFreeSkill = "Units/NPC_FreeSkill";
 
     // Every template of the building named here (the per-theme ones for all five themes; not the backdrop, which its
     // own loader registers), for checks that all are registered.

@@ -24,7 +24,7 @@ struct MapTemplateGeometry {
 inline constexpr const char* EnemySquadTemplatePath = "Prefab/Pool/GroupUnit";
 
 void RegisterMapTemplates();
-// The survivor and the merchant (RegisterMapTemplates registers them too).
+// The survivor, the merchant and the sage (RegisterMapTemplates registers them too).
 void RegisterNpcTemplates();
 
 // How the run's map draws the arrows on frontier rooms: the shipped picture, sized to sit inside a doorway, set in

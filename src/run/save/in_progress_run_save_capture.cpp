@@ -103,8 +103,8 @@ std::optional<PlayerRunSaveData> InProgressRunSaveSystem::CapturePlayer(PlayerIn
         data.FreeExpandBagGranted = roguelike->FreeExpandBag.Granted;
         data.FreeExpandBagUsed = roguelike->FreeExpandBag.Used;
     }
-    // TODO(rooms): MerchantBoostPercents and WeaponStoreDamagePercents, copies of the player's merchant and weapon
-    // store maps.
+    data.MerchantBoostPercents = player->CopyMerchantBoostPercents();
+    // TODO(rooms): WeaponStoreDamagePercents, a copy of the player's weapon store map.
     if (const GearSkillBuffState* gear = GearSkillBuffPipeline::GetState(player)) {
         data.GearDmgStackCount = gear->DmgStackCount;
         data.GearCritDmgStackCount = gear->CritDmgStackCount;

@@ -100,7 +100,8 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
     }
     RestoreSkillCells(player, data);
     player->SyncWeaponsFromBattleBagData();
-    // TODO(rooms): the merchant boosts and weapon store damage are cleared and the saved percents applied again.
+    RestoreMerchantBoosts(player, data);
+    // TODO(rooms): the weapon store damage is cleared and the saved percents applied again.
     GearSkillBuffPipeline::RestoreStacks(player, data.GearDmgStackCount, data.GearCritDmgStackCount);
     if (data.RoguelikeBuffs) {
         PlayerRoguelikeBuffPipeline::RestoreFlags(player, &*data.RoguelikeBuffs);
@@ -108,6 +109,13 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
     }
     RestoreSquadHealth(player, data);
     // TODO(rooms): the player receives data.HiddenSurvivorCount hidden survivors, one at a time.
+}
+
+void InProgressRunSaveSystem::RestoreMerchantBoosts(PlayerInstance* player, const PlayerRunSaveData& data) {
+    if (!player) return;
+    player->ClearMerchantItemBoosts();
+    for (const auto& [itemId, percent] : data.MerchantBoostPercents)
+        player->ApplyMerchantItemBoost(itemId, percent);
 }
 
 void InProgressRunSaveSystem::RestoreVisitedRooms(PlayerInstance* player, const PlayerRunSaveData& data,

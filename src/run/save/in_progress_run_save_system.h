@@ -62,6 +62,8 @@ public:
     static void RestoreBagUpgradeState(BattleBagGrid& grid, const PlayerRunSaveData& data);
     static void RestoreSkillCells(PlayerInstance* player, const PlayerRunSaveData& data);
     static void RestoreSquadHealth(PlayerInstance* player, const PlayerRunSaveData& data);
+    // The player's boosts are emptied, then every saved one applied again.
+    static void RestoreMerchantBoosts(PlayerInstance* player, const PlayerRunSaveData& data);
     // A respawned squad already carries today's talents: the run's own modifiers go on top of them.
     static void ApplySavedHealthModifier(Agent* agent, Stat& health, const SquadMemberHealthSaveData& saved,
                                          int saveVersion);

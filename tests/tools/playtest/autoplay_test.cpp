@@ -76,6 +76,22 @@ TEST(Autoplay, PopupsComeBeforeTheMapAndTheCardWorthMostIsTaken) {
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "level-up: tap \"Iron Will\"");
 }
 
+TEST(Autoplay, TheMerchantsFirstLiveCardIsTakenAndItsFlightWaitedOut) {
+    AutoplayMemory memory;
+    const std::string row = "PopupManagerHUD/PopupMerchantItemBoost/Content/PanelItem/GridLayout/";
+    auto screen = With(RunHud(), {Glow(4, 5, Box(300, 500)), Shown(row + "CardMerchantItemBoost/Name", "Cash"),
+                                  Live(row + "CardMerchantItemBoost", "", Box(40, 560)),
+                                  Live(row + "CardMerchantItemBoost", "", Box(380, 560))});
+    AutoplayAction action = DecideAutoplay(screen, memory);
+    EXPECT_EQ(action.Type, Kind::Tap);
+    EXPECT_EQ(action.At, glm::vec2(90, 610));
+    // Mid-flight no card is live: the map under the popup is not tapped.
+    screen.erase(screen.end() - 2, screen.end());
+    action = DecideAutoplay(screen, memory);
+    EXPECT_EQ(action.Type, Kind::Wait);
+    EXPECT_EQ(action.What, "merchant: wait");
+}
+
 TEST(Autoplay, AHurtSquadTakesTheHealingCardAHealthyOneTheDamage) {
     struct Case {
         std::string Hp, Expected;

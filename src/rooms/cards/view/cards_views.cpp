@@ -32,7 +32,7 @@ using engine::ui::Image;
 using engine::ui::Label;
 using engine::ui::RectTransform;
 
-constexpr const char* CardPath = "HUD/Roguelike/CardRoguelike";
+constexpr const char* CardPath = CardRoguelikeTemplatePath;
 constexpr const char* StarPath = "HUD/Roguelike/StarSlot";
 constexpr const char* IntroFxCommonPath = "HUD/Roguelike/CardIntroFX_Common";
 constexpr const char* IntroFxRarePath = "HUD/Roguelike/CardIntroFX_Rare";

@@ -3,6 +3,9 @@
 
 namespace marlow {
 
+// The power-up card, which other popups deal too.
+inline constexpr const char* CardRoguelikeTemplatePath = "HUD/Roguelike/CardRoguelike";
+
 void RegisterCardViews();
 
 } // namespace marlow

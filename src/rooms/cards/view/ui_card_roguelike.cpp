@@ -16,6 +16,7 @@
 #include "items/rarity_set_up.h"
 #include "progression/talents/extension_stat_type.h"
 #include "rooms/cards/view/popup_roguelike.h"
+#include "rooms/eventrooms/freeskill/view/popup_event_free_skill.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -113,7 +114,10 @@ void UI_CardRoguelike::SetSelectionHighlight(bool selected) {
 }
 
 void UI_CardRoguelike::OnClick() {
-    // TODO(rooms): a PopupEventFreeSkill among the parents takes the click first (its SelectCard(card)).
+    if (auto* freeSkill = GetNode().GetInParent<PopupEventFreeSkill>(true)) {
+        freeSkill->SelectCard(this);
+        return;
+    }
     if (auto* popup = GetNode().GetInParent<PopupRoguelike>(true)) popup->SelectCard(this);
 }
 
