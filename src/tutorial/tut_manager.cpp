@@ -137,7 +137,7 @@ bool TutManager::CheckOpenTut(TutorialId stepId) {
 
 void TutManager::CloseInterruptedTutorial() {
     TutorialId interrupted = currentStepId_;
-    engine::Log::Info("[TutManager] {} closed uncompleted for another lesson", engine::EnumName(interrupted));
+    engine::Log::Info("[TutManager] {} closed uncompleted", engine::EnumName(interrupted));
     currentStepId_ = TutorialId::None;
     if (TutControllerBase* controller = currentTutController_.Get()) {
         controller->OnNextStep.Clear();
@@ -204,6 +204,10 @@ void TutManager::RunEndActions(TutorialId id) {
     }
 }
 
+void TutManager::CloseTutUncompleted(TutorialId id) {
+    if (id != TutorialId::None && IsShowingTut(id)) CloseInterruptedTutorial();
+}
+
 void TutManager::ForceCompleteTut(TutorialId id) {
     if (IsCompleted(id)) return;
     if (IsShowingTut(id)) {
@@ -225,12 +229,6 @@ void TutManager::NotifyEnterGameMainPlayerChoseRoom() {
 
 void TutManager::BringTutorialToFront() {
     if (TutControllerBase* controller = currentTutController_.Get()) controller->BringTutorialToFront();
-}
-
-InventorySaveBaselineToken TutManager::ApplyUseEquipmentInventorySaveBaseline() {
-    // TODO(tutorial): when the live controller is a TutController_UseEquipment holding its captured baseline,
-    // InventorySaveBaselineToken(controller, profile, baseline).
-    return {};
 }
 
 // ---- analytics

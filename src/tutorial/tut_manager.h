@@ -54,6 +54,9 @@ public:
     // Finishes the open tutorial: recorded completed, its controller destroyed, its end actions run. Ignored for any
     // other id.
     void CompleteTut(TutorialId id);
+    // Closes the open tutorial without completing it, when it cannot be finished now; it may open again later.
+    // Ignored for any other id.
+    void CloseTutUncompleted(TutorialId id);
     // Records a tutorial completed without running it (the open one is completed as above).
     void ForceCompleteTut(TutorialId id);
     // The tutorial run was won: the first play is over, its checkpoint dropped, the enter-game tutorial done.

@@ -8,14 +8,12 @@
 #include <vector>
 
 namespace playtest {
-namespace {
 
 bool EndsWithSegments(std::string_view path, std::string_view wanted) {
     if (path == wanted) return true;
     return path.size() > wanted.size() && path.ends_with(wanted) && path[path.size() - wanted.size() - 1] == '/';
 }
 
-// The first number in the text, skipping what comes before it ("x5" is 5).
 std::optional<int> FirstNumber(std::string_view text) {
     const auto digit = std::find_if(text.begin(), text.end(), [](char c) { return std::isdigit((unsigned char)c); });
     if (digit == text.end()) return std::nullopt;
@@ -26,15 +24,20 @@ std::optional<int> FirstNumber(std::string_view text) {
     return value;
 }
 
-AutoplayAction Wait(std::string what, double seconds = 0.5) {
+AutoplayAction AutoplayWait(std::string what, double seconds) {
     return {.Type = AutoplayAction::Kind::Wait, .Seconds = seconds, .What = std::move(what)};
 }
 
-AutoplayAction TapOn(const ScreenItem& item, std::string_view what) {
+AutoplayAction AutoplayTapOn(const ScreenItem& item, std::string_view what) {
     return {.Type = AutoplayAction::Kind::Tap,
             .At = item.Box.Center(),
             .What = fmt::format("{}: tap {}", what, item.Text.empty() ? item.Path : "\"" + item.Text + "\"")};
 }
+
+namespace {
+
+AutoplayAction Wait(std::string what, double seconds = 0.5) { return AutoplayWait(std::move(what), seconds); }
+AutoplayAction TapOn(const ScreenItem& item, std::string_view what) { return AutoplayTapOn(item, what); }
 
 // The squad's health in percent of its maximum, read off the run's health bar.
 std::optional<float> HealthPercent(const AutoplayScreen& screen) {
@@ -260,6 +263,11 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
         return AutoplayAction{.Type = AutoplayAction::Kind::PassTime,
                               .Seconds = AutoplayEnergyWaitSeconds,
                               .What = fmt::format("home: energy {} of {}, let the clock pass", *energy, *cost)};
+    // The next visit home does its chores again.
+    memory.TalentsVisited = memory.TalentsJumped = memory.GearVisited = false;
+    memory.TalentBuys = memory.GearTaps = 0;
+    memory.TalentLevelsTried.clear();
+    memory.GearCardsTried.clear();
     return TapOn(*play, "home");
 }
 
@@ -439,7 +447,10 @@ std::span<const AutoplayHandler> AutoplayHandlers() {
         {"merchant", Merchant},
         {"bag pick", BagPick},
         {"search", Search},
+        {"gear", AutoplayGear},
         {"popup", OtherPopup},
+        {"chests", AutoplayChests},
+        {"talents", AutoplayTalents},
         {"home", Home},
         {"tabs", OtherTab},
         {"map", RunMap},

@@ -57,6 +57,15 @@ struct AutoplayMemory {
     // onto a twin in the bag was tried.
     std::map<std::string, int> PlaceTries;
     std::map<std::string, bool> MergeTried;
+    // Between runs: the tabs looked at since the last Play, what was tried there, and the last tap on a chest.
+    bool TalentsVisited = false;
+    bool TalentsJumped = false;
+    int TalentBuys = 0;
+    std::set<int> TalentLevelsTried;
+    bool GearVisited = false;
+    int GearTaps = 0;
+    std::set<std::string> GearCardsTried;
+    double ChestTappedAt = -1e9;
 };
 
 // With nothing changing for this many game seconds the game has stalled.
@@ -85,6 +94,12 @@ constexpr float AutoplayCautiousFactor = 1.4f;
 constexpr float AutoplayBossPull = 10;
 // How much the calendar moves while the squad waits for energy.
 constexpr double AutoplayEnergyWaitSeconds = 30 * 60;
+// Between runs: a chest unlock this short is waited out (the calendar moves on), a longer one runs while the squad
+// plays; talents bought and talent slots looked at, gear taps, each at most this many a visit.
+constexpr double AutoplayChestWaitSeconds = 5 * 60;
+constexpr int AutoplayTalentBuys = 3;
+constexpr int AutoplayTalentSlotTries = 6;
+constexpr int AutoplayGearTaps = 8;
 
 // A view of the scanned screen for the handlers.
 class AutoplayScreen {
@@ -113,6 +128,20 @@ struct AutoplayHandler {
 
 // The handlers in the order they are asked.
 std::span<const AutoplayHandler> AutoplayHandlers();
+
+// ---- between runs (autoplay_between_runs.cpp): chests, talents and gear before the next Play
+std::optional<AutoplayAction> AutoplayChests(const AutoplayScreen& screen, AutoplayMemory& memory);
+std::optional<AutoplayAction> AutoplayTalents(const AutoplayScreen& screen, AutoplayMemory& memory);
+std::optional<AutoplayAction> AutoplayGear(const AutoplayScreen& screen, AutoplayMemory& memory);
+// Seconds in a short time text ("4:59", "1:02:03", "59s"); none for any other text.
+std::optional<int> ReadShortTime(std::string_view text);
+
+// ---- what the handlers' files share
+bool EndsWithSegments(std::string_view path, std::string_view wanted);
+// The first number in the text, skipping what comes before it ("x5" is 5).
+std::optional<int> FirstNumber(std::string_view text);
+AutoplayAction AutoplayWait(std::string what, double seconds = 0.5);
+AutoplayAction AutoplayTapOn(const ScreenItem& item, std::string_view what);
 
 // The first handler's action, or a short wait when none knows the screen.
 AutoplayAction DecideAutoplay(std::span<const ScreenItem> items, AutoplayMemory& memory);

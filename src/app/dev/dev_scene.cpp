@@ -32,6 +32,7 @@
 #include "run/building_clock.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/kit/kit.h"
@@ -291,14 +292,35 @@ class DevSceneOpener : public engine::Component {
 protected:
     void Update() override {
         GameManager* game = GameManager::Instance();
-        if (!game || !game->IsInitialized() || opened_) return;
-        opened_ = true;
-        GetWorld().Instantiate(BuildPanel, nullptr, "DevScene");
-        engine::Log::Info("{} Developer panel open", LogKey);
+        if (!game || !game->IsInitialized()) return;
+        if (!opened_) {
+            opened_ = true;
+            panel_ = engine::Ref<engine::Node>(GetWorld().Instantiate(BuildPanel, nullptr, "DevScene"));
+            engine::Log::Info("{} Developer panel open", LogKey);
+        }
+        StepAsideForLessons();
     }
 
 private:
+    // A lesson points at the screens under the panel: the panel steps aside while one is open and comes back after
+    // (unless it was hidden meanwhile).
+    void StepAsideForLessons() {
+        engine::Node* panel = panel_.Get();
+        if (!panel) return;
+        const TutManager* tut = TutManager::Instance();
+        const bool lesson = tut && tut->IsInTut();
+        if (lesson && panel->ActiveSelf()) {
+            panel->SetActive(false);
+            steppedAside_ = true;
+        } else if (!lesson && steppedAside_) {
+            panel->SetActive(true);
+            steppedAside_ = false;
+        }
+    }
+
     bool opened_ = false;
+    bool steppedAside_ = false;
+    engine::Ref<engine::Node> panel_;
 };
 
 } // namespace

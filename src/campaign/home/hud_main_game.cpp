@@ -26,6 +26,7 @@
 #include "items/energy/energy_system.h"
 #include "items/profile_access.h"
 #include "items/view/popup_buy_energy.h"
+#include "offers/chests/battle_chest_slot_manager.h"
 #include "offers/chests/chest_open_flow.h"
 #include "offers/chests/view/ui_battle_chest_slots.h"
 #include "progression/features/view/popup_unlock_func.h"
@@ -112,10 +113,11 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         if (!row) row = &GetNode().Add<UI_BattleChestSlots>();
         _battleChestUi = engine::Ref<UI_BattleChestSlots>(*row);
     }
-    // TODO(tutorial): subscribe OnBattleChestSlotsChanged to BattleChestSlotManager::SlotsChanged, and begin
-    // CoCheckShowTutOpenChestDeferred (its first check at once), CoCheckShowTutTalentTreeDeferred and
-    // CoCheckShowTutUseEquipmentDeferred, in this order, once the open-chest, talent-tree and use-equipment lessons
-    // have their controllers: a lesson opened without its controller points at anchors no one registers.
+    BattleChestSlotManager::SlotsChanged().Remove(*this, &HUDMainGame::OnBattleChestSlotsChanged);
+    BattleChestSlotManager::SlotsChanged().Add(*this, &HUDMainGame::OnBattleChestSlotsChanged);
+    StartRoutine(CoCheckShowTutOpenChestDeferred());
+    StartRoutine(CoCheckShowTutTalentTreeDeferred());
+    StartRoutine(CoCheckShowTutUseEquipmentDeferred());
     if (_missionRankFeatureEnabled) UpdateUIMission();
     if (PlayerModel* model = CurrentPlayerModel()) {
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
@@ -158,7 +160,8 @@ void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     if (resourceBar) resourceBar->Hide();
     _resumePendingChestOpensRoutine.Stop();
     _resumePendingChestOpensRoutine = {};
-    // TODO(offers): stop the two sale-flow routines. TODO(tutorial): unsubscribe OnBattleChestSlotsChanged.
+    // TODO(offers): stop the two sale-flow routines.
+    BattleChestSlotManager::SlotsChanged().Remove(*this, &HUDMainGame::OnBattleChestSlotsChanged);
     if (PlayerModel* model = CurrentPlayerModel())
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
     LocalizationManager::Instance().LanguageChanged.Remove(*this, &HUDMainGame::OnLanguageChanged);

@@ -15,6 +15,7 @@
 #include "progression/stats/player_statistics.h"
 #include "progression/talents/talent_unlock_evaluator.h"
 #include "progression/talents/talents_stat.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/widgets/ui_tab_button.h"
@@ -31,6 +32,20 @@ bool StillToDo(TutorialId id) {
 MainTabsBottom* TabBar() {
     ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
     return screens ? dynamic_cast<MainTabsBottom*>(screens->GetHUD(MainTabsBottom::HudName)) : nullptr;
+}
+
+// The chest lesson goes on to wearing the chest's gear: it opens only once the equipment tab can be used, or its
+// equipment-tab step would wait for ever over a locked tab.
+bool CanTeachGearNow() {
+    if (!FeatureUnlockSystem::IsFeatureUnlocked(GameFeatureIds::Equipment)) return false;
+    MainTabsBottom* bar = TabBar();
+    UITabButton* button = bar ? bar->GetTabButton(TabButtonEnum::Equipment) : nullptr;
+    return button && button->IsUnLock();
+}
+
+TutController_OpenChest* OpenChestLesson() {
+    TutManager* tut = TutManager::Instance();
+    return tut ? tut->GetOpenChestTutController() : nullptr;
 }
 
 // Points the lesson at its tab and opens it; nothing while the tab is missing or locked.
@@ -53,8 +68,12 @@ void HUDMainGame::CheckSyncOpenChestTutorialProgress() {
     if (ready < 0) return;
     if (UI_BattleChestSlotView* view = _battleChestUi->TryGetSlotView(ready))
         view->EnsureTutorialAnchor(OpenChestTutorialAnchorId);
-    // TODO(tutorial): the open-chest controller (TutManager::GetOpenChestTutController): at StepOpenChest
-    // OpenChest_RefreshOpenChestStep(); at StepWaitReady OpenChest_OnChestReady(ready).
+    TutController_OpenChest* lesson = OpenChestLesson();
+    if (!lesson) return;
+    if (lesson->CurrentStepIndex() == TutController_OpenChest::StepOpenChest)
+        lesson->OpenChest_RefreshOpenChestStep();
+    else if (lesson->CurrentStepIndex() == TutController_OpenChest::StepWaitReady)
+        lesson->OpenChest_OnChestReady(ready);
 }
 
 void HUDMainGame::CheckShowTutOpenChest() {
@@ -62,28 +81,28 @@ void HUDMainGame::CheckShowTutOpenChest() {
     if (!tut || tut->IsCompleted(TutorialId::TUT_OpenChest) || tut->IsInTut()) return;
     if (!MainMenuScreenState::IsMainGameTabActive()) return;
     if (PlayerStatistics::GetStatistic(PlayerStatistics::OpenChest_Times) > 0 || !_battleChestUi) return;
+    if (!CanTeachGearNow()) return;
     const int stored = _battleChestUi->TryGetFirstSlotIndex(BattleChestSlotPhase::Stored);
     const int ready = _battleChestUi->TryGetFirstSlotIndex(BattleChestSlotPhase::Ready);
     if (stored < 0 && ready < 0) return;
     UI_BattleChestSlotView* view = _battleChestUi->TryGetSlotView(stored >= 0 ? stored : ready);
     if (!view) return;
     view->EnsureTutorialAnchor(OpenChestTutorialAnchorId);
-    if (tut->CheckOpenTut(TutorialId::TUT_OpenChest) && ready >= 0 && stored < 0) {
-        // TODO(tutorial): the open-chest controller's OpenChest_SkipToOpenChestStep(ready): a chest that is already
-        // ready starts the lesson at its open-chest step.
-    }
+    if (tut->CheckOpenTut(TutorialId::TUT_OpenChest) && ready >= 0 && stored < 0)
+        if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_SkipToOpenChestStep(ready);
 }
 
 void HUDMainGame::CheckResumeTutOpenChest() {
     TutManager* tut = TutManager::Instance();
     if (!tut || tut->IsCompleted(TutorialId::TUT_OpenChest) || tut->IsShowingTut(TutorialId::TUT_OpenChest)) return;
     if (PlayerStatistics::GetStatistic(PlayerStatistics::OpenChest_Times) <= 0 || ChestOpenFlow::HasPending()) return;
+    if (tut->IsInTut() || !MainMenuScreenState::IsMainGameTabActive() || !CanTeachGearNow()) return;
     if (tut->CheckOpenTut(TutorialId::TUT_OpenChest)) StartRoutine(CoResumeOpenChestAtEquipTab());
 }
 
 engine::Routine HUDMainGame::CoResumeOpenChestAtEquipTab() {
     co_await engine::NextFrame();
-    // TODO(tutorial): the open-chest controller's OpenChest_ResumeAtEquipTabStep().
+    if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_ResumeAtEquipTabStep();
 }
 
 engine::Routine HUDMainGame::CoCheckShowTutOpenChestDeferred() {
@@ -102,10 +121,8 @@ engine::Routine HUDMainGame::CoCheckShowTutOpenChestDeferred() {
 
 void HUDMainGame::OnBattleChestSlotsChanged() {
     if (!IsActiveAndEnabled() || !_battleChestUi) return;
-    if (_battleChestUi->TryGetFirstSlotIndex(BattleChestSlotPhase::Ready) >= 0) {
-        // TODO(tutorial): the open-chest controller, while it is current, hears OpenChest_OnChestReady with the first
-        // ready slot.
-    }
+    if (const int ready = _battleChestUi->TryGetFirstSlotIndex(BattleChestSlotPhase::Ready); ready >= 0)
+        if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnChestReady(ready);
     StartRoutine(CoCheckShowTutOpenChestDeferred());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/home/hud_main_game.h"
 #include "campaign/session/campaign_session_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
@@ -106,8 +107,9 @@ void MainTabsBottom::RefreshTabUnlockState() {
                        ScreenOf(tab->TabType()) != EnumHUD::NONE);
     }
     CheckNotiIcon();
-    // TODO(tutorial): HUDMainGame::RequestCheckShowTutTalentTree(), RequestCheckShowTutUseEquipment() and
-    // RequestCheckShowTutOpenChest(), in this order, once those lessons have their controllers.
+    HUDMainGame::RequestCheckShowTutTalentTree();
+    HUDMainGame::RequestCheckShowTutUseEquipment();
+    HUDMainGame::RequestCheckShowTutOpenChest();
 }
 
 EnumHUD MainTabsBottom::ScreenOf(TabButtonEnum tabType) const {

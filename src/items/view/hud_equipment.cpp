@@ -22,6 +22,9 @@
 #include "items/view/tab_merge.h"
 #include "items/view/ui_card_item.h"
 #include "progression/talents/view/popup_info_stats.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/controllers/tut_controller_use_equipment.h"
+#include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/hud/base_manager_hud.h"
 
@@ -94,8 +97,12 @@ void HUDEquipment::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     LoadGenderFromSave();
     UpdatePreview();
     if (infoStats) infoStats->RefreshAll();
-    // TODO(tutorial): when the chest-opening lesson is the current step, its equipment-screen-shown hook gets this
-    // screen; likewise the use-equipment lesson's UseEquipment_OnEquipmentHudShown(this).
+    if (TutManager* tut = TutManager::Instance()) {
+        if (TutController_OpenChest* lesson = tut->GetOpenChestTutController())
+            lesson->OpenChest_OnEquipmentHudShown(*this);
+        if (TutController_UseEquipment* lesson = tut->GetUseEquipmentTutController())
+            lesson->UseEquipment_OnEquipmentHudShown(*this);
+    }
     if (PlayerModel* model = CurrentPlayerModel()) model->InventoryPlayer.CheckNewItem();
 }
 
@@ -156,8 +163,9 @@ void HUDEquipment::RefreshEquippedSlot(EquipmentType type) {
     PlayerModel* model = CurrentPlayerModel();
     found->second->SetData(model ? model->EquipmentPlayer.GetEquipped(type) : nullptr);
     if (type == EquipmentType::Weapon) UpdatePreview();
-    // TODO(tutorial): when the chest-opening lesson is the current step, its equipped-gear-prepared hook gets the
-    // type and this screen.
+    if (TutManager* tut = TutManager::Instance())
+        if (TutController_OpenChest* lesson = tut->GetOpenChestTutController())
+            lesson->OpenChest_OnEquippedGearPrepared(type, this);
 }
 
 void HUDEquipment::CheckNotiIcon() {
@@ -313,8 +321,10 @@ UI_CardItem* HUDEquipment::FindCardForItem(const ItemData* item) {
     if (!item || !grid) return nullptr;
     UI_CardItem* found = nullptr;
     grid->ForEachCard([&](UI_CardItem& card) {
+        // A pooled row keeps the card of an item it no longer shows; a gift made in code has no display id.
         const ItemDataPtr& shown = card.ItemDataShown();
-        if (!found && shown && shown->guiID == item->guiID) found = &card;
+        if (!found && shown && card.GetNode().ActiveInHierarchy() && ItemData::AreSameItem(shown.get(), item))
+            found = &card;
     });
     return found;
 }

@@ -33,6 +33,8 @@
 #include "platform/resource_store.h"
 #include "progression/stats/player_statistics.h"
 #include "progression/talents/extension_stat_type.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/controllers/tut_controller_use_equipment.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
@@ -42,6 +44,11 @@
 namespace marlow {
 
 namespace {
+
+TutController_OpenChest* OpenChestLesson() {
+    TutManager* tut = TutManager::Instance();
+    return tut ? tut->GetOpenChestTutController() : nullptr;
+}
 
 using engine::ui::Image;
 
@@ -234,9 +241,13 @@ void TooltipEquipmentAscensionIconRow::Refresh(Rarity itemRarity, const ItemsInf
 void TooltipItem_Equipment::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     BaseHUD::Show(showInstantly, std::move(showComplete));
     ObserveWallet(true);
-    // TODO(tutorial): when the chest-opening lesson is the current step, its gear-tooltip-shown hook gets equipBtn;
-    // likewise the use-equipment lesson's UseEquipment_OnGearTooltipShown(equipBtn).
-    if (TutManager* tut = TutManager::Instance()) tut->BringTutorialToFront();
+    if (TutManager* tut = TutManager::Instance()) {
+        if (TutController_OpenChest* lesson = tut->GetOpenChestTutController())
+            lesson->OpenChest_OnGearTooltipShown(equipBtn.Get());
+        if (TutController_UseEquipment* lesson = tut->GetUseEquipmentTutController())
+            lesson->UseEquipment_OnGearTooltipShown(equipBtn.Get());
+        tut->BringTutorialToFront();
+    }
 }
 
 void TooltipItem_Equipment::OnHideComplete() {
@@ -455,7 +466,7 @@ void TooltipItem_Equipment::ClickUpgrade() {
     PlayerStatistics::AddStatistic(PlayerStatistics::Upgrade_Times, 1);
     ItemConfigManager::UpgradeItem(_data.get());
     AfterUpgrade();
-    // TODO(tutorial): when the chest-opening lesson is the current step, its gear-upgraded hook.
+    if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnGearUpgraded();
 }
 
 void TooltipItem_Equipment::ClickQuickUpgrade() {
@@ -468,7 +479,7 @@ void TooltipItem_Equipment::ClickQuickUpgrade() {
         ItemConfigManager::UpgradeItem(_data.get());
     }
     AfterUpgrade();
-    // TODO(tutorial): when the chest-opening lesson is the current step, its gear-upgraded hook.
+    if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnGearUpgraded();
 }
 
 void TooltipItem_Equipment::AfterUpgrade() {
@@ -501,8 +512,12 @@ void TooltipItem_Equipment::EquipItem() {
     model->EquipmentPlayer.Equip(type, _data);
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_GearEquip);
     RefreshScreensAfterEquip(type);
-    // TODO(tutorial): when the chest-opening lesson is the current step, its gear-equipped hook gets the type and
-    // the equipment screen; the use-equipment lesson's UseEquipment_OnGearEquipped(type).
+    if (TutManager* tut = TutManager::Instance()) {
+        if (TutController_OpenChest* lesson = tut->GetOpenChestTutController())
+            lesson->OpenChest_OnGearEquipped(type, HUDEquipment::Instance());
+        if (TutController_UseEquipment* lesson = tut->GetUseEquipmentTutController())
+            lesson->UseEquipment_OnGearEquipped(type);
+    }
     OnButtonBack();
 }
 

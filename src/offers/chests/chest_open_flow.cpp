@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/home/hud_main_game.h"
 #include "campaign/session/campaign_session_system.h"
 #include "engine/core/log.h"
 #include "foundation/game/game_manager.h"
@@ -64,8 +65,7 @@ void SaveNow() {
 
 void OnLastPresentationHidden() {
     CampaignSessionSystem::Instance().OnChestRewardPopupClosed();
-    // TODO(tutorial): HUDMainGame::RequestCheckShowTutOpenChest(), so that the home screen starts the open-chest
-    // tutorial when it is due, once that lesson has its controller.
+    HUDMainGame::RequestCheckShowTutOpenChest();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/sound/sound_manager.h"
@@ -11,6 +12,7 @@
 #include "map/interactable.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "tutorial/tut_manager.h"
+#include "tutorial/tutorial_anchor.h"
 #include "tutorial/view/ui_tut_click.h"
 #include "tutorial/view/ui_tut_dialouge.h"
 
@@ -225,6 +227,8 @@ void TutControllerBase::RefreshCurrentStepAnchor(const std::string& anchorId, co
                            anchorId);
         return;
     }
+    // Shown first: a hidden step's mask would lose the place it is given.
+    step->SetActive(true);
     if (auto* click = TryGetUITut<UI_TutClick>()) {
         click->BindPointerFromChildIfMissing();
         click->ArchorID = anchorId;
@@ -236,8 +240,39 @@ void TutControllerBase::RefreshCurrentStepAnchor(const std::string& anchorId, co
     }
     if (!dialogueText.empty())
         if (auto* dialogue = step->GetInChildren<UI_TutDialouge>(true)) dialogue->SetText(dialogueText);
-    step->SetActive(true);
     BringTutorialToFront();
+}
+
+engine::Node* TutControllerBase::TryGetTutorialAnchor(const std::string& anchorId) {
+    TutManager* manager = TutManager::Instance();
+    return manager ? manager->TryGetTutorialAnchor(anchorId) : nullptr;
+}
+
+void TutControllerBase::EnsureAnchor(engine::Node* target, const std::string& anchorId) {
+    if (target && !anchorId.empty()) TutorialAnchor::Ensure(*target, anchorId);
+}
+
+void TutControllerBase::WireStepHighlightClick(engine::Node& stepObject, std::function<void()> onClick) {
+    std::vector<engine::ui::Button*> buttons;
+    stepObject.GetAllInChildren<engine::ui::Button>(buttons, true);
+    for (engine::ui::Button* button : buttons) {
+        if (button->GetNode().Name() != UI_TutClick::HighlightName) continue;
+        button->OnClick.RemoveAllListeners();
+        if (onClick) button->OnClick.Add(*button, [onClick] { onClick(); });
+    }
+}
+
+bool TutControllerBase::HideStepWhileAnchorMissing(int index) {
+    engine::Node* step = StepAt(index);
+    if (!step) return false;
+    const auto* click = step->GetInChildren<UI_TutClick>(true);
+    if (!click || click->ArchorID.empty() || TryGetTutorialAnchor(click->ArchorID)) return false;
+    step->SetActive(false);
+    return true;
+}
+
+void TutControllerBase::LetTapsThroughOnly() {
+    if (auto* click = TryGetUITut<UI_TutClick>()) click->SetCallback({});
 }
 
 void TutControllerBase::InvokeFocusTargetClick() {

@@ -94,6 +94,15 @@ public:
     // (framebuffer pixels, as the overlay's world space is).
     static glm::vec3 AnchorScreenPosition(const engine::Node& anchor, engine::Camera* camera);
 
+    // ---- for lessons that register their own targets and wire their own highlight
+    // The registered anchor, or null.
+    static engine::Node* TryGetTutorialAnchor(const std::string& anchorId);
+    // Puts the target in the registry under the id (its anchor component is added when missing); nothing without one.
+    static void EnsureAnchor(engine::Node* target, const std::string& anchorId);
+    // Every "target_high_light" button of the step (inactive ones too) runs `onClick` instead of what was added to it
+    // at run time.
+    static void WireStepHighlightClick(engine::Node& stepObject, std::function<void()> onClick);
+
 protected:
     void Start() override;
     void OnDestroy() override;
@@ -103,6 +112,12 @@ protected:
     engine::Node* StepAt(int index) const;
     // Runs OpenStep() of every active view in the step, in hierarchy order.
     void OpenViewsOf(engine::Node& step);
+    // The step's first click mask points at an anchor that is not registered yet: the step object is hidden, quietly,
+    // until the lesson registers the target and shows the step again. True when it was hidden.
+    bool HideStepWhileAnchorMissing(int index);
+    // A tap in the current step's hole reaches the game's control under it and nothing else: the mask does not tap
+    // the focus target a second time.
+    void LetTapsThroughOnly();
 
 private:
     engine::Routine NextStepProcess();

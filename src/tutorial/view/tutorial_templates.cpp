@@ -10,9 +10,12 @@
 #include "engine/ui/rect_transform.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/controllers/tut_controller_enter_game.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/controllers/tut_controller_pick_skill.h"
 #include "tutorial/controllers/tut_controller_room_type_introduce.h"
+#include "tutorial/controllers/tut_controller_talent_tree.h"
 #include "tutorial/controllers/tut_controller_time_line.h"
+#include "tutorial/controllers/tut_controller_use_equipment.h"
 #include "tutorial/tut_manager.h"
 #include "tutorial/view/ui_tut_click.h"
 #include "tutorial/view/ui_tut_dialouge.h"
@@ -316,6 +319,12 @@ TutorialTemplateBuilder TutorialTemplateBuilderFor(TutorialId id) {
         return BuildRoomTypeIntroduceTutorial;
     case TutorialId::TUT_TimeLine:
         return BuildTimeLineTutorial;
+    case TutorialId::TUT_OpenChest:
+        return BuildOpenChestTutorial;
+    case TutorialId::TUT_TalentTree:
+        return BuildTalentTreeTutorial;
+    case TutorialId::TUT_UseEquipment:
+        return BuildUseEquipmentTutorial;
     default:
         break;
     }

@@ -16,6 +16,8 @@
 #include "items/profile_access.h"
 #include "items/view/ui_card_item.h"
 #include "telemetry/ads/max_manager.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/tut_manager.h"
 #include "ui/effects/collect_fly_fx_system.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
@@ -26,6 +28,11 @@ namespace marlow {
 namespace tween = engine::tween;
 
 namespace {
+
+TutController_OpenChest* OpenChestLesson() {
+    TutManager* tut = TutManager::Instance();
+    return tut ? tut->GetOpenChestTutController() : nullptr;
+}
 
 void PlaySound(SoundFXID id) {
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(id);
@@ -88,7 +95,7 @@ void PopupRewardOverView::SetClaimReady(bool ready) {
     if (!_claimedX2Ads && btnClaimX2Ads && btnClaimX2Ads->GetNode().ActiveInHierarchy()) {
         _adsShowSession.Show(_claimX2AdsPlacement);
     }
-    // TODO(tutorial): when TutManager has an open-chest controller, its OpenChest_OnClaimButtonShown().
+    if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnClaimButtonShown();
 }
 
 void PopupRewardOverView::StopReveal() {
@@ -218,8 +225,13 @@ void PopupRewardOverView::OnClickClaim() {
             model->AddRewardItem(reward);
         _rewardsAlreadyGranted = true;
         _hold = RewardFlyHold::HoldGrantedRewards(_rewards, FlyTarget());
-        // TODO(tutorial): tell the open-chest controller that Claim was clicked (OpenChest_OnClaimClicked); while
-        // TUT_OpenChest is showing, Hide(false) and stop here, without the fly.
+        if (TutController_OpenChest* lesson = OpenChestLesson()) {
+            // The lesson goes on at once to the equipment tab: no flight under its next step.
+            lesson->OpenChest_OnClaimClicked();
+            _closing = true;
+            Hide(false);
+            return;
+        }
     }
     FlyAndClose();
 }

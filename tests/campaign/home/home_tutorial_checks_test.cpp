@@ -1,7 +1,8 @@
 // The lessons the home screen opens: the talent lesson only while a talent can be bought (and done at once for a
-// player who bought one), anchored on the Talent tab; the open-chest lesson on the first waiting chest, never from
-// the start for a player who opened one, and resumed once no chest opening is pending; requests from a covered home
-// screen wait until its tab is free.
+// player who bought one), anchored on the Talent tab, which leads to the purchase and closes unfinished when the
+// coins are gone by the time the tab opens; the open-chest lesson on the first waiting chest once the equipment tab
+// can be used, never from the start for a player who opened one, and resumed once no chest opening is pending;
+// requests from a covered home screen wait until its tab is free.
 #include <gtest/gtest.h>
 
 #include "../../tutorial/tutorial_fixture.h"
@@ -19,12 +20,15 @@
 #include "progression/stats/player_statistics.h"
 #include "progression/talents/talents_stat.h"
 #include "progression/talents/view/talents_views.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/controllers/tut_controller_talent_tree.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/ui_tab_button.h"
 
 namespace {
 
 using namespace marlow;
+using marlow::TutStepRecord;
 using tuttest::TutorialId;
 
 // Two levels at 10 coins.
@@ -45,8 +49,28 @@ protected:
         RegisterTalentViews();
         campaign.campaign->Chapters.at("Chapter_Apartment").UnlockFeatures = {"Main"};
         campaign.Level("Chapter_Apartment", 2).UnlockFeatures = {"TalentTree"};
-        AddLesson(TutorialId::TUT_TalentTree, Lesson({ClickStep(HUDMainGame::TalentTreeTutorialTabAnchorId)}));
-        AddLesson(TutorialId::TUT_OpenChest, Lesson({ClickStep(HUDMainGame::OpenChestTutorialAnchorId)}));
+        AddLesson(TutorialId::TUT_TalentTree, Lesson({ClickStep(HUDMainGame::TalentTreeTutorialTabAnchorId),
+                                                      ClickStep(TutController_TalentTree::AnchorBuyLevel1)}));
+        std::vector<TutStepRecord> chestSteps;
+        for (int step = 0; step < TutController_OpenChest::StepCount; ++step)
+            chestSteps.push_back(ClickStep(step == TutController_OpenChest::StepEquipTab
+                                               ? TutController_OpenChest::AnchorEquipTab
+                                               : HUDMainGame::OpenChestTutorialAnchorId));
+        AddLesson(TutorialId::TUT_OpenChest, Lesson(chestSteps));
+        // The gear lesson has its own tests.
+        Data().TutData[TutorialId::TUT_UseEquipment] = true;
+        // A screen behind the Equipment tab, so that the tab can open.
+        engine::World::RegisterTemplate(std::string(BaseManagerHUD::TemplateFolder) + "HUDEquipment",
+                                        [](engine::Node& root) { root.Add<BaseHUD>(); });
+    }
+
+    // The gear the chest lesson leads to can be worn from level 3 (the talent lesson, due by then, is done).
+    void UnlockEquipment() {
+        Manager().ForceCompleteTut(TutorialId::TUT_TalentTree);
+        campaign.Level("Chapter_Apartment", 3).UnlockFeatures = {"Equipment"};
+        campaign.StandOn("Chapter_Apartment", 3);
+        Screens().GetHUD<MainTabsBottom>()->RefreshTabUnlockState();
+        Frame();
     }
 
     ~HomeTutorialChecks() override { ConfigManager::SetStatTalentsConfigs(previousTree); }
@@ -115,8 +139,14 @@ TEST_F(HomeTutorialChecks, TheOpenChestLessonStartsOnAWaitingChestOnlyForAPlayer
 
     Data().battleChestSlots[1] = {.Phase = BattleChestSlotPhase::Stored, .ChestType = "Chest_Wood"};
     Frame();
+    // The lesson ends at the equipment tab: while that is locked it would wait there for ever.
+    home.CheckShowTutOpenChest();
+    EXPECT_FALSE(Manager().IsInTut()) << "the equipment tab is locked";
     // Once a chest was opened the lesson never starts from the beginning.
     PlayerStatistics::AddStatistic(PlayerStatistics::OpenChest_Times, 1);
+    UnlockEquipment();
+    // (the home screen's own check resumes it at the equipment tab instead, tested below)
+    Manager().CloseTutUncompleted(TutorialId::TUT_OpenChest);
     home.CheckShowTutOpenChest();
     EXPECT_FALSE(Manager().IsInTut());
     PlayerStatistics::AddStatistic(PlayerStatistics::OpenChest_Times, -1);
@@ -134,10 +164,70 @@ TEST_F(HomeTutorialChecks, APlayerWhoOpenedAChestDuringTheLessonGoesOnWithIt) {
     HUDMainGame& home = ShowHome();
     PlayerStatistics::AddStatistic(PlayerStatistics::OpenChest_Times, 1);
     home.CheckResumeTutOpenChest();
+    EXPECT_FALSE(Manager().IsInTut()) << "the equipment tab is locked";
+    UnlockEquipment();
+    home.CheckResumeTutOpenChest();
     EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_OpenChest));
+    Frame();
+    Frame();
+    ASSERT_NE(Manager().GetOpenChestTutController(), nullptr);
+    EXPECT_EQ(Manager().GetOpenChestTutController()->CurrentStepIndex(), TutController_OpenChest::StepEquipTab);
+    EXPECT_NE(Manager().TryGetTutorialAnchor(TutController_OpenChest::AnchorEquipTab), nullptr)
+        << "the lesson points the equipment tab at itself";
     Manager().CompleteTut(TutorialId::TUT_OpenChest);
     home.CheckResumeTutOpenChest();
     EXPECT_FALSE(Manager().IsInTut()) << "done is done";
+}
+
+TEST_F(HomeTutorialChecks, TheTalentLessonOpensTheTabAndEndsWithTheCheapestPurchase) {
+    campaign.StandOn("Chapter_Apartment", 2);
+    Coins(1000);
+    ShowHome();
+    HUDMainGame::CheckShowTutTalentTree();
+    ASSERT_TRUE(Manager().IsShowingTut(TutorialId::TUT_TalentTree));
+    auto* lesson = Manager().GetTalentTreeTutController();
+    ASSERT_NE(lesson, nullptr);
+    Frame();
+    Frame();
+    // Taps on the dim do nothing; the tab in the hole opens the talents.
+    Tap({540, 1500});
+    Run(0.2);
+    EXPECT_EQ(lesson->CurrentStepIndex(), TutController_TalentTree::StepOpenTalentTab);
+    Tap(CentreOf(TalentTab()->GetNode()));
+    Run(1.5);
+    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_TalentTree::StepBuyLowestPurchasable);
+    engine::Node* buy = Manager().TryGetTutorialAnchor(TutController_TalentTree::AnchorBuyLevel1);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE(lesson->steps.at(1)->ActiveSelf()) << "shown at the buy button";
+
+    const float before = Data().Coin.Value;
+    Tap(CentreOf(*buy));
+    Run(3);
+    EXPECT_EQ(campaign.profile.Model().StatTalents.CurrentLevelPrimary, 1) << "bought once, not twice";
+    EXPECT_LT(Data().Coin.Value, before);
+    EXPECT_FALSE(Manager().IsInTut());
+    EXPECT_TRUE(Manager().IsCompleted(TutorialId::TUT_TalentTree));
+}
+
+TEST_F(HomeTutorialChecks, TheTalentLessonClosesUnfinishedWhenNothingCanBeBoughtByTheTimeTheTabOpens) {
+    campaign.StandOn("Chapter_Apartment", 2);
+    Coins(1000);
+    ShowHome();
+    HUDMainGame::CheckShowTutTalentTree();
+    ASSERT_TRUE(Manager().IsShowingTut(TutorialId::TUT_TalentTree));
+    Frame();
+    Frame();
+    Data().Coin.Value = 0;
+    Tap(CentreOf(TalentTab()->GetNode()));
+    Run(1.5);
+    EXPECT_FALSE(Manager().IsInTut()) << "no mask is left waiting for a purchase";
+    EXPECT_FALSE(Manager().IsCompleted(TutorialId::TUT_TalentTree));
+    // Once a talent is affordable again, the home screen opens it again.
+    Screens().GetHUD<MainTabsBottom>()->SelectTab(TabButtonEnum::Main);
+    Run(0.5);
+    Coins(1000);
+    HUDMainGame::CheckShowTutTalentTree();
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_TalentTree));
 }
 
 } // namespace

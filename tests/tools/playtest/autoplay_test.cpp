@@ -437,3 +437,120 @@ TEST(Autoplay, FractionsAreReadOutOfTheirTexts) {
         if (c.Read) EXPECT_EQ(std::pair(numerator, denominator), std::pair(c.Numerator, c.Denominator)) << c.Text;
     }
 }
+
+// ---- between runs
+
+namespace {
+
+// The home screen with Play, the chest row's slots as given and the tab bar's Talent and Equipment tabs.
+std::vector<ScreenItem> HomeWith(std::initializer_list<ScreenItem> more, bool talentTab = false, bool gearTab = false) {
+    std::vector<ScreenItem> items{Live("ScreenManagerHUD/HUDMainGame/StartBattleButton", "PLAY", Box(260, 386))};
+    if (talentTab) items.push_back(Live("ScreenManagerHUD/MainTabsBottom/Row/Tab_Talent", "", Box(713, 0)));
+    if (gearTab) items.push_back(Live("ScreenManagerHUD/MainTabsBottom/Row/Tab_Equipment", "", Box(189, 0)));
+    items.insert(items.end(), more);
+    return items;
+}
+ScreenItem ChestSlot(int index) {
+    return Live("ScreenManagerHUD/HUDMainGame/BattleChestSlots/ChestSlot_" + std::to_string(index), "",
+                Box(51 + 250 * float(index), 220));
+}
+ScreenItem ChestText(int index, std::string child, std::string text) {
+    return Shown("ScreenManagerHUD/HUDMainGame/BattleChestSlots/ChestSlot_" + std::to_string(index) + "/" + child,
+                 std::move(text));
+}
+
+} // namespace
+
+TEST(Autoplay, BetweenRunsAReadyChestIsOpenedAStoredOneUnlockedAndAShortUnlockWaitedOut) {
+    struct Case {
+        std::vector<ScreenItem> Slots;
+        Kind Expected;
+        std::string What;
+    };
+    const Case cases[] = {
+        {{ChestSlot(0), ChestText(0, "Label", "12:00"), ChestSlot(1), ChestText(1, "Label", "Open")},
+         Kind::Tap,
+         "chests: open: tap ScreenManagerHUD/HUDMainGame/BattleChestSlots/ChestSlot_1"},
+        {{ChestSlot(0), ChestText(0, "TapToUnlock", "Tap to unlock")},
+         Kind::Tap,
+         "chests: unlock: tap ScreenManagerHUD/HUDMainGame/BattleChestSlots/ChestSlot_0"},
+        {{ChestSlot(0), ChestText(0, "Label", "4:59")}, Kind::PassTime, "chests: wait 300 s for the unlock"},
+        // A long unlock runs during the next run: Play.
+        {{ChestSlot(0), ChestText(0, "Label", "14:59")}, Kind::Tap, "home: tap \"PLAY\""},
+    };
+    for (const Case& c : cases) {
+        AutoplayMemory memory;
+        std::vector<ScreenItem> home = HomeWith({});
+        home.insert(home.end(), c.Slots.begin(), c.Slots.end());
+        const AutoplayAction action = DecideAutoplay(home, memory);
+        EXPECT_EQ(action.Type, c.Expected) << c.What;
+        EXPECT_EQ(action.What, c.What);
+    }
+    // A tapped chest gets a moment before the next tap.
+    AutoplayMemory memory;
+    const auto stored = HomeWith({ChestSlot(0), ChestText(0, "TapToUnlock", "Tap to unlock")});
+    EXPECT_EQ(DecideAutoplay(stored, memory).Type, Kind::Tap);
+    EXPECT_EQ(DecideAutoplay(stored, memory).What, "home: tap \"PLAY\"");
+
+    for (const auto& [text, seconds] : std::vector<std::pair<std::string, int>>{
+             {"4:59", 299}, {"59s", 59}, {"1:02:03", 3723}, {"Open", -1}, {"...", -1}, {"4:", -1}}) {
+        const std::optional<int> read = ReadShortTime(text);
+        EXPECT_EQ(read.value_or(-1), seconds) << text;
+    }
+}
+
+TEST(Autoplay, BetweenRunsTheTalentsAreVisitedOnceAndTheCheapestIsBoughtWhileAffordable) {
+    AutoplayMemory memory;
+    EXPECT_EQ(DecideAutoplay(HomeWith({}, true), memory).What,
+              "talents: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Talent");
+    const std::string list = "ScreenManagerHUD/HUDTalents/TalentList/Viewport/Content/";
+    std::vector<ScreenItem> talents{
+        Shown("ScreenManagerHUD/HUDTalents/TopBar/ResourceBar/Pill/Amount", "150"),
+        Live("ScreenManagerHUD/HUDTalents/JumpToCurrentLevel", "", Box(900, 1500)),
+        Live(list + "Level2/TalentDualRow/LeftSlot/Button", "", Box(200, 700)),
+        Live(list + "Level1/TalentDualRow/LeftSlot/Button", "", Box(200, 400)),
+        Live("ScreenManagerHUD/MainTabsBottom/Row/Tab_Main", "", Box(371, 0)),
+    };
+    EXPECT_EQ(DecideAutoplay(talents, memory).What,
+              "talents: to the next level: tap ScreenManagerHUD/HUDTalents/JumpToCurrentLevel");
+    EXPECT_EQ(DecideAutoplay(talents, memory).What,
+              "talents: look at level 1: tap " + list + "Level1/TalentDualRow/LeftSlot/Button");
+    talents.push_back(Live(list + "Level1/TalentDualRow/StatInfo/Price/BuyButton", " 100", Box(500, 400)));
+    EXPECT_EQ(DecideAutoplay(talents, memory).What, "talents: buy: tap \" 100\"");
+    // Too poor for the next one: the tabs handler takes the player back to Battle.
+    talents.back().Text = " 280";
+    EXPECT_EQ(DecideAutoplay(talents, memory).What, "tabs: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Main");
+    // Home again: the talents were looked at this visit.
+    EXPECT_EQ(DecideAutoplay(HomeWith({}, true), memory).What, "home: tap \"PLAY\"");
+    // Play resets the visit.
+    EXPECT_EQ(DecideAutoplay(HomeWith({}, true), memory).What.substr(0, 7), "talents");
+}
+
+TEST(Autoplay, BetweenRunsNewGearIsLookedAtWornAndUpgradedWhileItsButtonsAreLive) {
+    AutoplayMemory memory;
+    EXPECT_EQ(DecideAutoplay(HomeWith({}, false, true), memory).What,
+              "gear: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Equipment");
+    const std::string bag = "ScreenManagerHUD/HUDEquipment/Bag/Viewport/Content/Cell 0 to 4/";
+    std::vector<ScreenItem> gear{
+        Shown(bag + "Card0/Card/Level", "Lv.1", Box(76, 759)),
+        Shown("ScreenManagerHUD/HUDEquipment/HeroPanel/EquippedSlots/Slot_Armor/Gear/Card/Level", "Lv.1",
+              Box(72, 1252)),
+        Live("ScreenManagerHUD/MainTabsBottom/Row/Tab_Main", "", Box(371, 0)),
+    };
+    EXPECT_EQ(DecideAutoplay(gear, memory).What, "gear: look at a card: tap \"Lv.1\"");
+    const std::string tooltip = "PopupManagerHUD/TooltipItem_Equipment/Panel/Dialog/";
+    auto withTooltip = [&](std::string action, bool live) {
+        auto items = gear;
+        items.push_back(Live(tooltip + "Close", "", Box(944, 1664)));
+        ScreenItem button = Live(tooltip + "LayoutAction/BtnEquip", action, Box(580, 228));
+        button.Tappable = live;
+        items.push_back(button);
+        return items;
+    };
+    EXPECT_EQ(DecideAutoplay(withTooltip("Equip", true), memory).What, "gear: wear: tap \"Equip\"");
+    EXPECT_EQ(DecideAutoplay(gear, memory).What, "gear: look at a card: tap \"Lv.1\"") << "then the worn slot";
+    EXPECT_EQ(DecideAutoplay(withTooltip("Upgrade", true), memory).What, "gear: upgrade: tap \"Upgrade\"");
+    EXPECT_EQ(DecideAutoplay(withTooltip("Upgrade", false), memory).What,
+              "gear: close: tap PopupManagerHUD/TooltipItem_Equipment/Panel/Dialog/Close");
+    EXPECT_EQ(DecideAutoplay(gear, memory).What, "tabs: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Main");
+}

@@ -1,5 +1,6 @@
 #include "campaign/home/view/popup_new_chapter.h"
 
+#include "campaign/home/hud_main_game.h"
 #include "campaign/home/view/popup_unlock_new_chapter.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
@@ -140,8 +141,9 @@ void PopupNewChapter::Hide(bool hideInstantly, HideCompleteCallback hideComplete
     RemoveCards();
     _pendingRankRewards.clear();
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
-    // TODO(tutorial): HUDMainGame::RequestCheckShowTutTalentTree, RequestCheckShowTutUseEquipment and
-    // RequestCheckShowTutOpenChest, once those lessons have their controllers.
+    HUDMainGame::RequestCheckShowTutTalentTree();
+    HUDMainGame::RequestCheckShowTutUseEquipment();
+    HUDMainGame::RequestCheckShowTutOpenChest();
 }
 
 } // namespace marlow

@@ -22,6 +22,8 @@
 #include "offers/chests/view/ui_battle_chest_slots.h"
 #include "offers/chests/view/visual_open_chest.h"
 #include "platform/resource_store.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/tutorial_anchor.h"
 #include "ui/effects/collect_fly_fx_system.h"
 #include "ui/kit/kit.h"
 #include "ui/widgets/ui_click_scale.h"
@@ -208,6 +210,8 @@ void BuildPopupOpenChest(Node& root) {
     auto claim = kit::Button(root, "afk_claim_button", kit::Green, {.at = kit::Bottom(230), .size = ClaimSize});
     claim.GetNode().SetName("Claim");
     popup.btnClaim = engine::Ref<engine::ui::Button>(claim.Get());
+    // The first chest's lesson points at it.
+    claim.GetNode().Add<TutorialAnchor>().ArchorID = TutController_OpenChest::AnchorClaim;
     engine::ui::Button* pressable[] = {&claim.Get()};
     UI_ClickScale::EnsureOn(pressable);
 

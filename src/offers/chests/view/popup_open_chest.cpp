@@ -18,6 +18,8 @@
 #include "offers/chests/pending_chest_open_data.h"
 #include "offers/chests/shop_chest_ui_text.h"
 #include "offers/chests/view/visual_open_chest.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/tut_manager.h"
 #include "ui/effects/collect_fly_fx_system.h"
 
 namespace marlow {
@@ -25,6 +27,11 @@ namespace marlow {
 namespace tween = engine::tween;
 
 namespace {
+
+TutController_OpenChest* OpenChestLesson() {
+    TutManager* tut = TutManager::Instance();
+    return tut ? tut->GetOpenChestTutController() : nullptr;
+}
 
 void PlaySound(SoundFXID id) {
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(id);
@@ -184,15 +191,19 @@ void PopupOpenChest::ScrollToCard(UI_CardItem& card) {
 void PopupOpenChest::ShowClaim() {
     SetState(State::WaitClaim);
     if (btnClaim) btnClaim->GetNode().SetActive(true);
-    // TODO(tutorial): TutManager::GetOpenChestTutController()->OpenChest_OnClaimButtonShown() while it runs.
+    if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnClaimButtonShown();
 }
 
 void PopupOpenChest::OnClickClaim() {
     if (_state != State::WaitClaim) return;
     PlaySound(SoundFXID::SOUND_FX_ChapterRewardClaim);
-    // TODO(tutorial): the open-chest controller's OpenChest_OnClaimClicked(); while TUT_OpenChest is showing, finish
-    // at once (FinishPresentation) without the fade and the flight.
     if (btnClaim) btnClaim->GetNode().SetActive(false);
+    if (TutController_OpenChest* lesson = OpenChestLesson()) {
+        // The lesson goes on at once to the equipment tab: no flight under its next step.
+        lesson->OpenChest_OnClaimClicked();
+        FinishPresentation();
+        return;
+    }
     SetState(State::Claiming);
     _routine = StartRoutine(CoFlyRewardsToUi());
 }

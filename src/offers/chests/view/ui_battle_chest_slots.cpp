@@ -9,6 +9,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "offers/chests/battle_chest_slot_manager.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/tut_manager.h"
 #include "tutorial/tutorial_anchor.h"
 #include "ui/kit/kit.h"
 
@@ -33,6 +35,11 @@ void ShowSprite(const engine::Ref<engine::ui::Image>& image, const engine::rende
     if (!image) return;
     image->GetNode().SetActive(sprite != nullptr);
     if (sprite) image->Sprite = *sprite;
+}
+
+TutController_OpenChest* OpenChestLesson() {
+    TutManager* tut = TutManager::Instance();
+    return tut ? tut->GetOpenChestTutController() : nullptr;
 }
 
 } // namespace
@@ -124,10 +131,10 @@ void UI_BattleChestSlotView::OnClicked() {
     if (!slot) return;
     if (slot->Phase == BattleChestSlotPhase::Ready) {
         BattleChestSlotManager::OpenSlot(SlotIndex);
-        // TODO(tutorial): the open-chest controller's OpenChest_OnChestOpened(SlotIndex) while it runs.
+        if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnChestOpened(SlotIndex);
     } else if (slot->Phase == BattleChestSlotPhase::Stored) {
-        BattleChestSlotManager::TryStartUnlock(SlotIndex);
-        // TODO(tutorial): on success, the open-chest controller's OpenChest_OnUnlockStarted(SlotIndex).
+        if (BattleChestSlotManager::TryStartUnlock(SlotIndex))
+            if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnUnlockStarted(SlotIndex);
     }
 }
 

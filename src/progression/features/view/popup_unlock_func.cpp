@@ -1,5 +1,6 @@
 #include "progression/features/view/popup_unlock_func.h"
 
+#include "campaign/home/hud_main_game.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/map_info.h"
 #include "campaign/session/campaign_session_system.h"
@@ -123,8 +124,9 @@ void PopupUnlockFunc::Hide(bool hideInstantly, HideCompleteCallback hideComplete
     ClearUnlockPreviews();
     _pendingRewards.clear();
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
-    // TODO(tutorial): HUDMainGame::RequestCheckShowTutTalentTree, RequestCheckShowTutUseEquipment and
-    // RequestCheckShowTutOpenChest, once those lessons have their controllers.
+    HUDMainGame::RequestCheckShowTutTalentTree();
+    HUDMainGame::RequestCheckShowTutUseEquipment();
+    HUDMainGame::RequestCheckShowTutOpenChest();
 }
 
 } // namespace marlow

@@ -14,6 +14,8 @@
 #include "progression/talents/view/talent_selection_controller.h"
 #include "progression/talents/view/talent_slot_icon_view.h"
 #include "progression/talents/view/talents_scroller.h"
+#include "tutorial/controllers/tut_controller_talent_tree.h"
+#include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/widgets/mw_module_bridge.h"
 
@@ -131,7 +133,8 @@ bool HUDTalents::IsLevelReadyForTutorial(int level) const {
 
 engine::Routine HUDTalents::CoNotifyTalentTreeTutShown() {
     co_await CoWaitUntilReadyForTutorial(1);
-    // TODO(tutorial): TutManager::Instance()->GetTalentTreeTutController(), when present, OnTalentHudShown(*this).
+    if (TutManager* tut = TutManager::Instance())
+        if (TutController_TalentTree* lesson = tut->GetTalentTreeTutController()) lesson->OnTalentHudShown(*this);
 }
 
 engine::Routine HUDTalents::CoWaitUntilReadyForTutorial(int level) {

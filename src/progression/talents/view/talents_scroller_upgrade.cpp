@@ -7,6 +7,8 @@
 #include "progression/talents/view/talent_detail_panel.h"
 #include "progression/talents/view/talent_dual_row_item.h"
 #include "progression/talents/view/talents_scroller.h"
+#include "tutorial/controllers/tut_controller_talent_tree.h"
+#include "tutorial/tut_manager.h"
 
 namespace marlow {
 
@@ -202,7 +204,8 @@ void TalentsScroller::NotifyTutorialTalentPurchased() {
 }
 
 void TalentsScroller::TellTutorialTalentPurchased() {
-    // TODO(tutorial): TutManager::Instance()->GetTalentTreeTutController(), when present, OnTalentPurchased().
+    if (TutManager* tut = TutManager::Instance())
+        if (TutController_TalentTree* lesson = tut->GetTalentTreeTutController()) lesson->OnTalentPurchased();
 }
 
 } // namespace marlow

@@ -9,6 +9,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "items/view/ui_card_item.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/tutorial_anchor.h"
 #include "ui/kit/kit.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_reward_over_view.h"
@@ -112,6 +114,8 @@ void BuildPopupRewardOverView(Node& root) {
     auto x2 = kit::Button(buttons, "reward_claim_x2", kit::Yellow, {.size = RewardButtonSize});
     x2.GetNode().SetName("ClaimX2");
     popup.btnClaimChest = engine::Ref<engine::ui::Button>(&claim.Get());
+    // The first chest's lesson points at it.
+    claim.GetNode().Add<TutorialAnchor>().ArchorID = TutController_OpenChest::AnchorClaim;
     popup.btnClaimX2Ads = engine::Ref<engine::ui::Button>(&x2.Get());
     Unkeyed(claim.Text());
     engine::ui::Button* pressable[] = {&claim.Get(), &x2.Get()};
