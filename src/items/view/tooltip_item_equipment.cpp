@@ -75,21 +75,6 @@ RarityColour ColourOf(Rarity rarity) {
     }
 }
 
-// The head of a rarity's family (Epic for its pluses, Legendary for its), or the rarity itself.
-Rarity FamilyHead(Rarity rarity) {
-    switch (rarity) {
-    case Rarity::EpicPlus1:
-    case Rarity::EpicPlus2:
-        return Rarity::Epic;
-    case Rarity::LegendaryPlus1:
-    case Rarity::LegendaryPlus2:
-    case Rarity::LegendaryPlus3:
-        return Rarity::Legendary;
-    default:
-        return rarity;
-    }
-}
-
 // Sets a picture over the image's own size; an empty path leaves it unchanged.
 void SetPicture(Image* image, const std::string& path) {
     if (!image || path.empty()) return;
@@ -124,7 +109,8 @@ std::shared_ptr<const ItemsInfoUiCatalog> ItemsInfoUiCatalog::Load() {
 std::optional<std::string> ItemsInfoUiCatalog::TryGetRaritySprite(const tsl::ordered_map<Rarity, std::string>& map,
                                                                   Rarity rarity) {
     if (auto found = map.find(rarity); found != map.end() && !found->second.empty()) return found->second;
-    const Rarity head = FamilyHead(rarity);
+    // The head of the rarity's family: Epic for its pluses, Legendary for its.
+    const Rarity head = RaritySetUp::GetVisualRarity(rarity);
     if (head != rarity)
         if (auto found = map.find(head); found != map.end() && !found->second.empty()) return found->second;
     return std::nullopt;
