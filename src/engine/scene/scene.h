@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,11 @@ public:
     bool LoadScene(const std::string& name);
     // Loads over the next frames, reporting progress; the new scene replaces the old when done.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
-    Scene& ActiveScene() { return *active_; }
+    // Both throw once the world has shut down: its scenes are gone then.
+    Scene& ActiveScene() { return Alive(active_); }
     // Objects moved here live across scene loads.
-    Scene& PersistentScene() { return *persistent_; }
+    Scene& PersistentScene() { return Alive(persistent_); }
+    bool IsShutDown() const { return shutDown_; }
     void DontDestroyOnLoad(Node& node);
     // Runs the before-hooks, loads the first scene, then the after-hooks.
     bool StartFirstScene(const std::string& name);
@@ -172,6 +175,10 @@ private:
     void ReplaceActiveScene(const std::string& name);
     template <class F>
     void ForEachComponent(F&& f);
+    static Scene& Alive(const std::unique_ptr<Scene>& scene) {
+        if (!scene) throw std::logic_error("the world has shut down");
+        return *scene;
+    }
 
     Clock clock_;
     RoutineScheduler routines_;

@@ -11,7 +11,7 @@ namespace {
 
 void RefreshEveryKeyedLabel(const std::string& /*code*/) {
     engine::World* world = engine::World::Current();
-    if (!world) return;
+    if (!world || world->IsShutDown()) return;
     kit::RefreshTexts(world->ActiveScene().Root());
     kit::RefreshTexts(world->PersistentScene().Root());
 }
