@@ -12,6 +12,8 @@
 #include "telemetry/analytics/firebase_manager.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/controllers/tut_controller_enter_game.h"
+#include "tutorial/controllers/tut_controller_full_bag.h"
+#include "tutorial/controllers/tut_controller_merge_item.h"
 #include "tutorial/tutorial_controllers_config.h"
 #include "tutorial/tutorial_flags_config.h"
 
@@ -264,9 +266,12 @@ engine::Node* TutManager::TryGetTutorialAnchor(const std::string& name) {
 
 bool TutManager::TryRepairMissingTutorialAnchor(const std::string& anchorId) {
     if (anchorId.empty()) return false;
-    // TODO(tutorial): "TUT_FullBag_RecycleSource" and "TUT_FullBag_RecycleBin": the open full-bag lesson's
-    // TryRepairRecycleTutorialAnchors(); "TUT_MergeItem_Source" and "TUT_MergeItem_Target": the open merge lesson's
-    // TryRepairMergeTutorialAnchors().
+    if (anchorId == TutController_FullBag::AnchorRecycleSource || anchorId == TutController_FullBag::AnchorRecycleBin)
+        if (TutController_FullBag* lesson = GetFullBagTutController()) return lesson->TryRepairRecycleTutorialAnchors();
+    if (anchorId == TutController_MergeItem::AnchorMergeSource ||
+        anchorId == TutController_MergeItem::AnchorMergeTarget)
+        if (TutController_MergeItem* lesson = GetMergeItemTutController())
+            return lesson->TryRepairMergeTutorialAnchors();
     return false;
 }
 

@@ -105,6 +105,21 @@ std::optional<AutoplayAction> Lesson(const AutoplayScreen& screen, AutoplayMemor
     for (const ScreenItem& item : screen.Items())
         if (item.Tappable && item.Path.starts_with("TutContainer/") && EndsWithSegments(item.Path, "Dialogue"))
             return TapOn(item, "lesson");
+    // A drag hand: do what it shows, a few times at most (a drop that does not take leaves it to the other
+    // handlers).
+    for (const ScreenItem& from : screen.Items()) {
+        if (!from.Path.starts_with("TutContainer/") || !EndsWithSegments(from.Path, "From")) continue;
+        const std::string hand = from.Path.substr(0, from.Path.size() - 5);
+        const ScreenItem* to = nullptr;
+        for (const ScreenItem& item : screen.Items())
+            if (item.Path == hand + "/To") to = &item;
+        if (!to || memory.HandDrags[hand] >= AutoplayHandDragTries) continue;
+        ++memory.HandDrags[hand];
+        return AutoplayAction{.Type = AutoplayAction::Kind::Drag,
+                              .At = from.Box.Center(),
+                              .To = to->Box.Center(),
+                              .What = fmt::format("lesson: drag as the hand shows ({})", hand)};
+    }
     return std::nullopt;
 }
 
@@ -167,6 +182,7 @@ std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemo
     if (!screen.PathHolding("PopupBattleBagPick/")) {
         memory.PlaceTries.clear();
         memory.MergeTried.clear();
+        memory.HandDrags.clear();
         return std::nullopt;
     }
     if (const ScreenItem* recycle = screen.LiveControlReading("Recycle the rest?")) return TapOn(*recycle, "bag pick");

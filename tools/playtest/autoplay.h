@@ -57,6 +57,8 @@ struct AutoplayMemory {
     // onto a twin in the bag was tried.
     std::map<std::string, int> PlaceTries;
     std::map<std::string, bool> MergeTried;
+    // Drags done as a lesson's hand shows, per hand; forgotten with the pick popup.
+    std::map<std::string, int> HandDrags;
     // Between runs: the tabs looked at since the last Play, what was tried there, and the last tap on a chest.
     bool TalentsVisited = false;
     bool TalentsJumped = false;
@@ -73,6 +75,8 @@ constexpr double AutoplayStallSeconds = 120;
 // How often Exit is tried, how many cells an offer is tried on.
 constexpr double AutoplayExitRetrySeconds = 30;
 constexpr int AutoplayPlaceTries = 8;
+// How often the autoplayer does what one lesson hand shows.
+constexpr int AutoplayHandDragTries = 3;
 // The squad walks while its hero moves more than this many design units between looks, and for this long after.
 constexpr float AutoplaySquadStillDistance = 2;
 constexpr double AutoplaySettleSeconds = 0.6;

@@ -27,6 +27,8 @@
 #include "run/boss_room/boss_room_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "tutorial/tut_manager.h"
+#include "tutorial/view/ui_tut_hand.h"
 
 namespace playtest {
 namespace {
@@ -253,6 +255,29 @@ void ScanBag(engine::World& world, const DesignSpace& space, std::vector<ScreenI
     }
 }
 
+// A lesson's drag hand, while it shows: "<hand>/From" over the anchor it starts on and "<hand>/To" over the one it
+// glides to, so that the autoplayer can do what it shows.
+void ScanLessonHands(engine::World& world, const DesignSpace& space, std::vector<ScreenItem>& items) {
+    marlow::TutManager* tutorial = marlow::TutManager::Instance();
+    if (!tutorial || !tutorial->IsInTut()) return;
+    std::vector<marlow::UI_TutHand*> hands;
+    for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
+        scene->Root().GetAllInChildren(hands);
+    for (marlow::UI_TutHand* hand : hands) {
+        if (!hand->IsActiveAndEnabled() || !hand->LoopActive() || !hand->imageHand ||
+            !hand->imageHand->GetNode().ActiveInHierarchy())
+            continue;
+        engine::Node* from = tutorial->TryGetTutorialAnchor(hand->ArchorID);
+        engine::Node* to = tutorial->TryGetTutorialAnchor(hand->EndArchorID);
+        if (!from || !to) continue;
+        const auto fromRect = UiRect(*from, space);
+        const auto toRect = UiRect(*to, space);
+        if (!fromRect || !toRect) continue;
+        items.push_back({.Path = hand->GetNode().Path() + "/From", .Box = *fromRect});
+        items.push_back({.Path = hand->GetNode().Path() + "/To", .Box = *toRect});
+    }
+}
+
 } // namespace
 
 DesignSpace DesignSpace::For(glm::ivec2 pixels) {
@@ -269,6 +294,7 @@ std::vector<ScreenItem> ScanScreen(engine::World& world, const DesignSpace& spac
     ScanWorldTexts(world, space, items);
     ScanMapRooms(world, space, items);
     ScanBag(world, space, items);
+    ScanLessonHands(world, space, items);
     ScanUi(world, space, items);
     return items;
 }

@@ -268,9 +268,7 @@ void PopupBattleBagPick::Show(bool showInstantly, ShowCompleteCallback showCompl
     BaseHUD::Show(showInstantly, std::move(showComplete));
     if (ShouldFreezeTime()) engine::Clock::Main().SetTimeScale(0);
     PlaySound(SoundFXID::SOUND_FX_OpenBag);
-    // TODO(tutorial): the pick popup's tutorials: count the opening for the full-bag tutorial; when the drag-item
-    // tutorial opens now, hide the close button; else hide it while the close-bag tutorial is still to come, and
-    // run the merge-item and full-bag checks.
+    RunShowTutorialChecks();
 }
 
 void PopupBattleBagPick::BindGridViewToOwner() {
@@ -293,6 +291,8 @@ void PopupBattleBagPick::OnShowComplete() {
         RunSkillCellRevealSequence();
     } else {
         ApplyPendingOffers();
+        // No row to settle: the lessons look at the empty list now.
+        if (PickRowCount() == 0) RunRowsSettledTutorialChecks();
     }
     RefreshCoins();
     ResetCraftConfirmState();
@@ -473,8 +473,7 @@ engine::Routine PopupBattleBagPick::CoRefreshPickOfferSizesAfterGrid() {
     RebuildPickListHorizontalLayout();
     _refreshPickOfferSizesRoutine = {};
     RefreshCoins();
-    // TODO(tutorial): the rows have settled: set up the drag-item and close-bag tutorials, run the merge-item check
-    // and set-up, then the full-bag check and set-up.
+    RunRowsSettledTutorialChecks();
 }
 
 // ---- the room key collects itself
@@ -527,6 +526,7 @@ void PopupBattleBagPick::RemoveKeyOfferFromQueue(UI_BattleBagItemView* view) {
     }
     RebuildPickListHorizontalLayout();
     RefreshCoins();
+    TrySetupCloseBagTutorial();
 }
 
 // ---- closing
@@ -535,8 +535,10 @@ void PopupBattleBagPick::OnButtonBack() {
     if (_skillCellRevealMode && !_skillCellRevealComplete) return;
     if (!_closeQueueRecycleRoutine.Done()) return;
     // TODO(rooms): nothing while a mystery reveal runs; while the mystery box bubble blocks closing, it nudges.
-    // TODO(tutorial): note whether the close-bag tutorial shows, for the close below.
-    const bool closeBagTutorialShowing = false;
+    // While a lesson keeps the close button hidden, the back action does not close either.
+    if (IsCloseButtonHidden()) return;
+    TutManager* tutorial = TutManager::Instance();
+    const bool closeBagTutorialShowing = tutorial && tutorial->IsShowingTut(TutorialId::TUT_CloseBag);
     if (!_pendingOffers.Empty()) {
         if (_closeAwaitingConfirm) {
             ResetCloseConfirmState();
@@ -550,7 +552,7 @@ void PopupBattleBagPick::OnButtonBack() {
         return;
     }
     CloseWithSound();
-    // TODO(tutorial): tell the close-bag tutorial that the popup closed when it was showing.
+    if (closeBagTutorialShowing) NotifyCloseBagTutorialPopupClosed();
 }
 
 void PopupBattleBagPick::CloseWithSound() {
@@ -585,6 +587,7 @@ void PopupBattleBagPick::OnHideComplete() {
     const bool wasReveal = _skillCellRevealMode;
     _skillCellRevealMode = false;
     _skillCellRevealComplete = false;
+    CloseTutorialsOnHide();
     if (_suppressHideSideEffects) {
         _suppressHideSideEffects = false;
         return;
@@ -616,6 +619,7 @@ void PopupBattleBagPick::OnDisable() {
     UnsubscribeBagChanges();
     UnbindFarmGoldHealthUnit();
     ClearPickList();
+    CloseTutorialsOnHide();
     // TODO(rooms): HideMysteryBox() once the mystery box exists.
     _craftSourceRoom.Reset();
     _craftRolledOffers.clear();

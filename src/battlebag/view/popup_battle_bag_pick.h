@@ -49,6 +49,8 @@ namespace marlow {
 
 class BattleBagManager;
 class PlayerInstance;
+class TutController_FullBag;
+class TutController_MergeItem;
 class RoomMap;
 class UnitBase;
 class UI_BattleBagGridView;
@@ -397,6 +399,62 @@ public:
     bool IsSkillCellRevealMode() const { return _skillCellRevealMode; }
     bool IsSkillCellRevealComplete() const { return _skillCellRevealComplete; }
 
+    // ---- the lessons of the pick (popup_battle_bag_pick_tutorials.cpp)
+    // The crowded-bag lesson opens at the earliest at this opening of the popup.
+    static constexpr int FullBagTutorialMinOpenCount = 3;
+    // At each show; once the rows have settled; after an offer was placed in the bag; when the popup goes away.
+    void RunShowTutorialChecks();
+    void RunRowsSettledTutorialChecks();
+    void RunOfferPlacedTutorialChecks(UI_BattleBagItemView* offerView);
+    void CloseTutorialsOnHide();
+    // An item view of this popup (an offer or a bag item) began or ended a drag.
+    void NotifyTutorialsDragBegan(UI_BattleBagItemView* view);
+    void NotifyTutorialsDragEnded(UI_BattleBagItemView* view, bool placedInBagFromLoot);
+    void IncrementBattleBagPickOpenCountForFullBagTutorial();
+    bool ShouldHideCloseUntilCloseBagTutorial() const;
+    // Shows the close button unless the drag, merge or crowded-bag lesson is open.
+    void ShowPickPopupCloseButton();
+    void SetCloseButtonShown(bool shown);
+    bool IsCloseButtonHidden() const;
+    // The drag lesson is open: nothing is recycled.
+    static bool IsBagPickTutorialBlockingRecycle();
+    // The queue holds an offer, or a row shows one still waiting.
+    bool HasRemainingPickListOffers() const;
+    void TrySetupDragItemTutorial();
+    // One of the rows' offers that are not room keys, at random; null without one.
+    UI_BattleBagItemView* PickRandomDragTutorialOffer() const;
+    void NotifyDragItemTutorialPickDragBegan(UI_BattleBagItemView* offer);
+    void NotifyDragItemTutorialPickDragEnded(UI_BattleBagItemView* offer, bool placedInBag);
+    void TrySetupCloseBagTutorial();
+    void PreRegisterCloseBagTutorialAnchor();
+    void NotifyCloseBagTutorialPopupClosed();
+    void CheckShowTutMergeItem();
+    bool HasMergeablePairInQueueAndRewardOwnerBag(const BattleBagManager* mgr) const;
+    void TrySetupMergeItemTutorial();
+    void BindMergeItemTutorialStep(TutController_MergeItem* controller);
+    bool TryPickMergeTutorialPair(UI_BattleBagItemView*& source, UI_BattleBagItemView*& target) const;
+    bool TryPickMergeTutorialPairFromPickQueue(const BattleBagManager* mgr, UI_BattleBagItemView*& source,
+                                               UI_BattleBagItemView*& target) const;
+    // The row's offer while it still waits in the list, else null.
+    UI_BattleBagItemView* GetPickOfferViewAtRow(int rowIndex) const;
+    void NotifyMergeItemTutorialDragBegan();
+    void NotifyMergeItemTutorialDragEnded();
+    void CheckShowTutFullBag();
+    bool HasRecyclableItemForFullBagTutorial() const;
+    // The waiting offer or bag item of the smallest value above 0; on a tie the first found (offers first).
+    UI_BattleBagItemView* FindLowestRecycleValueItemForFullBagTutorial() const;
+    void TrySetupFullBagTutorial();
+    void BindFullBagTutorialExpandStep(TutController_FullBag* controller);
+    void BindFullBagTutorialRecycleStep(TutController_FullBag* controller);
+    static void RegisterFullBagTutorialAnchor(const std::string& anchorId, engine::Node* host);
+    void NotifyFullBagTutorialDragBegan(UI_BattleBagItemView* source);
+    void NotifyFullBagTutorialDragEnded(UI_BattleBagItemView* source, bool placedInBagFromLoot);
+    void NotifyFullBagTutorialItemRecycled();
+    void NotifyFullBagTutorialUpgradeCompleted();
+    static bool IsFullBagTutorialBlockingExpandClick();
+    static bool ShouldShowFullBagExpandCostInRed();
+    void OnFullBagTutorialClosing();
+
 protected:
     void Awake() override;
     void LateUpdate() override;
@@ -437,6 +495,8 @@ private:
     void RestartConfirmTimeout(engine::RoutineHandle& routine, engine::Routine (PopupBattleBagPick::*factory)());
     static void StopConfirmTimeout(engine::RoutineHandle& routine);
     engine::ui::RectTransform* GetRecycleFlyLayer() const;
+    // The reward owner's bag, else the grid view's.
+    BattleBagGridRef RewardOwnerBagGrid(const BattleBagManager* mgr) const;
 
     // The queue and its rows: row i shows queued offer i; they are paired by position and compared by key.
     PickOfferQueue _pendingOffers;

@@ -89,8 +89,6 @@ bool PopupBattleBagPick::TryGetNextUpgradeTier(PlayerInstance* owner, BattleBagM
     return false;
 }
 
-// TODO(tutorial): the full-bag tutorial opens only when CanOfferBagExpansion() holds (never in a side-mode run or
-// at the last tier); at its expand step, when CanBuyBagExpansion() fails, it completes itself and shows Close.
 bool PopupBattleBagPick::CanOfferBagExpansion() const {
     if (InSideModeRun()) return false;
     std::optional<BattleBagUpgradeTier> tier;
@@ -129,9 +127,9 @@ void PopupBattleBagPick::RefreshUpgradeBagButton() {
         interactable = usable = false;
         text = Loc::Get("battlebag_buy_slot");
     } else if (affordable) {
-        // TODO(tutorial): the cost in CostRed while the full-bag tutorial stands at its expand-intro step
-        // (ShouldShowFullBagExpandCostInRed).
-        text = CostText(Loc::Get("battlebag_expand_bag"), CostWhite, tier->RecycleCost);
+        // The crowded-bag lesson's introduction shows the cost in red, as if it could not be paid yet.
+        text = CostText(Loc::Get("battlebag_expand_bag"), ShouldShowFullBagExpandCostInRed() ? CostRed : CostWhite,
+                        tier->RecycleCost);
     } else if (freeLeft) {
         text = Loc::Get("premiumcard_free_expandbag");
     } else if (IsExpandBagIaaUnlocked()) {
@@ -174,8 +172,8 @@ void PopupBattleBagPick::RefreshCraftButton() {
 // ---- expansion
 
 void PopupBattleBagPick::OnUpgradeBagClicked() {
-    // TODO(tutorial): nothing while the full-bag tutorial blocks expansion clicks
-    // (IsFullBagTutorialBlockingExpandClick: open and not yet at its expand step).
+    // The crowded-bag lesson lets the button work only at its expand step.
+    if (IsFullBagTutorialBlockingExpandClick()) return;
     PlayerInstance* owner = OwnerOrMainPlayer();
     BattleBagManager* bags = BattleBagManager::ExistingInstance();
     EnsureGridViewReference();
@@ -212,8 +210,9 @@ void PopupBattleBagPick::ExecuteUpgradeBag(bool payWithAd) {
     bags->CompleteUpgradeBag(owner, tier, preview);
     PlaySound(SoundFXID::SOUND_FX_BattleBag_Expand);
     gridView->PlayUpgradeExpansionAnimation(std::move(before), preview.TargetGridWidth, preview.TargetGridHeight,
-                                            preview.NormalizationShift, preview.NewCells, [] {
-                                                // TODO(tutorial): NotifyFullBagTutorialUpgradeCompleted().
+                                            preview.NormalizationShift, preview.NewCells,
+                                            [self = engine::Ref<PopupBattleBagPick>(*this)] {
+                                                if (self) self->NotifyFullBagTutorialUpgradeCompleted();
                                             });
     RefreshUpgradeUi();
 }

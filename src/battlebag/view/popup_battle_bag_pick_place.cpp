@@ -116,8 +116,7 @@ void PopupBattleBagPick::NotifyPickOfferPlacedInBag(UI_BattleBagItemView* offerV
     const bool sideModeRun = IsFarmBpRun() || IsFarmGoldRun();
     if (run && owner && run->IsMainPlayer(owner) && !sideModeRun)
         WeaponPoolSystem::Instance().OnWeaponLooted(offerView->Data()->itemId);
-    // TODO(tutorial): complete the drag-item tutorial, set up the close-bag tutorial, run the merge-item check and
-    // bind its step, and rebind the full-bag tutorial's recycle step when this offer was its recycle source.
+    RunOfferPlacedTutorialChecks(offerView);
 }
 
 bool PopupBattleBagPick::TrySwapPickOfferWithOccupant(UI_BattleBagItemView* offerView, UI_BattleBagGridView* targetGrid,
@@ -237,11 +236,6 @@ bool PopupBattleBagPick::TryMergeBagLiftedOntoQueuePeer(UI_BattleBagItemView* ba
     bagItemView->CompleteReturnToPickList();
     NotifyPlayerPickPopupMergeCompleted();
     return true;
-}
-
-void PopupBattleBagPick::NotifyPlayerPickPopupMergeCompleted() {
-    // TODO(tutorial): complete the merge-item tutorial when it shows and show the close button again; then run
-    // the full-bag tutorial check.
 }
 
 void PopupBattleBagPick::SpawnMergeDragVfx(UI_BattleBagItemView* a, UI_BattleBagItemView* b) {

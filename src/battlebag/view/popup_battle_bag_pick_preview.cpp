@@ -47,10 +47,7 @@ bool IsRoomKey(const BattleBagItemData* data) {
     return definition && definition->IsRoomKey();
 }
 
-bool TutorialBlocksRecycle() {
-    // TODO(tutorial): IsBagPickTutorialBlockingRecycle() while the drag-item tutorial is open.
-    return false;
-}
+bool TutorialBlocksRecycle() { return PopupBattleBagPick::IsBagPickTutorialBlockingRecycle(); }
 
 } // namespace
 

@@ -96,7 +96,9 @@ bool PopupBattleBagPick::RecyclePickOffer(UI_BattleBagItemView* offerView, const
     RefreshCoins();
     PlayRecycleSound();
     if (value > 0) QueueRecycleResourceFlyGrant(value, source, item->itemId);
-    // TODO(tutorial): tell the full-bag tutorial that an item was recycled.
+    NotifyFullBagTutorialItemRecycled();
+    // The last offer may have gone: the close-bag lesson's turn.
+    TrySetupCloseBagTutorial();
     return true;
 }
 
@@ -116,7 +118,7 @@ bool PopupBattleBagPick::RecycleBagItem(UI_BattleBagItemView* itemView, const st
     RefreshCoins();
     PlayRecycleSound();
     if (value > 0) QueueRecycleResourceFlyGrant(value, source, item->itemId);
-    // TODO(tutorial): tell the full-bag tutorial that an item was recycled.
+    NotifyFullBagTutorialItemRecycled();
     return true;
 }
 
@@ -283,9 +285,7 @@ engine::Routine PopupBattleBagPick::CoCloseWithQueueRecycle(bool completingClose
     co_await CoAnimateQueueRecycleAndGrant(CloseSource, true);
     _closeQueueRecycleRoutine = {};
     CloseWithSound();
-    if (completingCloseBagTutorial) {
-        // TODO(tutorial): tell the close-bag tutorial that the popup closed.
-    }
+    if (completingCloseBagTutorial) NotifyCloseBagTutorialPopupClosed();
 }
 
 void PopupBattleBagPick::StopCloseQueueRecycleRoutine() {

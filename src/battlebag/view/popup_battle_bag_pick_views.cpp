@@ -23,6 +23,7 @@
 #include "engine/ui/slider.h"
 #include "foundation/core/pool_object.h"
 #include "foundation/core/spawn.h"
+#include "tutorial/view/ui_tut_hand.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 #include "ui/widgets/noti_icon_view.h"
@@ -159,7 +160,8 @@ void BuildPickList(Node& bottom, PopupBattleBagPick& popup) {
     scroll.Vertical = false;
     scroll.MovementType = engine::ui::ScrollView::Movement::Clamped;
 
-    Node& content = viewport.AddChild("PickList");
+    // The offers' container: the lessons' hands follow anchors under it as the list moves.
+    Node& content = viewport.AddChild(UI_TutHand::InventoryLootName);
     auto& rect = RectTransform::Of(content);
     rect.SetAnchors({0, 0}, {0, 1});
     rect.SetPivot({0, 0.5f});

@@ -198,6 +198,9 @@ private:
     void PickSpawnsMergeEffect(UI_BattleBagItemView* merged);
     void PickHearsMerge();
     void PickHearsOfferPlaced();
+    // The popup's lessons hear of this view's drags.
+    void PickHearsDragBegan();
+    void PickHearsDragEnded(bool placedInBagFromLoot);
     void SetBlocksRays(bool on);
     bool SpawnGhost(UI_BattleBagGridView* grid, const engine::input::PointerEvent& eventData);
     void SetUpAsGhostOf(const UI_BattleBagItemView& source);

@@ -68,7 +68,7 @@ void UI_BattleBagItemView::BeginBagDrag(PointerEvent& event) {
             _owner->RefreshSlotsVisualOnly();
             _owner->ShowMergeHints(this);
             BagDragPreview(event);
-            // TODO(tutorial): inside a pick popup, its merge-item and full-bag tutorials hear that a drag began.
+            PickHearsDragBegan();
         } else {
             RestoreLifted(false);
         }
@@ -268,8 +268,7 @@ void UI_BattleBagItemView::FinishBagDrag() {
         owner->ClearDraggingItemUid();
         EndCoinPreviews();
         owner->Refresh();
-        // TODO(tutorial): inside a pick popup, its merge-item tutorial hears that the drag ended and its full-bag
-        // tutorial that it ended without a placement from the loot.
+        PickHearsDragEnded(false);
     }
 }
 

@@ -358,7 +358,7 @@ void UI_BattleBagItemView::LiftOffer(PointerEvent& event) {
     _pickDragVisualStarted = true;
     SetBlocksRays(false);
     _pickDropGrid->ShowMergeHints(this);
-    // TODO(tutorial): the pick popup's drag-item, merge-item and full-bag tutorials hear that a pick drag began.
+    PickHearsDragBegan();
 }
 
 void UI_BattleBagItemView::OfferDrag(PointerEvent& event) {
@@ -463,8 +463,7 @@ void UI_BattleBagItemView::EndOfferLift(PointerEvent& event) {
     }
     _pickDragVisualStarted = false;
     SetBlocksRays(true);
-    // TODO(tutorial): the pick popup's drag-item, merge-item and full-bag tutorials hear that the pick drag ended
-    // (with the view and whether the offer was consumed).
+    PickHearsDragEnded(_pickPlacedInBag);
 }
 
 void UI_BattleBagItemView::HandlePickOfferDroppedOnGrid(UI_BattleBagGridView* grid, BagCell gridPos) {

@@ -95,4 +95,12 @@ void UI_BattleBagItemView::PickHearsOfferPlaced() {
     if (PopupBattleBagPick* popup = _popup.Get()) popup->NotifyPickOfferPlacedInBag(this);
 }
 
+void UI_BattleBagItemView::PickHearsDragBegan() {
+    if (PopupBattleBagPick* popup = PopupAbove(*this)) popup->NotifyTutorialsDragBegan(this);
+}
+
+void UI_BattleBagItemView::PickHearsDragEnded(bool placedInBagFromLoot) {
+    if (PopupBattleBagPick* popup = PopupAbove(*this)) popup->NotifyTutorialsDragEnded(this, placedInBagFromLoot);
+}
+
 } // namespace marlow

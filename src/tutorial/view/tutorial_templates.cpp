@@ -1,6 +1,7 @@
 #include "tutorial/view/tutorial_templates.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/tween.h"
 #include "engine/scene/scene.h"
@@ -9,7 +10,11 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "tutorial/controllers/tut_controller_base.h"
+#include "tutorial/controllers/tut_controller_close_bag.h"
+#include "tutorial/controllers/tut_controller_drag_item.h"
 #include "tutorial/controllers/tut_controller_enter_game.h"
+#include "tutorial/controllers/tut_controller_full_bag.h"
+#include "tutorial/controllers/tut_controller_merge_item.h"
 #include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/controllers/tut_controller_pick_skill.h"
 #include "tutorial/controllers/tut_controller_room_type_introduce.h"
@@ -277,6 +282,15 @@ UI_TutHand& BuildDragHand(Node& step, const TutHandRecord& record) {
     return view;
 }
 
+engine::Ref<Image> FirstHandItemPreview(Node& root) {
+    std::vector<UI_TutHand*> hands;
+    root.GetAllInChildren<UI_TutHand>(hands, true);
+    for (UI_TutHand* hand : hands)
+        if (engine::ui::RectTransform* preview = hand->itemPreview.Get())
+            if (auto* image = preview->GetNode().Get<Image>()) return engine::Ref<Image>(*image);
+    return {};
+}
+
 void BuildTutorialSteps(Node& root, TutControllerBase& controller, TutorialId id,
                         const TutorialTemplateRecord& record) {
     RectTransform::Of(root).Stretch();
@@ -313,6 +327,14 @@ TutorialTemplateBuilder TutorialTemplateBuilderFor(TutorialId id) {
     switch (id) {
     case TutorialId::TUT_EnterGame:
         return BuildEnterGameTutorial;
+    case TutorialId::TUT_DragItem:
+        return BuildDragItemTutorial;
+    case TutorialId::TUT_MergeItem:
+        return BuildMergeItemTutorial;
+    case TutorialId::TUT_FullBag:
+        return BuildFullBagTutorial;
+    case TutorialId::TUT_CloseBag:
+        return BuildCloseBagTutorial;
     case TutorialId::TUT_PickSkill:
         return BuildPickSkillTutorial;
     case TutorialId::TUT_RoomTypeIntroduce:

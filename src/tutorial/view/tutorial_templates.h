@@ -7,10 +7,15 @@
 
 #include "tutorial/tutorial_controllers_config.h"
 
+#include "engine/core/object.h"
+
 namespace engine {
 class Node;
 class Scene;
 } // namespace engine
+namespace engine::ui {
+class Image;
+}
 
 namespace marlow {
 
@@ -34,6 +39,8 @@ void BuildTutorialSteps(engine::Node& root, TutControllerBase& controller, Tutor
 UI_TutClick& BuildClickMask(engine::Node& step, const TutClickRecord& record);
 UI_TutDialouge& BuildDialogue(engine::Node& step, const TutDialogueRecord& record);
 UI_TutHand& BuildDragHand(engine::Node& step, const TutHandRecord& record);
+// The picture that the first drag hand under `root` carries (inactive steps included), or null.
+engine::Ref<engine::ui::Image> FirstHandItemPreview(engine::Node& root);
 
 // The tutorial canvas ("TutContainer") and the manager of a scene; the main scene has them.
 engine::Node& AddTutorialObjects(engine::Scene& scene);
