@@ -291,8 +291,6 @@ void PopupBattleBagPick::OnShowComplete() {
         RunSkillCellRevealSequence();
     } else {
         ApplyPendingOffers();
-        // No row to settle: the lessons look at the empty list now.
-        if (PickRowCount() == 0) RunRowsSettledTutorialChecks();
     }
     RefreshCoins();
     ResetCraftConfirmState();
@@ -351,9 +349,10 @@ void PopupBattleBagPick::ApplyPendingOffers() {
         if (!_spawnedPickRows.empty()) {
             RebuildPickListHorizontalLayout();
             PlayLootAppearEffects();
-            _refreshPickOfferSizesRoutine = StartRoutine(CoRefreshPickOfferSizesAfterGrid());
             TryScheduleAutoCollectRoomKey();
         }
+        // An empty list settles too: the lessons look at it then.
+        _refreshPickOfferSizesRoutine = StartRoutine(CoRefreshPickOfferSizesAfterGrid());
     }
     RefreshCoins();
 }
@@ -619,6 +618,7 @@ void PopupBattleBagPick::OnDisable() {
     UnsubscribeBagChanges();
     UnbindFarmGoldHealthUnit();
     ClearPickList();
+    _recycleGrantsInFlight = 0;
     CloseTutorialsOnHide();
     // TODO(rooms): HideMysteryBox() once the mystery box exists.
     _craftSourceRoom.Reset();

@@ -495,6 +495,8 @@ private:
     void RestartConfirmTimeout(engine::RoutineHandle& routine, engine::Routine (PopupBattleBagPick::*factory)());
     static void StopConfirmTimeout(engine::RoutineHandle& routine);
     engine::ui::RectTransform* GetRecycleFlyLayer() const;
+    // Recycled resource still flying to the box: credited when it lands.
+    int _recycleGrantsInFlight = 0;
     // The reward owner's bag, else the grid view's.
     BattleBagGridRef RewardOwnerBagGrid(const BattleBagManager* mgr) const;
 

@@ -126,14 +126,18 @@ bool PopupBattleBagPick::RecycleBagItem(UI_BattleBagItemView* itemView, const st
 
 void PopupBattleBagPick::QueueRecycleResourceFlyGrant(int amount, std::string source, std::string itemId) {
     if (amount <= 0) return;
+    ++_recycleGrantsInFlight;
     StartRoutine(CoRecycleFlyGrant(amount, std::move(source), std::move(itemId)));
 }
 
 engine::Routine PopupBattleBagPick::CoRecycleFlyGrant(int amount, std::string source, std::string itemId) {
     // Credited when the flight lands (at once when it cannot be shown).
     co_await CoPlayRecycleResourceFly(amount);
+    _recycleGrantsInFlight = std::max(0, _recycleGrantsInFlight - 1);
     BuildingRecycleRunState::GrantResource(amount, source, itemId);
     RefreshUpgradeUi();
+    // The crowded-bag lesson's expand step waited for this resource.
+    TrySetupFullBagTutorial();
 }
 
 RectTransform* PopupBattleBagPick::GetRecycleFlyLayer() const {

@@ -442,8 +442,10 @@ void PopupBattleBagPick::RegisterFullBagTutorialAnchor(const std::string& anchor
 void PopupBattleBagPick::BindFullBagTutorialExpandStep(TutController_FullBag* controller) {
     EnsureUpgradeBagButton();
     if (!controller || !buttonUpgradeBag) return;
-    if (controller->CurrentStepIndex() == TutController_FullBag::StepIndexExpandAction && !CanBuyBagExpansion()) {
-        // The expansion cannot be paid now: the lesson ends here rather than keep the popup from closing.
+    if (controller->CurrentStepIndex() == TutController_FullBag::StepIndexExpandAction && !CanBuyBagExpansion() &&
+        _recycleGrantsInFlight == 0) {
+        // The expansion cannot be paid, and no recycled resource is on its way: the lesson ends here rather than
+        // keep the popup from closing.
         controller->FinishCloseTutorial();
         ShowPickPopupCloseButton();
         return;
@@ -455,6 +457,8 @@ void PopupBattleBagPick::BindFullBagTutorialExpandStep(TutController_FullBag* co
 
 void PopupBattleBagPick::BindFullBagTutorialRecycleStep(TutController_FullBag* controller) {
     if (!controller || !recycleBox) return;
+    // The introduction's red cost ends with it.
+    RefreshUpgradeUi();
     if (gridView) gridView->Refresh();
     if (UI_BattleBagItemView* source = FindLowestRecycleValueItemForFullBagTutorial())
         controller->BindRecyclePair(source, recycleBox.Get());

@@ -1,0 +1,342 @@
+// The loot pick's lessons on the real popup with the shipped lesson templates: the first drag into the bag, the
+// lit close button, the merge, and the crowded bag's recycle and expansion; what each does when the popup cannot
+// give it what it needs.
+#include <gtest/gtest.h>
+
+#include "../battlebag/bag_fixture.h"
+#include "../progression/current_profile.h"
+#include "../ui/hud/hud_fixture.h"
+#include "battlebag/battle_bag_craft.h"
+#include "battlebag/battle_bag_manager.h"
+#include "battlebag/battle_bag_upgrade_config.h"
+#include "battlebag/view/battle_bag_pick_views.h"
+#include "battlebag/view/battle_bag_views.h"
+#include "battlebag/view/popup_battle_bag_pick.h"
+#include "battlebag/view/ui_battle_bag_grid_view.h"
+#include "battlebag/view/ui_battle_bag_item_view.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "foundation/config/config_manager.h"
+#include "run/player_instance.h"
+#include "tutorial/controllers/tut_controller_close_bag.h"
+#include "tutorial/controllers/tut_controller_drag_item.h"
+#include "tutorial/controllers/tut_controller_full_bag.h"
+#include "tutorial/controllers/tut_controller_merge_item.h"
+#include "tutorial/tut_manager.h"
+#include "tutorial/tutorial_flags_config.h"
+#include "tutorial/view/tutorial_templates.h"
+#include "tutorial/view/ui_tut_click.h"
+#include "tutorial/view/ui_tut_hand.h"
+
+namespace marlow::testing {
+namespace {
+
+using Pick = PopupBattleBagPick;
+
+class BagLessonsTest : public hudtest::HudFixture {
+protected:
+    void SetUp() override {
+        bagtest::UseBasicCatalogue();
+        RegisterBattleBagPickViews();
+        RegisterBattleBagViews();
+        BuildingRecycleRunState::Clear();
+        bags = BattleBagManager::Instance();
+        BattleBagManager::SetRunLink({[] { return std::optional(BattleBagRunLink::MapBagSize{4, 3}); },
+                                      [this]() -> BagOwner* { return owner; }});
+        owner = &world.ActiveScene().CreateNode("Squad").Add<PlayerInstance>();
+        auto flags = std::make_shared<TutorialFlagsConfig>();
+        for (int id = 1; id <= 15; ++id)
+            (*flags->Enabled)[std::string(engine::EnumName(TutorialId(id)))] = true;
+        ConfigManager::SetTutorialFlagsConfig(flags);
+        AddTutorialObjects(world.ActiveScene());
+        Frame();
+    }
+    void TearDown() override {
+        BattleBagManager::SetRunLink({});
+        ConfigManager::SetTutorialFlagsConfig(nullptr);
+        BuildingRecycleRunState::Clear();
+    }
+
+    TutManager& Tut() { return *TutManager::Instance(); }
+    void Done(std::initializer_list<TutorialId> ids) {
+        for (TutorialId id : ids)
+            profile.Data().TutData[id] = true;
+    }
+    Pick& Open(std::vector<BattleBagItemRef> offers) {
+        EXPECT_TRUE(bags->ShowPickPopup(offers, owner));
+        Pick* popup = Popups().GetHUD<Pick>();
+        EXPECT_NE(popup, nullptr);
+        Run(0.5);
+        return *popup;
+    }
+    void Close(Pick& popup) {
+        popup.Hide(true);
+        Frame();
+    }
+    static UI_BattleBagItemView* Offer(Pick& popup, int row) { return Pick::RowItemView(popup.PickRowAt(row)); }
+    static bool CloseShown(const Pick& popup) { return popup.buttonClose->GetNode().ActiveSelf(); }
+    static bool HandShown(TutBagHandLesson* lesson) { return lesson && lesson->Hand() && lesson->Hand()->LoopActive(); }
+    // The anchor's node: an item view's drag picture is its own node or lies under it.
+    engine::Node* Anchor(const char* id) { return Tut().TryGetTutorialAnchor(id); }
+    static bool IsOn(const engine::Node* anchor, UI_BattleBagItemView* view) {
+        return anchor && view &&
+               (anchor == &view->GetNode() || anchor->GetInParent<UI_BattleBagItemView>(true) == view);
+    }
+    BattleBagGridRef Bag() { return bags->GetOrCreateGrid(owner); }
+
+    CurrentProfile profile;
+    BattleBagManager* bags = nullptr;
+    PlayerInstance* owner = nullptr;
+};
+
+// ---- the first loot
+
+TEST_F(BagLessonsTest, TheFirstLootLeadsAnOfferIntoTheBagThenLightsTheCloseButton) {
+    Pick& popup = Open({bagtest::Item("Dot"), bagtest::Item("Bar")});
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+    auto* drag = Tut().GetDragItemTutController();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_FALSE(CloseShown(popup));
+    EXPECT_TRUE(IsOn(Anchor(TutController_DragItem::AnchorPickItem), Offer(popup, 0)) ||
+                IsOn(Anchor(TutController_DragItem::AnchorPickItem), Offer(popup, 1)));
+    EXPECT_EQ(Anchor(TutController_DragItem::AnchorBag), &popup.GridView()->itemsRoot->GetNode());
+    EXPECT_TRUE(HandShown(drag));
+    EXPECT_TRUE(Pick::IsBagPickTutorialBlockingRecycle());
+    // Back does nothing while the close button is hidden.
+    popup.OnButtonBack();
+    Run(0.5);
+    EXPECT_TRUE(popup.IsShowing());
+
+    // Whichever offer lands in the bag ends the lesson; the close button waits for the list to empty.
+    popup.NotifyPickOfferPlacedInBag(Offer(popup, 1));
+    EXPECT_TRUE(Tut().IsCompleted(TutorialId::TUT_DragItem));
+    EXPECT_FALSE(Pick::IsBagPickTutorialBlockingRecycle());
+    EXPECT_FALSE(CloseShown(popup));
+    EXPECT_FALSE(Tut().IsInTut());
+
+    popup.NotifyPickOfferPlacedInBag(Offer(popup, 0));
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_CloseBag));
+    EXPECT_TRUE(CloseShown(popup));
+    Frame();
+    ASSERT_NE(Tut().GetCloseBagTutController(), nullptr);
+    EXPECT_EQ(Tut().GetCloseBagTutController()->FocusTarget(), &popup.buttonClose->GetNode());
+    popup.OnButtonBack();
+    EXPECT_TRUE(Tut().IsCompleted(TutorialId::TUT_CloseBag));
+    EXPECT_FALSE(Tut().IsInTut());
+    Run(1);
+    EXPECT_FALSE(popup.IsShowing());
+}
+
+TEST_F(BagLessonsTest, TheHandHidesWhileTheOfferIsDraggedAndReturnsFiveFramesAfterAMiss) {
+    Pick& popup = Open({bagtest::Item("Dot")});
+    auto* drag = Tut().GetDragItemTutController();
+    ASSERT_TRUE(HandShown(drag));
+    UI_BattleBagItemView* offer = Offer(popup, 0);
+    popup.NotifyTutorialsDragBegan(offer);
+    EXPECT_FALSE(HandShown(drag));
+    popup.NotifyTutorialsDragEnded(offer, false);
+    for (int frame = 1; frame < TutBagHandLesson::HandResumeFrameDelay; ++frame) {
+        Frame();
+        EXPECT_FALSE(HandShown(drag)) << "frame " << frame;
+    }
+    Frame();
+    EXPECT_TRUE(HandShown(drag));
+
+    // A new drag within the five frames keeps it hidden.
+    popup.NotifyTutorialsDragBegan(offer);
+    popup.NotifyTutorialsDragEnded(offer, false);
+    Frame();
+    Frame();
+    popup.NotifyTutorialsDragBegan(offer);
+    Run(0.2);
+    EXPECT_FALSE(HandShown(drag));
+    EXPECT_FALSE(drag->HandResumeScheduled());
+}
+
+// With nothing to drag the lesson cannot be done: it waits for another pick, and the popup can be closed.
+TEST_F(BagLessonsTest, ARoomKeyAloneLeavesTheDragLessonForLaterAndTheCloseButtonShown) {
+    Pick& popup = Open({bagtest::Item("RoomKey")});
+    EXPECT_FALSE(Tut().IsInTut());
+    EXPECT_FALSE(Tut().IsCompleted(TutorialId::TUT_DragItem));
+    EXPECT_TRUE(CloseShown(popup));
+    Close(popup);
+    Open({bagtest::Item("Dot")});
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+}
+
+TEST_F(BagLessonsTest, ALessonWhosePopupGoesAwayIsClosedUncompletedAndComesBack) {
+    Pick& popup = Open({bagtest::Item("Dot")});
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+    popup.HideForCombatInterrupt();
+    Frame();
+    EXPECT_FALSE(Tut().IsInTut());
+    EXPECT_FALSE(Tut().IsCompleted(TutorialId::TUT_DragItem));
+    Open({bagtest::Item("Dot")});
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+}
+
+// Recycling the last offer empties the list as well as placing it does.
+TEST_F(BagLessonsTest, RecyclingTheLastOfferLightsTheCloseButtonForItsLesson) {
+    Done({TutorialId::TUT_DragItem});
+    Pick& popup = Open({bagtest::Item("Dot")});
+    EXPECT_FALSE(CloseShown(popup)) << "hidden until the close lesson";
+    EXPECT_FALSE(Tut().IsInTut());
+    ASSERT_TRUE(popup.RecyclePickOffer(Offer(popup, 0), "drag"));
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_CloseBag));
+    EXPECT_TRUE(CloseShown(popup));
+}
+
+// ---- merging
+
+TEST_F(BagLessonsTest, TwoTwinsInTheBagAloneOpenTheMergeLessonWhichPreviewsTheMergedItem) {
+    struct Case {
+        const char* name;
+        std::string mergedIcon;
+        bool previewShown;
+    };
+    for (const Case& c : {Case{"with an icon", "icons/ad.svg", true}, Case{"without an icon", "", false}}) {
+        SCOPED_TRACE(c.name);
+        auto catalogue = bagtest::BasicCatalogue();
+        catalogue[1]->icon = c.mergedIcon; // Dot_2
+        BattleBagItemSO::UseDefinitions(catalogue);
+        profile.Data().TutData.clear();
+        Done({TutorialId::TUT_DragItem, TutorialId::TUT_CloseBag});
+        Bag()->Data().items.clear();
+        auto first = bagtest::Item("Dot", 1, {0, 0});
+        auto second = bagtest::Item("Dot", 1, {2, 1});
+        ASSERT_TRUE(Bag()->TryPlace(first) && Bag()->TryPlace(second));
+
+        Pick& popup = Open({bagtest::Item("Bar")});
+        ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_MergeItem));
+        EXPECT_FALSE(CloseShown(popup));
+        auto* merge = Tut().GetMergeItemTutController();
+        ASSERT_NE(merge, nullptr);
+        UI_BattleBagItemView* firstView = nullptr;
+        UI_BattleBagItemView* secondView = nullptr;
+        ASSERT_TRUE(popup.GridView()->TryGetItemView(first->uid, firstView));
+        ASSERT_TRUE(popup.GridView()->TryGetItemView(second->uid, secondView));
+        EXPECT_TRUE(IsOn(Anchor(TutController_MergeItem::AnchorMergeSource), firstView));
+        EXPECT_TRUE(IsOn(Anchor(TutController_MergeItem::AnchorMergeTarget), secondView));
+        EXPECT_TRUE(HandShown(merge));
+        ASSERT_TRUE(merge->itemPreviewImage);
+        EXPECT_EQ(merge->itemPreviewImage->Enabled(), c.previewShown);
+        // A drag of anything hides the hand.
+        popup.NotifyTutorialsDragBegan(firstView);
+        EXPECT_FALSE(HandShown(merge));
+
+        popup.NotifyPlayerPickPopupMergeCompleted();
+        EXPECT_TRUE(Tut().IsCompleted(TutorialId::TUT_MergeItem));
+        EXPECT_TRUE(CloseShown(popup));
+        Close(popup);
+    }
+}
+
+// ---- the crowded bag
+
+class FullBagLessonTest : public BagLessonsTest {
+protected:
+    void SetUp() override {
+        BagLessonsTest::SetUp();
+        Done({TutorialId::TUT_DragItem, TutorialId::TUT_CloseBag, TutorialId::TUT_MergeItem});
+        ASSERT_TRUE(Bag()->TryPlace(bagtest::Item("Bar", 1, {0, 0})));
+    }
+    // Opens the popup until its third showing.
+    Pick& OpenThird() {
+        for (int i = 0; i < 2; ++i) {
+            Close(Open({bagtest::Item("Dot")}));
+            EXPECT_FALSE(Tut().IsInTut()) << "showing " << i + 1;
+        }
+        return Open({bagtest::Item("Dot")});
+    }
+    TutController_FullBag* Lesson() { return Tut().GetFullBagTutController(); }
+    int NextTierCost(Pick& popup) {
+        std::optional<BattleBagUpgradeTier> tier;
+        EXPECT_TRUE(popup.TryGetNextUpgradeTier(owner, bags, tier));
+        return tier ? tier->RecycleCost : 0;
+    }
+    void NextStep() {
+        Lesson()->NextStep();
+        Frame();
+    }
+};
+
+TEST_F(FullBagLessonTest, FromTheThirdShowingItWalksDialogueExpandIntroRecycleAndExpand) {
+    Pick& popup = OpenThird();
+    EXPECT_EQ(profile.Data().TutorialBattleBagPickOpenCount, 3);
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_FullBag));
+    EXPECT_TRUE(Tut().IsBlockingGameplayPersistence());
+    EXPECT_FALSE(CloseShown(popup));
+    EXPECT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexDialogue);
+
+    // The introduction lights the button with its cost in red and ignores a tap on it.
+    BuildingRecycleRunState::SetTotalResource(100);
+    NextStep();
+    ASSERT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexExpandIntro);
+    EXPECT_EQ(Anchor(TutController_FullBag::AnchorExpand), &popup.buttonUpgradeBag->GetNode());
+    EXPECT_EQ(Lesson()->FocusTarget(), &popup.buttonUpgradeBag->GetNode());
+    EXPECT_NE(popup.textUpgradeBagButton->Text().find("#FF4444"), std::string::npos);
+    const int cells = Bag()->EnabledCellCount();
+    popup.OnUpgradeBagClicked();
+    Run(1);
+    EXPECT_EQ(Bag()->EnabledCellCount(), cells);
+
+    // The hand carries the cheapest item to the box; any recycle moves on.
+    NextStep();
+    ASSERT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexRecycle);
+    EXPECT_EQ(popup.textUpgradeBagButton->Text().find("#FF4444"), std::string::npos);
+    EXPECT_TRUE(IsOn(Anchor(TutController_FullBag::AnchorRecycleSource), Offer(popup, 0))) << "the Dot is cheaper";
+    EXPECT_EQ(Anchor(TutController_FullBag::AnchorRecycleBin), &popup.recycleBox->GetNode());
+    EXPECT_TRUE(HandShown(Lesson()));
+    ASSERT_TRUE(popup.RecyclePickOffer(Offer(popup, 0), "drag"));
+    Frame();
+    ASSERT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexExpandAction);
+    EXPECT_TRUE(Tut().IsBlockingGameplayPersistence());
+
+    // Only the finished expansion ends it.
+    auto* click = Lesson()->TryGetUITut<UI_TutClick>();
+    ASSERT_NE(click, nullptr);
+    click->OnClick();
+    Frame();
+    ASSERT_NE(Lesson(), nullptr);
+    EXPECT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexExpandAction) << "taps do not go on";
+    popup.OnUpgradeBagClicked();
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_FullBag)) << "the animation is still running";
+    Run(1.5);
+    EXPECT_GT(Bag()->EnabledCellCount(), cells);
+    EXPECT_TRUE(Tut().IsCompleted(TutorialId::TUT_FullBag));
+    EXPECT_FALSE(Tut().IsBlockingGameplayPersistence());
+    EXPECT_TRUE(CloseShown(popup));
+    EXPECT_EQ(Anchor(TutController_FullBag::AnchorExpand), nullptr);
+}
+
+// It can end only with an expansion: never where the bag cannot grow, and it ends by itself when the expansion
+// cannot be paid at its last step.
+TEST_F(FullBagLessonTest, ItNeverOpensWithoutANextTier) {
+    std::vector<BagCell> cells;
+    for (int i = 0; i < 20 && Bag()->TryApplyUpgrade(cells); ++i) {}
+    Pick& popup = OpenThird();
+    EXPECT_FALSE(Tut().IsInTut());
+    EXPECT_TRUE(CloseShown(popup));
+}
+
+TEST_F(FullBagLessonTest, AnExpansionThatCannotBePaidEndsItAndLightsTheCloseButton) {
+    Pick& popup = OpenThird();
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_FullBag));
+    NextStep();
+    NextStep();
+    BuildingRecycleRunState::SetTotalResource(0);
+    ASSERT_TRUE(popup.RecyclePickOffer(Offer(popup, 0), "drag"));
+    Run(0.1);
+    // The recycled resource is still on its way to the box: the step waits for it.
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_FullBag));
+    EXPECT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexExpandAction);
+    Run(1);
+    ASSERT_LT(BuildingRecycleRunState::TotalResource(), NextTierCost(popup)) << "still too poor";
+    EXPECT_TRUE(Tut().IsCompleted(TutorialId::TUT_FullBag));
+    EXPECT_FALSE(Tut().IsInTut());
+    EXPECT_TRUE(CloseShown(popup));
+}
+
+} // namespace
+} // namespace marlow::testing
