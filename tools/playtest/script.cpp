@@ -38,6 +38,7 @@ const std::map<std::string_view, CommandShape>& Commands() {
          {CommandKind::ExpectFileSame,
           "expect-file-same FILE \"TEXT\" (its lines holding TEXT, two or more, all alike)"}},
         {"expect-file", {CommandKind::ExpectFile, "expect-file FILE \"TEXT\"... (in the data folder, in that order)"}},
+        {"expect-file-no", {CommandKind::ExpectFileNo, "expect-file-no FILE \"TEXT\"... (holds none of them)"}},
     };
     return commands;
 }
@@ -265,6 +266,7 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
         break;
     }
     case CommandKind::ExpectFile:
+    case CommandKind::ExpectFileNo:
     case CommandKind::ExpectFileSame: {
         // A plain file name: the data folder's own files only.
         const std::string& file = words.size() > 1 ? words[1] : std::string();

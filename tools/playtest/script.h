@@ -43,6 +43,7 @@ enum class CommandKind {
     Autoplay,       // Count whole runs played as a player would
     ExpectFile,     // the data folder's file Text holds each of Texts, one after the other
     ExpectFileSame, // the file Text has two lines or more holding Texts[0], and they are all alike
+    ExpectFileNo,   // the data folder's file Text holds none of Texts
 };
 
 struct Command {

@@ -317,6 +317,17 @@ bool Session::FileHolds(const std::string& file, const std::vector<std::string>&
     return true;
 }
 
+bool Session::FileLacks(const std::string& file, const std::vector<std::string>& texts, std::string& error) const {
+    const auto found = DataFile(file, error);
+    if (!found) return false;
+    for (const std::string& text : texts)
+        if (found->find(text) != std::string::npos) {
+            error = fmt::format("'{}' holds \"{}\"", file, text);
+            return false;
+        }
+    return true;
+}
+
 bool Session::Execute(const Command& command, std::string& error) {
     auto resolve = [&](const Target& target, Resolution& resolution) { return ResolveNow(target, resolution, error); };
     bool ok = true;
@@ -432,6 +443,9 @@ bool Session::Execute(const Command& command, std::string& error) {
         break;
     case CommandKind::ExpectFileSame:
         ok = FileLinesAlike(command.Text, command.Texts[0], error);
+        break;
+    case CommandKind::ExpectFileNo:
+        ok = FileLacks(command.Text, command.Texts, error);
         break;
     }
     if (!ok) return false;

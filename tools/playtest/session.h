@@ -62,6 +62,7 @@ private:
     bool Autoplay(int count, std::string& error);
     // The data folder's file holds each text, each after the one before.
     bool FileHolds(const std::string& file, const std::vector<std::string>& texts, std::string& error) const;
+    bool FileLacks(const std::string& file, const std::vector<std::string>& texts, std::string& error) const;
     // The file's lines that hold the text: two or more, and all alike.
     bool FileLinesAlike(const std::string& file, const std::string& text, std::string& error) const;
     enum class Pointing { Down, Move, Up };
