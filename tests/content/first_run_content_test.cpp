@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "battlebag/battle_bag_upgrade_config.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/sizes/building_layout_catalog.h"
 #include "engine/json/json.h"
@@ -70,6 +71,14 @@ TEST(FirstRunContent, TheClockLessonIsListedForTheFirstRun) {
     EXPECT_TRUE(flags.MatchesTimeLineRun(std::string(CampaignConfig::TutorialChapterId), 1));
     for (int id = 1; id <= 15; ++id)
         EXPECT_TRUE(flags.IsEnabled(TutorialId(id))) << engine::EnumName(TutorialId(id));
+}
+
+// The crowded-bag lesson recycles one item and then expands at once: what the cheapest item recycles for (a tier-1
+// item without a value of its own is worth 1) must pay for the first expansion.
+TEST(FirstRunContent, OneCheapRecyclePaysTheFirstExpansion) {
+    auto upgrades = Read<BattleBagUpgradeConfig>("Configs/BattleBagUpgradeConfig.json");
+    ASSERT_FALSE(upgrades.Upgrades.empty());
+    EXPECT_LE(upgrades.Upgrades.front().RecycleCost, 1);
 }
 
 TEST(FirstRunContent, TheFixedBuildingHandsOutItsRunTimeFormAndWarnsWhenItHasNone) {

@@ -99,7 +99,7 @@ TEST_F(TutorialShots, ADragStepLeavesTheScreenLitAndTheHandCarriesTheItem) {
     step.Dialogue->Offset = glm::vec3(0, 300, 0);
     step.Dialogue->Height = 200;
     step.Dialogue->TapToContinue = false;
-    Open(TutorialId::TUT_DragItem, step);
+    Open(TutorialId::TUT_LootBagAI, step);
     Frames(2);
     auto* hand = TutManager::Instance()->CurrentTutController()->TryGetUITut<UI_TutHand>();
     ASSERT_NE(hand, nullptr);

@@ -27,8 +27,8 @@ protected:
         marlow::TutStepRecord step;
         step.Dim = false;
         step.Hand = record;
-        AddLesson(TutorialId::TUT_DragItem, Lesson({step}));
-        EXPECT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_DragItem));
+        AddLesson(TutorialId::TUT_LootBagAI, Lesson({step}));
+        EXPECT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
         Frame();
         hand = Live()->TryGetUITut<UI_TutHand>();
         EXPECT_NE(hand, nullptr);

@@ -57,9 +57,9 @@ bool IsWaitingOffer(const UI_BattleBagItemView* view) {
 // ---- the moments the popup runs its checks
 
 void PopupBattleBagPick::RunShowTutorialChecks() {
+    IncrementBattleBagPickOpenCountForFullBagTutorial();
     // A skill cell's reveal is a stage of its own: no lesson there.
     if (_skillCellRevealMode) return;
-    IncrementBattleBagPickOpenCountForFullBagTutorial();
     TutManager* tut = Tut();
     if (!tut) return;
     if (tut->CheckOpenTut(TutorialId::TUT_DragItem)) {
