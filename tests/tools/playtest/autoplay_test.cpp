@@ -142,6 +142,24 @@ TEST(Autoplay, ALessonsHoleIsTappedThroughItsMaskAndItsBubbleGoesOn) {
     EXPECT_NE(DecideAutoplay(drag, memory).What.substr(0, 6), "lesson");
 }
 
+// A drag lesson's hand is followed from where it starts to where it ends, three times at most; then the bag pick's
+// own handler takes over, and a new pick popup gets its tries afresh.
+TEST(Autoplay, ALessonsDragHandIsFollowedAFewTimes) {
+    AutoplayMemory memory;
+    const std::string hand = "TutContainer/TUT_FullBag/Recycle/DragHand";
+    const auto lesson = BagPick({Offer("Knife 1", Box(0, 300)), Shown(hand + "/From", "", Box(0, 300)),
+                                 Shown(hand + "/To", "", Box(800, 100))});
+    for (int i = 0; i < AutoplayHandDragTries; ++i) {
+        const AutoplayAction action = DecideAutoplay(lesson, memory);
+        EXPECT_EQ(action.Type, Kind::Drag);
+        EXPECT_EQ(action.At, glm::vec2(50, 350));
+        EXPECT_EQ(action.To, glm::vec2(850, 150));
+    }
+    EXPECT_EQ(DecideAutoplay(lesson, memory).What.substr(0, 8), "bag pick");
+    DecideAutoplay(RunHud(), memory);
+    EXPECT_EQ(DecideAutoplay(lesson, memory).What.substr(0, 6), "lesson");
+}
+
 TEST(Autoplay, TheExitQuestionIsAnsweredLeaveNotContinue) {
     AutoplayMemory memory;
     // "Leave the building?": its No button reads "Continue" and would keep the run going.

@@ -86,6 +86,9 @@ TEST(PlaytestScript, CommandsCarryTheirArguments) {
     EXPECT_EQ(file.Text, "events.jsonl");
     EXPECT_EQ(file.Texts, (std::vector<std::string>{"a", "b \"c\""}));
     EXPECT_EQ(Parse(R"(expect-file-same events.jsonl "id")").Kind, CommandKind::ExpectFileSame);
+    Command lacks = Parse(R"(expect-file-no save.json "a" "b")");
+    EXPECT_EQ(lacks.Kind, CommandKind::ExpectFileNo);
+    EXPECT_EQ(lacks.Texts, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(PlaytestScript, BlankLinesAndCommentsAreNotCommands) {
