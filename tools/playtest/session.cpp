@@ -105,9 +105,10 @@ bool Session::MarkFirstRunDone(std::string& error) {
         if (game && game->PlayerModel() && tutorial) {
             const bool begun = game->IsInitialized();
             if (tutorial->ShouldRunStartZoneTutorial()) tutorial->MarkTutorialFirstPlayCompleted();
-            // The first run teaches the loot pick: its lessons are behind such a profile too.
-            for (marlow::TutorialId lesson : {marlow::TutorialId::TUT_DragItem, marlow::TutorialId::TUT_MergeItem,
-                                              marlow::TutorialId::TUT_CloseBag, marlow::TutorialId::TUT_FullBag})
+            // The first run teaches the loot pick and then the room types: those lessons are behind such a profile too.
+            for (marlow::TutorialId lesson :
+                 {marlow::TutorialId::TUT_DragItem, marlow::TutorialId::TUT_MergeItem, marlow::TutorialId::TUT_CloseBag,
+                  marlow::TutorialId::TUT_FullBag, marlow::TutorialId::TUT_RoomTypeIntroduce})
                 tutorial->ForceCompleteTut(lesson);
             game->SaveGameNow();
             if (!begun) return true;
