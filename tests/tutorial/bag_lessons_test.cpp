@@ -187,6 +187,14 @@ TEST_F(BagLessonsTest, RecyclingTheLastOfferLightsTheCloseButtonForItsLesson) {
     EXPECT_TRUE(CloseShown(popup));
 }
 
+// A popup that opens with nothing to pick has no rows to settle, yet its list is empty from the start.
+TEST_F(BagLessonsTest, AnEmptyPickLightsTheCloseButtonForItsLesson) {
+    Done({TutorialId::TUT_DragItem});
+    Pick& popup = Open({});
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_CloseBag));
+    EXPECT_TRUE(CloseShown(popup));
+}
+
 // ---- merging
 
 TEST_F(BagLessonsTest, TwoTwinsInTheBagAloneOpenTheMergeLessonWhichPreviewsTheMergedItem) {
