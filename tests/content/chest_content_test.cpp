@@ -1,6 +1,6 @@
 // The shipped chest table keeps the rules the game relies on: the shop chests and their keys, an entry and a slot
-// picture for every battle chest, complete rank tables, a first battle chest that holds gear and opens in minutes,
-// and an opening clip that reaches the moment the chest counts as open.
+// picture for every battle chest, complete rank tables, a first battle chest that holds gear, the blueprints of its
+// first upgrade, and opens in minutes, and an opening clip that reaches the moment the chest counts as open.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,10 +10,14 @@
 #include "campaign/model/campaign_config.h"
 #include "engine/anim/clip.h"
 #include "foundation/config/config_manager.h"
+#include "foundation/player/player_model.h"
 #include "foundation/player/profile_documents.h"
+#include "foundation/save/saving_system.h"
 #include "items/config/item_config.h"
 #include "items/config/item_config_manager.h"
+#include "items/gear/gear_slot_upgrade_config_table.h"
 #include "offers/chests/chest_config.h"
+#include "offers/chests/chest_system.h"
 #include "offers/chests/chest_type.h"
 #include "offers/chests/view/chest_views.h"
 #include "platform/resource_store.h"
@@ -132,6 +136,37 @@ TEST_F(ShippedChests, TheFirstBattleChestHoldsGearAndUnlocksInMinutes) {
         }
     }
     EXPECT_TRUE(gear) << "the first battle chest must hold equipment";
+}
+
+// The chest lesson ends on the upgrade of the slot that the chest's gear went to: whatever gear the first chest
+// holds, the same chest pays that slot's first upgrade in blueprints.
+TEST_F(ShippedChests, TheFirstBattleChestPaysTheBlueprintsOfItsGearsFirstUpgrade) {
+    const ChestConfig* first = Find("CHEST_1");
+    ASSERT_NE(first, nullptr);
+    std::set<EquipmentType> slots;
+    for (const std::string& part : first->ListChestCombo) {
+        const ChestConfig* chest = Find(part);
+        ASSERT_NE(chest, nullptr);
+        if (!chest->RankRateRarityConfigs.contains("Lv1")) continue;
+        for (const auto& [tier, weight] : chest->RankRateRarityConfigs.at("Lv1")) {
+            if (weight <= 0 || !chest->RateItemConfigs.contains(tier)) continue;
+            for (const RateItem& entry : chest->RateItemConfigs.at(tier))
+                if (const ItemEquipmentConfig* gear =
+                        ItemConfigManager::GetEquipmentConfig(entry.RewardData->CodeReward))
+                    slots.insert(gear->EquipmentType);
+        }
+    }
+    ASSERT_FALSE(slots.empty());
+
+    SavingSystem saving;
+    PlayerModel model{saving};
+    const auto rolled = ChestSystem::Instance().RollRewardChestIncludingCombo("CHEST_1", 1, "Lv1");
+    ASSERT_TRUE(rolled);
+    for (const RewardData& reward : *rolled)
+        if (reward.RewardType == RewardType::Resource) model.AddRewardItem(reward);
+    for (EquipmentType slot : slots)
+        EXPECT_GE(model.GetBlueprintAmount(slot), GearSlotUpgradeConfigTable::GetCostBlueprint(slot, 1))
+            << engine::EnumName(slot) << ": the lesson's upgrade would be dead";
 }
 
 TEST(ShippedChestClips, TheOpeningClipReachesTheMomentTheChestCountsAsOpen) {
