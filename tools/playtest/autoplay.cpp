@@ -284,6 +284,7 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     memory.TalentBuys = memory.GearTaps = 0;
     memory.TalentLevelsTried.clear();
     memory.GearCardsTried.clear();
+    memory.WornGear.clear();
     return TapOn(*play, "home");
 }
 

@@ -67,6 +67,9 @@ struct AutoplayMemory {
     bool GearVisited = false;
     int GearTaps = 0;
     std::set<std::string> GearCardsTried;
+    // What the worn piece of each slot gives, by the slot's name as its tooltip reads it: the main stat's name and
+    // value. A piece of the bag is worn only when it gives more of the same stat.
+    std::map<std::string, std::pair<std::string, float>> WornGear;
     double ChestTappedAt = -1e9;
 };
 
@@ -103,7 +106,7 @@ constexpr double AutoplayEnergyWaitSeconds = 30 * 60;
 constexpr double AutoplayChestWaitSeconds = 5 * 60;
 constexpr int AutoplayTalentBuys = 3;
 constexpr int AutoplayTalentSlotTries = 6;
-constexpr int AutoplayGearTaps = 8;
+constexpr int AutoplayGearTaps = 16;
 
 // A view of the scanned screen for the handlers.
 class AutoplayScreen {

@@ -1,6 +1,7 @@
 // Between runs the autoplayer does what a player does on the home screen before the next Play: opens a ready chest,
 // starts unlocking a stored one (a short unlock is waited out), buys the talents it can afford and wears the gear it
-// won. Each chore is looked at once a visit home and with a bounded number of taps, so that Play always comes.
+// won when it is better than what the slot wears. Each chore is looked at once a visit home and with a bounded number
+// of taps, so that Play always comes.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -141,9 +142,31 @@ std::optional<AutoplayAction> AutoplayTalents(const AutoplayScreen& screen, Auto
     return AutoplayTapOn(*lowest, fmt::format("talents: look at level {}", lowestLevel));
 }
 
+// The main stat that a gear tooltip shows ("Damage", "+5"); none while it shows no number.
+std::optional<std::pair<std::string, float>> TooltipMainStat(const AutoplayScreen& screen) {
+    const std::string name = screen.TextAt("TooltipItem_Equipment/Panel/Dialog/MainStat/StatName");
+    const std::string value = screen.TextAt("TooltipItem_Equipment/Panel/Dialog/MainStat/StatValue");
+    const auto digit = std::find_if(value.begin(), value.end(), [](char c) { return std::isdigit((unsigned char)c); });
+    if (name.empty() || digit == value.end()) return std::nullopt;
+    float number = 0;
+    const char* from = value.data() + (digit - value.begin());
+    if (std::from_chars(from, value.data() + value.size(), number).ec != std::errc()) return std::nullopt;
+    return std::pair{name, number};
+}
+
+// A piece of the bag is better than the slot's worn one when the slot wears nothing, or when it gives more of the
+// same main stat; a piece whose stat cannot be read, or that gives another stat, is left alone.
+bool IsBetterThanWorn(const AutoplayScreen& screen, const AutoplayMemory& memory) {
+    const std::string slot = screen.TextAt("TooltipItem_Equipment/Panel/Dialog/TopSection/Type");
+    const auto worn = memory.WornGear.find(slot);
+    if (worn == memory.WornGear.end()) return true;
+    const auto stat = TooltipMainStat(screen);
+    return stat && stat->first == worn->second.first && stat->second > worn->second.second;
+}
+
 // The gear (asked before the popups handler, which would close its tooltip): once a visit home the Equipment tab
-// is opened; each card of the bag not looked at yet is opened (its
-// tooltip wears it), and a worn piece is upgraded while its upgrade is live; a few taps at most.
+// is opened; each worn piece is opened first (what it gives is noted, and it is upgraded while its upgrade is live),
+// then each card of the bag not looked at yet, whose tooltip wears it only when it is better; a few taps at most.
 std::optional<AutoplayAction> AutoplayGear(const AutoplayScreen& screen, AutoplayMemory& memory) {
     if (OnHome(screen)) {
         if (memory.GearVisited) return std::nullopt;
@@ -155,11 +178,18 @@ std::optional<AutoplayAction> AutoplayGear(const AutoplayScreen& screen, Autopla
     if (!memory.GearVisited) return std::nullopt;
     if (screen.PathHolding(GearTooltip)) {
         const ScreenItem* equip = screen.LiveControlReading("Equip");
+        // A worn piece's tooltip offers to take it off instead of Equip.
+        const bool worn =
+            screen.TextAt("TooltipItem_Equipment/Panel/Dialog/Actions/LayoutAction/BtnEquip/Text") == "Take off";
         const ScreenItem* upgrade = screen.LiveControlReading("Upgrade");
         const ScreenItem* close = screen.LiveControl("TooltipItem_Equipment/Panel/Dialog/Close");
+        const std::string slot = screen.TextAt("TooltipItem_Equipment/Panel/Dialog/TopSection/Type");
+        if (worn && !slot.empty())
+            if (const auto stat = TooltipMainStat(screen)) memory.WornGear[slot] = *stat;
         if (memory.GearTaps < AutoplayGearTaps) {
-            if (equip && equip->Path.starts_with(GearTooltip)) {
+            if (equip && equip->Path.starts_with(GearTooltip) && IsBetterThanWorn(screen, memory)) {
                 ++memory.GearTaps;
+                if (const auto stat = TooltipMainStat(screen); stat && !slot.empty()) memory.WornGear[slot] = *stat;
                 return AutoplayTapOn(*equip, "gear: wear");
             }
             if (upgrade && upgrade->Path.starts_with(GearTooltip)) {
@@ -174,8 +204,8 @@ std::optional<AutoplayAction> AutoplayGear(const AutoplayScreen& screen, Autopla
     if (!screen.PathHolding(GearScreen) || screen.PathHolding("PopupManagerHUD/") ||
         memory.GearTaps >= AutoplayGearTaps)
         return std::nullopt;
-    // A bag card shows its level ("Lv.1"); then the worn slots, for their upgrade.
-    for (std::string_view place : {std::string_view("/Bag/"), std::string_view("/EquippedSlots/")})
+    // A card shows its level ("Lv.1"): the worn slots first, so that the bag's pieces can be weighed against them.
+    for (std::string_view place : {std::string_view("/EquippedSlots/"), std::string_view("/Bag/")})
         for (const ScreenItem& item : screen.Items()) {
             if (item.Path.find(GearScreen) == std::string::npos || item.Path.find(place) == std::string::npos ||
                 !EndsWithSegments(item.Path, "Card/Level"))

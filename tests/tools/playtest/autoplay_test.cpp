@@ -544,31 +544,65 @@ TEST(Autoplay, BetweenRunsTheTalentsAreVisitedOnceAndTheCheapestIsBoughtWhileAff
     EXPECT_EQ(DecideAutoplay(HomeWith({}, true), memory).What.substr(0, 7), "talents");
 }
 
-TEST(Autoplay, BetweenRunsNewGearIsLookedAtWornAndUpgradedWhileItsButtonsAreLive) {
+TEST(Autoplay, BetweenRunsTheWornGearIsUpgradedAndABagPieceWornOnlyWhenItIsBetter) {
     AutoplayMemory memory;
     EXPECT_EQ(DecideAutoplay(HomeWith({}, false, true), memory).What,
               "gear: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Equipment");
     const std::string bag = "ScreenManagerHUD/HUDEquipment/Bag/Viewport/Content/Cell 0 to 4/";
     std::vector<ScreenItem> gear{
         Shown(bag + "Card0/Card/Level", "Lv.1", Box(76, 759)),
+        Shown(bag + "Card1/Card/Level", "Lv.1", Box(270, 759)),
         Shown("ScreenManagerHUD/HUDEquipment/HeroPanel/EquippedSlots/Slot_Armor/Gear/Card/Level", "Lv.1",
               Box(72, 1252)),
         Live("ScreenManagerHUD/MainTabsBottom/Row/Tab_Main", "", Box(371, 0)),
     };
-    EXPECT_EQ(DecideAutoplay(gear, memory).What, "gear: look at a card: tap \"Lv.1\"");
     const std::string tooltip = "PopupManagerHUD/TooltipItem_Equipment/Panel/Dialog/";
-    auto withTooltip = [&](std::string action, bool live) {
+    // The tooltip of a piece of this slot with this main stat; its action button reads Equip or Take off.
+    auto withTooltip = [&](std::string slot, std::string stat, std::string value, std::string action) {
         auto items = gear;
         items.push_back(Live(tooltip + "Close", "", Box(944, 1664)));
-        ScreenItem button = Live(tooltip + "LayoutAction/BtnEquip", action, Box(580, 228));
+        items.push_back(Shown(tooltip + "TopSection/Type", std::move(slot)));
+        items.push_back(Shown(tooltip + "MainStat/StatName", std::move(stat)));
+        items.push_back(Shown(tooltip + "MainStat/StatValue", std::move(value)));
+        items.push_back(Live(tooltip + "Actions/LayoutAction/BtnEquip", action, Box(580, 228)));
+        items.push_back(Shown(tooltip + "Actions/LayoutAction/BtnEquip/Text", action));
+        return items;
+    };
+    auto withUpgrade = [&](std::vector<ScreenItem> items, bool live) {
+        ScreenItem button = Live(tooltip + "Actions/BtnUpgrade", "Upgrade", Box(180, 228));
         button.Tappable = live;
         items.push_back(button);
         return items;
     };
-    EXPECT_EQ(DecideAutoplay(withTooltip("Equip", true), memory).What, "gear: wear: tap \"Equip\"");
-    EXPECT_EQ(DecideAutoplay(gear, memory).What, "gear: look at a card: tap \"Lv.1\"") << "then the worn slot";
-    EXPECT_EQ(DecideAutoplay(withTooltip("Upgrade", true), memory).What, "gear: upgrade: tap \"Upgrade\"");
-    EXPECT_EQ(DecideAutoplay(withTooltip("Upgrade", false), memory).What,
-              "gear: close: tap PopupManagerHUD/TooltipItem_Equipment/Panel/Dialog/Close");
+
+    // The worn vest first: what it gives is noted, and its slot upgraded while the upgrade is live.
+    EXPECT_EQ(DecideAutoplay(gear, memory).What, "gear: look at a card: tap \"Lv.1\"");
+    const auto wornVest = withTooltip("Armor", "Health", "+40", "Take off");
+    EXPECT_EQ(DecideAutoplay(withUpgrade(wornVest, true), memory).What, "gear: upgrade: tap \"Upgrade\"");
+    EXPECT_EQ(DecideAutoplay(withUpgrade(wornVest, false), memory).What, "gear: close: tap " + tooltip + "Close");
+
+    struct Case {
+        std::string Slot, Stat, Value, Expected;
+    };
+    const Case cases[] = {
+        {"Armor", "Health", "+25", "gear: close: tap " + tooltip + "Close"}, // worse
+        {"Armor", "Health", "+40", "gear: close: tap " + tooltip + "Close"}, // no better
+        {"Armor", "Armor", "+90", "gear: close: tap " + tooltip + "Close"},  // another stat
+        {"Armor", "Health", "", "gear: close: tap " + tooltip + "Close"},    // unreadable
+        {"Armor", "Health", "+52.5", "gear: wear: tap \"Equip\""},
+        {"Weapon", "Damage", "+3", "gear: wear: tap \"Equip\""}, // nothing worn in that slot
+    };
+    for (const Case& c : cases) {
+        AutoplayMemory seen = memory;
+        EXPECT_EQ(DecideAutoplay(withTooltip(c.Slot, c.Stat, c.Value, "Equip"), seen).What, c.Expected)
+            << c.Slot << " " << c.Stat << " " << c.Value;
+    }
+
+    // A better vest is worn and becomes the one to beat.
+    EXPECT_EQ(DecideAutoplay(gear, memory).What, "gear: look at a card: tap \"Lv.1\"") << "the bag's first card";
+    EXPECT_EQ(DecideAutoplay(withTooltip("Armor", "Health", "+60", "Equip"), memory).What, "gear: wear: tap \"Equip\"");
+    EXPECT_EQ(DecideAutoplay(gear, memory).What, "gear: look at a card: tap \"Lv.1\"") << "the bag's second card";
+    EXPECT_EQ(DecideAutoplay(withTooltip("Armor", "Health", "+52.5", "Equip"), memory).What,
+              "gear: close: tap " + tooltip + "Close");
     EXPECT_EQ(DecideAutoplay(gear, memory).What, "tabs: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Main");
 }
