@@ -40,6 +40,11 @@ Image& CornerIcon(Node& card, std::string_view name, std::string_view icon, floa
     return image;
 }
 
+// The level in the top-left corner: its text size and how far down it reaches.
+float LevelTextSize(float size) { return std::max(kit::MinTextSize, size * 0.18f); }
+constexpr float LevelInsetTop = 8;
+float LevelBottom(float size) { return LevelInsetTop + LevelTextSize(size) * 1.3f; }
+
 // The pieces every card has: the frame with its icon and quantity (kit), level, badge, check mark, lock, in-use
 // overlay and special marker.
 template <class Card>
@@ -54,9 +59,9 @@ Card& BuildCard(Node& root, float size) {
     card.imageBg = engine::Ref(frame.Get<Image>());
     if (Node* icon = frame.Find("Icon")) card.imageItem = engine::Ref(icon->Get<Image>());
     if (Node* quantity = frame.Find("Quantity")) card.textQuantity = engine::Ref(&Unkeyed(*quantity->Get<Label>()));
-    const float textSize = std::max(kit::MinTextSize, size * 0.18f);
+    const float textSize = LevelTextSize(size);
     auto& level = kit::Label(frame, "",
-                             {.at = kit::TopLeft(12, 8),
+                             {.at = kit::TopLeft(12, LevelInsetTop),
                               .width = size * 0.6f,
                               .height = textSize * 1.3f,
                               .size = textSize,
@@ -118,7 +123,8 @@ UI_InventoryGearCard& BuildInventoryGearCard(Node& root, float size) {
                              .size = std::max(kit::MinTextSize, size * 0.18f),
                              .heavy = true});
     card.textPlusTier = engine::Ref(&Named(plus, "PlusTier"));
-    Image& equipped = CornerIcon(frame, "Equipped", "check", badge * 0.8f, kit::TopLeft(6, 6));
+    // Worn: a tick under the level, which holds the corner.
+    Image& equipped = CornerIcon(frame, "Equipped", "check", badge * 0.8f, kit::TopLeft(6, LevelBottom(size)));
     equipped.Color = kit::Rgb(0x7ee07e);
     card.equipedFrame = engine::Ref(&equipped.GetNode());
     if (Node* special = frame.Find("Icon_S")) card.sEpicIcon = engine::Ref(special->Get<Image>());
