@@ -68,6 +68,8 @@ constexpr float PreviewCardSize = 220;
 constexpr float BonusRowWidth = 820;
 constexpr float BonusRowHeight = 96;
 constexpr glm::vec2 ActionButtonSize{360, 128};
+// How far the upgrade's lesson anchor reaches past the button: sideways, and up over the cost line above it.
+constexpr glm::vec2 UpgradeAnchorReach{20, 72};
 
 Label& Unkeyed(Label& label) {
     if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
@@ -88,10 +90,11 @@ Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 
     return image;
 }
 
-void AddAnchor(Node& parent, const std::string& name, const std::string& id) {
+Node& AddAnchor(Node& parent, const std::string& name, const std::string& id) {
     Node& node = parent.AddChild(name);
     RectTransform::Of(node).Stretch();
     node.Add<TutorialAnchor>().ArchorID = id;
+    return node;
 }
 
 // ---- the slots and the hero
@@ -405,7 +408,11 @@ void BuildActions(Node& frame, TooltipItem_Equipment& tooltip) {
     upgrade.GetNode().SetName("BtnUpgrade");
     tooltip.upgradeBtn = engine::Ref(&upgrade.Get());
     tooltip.upgradeLabel = engine::Ref(upgrade.Text());
-    AddAnchor(upgrade.GetNode(), "TutAnchor_OpenChest", TooltipItem_Equipment::OpenChestUpgradeAnchorId);
+    // The chest lesson's hole takes in the cost over the button as well: the lesson is about what it costs.
+    Node& upgradeAnchor =
+        AddAnchor(upgrade.GetNode(), "TutAnchor_OpenChest", TooltipItem_Equipment::OpenChestUpgradeAnchorId);
+    RectTransform::Of(upgradeAnchor).SetOffsetMax({UpgradeAnchorReach.x, UpgradeAnchorReach.y});
+    RectTransform::Of(upgradeAnchor).SetOffsetMin({-UpgradeAnchorReach.x, 0});
 
     Node& actions = row.AddChild("LayoutAction");
     RectTransform::Of(actions).SetSizeDelta(ActionButtonSize);
