@@ -124,7 +124,17 @@ void EquipmentBottomScroller::ScrollToItem(const ItemData* item) {
     if (found == _data.end()) return;
     engine::ui::ListView* list = scroller.Get();
     if (!list) return;
-    list->ScrollToIndex(static_cast<int>(found - _data.begin()) / numberOfCellsPerRow);
+    const int row = static_cast<int>(found - _data.begin()) / numberOfCellsPerRow;
+    // At once, the row's middle at the view's middle, as far as the list allows.
+    list->ScrollToIndex(row);
+    engine::ui::RectTransform* content = list->Scroll().Content.Get();
+    if (!content) return;
+    const float view = list->Scroll().ViewBounds().Size.y;
+    const float most = std::max(0.0f, content->Size().y - view);
+    const float rowMiddle =
+        list->PaddingTop + static_cast<float>(row) * (list->RowHeight + list->Spacing) + list->RowHeight * 0.5f;
+    const float offset = std::clamp(rowMiddle - view * 0.5f, 0.0f, most);
+    content->SetAnchoredPosition({content->AnchoredPosition().x, offset});
     list->UpdateRows();
 }
 

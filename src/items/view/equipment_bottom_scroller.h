@@ -59,7 +59,8 @@ public:
 
     int GetNumberOfCells() const;
     float GetCellViewSize(int /*dataIndex*/) const { return RowHeight; }
-    // Jumps to the row holding the item; nothing for an item the grid does not hold.
+    // Jumps to the row holding the item and centres it in the view (as far as the list allows); nothing for an item
+    // the grid does not hold.
     void ScrollToItem(const ItemData* item);
     void RefreshVisibleRows();
     // Every active card on the rows in view.

@@ -134,6 +134,37 @@ TEST_F(EquipmentScreen, TheBagGridHoldsRowsOfFiveHighestRarityFirstAndHidesTheSp
     }
 }
 
+TEST_F(EquipmentScreen, ScrollingToAPieceCentresItsRowAndStopsAtTheListsEnds) {
+    HUDEquipment& hud = Open();
+    EquipmentBottomScroller& grid = *hud.scroller;
+    std::vector<ItemDataPtr> vests;
+    for (int i = 0; i < 40; ++i)
+        vests.push_back(Own("Vest"));
+    Run(0.2);
+    engine::ui::ListView& list = *grid.scroller;
+    ASSERT_EQ(grid.GetNumberOfCells(), 8);
+    engine::Node& view = list.Scroll().Viewport ? list.Scroll().Viewport->GetNode() : list.Scroll().GetNode();
+    const float viewMiddle = CentreOf(view).y;
+
+    // A row in the middle of the list: its cards stand at the view's middle.
+    const ItemDataPtr& middle = grid.Data()[22]; // the fifth row
+    grid.ScrollToItem(middle.get());
+    Run(0.1);
+    UI_CardItem* card = hud.FindCardForItem(middle.get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_NEAR(CentreOf(card->GetNode()).y, viewMiddle, 1);
+
+    // The first and the last rows go no further than the list's ends.
+    grid.ScrollToItem(grid.Data().front().get());
+    Run(0.1);
+    EXPECT_FLOAT_EQ(list.Scroll().Content->AnchoredPosition().y, 0);
+    grid.ScrollToItem(grid.Data().back().get());
+    Run(0.1);
+    EXPECT_NEAR(list.Scroll().Content->AnchoredPosition().y,
+                list.Scroll().Content->Size().y - list.Scroll().ViewBounds().Size.y, 1);
+    EXPECT_NE(hud.FindCardForItem(grid.Data().back().get()), nullptr);
+}
+
 TEST_F(EquipmentScreen, EquippingFromTheTooltipMovesTheItemToItsSlotAndTheOldOneBack) {
     ItemDataPtr vest = Own("Vest");
     ItemDataPtr jacket = Own("Jacket");
