@@ -1,6 +1,7 @@
 // The shipped chest table keeps the rules the game relies on: the shop chests and their keys, an entry and a slot
-// picture for every battle chest, complete rank tables, a first battle chest that holds gear, the blueprints of its
-// first upgrade, and opens in minutes, and an opening clip that reaches the moment the chest counts as open.
+// picture for every battle chest, complete rank tables, a first battle chest that holds gear and opens in minutes,
+// first-chapter chests that pay the blueprints of their gear's first upgrade, and an opening clip that reaches the
+// moment the chest counts as open.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -138,35 +139,48 @@ TEST_F(ShippedChests, TheFirstBattleChestHoldsGearAndUnlocksInMinutes) {
     EXPECT_TRUE(gear) << "the first battle chest must hold equipment";
 }
 
-// The chest lesson ends on the upgrade of the slot that the chest's gear went to: whatever gear the first chest
-// holds, the same chest pays that slot's first upgrade in blueprints.
-TEST_F(ShippedChests, TheFirstBattleChestPaysTheBlueprintsOfItsGearsFirstUpgrade) {
-    const ChestConfig* first = Find("CHEST_1");
-    ASSERT_NE(first, nullptr);
-    std::set<EquipmentType> slots;
-    for (const std::string& part : first->ListChestCombo) {
-        const ChestConfig* chest = Find(part);
-        ASSERT_NE(chest, nullptr);
-        if (!chest->RankRateRarityConfigs.contains("Lv1")) continue;
-        for (const auto& [tier, weight] : chest->RankRateRarityConfigs.at("Lv1")) {
-            if (weight <= 0 || !chest->RateItemConfigs.contains(tier)) continue;
-            for (const RateItem& entry : chest->RateItemConfigs.at(tier))
-                if (const ItemEquipmentConfig* gear =
-                        ItemConfigManager::GetEquipmentConfig(entry.RewardData->CodeReward))
-                    slots.insert(gear->EquipmentType);
-        }
-    }
-    ASSERT_FALSE(slots.empty());
+// The chest lesson ends on the upgrade of the slot that the chest's gear went to. The first chest is won in the first
+// chapter, on one of its two milestones: whatever gear such a chest holds, the same chest pays that slot's first
+// upgrade in blueprints.
+TEST_F(ShippedChests, EveryChestOfTheFirstChapterPaysTheBlueprintsOfItsGearsFirstUpgrade) {
+    const auto& campaign = ConfigManager::CampaignConfig();
+    ASSERT_NE(campaign, nullptr);
+    const auto chapters = campaign->GetChaptersOrdered();
+    ASSERT_FALSE(chapters.empty());
+    std::set<std::string> firstChests;
+    for (const auto* weights : {&chapters.front()->ChestRewardOneMilestone, &chapters.front()->ChestRewardTwoMilestone})
+        for (const auto& [id, weight] : *weights)
+            if (weight > 0) firstChests.insert(id);
+    ASSERT_TRUE(firstChests.contains("CHEST_1"));
 
-    SavingSystem saving;
-    PlayerModel model{saving};
-    const auto rolled = ChestSystem::Instance().RollRewardChestIncludingCombo("CHEST_1", 1, "Lv1");
-    ASSERT_TRUE(rolled);
-    for (const RewardData& reward : *rolled)
-        if (reward.RewardType == RewardType::Resource) model.AddRewardItem(reward);
-    for (EquipmentType slot : slots)
-        EXPECT_GE(model.GetBlueprintAmount(slot), GearSlotUpgradeConfigTable::GetCostBlueprint(slot, 1))
-            << engine::EnumName(slot) << ": the lesson's upgrade would be dead";
+    for (const std::string& id : firstChests) {
+        const ChestConfig* chest = Find(id);
+        ASSERT_NE(chest, nullptr) << id;
+        std::set<EquipmentType> slots;
+        for (const std::string& part : chest->ListChestCombo) {
+            const ChestConfig* piece = Find(part);
+            ASSERT_NE(piece, nullptr) << part;
+            if (!piece->RankRateRarityConfigs.contains("Lv1")) continue;
+            for (const auto& [tier, weight] : piece->RankRateRarityConfigs.at("Lv1")) {
+                if (weight <= 0 || !piece->RateItemConfigs.contains(tier)) continue;
+                for (const RateItem& entry : piece->RateItemConfigs.at(tier))
+                    if (const ItemEquipmentConfig* gear =
+                            ItemConfigManager::GetEquipmentConfig(entry.RewardData->CodeReward))
+                        slots.insert(gear->EquipmentType);
+            }
+        }
+        ASSERT_FALSE(slots.empty()) << id << " holds no gear";
+
+        SavingSystem saving;
+        PlayerModel model{saving};
+        const auto rolled = ChestSystem::Instance().RollRewardChestIncludingCombo(id, 1, "Lv1");
+        ASSERT_TRUE(rolled) << id;
+        for (const RewardData& reward : *rolled)
+            if (reward.RewardType == RewardType::Resource) model.AddRewardItem(reward);
+        for (EquipmentType slot : slots)
+            EXPECT_GE(model.GetBlueprintAmount(slot), GearSlotUpgradeConfigTable::GetCostBlueprint(slot, 1))
+                << id << ", " << engine::EnumName(slot) << ": the lesson's upgrade would be dead";
+    }
 }
 
 TEST(ShippedChestClips, TheOpeningClipReachesTheMomentTheChestCountsAsOpen) {
