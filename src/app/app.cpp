@@ -19,6 +19,7 @@
 #include "map/templates/map_templates.h"
 #include "platform/data_folder.h"
 #include "platform/resource_store.h"
+#include "platform/vendors/ads/ad_network.h"
 #include "platform/window.h"
 #include "publisher_sdk/ads/view/stand_in_ad_screen.h"
 
@@ -175,6 +176,9 @@ void App::Stop(bool runQuitHandlers) {
     world_.reset();
     engine::Audio::Shutdown();
     window_.reset();
+    // The ad network lives as long as the process, and a network that has started never reports its start again:
+    // a game started anew in this process (a restart under test) gets a fresh one, as a relaunched app would.
+    platform::ads::AdNetwork::Install(nullptr);
 }
 
 void App::Collect() {

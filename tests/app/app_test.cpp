@@ -1,4 +1,5 @@
-// The app shell: the placeholder title, the window's events reaching the world, quitting and a bad data folder.
+// The app shell: the placeholder title, the window's events reaching the world, quitting, a bad data folder and a
+// second start in the same process.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,11 +12,21 @@
 #include "engine/ui/canvas.h"
 #include "foundation/startup/startup_scenes.h"
 #include "platform/data_folder.h"
+#include "publisher_sdk/core/ks_sdk.h"
 #include "support/expect_log.h"
 
 namespace {
 
 marlow::AppConfig Offscreen() { return {.SurfaceSize = glm::ivec2(270, 480)}; }
+
+// Frames of a sixtieth of a second until the rewarded ad is loaded, at most the given game seconds.
+bool RewardedLoadsWithin(marlow::App& app, double seconds) {
+    for (int frame = 0; frame < int(seconds * 60); ++frame) {
+        app.Frame(1.0 / 60, false);
+        if (KestrelSDK::Public::KSSDK::Instance() && KestrelSDK::Public::KSSDK::IsRewardedReady()) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -81,4 +92,17 @@ TEST(App, ADataFolderThatCannotBeMadeStopsTheStart) {
     EXPECT_FALSE(app.Start(error));
     EXPECT_EQ(error.find("cannot use the data folder"), 0u) << error;
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Cannot make the data folder"));
+}
+
+TEST(App, AGameStartedAgainInTheSameProcessStillLoadsItsRewardedAd) {
+    std::string error;
+    {
+        marlow::App first(Offscreen());
+        ASSERT_TRUE(first.Start(error)) << error;
+        ASSERT_TRUE(RewardedLoadsWithin(first, 15));
+        first.Stop(false);
+    }
+    marlow::App second(Offscreen());
+    ASSERT_TRUE(second.Start(error)) << error;
+    EXPECT_TRUE(RewardedLoadsWithin(second, 15)) << "the ad network of the first start reported its start only once";
 }
