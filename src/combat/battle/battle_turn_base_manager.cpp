@@ -210,6 +210,10 @@ void BattleTurnBaseManager::EndSpeedUp(BattleInstance* battle) {
 }
 
 void BattleTurnBaseManager::OnDestroy() {
+    // The scene is going away (a quit or a scene change mid-fight): the fights are dropped undecided, so nobody
+    // hands out a win's loot or a defeat's result over a world that is being torn down.
+    for (const auto& battle : _activeBattles)
+        battle->OnBattleEnd = nullptr;
     StopAllBattles();
     Singleton::OnDestroy();
 }

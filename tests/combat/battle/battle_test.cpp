@@ -103,6 +103,20 @@ TEST_F(Battle, ABattleOfOtherSquadsIsNeverSpedUp) {
     EXPECT_FALSE(battle->IsRunning());
 }
 
+TEST_F(Battle, AFightUnderWayWhenTheManagerGoesIsDroppedWithoutItsOutcome) {
+    marlow::ConfigManager::SetAgnetConfigs(combattest::Definitions(100000, 1));
+    GroupUnit& heroes = Squad("Heroes", {-0.5f, 0, 0}, {combattest::Hero});
+    GroupUnit& grunts = Squad("Grunts", {0.5f, 0, 0}, {combattest::Grunt});
+    int ended = 0;
+    auto battle = manager->StartBattle(&heroes, &grunts, [&](BattleInstance&) { ++ended; }, false, true);
+    Frame(0.5);
+    ASSERT_TRUE(battle->IsRunning());
+    manager->GetNode().Destroy();
+    Frame(0.1);
+    EXPECT_FALSE(battle->IsRunning());
+    EXPECT_EQ(ended, 0) << "a quit mid-fight is neither a win nor a defeat";
+}
+
 TEST_F(Battle, ManySeededBattlesEndWithFiniteHealth) {
     int unfinished = 0, nonFinite = 0;
     for (int seed = 0; seed < 1000; ++seed) {
