@@ -36,6 +36,7 @@
 #include "map/map_manager.h"
 #include "map/templates/map_templates.h"
 #include "platform/resource_store.h"
+#include "power_up_catalogue.h"
 #include "rooms/cards/view/cards_views.h"
 #include "rooms/cards/view/popup_roguelike.h"
 #include "rooms/cards/view/ui_card_roguelike.h"
@@ -59,18 +60,7 @@ namespace {
 
 using namespace marlow;
 
-std::shared_ptr<PowerUpConfig> Boost(Rarity rarity, StatType stat) {
-    auto config = std::make_shared<PowerUpConfig>();
-    config->PowerUpType = PowerUpType::Buff_Player;
-    config->statType = stat;
-    config->Weight = 10;
-    config->Description = "More {#}.";
-    auto tier = std::make_shared<PowerUpPerlevel>();
-    tier->rarity = rarity;
-    tier->value = 0.1f;
-    config->powerUpPerlevelConfigs = {tier};
-    return config;
-}
+using marlow::testing::Boost;
 
 class CardPick : public marlow::testing::RunFixture {
 protected:
@@ -85,24 +75,12 @@ protected:
         RegisterCardViews();
         AddHudManagers(world.ActiveScene());
 
-        auto catalogue = std::make_shared<ConfigDict<PowerUpConfig>>();
-        const std::pair<const char*, StatType> commons[] = {{"Grit", StatType::HealthPercent},
-                                                            {"Edge", StatType::DamagePercent},
-                                                            {"Aim", StatType::CritChance},
-                                                            {"Hide", StatType::ArmorPercent}};
-        for (auto [id, stat] : commons)
-            (*catalogue)[id] = Boost(Rarity::Common, stat);
-        ConfigManager::SetPowerUpConfig(catalogue);
-
         data->Energy = 100;
         run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
         main = run->MainPlayer();
         if (main) main->Roguelike()->Init();
     }
-    ~CardPick() override {
-        ConfigManager::SetPowerUpConfig(nullptr);
-        engine::Clock::Main().SetTimeScale(1);
-    }
+    ~CardPick() override { engine::Clock::Main().SetTimeScale(1); }
     void Run(double seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
             world.Frame(1.0 / 60, false);
@@ -112,6 +90,7 @@ protected:
             PopupManagerHUD::Instance()->ShowHUD(PopupRoguelike::HudName, false, true, {}, {}));
     }
 
+    marlow::testing::CommonPowerUps powerUps;
     engine::input::EventSystem events;
     engine::ui::UiSystem ui;
     PlayerInstance* main = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../run/run_fixture.h"
+#include "../cards/power_up_catalogue.h"
 #include "battlebag/bag_rounding.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_data.h"
@@ -46,18 +47,7 @@
 namespace marlow {
 namespace {
 
-std::shared_ptr<PowerUpConfig> Boost(Rarity rarity, StatType stat) {
-    auto config = std::make_shared<PowerUpConfig>();
-    config->PowerUpType = PowerUpType::Buff_Player;
-    config->statType = stat;
-    config->Weight = 10;
-    config->Description = "More {#}.";
-    auto tier = std::make_shared<PowerUpPerlevel>();
-    tier->rarity = rarity;
-    tier->value = 0.1f;
-    config->powerUpPerlevelConfigs = {tier};
-    return config;
-}
+using testing::Boost;
 
 // A kind that only counts its visits and keeps the completion for the test to call.
 class FakeKind : public IEventRoomKindHandler {
@@ -98,15 +88,6 @@ protected:
         AddHudManagers(world.ActiveScene());
         EventRoomBootstrap::RegisterHandlers();
 
-        auto catalogue = std::make_shared<ConfigDict<PowerUpConfig>>();
-        const std::pair<const char*, StatType> commons[] = {{"Grit", StatType::HealthPercent},
-                                                            {"Edge", StatType::DamagePercent},
-                                                            {"Aim", StatType::CritChance},
-                                                            {"Hide", StatType::ArmorPercent}};
-        for (auto [id, stat] : commons)
-            (*catalogue)[id] = Boost(Rarity::Common, stat);
-        ConfigManager::SetPowerUpConfig(catalogue);
-
         mapInfo = std::make_shared<MapInfo>();
         mapInfo->MerchantRoom.Enabled = true;
         mapInfo->FreeSkillRoom.Enabled = true;
@@ -126,7 +107,6 @@ protected:
         EventRoomController::TearDown();
         EventRoomRegistry::Clear();
         EventRoomVisualConfig::ResetCache();
-        ConfigManager::SetPowerUpConfig(nullptr);
         engine::Clock::Main().SetTimeScale(1);
     }
     void Run(double seconds) {
@@ -157,6 +137,7 @@ protected:
         return PopupManagerHUD::Instance()->GetHUD<T>();
     }
 
+    testing::CommonPowerUps powerUps;
     engine::ui::UiSystem ui;
     std::shared_ptr<MapInfo> mapInfo;
     PlayerInstance* main = nullptr;

@@ -76,11 +76,6 @@ std::string IntroFxPrefabFor(const PopupRoguelike& popup, Rarity rarity) {
     }
 }
 
-void KillCardTweens(UI_CardRoguelike& card) {
-    if (auto* pivot = card.Pivol()) tween::Kill(&pivot->GetNode());
-    if (auto* group = card.PivolCanvasGroup()) tween::Kill(group);
-}
-
 } // namespace
 
 PopupRoguelike::PopupRoguelike() = default;
@@ -195,31 +190,25 @@ void PopupRoguelike::StopCardAnimation() {
     _cardAnimRoutine.Stop();
     _cardAnimRoutine = {};
     _cardAnimRunning = false;
-    for (auto& card : listCardRoguelike)
-        if (card) KillCardTweens(*card);
+    _deal.Stop();
 }
 
 void PopupRoguelike::SetData(const std::vector<RewardPowerUp>& offers) {
     StopCardAnimation();
     _isSelectingCard = false;
     _currentRewardOptions = offers;
-    for (auto& card : listCardRoguelike)
-        if (card) card->GetNode().Destroy();
-    if (PanelItem) PanelItem->Clear();
-    listCardRoguelike.clear();
     listCardIntroFx.clear();
-    if (offers.empty()) return;
     PlayerInstance* owner = _roguelikeOwner.Get();
-    for (const RewardPowerUp& offer : offers) {
-        UI_CardRoguelike* card = PanelItem ? PanelItem->AddContent<UI_CardRoguelike>(cardRoguelikePrefab) : nullptr;
-        if (!card) continue;
-        card->SetData(offer, owner);
-        card->SetInteractable(false);
+    _deal.Lay(PanelItem.Get(), cardRoguelikePrefab, offers, owner);
+    if (offers.empty()) return;
+    for (const auto& ref : _deal.Cards()) {
+        UI_CardRoguelike* card = ref.Get();
+        if (!card) {
+            listCardIntroFx.emplace_back();
+            continue;
+        }
         engine::ui::RectTransform* pivot = card->Pivol();
-        if (pivot) pivot->GetNode().SetLocalScale(glm::vec3(0));
-        if (auto* group = card->PivolCanvasGroup()) group->SetAlpha(1);
-        listCardRoguelike.emplace_back(card);
-
+        const RewardPowerUp& offer = card->Reward();
         const PowerUpPerlevel* tier = RoguelikeSystem::GetPowerUpPerlevelConfig(offer.powerUpID, offer.level);
         const std::string prefab = IntroFxPrefabFor(*this, tier ? tier->rarity : Rarity::None);
         UI_CardIntroFX* fx = nullptr;
@@ -234,14 +223,18 @@ void PopupRoguelike::SetData(const std::vector<RewardPowerUp>& offers) {
                                             &offers, -1);
     RefreshAdsButtons();
     TrySetupPickSkillTutorial();
-    _cardAnimRunning = true;
-    _cardAnimRoutine = StartRoutine(AnimateCardsDropInRealtime());
+    engine::Ref<PopupRoguelike> self(*this);
+    _deal.DropIn(
+        *this, AnimConfig(),
+        [self](size_t index, UI_CardRoguelike& card, float seconds) {
+            if (self) self->OnCardDrop(index, card, seconds);
+        },
+        [self] {
+            if (self) self->OnCardsLanded();
+        });
 }
 
-void PopupRoguelike::SetCardsInteractable(bool interactable) {
-    for (auto& card : listCardRoguelike)
-        if (card) card->SetInteractable(interactable);
-}
+void PopupRoguelike::SetCardsInteractable(bool interactable) { _deal.SetInteractable(interactable); }
 
 void PopupRoguelike::SelectCard(UI_CardRoguelike* card) {
     if (_isSelectingCard || !card || !card->Config()) return;
@@ -280,7 +273,7 @@ engine::Routine PopupRoguelike::SelectOutroRoutine(engine::Ref<UI_CardRoguelike>
     auto& group = pivot->GetNode().GetOrAdd<engine::ui::CanvasGroup>();
     group.SetAlpha(1);
     group.SetBlocksRaycasts(false);
-    for (auto& other : listCardRoguelike) {
+    for (auto& other : _deal.Cards()) {
         if (!other || other.Get() == card.Get()) continue;
         if (auto* otherGroup = other->PivolCanvasGroup()) {
             tween::Kill(otherGroup);
@@ -322,46 +315,22 @@ std::shared_ptr<const PopupRoguelikeCardAnimConfig> PopupRoguelike::AnimConfig()
     return cardAnimConfig ? cardAnimConfig : PopupRoguelikeCardAnimConfig::Load();
 }
 
-engine::Routine PopupRoguelike::AnimateCardsDropInRealtime() {
-    co_await engine::NextFrame{};
-    auto config = AnimConfig();
-    const float fromOffsetY = config ? config->fromOffsetY : DefaultFromOffsetY;
-    const float duration = config ? config->duration : DefaultDuration;
-    const tween::Ease ease = config ? config->AppearEase() : tween::Ease::OutBack;
-    const float stagger = config ? config->stagger : DefaultStagger;
+void PopupRoguelike::OnCardDrop(size_t index, UI_CardRoguelike& card, float seconds) {
+    PlaySound(SoundFXID::SOUND_FX_Roguelike_CardDrop);
+    if (index >= listCardIntroFx.size() || !listCardIntroFx[index]) return;
+    engine::Ref<UI_CardIntroFX> fx = listCardIntroFx[index];
+    engine::Ref<UI_CardRoguelike> target(card);
+    // Tied to the effect: disabling it (or the popup) kills the delayed start with it.
+    tween::DelayedCall(seconds * IntroFxAtDropProgress,
+                       [fx, target]() mutable {
+                           if (!fx || !target || !fx->GetNode().ActiveInHierarchy()) return;
+                           fx->Play(target->Pivol(), target->BackgroundSprite());
+                       })
+        .SetLink(*fx)
+        .RealTime();
+}
 
-    std::vector<glm::vec2> targets;
-    for (auto& card : listCardRoguelike) {
-        engine::ui::RectTransform* pivot = card ? card->Pivol() : nullptr;
-        targets.push_back(pivot ? pivot->AnchoredPosition() : glm::vec2(0));
-        if (pivot) pivot->SetAnchoredPosition(targets.back() + glm::vec2(0, fromOffsetY));
-    }
-    for (size_t i = 0; i < listCardRoguelike.size(); ++i) {
-        auto& card = listCardRoguelike[i];
-        engine::ui::RectTransform* pivot = card ? card->Pivol() : nullptr;
-        if (pivot) {
-            pivot->GetNode().SetLocalScale(glm::vec3(1));
-            PlaySound(SoundFXID::SOUND_FX_Roguelike_CardDrop);
-            tween::MoveAnchored(*pivot, targets[i], duration).SetEase(ease).RealTime();
-            if (i < listCardIntroFx.size() && listCardIntroFx[i]) {
-                engine::Ref<UI_CardIntroFX> fx = listCardIntroFx[i];
-                engine::Ref<UI_CardRoguelike> target = card;
-                // Tied to the effect: disabling it (or the popup) kills the delayed start with it.
-                tween::DelayedCall(duration * IntroFxAtDropProgress,
-                                   [fx, target]() mutable {
-                                       if (!fx || !target || !fx->GetNode().ActiveInHierarchy()) return;
-                                       fx->Play(target->Pivol(), target->BackgroundSprite());
-                                   })
-                    .SetLink(*fx)
-                    .RealTime();
-            }
-        }
-        if (i + 1 < listCardRoguelike.size() && stagger > 0) co_await engine::RealSeconds(stagger);
-    }
-    if (duration > 0) co_await engine::RealSeconds(duration);
-    SetCardsInteractable(true);
-    _cardAnimRoutine = {};
-    _cardAnimRunning = false;
+void PopupRoguelike::OnCardsLanded() {
     RefreshAdsButtons();
     TrySetupPickSkillTutorial();
 }
@@ -406,13 +375,14 @@ void PopupRoguelike::RefreshAdsButtons() {
 
 void PopupRoguelike::TrySetupPickSkillTutorial() {
     TutManager* tutorial = TutManager::Instance();
-    if (!tutorial || _isSelectingCard || listCardRoguelike.empty()) return;
+    const auto& cards = _deal.Cards();
+    if (!tutorial || _isSelectingCard || cards.empty()) return;
     const bool showing = tutorial->IsShowingTut(TutorialId::TUT_PickSkill);
     if (!showing && !tutorial->CanOpenTut(TutorialId::TUT_PickSkill)) return;
     // The middle card, or the first one still there.
-    UI_CardRoguelike* card = listCardRoguelike[listCardRoguelike.size() / 2].Get();
+    UI_CardRoguelike* card = cards[cards.size() / 2].Get();
     if (!card)
-        for (const auto& ref : listCardRoguelike)
+        for (const auto& ref : cards)
             if ((card = ref.Get())) break;
     if (!card) return;
     engine::ui::RectTransform* pivot = card->Pivol();
@@ -454,7 +424,7 @@ void PopupRoguelike::ApplyReroll(bool useFree) {
         }
     }
     RefreshAdsButtons();
-    if (!_isSelectingCard && !_cardAnimRunning) SetCardsInteractable(true);
+    if (!_isSelectingCard && !CardsAnimating()) SetCardsInteractable(true);
 }
 
 void PopupRoguelike::OnGetAllAdsClicked() {
@@ -477,7 +447,7 @@ void PopupRoguelike::ApplyGetAll(bool useFree) {
     RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
     auto refuse = [this] {
         RefreshAdsButtons();
-        if (!_cardAnimRunning) SetCardsInteractable(true);
+        if (!CardsAnimating()) SetCardsInteractable(true);
     };
     if (!roguelike) return refuse();
     if (useFree ? !roguelike->FreeGetAll.TryConsume()
@@ -517,7 +487,7 @@ void PopupRoguelike::TryConsumeRewardedForRoguelike(std::string placement, std::
         if (!self) return;
         self->_adsActionInProgress = false;
         self->RefreshAdsButtons();
-        if (!self->_isSelectingCard && !self->_cardAnimRunning) self->SetCardsInteractable(true);
+        if (!self->_isSelectingCard && !self->CardsAnimating()) self->SetCardsInteractable(true);
         if (onFailed) onFailed();
     };
     GameManager* game = GameManager::Instance();

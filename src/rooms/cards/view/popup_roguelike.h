@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "rooms/cards/view/card_deal.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "telemetry/trackers/ads_tracker.h"
 #include "ui/hud/base_hud.h"
@@ -34,10 +35,7 @@ class PopupRoguelike : public BaseHUD {
 public:
     static constexpr const char* HudName = "PopupRoguelike";
     static constexpr const char* TemplatePath = "HUD/PopupRoguelike";
-    // Fallbacks of the card animation settings.
-    static constexpr float DefaultFromOffsetY = 120;
-    static constexpr float DefaultDuration = 0.25f;
-    static constexpr float DefaultStagger = 0.15f;
+    // Fallbacks of the card animation settings (the drop-in's are the deal's).
     static constexpr float DefaultOutroShrinkScale = 0.85f;
     static constexpr float DefaultOutroShrinkDuration = 0.12f;
     static constexpr float DefaultOutroExpandScale = 1.45f;
@@ -84,7 +82,7 @@ public:
     static bool IsRoguelikeIaaUnlocked();
     std::string RerollAdsPlacement() const;
     std::string GetAllAdsPlacement() const;
-    const std::vector<engine::Ref<UI_CardRoguelike>>& Cards() const { return listCardRoguelike; }
+    const std::vector<engine::Ref<UI_CardRoguelike>>& Cards() const { return _deal.Cards(); }
     const std::vector<RewardPowerUp>& CurrentOptions() const { return _currentRewardOptions; }
 
 protected:
@@ -104,10 +102,13 @@ private:
     void SetCardsInteractable(bool interactable);
     void TryConsumeRewardedForRoguelike(std::string placement, std::function<void()> onGranted,
                                         std::function<void()> onFailed);
-    engine::Routine AnimateCardsDropInRealtime();
+    void OnCardDrop(size_t index, UI_CardRoguelike& card, float seconds);
+    void OnCardsLanded();
+    // A drop-in or a pick's outro under way.
+    bool CardsAnimating() const { return _cardAnimRunning || _deal.Dropping(); }
     engine::Routine SelectOutroRoutine(engine::Ref<UI_CardRoguelike> card, bool bagCellPick);
 
-    std::vector<engine::Ref<UI_CardRoguelike>> listCardRoguelike;
+    CardDeal _deal;
     // Same index as the cards; empty where no effect template exists.
     std::vector<engine::Ref<UI_CardIntroFX>> listCardIntroFx;
     engine::RoutineHandle _cardAnimRoutine;

@@ -6,7 +6,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/sound/sound_manager.h"
-#include "rooms/cards/popup_roguelike_card_anim_config.h"
 #include "rooms/cards/view/ui_card_roguelike.h"
 #include "rooms/eventrooms/event_popup_time.h"
 #include "rooms/roguelike/power_up_config.h"
@@ -18,15 +17,6 @@
 namespace marlow {
 
 namespace tween = engine::tween;
-
-namespace {
-
-void KillCardTweens(UI_CardRoguelike& card) {
-    if (auto* pivot = card.Pivol()) tween::Kill(&pivot->GetNode());
-    if (auto* group = card.PivolCanvasGroup()) tween::Kill(group);
-}
-
-} // namespace
 
 PopupEventFreeSkill::PopupEventFreeSkill() = default;
 PopupEventFreeSkill::~PopupEventFreeSkill() = default;
@@ -43,76 +33,24 @@ void PopupEventFreeSkill::SetData(PlayerInstance* owner, const std::vector<Rewar
     SetOffers(rewardPowerUps);
 }
 
-void PopupEventFreeSkill::StopCardRevealAnimation() {
-    _cardAnimRoutine.Stop();
-    _cardAnimRoutine = {};
-    _cardAnimRunning = false;
-    for (auto& card : listCardRoguelike)
-        if (card) KillCardTweens(*card);
-}
+void PopupEventFreeSkill::StopCardRevealAnimation() { _deal.Stop(); }
 
 void PopupEventFreeSkill::SetOffers(const std::vector<RewardPowerUp>& offers) {
-    StopCardRevealAnimation();
     _isFinishing = false;
     _bagCellPickThisSession = false;
     selectedCards.clear();
     _currentRewardOptions = offers;
-    for (auto& card : listCardRoguelike)
-        if (card) card->GetNode().Destroy();
-    if (PanelItem) PanelItem->Clear();
-    listCardRoguelike.clear();
-    if (offers.empty()) return;
     PlayerInstance* owner = _owner.Get();
-    for (const RewardPowerUp& offer : offers) {
-        UI_CardRoguelike* card = PanelItem ? PanelItem->AddContent<UI_CardRoguelike>(cardRoguelikePrefab) : nullptr;
-        if (!card) continue;
-        card->SetData(offer, owner);
-        card->SetInteractable(false);
-        if (auto* pivot = card->Pivol()) pivot->GetNode().SetLocalScale(glm::vec3(0));
-        if (auto* group = card->PivolCanvasGroup()) group->SetAlpha(1);
-        listCardRoguelike.emplace_back(card);
-    }
+    _deal.Lay(PanelItem.Get(), cardRoguelikePrefab, offers, owner);
+    if (offers.empty()) return;
     if (RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr)
         roguelike->LogRoguelikePickedOffers("PopupEventFreeSkill", RoguelikeSystem::GetOfferRarity(offers.front()),
                                             &offers, -1);
-    _cardAnimRunning = true;
-    _cardAnimRoutine = StartRoutine(AnimateCardsDropInRealtime());
-}
-
-void PopupEventFreeSkill::SetCardsInteractable(bool interactable) {
-    for (auto& card : listCardRoguelike)
-        if (card) card->SetInteractable(interactable);
-}
-
-engine::Routine PopupEventFreeSkill::AnimateCardsDropInRealtime() {
-    co_await engine::NextFrame{};
-    auto config = cardAnimConfig ? cardAnimConfig : PopupRoguelikeCardAnimConfig::Load();
-    const float fromOffsetY = config ? config->fromOffsetY : DefaultFromOffsetY;
-    const float duration = config ? config->duration : DefaultDuration;
-    const tween::Ease ease = config ? config->AppearEase() : tween::Ease::OutBack;
-    const float stagger = config ? config->stagger : DefaultStagger;
-
-    std::vector<glm::vec2> targets;
-    for (auto& card : listCardRoguelike) {
-        engine::ui::RectTransform* pivot = card ? card->Pivol() : nullptr;
-        targets.push_back(pivot ? pivot->AnchoredPosition() : glm::vec2(0));
-        if (pivot) pivot->SetAnchoredPosition(targets.back() + glm::vec2(0, fromOffsetY));
-    }
-    for (size_t i = 0; i < listCardRoguelike.size(); ++i) {
-        engine::ui::RectTransform* pivot = listCardRoguelike[i] ? listCardRoguelike[i]->Pivol() : nullptr;
-        if (!pivot) continue;
-        pivot->GetNode().SetLocalScale(glm::vec3(1));
-        tween::MoveAnchored(*pivot, targets[i], duration).SetEase(ease).RealTime();
-        if (i + 1 < listCardRoguelike.size() && stagger > 0) co_await engine::RealSeconds(stagger);
-    }
-    if (duration > 0) co_await engine::RealSeconds(duration);
-    SetCardsInteractable(true);
-    _cardAnimRoutine = {};
-    _cardAnimRunning = false;
+    _deal.DropIn(*this, cardAnimConfig, {}, {});
 }
 
 void PopupEventFreeSkill::SelectCard(UI_CardRoguelike* card) {
-    if (_isFinishing || !card || !card->Config() || _cardAnimRunning) return;
+    if (_isFinishing || !card || !card->Config() || _deal.Dropping()) return;
     if (selectedCards.contains(card) || !selectedCards.empty()) return;
     PlayerInstance* owner = _owner.Get();
     RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
@@ -127,7 +65,7 @@ void PopupEventFreeSkill::SelectCard(UI_CardRoguelike* card) {
     }
     _isFinishing = true;
     _completedSuccessfully = true;
-    SetCardsInteractable(false);
+    _deal.SetInteractable(false);
     engine::Ref<PopupEventFreeSkill> self(*this);
     DismissCard(card, [self] {
         if (self) self->CloseAfterFinalDismiss();
@@ -142,7 +80,7 @@ void PopupEventFreeSkill::DismissCard(UI_CardRoguelike* card, std::function<void
         if (onDismissComplete) onDismissComplete();
         return;
     }
-    KillCardTweens(*card);
+    CardDeal::KillTweens(*card);
     engine::Node& node = pivot->GetNode();
     node.SetLocalScale(glm::vec3(1));
     engine::Ref<UI_CardRoguelike> target(*card);

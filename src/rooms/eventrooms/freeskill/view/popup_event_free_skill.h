@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/routine.h"
+#include "rooms/cards/view/card_deal.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "ui/hud/base_hud.h"
 
@@ -29,9 +29,6 @@ public:
     static constexpr const char* HudName = "PopupEventFreeSkill";
     static constexpr const char* TemplatePath = "HUD/PopupEventFreeSkill";
     static constexpr int PicksRequired = 1;
-    static constexpr float DefaultFromOffsetY = 120;
-    static constexpr float DefaultDuration = 0.25f;
-    static constexpr float DefaultStagger = 0.15f;
     static constexpr float DismissPopScale = 1.15f;
     static constexpr float DismissPopDuration = 0.1f;
     static constexpr float DismissVanishDuration = 0.4f;
@@ -55,24 +52,20 @@ public:
     void OnHideComplete() override;
     void StopCardRevealAnimation();
 
-    const std::vector<engine::Ref<UI_CardRoguelike>>& Cards() const { return listCardRoguelike; }
+    const std::vector<engine::Ref<UI_CardRoguelike>>& Cards() const { return _deal.Cards(); }
     const std::vector<RewardPowerUp>& CurrentOptions() const { return _currentRewardOptions; }
-    bool IsRevealing() const { return _cardAnimRunning; }
+    bool IsRevealing() const { return _deal.Dropping(); }
 
 protected:
     void Awake() override;
 
 private:
     void SetOffers(const std::vector<RewardPowerUp>& offers);
-    void SetCardsInteractable(bool interactable);
     void DismissCard(UI_CardRoguelike* card, std::function<void()> onDismissComplete);
     void CloseAfterFinalDismiss();
-    engine::Routine AnimateCardsDropInRealtime();
 
-    std::vector<engine::Ref<UI_CardRoguelike>> listCardRoguelike;
+    CardDeal _deal;
     std::set<const UI_CardRoguelike*> selectedCards;
-    engine::RoutineHandle _cardAnimRoutine;
-    bool _cardAnimRunning = false;
     engine::Ref<PlayerInstance> _owner;
     std::vector<RewardPowerUp> _currentRewardOptions;
     std::function<void()> _onComplete;
