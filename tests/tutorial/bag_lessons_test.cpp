@@ -195,6 +195,17 @@ TEST_F(BagLessonsTest, AnEmptyPickLightsTheCloseButtonForItsLesson) {
     EXPECT_TRUE(CloseShown(popup));
 }
 
+// The lesson is completed by the close itself, also when the popup's slide is tuned away and the hide ends at once.
+TEST_F(BagLessonsTest, ClosingThePopupCompletesTheCloseLessonWhenTheHideEndsAtOnce) {
+    Done({TutorialId::TUT_DragItem});
+    Pick& popup = Open({});
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_CloseBag));
+    popup.panelSlideDuration = 0;
+    popup.OnButtonBack();
+    EXPECT_TRUE(Tut().IsCompleted(TutorialId::TUT_CloseBag));
+    EXPECT_FALSE(Tut().IsInTut());
+}
+
 // ---- merging
 
 TEST_F(BagLessonsTest, TwoTwinsInTheBagAloneOpenTheMergeLessonWhichPreviewsTheMergedItem) {
@@ -238,6 +249,62 @@ TEST_F(BagLessonsTest, TwoTwinsInTheBagAloneOpenTheMergeLessonWhichPreviewsTheMe
         EXPECT_TRUE(CloseShown(popup));
         Close(popup);
     }
+}
+
+// A recycle that takes one of the pair leaves nothing to merge: the lesson waits for a later pick, and the popup
+// can be closed. A recycle of anything else leaves it pointing at the pair.
+TEST_F(BagLessonsTest, TheMergeLessonEndsUncompletedWhenARecycleTakesItsPair) {
+    struct Case {
+        const char* recycled;
+        bool lessonStays;
+    };
+    for (const Case& c : {Case{"Bar", true}, Case{"Dot", false}}) {
+        SCOPED_TRACE(c.recycled);
+        profile.Data().TutData.clear();
+        Done({TutorialId::TUT_DragItem, TutorialId::TUT_CloseBag});
+        Bag()->Data().items.clear();
+        auto inBag = bagtest::Item("Dot", 1, {0, 0});
+        ASSERT_TRUE(Bag()->TryPlace(inBag));
+        Pick& popup = Open({bagtest::Item("Dot"), bagtest::Item("Bar")});
+        ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_MergeItem));
+        UI_BattleBagItemView* recycled = nullptr;
+        for (int row = 0; row < popup.PickRowCount(); ++row)
+            if (Offer(popup, row)->Data()->itemId == c.recycled) recycled = Offer(popup, row);
+        ASSERT_NE(recycled, nullptr);
+        ASSERT_TRUE(popup.RecyclePickOffer(recycled, "drag"));
+        Frame();
+        EXPECT_EQ(Tut().IsShowingTut(TutorialId::TUT_MergeItem), c.lessonStays);
+        EXPECT_FALSE(Tut().IsCompleted(TutorialId::TUT_MergeItem));
+        EXPECT_EQ(CloseShown(popup), !c.lessonStays);
+        if (c.lessonStays) {
+            UI_BattleBagItemView* target = nullptr;
+            ASSERT_TRUE(popup.GridView()->TryGetItemView(inBag->uid, target));
+            EXPECT_TRUE(IsOn(Anchor(TutController_MergeItem::AnchorMergeTarget), target));
+        }
+        Close(popup);
+        Open({bagtest::Item("Dot")});
+        EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_MergeItem)) << "a later pick with a pair brings it back";
+        Close(*Popups().GetHUD<Pick>());
+    }
+}
+
+// The close lesson's turn comes when the list is empty, but not over the merge lesson, which would leave the close
+// button hidden with nothing left to do.
+TEST_F(BagLessonsTest, TheCloseLessonWaitsForTheMergeLessonToEnd) {
+    Done({TutorialId::TUT_DragItem});
+    ASSERT_TRUE(Bag()->TryPlace(bagtest::Item("Dot", 1, {0, 0})));
+    Pick& popup = Open({bagtest::Item("Dot")});
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_MergeItem));
+    // The offer goes into the bag beside its twin rather than onto it: the list is empty, the pair still there.
+    ASSERT_TRUE(Bag()->TryPlace(bagtest::Item("Dot", 1, {2, 1})));
+    popup.NotifyPickOfferPlacedInBag(Offer(popup, 0));
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_MergeItem));
+    EXPECT_FALSE(CloseShown(popup));
+
+    popup.NotifyPlayerPickPopupMergeCompleted();
+    EXPECT_TRUE(Tut().IsCompleted(TutorialId::TUT_MergeItem));
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_CloseBag));
+    EXPECT_TRUE(CloseShown(popup));
 }
 
 // ---- the crowded bag
@@ -316,6 +383,27 @@ TEST_F(FullBagLessonTest, FromTheThirdShowingItWalksDialogueExpandIntroRecycleAn
     EXPECT_FALSE(Tut().IsBlockingGameplayPersistence());
     EXPECT_TRUE(CloseShown(popup));
     EXPECT_EQ(Anchor(TutController_FullBag::AnchorExpand), nullptr);
+}
+
+// Recycling the last offer empties the list, yet the close lesson still to come waits for the expansion.
+TEST_F(FullBagLessonTest, AnEmptiedListLeavesTheCloseLessonForAfterTheExpansion) {
+    profile.Data().TutData.erase(TutorialId::TUT_CloseBag);
+    Pick& popup = OpenThird();
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_FullBag));
+    BuildingRecycleRunState::SetTotalResource(100);
+    NextStep();
+    NextStep();
+    ASSERT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexRecycle);
+    ASSERT_TRUE(popup.RecyclePickOffer(Offer(popup, 0), "drag"));
+    Frame();
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_FullBag));
+    EXPECT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexExpandAction);
+
+    popup.OnUpgradeBagClicked();
+    Run(1.5);
+    EXPECT_TRUE(Tut().IsCompleted(TutorialId::TUT_FullBag));
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_CloseBag));
+    EXPECT_TRUE(CloseShown(popup));
 }
 
 // It can end only with an expansion: never where the bag cannot grow, and it ends by itself when the expansion

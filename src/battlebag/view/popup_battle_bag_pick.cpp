@@ -550,8 +550,9 @@ void PopupBattleBagPick::OnButtonBack() {
         }
         return;
     }
-    CloseWithSound();
+    // Completed before the close: a hide that ends at once would close the lesson uncompleted first.
     if (closeBagTutorialShowing) NotifyCloseBagTutorialPopupClosed();
+    CloseWithSound();
 }
 
 void PopupBattleBagPick::CloseWithSound() {

@@ -439,6 +439,8 @@ public:
     UI_BattleBagItemView* GetPickOfferViewAtRow(int rowIndex) const;
     void NotifyMergeItemTutorialDragBegan();
     void NotifyMergeItemTutorialDragEnded();
+    // After a recycle: the merge lesson binds its pair again, or closes uncompleted when no pair is left.
+    void CloseMergeItemTutorialWithoutPair();
     void CheckShowTutFullBag();
     bool HasRecyclableItemForFullBagTutorial() const;
     // The waiting offer or bag item of the smallest value above 0; on a tie the first found (offers first).

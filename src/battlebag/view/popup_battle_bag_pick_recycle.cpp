@@ -97,6 +97,7 @@ bool PopupBattleBagPick::RecyclePickOffer(UI_BattleBagItemView* offerView, const
     PlayRecycleSound();
     if (value > 0) QueueRecycleResourceFlyGrant(value, source, item->itemId);
     NotifyFullBagTutorialItemRecycled();
+    CloseMergeItemTutorialWithoutPair();
     // The last offer may have gone: the close-bag lesson's turn.
     TrySetupCloseBagTutorial();
     return true;
@@ -119,6 +120,7 @@ bool PopupBattleBagPick::RecycleBagItem(UI_BattleBagItemView* itemView, const st
     PlayRecycleSound();
     if (value > 0) QueueRecycleResourceFlyGrant(value, source, item->itemId);
     NotifyFullBagTutorialItemRecycled();
+    CloseMergeItemTutorialWithoutPair();
     return true;
 }
 
@@ -288,8 +290,9 @@ void PopupBattleBagPick::BeginCloseWithQueueRecycle(bool completingCloseBagTutor
 engine::Routine PopupBattleBagPick::CoCloseWithQueueRecycle(bool completingCloseBagTutorial) {
     co_await CoAnimateQueueRecycleAndGrant(CloseSource, true);
     _closeQueueRecycleRoutine = {};
-    CloseWithSound();
+    // Completed before the close: a hide that ends at once would close the lesson uncompleted first.
     if (completingCloseBagTutorial) NotifyCloseBagTutorialPopupClosed();
+    CloseWithSound();
 }
 
 void PopupBattleBagPick::StopCloseQueueRecycleRoutine() {

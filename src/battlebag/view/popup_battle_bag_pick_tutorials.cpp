@@ -209,6 +209,9 @@ void PopupBattleBagPick::TrySetupCloseBagTutorial() {
     if (!tut->IsCompleted(TutorialId::TUT_DragItem)) return;
     const bool open = tut->IsShowingTut(TutorialId::TUT_CloseBag);
     if (!open && !tut->CanOpenTut(TutorialId::TUT_CloseBag)) return;
+    // The merge or crowded-bag lesson keeps the close button hidden and must not be cut short: this one waits
+    // until it ends.
+    if (!open && (tut->IsShowingTut(TutorialId::TUT_MergeItem) || tut->IsShowingTut(TutorialId::TUT_FullBag))) return;
     ShowPickPopupCloseButton();
     PreRegisterCloseBagTutorialAnchor();
     if (open || tut->CheckOpenTut(TutorialId::TUT_CloseBag))
@@ -356,6 +359,21 @@ void PopupBattleBagPick::NotifyPlayerPickPopupMergeCompleted() {
         ShowPickPopupCloseButton();
     }
     CheckShowTutFullBag();
+    // The list may have emptied while the merge lesson was open.
+    TrySetupCloseBagTutorial();
+}
+
+void PopupBattleBagPick::CloseMergeItemTutorialWithoutPair() {
+    TutManager* tut = Tut();
+    if (!tut || !tut->IsShowingTut(TutorialId::TUT_MergeItem)) return;
+    if (HasMergeablePairInQueueAndRewardOwnerBag(BattleBagManager::ExistingInstance())) {
+        TrySetupMergeItemTutorial();
+        return;
+    }
+    // A recycle took one of the pair: the lesson waits for a pick that has one, and the popup can be closed.
+    tut->CloseTutUncompleted(TutorialId::TUT_MergeItem);
+    if (!ShouldHideCloseUntilCloseBagTutorial()) ShowPickPopupCloseButton();
+    TrySetupCloseBagTutorial();
 }
 
 // ---- recycling and expanding a crowded bag
@@ -448,6 +466,7 @@ void PopupBattleBagPick::BindFullBagTutorialExpandStep(TutController_FullBag* co
         // keep the popup from closing.
         controller->FinishCloseTutorial();
         ShowPickPopupCloseButton();
+        TrySetupCloseBagTutorial();
         return;
     }
     RegisterFullBagTutorialAnchor(TutController_FullBag::AnchorExpand, &buttonUpgradeBag->GetNode());
@@ -487,6 +506,7 @@ void PopupBattleBagPick::NotifyFullBagTutorialUpgradeCompleted() {
     if (!lesson || lesson->CurrentStepIndex() != TutController_FullBag::StepIndexExpandAction) return;
     lesson->CompleteExpandStep();
     ShowPickPopupCloseButton();
+    TrySetupCloseBagTutorial();
 }
 
 bool PopupBattleBagPick::IsFullBagTutorialBlockingExpandClick() {
