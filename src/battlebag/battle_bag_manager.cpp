@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "platform/resource_store.h"
+#include "rooms/lockkey/lock_key_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
@@ -234,7 +235,7 @@ bool BattleBagManager::RemoveRoomKeyFromBag(BagOwner* owner) {
 
 bool BattleBagManager::ConsumeRoomKeyFromPlayer(BagOwner* owner) {
     const bool removed = RemoveRoomKeyFromBag(owner);
-    // TODO(rooms): clear the lock-and-key run state's key carrier when it is this owner.
+    LockKeyRunState::ClearKeyCarrier(dynamic_cast<const PlayerInstance*>(owner));
     return removed;
 }
 

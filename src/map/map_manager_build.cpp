@@ -32,6 +32,8 @@
 #include "map/room_map.h"
 #include "map/templates/map_template_paths.h"
 #include "rooms/eventrooms/event_room_controller.h"
+#include "rooms/heal/heal_room_run_state.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 
@@ -197,7 +199,7 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     // ---- content: loot, enemies, roles, icons and difficulty
     if (mapInfo)
         BossFirstAppearTurnCalculator::ApplyToMapInfo(mapInfo.get(), static_cast<int>(finalRooms.size()), seed);
-    // TODO(rooms): HealRoomSetup.RegisterLayoutRooms(roomGameplay) before the roles are resolved.
+    HealRoomSetup::RegisterLayoutRooms(roomGameplay.get());
     std::vector<std::string> runWeapons;
     if (mapInfo) {
         const int levelInChapter =
@@ -340,8 +342,9 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     }
     if (keyRoomId >= 0 && lockRoomId >= 0 && mapInfo && FindRoomByLayoutId(keyRoomId) &&
         FindRoomByLayoutId(lockRoomId)) {
-        // TODO(rooms): LockKeyRoomController.SetupAfterMapBuilt(key room, lock room, mapInfo).
         engine::Log::Info("[LockKeyRoomSetup] Key room id={}, lock room id={}.", keyRoomId, lockRoomId);
+        LockKeyRoomController::SetupAfterMapBuilt(FindRoomByLayoutId(keyRoomId), FindRoomByLayoutId(lockRoomId),
+                                                  mapInfo.get());
     }
     if (!assignments.EventRooms.empty() && mapInfo) {
         std::vector<EventRoomController::SetupEntry> entries;

@@ -8,6 +8,7 @@
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "run/player_instance.h"
 
 namespace marlow {
@@ -20,10 +21,7 @@ constexpr float SameFloorHeightTolerance = 0.01f;
 constexpr float RoomAtPositionSquaredDistance = 0.01f;
 
 bool IsLockRoomBlockedFor(const RoomMap* room, const PlayerInstance* character) {
-    // TODO(rooms): LockKeyRoomController::IsLockRoomBlockedForPlayer(room, character).
-    (void)room;
-    (void)character;
-    return false;
+    return LockKeyRoomController::IsLockRoomBlockedForPlayer(character, room);
 }
 
 bool IsRoomBlockedForEntryByFight(const RoomMap* room) { return RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room); }

@@ -15,6 +15,8 @@
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "rooms/eventrooms/event_room_controller.h"
+#include "rooms/heal/heal_room_controller.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -46,11 +48,12 @@ void MapManager::ClearEntryArrowsOfAllRooms() {
 }
 
 void MapManager::TearDownMapForMainMenu() {
-    // TODO(rooms): RescueRunState.Clear first; MysteryBoxRunState.Clear and the lock-key controller's TearDown
-    // after the craft state; the heal-room controller's TearDown after the event rooms'.
+    // TODO(rooms): RescueRunState.Clear first; MysteryBoxRunState.Clear after the craft state.
     BuildingRecycleRunState::Clear();
     BattleBagCraftRunState::Clear();
+    LockKeyRoomController::TearDown();
     EventRoomController::TearDown();
+    HealRoomController::TearDown();
     BossRoomController::TearDown();
     ClearEntryArrowsOfAllRooms();
     ResetElevatorStateForMapRebuild();

@@ -14,6 +14,7 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/heal/heal_room_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
@@ -49,7 +50,8 @@ bool MapManager::ShouldSuppressNeighborSelectHighlight() {
     if (gpm && gpm->MainPlayer() && gpm->IsPlayerApproachingBattle(gpm->MainPlayer())) return true;
     if (gpm && gpm->IsMainPlayerBattleExpGrantActive()) return true;
     if (const HUDBattle* hud = HUDBattle::Instance(); hud && hud->IsBattleXpGainPresentationActive()) return true;
-    // TODO(rooms): true while RescueRunState or HealRoomRunState holds the main player's room selection.
+    // TODO(rooms): true while RescueRunState holds the main player's room selection.
+    if (HealRoomRunState::IsBlockingMainPlayerRoomSelection()) return true;
     if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return true;
     if (TutManager* tutorial = TutManager::Instance();
         tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())

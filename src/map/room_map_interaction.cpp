@@ -26,6 +26,7 @@
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "run/building_clock.h"
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
@@ -126,17 +127,17 @@ void RoomMap::OnInteract() {
         reason = ReasonNoPath;
     } else {
         reason = ReasonCannotMove;
-        // TODO(rooms): when LockKeyRoomController.IsLockRoomBlockedForPlayer(main player, room), log
-        // "[LockKeyRoom] Không có chìa khóa — không thể vào phòng khóa." and the reason is ReasonNoRoomKey.
+        if (LockKeyRoomController::IsLockRoomBlockedForPlayer(mainPlayer, this)) {
+            engine::Log::Info("[LockKeyRoom] Không có chìa khóa — không thể vào phòng khóa.");
+            reason = ReasonNoRoomKey;
+        }
     }
     TrackUnresponsiveTap(mainPlayer, this, reason);
 }
 
 bool RoomMap::TryPlayLockDeniedFeedback(GamePlayManager* gpm) {
     if (!gpm) return false;
-    // TODO(rooms): only for the locked room while the main player has no key
-    // (LockKeyRoomController.IsLockRoomBlockedForPlayer); until the lock and key rooms exist no room is locked.
-    const bool lockBlocksMainPlayer = false;
+    const bool lockBlocksMainPlayer = LockKeyRoomController::IsLockRoomBlockedForPlayer(gpm->MainPlayer(), this);
     if (!lockBlocksMainPlayer || !IsLockIconDisplayed() || !HasWalkablePathIgnoringKey(gpm->MainPlayer())) return false;
     PlayLockIconDeniedFlash();
     PlaySound(SoundFXID::SOUND_FX_Map_RoomLocked);

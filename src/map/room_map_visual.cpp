@@ -11,6 +11,7 @@
 #include "layoutgen/roles/room_visual_category_resolver.h"
 #include "map/room_map.h"
 #include "map/ui_room_reachable_entry_arrow.h"
+#include "rooms/lockkey/lock_key_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -184,12 +185,11 @@ void RoomMap::UpdateDepthRoomEmoticon(bool isHighlighted) {
 std::string RoomMap::TypeEmoticonSpriteName() const { return CategoryTypeName(VisualCategory); }
 
 std::string RoomMap::BuildDepthRoomEmoticonText(bool includeTypeIcon) const {
-    // TODO(rooms): lock = LockKeyRunState::ShouldShowLockMarkerOnRoom(this).
-    const bool lock = false;
+    const bool lock = LockKeyRunState::ShouldShowLockMarkerOnRoom(this);
     bool key = false;
     std::string type;
     if (includeTypeIcon) {
-        // TODO(rooms): key = LockKeyRunState::ShouldShowKeyMarkerOnRoom(this).
+        key = LockKeyRunState::ShouldShowKeyMarkerOnRoom(this);
         type = TypeEmoticonSpriteName();
     } else {
         // TODO(sidemodes): type = TypeEmoticonSpriteName() when SideModeRunState::ShouldAlwaysShowRoomTypeIcon(this).
@@ -283,11 +283,8 @@ void RoomMap::ApplyOverrideEmoticonVisual(std::string_view typeName, bool isHigh
         HideDepthRoomEmoticon();
         return;
     }
-    // TODO(rooms): lock = LockKeyRunState::ShouldShowLockMarkerOnRoom(this), key = isHighlighted and
-    // LockKeyRunState::ShouldShowKeyMarkerOnRoom(this).
-    const bool lock = false;
-    const bool key = false;
-    (void)isHighlighted;
+    const bool lock = LockKeyRunState::ShouldShowLockMarkerOnRoom(this);
+    const bool key = isHighlighted && LockKeyRunState::ShouldShowKeyMarkerOnRoom(this);
     // Under an override the lock comes before the key, unlike the standard line.
     std::string line = SpriteTag(typeName);
     if (lock) Join(line, BuildLockMarkerSpriteTag());
@@ -354,16 +351,13 @@ void RoomMap::OnDisable() { StopLockIconDeniedFlash(); }
 // ---- what the room asks of the run
 
 bool RoomMap::IsLockIconDisplayed() const {
-    // TODO(rooms): lockMarker = LockKeyRunState::ShouldShowLockMarkerOnRoom(this).
-    const bool lockMarker = false;
+    const bool lockMarker = LockKeyRunState::ShouldShowLockMarkerOnRoom(this);
     return depthRoomText && depthRoomText->ActiveInHierarchy() && lockMarker;
 }
 
 bool RoomMap::MainPlayerHasRoomKey() const {
     const GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm || !gpm->MainPlayer()) return false;
-    // TODO(rooms): LockKeyRunState::PlayerHasKey(main player).
-    return false;
+    return gpm && LockKeyRunState::PlayerHasKey(gpm->MainPlayer());
 }
 
 bool RoomMap::IsVisitedByMainPlayer() const {

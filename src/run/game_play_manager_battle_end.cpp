@@ -29,6 +29,9 @@
 #include "map/room_map.h"
 #include "rooms/eventrooms/event_room_controller.h"
 #include "rooms/eventrooms/event_room_run_state.h"
+#include "rooms/heal/heal_room_controller.h"
+#include "rooms/heal/heal_room_run_state.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_run_state.h"
@@ -143,7 +146,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     if (RoguelikeSystem* roguelike = winningSquad->Roguelike(); roguelike && roguelike->levelInBattle())
         roguelike->levelInBattle()->AddExperience(battleExp);
     NotifyPlayerRoomCompleted(winningSquad, room);
-    // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(winner, room).
+    LockKeyRoomController::TryOfferKeyLoot(winningSquad, room);
     if (realtimeAI) {
         realtimeAI->NotifyAICombatEnded(winningSquad, room, loser, winnerPower, loserPower);
         realtimeAI->SanitizeAgents();
@@ -158,7 +161,7 @@ void GamePlayManager::RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battle
     auto afterGrant = [self, mainRef, room, rivalLost] {
         if (!self || !mainRef) return;
         self->NotifyPlayerRoomCompleted(mainRef.Get(), room.Get());
-        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(main, room).
+        LockKeyRoomController::TryOfferKeyLoot(mainRef.Get(), room.Get());
         RealtimeMapInterruptCache::TryResumeBagPickAfterWin();
         if (room && room->IsEventRoom()) EventRoomController::TryStartMainFlow(mainRef.Get(), room.Get());
         if (TutManager* tutorial = TutManager::Instance();
@@ -217,8 +220,7 @@ void GamePlayManager::TransferDefeatedPlayerLootToRoom(RoomMap* room, GroupUnit*
         }
         bag->ClearAllItemsForPlayer(squad);
     }
-    // TODO(rooms): LockKeyRoomController::OnKeyDroppedToRoom(room) when it carried a key.
-    (void)carriedKey;
+    if (carriedKey) LockKeyRoomController::OnKeyDroppedToRoom(room);
 }
 
 bool GamePlayManager::TryHandleRescueNpcBattleEnd(RoomMap* combatRoom, GroupUnit* winner, GroupUnit* loser) {
@@ -411,7 +413,7 @@ void GamePlayManager::AITryMoveToVisitNodeMap() {
 }
 
 bool GamePlayManager::ShouldNotifyMainRoomCompletedNow(const RoomMap* room) const {
-    // TODO(rooms): false as well for a heal room the main player has not used yet (HealRoomRunState::IsUsedByMain).
+    if (room && room->IsHealRoom && !HealRoomRunState::IsUsedByMain(room)) return false;
     return !(room && room->IsEventRoom() && EventRoomRunState::Get(room) && !EventRoomController::IsUsedByMain(room));
 }
 
@@ -443,7 +445,7 @@ void GamePlayManager::TryEndMainRoomSessionAfterPopupForAnalytics() {
 
 void GamePlayManager::OnPopupHideCompleteForWinCheck() {
     EventRoomController::TryResumeDeferredMainFlow();
-    // TODO(rooms): the heal room resumes a main flow it deferred (HealRoomController::TryResumeDeferredMainFlow).
+    HealRoomController::TryResumeDeferredMainFlow();
     TryRestoreMainPlayerRoomInteraction(mainPlayer ? mainPlayer->CurrRoom() : nullptr);
     TryEndMainRoomSessionAfterPopupForAnalytics();
     if (CanPresentWinNow())

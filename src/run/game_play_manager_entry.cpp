@@ -23,6 +23,8 @@
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "rooms/eventrooms/event_room_controller.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/lockkey/lock_key_run_state.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
@@ -156,14 +158,15 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
     if (!player || !room) return;
     const bool isMain = IsMainPlayer(player);
     if (isMain) {
-        // TODO(rooms): the lock-and-key feature learns the room change first (from the last gate room).
         RoomMap* from = nullptr;
         TryGetLastGateFromRoom(player, from);
+        LockKeyRoomController::OnMainPlayerRoomChanged(from, room);
         EventRoomController::OnMainPlayerRoomChanged(from, room);
         BossRoomController::OnMainPlayerRoomChanged(from, room);
         VisitedRoomMarkerIcons::RefreshAll();
     }
-    // TODO(rooms): a lock room of the active lock-and-key run is unlocked with the squad's key (TryUnlockWithKey).
+    if (LockKeyRunState::IsActive() && room == LockKeyRunState::LockRoom())
+        LockKeyRoomController::TryUnlockWithKey(player, room);
     RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance();
     if (ai && ai->UseRealtimeMapAI()) {
         engine::Ref<GamePlayManager> self(this);
@@ -175,7 +178,7 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
         if (deferred) {
             // The room stays unvisited until the wait lets the squad in.
             UpdateVisualAINotify();
-            // TODO(rooms): the lock-key notice.
+            LockKeyRoomController::UpdateVisualLockKeyNotify();
             EventRoomController::UpdateVisualNotify();
             if (isMain) RefreshNonMainAndStrayEnemyVisuals();
             return;
@@ -183,7 +186,7 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
         auto* bot = dynamic_cast<AIController*>(player);
         if (bot && ai->HandleAIEnterNode(bot, room)) {
             UpdateVisualAINotify();
-            // TODO(rooms): the lock-key notice.
+            LockKeyRoomController::UpdateVisualLockKeyNotify();
             EventRoomController::UpdateVisualNotify();
             RefreshNonMainAndStrayEnemyVisuals();
             MarkRoomVisitedUnlessBoss(player, room);
@@ -192,7 +195,7 @@ void GamePlayManager::ProcessRoomEnterAction(PlayerInstance* player, RoomMap* ro
     }
     ProcessMainEnterNodeEncounter(player, room);
     UpdateVisualAINotify();
-    // TODO(rooms): the lock-key notice.
+    LockKeyRoomController::UpdateVisualLockKeyNotify();
     EventRoomController::UpdateVisualNotify();
     if (isMain) {
         RefreshNonMainAndStrayEnemyVisuals();
@@ -229,7 +232,7 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
     }
     if (bossMover) return false;
     if (room->IsMilestoneTimeRespawnEncounter()) {
-        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(player, room).
+        LockKeyRoomController::TryOfferKeyLoot(player, room);
         return false;
     }
     const bool leftover = isMain && room->HasReward() && !room->IsEventRoom() && !room->IsHealRoom;
@@ -238,11 +241,11 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
             GameplayEventTracker::TrackRoomAction(player, room, "CollectLoot");
             room->GiveRewardForPlayerInstance(player);
         }
-        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(player, room).
+        LockKeyRoomController::TryOfferKeyLoot(player, room);
         return false;
     }
     if (IsMainPlayerRoomCompleted(room) || (!leftover && (room->IsVisited || player->IsVisitedNodeMap(room)))) {
-        // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(player, room).
+        LockKeyRoomController::TryOfferKeyLoot(player, room);
         return false;
     }
     // Event and heal rooms run their own flows when the walk ends.
@@ -260,7 +263,7 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
             [self, main, lootRoom] {
                 if (!self || !main || !lootRoom) return;
                 self->NotifyPlayerRoomCompleted(main.Get(), lootRoom.Get());
-                // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(main, room).
+                LockKeyRoomController::TryOfferKeyLoot(main.Get(), lootRoom.Get());
             },
             lootRoom.Get());
     });

@@ -21,6 +21,8 @@
 #include "map/room_map.h"
 #include "rooms/eventrooms/event_room_controller.h"
 #include "rooms/eventrooms/event_room_run_state.h"
+#include "rooms/heal/heal_room_controller.h"
+#include "rooms/heal/heal_room_run_state.h"
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -92,8 +94,9 @@ bool GamePlayManager::CanMainPlayerTapRoom() const {
     if (IsPlayerInCombatFlow(main) || RealtimeMapAIRoomCombat::IsWaiting(main)) return false;
     if (IsBattleBagHudOpen()) return false;
     if (UI_NotifyLoot::IsRunning()) return false;
-    // TODO(rooms): false while the rescue flow or the heal-room flow blocks room selection, or the rest-stop popup
-    // is open.
+    // TODO(rooms): false while the rescue flow blocks room selection.
+    if (HealRoomRunState::IsBlockingMainPlayerRoomSelection() || HealRoomController::IsRestStopPopupOpen())
+        return false;
     if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return false;
     if (TutManager* tutorial = TutManager::Instance();
         tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())
@@ -401,7 +404,7 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
         }
         if (!room->HasReward()) TryRestoreMainPlayerRoomInteraction(room);
         if (room->IsEventRoom()) EventRoomController::TryStartMainFlow(player, room);
-        // TODO(rooms): in a heal room the heal-room main flow starts (HealRoomController::TryStartMainFlow).
+        if (room->IsHealRoom) HealRoomController::TryStartMainFlow(player, room);
     }
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
     player->SetGroupUnitState(StateGroupUnit::Idle);
@@ -415,7 +418,8 @@ void GamePlayManager::TryRestoreMainPlayerRoomInteraction(RoomMap* /*room*/) {
     if (!main || IsPlayerInCombatFlow(main) || IsBattleBagHudOpen()) return;
     if (RealtimeMapAIRoomCombat::IsWaiting(main)) return;
     if (UI_NotifyLoot::IsRunning()) return;
-    // TODO(rooms): nothing while the rescue or heal-room flow blocks room selection.
+    // TODO(rooms): nothing while the rescue flow blocks room selection.
+    if (HealRoomRunState::IsBlockingMainPlayerRoomSelection()) return;
     if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return;
     if (TutManager* tutorial = TutManager::Instance();
         tutorial && tutorial->IsTutorialBlockingMainPlayerRoomSelection())

@@ -26,6 +26,8 @@
 #include "progression/profile/user_profile_module.h"
 #include "rooms/eventrooms/event_room_controller.h"
 #include "rooms/eventrooms/event_room_run_state.h"
+#include "rooms/heal/heal_room_run_state.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/building_clock.h"
@@ -132,9 +134,9 @@ std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
             if (RoomMap* room = state->Room.Get())
                 data->EventRooms->push_back({room->LayoutRoomId, state->Type, state->UsedByMain});
     }
-    // TODO(rooms): LockKey (active lock-and-key state, carrier kind through ResolveKeyCarrierKind, "Main" when the
-    // main player holds the key), HealRooms (rooms the main player used), Rescue (rescued count and pending
-    // transfers) and the mystery box fields.
+    LockKeyRoomController::CaptureForSave(*data);
+    HealRoomRunState::CaptureForSave(&data->HealRooms);
+    // TODO(rooms): Rescue (rescued count and pending transfers) and the mystery box fields.
     data->BuildingRecycleResource = BuildingRecycleRunState::TotalResource();
     data->BattleBagCraftCount = BattleBagCraftRunState::CraftCount();
 
@@ -227,14 +229,16 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
     SpawnBossFromSave(save);
     RestoreSpawnedEnemyGroupsFromSave(save);
     RestoreCompletedRoomsFromSave(save);
-    // TODO(rooms): RestoreLockKeyFromSave (ResolveKeyCarrier collects the key again, else the key-holder room gets
-    // it back) before the event rooms; RestoreHealRoomsFromSave and RestoreRescueFromSave after them.
+    // The key goes back to its carrier, else to the room it lay in.
+    LockKeyRoomController::RestoreFromSave(save.LockKey ? &*save.LockKey : nullptr);
     RestoreEventRoomsFromSave(save);
+    HealRoomRunState::RestoreFromSave(&save.HealRooms);
+    // TODO(rooms): RestoreRescueFromSave.
     RestoreRunStoresFromSave(save);
     sessions.ClearLobbySession();
 
     ShowBattleHudAfterResume();
-    // TODO(rooms): the lock-and-key feature applies its post-spawn state for the main player.
+    LockKeyRoomController::ApplyPostMainPlayerSpawn();
     EventRoomController::ApplyPostMainPlayerSpawn();
     BossRoomController::ApplyPostMainPlayerSpawn();
     if (HUDBattle* hud = HUDBattle::Instance()) hud->SyncRoomKeyHudFromRunState();

@@ -44,6 +44,7 @@
 #include "progression/profile/user_profile_module.h"
 #include "progression/stats/player_statistics.h"
 #include "rooms/eventrooms/event_room_controller.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/building_clock.h"
 #include "run/building_time_milestone_run_state.h"
@@ -540,7 +541,8 @@ void GamePlayManager::SpawnMainPlayer() {
         OnRunStartCameraIntroComplete();
     RefreshNonMainAndStrayEnemyVisuals();
     map->PreviewMapVisitedUnion();
-    // TODO(rooms): the rescue reveal and the lock and key react to the spawn.
+    // TODO(rooms): the rescue reveal reacts to the spawn.
+    LockKeyRoomController::ApplyPostMainPlayerSpawn();
     EventRoomController::ApplyPostMainPlayerSpawn();
     BossRoomController::ApplyPostMainPlayerSpawn();
     if (HUDBattle* hud = HUDBattle::Instance()) hud->SyncRoomKeyHudFromRunState();

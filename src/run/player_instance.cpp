@@ -30,6 +30,7 @@
 #include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/view/hud_battle.h"
@@ -276,7 +277,7 @@ void PlayerInstance::GiveReward(const std::vector<std::shared_ptr<RewardData>>& 
     if (!bag) return;
     if (IsMainPlayer()) {
         RealtimeMapInterruptCache::MergeCachedBagOffersInto(pickableItems);
-        // TODO(rooms): append a pending room-key offer.
+        LockKeyRoomController::TryAppendPendingKeyOffer(this, &pickableItems);
     }
     if (pickableItems.empty()) return;
     if (IsMainPlayer())

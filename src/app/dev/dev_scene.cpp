@@ -3,6 +3,7 @@
 #include "app/dev/dev_battle.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -158,6 +159,21 @@ void StartRivalRun() {
         game->PlayerModel()->SetCampaignProgress(RivalChapterId, RivalLevelInChapter);
 }
 
+// The apartment's sixth building keeps a key and its locked room, its ninth a rest stop: runs of those levels,
+// started as the rival run starts its own.
+constexpr int LockKeyLevelInChapter = 6;
+constexpr int RestStopLevelInChapter = 9;
+
+void StartApartmentLevelRun(int levelInChapter) {
+    MatchingPlayerModule::RequestBattleForZone(RivalChapterId);
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+        game->PlayerModel()->SetCampaignProgress(RivalChapterId, levelInChapter);
+}
+
+void StartLevel6Run() { StartApartmentLevelRun(LockKeyLevelInChapter); }
+
+void StartLevel9Run() { StartApartmentLevelRun(RestStopLevelInChapter); }
+
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
 
 // Rooms between the squad and the boss that the panel sends in.
@@ -259,6 +275,8 @@ constexpr DevEntry Entries[] = {
     {"dev_win_chapter", kit::Green, WinChapter},
     {"dev_easy_enemies", kit::Purple, ArmEasyEnemies},
     {"dev_gear", kit::Blue, GiveGear},
+    {"dev_level_6_run", kit::Yellow, StartLevel6Run},
+    {"dev_level_9_run", kit::Yellow, StartLevel9Run},
 };
 
 // ---- the panel
@@ -267,6 +285,8 @@ constexpr glm::vec2 ButtonSize{440, 120};
 constexpr float ColumnOffset = 235; // from the centre to each column's centre
 constexpr float FirstRowInset = 150;
 constexpr float RowStep = 150;
+// The panel stays inside the design height; more rows sit closer together.
+constexpr float MaxPanelHeight = 1800;
 
 void BuildPanel(engine::Node& root) {
     root.Add<engine::ui::Canvas>().SetSortOrder(PanelSortOrder);
@@ -274,12 +294,13 @@ void BuildPanel(engine::Node& root) {
     // Where the home screen has its own, so that the two bars coincide instead of showing doubled figures.
     BuildResourceBar(root, {.at = kit::Top(28), .pillWidth = 300}).Show();
     const auto rows = static_cast<float>((std::size(Entries) + 1) / 2);
-    engine::Node& panel = kit::Panel(root, {.at = kit::Centre(0, 40), .size = {1000, FirstRowInset + rows * RowStep}});
+    const float rowStep = std::min(RowStep, (MaxPanelHeight - FirstRowInset) / rows);
+    engine::Node& panel = kit::Panel(root, {.at = kit::Centre(0, 40), .size = {1000, FirstRowInset + rows * rowStep}});
     kit::Title(panel, "dev_title", {.at = kit::Top(30), .width = 900, .size = 64, .heavy = true});
     for (size_t i = 0; i < std::size(Entries); ++i) {
         const DevEntry& entry = Entries[i];
         const float x = i % 2 == 0 ? -ColumnOffset : ColumnOffset;
-        const float inset = FirstRowInset + static_cast<float>(i / 2) * RowStep;
+        const float inset = FirstRowInset + static_cast<float>(i / 2) * rowStep;
         kit::Button(panel, entry.key, entry.style, {.at = kit::Top(inset, x), .size = ButtonSize, .textSize = 40})
             .OnClick([run = entry.run] { run(); })
             .GetNode()

@@ -26,9 +26,11 @@
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/room_map.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/hud_battle.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/style.h"
@@ -508,9 +510,15 @@ engine::Routine PopupBattleBagPick::CoAutoCollectRoomKey() {
         _roomKeyAutoCollectRoutine = {};
         co_return;
     }
-    // TODO(run): HUDBattle::PlayRoomKeyCollectFly(view, onComplete) flies the key to the HUD; wait until it lands.
-    RemoveKeyOfferFromQueue(key.Get());
-    // TODO(rooms): LockKeyRoomController::OnMainPlayerKeyCollectedFromLoot(owner).
+    engine::Ref<PlayerInstance> ownerRef(*owner);
+    if (HUDBattle* hud = HUDBattle::Instance()) {
+        auto landed = std::make_shared<bool>(false);
+        hud->PlayRoomKeyCollectFly(key.Get(), [landed] { *landed = true; });
+        while (!*landed)
+            co_await engine::NextFrame{};
+    }
+    if (key) RemoveKeyOfferFromQueue(key.Get());
+    if (ownerRef) LockKeyRoomController::OnMainPlayerKeyCollectedFromLoot(ownerRef.Get());
     _roomKeyAutoCollectRoutine = {};
 }
 

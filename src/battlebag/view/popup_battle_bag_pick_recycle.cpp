@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "ui/hud/base_manager_hud.h"
@@ -53,7 +54,7 @@ bool IsMainPlayer(const PlayerInstance* player) {
 
 void ReportRoomKeyCollected(PlayerInstance* owner) {
     if (!IsMainPlayer(owner)) return;
-    // TODO(rooms): LockKeyRoomController::OnMainPlayerKeyCollectedFromLoot(owner) once lock rooms exist.
+    LockKeyRoomController::OnMainPlayerKeyCollectedFromLoot(owner);
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "rooms/cards/view/cards_views.h"
 #include "rooms/eventrooms/event_room_kind_handler.h"
 #include "rooms/eventrooms/view/event_room_views.h"
+#include "rooms/heal/view/popup_rest_stop.h"
 #include "run/run_scene.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
@@ -140,6 +141,7 @@ void RegisterStartupScenes() {
     RegisterBattleBagPickViews();
     RegisterCardViews();
     RegisterEventRoomViews();
+    RegisterRestStopViews();
     EventRoomBootstrap::RegisterHandlers();
     RegisterInfoStatsViews();
     RegisterTalentViews();

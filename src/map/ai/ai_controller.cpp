@@ -17,6 +17,8 @@
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/lockkey/lock_key_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/view/hud_battle.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
@@ -184,7 +186,7 @@ std::vector<RoomMap*> AIController::CollectLegalAdjacentRooms(RoomMap* current, 
     for (const auto& ref : current->NeightBors()) {
         RoomMap* room = ref.Get();
         if (!room || RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room)) continue;
-        // TODO(rooms): skip a lock room that bars this rival (LockKeyRoomController::IsLockRoomBlockedForPlayer).
+        if (LockKeyRoomController::IsLockRoomBlockedForPlayer(this, room)) continue;
         if (Contains(forbidden, room)) continue;
         if (!map->IsNeighborRoomCanMove(this, current, room)) continue;
         if (!room->IsNodeMapAvailable() && !(allowMainPlayerOccupiedRoom && room == mainRoom)) continue;
@@ -265,7 +267,7 @@ RoomMap* AIController::FindUnvisitedExploreTarget(RoomMap* current, const std::s
 
 bool AIController::HasLootRemainingInRoom(RoomMap* room) {
     if (!room || IsBoss(this)) return false;
-    // TODO(rooms): true while LockKeyRunState is active, the room has key loot pending and it is the key's holder.
+    if (LockKeyRunState::IsActive() && room->HasKeyLootPending && room == LockKeyRunState::KeyHolderRoom()) return true;
     if (room->IsVisited) return false;
     return room->rewardExpCache > 0 || !room->RoomRunRewards().empty();
 }

@@ -13,6 +13,7 @@
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/ai/realtime_map_log.h"
 #include "map/room_map.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
@@ -305,7 +306,7 @@ void RealtimeMapAIManager::ProcessPeacefulRoom(AIController* rival, RoomMap* roo
             if (RoguelikeSystem* roguelike = rival->Roguelike())
                 if (LevelInBattle* level = roguelike->levelInBattle()) level->AddExperience(exp);
     }
-    // TODO(rooms): LockKeyRoomController::TryOfferKeyLoot(rival, room) offers the key loot to the rival.
+    LockKeyRoomController::TryOfferKeyLoot(rival, room);
     if (GetAgent(rival) && (gpm->IsPlayerInMapMovement(rival) || gpm->IsInstantSquadPathApplying(rival))) {
         StartRoutine(CoScheduleThinkingWhenMovementSettled(engine::Ref<AIController>(*rival), hadLoot));
         return;

@@ -13,6 +13,7 @@
 #include "rooms/eventrooms/event_room_kind_handler.h"
 #include "rooms/eventrooms/event_room_npc_setup.h"
 #include "rooms/eventrooms/event_room_run_state.h"
+#include "rooms/lockkey/lock_key_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
@@ -64,17 +65,15 @@ void EventRoomController::RefreshMapMarkers() {
 bool EventRoomController::IsUsedByMain(const RoomMap* room) { return EventRoomRunState::IsUsedByMain(room); }
 
 bool EventRoomController::IsLockEventRoom(const RoomMap* room) {
-    // TODO(rooms): true when the lock-key feature is active and the room is its lock room (LockKeyRunState).
-    (void)room;
-    return false;
+    return room && LockKeyRunState::IsActive() && room == LockKeyRunState::LockRoom();
 }
 
 bool EventRoomController::CanStartMainFlow(PlayerInstance* player, RoomMap* room) {
     if (!room || !player || !room->IsEventRoom()) return false;
     EventRoomInstanceState* state = EventRoomRunState::Get(room);
     if (!state || state->UsedByMain) return false;
-    // TODO(rooms): a lock room that is also an event room waits until LockKeyRunState reports it unlocked.
-    if (IsLockEventRoom(room)) return false;
+    // A lock room that is also an event room waits until it has been opened.
+    if (IsLockEventRoom(room) && !LockKeyRunState::IsLockRoomUnlocked()) return false;
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (!gpm || !gpm->IsMainPlayer(player) || gpm->IsMainPlayerInCombatFlow()) return false;
     if (UI_NotifyLoot::IsRunning() || gpm->IsBattleBagHudOpen() || IsAnyBlockingPopupOpen()) return false;

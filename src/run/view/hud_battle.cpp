@@ -1,4 +1,5 @@
 #include "run/view/hud_battle.h"
+#include "rooms/lockkey/lock_key_room_controller.h"
 #include "run/view/console_battle_ui.h"
 #include "run/view/console_log_ui.h"
 
@@ -222,11 +223,7 @@ void HUDBattle::UpdateRescuedSurvivorCount(int count) {
     if (count > 0) text->SetText("<sprite name=Rescue>: " + std::to_string(count));
 }
 
-void HUDBattle::SyncRoomKeyHudFromRunState() {
-    // TODO(rooms): visible when LockKeyRunState::IsActive(), the main player exists, LockKeyRunState::PlayerHasKey
-    // holds for it and IsLockRoomUnlocked is false.
-    SetRoomKeyHudVisible(false);
-}
+void HUDBattle::SyncRoomKeyHudFromRunState() { SetRoomKeyHudVisible(LockKeyRoomController::ShouldShowHudKeyIcon()); }
 
 void HUDBattle::SetRoomKeyHudVisible(bool visible) {
     if (auto* key = roomKeyHudItem.Get()) key->GetNode().SetActive(visible);

@@ -41,6 +41,8 @@ class ConsoleBattleUI;
 class ConsoleLogUI;
 struct ConsoleBattleDpsLogAnimConfig;
 class SlipClockModuleUI;
+struct RoomKeyFlyCenterRingState;
+class UI_BattleBagItemView;
 class UI_StatPlayer;
 class UnitBase;
 
@@ -142,6 +144,19 @@ public:
     bool TryPlayBattleExpCollectFly(PlayerInstance* player, int baseXp, std::function<void()> onComplete);
     // Seconds of the room key's flight legs and of the item preview's whole flight.
     float roomKeyFlyDuration = 1;
+    // The key's pause at the screen centre: hold seconds (negative reads as 0) and scale (0 or less reads as 2).
+    float roomKeyFlyCenterHoldDuration = 1;
+    float roomKeyFlyCenterScale = 2;
+    // The ring that spins behind the key at the centre; none without a picture. Its alpha is always 1.
+    std::string roomKeyFlyCenterRingSprite; // a picture path
+    glm::vec4 roomKeyFlyCenterRingColor{1, 1, 1, 1};
+    float roomKeyFlyCenterRingSizeMultiplier = 1.5f; // of the key's size; 0 or less reads as 1.5
+    float roomKeyFlyCenterRingRotateDuration = 0.5f; // seconds a turn, at least 0.05
+    float roomKeyFlyCenterRingPopDuration = 0.25f;   // at least 0.05
+    float roomKeyFlyCenterRingFadeLeadTime = 0.2f;   // seconds before the hold ends that the ring fades
+    // Flies the looted key from its place in the pick popup to the key slot on real time: to the screen centre,
+    // a pause there with the spinning ring, then into the slot. `onComplete` always runs, at once without a slot.
+    void PlayRoomKeyCollectFly(UI_BattleBagItemView* sourceView, std::function<void()> onComplete);
     // Flies a lesson's item preview into the clock (real time): it keeps its place on top of its root canvas, moves
     // onto the clock and takes its size, then hides and `onComplete` runs; at once without a preview or a clock.
     void PlayItemPreviewFlyToContainerTime(engine::ui::RectTransform* previewRoot, std::function<void()> onComplete);
@@ -186,6 +201,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    void AppendRoomKeyCenterHold(engine::tween::SequenceTween& sequence, float hold,
+                                 std::shared_ptr<RoomKeyFlyCenterRingState> ring, engine::Ref<engine::Node> flyParent,
+                                 engine::Ref<engine::Node> key, glm::vec3 centre, glm::vec2 keySize, float keyScale);
+    void SpawnRoomKeyCenterRing(RoomKeyFlyCenterRingState* ring, engine::Node* flyParent, engine::Node* key,
+                                glm::vec3 centre, glm::vec2 keySize, float keyScale);
     void SetTopContentShown(bool shown);
     engine::Routine CoReleaseContainerTime();
     void RefreshSoundIcon();

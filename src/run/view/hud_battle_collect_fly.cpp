@@ -1,6 +1,8 @@
-// The battle screen's collect flights: battle experience flies from the squad to the XP bar of the stat panel.
+// The battle screen's collect flights: battle experience flies from the squad to the XP bar of the stat panel, and
+// the looted key from the pick popup to the key slot, pausing at the screen centre with a spinning ring.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "battlebag/view/ui_battle_bag_item_view.h"
 #include "engine/anim/tween.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
@@ -24,7 +26,200 @@ glm::vec2 WorldSize(const engine::ui::RectTransform& rect) {
     const auto corners = rect.WorldCorners();
     return glm::vec2(corners[2] - corners[0]);
 }
+
+glm::vec3 WorldCentre(const engine::ui::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+// Local units of a rectangle's parent space per world unit, so that a world size becomes a size delta.
+glm::vec2 LocalPerWorld(const engine::ui::RectTransform& rect) {
+    const glm::vec2 world = WorldSize(rect);
+    const glm::vec2 local = rect.Size();
+    return {world.x > 0 && local.x > 0 ? local.x / world.x : 1, world.y > 0 && local.y > 0 ? local.y / world.y : 1};
+}
+
+constexpr float MinKeyLegSeconds = 0.05f;
+constexpr float DefaultKeyCenterScale = 2;
+constexpr float DefaultRingSizeMultiplier = 1.5f;
+constexpr float MinRingSeconds = 0.05f;
+constexpr float FullTurnDegrees = 360;
+
+engine::Node& AddUiChild(engine::Node& parent, std::string_view name) {
+    engine::Node& node = parent.AddChild(std::string(name));
+    engine::ui::RectTransform::Of(node);
+    return node;
+}
+
 } // namespace
+
+// What one key flight leaves behind: the ring at the centre, with its spin.
+struct RoomKeyFlyCenterRingState {
+    engine::Ref<engine::Node> Go;
+    engine::Ref<engine::ui::Image> Image;
+    engine::tween::Tween RotateTween;
+
+    void Destroy() {
+        if (RotateTween.Valid()) RotateTween.Kill();
+        RotateTween = {};
+        if (engine::Node* ring = Go.Get()) ring->Destroy();
+        Go = {};
+        Image = {};
+    }
+};
+
+void HUDBattle::PlayRoomKeyCollectFly(UI_BattleBagItemView* sourceView, std::function<void()> onComplete) {
+    engine::ui::Image* slot = roomKeyHudItem.Get();
+    if (!slot) {
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::ui::RectTransform& target = engine::ui::RectTransform::Of(slot->GetNode());
+    // The slot may be hidden until the key lands: measure it shown.
+    slot->GetNode().SetActive(true);
+    const glm::vec3 targetPos = WorldCentre(target);
+    const glm::vec2 targetWorldSize = WorldSize(target);
+    const glm::vec2 targetSize = target.Size();
+    slot->GetNode().SetActive(false);
+
+    engine::ui::Image* icon = sourceView ? sourceView->FlyIconImage() : nullptr;
+    engine::ui::RectTransform* source =
+        icon ? &engine::ui::RectTransform::Of(icon->GetNode()) : (sourceView ? sourceView->DragVisualRect() : nullptr);
+    const engine::render::Region sprite = icon && icon->Sprite ? icon->Sprite : slot->Sprite;
+
+    engine::ui::Canvas* canvas = sourceView ? engine::ui::Canvas::Of(sourceView->GetNode()) : nullptr;
+    if (!canvas) canvas = engine::ui::Canvas::Of(GetNode());
+    engine::Node& flyParent = canvas ? canvas->GetNode() : GetNode();
+
+    engine::Node& overlay = AddUiChild(flyParent, "RoomKeyFlyOverlay");
+    engine::ui::RectTransform::Of(overlay).Stretch();
+    overlay.SetAsLastSibling();
+    engine::Node& fly = AddUiChild(overlay, "RoomKeyFly");
+    fly.SetAsLastSibling();
+    auto& image = fly.Add<engine::ui::Image>();
+    image.Sprite = sprite;
+    image.RaycastTarget = false;
+    image.PreserveAspect = true;
+    engine::ui::RectTransform& flyRect = engine::ui::RectTransform::Of(fly);
+    flyRect.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    const glm::vec2 localPerWorld = LocalPerWorld(engine::ui::RectTransform::Of(overlay));
+    if (source) {
+        flyRect.SetPivot(source->Pivot());
+        fly.SetWorldRotation(source->GetNode().WorldRotation());
+        flyRect.SetSizeDelta(WorldSize(*source) * localPerWorld);
+        fly.SetWorldPosition(WorldCentre(*source));
+    } else {
+        flyRect.SetSizeDelta(targetSize);
+        fly.SetWorldPosition(sourceView ? sourceView->GetFlyFromWorldPosition() : targetPos);
+    }
+    fly.SetLocalScale(glm::vec3(1));
+    if (icon && icon->Enabled()) sourceView->SetFlyIconVisible(false);
+
+    const glm::vec2 keySize = flyRect.SizeDelta();
+    const glm::vec2 endSize = targetWorldSize * localPerWorld;
+    const glm::vec3 centre = canvas ? WorldCentre(engine::ui::RectTransform::Of(canvas->GetNode())) : targetPos;
+    const float keyScale = roomKeyFlyCenterScale > 0 ? roomKeyFlyCenterScale : DefaultKeyCenterScale;
+    const float leg = std::max(roomKeyFlyDuration, MinKeyLegSeconds);
+    const float hold = std::max(roomKeyFlyCenterHoldDuration, 0.0f);
+
+    auto ring = std::make_shared<RoomKeyFlyCenterRingState>();
+    engine::Ref<HUDBattle> self(*this);
+    engine::Ref<engine::Node> overlayRef(overlay);
+    engine::Ref<engine::Node> flyRef(fly);
+    auto sequence = tween::Sequence();
+    sequence.Append(tween::Move(fly, {centre.x, centre.y, fly.WorldPosition().z}, leg).SetEase(tween::Ease::OutCubic));
+    sequence.Join(tween::Scale(fly, keyScale, leg).SetEase(tween::Ease::OutCubic));
+    AppendRoomKeyCenterHold(sequence, hold, ring, overlayRef, flyRef, centre, keySize, keyScale);
+    auto size = std::make_shared<float>(0.0f);
+    engine::Ref<engine::ui::RectTransform> flyRectRef(flyRect);
+    sequence.Append(
+        tween::Move(fly, {targetPos.x, targetPos.y, fly.WorldPosition().z}, leg).SetEase(tween::Ease::InCubic));
+    sequence.Join(tween::Scale(fly, 1.0f, leg).SetEase(tween::Ease::InCubic));
+    sequence.Join(tween::To([size] { return *size; },
+                            [size, flyRectRef, keySize, endSize](float value) {
+                                *size = value;
+                                if (flyRectRef) flyRectRef->SetSizeDelta(glm::mix(keySize, endSize, value));
+                            },
+                            1.0f, leg)
+                      .SetEase(tween::Ease::InCubic));
+    // On kill as well as on completion: a popup closed in flight must not leave its caller waiting.
+    auto finished = std::make_shared<bool>(false);
+    sequence.SetLink(overlay).RealTime().OnKill([self, ring, overlayRef, finished, onComplete = std::move(onComplete)] {
+        if (*finished) return;
+        *finished = true;
+        ring->Destroy();
+        if (engine::Node* layer = overlayRef.Get()) layer->Destroy();
+        if (self) self->SetRoomKeyHudVisible(true);
+        if (onComplete) onComplete();
+    });
+}
+
+void HUDBattle::AppendRoomKeyCenterHold(engine::tween::SequenceTween& sequence, float hold,
+                                        std::shared_ptr<RoomKeyFlyCenterRingState> ring,
+                                        engine::Ref<engine::Node> flyParent, engine::Ref<engine::Node> key,
+                                        glm::vec3 centre, glm::vec2 keySize, float keyScale) {
+    if (hold <= 0) return;
+    const bool hasRing = !roomKeyFlyCenterRingSprite.empty();
+    const float fadeLead = hasRing ? std::min(hold, std::max(roomKeyFlyCenterRingFadeLeadTime, 0.0f)) : 0.0f;
+    engine::Ref<HUDBattle> self(*this);
+    sequence.AppendCallback([self, ring, flyParent, key, centre, keySize, keyScale] {
+        if (self) self->SpawnRoomKeyCenterRing(ring.get(), flyParent.Get(), key.Get(), centre, keySize, keyScale);
+    });
+    if (hold - fadeLead > 0) sequence.AppendInterval(hold - fadeLead);
+    if (fadeLead > 0) {
+        sequence.AppendCallback([ring, fadeLead] {
+            if (engine::ui::Image* image = ring->Image.Get()) tween::Fade(*image, 0.0f, fadeLead).RealTime();
+        });
+        sequence.AppendInterval(fadeLead);
+    }
+}
+
+void HUDBattle::SpawnRoomKeyCenterRing(RoomKeyFlyCenterRingState* ring, engine::Node* flyParent, engine::Node* key,
+                                       glm::vec3 centre, glm::vec2 keySize, float keyScale) {
+    if (roomKeyFlyCenterRingSprite.empty() || !flyParent || !ring) return;
+    ring->Destroy();
+    engine::Node& node = AddUiChild(*flyParent, "RoomKeyFlyCenterRing");
+    // Just under the key.
+    if (key && key->Parent() == flyParent) {
+        node.SetSiblingIndex(key->SiblingIndex());
+        key->SetAsLastSibling();
+    } else {
+        node.SetAsLastSibling();
+    }
+    engine::ui::RectTransform& rect = engine::ui::RectTransform::Of(node);
+    rect.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    rect.SetPivot(glm::vec2(0.5f));
+    const float multiplier =
+        roomKeyFlyCenterRingSizeMultiplier > 0 ? roomKeyFlyCenterRingSizeMultiplier : DefaultRingSizeMultiplier;
+    rect.SetSizeDelta(keySize * multiplier);
+    node.SetWorldPosition(centre);
+    node.SetLocalScale(glm::vec3(0));
+    node.SetLocalEuler(glm::vec3(0));
+    auto& image = node.Add<engine::ui::Image>();
+    image.Sprite = kit::Picture(roomKeyFlyCenterRingSprite, keySize * multiplier);
+    image.RaycastTarget = false;
+    image.PreserveAspect = true;
+    image.Color = glm::vec4(glm::vec3(roomKeyFlyCenterRingColor), 1);
+    ring->Go = engine::Ref<engine::Node>(node);
+    ring->Image = engine::Ref<engine::ui::Image>(image);
+    engine::Ref<engine::Node> spinning(node);
+    auto angle = std::make_shared<float>(0.0f);
+    ring->RotateTween = tween::To([angle] { return *angle; },
+                                  [angle, spinning](float value) {
+                                      *angle = value;
+                                      // Clockwise, as the screen looks at it.
+                                      if (engine::Node* turning = spinning.Get())
+                                          turning->SetLocalEuler({0, 0, -value});
+                                  },
+                                  FullTurnDegrees, std::max(roomKeyFlyCenterRingRotateDuration, MinRingSeconds))
+                            .SetEase(tween::Ease::Linear)
+                            .SetLoops(tween::Infinite, tween::LoopType::Restart)
+                            .SetLink(node)
+                            .RealTime();
+    tween::Scale(node, keyScale > 0 ? keyScale : 1.0f, std::max(roomKeyFlyCenterRingPopDuration, MinRingSeconds))
+        .SetEase(tween::Ease::OutBack)
+        .RealTime();
+}
 
 void HUDBattle::PlayItemPreviewFlyToContainerTime(engine::ui::RectTransform* previewRoot,
                                                   std::function<void()> onComplete) {
@@ -136,6 +331,12 @@ bool HUDBattle::TryPlayBattleExpCollectFly(PlayerInstance* player, int baseXp, s
 
 namespace marlow {
 
+namespace {
+constexpr const char* RoomKeyRingPicture = "effects/key_ring.svg";
+// The main action's yellow: the ring reads as the key's glow.
+constexpr glm::vec4 KeyRingGold{1, 0xc5 / 255.0f, 0x33 / 255.0f, 1};
+} // namespace
+
 void BuildHudBattleCollectFlights(engine::Node& root, HUDBattle& hud) {
     constexpr float ExpFlySize = 96;
     engine::Node& fly = root.AddChild("BattleExpFly");
@@ -146,6 +347,8 @@ void BuildHudBattleCollectFlights(engine::Node& root, HUDBattle& hud) {
     image.RaycastTarget = false;
     fly.SetActive(false);
     hud.battleExpFlyImage = engine::Ref<engine::ui::Image>(&image);
+    hud.roomKeyFlyCenterRingSprite = RoomKeyRingPicture;
+    hud.roomKeyFlyCenterRingColor = KeyRingGold;
 }
 
 } // namespace marlow
