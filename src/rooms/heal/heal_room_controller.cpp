@@ -207,8 +207,11 @@ void HealRoomController::ApplyHealSnapshots(std::vector<HealSnapshot>& snapshots
         if (u <= snapshot.AppliedProgress) continue;
         Agent* agent = snapshot.Agent.Get();
         Stat* health = agent ? agent->GetStat(StatType::Health) : nullptr;
-        const float share = (snapshot.TargetHp - snapshot.StartHp) * (u - snapshot.AppliedProgress);
+        // The heal due by now less what was added already: the shares add up to the whole heal exactly.
+        const float due = (snapshot.TargetHp - snapshot.StartHp) * u;
+        const float share = due - snapshot.AppliedHp;
         snapshot.AppliedProgress = u;
+        snapshot.AppliedHp = due;
         if (!health || share <= 0) continue;
         health->SetCurrentValue(health->CurrentValue() + share);
     }
@@ -302,6 +305,9 @@ engine::Routine HealRoomController::CoHealSquadAndTime(engine::Ref<PlayerInstanc
     }
     ApplyHealSnapshots(*snapshots, 1);
     BuildingTimeRunState::CommitMinutesTween();
+    engine::Log::Info("[HealRoom] Rest in room id={} done: clock {} -> {}.", room ? room->LayoutRoomId : -1,
+                      BuildingTimeRunState::FormatMinutesOfDay(static_cast<int>(tweenStart)),
+                      BuildingTimeRunState::FormatMinutesOfDay(BuildingTimeRunState::CurrentMinutesOfDay()));
 }
 
 // ---- the pending-rest marker

@@ -24,6 +24,7 @@ struct HealSnapshot {
     // The rest's progress already added to the agent. Each step adds only its own share of the heal, so damage
     // taken meanwhile (a rival may attack while the clock runs) is never undone.
     float AppliedProgress = 0;
+    float AppliedHp = 0;
 };
 
 class HealRoomController {

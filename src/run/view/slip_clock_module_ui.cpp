@@ -232,6 +232,8 @@ void SlipClockModuleUI::InsertDigitTween(float atTime, SlipClockDigitHandle* han
 void SlipClockModuleUI::SetTime(int minutesOfDay, bool allowAnimate, bool hideTime) {
     const int m = WrapMinutesOfDay(minutesOfDay);
     const std::string next = DigitsOf(m, hideTime);
+    // The time already shown (or sliding in): a repeat must not cut a digit's staggered slide short.
+    if (_hasDisplayedTime && m == _lastMinutesOfDay && hideTime == _lastTimeHidden) return;
     // A stagger still waiting belongs to the time before this one.
     _staggeredSlide.Kill();
     _staggeredSlide = {};

@@ -91,6 +91,16 @@ TEST_F(SlipClock, MinuteOnesStartsAfterMinuteTensWhenBothChange) {
     EXPECT_FLOAT_EQ(RectTransform::Of(ones->GetNode()).AnchoredPosition().y, 0);
 }
 
+// A rest refreshes the clock twice with its last time in a row; the minute-ones slide still waiting must land.
+TEST_F(SlipClock, TheSameTimeAgainKeepsTheWaitingStagger) {
+    clock->SetTime(7 * 60 + 5, false, false);
+    clock->SetTime(7 * 60 + 10, true, false);
+    clock->SetTime(7 * 60 + 10, true, false);
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_EQ(Shown(), "0710");
+}
+
 TEST_F(SlipClock, ANightTintGivenDuringTheDangerBlinkWaitsForItsEnd) {
     clock->SetTime(60, false, false);
     clock->BeginMilestoneDangerAlert(0);

@@ -116,7 +116,7 @@ void PopupRestStop::Answer(HudCallback answer) {
 
 namespace {
 
-constexpr glm::vec2 DialogSize{860, 820};
+constexpr glm::vec2 DialogSize{860, 900};
 constexpr glm::vec2 ChoiceButtonSize{340, 128};
 constexpr float IconSize = 200;
 constexpr float LineIconSize = 72;
@@ -140,10 +140,10 @@ void BuildPopupRestStop(engine::Node& root) {
     auto& popup = root.Add<PopupRestStop>();
     engine::Node& panel = kit::Dialog(root, {.title = "rest_stop_title", .size = DialogSize, .closable = false});
     popup.content = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(panel));
-    kit::Icon(panel, "room_heal", IconSize, kit::Top(120));
-    kit::Body(panel, {.at = kit::Top(330), .width = 720, .height = 90, .key = "rest_stop_message"});
-    popup.healPercentText = engine::Ref<engine::ui::Label>(FigureLine(panel, "HealLine", "healing", 430, GainColor));
-    popup.restTimeText = engine::Ref<engine::ui::Label>(FigureLine(panel, "TimeLine", "cooldown", 555, CostColor));
+    kit::Icon(panel, "room_heal", IconSize, kit::Top(110));
+    kit::Body(panel, {.at = kit::Top(320), .width = 720, .height = 90, .key = "rest_stop_message"});
+    popup.healPercentText = engine::Ref<engine::ui::Label>(FigureLine(panel, "HealLine", "healing", 425, GainColor));
+    popup.restTimeText = engine::Ref<engine::ui::Label>(FigureLine(panel, "TimeLine", "cooldown", 550, CostColor));
     engine::Node& row = kit::Row(panel, {.at = kit::Bottom(60), .gap = 40});
     auto leave = kit::Button(row, "rest_stop_leave", kit::Blue, {.size = ChoiceButtonSize});
     leave.GetNode().SetName("BtnLeave");
