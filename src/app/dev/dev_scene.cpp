@@ -159,20 +159,15 @@ void StartRivalRun() {
         game->PlayerModel()->SetCampaignProgress(RivalChapterId, RivalLevelInChapter);
 }
 
-// The apartment's sixth building keeps a key and its locked room, its ninth a rest stop: runs of those levels,
-// started as the rival run starts its own.
-constexpr int LockKeyLevelInChapter = 6;
-constexpr int RestStopLevelInChapter = 9;
+// The apartment's ninth building keeps a rest stop, a key and its locked room: a run of it, started as the rival
+// run starts its own.
+constexpr int RestAndKeyLevelInChapter = 9;
 
-void StartApartmentLevelRun(int levelInChapter) {
+void StartLevel9Run() {
     MatchingPlayerModule::RequestBattleForZone(RivalChapterId);
     if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
-        game->PlayerModel()->SetCampaignProgress(RivalChapterId, levelInChapter);
+        game->PlayerModel()->SetCampaignProgress(RivalChapterId, RestAndKeyLevelInChapter);
 }
-
-void StartLevel6Run() { StartApartmentLevelRun(LockKeyLevelInChapter); }
-
-void StartLevel9Run() { StartApartmentLevelRun(RestStopLevelInChapter); }
 
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
 
@@ -275,7 +270,6 @@ constexpr DevEntry Entries[] = {
     {"dev_win_chapter", kit::Green, WinChapter},
     {"dev_easy_enemies", kit::Purple, ArmEasyEnemies},
     {"dev_gear", kit::Blue, GiveGear},
-    {"dev_level_6_run", kit::Yellow, StartLevel6Run},
     {"dev_level_9_run", kit::Yellow, StartLevel9Run},
 };
 
