@@ -131,6 +131,16 @@ std::optional<AutoplayAction> Danger(const AutoplayScreen& screen, AutoplayMemor
     return Wait("danger: wait for the prompt");
 }
 
+// A rest stop: rest while the squad is hurt, else walk on (the room stays for later).
+std::optional<AutoplayAction> RestStop(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("PopupRestStop/")) return std::nullopt;
+    const bool hurt = HealthPercent(screen).value_or(100) < AutoplayRestBelowHealthPercent;
+    if (const ScreenItem* answer =
+            screen.LiveControl(hurt ? "PopupRestStop/Dialog/Row/BtnStay" : "PopupRestStop/Dialog/Row/BtnLeave"))
+        return TapOn(*answer, "rest stop");
+    return Wait("rest stop: wait for its buttons");
+}
+
 // What a power-up card is worth to this player: fighting strength first, health the more the squad is hurt, gold
 // and reach last. Read off the card's name or text.
 float CardWorth(std::string_view text, float health) {
@@ -346,6 +356,8 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         if (!item.Path.starts_with("Map/Room")) continue;
         if (item.Path.ends_with("/Boss")) bossAt = item.Box.Center();
         if (!item.Path.ends_with("/Glow")) continue;
+        // A locked room glows on the frontier but lets no squad in without the key.
+        if (screen.PathHolding(RoomOf(item.Path) + "/Locked")) continue;
         if (memory.Refused[RoomOf(item.Path)] >= AutoplayRefusalsPerRoom)
             refused = true;
         else
@@ -462,6 +474,7 @@ std::span<const AutoplayHandler> AutoplayHandlers() {
         {"danger", Danger},
         {"level-up", Cards},
         {"merchant", Merchant},
+        {"rest stop", RestStop},
         {"bag pick", BagPick},
         {"search", Search},
         {"gear", AutoplayGear},

@@ -86,6 +86,8 @@ constexpr double AutoplaySettleSeconds = 0.6;
 // A tapped room gets this long to set the squad off; a room refused this often is left until the squad moves on.
 constexpr double AutoplayTapAnswerSeconds = 1.5;
 constexpr int AutoplayRefusalsPerRoom = 3;
+// A rest stop is taken while the squad's health is below this percentage; otherwise it is left for later.
+constexpr float AutoplayRestBelowHealthPercent = 90;
 // A button that has been tapped is tapped again only after this long.
 constexpr double AutoplayRetapSeconds = 3;
 // A fight is taken only when its expected HP loss in percent leaves at least this margin of health.

@@ -208,6 +208,9 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
             marker && marker->IsShow() && marker->FollowedRoom() == room)
             items.push_back({.Path = path + "/Boss", .Box = *rect});
         if (room->IsReachableEntryArrowVisible()) items.push_back({.Path = path + "/EntryArrow", .Box = *rect});
+        // The locked room's closed lock: no way in without the key.
+        if (room->IsLockIconDisplayed() && !room->MainPlayerHasRoomKey())
+            items.push_back({.Path = path + "/Locked", .Box = *rect});
     }
     // The squad's hero, a point where it stands: "Map/Room<id>/Squad" in its room, "Map/Squad" between rooms.
     const marlow::GamePlayManager* run = marlow::GamePlayManager::Instance();
