@@ -34,6 +34,8 @@ constexpr int CellHitTargetCount = 8;
 constexpr const char* CellPicture = "ui/bag/cell.svg";
 constexpr const char* BorderPicture = "ui/bag/skill_border.svg";
 constexpr const char* TilePicture = "ui/bag/item_tile.svg";
+// The boosted icon's shine: from time 0, a sweep every 1.8 s, a band of 0.3 of the icon, at half strength.
+constexpr glm::vec4 BoostedShine{0, -1.8f, 0.3f, 0.5f};
 
 void Stretch(Node& node, glm::vec4 margins = glm::vec4(0)) { RectTransform::Of(node).Stretch(margins); }
 
@@ -126,6 +128,8 @@ void BuildItemView(Node& root) {
         hit.Add<Image>().Color = {0, 0, 0, 0};
     }
     view.icon = engine::Ref<Image>(&iconImage);
+    // A kind the merchant made worth more keeps a slow shine sweeping over its icon.
+    view.iconBoostMaterial = {engine::render::Effect::Shine, BoostedShine};
 }
 
 // The grid view: five layers over the grid's rectangle, drawn bottom to top (the skill borders over the items).

@@ -75,7 +75,8 @@ enum class Effect : uint8_t {
     Normal,     // texture x colour
     Grayscale,  // Param.x = amount 0..1 (1 = fully grey)
     Silhouette, // the picture's shape filled with Param (rgba), times the quad colour's alpha
-    Shine,    // a bright band sweeping across: Param.x = start (unscaled seconds), y = duration s, z = band width 0..1
+    Shine,    // a bright band sweeping across: Param.x = start (unscaled seconds), y = duration s (negative: it sweeps
+              // again every -y s), z = band width 0..1, w = strength (0: 0.8)
     Additive, // texture x colour added onto what is behind (glows, sparks)
 };
 

@@ -54,8 +54,10 @@ void main() {
     } else if (u_effect == 2) {
         color = vec4(u_param.rgb, texel.a * u_param.a * v_color.a);
     } else if (u_effect == 3) {
-        float duration = max(u_param.y, 0.001);
+        // A negative duration sweeps again every |duration| seconds.
+        float duration = max(abs(u_param.y), 0.001);
         float progress = (_UnscaledTime - u_param.x) / duration;
+        if (u_param.y < 0.0) progress = fract(progress);
         float width = u_param.z > 0.0 ? u_param.z : 0.2;
         float strength = u_param.w > 0.0 ? u_param.w : 0.8;
         // A diagonal band from the bottom-left corner to the top-right one.

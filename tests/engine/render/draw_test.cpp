@@ -246,4 +246,12 @@ TEST(DrawOffscreen, MaterialsGreyOutfillAndShineByTheGlobalClock) {
     EXPECT_GT(drawWith(shine).g, plain.g + 100);
     ShaderGlobals::SetFloat(UnscaledTimeName, 12);
     EXPECT_EQ(drawWith(shine), plain);
+    // A negative duration repeats the sweep: the band is back in the middle one and ninety periods later.
+    const Material sweeping{Effect::Shine, {10, -1, 0.3f, 0.8f}};
+    for (float at : {10.5f, 11.5f, 100.5f}) {
+        ShaderGlobals::SetFloat(UnscaledTimeName, at);
+        EXPECT_GT(drawWith(sweeping).g, plain.g + 100) << at;
+    }
+    ShaderGlobals::SetFloat(UnscaledTimeName, 100.95f);
+    EXPECT_LT(drawWith(sweeping).g, plain.g + 20) << "between sweeps the band is off the middle";
 }

@@ -4,6 +4,7 @@
 // and giving time back on closing waits for any other pausing popup.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
 #include "campaign/home/view/home_views.h"
+#include "combat/units/unit_base.h"
 #include "engine/core/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -351,6 +353,29 @@ TEST_F(EventRooms, TheNpcStandsOnTheFarSideFacingTheLeaderOnTheEntranceSide) {
     for (const Case& c : {Case{0.55f, 0.5f, 0.3f}, Case{0.1f, 4, 0.3f}, Case{0.55f, 4, 0.55f}, Case{3, 4, 1.78f}})
         EXPECT_NEAR(EventRoomConversationLayout::ResolveOffset(c.Offset, c.Outer), c.Expected, 1e-5f)
             << c.Offset << " in " << c.Outer;
+}
+
+TEST_F(EventRooms, ASquadResumedInAnEventRoomStandsBesideTheFigureFacingIt) {
+    ASSERT_NE(main, nullptr);
+    MakeEventRoom(TypeEventRoom::MerchantRoom);
+    EventRoomInstanceState* state = EventRoomRunState::Get(eventRoom);
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->GetNpc(), nullptr);
+    UnitBase* leader = main->Leader();
+    ASSERT_NE(leader, nullptr);
+    // A resume lays the squad out on the room's middle, where the figure stands.
+    leader->GetNode().SetWorldPosition(run->UnitStandPosition(eventRoom->GetCenterFloorStandPoint()));
+    EventRoomController::ApplyPostMainPlayerSpawn();
+    EXPECT_NEAR(leader->GetNode().WorldPosition().x, state->MainStandPosition.x, 1e-4f);
+    EXPECT_GT(std::abs(leader->GetNode().WorldPosition().x - state->GetNpc()->WorldPosition().x), 0.3f);
+    EXPECT_EQ(leader->ReadFacingFromTransform(), state->ResolvePlayerFacingOppositeNpc());
+
+    // Elsewhere nothing moves.
+    main->SetCurrRoom(doorRoom);
+    const glm::vec3 at(9, 9, leader->GetNode().WorldPosition().z);
+    leader->GetNode().SetWorldPosition(at);
+    EventRoomController::ApplyPostMainPlayerSpawn();
+    EXPECT_EQ(leader->GetNode().WorldPosition(), at);
 }
 
 TEST_F(EventRooms, TheMerchantOffersOnlyKindsWorthCoins) {

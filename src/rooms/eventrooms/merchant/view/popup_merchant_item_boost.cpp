@@ -5,6 +5,8 @@
 #include "engine/anim/tween.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
@@ -160,7 +162,9 @@ engine::Routine PopupMerchantItemBoost::PlaySelectAnimation(engine::Ref<UI_CardM
     if (copy) {
         _flyingCopy = engine::Ref<engine::Node>(*copyNode);
         copy->SetData(offer, {});
-        copy->SetInteractable(false);
+        // The copy takes no taps, yet flies in the chosen card's own colours, not in a disabled button's grey.
+        if (copy->button) copy->button->SetInteractable(true);
+        copyNode->GetOrAdd<engine::ui::CanvasGroup>().SetBlocksRaycasts(false);
         copyNode->SetAsLastSibling();
         copyNode->SetWorldPosition(from);
         copyNode->SetLocalScale(WorldScaleToLocalScale(fromScale, &layer));
