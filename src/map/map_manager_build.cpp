@@ -34,6 +34,7 @@
 #include "rooms/eventrooms/event_room_controller.h"
 #include "rooms/heal/heal_room_run_state.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/rescue/rescue_room_setup.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 
@@ -335,9 +336,10 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
         for (int32_t id : rescueRoomIds) {
             RoomMap* room = FindRoomByLayoutId(id);
             if (!room) continue;
-            // TODO(rooms): RescueRoomSetup.SpawnPreview(room, mapInfo, the room's ShowRescuePreview).
-            engine::Log::Info("[RescueRoomSetup] Rescue preview spawned in room id={} (graph depth={}).", id,
-                              room->Depth());
+            RescueRoomSetup::SpawnPreview(room, mapInfo.get(), room->RescueContentVisibleBeforeVisit);
+            if (room->RescuePreviewSpawned)
+                engine::Log::Info("[RescueRoomSetup] Rescue preview spawned in room id={} (graph depth={}).", id,
+                                  room->Depth());
         }
     }
     if (keyRoomId >= 0 && lockRoomId >= 0 && mapInfo && FindRoomByLayoutId(keyRoomId) &&

@@ -17,6 +17,8 @@
 #include "rooms/eventrooms/event_room_controller.h"
 #include "rooms/heal/heal_room_controller.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/mysterybox/mystery_box_run_state.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -48,9 +50,10 @@ void MapManager::ClearEntryArrowsOfAllRooms() {
 }
 
 void MapManager::TearDownMapForMainMenu() {
-    // TODO(rooms): RescueRunState.Clear first; MysteryBoxRunState.Clear after the craft state.
+    RescueRunState::Clear();
     BuildingRecycleRunState::Clear();
     BattleBagCraftRunState::Clear();
+    MysteryBoxRunState::Clear();
     LockKeyRoomController::TearDown();
     EventRoomController::TearDown();
     HealRoomController::TearDown();

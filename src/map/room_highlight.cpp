@@ -15,6 +15,7 @@
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "rooms/heal/heal_room_run_state.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
@@ -50,7 +51,7 @@ bool MapManager::ShouldSuppressNeighborSelectHighlight() {
     if (gpm && gpm->MainPlayer() && gpm->IsPlayerApproachingBattle(gpm->MainPlayer())) return true;
     if (gpm && gpm->IsMainPlayerBattleExpGrantActive()) return true;
     if (const HUDBattle* hud = HUDBattle::Instance(); hud && hud->IsBattleXpGainPresentationActive()) return true;
-    // TODO(rooms): true while RescueRunState holds the main player's room selection.
+    if (RescueRunState::IsBlockingMainPlayerRoomSelection()) return true;
     if (HealRoomRunState::IsBlockingMainPlayerRoomSelection()) return true;
     if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return true;
     if (TutManager* tutorial = TutManager::Instance();

@@ -22,6 +22,7 @@
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/elevator_controller.h"
 #include "map/map_manager.h"
+#include "rooms/mysterybox/mystery_box_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 
@@ -653,7 +654,7 @@ void RoomMap::GiveRewardForPlayerInstance(PlayerInstance* player) {
     roomRunRewards.clear();
     if (!isMain) return;
     if (bag && bag->PickPopupOpenCount != popupsBefore) {
-        // TODO(rooms): MysteryBoxSystem.OnRoomLootBagOpened(room, player) when the mystery boxes arrive.
+        MysteryBoxSystem::OnRoomLootBagOpened(this, player);
     } else {
         engine::Log::Info("<color=#C792EA>[MysteryBox]</color> no box (room={}): this loot did not open the bag",
                           GetNode().Name());

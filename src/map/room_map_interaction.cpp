@@ -27,6 +27,7 @@
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/rescue/rescue_room_setup.h"
 #include "run/building_clock.h"
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
@@ -378,8 +379,7 @@ void RoomMap::OnMovementArrived() {
     if (!IsRescueRoom || RescuePreviewSpawned || RescueEncounterResolved) return;
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (!gpm || !gpm->CurrMapInfor()) return;
-    // TODO(rooms): RescueRoomSetup.EnsureEncounterSpawned(room, map settings) once the rescue rooms spawn their
-    // encounter on arrival.
+    RescueRoomSetup::EnsureEncounterSpawned(this, gpm->CurrMapInfor().get());
 }
 
 bool RoomMap::TryRestoreMilestoneRespawnEnemyGroupFromSave() {

@@ -455,6 +455,8 @@ public:
     void UpdateVisualAINotify();
     void DisableAllAINotify();
     void RefreshNonMainAndStrayEnemyVisuals();
+    // Every rescue room's survivor, then every one on the rooftop, shows or hides as its state says.
+    void ApplyAllRescueNpcVisibility();
     void RemovePlayerInstanceRef(PlayerInstance* playerInstance);
     bool RoomContainsMainPlayer(const RoomMap* room) const;
     // The realtime map AI's switch; off (the bots take turns) without its manager.
@@ -481,6 +483,7 @@ public:
     std::shared_ptr<InProgressRunSaveData> CaptureInProgressRun();
     // The event rooms the main player used; an older checkpoint without the list names its one merchant.
     void RestoreEventRoomsFromSave(const InProgressRunSaveData& save);
+    void RestoreRescueFromSave(const InProgressRunSaveData& save);
     // Rebuilds a saved run without spending energy or rewriting the record.
     void ResumeInProgressRun(const InProgressRunSaveData& save);
     // The boss's spawn tells the clock-milestone multiplier it applied, so that a resumed boss comes back as strong.

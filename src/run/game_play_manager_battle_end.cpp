@@ -32,6 +32,10 @@
 #include "rooms/heal/heal_room_controller.h"
 #include "rooms/heal/heal_room_run_state.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/mysterybox/mystery_box_system.h"
+#include "rooms/rescue/rescue_npc_controller.h"
+#include "rooms/rescue/rescue_rooftop_layout.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_run_state.h"
@@ -50,6 +54,7 @@ namespace marlow {
 namespace {
 
 constexpr const char* EnemyDefeatedCauseKey = "log_enemy_defeated";
+constexpr const char* SurvivorsWonFromAiLogKey = "log_survivors_won_from_ai";
 // Run amounts below this are rounding dust, not loot.
 constexpr float LootDust = 0.0001f;
 
@@ -98,10 +103,13 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     const bool botWon = winner && dynamic_cast<AIController*>(winner) && realtimeAI;
     const int winnerPower = botWon ? realtimeAI->GetGroupCombatPower(winner) : 0;
     const int loserPower = botWon ? realtimeAI->GetGroupCombatPower(loser) : 0;
-    // TODO(rooms): MysteryBoxSystem::OnMainPlayerWonBattle(battle, room) when the main player won.
+    if (IsMainPlayer(winner)) MysteryBoxSystem::OnMainPlayerWonBattle(&battle, room);
     TryNotifyLoseFromBattle(battle, winner);
     TransferDefeatedPlayerLootToRoom(room, loser);
-    // TODO(rooms): a bot or the boss beaten by an enemy group leaves its hidden survivors waiting in the room.
+    // A rival or the boss beaten by the room's enemies leaves the survivors it carried waiting in the room.
+    if (auto* beaten = dynamic_cast<PlayerInstance*>(loser);
+        beaten && room && winner && !IsMainPlayer(beaten) && !dynamic_cast<PlayerInstance*>(winner))
+        RescueRunState::AddPendingSurvivorTransfer(room, RescueRunState::TakeHiddenSurvivors(beaten));
     const bool mainLootWaits = TryHandleRescueNpcBattleEnd(room, winner, loser);
     const bool mainBeatEnemyGroup = IsMainPlayer(winner) && loser && !dynamic_cast<PlayerInstance*>(loser) && room;
     if (mainBeatEnemyGroup) room->ClearLayoutEnemyRollAfterMainDefeat();
@@ -116,7 +124,11 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
         if (SoundManager* sound = SoundManager::Instance(); sound && !bossFight)
             sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
         // TODO(sidemodes): the blueprint farm run's win room ends the side-mode run here.
-        // TODO(rooms): the survivors the beaten bot hid, and those waiting in the room, go to the rooftop.
+        if (auto* beatenSquad = dynamic_cast<PlayerInstance*>(loser)) TryTransferSurvivorsFromDefeatedAi(beatenSquad);
+        if (const int waiting = room ? RescueRunState::TakePendingSurvivorsForRoom(room) : 0; waiting > 0) {
+            RescueRooftopLayout::SpawnBatchOnRooftop(waiting);
+            if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey(SurvivorsWonFromAiLogKey);
+        }
         if (auto* beatenSquad = dynamic_cast<PlayerInstance*>(loser)) {
             std::vector<RoomMap*> rooms;
             for (const auto& visited : beatenSquad->VisitedNodeMaps())
@@ -131,15 +143,17 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
             if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_all_rooms_cleared");
             TryPlayAllRoomsClearedSfx();
         }
+        engine::Ref<GamePlayManager> self(this);
+        auto winLoot = [self, roomRef, battleExp, rivalLost] {
+            if (self) self->RunMainPlayerWinLoot(roomRef, battleExp, rivalLost);
+        };
         if (mainLootWaits) {
-            // TODO(rooms): park the win loot with RescueRunState until the survivor's escape ends.
+            // Offered once the freed survivor has walked out of the room.
+            RescueRunState::SetPendingMainPlayerLootAfterEscape(std::move(winLoot));
             return;
         }
         // A card pick that the fight interrupted comes back first; the loot follows when it closes.
-        engine::Ref<GamePlayManager> self(this);
-        RealtimeMapInterruptCache::OnMainPlayerWonBattle([self, roomRef, battleExp, rivalLost] {
-            if (self) self->RunMainPlayerWinLoot(roomRef, battleExp, rivalLost);
-        });
+        RealtimeMapInterruptCache::OnMainPlayerWonBattle(std::move(winLoot));
         return;
     }
     if (room) room->GiveRewardForPlayerInstance(winningSquad);
@@ -227,20 +241,33 @@ bool GamePlayManager::TryHandleRescueNpcBattleEnd(RoomMap* combatRoom, GroupUnit
     if (!combatRoom || !combatRoom->HasActiveRescueEncounter() || !dynamic_cast<PlayerInstance*>(winner) ||
         dynamic_cast<PlayerInstance*>(loser))
         return false;
-    // TODO(rooms): with the room's survivor (RescueRunState::GetNpcForRoom): a main-player winner blocks its room
-    // selection and its loot waits (true); the survivor learns who won (RescueNpcController::OnCombatWon).
-    return false;
+    RescueNpcController* survivor = RescueRunState::GetNpcForRoom(combatRoom);
+    if (!survivor) return false;
+    const bool mainWon = IsMainPlayer(winner);
+    if (mainWon) RescueRunState::SetMainPlayerRoomSelectionBlocked(true);
+    survivor->OnCombatWon(dynamic_cast<PlayerInstance*>(winner), combatRoom);
+    if (!mainWon) return false;
+    // A survivor that could not even start walking out has already let go: nothing would release the loot later.
+    if (!survivor->IsEscapeInProgress()) {
+        RescueRunState::SetMainPlayerRoomSelectionBlocked(false);
+        return false;
+    }
+    return true;
 }
 
 void GamePlayManager::CompleteDeferredMainPlayerLootAfterRescueEscape() {
-    // TODO(rooms): take the parked win loot from RescueRunState (TryTakePendingMainPlayerLoot), lift the room
-    // selection block and run it as a win loot.
+    std::function<void()> loot;
+    if (!RescueRunState::TryTakePendingMainPlayerLoot(loot)) return;
+    RescueRunState::SetMainPlayerRoomSelectionBlocked(false);
+    RealtimeMapInterruptCache::OnMainPlayerWonBattle(std::move(loot));
 }
 
 void GamePlayManager::TryTransferSurvivorsFromDefeatedAi(PlayerInstance* aiLoser) {
     if (!aiLoser) return;
-    // TODO(rooms): the survivors hidden with the loser go to the rooftop and the battle log shows
-    // "log_survivors_won_from_ai".
+    const int count = RescueRunState::TakeHiddenSurvivors(aiLoser);
+    if (count <= 0) return;
+    RescueRooftopLayout::SpawnBatchOnRooftop(count);
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey(SurvivorsWonFromAiLogKey);
 }
 
 // ---- experience grants with the flying icon

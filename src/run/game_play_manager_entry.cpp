@@ -25,6 +25,8 @@
 #include "rooms/eventrooms/event_room_controller.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
 #include "rooms/lockkey/lock_key_run_state.h"
+#include "rooms/rescue/rescue_room_setup.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
@@ -109,7 +111,7 @@ void GamePlayManager::RevealSquadsMetAtGate(PlayerInstance* mover, RoomMap* to) 
 void GamePlayManager::TryEnsureRescueEncounterBeforeCombat(RoomMap* room) {
     if (!CurrMapInfor() || !room || !room->IsRescueRoom || room->RescuePreviewSpawned || room->RescueEncounterResolved)
         return;
-    // TODO(rooms): RescueRoomSetup::EnsureEncounterSpawned(room, CurrMapInfor()).
+    RescueRoomSetup::EnsureEncounterSpawned(room, CurrMapInfor().get());
 }
 
 // ---- arriving in a room
@@ -456,7 +458,7 @@ bool GamePlayManager::IsMainPlayerBattlePresentationActive() const {
 }
 
 bool GamePlayManager::IsMainPlayerBagAndRoguelikeFlowBusy() const {
-    // TODO(rooms): the rescue feature's parked main-player loot.
+    if (RescueRunState::HasPendingMainPlayerLoot()) return true;
     if (RealtimeMapInterruptCache::HasPendingLootResume() || RealtimeMapInterruptCache::HasBagPickCache() ||
         RealtimeMapInterruptCache::HasRoguelikeCache())
         return true;

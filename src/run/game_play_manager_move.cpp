@@ -23,6 +23,7 @@
 #include "rooms/eventrooms/event_room_run_state.h"
 #include "rooms/heal/heal_room_controller.h"
 #include "rooms/heal/heal_room_run_state.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -94,7 +95,7 @@ bool GamePlayManager::CanMainPlayerTapRoom() const {
     if (IsPlayerInCombatFlow(main) || RealtimeMapAIRoomCombat::IsWaiting(main)) return false;
     if (IsBattleBagHudOpen()) return false;
     if (UI_NotifyLoot::IsRunning()) return false;
-    // TODO(rooms): false while the rescue flow blocks room selection.
+    if (RescueRunState::IsBlockingMainPlayerRoomSelection()) return false;
     if (HealRoomRunState::IsBlockingMainPlayerRoomSelection() || HealRoomController::IsRestStopPopupOpen())
         return false;
     if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return false;
@@ -418,7 +419,7 @@ void GamePlayManager::TryRestoreMainPlayerRoomInteraction(RoomMap* /*room*/) {
     if (!main || IsPlayerInCombatFlow(main) || IsBattleBagHudOpen()) return;
     if (RealtimeMapAIRoomCombat::IsWaiting(main)) return;
     if (UI_NotifyLoot::IsRunning()) return;
-    // TODO(rooms): nothing while the rescue flow blocks room selection.
+    if (RescueRunState::IsBlockingMainPlayerRoomSelection()) return;
     if (HealRoomRunState::IsBlockingMainPlayerRoomSelection()) return;
     if (EnterGameTutorialMapService::IsBlockingMainPlayerRoomSelection()) return;
     if (TutManager* tutorial = TutManager::Instance();

@@ -28,6 +28,10 @@
 #include "rooms/eventrooms/event_room_run_state.h"
 #include "rooms/heal/heal_room_run_state.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/mysterybox/mystery_box_run_state.h"
+#include "rooms/rescue/rescue_rooftop_layout.h"
+#include "rooms/rescue/rescue_room_setup.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/building_clock.h"
@@ -112,8 +116,7 @@ std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
     data->MapLootTotalUnitsAtSpawn = _mapLootTotalUnitsAtSpawn;
     data->MainPlayerLootCollectedUnits = _mainPlayerLootCollectedUnits;
     data->ContinuingLootAfterBossKill = false;
-    // TODO(rooms): RescuedSurvivorCountThisRun from the rescue run state's count rescued by the main player.
-    data->RescuedSurvivorCountThisRun = _rescuedSurvivorCountThisRun;
+    data->RescuedSurvivorCountThisRun = RescueRunState::MainPlayerRescuedCount();
     data->RivalEnteredThisRun = RivalEnteredThisRun();
 
     data->Layout = BuildingLayoutSaveData::FromLayout(context->RolledLayout.BuildingLayout.get());
@@ -136,7 +139,10 @@ std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
     }
     LockKeyRoomController::CaptureForSave(*data);
     HealRoomRunState::CaptureForSave(&data->HealRooms);
-    // TODO(rooms): Rescue (rescued count and pending transfers) and the mystery box fields.
+    data->Rescue.emplace();
+    data->Rescue->MainPlayerRescuedCount = RescueRunState::MainPlayerRescuedCount();
+    RescueRunState::CapturePendingTransfers(&data->Rescue->PendingTransfers);
+    MysteryBoxRunState::CaptureForSave(data.get());
     data->BuildingRecycleResource = BuildingRecycleRunState::TotalResource();
     data->BattleBagCraftCount = BattleBagCraftRunState::CraftCount();
 
@@ -233,7 +239,7 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
     LockKeyRoomController::RestoreFromSave(save.LockKey ? &*save.LockKey : nullptr);
     RestoreEventRoomsFromSave(save);
     HealRoomRunState::RestoreFromSave(&save.HealRooms);
-    // TODO(rooms): RestoreRescueFromSave.
+    RestoreRescueFromSave(save);
     RestoreRunStoresFromSave(save);
     sessions.ClearLobbySession();
 
@@ -244,7 +250,7 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
     if (HUDBattle* hud = HUDBattle::Instance()) hud->SyncRoomKeyHudFromRunState();
     RefreshNonMainAndStrayEnemyVisuals();
     if (map) map->PreviewMapVisitedUnion();
-    // TODO(rooms): the rescue rooms apply their post-spawn reveal.
+    RescueRoomSetup::ApplyPostSpawnReveal();
     RefreshMainPlayerPassedThroughFogOverlay();
 
     _runStartCameraIntroActive = false;
@@ -413,7 +419,7 @@ void GamePlayManager::RestoreEventRoomsFromSave(const InProgressRunSaveData& sav
 void GamePlayManager::RestoreRunStoresFromSave(const InProgressRunSaveData& save) {
     BuildingRecycleRunState::SetTotalResource(save.BuildingRecycleResource);
     BattleBagCraftRunState::SetCraftCount(save.BattleBagCraftCount);
-    // TODO(rooms): the mystery box run state from its four saved fields.
+    MysteryBoxRunState::RestoreFromSave(&save);
     BuildingTimeRunState::RestoreForRun(save.BuildingMinutesOfDay);
     BuildingTimeMilestoneRunState::RestoreForRun(save.BuildingTimeNextMilestoneIndex,
                                                  save.BuildingTimeCumulativeEnemyStatMultiplier,
@@ -431,7 +437,29 @@ void GamePlayManager::ShowBattleHudAfterResume() {
     hud->UpdateBuildingTimeText();
     hud->UpdateProgressRoomText();
     hud->UpdateLootPercentText();
-    hud->UpdateRescuedSurvivorCount(_rescuedSurvivorCountThisRun);
+    hud->UpdateRescuedSurvivorCount(RescueRunState::MainPlayerRescuedCount());
+}
+
+void GamePlayManager::RestoreRescueFromSave(const InProgressRunSaveData& save) {
+    // An encounter spawned on a squad's arrival is not spawned again by the rebuilt map: it comes back here, so a
+    // room saved as spawned never stands without its survivor.
+    MapManager* map = MapManager::Instance();
+    if (map && CurrMapInfor())
+        for (const auto& ref : map->AllRoomMaps()) {
+            RoomMap* room = ref.Get();
+            if (!room || !room->IsRescueRoom || !room->RescuePreviewSpawned || room->RescueEncounterResolved ||
+                RescueRunState::GetNpcForRoom(room))
+                continue;
+            room->SetRescuePreviewSpawned(false);
+            RescueRoomSetup::SpawnPreviewContent(room, CurrMapInfor().get());
+        }
+    if (!save.Rescue) return;
+    // The rooftop batch also sets the rescued count, which the rebuilt map started again from 0.
+    if (save.Rescue->MainPlayerRescuedCount > 0)
+        RescueRooftopLayout::SpawnBatchOnRooftop(save.Rescue->MainPlayerRescuedCount);
+    RescueRunState::RestorePendingTransfers(save.Rescue->PendingTransfers, this);
+    if (HUDBattle* hud = HUDBattle::Instance())
+        hud->UpdateRescuedSurvivorCount(RescueRunState::MainPlayerRescuedCount());
 }
 
 void GamePlayManager::TryResumeBossWinFlowAfterLoad() {

@@ -17,6 +17,8 @@
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "rooms/rescue/rescue_npc_controller.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "run/building_clock.h"
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
@@ -307,8 +309,14 @@ void GamePlayManager::RefreshNonMainAndStrayEnemyVisuals() {
             group->SetMapGameplayVisualsVisible(shown);
         }
     }
-    // TODO(rooms): ApplyAllRescueNpcVisibility(): every rescue room's survivor and those on the main player's rooftop
-    // re-apply their own visibility.
+    ApplyAllRescueNpcVisibility();
+}
+
+void GamePlayManager::ApplyAllRescueNpcVisibility() {
+    for (RoomMap* room : RescueRunState::RescueRooms())
+        if (RescueNpcController* npc = RescueRunState::GetNpcForRoom(room)) npc->ApplyVisibility();
+    for (int i = 0; i < RescueRunState::MainPlayerRooftopNpcCount(); ++i)
+        if (RescueNpcController* npc = RescueRunState::GetMainRooftopNpcAt(i)) npc->ApplyVisibility();
 }
 
 bool GamePlayManager::ShouldRevealNonMainVisualsForRoom(const RoomMap* room, const RoomMap* mainRoom) const {

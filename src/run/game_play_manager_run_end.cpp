@@ -28,6 +28,7 @@
 #include "map/room_map.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "progression/stats/player_statistics.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/boss_room/boss_room_run_state.h"
 #include "run/end/run_end_granted_rewards.h"
@@ -326,8 +327,7 @@ void GamePlayManager::StopAllAIMapActivity() {
 }
 
 void GamePlayManager::RecordRescuedSurvivorsAtRunEnd() {
-    // TODO(rooms): the rescue feature's count of survivors the main player rescued (RescueRunState).
-    const int count = 0;
+    const int count = RescueRunState::MainPlayerRescuedCount();
     _rescuedSurvivorCountThisRun = count;
     _rescueNpcSucceededThisRun = count > 0;
     if (count > 0) PlayerStatistics::AddStatistic(PlayerStatistics::Rescue, count);

@@ -45,6 +45,8 @@
 #include "progression/stats/player_statistics.h"
 #include "rooms/eventrooms/event_room_controller.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/mysterybox/mystery_box_run_state.h"
+#include "rooms/rescue/rescue_room_setup.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/building_clock.h"
 #include "run/building_time_milestone_run_state.h"
@@ -471,7 +473,7 @@ void GamePlayManager::ResetGamePlay() {
     if (PopupBattleBagPick* pick = PopupBattleBagPick::Loaded()) pick->ResetForNewRun();
     BuildingRecycleRunState::Clear();
     BattleBagCraftRunState::Clear();
-    // TODO(rooms): clear the mystery boxes' run store.
+    MysteryBoxRunState::Clear();
     BuildingTimeRunState::Clear();
     BuildingTimeMilestoneRunState::Clear();
     // TODO(sidemodes): tell the side-mode state of the reset.
@@ -541,7 +543,7 @@ void GamePlayManager::SpawnMainPlayer() {
         OnRunStartCameraIntroComplete();
     RefreshNonMainAndStrayEnemyVisuals();
     map->PreviewMapVisitedUnion();
-    // TODO(rooms): the rescue reveal reacts to the spawn.
+    RescueRoomSetup::ApplyPostSpawnReveal();
     LockKeyRoomController::ApplyPostMainPlayerSpawn();
     EventRoomController::ApplyPostMainPlayerSpawn();
     BossRoomController::ApplyPostMainPlayerSpawn();

@@ -30,6 +30,7 @@
 #include "platform/data_folder.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
 #include "progression/profile/user_profile_module.h"
+#include "rooms/mysterybox/mystery_box_config.h"
 #include "run/building_clock.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -169,6 +170,33 @@ void StartLevel9Run() {
         game->PlayerModel()->SetCampaignProgress(RivalChapterId, RestAndKeyLevelInChapter);
 }
 
+// A run of the hospital's third building, whose room by the lobby holds a guarded survivor.
+constexpr const char* RescueChapterId = "Chapter_Hospital";
+constexpr int RescueLevelInChapter = 3;
+
+void StartRescueRun() {
+    MatchingPlayerModule::RequestBattleForZone(RescueChapterId);
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+        game->PlayerModel()->SetCampaignProgress(RescueChapterId, RescueLevelInChapter);
+}
+
+// A run of the hospital's ninth building, the first level that opens the mystery boxes, where a box comes with every
+// room loot that opens the bag (no gap, no chance roll). The boxes stay so across restarts until the remote
+// configuration's file is removed (the update button's second press).
+constexpr int MysteryBoxLevelInChapter = 9;
+
+void StartMysteryBoxRun() {
+    MysteryBoxConfig armed = MysteryBoxConfig::Current();
+    armed.AppearChance = 1;
+    armed.GapMin = armed.GapMax = 0;
+    ConfigManager::SetMysteryBoxConfig(std::make_shared<MysteryBoxConfig>(armed));
+    platform::vendors::RemoteConfigStandIn::WriteTemplate(
+        {{"config_mystery_box", "{\"AppearChance\":1,\"GapMin\":0,\"GapMax\":0}"}});
+    MatchingPlayerModule::RequestBattleForZone(RescueChapterId);
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+        game->PlayerModel()->SetCampaignProgress(RescueChapterId, MysteryBoxLevelInChapter);
+}
+
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
 
 // Rooms between the squad and the boss that the panel sends in.
@@ -271,6 +299,8 @@ constexpr DevEntry Entries[] = {
     {"dev_easy_enemies", kit::Purple, ArmEasyEnemies},
     {"dev_gear", kit::Blue, GiveGear},
     {"dev_level_9_run", kit::Yellow, StartLevel9Run},
+    {"dev_rescue_run", kit::Green, StartRescueRun},
+    {"dev_mystery_box_run", kit::Purple, StartMysteryBoxRun},
 };
 
 // ---- the panel

@@ -27,6 +27,7 @@
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/room_map.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/mysterybox/view/ui_mystery_box_bubble.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -302,7 +303,7 @@ void PopupBattleBagPick::OnShowComplete() {
 }
 
 void PopupBattleBagPick::SetData(const std::vector<BattleBagItemRef>& availableItems, PlayerInstance* rewardOwner) {
-    // TODO(rooms): HideMysteryBox() (stops a mystery reveal, hides the bubble) once the mystery box exists.
+    HideMysteryBox();
     _rewardOwner = rewardOwner;
     _craftSourceRoom = rewardOwner ? rewardOwner->CurrRoom() : nullptr;
     _pendingOffers.Replace(&availableItems);
@@ -423,7 +424,7 @@ engine::Routine PopupBattleBagPick::CoDeferredPickRowDespawn(engine::Ref<engine:
 }
 
 void PopupBattleBagPick::ClearPickList() {
-    // TODO(rooms): stop a mystery reveal once the mystery box exists.
+    StopMysteryReveal();
     _refreshPickOfferSizesRoutine.Stop();
     _refreshPickOfferSizesRoutine = {};
     for (auto& row : _spawnedPickRows)
@@ -541,7 +542,11 @@ void PopupBattleBagPick::RemoveKeyOfferFromQueue(UI_BattleBagItemView* view) {
 void PopupBattleBagPick::OnButtonBack() {
     if (_skillCellRevealMode && !_skillCellRevealComplete) return;
     if (!_closeQueueRecycleRoutine.Done()) return;
-    // TODO(rooms): nothing while a mystery reveal runs; while the mystery box bubble blocks closing, it nudges.
+    if (IsMysteryRevealRunning()) return;
+    if (UI_MysteryBoxBubble* bubble = mysteryBoxBubble.Get(); bubble && bubble->IsBlockingClose()) {
+        bubble->PlayNudge();
+        return;
+    }
     // While a lesson keeps the close button hidden, the back action does not close either.
     if (IsCloseButtonHidden()) return;
     TutManager* tutorial = TutManager::Instance();
@@ -589,7 +594,7 @@ void PopupBattleBagPick::Hide(bool hideInstantly, HideCompleteCallback hideCompl
 }
 
 void PopupBattleBagPick::OnHideComplete() {
-    // TODO(rooms): HideMysteryBox() once the mystery box exists.
+    HideMysteryBox();
     UnsubscribeBagChanges();
     StopSkillCellRevealRoutine();
     const bool wasReveal = _skillCellRevealMode;
@@ -629,7 +634,7 @@ void PopupBattleBagPick::OnDisable() {
     ClearPickList();
     _recycleGrantsInFlight = 0;
     CloseTutorialsOnHide();
-    // TODO(rooms): HideMysteryBox() once the mystery box exists.
+    HideMysteryBox();
     _craftSourceRoom.Reset();
     _craftRolledOffers.clear();
     _craftRolledForRoom.Reset();

@@ -8,7 +8,7 @@
 // One header, several sources, one concern each: popup_battle_bag_pick.cpp (opening, the queue and its rows,
 // closing, hiding), _place.cpp (placing, swapping, returning and merging offers), _layout.cpp (the row layout),
 // _recycle.cpp, _craft.cpp (expansion and crafting), _preview.cpp (drag value previews), _readouts.cpp (coin and
-// DPS readouts, the skill-cell reveal, the side-mode widgets).
+// DPS readouts, the skill-cell reveal, the side-mode widgets), _mystery.cpp (the mystery box and its reveal).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -28,6 +28,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/input/pointer_event.h"
+#include "rooms/mysterybox/mystery_box_offer.h"
 #include "telemetry/trackers/ads_tracker.h"
 #include "ui/hud/base_hud.h"
 
@@ -58,6 +59,7 @@ class UI_BattleBagItemView;
 class UI_BattleBagPickListDropArea;
 class UI_FarmBPBagHud;
 class UI_HpBarDelayedFill;
+class UI_MysteryBoxBubble;
 struct BattleBagUpgradeTier;
 
 class PopupBattleBagPick : public BaseHUD {
@@ -150,6 +152,20 @@ public:
     glm::vec2 gridFrameRoom{0};
     // Above and below the bag frame inside its panel; the panel's height follows the (scaled) frame.
     glm::vec2 gridFrameMargins{0};
+
+    // ---- the mystery box: its bubble (set by the template) and the reveal's tuning, all on real time
+    engine::Ref<UI_MysteryBoxBubble> mysteryBoxBubble;
+    float mysteryRevealPopDuration = 0.25f;
+    float mysteryRevealPopStagger = 0.06f;
+    float mysteryRevealHoldDuration = 0.12f;
+    float mysteryRevealFlyDuration = 0.3f;
+    float mysteryRevealFlyStagger = 0.08f;
+    float mysteryRevealCenterScale = 1;
+    float mysteryRevealCenterSpacing = 40;
+    float mysteryRevealCenterOffsetY = -100;
+    float mysteryRevealArcHeight = 60;
+    float mysteryRevealBoxLinger = 0.3f;
+    float mysteryRevealBoxFadeDuration = 0.25f;
 
     PopupBattleBagPick();
     ~PopupBattleBagPick() override;
@@ -457,6 +473,31 @@ public:
     static bool ShouldShowFullBagExpandCostInRed();
     void OnFullBagTutorialClosing();
 
+    // ---- the mystery box and its reveal (popup_battle_bag_pick_mystery.cpp)
+    // One appended item while it is revealed: its row (hidden until its flying copy lands) and that copy.
+    struct MysteryRevealEntry {
+        engine::Ref<PickRow> Row;
+        engine::Ref<UI_BattleBagItemView> View;
+        engine::Ref<engine::ui::CanvasGroup> Group;
+        engine::Ref<engine::Node> Fake;
+        glm::vec3 FakeBaseScale{1};
+        engine::tween::Tween Tween;
+        bool Landed = false;
+    };
+    // The room's loot opened the popup and the mystery box system offers a box.
+    void ShowMysteryBox(const MysteryBoxOffer& offer);
+    // Ends a running reveal and hides the bubble.
+    void HideMysteryBox();
+    bool IsMysteryRevealRunning() const { return !_mysteryRevealRoutine.Done(); }
+    void OnMysteryBoxClicked();
+    void OpenMysteryBox(const MysteryBoxOffer& offer);
+    void OnMysteryBoxOpened(const MysteryBoxOffer& offer);
+    // The items join the list as offers, each popping out of the world point and flying into its row.
+    void AppendMysteryBoxItems(const std::vector<BattleBagItemRef>& items, glm::vec3 originWorld);
+    void StopMysteryReveal();
+    // The bubble counts as one more child of the row, at its preferred width.
+    float MysteryBoxBubbleRowWidth() const;
+
 protected:
     void Awake() override;
     void LateUpdate() override;
@@ -551,6 +592,24 @@ private:
     bool _recycleGroupWasActive = false;
     // The bag manager this popup listens to for bag changes.
     engine::Ref<BattleBagManager> _bagChangeSource;
+
+    // The mystery box's reveal.
+    engine::Routine CoMysteryReveal(glm::vec3 originWorld);
+    void StartMysteryRevealFly(const std::shared_ptr<MysteryRevealEntry>& entry, engine::ui::RectTransform* layer);
+    void LandMysteryRevealEntry(MysteryRevealEntry& entry);
+    void ScrollPickListToShowRow(PickRow* row, float duration);
+    engine::ui::RectTransform* EnsureMysteryRevealLayer();
+    void FadeOutOpenedBoxGhost(engine::Node* ghost);
+    void DestroyMysteryRevealBoxGhosts();
+    static void SetMysteryRevealRowHidden(MysteryRevealEntry& entry, bool hidden);
+    static void DestroyMysteryRevealFake(MysteryRevealEntry& entry);
+    bool IsMysteryRevealTargetAlive(const MysteryRevealEntry& entry) const;
+    bool AllMysteryRevealEntriesLanded() const;
+    std::vector<std::shared_ptr<MysteryRevealEntry>> _mysteryRevealEntries;
+    std::vector<engine::Ref<engine::Node>> _mysteryRevealBoxGhosts;
+    engine::RoutineHandle _mysteryRevealRoutine;
+    engine::tween::Tween _mysteryRevealScrollTween;
+    engine::Ref<engine::ui::RectTransform> _mysteryRevealLayer;
 };
 
 } // namespace marlow

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "rooms/mysterybox/view/ui_mystery_box_bubble.h"
 
 namespace marlow {
 
@@ -75,7 +76,10 @@ void PopupBattleBagPick::MeasurePickListChildren(int& count, float& totalWidth) 
         ++count;
         totalWidth += WidthOf(*row);
     }
-    // TODO(rooms): an active mystery box bubble counts as one more child with its preferred width.
+    if (const float bubble = MysteryBoxBubbleRowWidth(); bubble > 0) {
+        ++count;
+        totalWidth += bubble;
+    }
 }
 
 RectTransform* PopupBattleBagPick::ResolvePickListViewport() const {
@@ -87,7 +91,7 @@ RectTransform* PopupBattleBagPick::ResolvePickListViewport() const {
 
 void PopupBattleBagPick::RebuildPickListHorizontalLayout() {
     if (!pickListRoot) return;
-    // TODO(rooms): the mystery box bubble stays the last child of the row (KeepLastInRow).
+    if (UI_MysteryBoxBubble* bubble = mysteryBoxBubble.Get()) bubble->KeepLastInRow();
     for (const auto& row : _spawnedPickRows)
         if (UI_BattleBagItemView* view = RowItemView(row.Get()); view && view->IsPickListOffer())
             SyncPickRowRootForHorizontalParent(row.Get(), view);

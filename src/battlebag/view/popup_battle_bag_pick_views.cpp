@@ -23,6 +23,7 @@
 #include "engine/ui/slider.h"
 #include "foundation/core/pool_object.h"
 #include "foundation/core/spawn.h"
+#include "rooms/mysterybox/view/ui_mystery_box_bubble.h"
 #include "tutorial/view/ui_tut_hand.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
@@ -175,6 +176,7 @@ void BuildPickList(Node& bottom, PopupBattleBagPick& popup) {
                                                         engine::ui::ContentSizeFitter::Fit::Unconstrained);
     scroll.Content = rect;
     popup.pickListRoot = rect;
+    popup.mysteryBoxBubble = BuildMysteryBoxBubble(content);
     popup.pickListScrollRect = scroll;
     popup.pickListProcessSlider = ProgressSlider(panel, kit::Bottom(12), {600, 18});
 }

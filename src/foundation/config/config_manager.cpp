@@ -16,6 +16,7 @@
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
 #include "offers/chests/chest_config.h"
+#include "rooms/mysterybox/mystery_box_config.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
@@ -121,7 +122,13 @@ void ConfigManager::ReadLocalConfigs() {
         energyConfig_ = energy;
         ProfileDocuments::SetEnergy(energy);
     }
-    // 30. TODO(rooms): MysteryBoxConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 30. The mystery box.
+    {
+        auto box = ConfigHelpers<marlow::MysteryBoxConfig>::ReadConfig("MysteryBoxConfig");
+        if (!box) box = std::make_shared<marlow::MysteryBoxConfig>();
+        box->NormalizeAfterLoad();
+        mysteryBoxConfig_ = box;
+    }
     // 31-32. TODO(offers): StarterPackConfig, ChapterPackConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 33. TODO(progression): PremiumCardConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 34. TODO(offers): ShopFreeDailyConfig = ReadConfig or a new object; NormalizeAfterLoad().

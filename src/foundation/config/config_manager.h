@@ -21,6 +21,7 @@ struct BuildingTimeConfig;
 struct MissionConfig;
 struct AgentConfig;
 struct EnergyConfig;
+struct MysteryBoxConfig;
 struct ItemConfig;
 struct ItemWeaponConfig;
 struct GearItemsFileConfig;
@@ -127,7 +128,11 @@ public:
     // TODO(offers): GrowthFundConfig (GrowthFundGameConfig), ChapterRewardConfig.
     // "EnergyConfig", normalised; a default document when it is missing.
     static const std::shared_ptr<const marlow::EnergyConfig>& EnergyConfig() { return energyConfig_; }
-    // TODO(rooms): MysteryBoxConfig.
+    // "MysteryBoxConfig", normalised; null until the documents are read (readers fall back to the defaults).
+    static const std::shared_ptr<const marlow::MysteryBoxConfig>& MysteryBoxConfig() { return mysteryBoxConfig_; }
+    static void SetMysteryBoxConfig(std::shared_ptr<const marlow::MysteryBoxConfig> config) {
+        mysteryBoxConfig_ = std::move(config);
+    }
     // TODO(offers): StarterPackConfig, ChapterPackConfig.
     // TODO(progression): PremiumCardConfig.
     // TODO(offers): ShopFreeDailyConfig.
@@ -158,6 +163,7 @@ private:
     inline static std::shared_ptr<ChestConfigTable> chestConfigs_;
     inline static ConfigDict<AgentConfig> agnetConfigs_;
     inline static std::shared_ptr<const marlow::EnergyConfig> energyConfig_;
+    inline static std::shared_ptr<const marlow::MysteryBoxConfig> mysteryBoxConfig_;
     inline static ConfigDict<ItemConfig> resourceItemConfigs_;
     inline static ConfigDict<ItemWeaponConfig> gearItemConfigs_;
     inline static std::shared_ptr<marlow::GearItemsFileConfig> gearItemsFileConfig_;

@@ -35,6 +35,7 @@
 #include "rooms/eventrooms/event_room_kind_handler.h"
 #include "rooms/eventrooms/view/event_room_views.h"
 #include "rooms/heal/view/popup_rest_stop.h"
+#include "rooms/rescue/view/popup_rescue_offer.h"
 #include "run/run_scene.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
@@ -142,6 +143,7 @@ void RegisterStartupScenes() {
     RegisterCardViews();
     RegisterEventRoomViews();
     RegisterRestStopViews();
+    RegisterRescueViews();
     EventRoomBootstrap::RegisterHandlers();
     RegisterInfoStatsViews();
     RegisterTalentViews();

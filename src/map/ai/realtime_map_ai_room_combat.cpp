@@ -8,6 +8,7 @@
 #include "map/map_manager.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
@@ -124,7 +125,8 @@ void RealtimeMapAIRoomCombat::OnRoomCombatEnded(RoomMap* room) {
     GamePlayManager* gpm = GamePlayManager::Instance();
     PlayerInstance* main = gpm ? gpm->MainPlayer() : nullptr;
     if (!main) return;
-    // TODO(rooms): nothing more while RescueRunState::IsBlockingMainPlayerRoomSelection().
+    // The squad's taps and highlight wait for its freed survivor to walk out.
+    if (RescueRunState::IsBlockingMainPlayerRoomSelection()) return;
     if (MapManager* map = MapManager::Instance()) map->RefreshNeighborSelectHighlight(main->CurrRoom());
     gpm->TryRestoreMainPlayerRoomInteraction(main->CurrRoom());
 }

@@ -14,6 +14,7 @@
 #include "items/reward_data.h"
 #include "map/ai/ai_controller.h"
 #include "map/room_map.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -76,7 +77,7 @@ std::optional<PlayerRunSaveData> InProgressRunSaveSystem::CapturePlayer(PlayerIn
     data.Gold = ValueOf(player->TotalGold);
     data.Gem = ValueOf(player->TotalGem);
     data.Shard = ValueOf(player->TotalShard);
-    // TODO(rooms): HiddenSurvivorCount from the rescue run state's hidden survivors of the player.
+    data.HiddenSurvivorCount = RescueRunState::PeekHiddenSurvivors(player);
     if (Stat* health = HealthOf(leader)) data.CurrentHp = health->CurrentValue();
     CaptureSquadHealth(player, data);
     for (const auto& room : player->VisitedNodeMaps())

@@ -11,6 +11,8 @@
 #include "items/reward_data.h"
 #include "map/ai/ai_controller.h"
 #include "map/room_map.h"
+#include "rooms/rescue/rescue_npc_controller.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
@@ -59,7 +61,7 @@ void InProgressRunSaveSystem::OverlayRoom(RoomMap* room, const RoomRunSaveData& 
     if (data.IsMilestoneTimeRespawnEncounter) room->SetMilestoneTimeRespawnEncounterActive(true);
     if (data.RescueEncounterResolved) {
         room->SetRescuePreviewSpawned(false);
-        // TODO(rooms): tear down the room's rescue NPC, if any.
+        if (RescueNpcController* survivor = RescueRunState::GetNpcForRoom(room)) survivor->Teardown();
         if (gpm) gpm->DespawnEnemyGroupsInRoomPublic(room);
     }
 }
@@ -108,7 +110,8 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
         PlayerRoguelikeBuffPipeline::RefreshLowHpBuffs(player, dynamic_cast<Agent*>(player->Leader()));
     }
     RestoreSquadHealth(player, data);
-    // TODO(rooms): the player receives data.HiddenSurvivorCount hidden survivors, one at a time.
+    for (int i = 0; i < data.HiddenSurvivorCount; ++i)
+        RescueRunState::AddHiddenSurvivor(player);
 }
 
 void InProgressRunSaveSystem::RestoreMerchantBoosts(PlayerInstance* player, const PlayerRunSaveData& data) {

@@ -1,5 +1,6 @@
 #include "run/view/hud_battle.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "run/view/console_battle_ui.h"
 #include "run/view/console_log_ui.h"
 
@@ -115,8 +116,7 @@ void HUDBattle::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     UpdateBuildingTimeText();
     UpdateLootPercentText();
     UpdateProgressRoomText();
-    // TODO(rooms): the main player's rescued count from RescueRunState.
-    UpdateRescuedSurvivorCount(0);
+    UpdateRescuedSurvivorCount(RescueRunState::MainPlayerRescuedCount());
     SyncRoomKeyHudFromRunState();
     if (auto* loot = lootPercentText.Get()) loot->GetNode().SetActive(false);
     if (auto* bottom = bottomContentCanvasGroup.Get()) bottom->SetAlpha(1);

@@ -1,6 +1,7 @@
 // The result popup's flow: applying a campaign or side-mode result, the loot grid, the double-reward claim and
 // the exits. Coins stay pending until an exit commits them or the claim pays them multiplied.
 #include "run/view/popup_game_result.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "run/view/hud_battle.h"
 
 #include <cmath>
@@ -156,9 +157,11 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
     SetText(messageText, std::string("<color=") + colour + ">" + Loc::Get(titleKey) + "</color>");
     const char* detailsKey = state == RunEndResultUiState::SafeRetreat ? "result_kept" : "result_salvaged";
     SetText(detailsText, Loc::F(detailsKey, Extensions_Number::FormatGold(coins)));
-    if (win && run && run->RescueNpcSucceededThisRun())
+    if (win && run && run->RescueNpcSucceededThisRun()) {
         if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_rescue_npc_success");
-    // TODO(rooms): otherwise "log_rescue_npc_failed" on a win while the rescue store is active.
+    } else if (win && RescueRunState::IsActive()) {
+        if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_rescue_npc_failed");
+    }
 
     SetRunEndCoinState(coins);
     ApplyNewResultPresentation(state, SideModeResultVisual::None);
