@@ -117,6 +117,12 @@ void RescueNpcController::BeginPlayerRescueEscape() {
     _escapeInProgress = true;
     if (RescueNpcDialogue* dialogue = _dialogue.Get()) dialogue->OnRescued();
     if (NpcUnit* unit = _unit.Get()) unit->SetMapGameplayVisualVisible(true);
+    if (!GetNode().ActiveInHierarchy()) {
+        // A figure back in its pool runs no routine: the squad's loot and taps must not wait for it.
+        _escapeInProgress = false;
+        NotifyNpcExitedRescueRoom();
+        return;
+    }
     StartMoveRoutine(CoPlayerRescueEscape());
 }
 
