@@ -22,6 +22,8 @@
 #include "foundation/config/config_manager.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
+#include "foundation/player/game_resource.h"
+#include "foundation/player/player_model.h"
 #include "foundation/settings/view/popup_setting.h"
 #include "foundation/startup/app_version_checker.h"
 #include "items/energy/energy_system.h"
@@ -181,8 +183,8 @@ void StartRescueRun() {
 }
 
 // A run of the hospital's ninth building, the first level that opens the mystery boxes, where a box comes with every
-// room loot that opens the bag (no gap, no chance roll). The boxes stay so across restarts until the remote
-// configuration's file is removed (the update button's second press).
+// room loot that opens the bag (no gap, no chance roll), with one skip-ads ticket to pay for a regular box. The boxes
+// stay so across restarts until the remote configuration's file is removed (the update button's second press).
 constexpr int MysteryBoxLevelInChapter = 9;
 
 void StartMysteryBoxRun() {
@@ -193,8 +195,10 @@ void StartMysteryBoxRun() {
     platform::vendors::RemoteConfigStandIn::WriteTemplate(
         {{"config_mystery_box", "{\"AppearChance\":1,\"GapMin\":0,\"GapMax\":0}"}});
     MatchingPlayerModule::RequestBattleForZone(RescueChapterId);
-    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
+    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel()) {
         game->PlayerModel()->SetCampaignProgress(RescueChapterId, MysteryBoxLevelInChapter);
+        game->PlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1);
+    }
 }
 
 void ShowProfile() { UserProfileModule::OpenEditPopup({}); }
