@@ -193,7 +193,17 @@ std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemo
         memory.PlaceTries.clear();
         memory.MergeTried.clear();
         memory.HandDrags.clear();
+        memory.MysteryBoxTappedAt = -1e9;
         return std::nullopt;
+    }
+    // A mystery box is opened first, once (the introduction is free and must be; a ticket or an ad pays for the
+    // others), and its items are waited for.
+    if (memory.Now - memory.MysteryBoxTappedAt < AutoplayMysteryBoxSeconds)
+        return Wait("bag pick: the mystery box opens");
+    if (const ScreenItem* box = screen.LiveControl("PickList/MysteryBoxBubble");
+        box && memory.MysteryBoxTappedAt < -1e8) {
+        memory.MysteryBoxTappedAt = memory.Now;
+        return TapOn(*box, "bag pick");
     }
     if (const ScreenItem* recycle = screen.LiveControlReading("Recycle the rest?")) return TapOn(*recycle, "bag pick");
     std::vector<const ScreenItem*> offers, inBag, free;
@@ -342,6 +352,10 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         memory.TappedRoom.clear();
         return Wait("map: walking");
     }
+    if (screen.PathHolding("Map/Rescuing")) {
+        memory.TappedRoom.clear();
+        return Wait("map: the freed survivor walks out");
+    }
     if (!memory.TappedRoom.empty()) {
         if (memory.Now - memory.TappedAt < AutoplayTapAnswerSeconds) return Wait("map: wait for the squad to set off");
         // The squad never set off: the tap was refused (a fight began, a popup came).
@@ -416,7 +430,8 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     // Of the rooms the squad would come out of, the cheapest; between equals, the one nearer the boss room.
     auto rank = [&](const ScreenItem* glow) {
         const float toBoss = bossAt ? glm::distance(glow->Box.Center(), *bossAt) : 0;
-        return std::max(cost(glow), 0.0f) + AutoplayBossPull * toBoss / 1000;
+        const float rescue = screen.PathHolding(RoomOf(glow->Path) + "/Survivor") ? AutoplaySurvivorPull : 0;
+        return std::max(cost(glow), 0.0f) + AutoplayBossPull * toBoss / 1000 - rescue;
     };
     const ScreenItem* next = nullptr;
     for (const ScreenItem* glow : glowing)

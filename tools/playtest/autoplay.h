@@ -59,6 +59,8 @@ struct AutoplayMemory {
     std::map<std::string, bool> MergeTried;
     // Drags done as a lesson's hand shows, per hand; forgotten with the pick popup.
     std::map<std::string, int> HandDrags;
+    // The pick popup's mystery box was tapped (once a popup), and when.
+    double MysteryBoxTappedAt = -1e9;
     // Between runs: the tabs looked at since the last Play, what was tried there, and the last tap on a chest.
     bool TalentsVisited = false;
     bool TalentsJumped = false;
@@ -101,6 +103,10 @@ constexpr float AutoplayCautiousHealth = 60;
 constexpr float AutoplayCautiousFactor = 1.4f;
 // How much nearer the boss room weighs against expected loss: percent per 1000 design units.
 constexpr float AutoplayBossPull = 10;
+// A room with a survivor to free counts as this many points of health cheaper.
+constexpr float AutoplaySurvivorPull = 8;
+// Seconds a mystery box takes to open and fly its items into the list.
+constexpr double AutoplayMysteryBoxSeconds = 2.5;
 // How much the calendar moves while the squad waits for energy.
 constexpr double AutoplayEnergyWaitSeconds = 30 * 60;
 // Between runs: a chest unlock this short is waited out (the calendar moves on), a longer one runs while the squad

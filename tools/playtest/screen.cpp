@@ -23,6 +23,8 @@
 #include "engine/ui/selectable.h"
 #include "map/room_map.h"
 #include "rooms/eventrooms/notify_room_marker.h"
+#include "rooms/rescue/rescue_npc_controller.h"
+#include "rooms/rescue/rescue_run_state.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/boss_room/boss_room_run_state.h"
 #include "run/game_play_manager.h"
@@ -211,6 +213,10 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
         // The locked room's closed lock: no way in without the key.
         if (room->IsLockIconDisplayed() && !room->MainPlayerHasRoomKey())
             items.push_back({.Path = path + "/Locked", .Box = *rect});
+        // A survivor waiting in the room for its guards to be beaten.
+        if (const marlow::RescueNpcController* survivor = marlow::RescueRunState::GetNpcForRoom(room);
+            survivor && room->HasActiveRescueEncounter() && survivor->ShouldBeVisible())
+            items.push_back({.Path = path + "/Survivor", .Box = *rect});
     }
     // The squad's hero, a point where it stands: "Map/Room<id>/Squad" in its room, "Map/Squad" between rooms.
     const marlow::GamePlayManager* run = marlow::GamePlayManager::Instance();
@@ -221,6 +227,9 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
         const marlow::RoomMap* room = main->CurrRoom();
         items.push_back({.Path = room ? fmt::format("Map/Room{}/Squad", room->LayoutRoomId) : "Map/Squad",
                          .Box = {*point, *point}});
+        // The squad's taps wait while the survivor it freed walks out.
+        if (marlow::RescueRunState::IsBlockingMainPlayerRoomSelection())
+            items.push_back({.Path = "Map/Rescuing", .Box = {*point, *point}});
     }
 }
 

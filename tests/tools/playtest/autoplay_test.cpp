@@ -353,6 +353,32 @@ TEST(Autoplay, TheBagPickMergesTwinsPlacesOnFreeCellsAndClosesWhenNothingFits) {
     EXPECT_EQ(DecideAutoplay(screen, memory).To, glm::vec2(550, 1150));
 }
 
+TEST(Autoplay, AMysteryBoxIsOpenedOnceBeforeTheOffersAndItsItemsWaitedFor) {
+    AutoplayMemory memory;
+    const ScreenItem box =
+        Live("PopupManagerHUD/PopupBattleBagPick/BottomGroup/PickListPanel/Viewport/PickList/MysteryBoxBubble", "",
+             Box(300, 400));
+    auto screen = BagPick({Offer("Knife 1", Box(100, 400)), box, Cell(Box(300, 900), true)});
+    EXPECT_EQ(DecideAutoplay(screen, memory).At, glm::vec2(350, 450));
+    memory.Now += 1;
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "bag pick: the mystery box opens");
+    // An ad that did not come leaves the box: it is not tapped again in this popup, the offers go on.
+    memory.Now += AutoplayMysteryBoxSeconds;
+    EXPECT_EQ(DecideAutoplay(screen, memory).Type, Kind::Drag);
+}
+
+TEST(Autoplay, ASurvivorsRoomIsPreferredAndItsWalkOutWaitedFor) {
+    AutoplayMemory memory;
+    const ScreenItem survivor{.Path = "Map/Room7/Survivor", .Box = Box(700, 500)};
+    auto screen =
+        With(RunHud(), {Glow(5, 12, Box(400, 500)), Glow(7, 15, Box(700, 500)), survivor, Squad(2, {500, 300})});
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room7 (expected loss 15%)");
+    auto walkingOut = With(RunHud("Rooms 3/8"), {Glow(5, 12, Box(400, 500)), Squad(7, {700, 300})});
+    walkingOut.push_back({.Path = "Map/Rescuing", .Box = Box(700, 300)});
+    memory.Now += 5;
+    EXPECT_EQ(DecideAutoplay(walkingOut, memory).What, "map: the freed survivor walks out");
+}
+
 TEST(Autoplay, TwinOffersAreTriedApartAndTriesStopAtTheLimit) {
     AutoplayMemory memory;
     std::vector<ScreenItem> cells;
