@@ -373,7 +373,7 @@ TEST(Autoplay, ASurvivorsRoomIsPreferredAndItsWalkOutWaitedFor) {
     auto screen =
         With(RunHud(), {Glow(5, 12, Box(400, 500)), Glow(7, 15, Box(700, 500)), survivor, Squad(2, {500, 300})});
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room7 (expected loss 15%)");
-    auto walkingOut = With(RunHud("Rooms 3/8"), {Glow(5, 12, Box(400, 500)), Squad(7, {700, 300})});
+    auto walkingOut = With(RunHud("Rooms 3/8"), {Glow(5, 12, Box(400, 500)), Squad(7, {500, 300})});
     walkingOut.push_back({.Path = "Map/Rescuing", .Box = Box(700, 300)});
     memory.Now += 5;
     EXPECT_EQ(DecideAutoplay(walkingOut, memory).What, "map: the freed survivor walks out");
