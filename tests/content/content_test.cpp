@@ -59,6 +59,7 @@
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
 #include "progression/talents/view/talent_slot_icon_view.h"
+#include "rooms/mysterybox/mystery_box_config.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
@@ -909,6 +910,17 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
          [](const std::string& file) { return ReadProblems<marlow::LevelInBattleConfig>(file); }},
         {"Configs/RoguelikeTierConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::RoguelikeTierConfig>(file); }},
+        // Its ranges are written as the game reads them: normalising changes nothing.
+        {"Configs/MysteryBoxConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::MysteryBoxConfig>(
+                 file, [&file](const marlow::MysteryBoxConfig& config, std::vector<std::string>& problems) {
+                     marlow::MysteryBoxConfig normal = config;
+                     normal.NormalizeAfterLoad();
+                     if (!(engine::json::ToValue(normal) == engine::json::ToValue(config)))
+                         problems.push_back(file + ": a range out of order or a chance outside 0..1");
+                 });
+         }},
         // Its authoring rules are checked in chest_content_test.cpp.
         {"Configs/ChestConfigs.json",
          [](const std::string& file) { return ReadProblems<marlow::ChestConfigTable>(file); }},
