@@ -9,6 +9,7 @@
 #include "battlebag/view/popup_battle_bag.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
 #include "campaign/model/weapon_pool_system.h"
+#include "combat/stats/approximately.h"
 #include "combat/stats/stat.h"
 #include "combat/weapons/weapon.h"
 #include "engine/core/format.h"
@@ -110,9 +111,11 @@ void BattleBagWeaponStatPreview::ApplyGearWeaponBuffs(BaseStats& stats, const Ba
         AddModifier(stats, type, value);
 }
 
-void BattleBagWeaponStatPreview::ApplyWeaponStoreBuffs(BaseStats& /*stats*/, const BattleBagItemSO* /*cfg*/,
-                                                       PlayerInstance* /*player*/) {
-    // TODO(rooms): the player's weapon-store damage fraction for this weapon, added to DamagePercent.
+void BattleBagWeaponStatPreview::ApplyWeaponStoreBuffs(BaseStats& stats, const BattleBagItemSO* cfg,
+                                                       PlayerInstance* player) {
+    if (!player || !cfg) return;
+    const float fraction = player->GetWeaponStoreDamagePercentFraction(ResolveWeaponId(cfg));
+    if (!combat::Approximately(fraction, 0)) AddModifier(stats, StatType::DamagePercent, fraction);
 }
 
 void BattleBagWeaponStatPreview::Compute(const BattleBagItemSO* cfg, int itemLevel, PlayerInstance* player,

@@ -86,7 +86,7 @@ void PlayerInstance::Init() {
     _battleBagBuffByStat.clear();
     _runStartWeaponLogSent = false;
     merchantBoosts_.Clear();
-    // TODO(rooms): empty the weapon-store damage state.
+    weaponStoreDamage_.Clear();
 }
 
 // ---- activation and the bag link

@@ -14,6 +14,7 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "rooms/eventrooms/merchant/merchant_room_item_boost_state.h"
+#include "rooms/eventrooms/weaponstore/weapon_store_room_damage_state.h"
 
 namespace marlow {
 
@@ -99,6 +100,20 @@ public:
     std::map<std::string, float> CopyMerchantBoostPercents() const { return merchantBoosts_.CopyPercents(); }
     void ClearMerchantItemBoosts() { merchantBoosts_.Clear(); }
 
+    // ---- weapon-store swings: a weapon's damage raised or cut by a percent for the rest of the run
+    void ApplyWeaponStoreSwing(std::string_view buffWeaponId, std::string_view debuffWeaponId, int buffPercent,
+                               int debuffPercent) {
+        weaponStoreDamage_.ApplySwing(buffWeaponId, debuffWeaponId, buffPercent, debuffPercent);
+    }
+    float GetWeaponStoreDamagePercentFraction(std::string_view weaponInventoryIdOrItemId) const {
+        return weaponStoreDamage_.GetDamagePercentFraction(weaponInventoryIdOrItemId);
+    }
+    void ClearWeaponStoreDamageModifiers() { weaponStoreDamage_.Clear(); }
+    std::map<std::string, float> CopyWeaponStoreDamagePercents() const { return weaponStoreDamage_.CopyPercents(); }
+    void RestoreWeaponStoreDamagePercents(const std::map<std::string, float>* percents) {
+        weaponStoreDamage_.RestorePercents(percents);
+    }
+
     // ---- run wallet; created with the object
     std::shared_ptr<GameResource> TotalGold;
     std::shared_ptr<GameResource> TotalGem;
@@ -129,6 +144,7 @@ private:
     std::string DisplayName_;
     std::shared_ptr<RoguelikeSystem> roguelike_;
     MerchantRoomItemBoostState merchantBoosts_;
+    WeaponStoreRoomDamageState weaponStoreDamage_;
 };
 
 } // namespace marlow

@@ -149,6 +149,8 @@ constexpr float EasyEnemyFactor = 0.1f;
 
 constexpr const char* RivalChapterId = "Chapter_Apartment";
 constexpr int RivalLevelInChapter = 3;
+// The apartment's sixth level, whose building holds one of each event room's figures.
+constexpr int EventRoomsLevelInChapter = 6;
 
 // The search as the play button opens it, for the current chapter.
 void ShowMatching() { MatchingPlayerModule::RequestBattleForZone(CampaignSystem::Instance().GetCurrentChapterId()); }
@@ -156,21 +158,22 @@ void ShowMatching() { MatchingPlayerModule::RequestBattleForZone(CampaignSystem:
 // A run of the first level with a rival (the apartment's third), through the search as the play button opens it.
 // The search opens first, so that the popups the skipped levels owe wait for the next visit home instead of
 // standing over the run; the run takes the level when the search commits it.
-void StartRivalRun() {
+void StartRunAtLevel(int levelInChapter) {
     MatchingPlayerModule::RequestBattleForZone(RivalChapterId);
     if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
-        game->PlayerModel()->SetCampaignProgress(RivalChapterId, RivalLevelInChapter);
+        game->PlayerModel()->SetCampaignProgress(RivalChapterId, levelInChapter);
 }
+
+void StartRivalRun() { StartRunAtLevel(RivalLevelInChapter); }
+
+// The same way into the level with all five event rooms.
+void StartEventRoomsRun() { StartRunAtLevel(EventRoomsLevelInChapter); }
 
 // The apartment's ninth building keeps a rest stop, a key and its locked room: a run of it, started as the rival
 // run starts its own.
 constexpr int RestAndKeyLevelInChapter = 9;
 
-void StartLevel9Run() {
-    MatchingPlayerModule::RequestBattleForZone(RivalChapterId);
-    if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
-        game->PlayerModel()->SetCampaignProgress(RivalChapterId, RestAndKeyLevelInChapter);
-}
+void StartLevel9Run() { StartRunAtLevel(RestAndKeyLevelInChapter); }
 
 // A run of the hospital's third building, whose room by the lobby holds a guarded survivor.
 constexpr const char* RescueChapterId = "Chapter_Hospital";
@@ -305,6 +308,7 @@ constexpr DevEntry Entries[] = {
     {"dev_level_9_run", kit::Yellow, StartLevel9Run},
     {"dev_rescue_run", kit::Green, StartRescueRun},
     {"dev_mystery_box_run", kit::Purple, StartMysteryBoxRun},
+    {"dev_event_rooms_run", kit::Yellow, StartEventRoomsRun},
 };
 
 // ---- the panel

@@ -23,6 +23,7 @@
 #include "foundation/core/spawn.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/gear/gear_skill_buff_pipeline.h"
+#include "rooms/eventrooms/weaponstore/weapon_store_combat_damage.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "run/view/console_battle_ui.h"
 #include "run/view/hud_battle.h"
@@ -107,7 +108,8 @@ StatAttack CombatStats::GetStatAttack(bool suppressCrit, bool supressMiss) {
     }
     const bool crit = !suppressCrit && RollChance(CritChance.GetMaxValue());
     float damage = Damage.GetMaxValue();
-    // TODO(rooms): a weapon's damage times WeaponStoreCombatDamage::GetDamageMultiplier(weapon).
+    if (const auto* weapon = dynamic_cast<const Weapon*>(Unit()))
+        damage *= WeaponStoreCombatDamage::GetDamageMultiplier(weapon);
     if (crit) { damage = WeaponCombatMath::ApplyCritMultiplier(damage, CritPower.GetMaxValue(), true); }
     attack.Damage = damage;
     attack.isCrit = crit;

@@ -1,5 +1,5 @@
-// The characters who stand on the map without fighting: the survivor waiting for rescue, the travelling merchant and
-// the sage who teaches a free skill.
+// The characters who stand on the map without fighting: the survivor waiting for rescue, the travelling merchant,
+// the sage who teaches a free skill, the courier with a gift, the dealer of trade-offs and the gunsmith.
 // All wear the NPC rig (the hero's proportions, pictures of their own) and loop its idle and run; the survivor also
 // carries its two speech bubbles, a call for help and a thank-you, which the rescue rooms show and hide.
 #include <glm/vec3.hpp>
@@ -65,9 +65,9 @@ std::string_view UnitIdOf(std::string_view path) { return path.substr(path.find(
 
 void RegisterNpcTemplates() {
     const std::pair<std::string_view, std::string_view> characters[] = {
-        {MapTemplatePaths::NpcRescueSurvivor, "Survivor"},
-        {MapTemplatePaths::NpcMerchant, "Merchant"},
-        {MapTemplatePaths::NpcFreeSkill, "Sage"},
+        {MapTemplatePaths::NpcRescueSurvivor, "Survivor"}, {MapTemplatePaths::NpcMerchant, "Merchant"},
+        {MapTemplatePaths::NpcFreeSkill, "Sage"},          {MapTemplatePaths::NpcGiftGiver, "GiftGiver"},
+        {MapTemplatePaths::NpcDealer, "Dealer"},           {MapTemplatePaths::NpcGunsmith, "Gunsmith"},
     };
     for (auto [path, skin] : characters)
         engine::World::RegisterTemplate(std::string(path), [path, skin](engine::Node& root) {

@@ -116,7 +116,9 @@ std::vector<std::string> MapTemplatePaths::All() {
                                   ExitDoorDown,        ParkingExitDoorUp,
                                   ParkingExitDoorDown, NotifyAIMarker,
                                   LootMarker,          NpcRescueSurvivor,
-                                  NpcMerchant,         NpcFreeSkill})
+                                  NpcMerchant,         NpcFreeSkill,
+                                  NpcGiftGiver,        NpcDealer,
+                                  NpcGunsmith})
         add(path);
     for (auto list : {BoundWallDecor, RoofProps})
         for (std::string_view path : list)

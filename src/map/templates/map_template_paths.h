@@ -111,6 +111,9 @@ struct MapTemplatePaths {
     static constexpr std::string_view NpcRescueSurvivor = "Units/NPC_RescueSurvivor";
     static constexpr std::string_view NpcMerchant = "Units/NPC_Merchant";
     static constexpr std::string_view NpcFreeSkill = "Units/NPC_FreeSkill";
+    static constexpr std::string_view NpcGiftGiver = "Units/NPC_GiftGiver";
+    static constexpr std::string_view NpcDealer = "Units/NPC_Dealer";
+    static constexpr std::string_view NpcGunsmith = "Units/NPC_Gunsmith";
 
     // Every template of the building named here (the per-theme ones for all five themes; not the backdrop, which its
     // own loader registers), for checks that all are registered.

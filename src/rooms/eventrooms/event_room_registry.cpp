@@ -1,7 +1,10 @@
 #include "rooms/eventrooms/event_room_kind_handler.h"
 
 #include "rooms/eventrooms/freeskill/free_skill_room_event_handler.h"
+#include "rooms/eventrooms/gift/gift_room_event_handler.h"
 #include "rooms/eventrooms/merchant/merchant_room_event_handler.h"
+#include "rooms/eventrooms/tradeoff/trade_off_room_event_handler.h"
+#include "rooms/eventrooms/weaponstore/weapon_store_room_event_handler.h"
 
 namespace marlow {
 
@@ -28,7 +31,9 @@ IEventRoomKindHandler* EventRoomRegistry::Get(TypeEventRoom type) {
 void EventRoomBootstrap::RegisterHandlers() {
     EventRoomRegistry::Register(std::make_shared<MerchantRoomEventHandler>());
     EventRoomRegistry::Register(std::make_shared<FreeSkillRoomEventHandler>());
-    // TODO(rooms): the trade-off, weapon-store and gift handlers, in that order, when their rooms arrive.
+    EventRoomRegistry::Register(std::make_shared<TradeOffRoomEventHandler>());
+    EventRoomRegistry::Register(std::make_shared<WeaponStoreRoomEventHandler>());
+    EventRoomRegistry::Register(std::make_shared<GiftRoomEventHandler>());
 }
 
 } // namespace marlow

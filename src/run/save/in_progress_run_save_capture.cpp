@@ -105,7 +105,7 @@ std::optional<PlayerRunSaveData> InProgressRunSaveSystem::CapturePlayer(PlayerIn
         data.FreeExpandBagUsed = roguelike->FreeExpandBag.Used;
     }
     data.MerchantBoostPercents = player->CopyMerchantBoostPercents();
-    // TODO(rooms): WeaponStoreDamagePercents, a copy of the player's weapon store map.
+    data.WeaponStoreDamagePercents = player->CopyWeaponStoreDamagePercents();
     if (const GearSkillBuffState* gear = GearSkillBuffPipeline::GetState(player)) {
         data.GearDmgStackCount = gear->DmgStackCount;
         data.GearCritDmgStackCount = gear->CritDmgStackCount;

@@ -103,7 +103,7 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
     RestoreSkillCells(player, data);
     player->SyncWeaponsFromBattleBagData();
     RestoreMerchantBoosts(player, data);
-    // TODO(rooms): the weapon store damage is cleared and the saved percents applied again.
+    player->RestoreWeaponStoreDamagePercents(&data.WeaponStoreDamagePercents);
     GearSkillBuffPipeline::RestoreStacks(player, data.GearDmgStackCount, data.GearCritDmgStackCount);
     if (data.RoguelikeBuffs) {
         PlayerRoguelikeBuffPipeline::RestoreFlags(player, &*data.RoguelikeBuffs);

@@ -1,5 +1,5 @@
-// The templates of the event rooms' popups. Both dim the map and show a title, a line of text and a row of cards;
-// neither has a close control: the visit ends with a choice.
+// The templates of the event rooms' card popups: the merchant, the gift and the free skill. Each dims the map and
+// shows a title, a line of text and a row of cards; none has a close control: the visit ends with a choice.
 #include "rooms/eventrooms/view/event_room_views.h"
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "foundation/localization/localization_manager.h"
 #include "rooms/cards/view/cards_views.h"
 #include "rooms/eventrooms/freeskill/view/popup_event_free_skill.h"
+#include "rooms/eventrooms/gift/view/popup_select_gift_item.h"
 #include "rooms/eventrooms/merchant/view/popup_merchant_item_boost.h"
 #include "rooms/eventrooms/merchant/view/ui_card_merchant_item_boost.h"
 #include "ui/kit/kit.h"
@@ -40,6 +41,8 @@ constexpr float ColumnGap = 28;
 constexpr float TextWidth = 900;
 // The fly target sits over the run screen's bag button, bottom right.
 constexpr glm::vec2 FlyTargetAt{-180, 200};
+// The gift's card ends the flight this small, as if it went into the bag.
+constexpr float GiftFlyEndScale = 0.25f;
 
 template <class Hud>
 Hud& HudRoot(Node& root) {
@@ -135,9 +138,40 @@ void BuildPopupMerchantItemBoost(Node& root) {
     popup.flyTarget = engine::Ref<RectTransform>(&RectTransform::Of(target));
 }
 
+void BuildPopupSelectGiftItem(Node& root) {
+    auto& popup = HudRoot<PopupSelectGiftItem>(root);
+    kit::Dim(root);
+    Node& column = kit::Column(root, {.gap = ColumnGap});
+    column.SetName("Content");
+    kit::Title(column, "event_gift_title", {.width = TextWidth, .size = 84});
+    kit::Body(column, {.width = TextWidth, .height = 110, .key = "event_gift_hint", .color = kit::Muted});
+    popup.panelItem = engine::Ref<PanelItem_Layout>(&CardRow(column, MerchantCardSize));
+    popup.cardPrefab = MerchantCardPath;
+
+    Node& filter = root.AddChild("PickedCardFilter");
+    RectTransform::Of(filter).Stretch();
+    auto& shade = filter.Add<Image>();
+    shade.Sprite = kit::Picture(kit::art::Dim, {64, 64});
+    shade.Color = glm::vec4(kit::Ink.r, kit::Ink.g, kit::Ink.b, 0.6f);
+    filter.SetActive(false);
+    popup.pickedCardFilter = engine::Ref<Node>(filter);
+
+    Node& layer = root.AddChild("CardFlyLayer");
+    RectTransform::Of(layer).Stretch();
+    popup.cardFlyLayer = engine::Ref<RectTransform>(&RectTransform::Of(layer));
+
+    // Into the bag: the card shrinks onto the run screen's bag button.
+    Node& target = root.AddChild("FlyTarget");
+    kit::BottomRight(FlyTargetAt.x, FlyTargetAt.y).Apply(RectTransform::Of(target), {10, 10});
+    target.SetLocalScale(glm::vec3(GiftFlyEndScale));
+    popup.flyTarget = engine::Ref<RectTransform>(&RectTransform::Of(target));
+}
+
 } // namespace
 
 void RegisterEventRoomViews() {
+    RegisterEventRoomDealViews();
+    engine::World::RegisterTemplate(PopupSelectGiftItem::TemplatePath, BuildPopupSelectGiftItem);
     engine::World::RegisterTemplate(PopupEventFreeSkill::TemplatePath, BuildPopupEventFreeSkill);
     engine::World::RegisterTemplate(PopupMerchantItemBoost::TemplatePath, BuildPopupMerchantItemBoost);
     engine::World::RegisterTemplate(MerchantCardPath, BuildMerchantCard);
