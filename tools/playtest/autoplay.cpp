@@ -186,6 +186,40 @@ std::optional<AutoplayAction> Merchant(const AutoplayScreen& screen, AutoplayMem
     return Wait("merchant: wait");
 }
 
+// The gift: the first item is as good as any, since the bag's pick then places or recycles it.
+std::optional<AutoplayAction> Gift(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("PopupSelectGiftItem/")) return std::nullopt;
+    for (const ScreenItem& item : screen.Items())
+        if (item.Tappable && item.Path.find("PopupSelectGiftItem/") != std::string::npos &&
+            EndsWithSegments(item.Path, "CardMerchantItemBoost"))
+            return TapOn(item, "gift");
+    return Wait("gift: wait");
+}
+
+// A yes-or-no deal of an event room: the answer's button once it is live.
+std::optional<AutoplayAction> AnswerDeal(const AutoplayScreen& screen, std::string_view popup, bool accept,
+                                         std::string_view what) {
+    const std::string answer = fmt::format("{}/Dialog/Answers/{}", popup, accept ? "Accept" : "Decline");
+    for (const ScreenItem& item : screen.Items())
+        if (item.Tappable && EndsWithSegments(item.Path, answer)) return TapOn(item, what);
+    return Wait(fmt::format("{}: wait", what));
+}
+
+// Least health that pays a trade-off: a fifth of the maximum goes, and a hurt squad keeps what it has.
+constexpr float TradeOffMinHealthPercent = 60;
+
+std::optional<AutoplayAction> TradeOff(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("PopupTradeOffDeal/")) return std::nullopt;
+    const bool accept = HealthPercent(screen).value_or(100) >= TradeOffMinHealthPercent;
+    return AnswerDeal(screen, "PopupTradeOffDeal", accept, "trade-off");
+}
+
+// The gunsmith's swing raises one weapon as much as it lowers the other: taken, as most players would.
+std::optional<AutoplayAction> WeaponStore(const AutoplayScreen& screen, AutoplayMemory&) {
+    if (!screen.PathHolding("PopupCustomWeapon/")) return std::nullopt;
+    return AnswerDeal(screen, "PopupCustomWeapon", true, "weapon store");
+}
+
 // The loot pick: merge an offer onto its twin in the bag, else place it on a free cell, a few cells at most;
 // close when nothing more fits, recycling the rest.
 std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemory& memory) {
@@ -490,6 +524,9 @@ std::span<const AutoplayHandler> AutoplayHandlers() {
         {"level-up", Cards},
         {"merchant", Merchant},
         {"rest stop", RestStop},
+        {"gift", Gift},
+        {"trade-off", TradeOff},
+        {"weapon store", WeaponStore},
         {"bag pick", BagPick},
         {"search", Search},
         {"gear", AutoplayGear},

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../../run/run_fixture.h"
-#include "../cards/power_up_catalogue.h"
 #include "battlebag/bag_rounding.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_data.h"
@@ -22,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
+#include "event_room_fixture.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "map/map_walker_npc.h"
@@ -50,6 +49,7 @@ namespace marlow {
 namespace {
 
 using testing::Boost;
+using testing::EventRooms;
 
 // A kind that only counts its visits and keeps the completion for the test to call.
 class FakeKind : public IEventRoomKindHandler {
@@ -74,76 +74,6 @@ public:
     int tornDown = 0;
     bool open = false;
     std::function<void()> complete;
-};
-
-class EventRooms : public testing::RunFixture {
-protected:
-    EventRooms() {
-        engine::ui::Screen::SetSize({1080, 1920});
-        ui.Attach(world, nullptr);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
-        RegisterCardViews();
-        RegisterEventRoomViews();
-        AddHudManagers(world.ActiveScene());
-        EventRoomBootstrap::RegisterHandlers();
-
-        mapInfo = std::make_shared<MapInfo>();
-        mapInfo->MerchantRoom.Enabled = true;
-        mapInfo->FreeSkillRoom.Enabled = true;
-        mapInfo->GenerateRewardID = "GenRewards_Apartment";
-        mapInfo->SizeBagWidth = 6;
-        mapInfo->SizeBagHeight = 4;
-        data->Energy = 100;
-        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
-        main = run->MainPlayer();
-        if (main) main->Roguelike()->Init();
-        doorRoom = SpawnRoom();
-        if (doorRoom)
-            for (const auto& ref : doorRoom->NeightBors())
-                if (ref && !eventRoom) eventRoom = ref.Get();
-    }
-    ~EventRooms() override {
-        EventRoomController::TearDown();
-        EventRoomRegistry::Clear();
-        EventRoomVisualConfig::ResetCache();
-        engine::Clock::Main().SetTimeScale(1);
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            world.Frame(1.0 / 60, false);
-    }
-    // Makes the neighbour an event room of the kind and puts the squad in it.
-    void MakeEventRoom(TypeEventRoom kind) {
-        eventRoom->SetEventRoom(kind);
-        EventRoomController::SetupAfterMapBuilt({{eventRoom, kind}}, mapInfo.get());
-        main->SetCurrRoom(eventRoom);
-    }
-    void Visit() {
-        EventRoomController::TryStartMainFlow(main, eventRoom);
-        Run(2.0);
-    }
-    void PutInBag(const std::string& itemId, int level) {
-        BattleBagGridRef grid = BattleBagManager::Instance()->GetOrCreateGrid(main);
-        const BattleBagItemSO* cfg = MerchantRoomOfferBuilder::FindDefinition(itemId, level);
-        ASSERT_NE(cfg, nullptr) << itemId;
-        BagCell at;
-        int rotation = 0;
-        ASSERT_TRUE(grid->TryFindFirstPlacement(cfg, at, rotation));
-        ASSERT_TRUE(grid->TryPlace(std::make_shared<BattleBagItemData>(itemId, at, rotation, level)));
-    }
-    template <class T>
-    T* Popup() {
-        return PopupManagerHUD::Instance()->GetHUD<T>();
-    }
-
-    testing::CommonPowerUps powerUps;
-    engine::ui::UiSystem ui;
-    std::shared_ptr<MapInfo> mapInfo;
-    PlayerInstance* main = nullptr;
-    RoomMap* eventRoom = nullptr;
 };
 
 TEST_F(EventRooms, TheMerchantRaisesOneKindsCoinValueOnceAndTheRoomStaysUsed) {

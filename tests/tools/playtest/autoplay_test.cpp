@@ -92,6 +92,40 @@ TEST(Autoplay, TheMerchantsFirstLiveCardIsTakenAndItsFlightWaitedOut) {
     EXPECT_EQ(action.What, "merchant: wait");
 }
 
+TEST(Autoplay, TheEventRoomsDealsAreAnsweredOnceTheirButtonsAreLive) {
+    const std::string gift = "PopupManagerHUD/PopupSelectGiftItem/Content/PanelItem/GridLayout/CardMerchantItemBoost";
+    const std::string trade = "PopupManagerHUD/PopupTradeOffDeal/Dialog/Answers/";
+    const std::string store = "PopupManagerHUD/PopupCustomWeapon/Dialog/Answers/";
+    struct Case {
+        std::string Hp;
+        std::vector<ScreenItem> Popup;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"120/120",
+         {Live(gift, "Shotgun", Box(40, 560)), Live(gift, "Gloves", Box(380, 560))},
+         "gift: tap \"Shotgun\""},
+        {"120/120", {Shown(gift + "/Name", "Shotgun")}, "gift: wait"},
+        {"120/120",
+         {Live(trade + "Decline", "No, thanks", Box(170, 330)), Live(trade + "Accept", "Deal!", Box(560, 330))},
+         "trade-off: tap \"Deal!\""},
+        // Hurt, the squad keeps its health.
+        {"40/120",
+         {Live(trade + "Decline", "No, thanks", Box(170, 330)), Live(trade + "Accept", "Deal!", Box(560, 330))},
+         "trade-off: tap \"No, thanks\""},
+        {"120/120", {Shown(trade + "Accept", "Deal!", Box(560, 330))}, "trade-off: wait"},
+        {"40/120",
+         {Live(store + "Decline", "Leave them", Box(170, 510)), Live(store + "Accept", "Retune", Box(560, 510))},
+         "weapon store: tap \"Retune\""},
+    };
+    for (const Case& c : cases) {
+        AutoplayMemory memory;
+        std::vector<ScreenItem> screen = With(RunHud("Rooms 2/8", c.Hp), {Glow(4, 5, Box(300, 500))});
+        screen.insert(screen.end(), c.Popup.begin(), c.Popup.end());
+        EXPECT_EQ(DecideAutoplay(screen, memory).What, c.Expected) << c.Expected;
+    }
+}
+
 TEST(Autoplay, AHurtSquadTakesTheHealingCardAHealthyOneTheDamage) {
     struct Case {
         std::string Hp, Expected;

@@ -17,7 +17,7 @@ const BattleBagItemSO* WeaponStoreRoomDisplayHelper::ResolveBagIconItem(std::str
     if (key.empty()) return nullptr;
     if (const BattleBagItemSO* first = BattleBagItemSO::GetFromID(std::string(key) + std::string(FirstTierSuffix)))
         return first;
-    return BattleBagItemSO::GetFromID(std::string(MissionItemPrefix) + std::string(key));
+    return BattleBagItemSO::GetMissionRelatedItem(std::string(MissionItemPrefix) + std::string(key));
 }
 
 std::string WeaponStoreRoomDisplayHelper::GetWeaponDisplayName(std::string_view key) {
