@@ -84,4 +84,52 @@ TEST_F(MapNpcShots, TheSurvivorAndTheMerchantStandInARoomEachInPicturesOfItsOwn)
     EXPECT_LT(CountNear(pixels, merchantAt + chest, orangeShirt) * 10, survivorOrange);
 }
 
+TEST_F(MapNpcShots, TheCourierTheDealerAndTheGunsmithEachWearColoursOfTheirOwn) {
+    world.ActiveScene().Root().Find("Home")->SetActive(false);
+    camera = engine::Camera::Main();
+    ASSERT_TRUE(camera);
+    camera->GetNode().SetLocalPosition({0, 0.2f, -4.2f});
+    camera->SetFieldOfView(40);
+    auto& light = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
+    light.SetKind(engine::LightKind::Ambient);
+    light.SetColor({1, 1, 1});
+    engine::Node* roomNode = world.Instantiate(MapTemplatePaths::Room(ThemeType::Apartment, 2, 0));
+    ASSERT_TRUE(roomNode);
+    auto* room = roomNode->Get<RoomMap>();
+    room->SetGridData(0, 0, 1);
+    room->GetVisualByStatus(true);
+
+    const float floor = -G::CellHeight / 2 + G::WallThickness;
+    struct Figure {
+        std::string_view Path;
+        const char* UnitId;
+        float X;
+        glm::ivec3 Colour;
+    };
+    // The courier's red coat, the dealer's violet suit, the gunsmith's blue overalls.
+    const Figure figures[] = {{MapTemplatePaths::NpcGiftGiver, "NPC_GiftGiver", -0.6f, {0xff, 0x5a, 0x5f}},
+                              {MapTemplatePaths::NpcDealer, "NPC_Dealer", 0, {0x7a, 0x3f, 0xd0}},
+                              {MapTemplatePaths::NpcGunsmith, "NPC_Gunsmith", 0.6f, {0x2a, 0x68, 0xc9}}};
+    for (const Figure& figure : figures) {
+        engine::Node* npc = world.Instantiate(std::string(figure.Path));
+        ASSERT_TRUE(npc) << figure.UnitId;
+        npc->SetLocalPosition({figure.X, floor, 0.45f});
+        EXPECT_EQ(npc->Get<NpcUnit>()->UnitId(), figure.UnitId);
+        engine::RigPlayer* rig = npc->Get<NpcUnit>()->skeletonAnimation.Get();
+        ASSERT_TRUE(rig);
+        EXPECT_TRUE(rig->HasAnimation("Idle") && rig->HasAnimation("Run"));
+    }
+    Frames(10);
+    const auto pixels = Shot("map_npcs_event_rooms");
+    const glm::vec3 chest{0, 0.35f, 0};
+    for (const Figure& figure : figures) {
+        const glm::vec3 at{figure.X, floor, 0.45f};
+        const int own = CountNear(pixels, at + chest, figure.Colour);
+        EXPECT_GT(own, 150) << figure.UnitId;
+        for (const Figure& other : figures)
+            if (other.X != figure.X)
+                EXPECT_LT(CountNear(pixels, at + chest, other.Colour) * 5, own) << figure.UnitId << " " << other.UnitId;
+    }
+}
+
 } // namespace
