@@ -390,7 +390,7 @@ TEST(Autoplay, TheBagPickMergesTwinsPlacesOnFreeCellsAndClosesWhenNothingFits) {
 TEST(Autoplay, AMysteryBoxIsOpenedOnceBeforeTheOffersAndItsItemsWaitedFor) {
     AutoplayMemory memory;
     const ScreenItem box =
-        Live("PopupManagerHUD/PopupBattleBagPick/BottomGroup/PickListPanel/Viewport/PickList/MysteryBoxBubble", "",
+        Live("PopupManagerHUD/PopupBattleBagPick/BottomGroup/PickListPanel/Viewport/InventoryLoot/MysteryBoxBubble", "",
              Box(300, 400));
     auto screen = BagPick({Offer("Knife 1", Box(100, 400)), box, Cell(Box(300, 900), true)});
     EXPECT_EQ(DecideAutoplay(screen, memory).At, glm::vec2(350, 450));
