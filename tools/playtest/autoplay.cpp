@@ -234,7 +234,7 @@ std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemo
     // others), and its items are waited for.
     if (memory.Now - memory.MysteryBoxTappedAt < AutoplayMysteryBoxSeconds)
         return Wait("bag pick: the mystery box opens");
-    if (const ScreenItem* box = screen.LiveControl("PickList/MysteryBoxBubble");
+    if (const ScreenItem* box = screen.LiveControl("InventoryLoot/MysteryBoxBubble");
         box && memory.MysteryBoxTappedAt < -1e8) {
         memory.MysteryBoxTappedAt = memory.Now;
         return TapOn(*box, "bag pick");
