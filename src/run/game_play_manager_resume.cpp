@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battlebag/battle_bag_craft.h"
+#include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/map_info.h"
@@ -118,6 +119,8 @@ std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
     data->ContinuingLootAfterBossKill = false;
     data->RescuedSurvivorCountThisRun = RescueRunState::MainPlayerRescuedCount();
     data->RivalEnteredThisRun = RivalEnteredThisRun();
+    if (const MatchedOpponentProfile* match = MatchingPlayerModule::CurrentMatch(); match && !AIInstance())
+        data->PendingRivalName = match->DisplayName;
 
     data->Layout = BuildingLayoutSaveData::FromLayout(context->RolledLayout.BuildingLayout.get());
     data->MainPlayer = InProgressRunSaveSystem::CapturePlayer(main);
@@ -232,6 +235,9 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
         return;
     }
     SpawnBotPlayerFromSave(save);
+    // A rival yet to walk in keeps the searched opponent's name across the restart.
+    if (!save.BotPlayer && !save.PendingRivalName.empty())
+        MatchingPlayerModule::StoreMatch(MatchedOpponentProfile{.DisplayName = save.PendingRivalName});
     SpawnBossFromSave(save);
     RestoreSpawnedEnemyGroupsFromSave(save);
     RestoreCompletedRoomsFromSave(save);

@@ -3,6 +3,7 @@
 #include "map/ai/ai_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "run_fixture.h"
 
 namespace marlow::testing {
@@ -73,6 +74,21 @@ TEST_F(RivalEntry, TheRivalWalksInOnlyAfterItsTurn) {
     EXPECT_TRUE(run->TrySpawnBotPlayer());
     ASSERT_NE(Rival(), nullptr);
     EXPECT_EQ(Rival()->DisplayName(), "") << "no search, no name: the log and the icon say \"Someone\"";
+    run->ReturnToMainMenu();
+}
+
+TEST_F(RivalEntry, ARivalYetToComeKeepsTheSearchedNameAcrossARestart) {
+    MatchingPlayerModule::StoreMatch({.DisplayName = "Kestrel"});
+    Play(5);
+    ASSERT_EQ(Rival(), nullptr);
+    InProgressRunSaveSystem::CaptureCheckpointCore();
+    run->ReturnToMainMenuKeepUnfinishedRun();
+    MatchingPlayerModule::ClearMatch(); // the app is started again: nothing of the search is left in memory
+    InProgressRunSaveSystem::ResumeSavedRun();
+    ASSERT_TRUE(run->IsPlaying());
+    // The resumed run takes its level's own settings; the rival that walks in later takes the held match's name.
+    ASSERT_NE(MatchingPlayerModule::CurrentMatch(), nullptr);
+    EXPECT_EQ(MatchingPlayerModule::CurrentMatch()->DisplayName, "Kestrel");
     run->ReturnToMainMenu();
 }
 

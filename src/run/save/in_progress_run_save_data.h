@@ -258,6 +258,8 @@ struct InProgressRunSaveData {
     std::vector<int32_t> AnalyticsRoomCounts;
     // The rival has entered in this run; it enters once per run, also across a resume.
     bool RivalEnteredThisRun = false;
+    // The searched opponent whose name the rival takes when it walks in; empty once it has entered.
+    std::string PendingRivalName;
     RECORD(HasUnfinishedRun, ChapterId, LevelInChapter, MapSeed, SessionSeed, MapWidth, MapHeight, RunEnemyMultipleStat,
            RunBossMultipleStat, TurnSpawnOtherPlayer, HasSpawnedBoss, ZoneBossKilledThisRun, BossRoomClearedThisRun,
            ContinuingLootAfterBossKill, RescueNpcSucceededThisRun, RescuedSurvivorCountThisRun,
@@ -268,7 +270,7 @@ struct InProgressRunSaveData {
            BuildingTimeNextMilestoneIndex, BuildingTimeCumulativeEnemyStatMultiplier,
            BuildingTimeMilestoneRespawnRoomIds, AnalyticsPlaySeconds, AnalyticsMinPlayerHpPercent,
            AnalyticsBattleRoomsVisited, AnalyticsLastBattleDps, AnalyticsPlayerHpPercent, AnalyticsTotalRooms,
-           AnalyticsLastRoomType, AnalyticsRoomIds, AnalyticsRoomCounts, RivalEnteredThisRun)
+           AnalyticsLastRoomType, AnalyticsRoomIds, AnalyticsRoomCounts, RivalEnteredThisRun, PendingRivalName)
 };
 
 } // namespace marlow
