@@ -154,12 +154,13 @@ void ConsoleLogUI::AddLogAddExp(std::string_view causeKey, float experienceGaine
     const std::string amount = FormatExperience(effective);
     std::string line =
         causeKey.empty() ? Loc::F("log_exp_gain_no_cause", amount) : Loc::F("log_exp_gain", Loc::Get(causeKey), amount);
-    line += "\n";
     if (level) {
         int newLevel = level->CurrentLevel;
         float xp = 0, next = 0;
         level->GetProgressAfterHypotheticalGain(effective, newLevel, xp, next);
-        if (newLevel > level->CurrentLevel) line += Loc::F("log_level_up", Loc::Get("log_level_up_label"), newLevel);
+        // The level-up takes a second row; without one the line stays a single row.
+        if (newLevel > level->CurrentLevel)
+            line += "\n" + Loc::F("log_level_up", Loc::Get("log_level_up_label"), newLevel);
     }
     AddLogUI(std::move(line));
 }
