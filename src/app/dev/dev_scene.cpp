@@ -169,6 +169,14 @@ void StartRivalRun() { StartRunAtLevel(RivalLevelInChapter); }
 // The same way into the level with all five event rooms.
 void StartEventRoomsRun() { StartRunAtLevel(EventRoomsLevelInChapter); }
 
+// Enough to try every way the shop sells: gems and a key of each shop chest.
+void GiveShopWallet() {
+    if (ModuleRewardResolver::Grant({Resource("Gem", 1000), Resource("ChestKey_Gear_Great", 1),
+                                     Resource("ChestKey_Gear_Epic", 1), Resource("ChestKey_Gear_Legendary", 10)},
+                                    LogKey))
+        MWModuleBridge::ShowMessage(Text("dev_earned"));
+}
+
 // The apartment's ninth building keeps a rest stop, a key and its locked room: a run of it, started as the rival
 // run starts its own.
 constexpr int RestAndKeyLevelInChapter = 9;
@@ -309,6 +317,7 @@ constexpr DevEntry Entries[] = {
     {"dev_rescue_run", kit::Green, StartRescueRun},
     {"dev_mystery_box_run", kit::Purple, StartMysteryBoxRun},
     {"dev_event_rooms_run", kit::Yellow, StartEventRoomsRun},
+    {"dev_shop_wallet", kit::Blue, GiveShopWallet},
 };
 
 // ---- the panel

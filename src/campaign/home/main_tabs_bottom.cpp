@@ -12,6 +12,9 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/profile_access.h"
+#include "offers/chests/chest_system.h"
+#include "offers/shop/shop_free_daily_system.h"
+#include "offers/shop/shop_noti_state.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/talents/talent_unlock_evaluator.h"
@@ -74,8 +77,12 @@ void MainTabsBottom::Subscribe() {
              std::initializer_list<Observable*>{&data.Gold, &data.Coin, &data.Gem, &data.Shard, &data.GearBlueprints})
             value->AddObserver(*this);
     }
-    // TODO(offers): ShopFreeDailySystem.Changed and ChapterPackSystem.OnChanged (each removed first),
-    // ChestSystem.TrySubscribeShopDailyReset() and ChestSystem.UpdateData (removed first).
+    ShopFreeDailySystem::Changed.Remove(*this, &MainTabsBottom::CheckNotiIcon);
+    ShopFreeDailySystem::Changed.Add(*this, &MainTabsBottom::CheckNotiIcon);
+    // TODO(offers): ChapterPackSystem.OnChanged (removed first), once the chapter packs exist.
+    ChestSystem::Instance().TrySubscribeShopDailyReset();
+    ChestSystem::Instance().UpdateData.Remove(*this, &MainTabsBottom::CheckNotiIcon);
+    ChestSystem::Instance().UpdateData.Add(*this, &MainTabsBottom::CheckNotiIcon);
 }
 
 void MainTabsBottom::Unsubscribe() {
@@ -90,6 +97,8 @@ void MainTabsBottom::Unsubscribe() {
              std::initializer_list<Observable*>{&data.Gold, &data.Coin, &data.Gem, &data.Shard, &data.GearBlueprints})
             value->RemoveObserver(*this);
     }
+    ShopFreeDailySystem::Changed.Remove(*this, &MainTabsBottom::CheckNotiIcon);
+    ChestSystem::Instance().UpdateData.Remove(*this, &MainTabsBottom::CheckNotiIcon);
 }
 
 void MainTabsBottom::OnObjectChanged(Observable&) { CheckNotiIcon(); }
@@ -171,7 +180,7 @@ void MainTabsBottom::CheckNotiIcon() {
         bool show = false;
         switch (tab->TabType()) {
         case TabButtonEnum::Shop:
-            // TODO(offers): ShopNotiState.HasAnyNoti.
+            show = ShopNotiState::HasAnyNoti();
             break;
         case TabButtonEnum::Equipment:
             if (PlayerModel* model = CurrentPlayerModel())

@@ -16,6 +16,9 @@
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
 #include "offers/chests/chest_config.h"
+#include "offers/shop/shop_config.h"
+#include "offers/shop/shop_free_daily_config.h"
+#include "offers/shop/shop_reset_config.h"
 #include "rooms/mysterybox/mystery_box_config.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
@@ -103,7 +106,9 @@ void ConfigManager::ReadLocalConfigs() {
     weaponSkillConfigs_ = std::make_shared<ConfigDict<SkillBaseConfig>>(
         WeaponSkillConfigDeserializer::ReadFromResources("WeaponSkillConfig"));
     WeaponSkillConfigRegistry::Load(weaponCombatProfiles_, weaponSkillConfigs_);
-    // 20-21. TODO(offers): ShopConfig, ShopResetConfig = ReadConfig (null when missing).
+    // 20-21. The shop catalogue and the limited packs; null when missing.
+    shopConfig_ = ConfigHelpers<marlow::ShopConfig>::ReadConfig("ShopConfig");
+    shopResetConfig_ = ConfigHelpers<marlow::ShopResetConfig>::ReadConfig("ShopResetConfig");
     // 22-23. TODO(progression): LeaderBoardConfig, AfkConfig = ReadConfig or a new object.
     // 24. TODO(dailylibs): DailyRewardConfig = ReadConfig("DailyRewardConfig", "MW_DailyReward/") or a new
     // DailyRewardGameConfig; NormalizeAfterLoad().
@@ -131,7 +136,13 @@ void ConfigManager::ReadLocalConfigs() {
     }
     // 31-32. TODO(offers): StarterPackConfig, ChapterPackConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 33. TODO(progression): PremiumCardConfig = ReadConfig or a new object; NormalizeAfterLoad().
-    // 34. TODO(offers): ShopFreeDailyConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 34. The free daily slots.
+    {
+        auto freeDaily = ConfigHelpers<marlow::ShopFreeDailyConfig>::ReadConfig("ShopFreeDailyConfig");
+        if (!freeDaily) freeDaily = std::make_shared<marlow::ShopFreeDailyConfig>();
+        freeDaily->NormalizeAfterLoad();
+        shopFreeDailyConfig_ = freeDaily;
+    }
     // 35. TODO(progression): CollectionConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 36-37. TODO(sidemodes): SideModeTicketConfigs ("SideModeTicketConfig"), SideModeConfigs ("SideModeConfig") =
     // ReadConfig of their dictionaries or empty ones; NormalizeAfterLoad() on every non-null value.

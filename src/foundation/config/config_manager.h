@@ -36,6 +36,9 @@ struct LevelInBattleConfig;
 struct PowerUpConfig;
 struct TutorialFlagsConfig;
 struct RoguelikeTierConfig;
+struct ShopConfig;
+struct ShopResetConfig;
+struct ShopFreeDailyConfig;
 class SkillBaseConfig;
 
 class ConfigManager {
@@ -121,7 +124,14 @@ public:
     // reader.
     static const ConfigDict<AgentConfig>& AgnetConfigs() { return agnetConfigs_; }
     static void SetAgnetConfigs(ConfigDict<AgentConfig> configs) { agnetConfigs_ = std::move(configs); }
-    // TODO(offers): ShopConfig, ShopResetConfig.
+    // The shop catalogue and the limited packs' resets; null when the document is missing (logged), and the shop
+    // then sells nothing of it.
+    static const std::shared_ptr<const marlow::ShopConfig>& ShopConfig() { return shopConfig_; }
+    static void SetShopConfig(std::shared_ptr<const marlow::ShopConfig> config) { shopConfig_ = std::move(config); }
+    static const std::shared_ptr<const marlow::ShopResetConfig>& ShopResetConfig() { return shopResetConfig_; }
+    static void SetShopResetConfig(std::shared_ptr<const marlow::ShopResetConfig> config) {
+        shopResetConfig_ = std::move(config);
+    }
     // TODO(progression): LeaderBoardConfig, AfkConfig.
     // TODO(dailylibs): DailyRewardConfig (DailyRewardGameConfig), DailyMissionConfig (DailyMissionGameConfig),
     // SevenDayChallengeConfig (SevenDayChallengeGameConfig).
@@ -135,7 +145,13 @@ public:
     }
     // TODO(offers): StarterPackConfig, ChapterPackConfig.
     // TODO(progression): PremiumCardConfig.
-    // TODO(offers): ShopFreeDailyConfig.
+    // The free daily slots, normalised; the defaults when the document is missing.
+    static const std::shared_ptr<const marlow::ShopFreeDailyConfig>& ShopFreeDailyConfig() {
+        return shopFreeDailyConfig_;
+    }
+    static void SetShopFreeDailyConfig(std::shared_ptr<const marlow::ShopFreeDailyConfig> config) {
+        shopFreeDailyConfig_ = std::move(config);
+    }
     // TODO(progression): CollectionConfig.
     // TODO(sidemodes): SideModeTicketConfigs (ConfigDict<SideModeTicketConfig>), SideModeConfigs
     // (ConfigDict<SideModeConfig>).
@@ -164,6 +180,9 @@ private:
     inline static ConfigDict<AgentConfig> agnetConfigs_;
     inline static std::shared_ptr<const marlow::EnergyConfig> energyConfig_;
     inline static std::shared_ptr<const marlow::MysteryBoxConfig> mysteryBoxConfig_;
+    inline static std::shared_ptr<const marlow::ShopConfig> shopConfig_;
+    inline static std::shared_ptr<const marlow::ShopResetConfig> shopResetConfig_;
+    inline static std::shared_ptr<const marlow::ShopFreeDailyConfig> shopFreeDailyConfig_;
     inline static ConfigDict<ItemConfig> resourceItemConfigs_;
     inline static ConfigDict<ItemWeaponConfig> gearItemConfigs_;
     inline static std::shared_ptr<marlow::GearItemsFileConfig> gearItemsFileConfig_;

@@ -21,6 +21,7 @@
 #include "items/energy/energy_system.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "offers/chests/chest_system.h"
+#include "offers/shop/shop_free_daily_system.h"
 #include "progression/profile/user_profile_module.h"
 #include "run/game_play_manager.h"
 #include "run/save/in_progress_run_save_system.h"
@@ -97,8 +98,8 @@ void GameManager::LoadGame() {
     // TODO(dailylibs): DailyRewardManager::Initialize(), DailyMissionManager::Initialize().
     // TODO(offers): GrowthFundGameManager::Initialize().
     // TODO(dailylibs): SevenDayChallengeGameManager::Initialize().
-    // TODO(offers): ShopFreeDailySystem::Initialize(), StarterPackSystem::Initialize(),
-    // ChapterPackSystem::Initialize().
+    ShopFreeDailySystem::Initialize();
+    // TODO(offers): StarterPackSystem::Initialize(), ChapterPackSystem::Initialize().
 }
 
 void GameManager::Start() {

@@ -9,6 +9,7 @@
 #include "campaign/pools/campaign_map_pool_system.h"
 #include "engine/core/log.h"
 #include "foundation/config/config_manager.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/player/profile_documents.h"
 #include "foundation/save/saving_system.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
@@ -19,6 +20,7 @@
 #include "items/rewards/blueprint_random_reward.h"
 #include "offers/chests/chest_system.h"
 #include "offers/chests/shop_chest_key_catalog.h"
+#include "offers/shop/shop_reset_system.h"
 #include "progression/missions/mission_config.h"
 #include "progression/stats/player_statistics.h"
 #include "telemetry/trackers/pepperbox_pvp_tracker.h"
@@ -64,9 +66,13 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
       weaponStats_(std::make_unique<BaseStats>()) {
     // The saveable feature states register here, in the order of the save file (see the members above); the
     // player record comes last, so that it is restored last and its migrations see every other module restored.
+    GameManager* game = GameManager::Instance();
+    ShopDailySystem = std::make_unique<ShopResetSystem>(saveSystem, game ? game->TimeResetSystem() : nullptr);
     saveSystem.AddSaveAble(CooldownSystem);
     saveSystem.AddSaveAble(playerData);
 }
+
+PlayerModel::~PlayerModel() = default;
 
 // ---- loading
 

@@ -23,6 +23,7 @@
 namespace marlow {
 
 class SavingSystem;
+class ShopResetSystem;
 struct CampaignConfig;
 
 class PlayerModel {
@@ -36,9 +37,11 @@ public:
     explicit PlayerModel(SavingSystem& saveSystem);
     PlayerModel(const PlayerModel&) = delete;
     PlayerModel& operator=(const PlayerModel&) = delete;
+    ~PlayerModel();
 
     PlayerData playerData;
-    // TODO(offers): ShopDailySystem (ShopResetSystem), registered first.
+    // The limited packs' buy counters; registered first.
+    std::unique_ptr<ShopResetSystem> ShopDailySystem;
     // Named cooldowns; registered second.
     marlow::CooldownSystem CooldownSystem;
     // TODO(progression): LeaderBoardSystem.

@@ -23,6 +23,7 @@
 #include "items/view/equipment_views.h"
 #include "items/view/item_views.h"
 #include "offers/chests/view/chest_views.h"
+#include "offers/shop/view/shop_views.h"
 #include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "progression/talents/view/info_stats_views.h"
@@ -132,6 +133,7 @@ void RegisterStartupScenes() {
     RegisterMatchingViews();
     RegisterHomeViews();
     RegisterChestViews();
+    RegisterShopViews();
     RegisterCampaignPopupViews();
     RegisterFeatureUnlockViews();
     RegisterHudBattleViews();

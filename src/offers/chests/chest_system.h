@@ -23,6 +23,7 @@
 namespace marlow {
 
 class TimeResetSystem;
+struct DataShopItem;
 
 class ChestSystem {
 public:
@@ -126,15 +127,17 @@ public:
     static std::string FormatHoursMinutesUntilNextUtcDay();
     int GetKeysRequiredToOpen(const std::string& chestId, int mult);
     bool CanOpenShopChestWithKey(const std::string& chestId, int mult);
-    // Spends the keys and runs `grant` (the shop item's grant, whose chest opens inside the key payment); false with
-    // nothing spent without keys enough or without a grant.
-    // TODO(offers): take the shop item and grant it through ShopRewardProcessor::CompleteShopPurchase.
+    // Spends the keys and grants the shop item through the shop reward processor, its chest opening inside the key
+    // payment; false with nothing spent without keys enough, without an item or when no chest was opened.
+    bool TryOpenShopChestWithKey(const std::string& chestId, int mult, const DataShopItem* shopItem);
+    // The same with a grant of the caller's own.
     bool TryOpenShopChestWithKey(const std::string& chestId, int mult, const std::function<void()>& grant);
     void NotifyShopChestKeysChanged() { UpdateData.Raise(); }
     // Runs the grant inside the payment context; true when a chest was opened inside it.
     bool RunAsShopChestOpen(const std::string& currencyType, int costAmount, int balanceBefore,
                             const std::function<void()>& grant);
-    // TODO(offers): RunAsShopChestPurchase(DataShopItem, grant): "gem" with the item's price, else "ads".
+    // The grant of a bought shop item: paid in gems (the gems already taken) or else by an ad.
+    bool RunAsShopChestPurchase(const DataShopItem* shopItem, const std::function<void()>& grant);
 
     // ---- opening
     // Rolls and hands the rewards to the open flow; false when nothing was rolled (nothing is granted or counted).

@@ -2,6 +2,7 @@
 // the payment of a shop opening, and ClaimRewardChest, through which every chest is opened.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
@@ -12,9 +13,12 @@
 #include "items/config/item_config.h"
 #include "items/config/item_config_manager.h"
 #include "items/profile_access.h"
+#include "items/rewards/blueprint_random_reward.h"
 #include "offers/chests/chest_open_flow.h"
 #include "offers/chests/chest_system.h"
 #include "offers/chests/shop_chest_key_catalog.h"
+#include "offers/shop/data_shop_item.h"
+#include "offers/shop/shop_reward_processor.h"
 #include "progression/stats/player_statistics.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/trackers/tracking_params.h"
@@ -154,6 +158,31 @@ bool ChestSystem::TryOpenShopChestWithKey(const std::string& chestId, int mult, 
     if (!opened) model->AddChestKeys(chestId, amount);
     UpdateData.Raise();
     return opened;
+}
+
+bool ChestSystem::TryOpenShopChestWithKey(const std::string& chestId, int mult, const DataShopItem* shopItem) {
+    if (!shopItem || !CanOpenShopChestWithKey(chestId, mult)) return false;
+    ShopRewardProcessor::EnsureExists();
+    ShopRewardProcessor* processor = ShopRewardProcessor::Instance();
+    if (!processor) {
+        engine::Log::Error("ShopRewardProcessor is not available.");
+        return false;
+    }
+    const engine::Ref<ShopRewardProcessor> alive(processor);
+    return TryOpenShopChestWithKey(chestId, mult, [alive, shopItem] {
+        if (alive) alive->CompleteShopPurchase(shopItem);
+    });
+}
+
+bool ChestSystem::RunAsShopChestPurchase(const DataShopItem* shopItem, const std::function<void()>& grant) {
+    if (shopItem && shopItem->PriceType == DataShopItem::PriceTypeEnum::Gem) {
+        const int cost = RoundHalfEven(shopItem->Price);
+        const PlayerModel* model = CurrentPlayerModel();
+        const int gems = model ? static_cast<int>(std::floor(model->CurGem())) : 0;
+        // The shop has taken the gems by the time it grants.
+        return RunAsShopChestOpen("gem", cost, model ? cost + gems : 0, grant);
+    }
+    return RunAsShopChestOpen("ads", 0, 0, grant);
 }
 
 bool ChestSystem::RunAsShopChestOpen(const std::string& currencyType, int costAmount, int balanceBefore,

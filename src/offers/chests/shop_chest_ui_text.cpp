@@ -12,6 +12,7 @@
 #include "offers/chests/chest_config.h"
 #include "offers/chests/chest_system.h"
 #include "offers/chests/shop_chest_key_catalog.h"
+#include "offers/shop/data_shop_item.h"
 
 namespace marlow {
 
@@ -59,6 +60,19 @@ std::string ShopChestUiText::GetChestDescription(const std::string& chestId, con
     std::string text;
     if (!chestId.empty() && Loc::TryGet("chest_desc_" + Lower(chestId), text)) return text;
     return config ? config->DescribleConfig : std::string();
+}
+
+std::string ShopChestUiText::GetShopChestPriceLabel(const DataShopItem* entry) {
+    if (!entry) return FreeLabel();
+    switch (entry->PriceType) {
+    case DataShopItem::PriceTypeEnum::WatchAds:
+        return WatchAdsLabel();
+    case DataShopItem::PriceTypeEnum::Gem:
+        return FormatGemPrice(entry->Price);
+    case DataShopItem::PriceTypeEnum::Direct:
+        break;
+    }
+    return FreeLabel();
 }
 
 std::string ShopChestUiText::FreeLabel() { return Loc::Get("common_free"); }

@@ -16,6 +16,7 @@ class Label;
 namespace marlow {
 
 struct ChestConfig;
+struct DataShopItem;
 
 class ShopChestUiText {
 public:
@@ -37,7 +38,8 @@ public:
     static std::string FreeLabel();
     static std::string WatchAdsLabel();
     static std::string DropRateFooterNote();
-    // TODO(offers): GetShopChestPriceLabel(DataShopItem) once the shop catalogue exists.
+    // The price of a shop entry: free without one, the ad label, or the gem price.
+    static std::string GetShopChestPriceLabel(const DataShopItem* entry);
     static std::string GetShopRarityLabel(Rarity rarity, const std::string& chestId = {});
     static std::string GetDropRateRarityDisplayName(Rarity rarity, const std::string& chestId = {});
     static std::string GetShopRarityColorHex(Rarity rarity, const std::string& chestId = {});

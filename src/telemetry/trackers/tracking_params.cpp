@@ -7,6 +7,7 @@
 #include "engine/core/format.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/profile_documents.h"
+#include "offers/shop/data_shop_item.h"
 
 namespace marlow {
 namespace {
@@ -92,6 +93,21 @@ float TrackingParams::ToClockTimerHours(float minutesOfDay) {
 
 std::string TrackingParams::GetCampaignEconomySource(const TrackingLevel& level) {
     return "Level_" + ReplaceAll(level.Id, '-', '_');
+}
+
+std::string TrackingParams::GetShopPackId(const DataShopItem* shopItem) {
+    if (!shopItem) return {};
+    if (std::string chest = shopItem->GetPrimaryChestId(); !chest.empty()) return chest;
+    std::string id;
+    for (char c : shopItem->ItemName)
+        if (c != ' ' && c != '_') id.push_back(c);
+    return id;
+}
+
+std::optional<std::string> TrackingParams::GetShopGemSpentSource(const DataShopItem* shopItem) {
+    std::string id = GetShopPackId(shopItem);
+    if (id.empty()) return std::nullopt;
+    return id;
 }
 
 std::string TrackingParams::GetChapterRewardEconomySource(std::string_view milestoneLevelId) {

@@ -14,6 +14,8 @@
 
 namespace marlow {
 
+struct DataShopItem;
+
 class TrackingParams {
 public:
     static constexpr std::string_view PlayModeCampaign = "campaign";
@@ -53,7 +55,11 @@ public:
     static std::string GetCampaignEconomySource(const TrackingLevel& level);
     // "Chapterreward2_5" for the milestone "2-5".
     static std::string GetChapterRewardEconomySource(std::string_view milestoneLevelId);
-    // TODO(offers): GetShopPackId(DataShopItem) and GetShopGemSpentSource(DataShopItem) once the shop item exists.
+    // The chest id of the entry's first reward when it is a chest, else the entry's name without blanks and
+    // underscores, else empty (also for no entry).
+    static std::string GetShopPackId(const DataShopItem* shopItem);
+    // The pack id, or nothing when it is empty.
+    static std::optional<std::string> GetShopGemSpentSource(const DataShopItem* shopItem);
 
     // "common", "epic+1", "legendary+3"...; empty for None.
     static std::string GetGearRarityName(Rarity rarity);

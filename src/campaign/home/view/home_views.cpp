@@ -201,7 +201,7 @@ DictTabToHUD TabScreens() {
                                                      {TabButtonEnum::Main, EnumHUD::HUDMainGame},
                                                      {TabButtonEnum::Talent, EnumHUD::HUDTalents},
                                                      {TabButtonEnum::LeaderBoard, EnumHUD::HUD_LeaderBoard}};
-    // TODO(offers): HUDShop. TODO(progression): HUD_LeaderBoard.
+    // TODO(progression): HUD_LeaderBoard.
     for (const auto& [tab, screen] : all)
         if (engine::World::HasTemplate(std::string(BaseManagerHUD::TemplateFolder) + engine::EnumName(screen)))
             table.emplace_back(tab, screen);

@@ -1,0 +1,275 @@
+// The shop as the player uses it: buying with gems, ads and tickets, the limited packs' counts on their rows, the
+// chest offers' ways to open, the drop rates, the free coins on their gold cell, and a shop without its catalogue.
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "items/view/ui_card_item.h"
+#include "offers/chests/chest_system.h"
+#include "offers/shop/shop_free_daily_system.h"
+#include "offers/shop/view/popup_infor_chest.h"
+#include "offers/shop/view/shop_chest_items.h"
+#include "offers/shop/view/ui_shop_reset.h"
+#include "offers/shop/view/ui_shop_topup.h"
+#include "shop_fixture.h"
+#include "support/expect_log.h"
+#include "ui/popups/popup_message.h"
+#include "ui/widgets/panel_item_layout.h"
+
+namespace marlow::shoptest {
+namespace {
+
+using Price = DataShopItem::PriceTypeEnum;
+
+class ShopScreen : public ShopScene {
+protected:
+    void SetUp() override {
+        ShopScene::SetUp();
+        ChestConfigTable table;
+        table["Gear_Great"] = FixedChest({Coins(40)});
+        table["Gear_Great"].BuyByAdsMax = 2;
+        table["Gear_Great"].KeyResourceCode = "ChestKey_Gear_Great";
+        table["Gear_Epic"] = ChestConfig{}; // rolls nothing
+        table["Gear_Epic"].KeyResourceCode = "ChestKey_Gear_Epic";
+        table["Gear_Legendary"] = FixedChest({Coins(1)});
+        table["Gear_Legendary"].KeyResourceCode = "ChestKey_Gear_Legendary";
+        UseChests(table);
+        catalogue = std::make_shared<ShopConfig>();
+        catalogue->dictionaryShop["ChestSilvel"] = Entry("Great", Price::Gem, 60, {ChestReward("Gear_Great")});
+        catalogue->dictionaryShop["ChestGold"] = Entry("Epic", Price::Gem, 150, {ChestReward("Gear_Epic")});
+        catalogue->dictionaryShop["ChestBaner_1_x1"] = Entry("L1", Price::Gem, 300, {ChestReward("Gear_Legendary")});
+        RewardData ten = ChestReward("Gear_Legendary");
+        ten.RewardValue = 10;
+        catalogue->dictionaryShop["ChestBaner_1_x10"] = Entry("L10", Price::Gem, 2700, {ten});
+        catalogue->listPacksSale = {Entry("Deal", Price::Gem, 2.5f, {Coins(70)}),
+                                    Entry("AdDeal", Price::WatchAds, 0, {Coins(30)}), nullptr};
+        catalogue->listPacksDaily = {Entry("Daily", Price::Gem, 1, {Pack("Daily_Coins")})};
+        catalogue->listItemGold = {Entry("Pouch", Price::Gem, 20, {Coins(1000)})};
+        catalogue->listItemGem = {Entry("Gems", Price::WatchAds, 0, {Gems(20)})};
+        shop = OpenShop(catalogue);
+        ASSERT_NE(shop, nullptr);
+        SetTickets(0);
+    }
+    template <class T>
+    T* Find(bool includeInactive = true) const {
+        return shop->GetNode().GetInChildren<T>(includeInactive);
+    }
+    template <class T>
+    std::vector<T*> All() const {
+        std::vector<T*> found;
+        shop->GetNode().GetAllInChildren(found, true);
+        return found;
+    }
+    std::vector<ShopItem_Deal*> Deals() const {
+        std::vector<ShopItem_Deal*> found;
+        if (engine::Node* page = shop->GetNode().FindDeep("Page_Deals")) page->GetAllInChildren(found, true);
+        return found;
+    }
+    ShopItem_Chest* ChestItem(const char* name) const {
+        engine::Node* node = shop->GetNode().FindDeep(name);
+        return node ? node->Get<ShopItem_Chest>() : nullptr;
+    }
+    std::string Toast() const {
+        auto* toast = PopupManagerHUD::Instance()->GetHUD<PopupMessage>();
+        return toast && toast->IsShowing() && toast->messageText ? toast->messageText->Text() : std::string();
+    }
+    std::shared_ptr<ShopConfig> catalogue;
+    HUDShop* shop = nullptr;
+};
+
+TEST_F(ShopScreen, GemsBuyWhenThereAreEnoughAndNothingIsTakenOtherwise) {
+    std::vector<ShopItem_Deal*> rows = Deals();
+    ASSERT_EQ(rows.size(), 2u) << "the null entry is left out";
+    ShopItem_Deal& deal = *rows[0];
+    EXPECT_EQ(deal.priceText->Text(), "<sprite name=\"Gem\">2") << "a price rounds half to even on its label";
+    SetGems(2);
+    const float coins = CoinsHeld();
+    deal.OnBuyButtonClicked();
+    EXPECT_FLOAT_EQ(GemsHeld(), 2) << "2.5 gems are not there";
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins);
+    EXPECT_EQ(Toast(), "Not enough gems!");
+    SetGems(2.5f);
+    deal.OnBuyButtonClicked();
+    EXPECT_FLOAT_EQ(GemsHeld(), 0);
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 70);
+}
+
+TEST_F(ShopScreen, ATicketPaysForAnAdAtOnce) {
+    ShopItem_Deal& ad = *Deals()[1];
+    SetTickets(1);
+    const float coins = CoinsHeld();
+    ad.OnBuyButtonClicked();
+    EXPECT_FLOAT_EQ(Model()->CurSkipAdsTicket(), 0);
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 30);
+}
+
+TEST_F(ShopScreen, APackRowCountsDownToItsLimitAndComesBackAtMidnight) {
+    ShopItem_Reset* row = Find<ShopItem_Reset>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->nameText->Text(), "Pack(3/3)");
+    SetGems(10);
+    for (int i = 0; i < 4; ++i)
+        row->OnBuyButtonClicked();
+    EXPECT_EQ(row->nameText->Text(), "Pack(0/3)");
+    EXPECT_FALSE(row->buyButton->Interactable());
+    EXPECT_FLOAT_EQ(GemsHeld(), 7) << "the fourth tap buys nothing";
+    PassTime(std::chrono::hours(12));
+    EXPECT_EQ(row->nameText->Text(), "Pack(3/3)");
+    EXPECT_TRUE(row->buyButton->Interactable());
+}
+
+TEST_F(ShopScreen, AnUnknownPackIsRefusedBeforeItsPriceIsTaken) {
+    ShopItem_Deal& deal = *Deals()[0];
+    deal.shopItemData = Entry("Broken", Price::Gem, 1, {Pack("Daily_Gone")});
+    SetGems(5);
+    testsupport::AllowLoggedError("ShopRewardProcessor is not available.");
+    deal.OnBuyButtonClicked();
+    EXPECT_FLOAT_EQ(GemsHeld(), 5);
+}
+
+TEST_F(ShopScreen, ADailyChestOpensFreeThenOffersItsOtherWays) {
+    ShopItem_Chest* great = ChestItem("ChestItem_Silver");
+    ASSERT_NE(great, nullptr);
+    EXPECT_TRUE(great->btnFree->GetNode().ActiveSelf());
+    EXPECT_FALSE(great->buyButton->GetNode().ActiveSelf());
+    EXPECT_FALSE(great->adsButton->GetNode().ActiveSelf());
+    const float coins = CoinsHeld();
+    great->BuyByFree();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 40);
+    EXPECT_FALSE(ChestSystem::Instance().CanClaimFreeShopChest("Gear_Great"));
+    great->BuyByFree();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 40) << "a double tap opens once";
+    EXPECT_FALSE(great->btnFree->GetNode().ActiveSelf());
+    EXPECT_TRUE(great->buyButton->GetNode().ActiveSelf());
+    EXPECT_TRUE(great->adsButton->GetNode().ActiveSelf());
+    // Two ad openings, paid by tickets, then the ads button stays but greys out.
+    SetTickets(2);
+    great->BuyByAds();
+    great->BuyByAds();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120);
+    EXPECT_FALSE(great->adsButton->Interactable());
+    great->BuyByAds();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120);
+    EXPECT_NE(Toast().find("More videos in"), std::string::npos);
+}
+
+TEST_F(ShopScreen, AChestThatRollsNothingTakesNothing) {
+    ShopItem_Chest* epic = ChestItem("ChestItem_Gold");
+    ASSERT_NE(epic, nullptr);
+    testsupport::AllowLoggedError("opened nothing");
+    testsupport::AllowLoggedError("No rarity config for chest ID Gear_Epic");
+    epic->BuyByFree();
+    EXPECT_TRUE(ChestSystem::Instance().CanClaimFreeShopChest("Gear_Epic")) << "the free opening is still there";
+    ChestSystem::Instance().MarkFreeShopChestClaimed("Gear_Epic");
+    SetGems(500);
+    epic->BuyByConfig();
+    EXPECT_FLOAT_EQ(GemsHeld(), 500) << "the gems come back";
+    Model()->AddChestKeys("Gear_Epic", 1);
+    epic->UpdateUI();
+    ASSERT_TRUE(epic->PaysWithKey());
+    epic->BuyByConfig();
+    EXPECT_EQ(Model()->GetChestKeyCount("Gear_Epic"), 1) << "and so does the key";
+}
+
+TEST_F(ShopScreen, KeysPayBeforeGemsAndTheBannerOpensTenAtOnce) {
+    ShopItem_BanerChest* banner = Find<ShopItem_BanerChest>();
+    ASSERT_NE(banner, nullptr);
+    Model()->AddChestKeys("Gear_Legendary", 9);
+    banner->UpdateUI();
+    EXPECT_TRUE(banner->PaysWithKey(1));
+    EXPECT_FALSE(banner->PaysWithKey(10)) << "ten openings want ten keys";
+    EXPECT_EQ(banner->PriceText_X10->Text(), "<sprite name=\"Gem\">2700");
+    Model()->AddChestKeys("Gear_Legendary", 1);
+    banner->UpdateUI();
+    EXPECT_EQ(banner->PriceText_X10->Text(), "<sprite name=\"ChestKey_Gear_Legendary\">10/10");
+    const auto before = ChestSystem::Instance().GuaranteedCountdown("Gear_Legendary");
+    const int opened = Data().ShopChestOpenCountByType["Gear_Legendary"];
+    SetGems(0);
+    banner->Buy_X10();
+    EXPECT_EQ(Model()->GetChestKeyCount("Gear_Legendary"), 0);
+    EXPECT_EQ(Data().ShopChestOpenCountByType["Gear_Legendary"], opened + 10);
+    (void)before;
+}
+
+TEST_F(ShopScreen, TheDropRatesSumEachTierAndShowEveryEntry) {
+    ChestConfigTable table;
+    ChestConfig chest;
+    chest.RateRarityConfigs = {{"Rare", 1}, {"Epic", 3}};
+    chest.RateItemConfigs["Rare"] = {RateItem{.RewardData = Coins(5), .Rate = 12.5f},
+                                     RateItem{.RewardData = chesttest::Gear("Weapon_1_Bat"), .Rate = 7.25f}};
+    chest.RateItemConfigs["Epic"] = {RateItem{.RewardData = chesttest::Gear("Weapon_2_Shotgun"), .Rate = 1}};
+    table["Mixed"] = chest;
+    UseChests(table);
+    OpenChestDropRates("Mixed");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupInforChest>();
+    ASSERT_NE(popup, nullptr);
+    Run(0.1);
+    std::vector<PanelItem_Layout*> sections;
+    popup->contentContainer->GetAllInChildren(sections, true);
+    ASSERT_EQ(sections.size(), 2u);
+    // Highest tier first. The rare tier holds a quarter of the weight; its entries share it 12.5 to 7.25, and its
+    // header sums them.
+    EXPECT_NE(sections[0]->ratePanel->Text().find("75.00%"), std::string::npos) << sections[0]->ratePanel->Text();
+    EXPECT_NE(sections[1]->ratePanel->Text().find("25.00%"), std::string::npos) << sections[1]->ratePanel->Text();
+    std::vector<UI_CardItem_Rate*> cards;
+    popup->contentContainer->GetAllInChildren(cards, true);
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[1]->ratePercentText->Text(), "15.82%");
+    EXPECT_EQ(cards[2]->ratePercentText->Text(), "9.18%");
+    // The coin entry is drawn as coins, not hidden under the name of its type.
+    EXPECT_TRUE(cards[1]->visualItem->GetNode().ActiveSelf());
+    ASSERT_NE(cards[1]->visualItem->imageItem, nullptr);
+    EXPECT_TRUE(cards[1]->visualItem->imageItem->Sprite);
+}
+
+TEST_F(ShopScreen, TheFreeCoinsClaimFromTheirCellUntilTheDayIsDone) {
+    ShopFreeDailyView* view = nullptr;
+    for (ShopFreeDailyView* candidate : All<ShopFreeDailyView>())
+        if (candidate->slotId == ShopFreeDailySlotId::Gold) view = candidate;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->shopItem, nullptr);
+    SetGems(100);
+    const float coins = CoinsHeld();
+    view->shopItem->buyButton->Press();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 500);
+    EXPECT_FLOAT_EQ(GemsHeld(), 100) << "the slot's claim, not the cell's entry";
+    SetTickets(1);
+    view->shopItem->buyButton->Press();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 1000);
+    ASSERT_TRUE(ShopFreeDailySystem::Get(ShopFreeDailySlotId::Gold).IsExhausted());
+    EXPECT_TRUE(view->shopItem->Enabled()) << "the cell sells again";
+    view->shopItem->buyButton->Press();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 2000);
+    EXPECT_FLOAT_EQ(GemsHeld(), 80);
+}
+
+TEST_F(ShopScreen, ItOpensOnItsFirstPageEveryTime) {
+    shop->shopPanel->ShowShop(3);
+    shop->shopPanel->ShowShop(4);
+    EXPECT_EQ(shop->shopPanel->OpenIndex(), 3) << "past the last page changes nothing";
+    shop->Hide(true);
+    shop->Show(true);
+    EXPECT_EQ(shop->shopPanel->OpenIndex(), 0);
+}
+
+} // namespace
+} // namespace marlow::shoptest
+
+namespace marlow::shoptest {
+namespace {
+
+class ShopWithoutCatalogue : public ShopScene {};
+
+TEST_F(ShopWithoutCatalogue, ShowsEmptyPagesAndHidesTheChestOffers) {
+    testsupport::AllowLoggedError("No shop catalogue");
+    testsupport::AllowLoggedError("missing from the catalogue");
+    HUDShop* shop = OpenShop(nullptr);
+    ASSERT_NE(shop, nullptr);
+    std::vector<ShopItemBase*> sellers;
+    shop->GetNode().GetAllInChildren(sellers, false);
+    EXPECT_TRUE(sellers.empty()) << "nothing to sell is shown";
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "No shop catalogue"));
+}
+
+} // namespace
+} // namespace marlow::shoptest
