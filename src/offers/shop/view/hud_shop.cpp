@@ -68,13 +68,11 @@ void PanelShop::ShowShop(int index) {
 
 // ---- the screen
 
-void HUDShop::Awake() {
-    BaseHUD::Awake();
-    if (shopPanel) shopPanel->Init();
-}
-
 void HUDShop::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     BaseHUD::Show(showInstantly, std::move(showComplete));
+    // The pages are built on the first show, once every control of the template has woken: a button greyed out
+    // before its own set-up would take the grey for its normal face.
+    if (shopPanel) shopPanel->Init();
     if (shopPanel) shopPanel->ShowShop(0);
     if (resourceBar) resourceBar->Show();
 }

@@ -71,9 +71,6 @@ public:
 
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;
     void Hide(bool hideInstantly, HideCompleteCallback hideComplete = {}) override;
-
-protected:
-    void Awake() override;
 };
 
 // The catalogue, or null with an error logged once (the pages then show nothing of it).

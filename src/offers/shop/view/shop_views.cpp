@@ -72,7 +72,7 @@ constexpr glm::vec2 PriceButton{270, 124};
 constexpr glm::vec2 BannerSize{PanelWidth, 330};
 constexpr glm::vec2 ChestItemSize{PanelWidth, 600};
 constexpr glm::vec2 ChestBannerSize{PanelWidth, 720};
-constexpr float RateCardWidth = 172;
+constexpr float RateCardWidth = 156;
 constexpr float RateCardHeight = 236;
 constexpr int RateColumns = 5;
 constexpr float BadgeSize = 60;
@@ -345,6 +345,7 @@ void BuildPopupInforChest(Node& root) {
     Node& view = well.AddChild("Scroll");
     RectTransform::Of(view).Stretch(glm::vec4(12));
     view.Add<engine::ui::RectMask>();
+    view.Add<Image>().Color = glm::vec4(0);
     auto& scroll = view.Add<engine::ui::ScrollView>();
     scroll.Horizontal = false;
     Node& content = view.AddChild("Content");
@@ -373,6 +374,8 @@ Node& BuildScrollPage(Node& page) {
     Node& view = page.AddChild("Scroll");
     RectTransform::Of(view).Stretch();
     view.Add<engine::ui::RectMask>();
+    // Catches the drags and the wheel between the page's panels.
+    view.Add<Image>().Color = glm::vec4(0);
     auto& scroll = view.Add<engine::ui::ScrollView>();
     scroll.Horizontal = false;
     Node& content = view.AddChild("Content");
@@ -415,6 +418,8 @@ void BuildFreeGemBanner(Node& content, UIShop_Topup& page) {
     view.btnClaim = engine::Ref<engine::ui::Button>(claim.Get());
     view.btnText = engine::Ref<Label>(claim.Text());
     view.exhaustedButtonSprite = kit::Picture(kit::art::Button(kit::Grey), {160, 128}, glm::vec4(44));
+    // Light words on the grey face: the countdown must stay readable through its outline.
+    view.exhaustedTextColor = kit::Rgb(0xe6e8f0);
     Label& badgeText = Badge(claim.GetNode(), kit::TopRight(-14, -14));
     view.badge = engine::Ref<Node>(*badgeText.GetNode().Parent());
     view.badgeText = engine::Ref<Label>(badgeText);

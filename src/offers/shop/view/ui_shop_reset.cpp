@@ -103,6 +103,10 @@ void UIShop_Reset::Init() {
     panelItem_Monthly = engine::Ref<PanelItem_ShopReset>(LoadShopItem(entries(&ShopConfig::listPacksMonthly),
                                                                       ShopResetSystem::GetListKeyConfig("Monthly"),
                                                                       Loc::Get("shop_panel_monthly")));
+    for (const auto& [panel, name] :
+         {std::pair{panelItem_Daily, "Panel_Daily"}, std::pair{panelItem_Weekly, "Panel_Weekly"},
+          std::pair{panelItem_Monthly, "Panel_Monthly"}})
+        if (panel) panel->GetNode().SetName(name);
     GameManager* game = GameManager::Instance();
     if (!game || !game->TimeResetSystem()) return;
     TimeResetSystem& time = *game->TimeResetSystem();
@@ -127,8 +131,10 @@ PanelItem_ShopReset* UIShop_Reset::LoadShopItem(const std::vector<ShopItemPtr>& 
     panel->InitPanel(nameShop);
     const size_t count = std::min(listKeyConfig.size(), shopItemDatas.size());
     for (size_t n = 0; n < count; ++n)
-        if (auto* row = panel->AddContent<ShopItem_Reset>(prefabShopItemResource))
+        if (auto* row = panel->AddContent<ShopItem_Reset>(prefabShopItemResource)) {
+            row->GetNode().SetName(listKeyConfig[n]);
             row->Init(listKeyConfig[n], shopItemDatas[n]);
+        }
     return panel;
 }
 

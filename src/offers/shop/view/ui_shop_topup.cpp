@@ -170,6 +170,7 @@ void UIShop_Topup::LoadShopItem(const std::vector<ShopItemPtr>& shopItemDatas, c
     engine::Node* node = GetWorld().Instantiate(gold ? prefabLayoutGold : prefabLayoutGems, contentContainer.Get());
     auto* panel = node ? node->Get<PanelItem_Layout>() : nullptr;
     if (!panel) return;
+    node->SetName(gold ? "Panel_Gold" : "Panel_Gems");
     const std::string title = Loc::Get(gold ? "shop_panel_gold" : "shop_panel_gems");
     panel->InitPanel(&title);
     std::vector<ShopItem_Resource*> placed = panel->GetDirectContentItems<ShopItem_Resource>();
