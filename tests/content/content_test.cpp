@@ -55,6 +55,9 @@
 #include "map/templates/map_templates.h"
 #include "offers/chests/chest_config.h"
 #include "offers/chests/chest_type.h"
+#include "offers/shop/shop_config.h"
+#include "offers/shop/shop_free_daily_config.h"
+#include "offers/shop/shop_reset_config.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
@@ -924,6 +927,74 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
         // Its authoring rules are checked in chest_content_test.cpp.
         {"Configs/ChestConfigs.json",
          [](const std::string& file) { return ReadProblems<marlow::ChestConfigTable>(file); }},
+        // The shop: its chest offers, its prices and the pairing of its limited packs with their reset ids.
+        {"Configs/ShopConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::ShopConfig>(
+                 file, [&file](const marlow::ShopConfig& shop, std::vector<std::string>& problems) {
+                     for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{
+                              {"ChestSilvel", 1}, {"ChestGold", 1}, {"ChestBaner_1_x1", 1}, {"ChestBaner_1_x10", 10}}) {
+                         const auto entry = shop.Find(name);
+                         const marlow::RewardData* first = entry ? entry->FirstReward() : nullptr;
+                         if (!first || first->RewardType != marlow::RewardType::Chest || first->RewardValue != value)
+                             problems.push_back(file + ": " + name + " needs a Chest reward first, " +
+                                                std::to_string(value) + " of it");
+                     }
+                     for (const auto* list : {&shop.listPacksSale, &shop.listItemGem, &shop.listItemGold})
+                         for (const auto& entry : *list)
+                             if (!entry || entry->PriceType == marlow::DataShopItem::PriceTypeEnum::Direct)
+                                 problems.push_back(file + ": " + (entry ? entry->ItemName : std::string("null")) +
+                                                    " is given away: price it in gems or ads");
+                     marlow::ShopResetConfig resets;
+                     if (auto text = platform::ResourceStore::Main().ReadText("Configs/ShopResetConfig.json"))
+                         (void)engine::json::Populate(resets, *text);
+                     const auto ids = [&resets](std::string_view prefix) {
+                         std::vector<std::string> found;
+                         for (const auto& [id, pack] : resets.ResetPacks)
+                             if (id.starts_with(prefix)) found.push_back(id);
+                         return found;
+                     };
+                     for (const auto& [list, prefix] :
+                          {std::pair{&shop.listPacksDaily, "Daily"}, std::pair{&shop.listPacksWeekly, "Weekly"},
+                           std::pair{&shop.listPacksMonthly, "Monthly"}}) {
+                         const std::vector<std::string> packs = ids(prefix);
+                         for (size_t n = 0; n < list->size(); ++n) {
+                             const auto& entry = (*list)[n];
+                             const bool paired = entry && n < packs.size() &&
+                                                 std::ranges::any_of(
+                                                     entry->Rewards,
+                                                     [&](const auto& reward) {
+                                                         return reward &&
+                                                                reward->RewardType == marlow::RewardType::ShopDaily &&
+                                                                reward->CodeReward == packs[n];
+                                                     });
+                             if (!paired)
+                                 problems.push_back(file + ": " + prefix + " entry " + std::to_string(n) +
+                                                    " does not sell the pack of the same place");
+                         }
+                     }
+                 });
+         }},
+        {"Configs/ShopResetConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::ShopResetConfig>(file, [&file](const marlow::ShopResetConfig& config,
+                                                                        std::vector<std::string>& problems) {
+                 for (const auto& [id, pack] : config.ResetPacks)
+                     if (!pack || !(id.starts_with("Daily") || id.starts_with("Weekly") || id.starts_with("Monthly")) ||
+                         pack->numberPackMax < 1)
+                         problems.push_back(file + ": " + id + " never resets or can never be bought");
+             });
+         }},
+        {"Configs/ShopFreeDailyConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::ShopFreeDailyConfig>(
+                 file, [&file](const marlow::ShopFreeDailyConfig& config, std::vector<std::string>& problems) {
+                     marlow::ShopFreeDailyConfig normal = config;
+                     normal.NormalizeAfterLoad();
+                     if (!(engine::json::ToValue(normal) == engine::json::ToValue(config)))
+                         problems.push_back(file + ": a negative amount or count");
+                 });
+         }},
         // The lessons' authoring rules are checked in tutorial_content_test.cpp.
         {"Configs/TutorialFlagsConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::TutorialFlagsConfig>(file); }},

@@ -182,13 +182,11 @@ TEST_F(ShopScreen, KeysPayBeforeGemsAndTheBannerOpensTenAtOnce) {
     Model()->AddChestKeys("Gear_Legendary", 1);
     banner->UpdateUI();
     EXPECT_EQ(banner->PriceText_X10->Text(), "<sprite name=\"ChestKey_Gear_Legendary\">10/10");
-    const auto before = ChestSystem::Instance().GuaranteedCountdown("Gear_Legendary");
     const int opened = Data().ShopChestOpenCountByType["Gear_Legendary"];
     SetGems(0);
     banner->Buy_X10();
     EXPECT_EQ(Model()->GetChestKeyCount("Gear_Legendary"), 0);
-    EXPECT_EQ(Data().ShopChestOpenCountByType["Gear_Legendary"], opened + 10);
-    (void)before;
+    EXPECT_EQ(Data().ShopChestOpenCountByType["Gear_Legendary"], opened + 10) << "one opening of ten chests";
 }
 
 TEST_F(ShopScreen, TheDropRatesSumEachTierAndShowEveryEntry) {
