@@ -93,9 +93,9 @@ void ShopFreeDailySystem::Initialize() {
     GameManager* game = GameManager::Instance();
     if (!game || !game->TimeResetSystem()) return;
     // Once per time-reset system: a new main scene brings a new one.
-    if (_subscribed && subscribedTo_ == game->TimeResetSystem().get()) return;
+    if (_subscribed && subscribedTo_.lock() == game->TimeResetSystem()) return;
     game->TimeResetSystem()->OnNewDay.Add([] { ShopFreeDailySystem::NotifyChanged(); });
-    subscribedTo_ = game->TimeResetSystem().get();
+    subscribedTo_ = game->TimeResetSystem();
     _subscribed = true;
 }
 

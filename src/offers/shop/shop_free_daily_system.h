@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/event.h"
@@ -13,6 +14,8 @@
 #include "offers/shop/shop_free_daily_data.h"
 
 namespace marlow {
+
+class TimeResetSystem;
 
 enum class ShopFreeDailySlotId : int32_t { Gem = 0, Gold = 1 };
 
@@ -66,7 +69,7 @@ public:
 
 private:
     inline static bool _subscribed = false;
-    inline static const void* subscribedTo_ = nullptr;
+    inline static std::weak_ptr<TimeResetSystem> subscribedTo_;
 };
 
 } // namespace marlow
