@@ -1,7 +1,10 @@
 // The ad network as the game's ad provider needs it: privacy flags, a start that reports the player's country,
-// and full-screen units to load, ask about and show, each with its notifications. The game ships with an offline
+// full-screen units to load, ask about and show, and a banner and a medium rectangle view, each with its
+// notifications. The game ships with an offline
 // stand-in (stand_in_ad_network.h); tests install a network of their own.
 #pragma once
+
+#include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "platform/vendors/ads/ad_views.h"
 
 namespace platform::ads {
 
@@ -66,6 +70,17 @@ struct FullscreenEvents {
     engine::Event<std::string, std::string, int, AdInfo> ReceivedReward;
 };
 
+// The notifications of a banner or medium-rectangle view; a view reports each fill, the first and every refresh.
+struct ViewEvents {
+    engine::Event<std::string, AdInfo> Loaded;
+    engine::Event<std::string, AdError> LoadFailed;
+    engine::Event<std::string, AdInfo> Clicked;
+    engine::Event<std::string, AdInfo> RevenuePaid;
+};
+
+// Where a banner sits.
+enum class BannerPosition : uint8_t { TopCenter, BottomCenter };
+
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
@@ -87,6 +102,35 @@ public:
     virtual bool IsReady(AdKind kind, const std::string& adUnitId) const = 0;
     virtual void Show(AdKind kind, const std::string& adUnitId) = 0;
 
+    // A banner view for the unit: creating it (again) is the load request; it stays hidden until shown.
+    virtual void CreateBanner(const std::string& adUnitId, BannerPosition position) {
+        (void)adUnitId;
+        (void)position;
+    }
+    virtual void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                         const std::string& value) {
+        (void)adUnitId;
+        (void)key;
+        (void)value;
+    }
+    virtual void ShowBanner(const std::string& adUnitId) { (void)adUnitId; }
+    virtual void HideBanner(const std::string& adUnitId) { (void)adUnitId; }
+    // A medium rectangle (300 by 250), created centred. Presets: 0 top left, 1 top centre, 2 top right, 3 centred,
+    // 4 centre left, 5 centre right, 6 bottom left, 7 bottom centre, 8 bottom right.
+    virtual void CreateMRec(const std::string& adUnitId) { (void)adUnitId; }
+    // The top-left corner in density-independent units.
+    virtual void MoveMRec(const std::string& adUnitId, glm::vec2 topLeftDp) {
+        (void)adUnitId;
+        (void)topLeftDp;
+    }
+    virtual void MoveMRecPreset(const std::string& adUnitId, int preset) {
+        (void)adUnitId;
+        (void)preset;
+    }
+    virtual void ShowMRec(const std::string& adUnitId) { (void)adUnitId; }
+    virtual void HideMRec(const std::string& adUnitId) { (void)adUnitId; }
+    virtual void DestroyMRec(const std::string& adUnitId) { (void)adUnitId; }
+
     // Whether the network has finished starting; its standard events are taken only then.
     virtual bool IsSdkInitialized() const { return false; }
     // One of the network's standard events (level progress, resource flows, ad views ...), with text values.
@@ -99,9 +143,11 @@ public:
     virtual void ShowMediationDebugger() {}
 
     FullscreenEvents& Events(AdKind kind) { return events_[static_cast<size_t>(kind)]; }
+    ViewEvents& Events(ViewKind kind) { return viewEvents_[static_cast<size_t>(kind)]; }
 
 private:
     FullscreenEvents events_[3];
+    ViewEvents viewEvents_[2];
 };
 
 } // namespace platform::ads

@@ -81,6 +81,11 @@ StandInAdNetwork::~StandInAdNetwork() {
 
 void StandInAdNetwork::SetPresenter(Presenter presenter) { CurrentPresenter() = std::move(presenter); }
 
+bool StandInAdNetwork::Present(const AdPlayback& playback) {
+    const Presenter& presenter = CurrentPresenter();
+    return presenter && presenter(playback);
+}
+
 StandInScript StandInAdNetwork::ScriptFromDataFolder() {
     StandInScript script;
     const auto file = DataFolder::Path() / ScriptFile;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,10 @@ struct StandInScript {
     double LoadSeconds = 0.6;   // real seconds from a load to its result
     float CountdownSeconds = 5; // how long the placeholder runs before it can be closed with its reward
     HeadlessViewer Viewer = HeadlessViewer::WatchToEnd;
+    double RefreshSeconds = 30; // real seconds between the fills of a banner or medium rectangle
     RECORD((Silent, "silent"), (NoFill, "noFill"), (FailDisplay, "failDisplay"), (Offline, "offline"),
            (Country, "country"), (StartSeconds, "startSeconds"), (LoadSeconds, "loadSeconds"),
-           (CountdownSeconds, "countdownSeconds"), (Viewer, "viewer"))
+           (CountdownSeconds, "countdownSeconds"), (Viewer, "viewer"), (RefreshSeconds, "refreshSeconds"))
 };
 
 // One placeholder on screen, as the screen that draws it sees it. The calls report what the player did; each
@@ -66,6 +68,8 @@ public:
     StandInScript& Script() { return state_->Script; }
     // The screen that draws the placeholders of every stand-in network.
     static void SetPresenter(Presenter presenter);
+    // Hands a placeholder to the screen that draws them; false when there is none or it cannot.
+    static bool Present(const AdPlayback& playback);
     // The script of the game's own network: "ads_stand_in.json" in the data folder, else the defaults.
     static StandInScript ScriptFromDataFolder();
 
@@ -95,6 +99,22 @@ public:
     void Load(AdKind kind, const std::string& adUnitId) override;
     bool IsReady(AdKind kind, const std::string& adUnitId) const override;
     void Show(AdKind kind, const std::string& adUnitId) override;
+
+    void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
+    void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                 const std::string& value) override;
+    void ShowBanner(const std::string& adUnitId) override;
+    void HideBanner(const std::string& adUnitId) override;
+    void CreateMRec(const std::string& adUnitId) override;
+    void MoveMRec(const std::string& adUnitId, glm::vec2 topLeftDp) override;
+    void MoveMRecPreset(const std::string& adUnitId, int preset) override;
+    void ShowMRec(const std::string& adUnitId) override;
+    void HideMRec(const std::string& adUnitId) override;
+    void DestroyMRec(const std::string& adUnitId) override;
+    // The view of a unit as it would be drawn; none when the unit has no view.
+    std::optional<AdViewFrame> View(ViewKind kind, const std::string& adUnitId) const;
+    // The extra parameters set on banners ("unit key" to value).
+    const std::map<std::string, std::string>& BannerExtras() const { return state_->BannerExtras; }
 
     // Whether a placeholder is on screen now.
     bool Showing() const { return state_->Showing; }
@@ -127,6 +147,12 @@ private:
         };
         std::vector<Delivery> Pending;
         bool PumpPosted = false;
+        struct View {
+            AdViewFrame Frame;
+            uint64_t Generation = 0; // a view created again stops the fills of the one it replaced
+        };
+        std::map<std::pair<ViewKind, std::string>, View> Views;
+        std::map<std::string, std::string> BannerExtras;
     };
 
     // Runs `run` on a later frame, at least `seconds` of real time from now, in the order queued.
@@ -135,6 +161,11 @@ private:
     void Play(AdKind kind, const std::string& adUnitId, AdInfo info);
     static void PlayHeadless(const std::shared_ptr<State>& state, const AdPlayback& playback);
     AdInfo MakeInfo(AdKind kind, const std::string& adUnitId);
+    AdInfo MakeViewInfo(ViewKind kind, const std::string& adUnitId);
+    void CreateView(ViewKind kind, const std::string& adUnitId, bool atTop);
+    void FillView(ViewKind kind, const std::string& adUnitId, uint64_t generation, double seconds);
+    void SetViewVisible(ViewKind kind, const std::string& adUnitId, bool visible);
+    State::View* FindView(ViewKind kind, const std::string& adUnitId);
 
     std::shared_ptr<State> state_;
 };

@@ -39,6 +39,8 @@ const KSMaxAdsProvider::FormatLabels KSMaxAdsProvider::InterLabels{"interstitial
                                                                    "[Ads MAX][Interstitial]"};
 const KSMaxAdsProvider::FormatLabels KSMaxAdsProvider::RewardLabels{"reward", "Rewarded", "[Ads MAX][Rewarded]"};
 const KSMaxAdsProvider::FormatLabels KSMaxAdsProvider::AppOpenLabels{"app_open", "AppOpen", "[Ads MAX][AppOpen]"};
+const KSMaxAdsProvider::FormatLabels KSMaxAdsProvider::BannerLabels{"banner", "Banner", "[Ads MAX][Banner]"};
+const KSMaxAdsProvider::FormatLabels KSMaxAdsProvider::MRecLabels{"mrec", "MRec", "[Ads MAX][MRec]"};
 
 KSMaxAdsProvider::KSMaxAdsProvider(KSMaxAdUnits config, std::shared_ptr<platform::ads::AdNetwork> network)
     : _network(network ? std::move(network) : platform::ads::AdNetwork::Main()), adsConfig(std::move(config)) {}
@@ -111,9 +113,9 @@ void KSMaxAdsProvider::RegisterCallbacks() {
     RegisterRewardedCallbacks();
     if (KSInternalData::IsRemoveAds()) return;
     RegisterInterstitialCallbacks();
-    // TODO(ads): the banner callbacks come with the network's banner views.
+    RegisterBannerCallbacks();
     RegisterAppOpenCallbacks();
-    // TODO(ads): the medium-rectangle callbacks come with the network's banner views.
+    RegisterMRecCallbacks();
 }
 
 void KSMaxAdsProvider::RegisterInterstitialCallbacks() {
@@ -153,6 +155,26 @@ void KSMaxAdsProvider::RegisterAppOpenCallbacks() {
     Subscribe(events.Hidden, &KSMaxAdsProvider::OnAppOpenHiddenEvent);
     Subscribe(events.DisplayFailed, &KSMaxAdsProvider::OnAppOpenAdFailedToDisplayEvent);
     Subscribe(events.RevenuePaid, &KSMaxAdsProvider::OnAppOpenAdRevenuePaidEvent);
+}
+
+void KSMaxAdsProvider::RegisterBannerCallbacks() {
+    if (KSInternalData::IsRemoveAds()) return;
+    KSLogHelper::Log("[Ads MAX] Registering Banner callbacks");
+    auto& events = _network->Events(platform::ads::ViewKind::Banner);
+    Subscribe(events.Loaded, &KSMaxAdsProvider::OnBannerAdLoadedEvent);
+    Subscribe(events.LoadFailed, &KSMaxAdsProvider::OnBannerAdLoadFailedEvent);
+    Subscribe(events.Clicked, &KSMaxAdsProvider::OnBannerAdClickedEvent);
+    Subscribe(events.RevenuePaid, &KSMaxAdsProvider::OnBannerAdRevenuePaidEvent);
+}
+
+void KSMaxAdsProvider::RegisterMRecCallbacks() {
+    if (KSInternalData::IsRemoveAds()) return;
+    KSLogHelper::Log("[Ads MAX] Registering MRec callbacks");
+    auto& events = _network->Events(platform::ads::ViewKind::MRec);
+    Subscribe(events.Loaded, &KSMaxAdsProvider::OnMRecAdLoadedEvent);
+    Subscribe(events.LoadFailed, &KSMaxAdsProvider::OnMRecAdLoadFailedEvent);
+    Subscribe(events.Clicked, &KSMaxAdsProvider::OnMRecAdClickedEvent);
+    Subscribe(events.RevenuePaid, &KSMaxAdsProvider::OnMRecAdRevenuePaidEvent);
 }
 
 // The network's notifications of each kind, by the names it gives them.

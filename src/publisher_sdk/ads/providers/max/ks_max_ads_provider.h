@@ -60,23 +60,23 @@ public:
                      double currentLevel, const KSParams& parameters) override;
     bool IsAppOpenReady(const std::string&) override { return IsAppOpenReady(); }
 
-    // TODO(ads): the banner and the medium rectangle come with the network's banner views; until then the provider
-    // has none: loads and shows do nothing and readiness is false.
-    void LoadBanner(const std::string&) override {}
-    void ShowBanner(const std::string&, const std::string&, const std::string&, double, const KSParams&) override {}
-    bool IsBannerReady(const std::string&) override { return false; }
-    void HideBanner(const std::string&) override {}
-    void LoadMRec(const std::string&) override {}
-    void ShowMRec(const std::string&, const std::string&, const std::string&, double, const KSParams&) override {}
-    void ShowMRecAt(const std::string&, const std::string&, const std::string&, double, glm::vec2,
-                    const KSParams&) override {}
-    void ShowMRecPreset(const std::string&, const std::string&, const std::string&, double, int32_t,
-                        const KSParams&) override {}
-    void UpdateMRecPosition(glm::vec2) override {}
-    void UpdateMRecPosition(int32_t) override {}
-    void DestroyMRec() override {}
-    void HideMRec() override {}
-    bool IsMRecReady(const std::string&) override { return false; }
+    void LoadBanner(const std::string&) override { LoadBanner(); }
+    void ShowBanner(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
+                    double currentLevel, const KSParams& parameters) override;
+    bool IsBannerReady(const std::string&) override { return IsBannerReady(); }
+    void HideBanner(const std::string&) override { HideBanner(); }
+    void LoadMRec(const std::string&) override { LoadMRec(); }
+    void ShowMRec(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
+                  double currentLevel, const KSParams& parameters) override;
+    void ShowMRecAt(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
+                    double currentLevel, glm::vec2 screenPosition, const KSParams& parameters) override;
+    void ShowMRecPreset(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
+                        double currentLevel, int32_t adPosition, const KSParams& parameters) override;
+    void UpdateMRecPosition(glm::vec2 screenPosition) override;
+    void UpdateMRecPosition(int32_t adPosition) override;
+    void DestroyMRec() override;
+    void HideMRec() override;
+    bool IsMRecReady(const std::string&) override { return IsMRecReady(); }
 
     // ---- the full-screen formats on the provider's own units
     void LoadInterstitial();
@@ -85,6 +85,20 @@ public:
     bool IsRewardedReady();
     void LoadAppOpen();
     bool IsAppOpenReady();
+    // ---- the banner and the medium rectangle on the provider's own units
+    void LoadBanner();
+    bool IsBannerReady();
+    void HideBanner();
+    void LoadMRec();
+    bool IsMRecReady();
+    // The common first half of the three medium-rectangle shows: whether it may be shown now.
+    bool PrepareShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
+                         const KSParams& parameters);
+    // "top" (any case, blanks around it) is the top; anything else the bottom, with a warning for a word that is
+    // neither.
+    static platform::ads::BannerPosition ToMaxBannerPosition(const std::string& position);
+    bool IsBannerShowing() const { return _isBannerShowing; }
+
     // The first floor, in ladder order, whose unit is ready; none when no floor is.
     const KSMaxFloor* ReadyInterstitialFloor();
     const KSMaxFloor* ReadyRewardedFloor();
@@ -116,6 +130,8 @@ private:
     static const FormatLabels InterLabels;
     static const FormatLabels RewardLabels;
     static const FormatLabels AppOpenLabels;
+    static const FormatLabels BannerLabels;
+    static const FormatLabels MRecLabels;
 
     // Start-up.
     void OnSdkInitialized(const platform::ads::SdkConfiguration& configuration);
@@ -124,6 +140,8 @@ private:
     void RegisterInterstitialCallbacks();
     void RegisterRewardedCallbacks();
     void RegisterAppOpenCallbacks();
+    void RegisterBannerCallbacks();
+    void RegisterMRecCallbacks();
     // Hands a network notification to the main thread, dropping it when the provider is gone by then.
     template <class Handler, class... Args>
     void Subscribe(engine::Event<Args...>& event, Handler handler);
@@ -156,6 +174,16 @@ private:
     void OnAppOpenLoadFailedEvent(const std::string& adUnitId, const AdError& error);
     void OnAppOpenHiddenEvent(const std::string& adUnitId, const AdInfo& info);
     void OnAppOpenAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+
+    void OnBannerAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnBannerAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnBannerAdClickedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnBannerAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnMRecAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnMRecAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnMRecAdClickedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnMRecAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
+    void HandleViewRevenuePaid(platform::ads::ViewKind kind, const std::string& adUnitId, const AdInfo& info);
 
     void LoadInterstitialFloor();
     void LoadRewardedFloor();
@@ -217,9 +245,13 @@ private:
     KSParams interstitialParams;
     KSParams rewardedParams;
     KSParams AOParams;
+    KSParams BNParams;
+    KSParams MRECParams;
     int _interRetryCount = 0;
     int _rewardRetryCount = 0;
     int _appOpenRetryCount = 0;
+    int _bannerRetryCount = 0;
+    int _mrecRetryCount = 0;
     int _interFloorIndex = 0;
     int _rewardFloorIndex = 0;
     int _interRequestCount = 0;
@@ -228,12 +260,21 @@ private:
     UtcTime _interLoadStart{};
     UtcTime _rewardLoadStart{};
     UtcTime _appOpenLoadStart{};
+    UtcTime _bannerLoadStart{};
+    UtcTime _mrecLoadStart{};
     UtcTime _interShowStart{};
     UtcTime _rewardShowStart{};
     UtcTime _appOpenShowStart{};
     std::optional<std::string> _interLastLoadReason;
     std::optional<std::string> _rewardLastLoadReason;
     std::optional<std::string> _appOpenLastLoadReason;
+    std::optional<std::string> _bannerLastLoadReason;
+    std::optional<std::string> _mrecLastLoadReason;
+    bool _isBannerCreated = false;
+    bool _isBannerLoaded = false;
+    bool _isBannerShowing = false;
+    bool _mrecCreated = false;
+    bool mrecAdLoaded = false;
 
     bool _isInit = false;
     bool _isInitialized = false;

@@ -127,3 +127,47 @@ void KSMaxAdsProvider::HandleRevenuePaid(AdKind kind, const std::string& adUnitI
 }
 
 } // namespace KestrelSDK::Ads::Providers::Max
+
+namespace KestrelSDK::Ads::Providers::Max {
+
+void KSMaxAdsProvider::HandleViewRevenuePaid(platform::ads::ViewKind kind, const std::string& adUnitId,
+                                             const AdInfo& info) {
+    const bool banner = kind == platform::ads::ViewKind::Banner;
+    const std::string network = info.NetworkName.empty() ? "unknown" : info.NetworkName;
+    const FormatLabels& labels = banner ? BannerLabels : MRecLabels;
+    const std::string& location = banner ? lastBNPlacement : lastMRECPlacement;
+    const KSParams& showParams = banner ? BNParams : MRECParams;
+
+    if (banner)
+        KSLogHelper::Log(std::string(labels.Tag) + " Revenue Paid | adUnit:" + adUnitId + " | network:" + network +
+                         fmt::format(" | revenue(raw):{:.10f} | revenue(rounded):{}", info.Revenue, info.Revenue));
+    else
+        KSLogHelper::Log(fmt::format("[Ads MAX][MRec] Revenue Paid | adUnit:{} | network:{} | revenue:{}", adUnitId,
+                                     network, info.Revenue));
+    const auto& paid =
+        banner ? KSPublicEvent::Banner::OnBannerRevenuePaidEvent : KSPublicEvent::MRec::OnMRecRevenuePaidEvent;
+    if (paid) paid(ToKSAdsInfo(info, location));
+
+    KSParams impression;
+    impression["ad_format"] = std::string(labels.Analytics);
+    impression["ad_platform"] = std::string(AdPlatform);
+    impression["floor"] = adsConfig.FloorOf(adUnitId);
+    impression["ad_network"] = network;
+    impression["value"] = info.Revenue;
+    impression["currency"] = std::string("USD");
+    Send("ad_impression", impression);
+
+    platform::vendors::AttributionService::Current().LogAdRevenue(
+        {info.NetworkName, std::string(MediationNetwork), "USD", info.Revenue},
+        {{"ad_type", labels.Analytics}, {"ad_unit", adUnitId}});
+    KSLogHelper::TrackingLog(fmt::format("[Appsflyer] logAdRevenue called for {} | adUnit:{} | network:{} | revenue:{}",
+                                         labels.Analytics, adUnitId, network, info.Revenue));
+
+    KSParams revenue = impression;
+    revenue["location"] = location;
+    for (const auto& [key, value] : showParams)
+        revenue[key] = value;
+    Send("ad_revenue_sdk", revenue);
+}
+
+} // namespace KestrelSDK::Ads::Providers::Max
