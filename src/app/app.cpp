@@ -20,6 +20,7 @@
 #include "platform/data_folder.h"
 #include "platform/resource_store.h"
 #include "platform/vendors/ads/ad_network.h"
+#include "platform/vendors/ads/mobile_ads.h"
 #include "platform/window.h"
 #include "publisher_sdk/ads/view/stand_in_ad_screen.h"
 
@@ -179,6 +180,7 @@ void App::Stop(bool runQuitHandlers) {
     // The ad network lives as long as the process, and a network that has started never reports its start again:
     // a game started anew in this process (a restart under test) gets a fresh one, as a relaunched app would.
     platform::ads::AdNetwork::Install(nullptr);
+    platform::ads::mobile::MobileAds::Install(nullptr);
 }
 
 void App::Collect() {

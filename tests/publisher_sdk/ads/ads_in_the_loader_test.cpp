@@ -9,6 +9,7 @@
 
 #include "foundation/startup/startup_scenes.h"
 #include "platform/vendors/ads/stand_in_ad_network.h"
+#include "platform/vendors/ads/stand_in_mobile_ads.h"
 #include "publisher_sdk/core/sdk_test_support.h"
 
 namespace {
@@ -21,6 +22,8 @@ protected:
         ResetSdkState();
         network = std::make_shared<platform::ads::StandInAdNetwork>();
         platform::ads::AdNetwork::Install(network);
+        mobile = std::make_shared<platform::ads::mobile::StandInMobileAds>();
+        platform::ads::mobile::MobileAds::Install(mobile);
         testsupport::SaveFirstRunWon();
         marlow::RegisterStartupScenes();
         // The loader's screen is drawn with the kit's pictures, as the app reads them.
@@ -32,6 +35,7 @@ protected:
     ~AdsInTheLoader() override {
         world.reset();
         platform::ads::AdNetwork::Install(nullptr);
+        platform::ads::mobile::MobileAds::Install(nullptr);
     }
     // Real seconds until the main scene opened, or -1.
     double RunUntilMainScene(double limit) {
@@ -46,6 +50,7 @@ protected:
     std::optional<std::string> AdsStep() const { return KSInitFunnel::State(KSInitFunnel::Step::Ads).Result; }
 
     std::shared_ptr<platform::ads::StandInAdNetwork> network;
+    std::shared_ptr<platform::ads::mobile::StandInMobileAds> mobile;
     std::optional<engine::World> world;
 };
 
@@ -61,8 +66,9 @@ TEST_F(AdsInTheLoader, AnAnsweringNetworkReadiesTheAdsAndARewardedAdPromptly) {
     EXPECT_TRUE(KSSDK::IsRewardedReady());
 }
 
-TEST_F(AdsInTheLoader, ASilentNetworkIsGivenUpOnAfterTenSeconds) {
+TEST_F(AdsInTheLoader, SilentNetworksAreGivenUpOnAfterTenSeconds) {
     network->Script().Silent = true;
+    mobile->Script().Silent = true;
     const double seconds = RunUntilMainScene(25);
     ASSERT_GE(seconds, 0);
     EXPECT_NEAR(seconds, 10, 0.5);

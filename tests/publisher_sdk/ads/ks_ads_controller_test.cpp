@@ -10,6 +10,7 @@
 #include "platform/network.h"
 #include "platform/resource_store.h"
 #include "platform/vendors/ads/stand_in_ad_network.h"
+#include "platform/vendors/ads/stand_in_mobile_ads.h"
 #include "publisher_sdk/ads/ads_test_support.h"
 #include "publisher_sdk/ads/internal/ks_ads_controller.h"
 #include "publisher_sdk/ads/main/ks_ads.h"
@@ -33,6 +34,10 @@ protected:
         platform::Network::Pretend(platform::Reachability::LocalArea);
         network = std::make_shared<platform::ads::StandInAdNetwork>();
         platform::ads::AdNetwork::Install(network);
+        // The second network starts a little later, so that the first network's start settles the ads step.
+        mobile = std::make_shared<platform::ads::mobile::StandInMobileAds>();
+        mobile->Script().StartSeconds = 0.6;
+        platform::ads::mobile::MobileAds::Install(mobile);
         KSAdsConfigController::ResetForTests();
     }
     ~AdsStart() override {
@@ -42,6 +47,7 @@ protected:
         platform::ResourceStore::SetMain(original);
         KSAdsConfigController::ResetForTests();
         platform::ads::AdNetwork::Install(nullptr);
+        platform::ads::mobile::MobileAds::Install(nullptr);
         platform::Network::Pretend(std::nullopt);
         KestrelSDK::Public::Common::KSInternalData::SetIsRemoveAds(false);
     }
@@ -64,6 +70,7 @@ protected:
 
     platform::ResourceStore original;
     std::shared_ptr<platform::ads::StandInAdNetwork> network;
+    std::shared_ptr<platform::ads::mobile::StandInMobileAds> mobile;
     KSAdsController* controller = nullptr;
 };
 

@@ -86,15 +86,15 @@ bool StandInAdNetwork::Present(const AdPlayback& playback) {
     return presenter && presenter(playback);
 }
 
-StandInScript StandInAdNetwork::ScriptFromDataFolder() {
+StandInScript StandInAdNetwork::ScriptFrom(const std::string& fileName) {
     StandInScript script;
-    const auto file = DataFolder::Path() / ScriptFile;
+    const auto file = DataFolder::Path() / fileName;
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) return script;
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto status = engine::json::Populate(script, text, ScriptFile); !status) status.Log();
-    engine::Log::Info("[Ads StandIn] Scripted by {}: {}", ScriptFile,
+    if (auto status = engine::json::Populate(script, text, fileName); !status) status.Log();
+    engine::Log::Info("[Ads StandIn] Scripted by {}: {}", fileName,
                       engine::json::ToText(script, engine::json::Style::Compact));
     return script;
 }

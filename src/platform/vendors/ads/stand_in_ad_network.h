@@ -71,7 +71,9 @@ public:
     // Hands a placeholder to the screen that draws them; false when there is none or it cannot.
     static bool Present(const AdPlayback& playback);
     // The script of the game's own network: "ads_stand_in.json" in the data folder, else the defaults.
-    static StandInScript ScriptFromDataFolder();
+    static StandInScript ScriptFromDataFolder() { return ScriptFrom(ScriptFile); }
+    // A stand-in's script from a file of that name in the data folder, else the defaults.
+    static StandInScript ScriptFrom(const std::string& fileName);
 
     void SetHasUserConsent(bool consent) override { state_->HasUserConsent = consent; }
     void SetDoNotSell(bool doNotSell) override { state_->DoNotSell = doNotSell; }

@@ -5,6 +5,7 @@
 #include "engine/json/record.h"
 #include "engine/scene/scene.h"
 #include "publisher_sdk/ads/main/ks_ads.h"
+#include "publisher_sdk/ads/providers/admob/ks_admob_ads_provider.h"
 #include "publisher_sdk/ads/providers/max/ks_max_ads_provider.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
 #include "publisher_sdk/core/ks_init_funnel.h"
@@ -73,7 +74,7 @@ void KSAdsController::Initialize() {
         return;
     }
 
-    auto providers = CreateProviders(*config);
+    auto providers = CreateProviders(config);
     const auto& kinds = config->Providers();
     const bool nativeListed = std::find(kinds.begin(), kinds.end(), KSAdProvider::Native) != kinds.end();
     if (!providers.empty()) {
@@ -101,20 +102,19 @@ void KSAdsController::Initialize() {
     }
 }
 
-std::vector<Core::KSAdsOrchestrator::ProviderPair> KSAdsController::CreateProviders(const KSAdsRuntimeConfig& config) {
+std::vector<Core::KSAdsOrchestrator::ProviderPair>
+KSAdsController::CreateProviders(const std::shared_ptr<const KSAdsRuntimeConfig>& config) {
     std::vector<Core::KSAdsOrchestrator::ProviderPair> created;
-    bool anyCreated = false;
-    for (KSAdProvider kind : config.Providers()) {
+    for (KSAdProvider kind : config->Providers()) {
         switch (kind) {
         case KSAdProvider::Max:
-            created.emplace_back(kind, std::make_shared<Providers::Max::KSMaxAdsProvider>(BuildMaxUnits(config)));
-            anyCreated = true;
+            created.emplace_back(kind, std::make_shared<Providers::Max::KSMaxAdsProvider>(BuildMaxUnits(*config)));
             break;
         case KSAdProvider::AdMob: {
             // AdMob listed after another provider is a backfill.
-            const bool isBackfill = anyCreated;
-            (void)isBackfill;
-            // TODO(ads): KSAdmobAdsProvider(BuildAdmobOptions(config, isBackfill)) joins the list here.
+            const bool isBackfill = !created.empty();
+            created.emplace_back(
+                kind, std::make_shared<Providers::Admob::KSAdmobAdsProvider>(BuildAdmobOptions(config, isBackfill)));
             break;
         }
         default:

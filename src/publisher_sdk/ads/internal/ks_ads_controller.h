@@ -26,7 +26,8 @@ public:
 
     static std::shared_ptr<const Config::KSAdsRuntimeConfig> LoadConfig();
     // The providers the document lists, in its order; AdMob after another provider is a backfill.
-    static std::vector<Core::KSAdsOrchestrator::ProviderPair> CreateProviders(const Config::KSAdsRuntimeConfig& config);
+    static std::vector<Core::KSAdsOrchestrator::ProviderPair>
+    CreateProviders(const std::shared_ptr<const Config::KSAdsRuntimeConfig>& config);
     static Providers::Max::KSMaxAdUnits BuildMaxUnits(const Config::KSAdsRuntimeConfig& config);
     static Providers::Max::KSMaxAdUnit MaxUnit(const Config::KSAdsRuntimeConfig& config, Config::KSAdFormat format);
     static Providers::Admob::KSAdmobProviderOptions
