@@ -21,6 +21,7 @@
 #include "platform/resource_store.h"
 #include "platform/vendors/ads/ad_network.h"
 #include "platform/vendors/ads/mobile_ads.h"
+#include "platform/vendors/native_ads/stand_in_native_ads.h"
 #include "platform/window.h"
 #include "publisher_sdk/ads/view/stand_in_ad_screen.h"
 
@@ -90,6 +91,8 @@ bool App::Start(std::string& error) {
     marlow::RegisterMapTemplates();
     // The offline ad network's placeholder ads are drawn over the game.
     StandInAdScreen::Install();
+    // The publisher's native-ads library stands on the device's Java side.
+    platform::native_ads::StandInNativeAds::EnsureInstalled();
     engine::Log::Info("[App] Starting with the scene {}", InitSceneName);
     world_->StartFirstScene(InitSceneName);
     if (config_.DevScene) dev::OpenDevScene(*world_);
@@ -181,6 +184,7 @@ void App::Stop(bool runQuitHandlers) {
     // a game started anew in this process (a restart under test) gets a fresh one, as a relaunched app would.
     platform::ads::AdNetwork::Install(nullptr);
     platform::ads::mobile::MobileAds::Install(nullptr);
+    platform::native_ads::StandInNativeAds::Uninstall();
 }
 
 void App::Collect() {

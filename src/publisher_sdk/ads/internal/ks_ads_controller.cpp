@@ -5,6 +5,7 @@
 #include "engine/json/record.h"
 #include "engine/scene/scene.h"
 #include "publisher_sdk/ads/main/ks_ads.h"
+#include "publisher_sdk/ads/native/ks_native_ads_router.h"
 #include "publisher_sdk/ads/providers/admob/ks_admob_ads_provider.h"
 #include "publisher_sdk/ads/providers/max/ks_max_ads_provider.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
@@ -91,12 +92,12 @@ void KSAdsController::Initialize() {
     Main::KSAds& ads = Main::KSAds::Instance();
     ads.SetOrchestrator(_orchestrator);
     ads.AddEvent();
-    // TODO(ads): KSNativeAdsRouter::Instance().Initialize(config).
+    Native::KSNativeAdsRouter& router = Native::KSNativeAdsRouter::Instance();
+    router.Initialize(config);
 
     if (!_orchestrator) {
-        // Only native ads: the router settles the ads step. TODO(ads): "success" with "native" once the router
-        // reports itself initialised.
-        const bool routerInitialized = false;
+        // Only native ads: the router settles the ads step.
+        const bool routerInitialized = router.IsAvailable();
         KSInitFunnel::CompleteAds(routerInitialized ? "success" : "fail", routerInitialized ? "native" : "none");
         KSInitStateMachine::SetReady(KSInitState::Ads);
     }

@@ -1,6 +1,7 @@
 #include "publisher_sdk/ads/main/ks_ads.h"
 
 #include "publisher_sdk/ads/core/ks_ads_orchestrator.h"
+#include "publisher_sdk/ads/native/ks_native_ads_router.h"
 #include "publisher_sdk/core/ks_internal_data.h"
 #include "publisher_sdk/core/ks_singleton.h"
 
@@ -34,10 +35,14 @@ void ForEachHandler(KSAds& ads, Apply apply) {
     apply(Bus::HideMRec, &KSAds::HideMRec);
     apply(Bus::DestroyMRec, &KSAds::DestroyMRec);
     apply(Bus::IsMRecReady, &KSAds::IsMRecReady);
-    // TODO(ads): the native requests (IsNativeAdsAvailable, LoadNativeAd, IsNativeAdReady, ShowNativeInter,
-    // ShowNativeInline, HideNativeAd, SetNativeExpanded, IsNativeExpanded) go to the native-ads router. Until it
-    // exists they stay unwired, so the SDK facade answers them itself (false, and a full-screen native show closes
-    // at once).
+    apply(Bus::IsNativeAdsAvailable, &KSAds::IsNativeAdsAvailable);
+    apply(Bus::LoadNativeAd, &KSAds::LoadNativeAd);
+    apply(Bus::IsNativeAdReady, &KSAds::IsNativeAdReady);
+    apply(Bus::ShowNativeInter, &KSAds::ShowNativeInter);
+    apply(Bus::ShowNativeInline, &KSAds::ShowNativeInline);
+    apply(Bus::HideNativeAd, &KSAds::HideNativeAd);
+    apply(Bus::SetNativeExpanded, &KSAds::SetNativeExpanded);
+    apply(Bus::IsNativeExpanded, &KSAds::IsNativeExpanded);
     (void)ads;
 }
 
@@ -56,7 +61,7 @@ void KSAds::AddEvent() {
 
 void KSAds::RemoveEvent() {
     ForEachHandler(*this, [this](auto& member, auto method) { member.Remove(*this, method); });
-    // TODO(ads): KSNativeAdsRouter::Instance().Shutdown().
+    Native::KSNativeAdsRouter::Instance().Shutdown();
 }
 
 void KSAds::RemoveAds() {
@@ -64,7 +69,7 @@ void KSAds::RemoveAds() {
     Public::Common::KSInternalData::SetIsRemoveAds(true);
     // During the orchestrator's start-up its gate may drop the hide; the providers refuse banners from now on anyway.
     if (_orchestrator) _orchestrator->HideBanner();
-    // TODO(ads): KSNativeAdsRouter::Instance().HideAll().
+    Native::KSNativeAdsRouter::Instance().HideAll();
 }
 
 void KSAds::LoadInterstitial(const std::string& group) {
@@ -162,5 +167,33 @@ void KSAds::DestroyMRec() {
 }
 
 bool KSAds::IsMRecReady() { return _orchestrator && _orchestrator->IsMRecReady(); }
+
+// ---- native ads go straight to the router, with or without an orchestrator
+
+bool KSAds::IsNativeAdsAvailable() { return Native::KSNativeAdsRouter::Instance().IsAvailable(); }
+
+void KSAds::LoadNativeAd(const std::string& group) { Native::KSNativeAdsRouter::Instance().Load(group); }
+
+bool KSAds::IsNativeAdReady(const std::string& group) { return Native::KSNativeAdsRouter::Instance().IsReady(group); }
+
+void KSAds::ShowNativeInter(const std::string& group, const std::string& playMode, double level,
+                            const std::string& placement, KSAction onClosed) {
+    Native::KSNativeAdsRouter::Instance().ShowFullscreen(group, playMode, level, placement, std::move(onClosed));
+}
+
+void KSAds::ShowNativeInline(const std::string& group, const std::string& playMode, double level,
+                             const std::string& placement) {
+    Native::KSNativeAdsRouter::Instance().ShowInline(group, playMode, level, placement);
+}
+
+void KSAds::HideNativeAd(const std::string& group) { Native::KSNativeAdsRouter::Instance().Hide(group); }
+
+void KSAds::SetNativeExpanded(const std::string& group, bool expanded) {
+    Native::KSNativeAdsRouter::Instance().SetExpanded(group, expanded);
+}
+
+bool KSAds::IsNativeExpanded(const std::string& group) {
+    return Native::KSNativeAdsRouter::Instance().IsExpanded(group);
+}
 
 } // namespace KestrelSDK::Ads::Main

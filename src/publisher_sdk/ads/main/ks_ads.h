@@ -1,8 +1,8 @@
 // The ads facade: one instance for the whole run that answers the SDK's internal ads bus by forwarding each request
-// to the orchestrator. The game never calls it; it calls the SDK facade, whose ads methods only invoke the bus.
-// Without an orchestrator (ads off, or only native ads configured) requests do nothing and questions answer false,
-// but a show still answers its caller: a rewarded show fails with "sdk_not_ready" and an interstitial show calls
-// its completion at once.
+// to the orchestrator, and each native-ad request to the native router. The game never calls it; it calls the SDK
+// facade, whose ads methods only invoke the bus. Without an orchestrator (ads off, or only native ads configured)
+// requests do nothing and questions answer false, but a show still answers its caller: a rewarded show fails with
+// "sdk_not_ready" and an interstitial show calls its completion at once.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -68,6 +68,16 @@ public:
     void HideMRec();
     void DestroyMRec();
     bool IsMRecReady();
+    bool IsNativeAdsAvailable();
+    void LoadNativeAd(const std::string& group);
+    bool IsNativeAdReady(const std::string& group);
+    void ShowNativeInter(const std::string& group, const std::string& playMode, double level,
+                         const std::string& placement, KSAction onClosed);
+    void ShowNativeInline(const std::string& group, const std::string& playMode, double level,
+                          const std::string& placement);
+    void HideNativeAd(const std::string& group);
+    void SetNativeExpanded(const std::string& group, bool expanded);
+    bool IsNativeExpanded(const std::string& group);
 
 private:
     std::shared_ptr<Core::KSAdsOrchestrator> _orchestrator;
