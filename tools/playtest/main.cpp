@@ -36,6 +36,25 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
 
     playtest::Session session(*options);
+    if (file.is_open()) {
+        // The set-up lines at the head of the script, read ahead; the script is then read from its start.
+        std::vector<playtest::Command> setUp;
+        std::string line;
+        for (int number = 1; std::getline(file, line); ++number) {
+            std::string lineError;
+            const auto command = playtest::ParseLine(line, number, lineError);
+            if (!command) {
+                if (lineError.empty()) continue;
+                break;
+            }
+            if (command->Kind != playtest::CommandKind::WriteFile && command->Kind != playtest::CommandKind::Resource)
+                break;
+            setUp.push_back(*command);
+        }
+        file.clear();
+        file.seekg(0);
+        session.SetUp(std::move(setUp));
+    }
     if (!session.Start(error)) {
         fmt::print(stderr, "playtest: {}\n", error);
         return 1;

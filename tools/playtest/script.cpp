@@ -39,6 +39,11 @@ const std::map<std::string_view, CommandShape>& Commands() {
           "expect-file-same FILE \"TEXT\" (its lines holding TEXT, two or more, all alike)"}},
         {"expect-file", {CommandKind::ExpectFile, "expect-file FILE \"TEXT\"... (in the data folder, in that order)"}},
         {"expect-file-no", {CommandKind::ExpectFileNo, "expect-file-no FILE \"TEXT\"... (holds none of them)"}},
+        {"write-file",
+         {CommandKind::WriteFile, "write-file FILE \"TEXT\" (into the data folder; the game reads it when it starts)"}},
+        {"resource",
+         {CommandKind::Resource,
+          "resource FILE \"TEXT\" (a resource in place of the shipped one, from the next start)"}},
     };
     return commands;
 }
@@ -277,6 +282,15 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
             command.Texts.push_back(words[i]);
         }
         if (command.Kind == CommandKind::ExpectFileSame && command.Texts.size() != 1) return usage();
+        break;
+    }
+    case CommandKind::WriteFile:
+    case CommandKind::Resource: {
+        const std::string& file = words.size() > 1 ? words[1] : std::string();
+        if (arguments != 2 || quoted[1] || !quoted[2] || file.find('/') != std::string::npos || file.starts_with("."))
+            return usage();
+        command.Text = file;
+        command.Texts.push_back(words[2]);
         break;
     }
     case CommandKind::Ui:

@@ -44,6 +44,8 @@ enum class CommandKind {
     ExpectFile,     // the data folder's file Text holds each of Texts, one after the other
     ExpectFileSame, // the file Text has two lines or more holding Texts[0], and they are all alike
     ExpectFileNo,   // the data folder's file Text holds none of Texts
+    WriteFile,      // the data folder's file Text is written with Texts[0] (read by the game at its next start)
+    Resource,       // the game's resource Text is Texts[0] from the next start on, found before the shipped one
 };
 
 struct Command {

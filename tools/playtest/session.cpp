@@ -22,6 +22,8 @@
 #include "foundation/localization/localization_manager.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
+#include "platform/resource_store.h"
+#include "publisher_sdk/core/config/ks_config_controller.h"
 #include "tutorial/tut_manager.h"
 
 namespace playtest {
@@ -90,6 +92,12 @@ bool Session::Start(std::string& error) {
         ownsDataDir_ = true;
     } else {
         dataDir_ = options_.Game.DataDir;
+    }
+    for (const Command& command : setUp_) {
+        const bool done = command.Kind == CommandKind::WriteFile
+                              ? WriteDataFile(dataDir_, command.Text, command.Texts[0], error)
+                              : WriteResource(command.Text, command.Texts[0], error);
+        if (!done) return false;
     }
     if (!Launch(error)) return false;
     return !options_.FirstRunDone || MarkFirstRunDone(error);
@@ -300,6 +308,35 @@ bool Session::FileLinesAlike(const std::string& file, const std::string& text, s
     return true;
 }
 
+bool Session::WriteDataFile(const std::filesystem::path& folder, const std::string& file, const std::string& text,
+                            std::string& error) {
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        error = fmt::format("cannot write '{}' in {}", file, folder.string());
+        return false;
+    }
+    return true;
+}
+
+bool Session::WriteResource(const std::string& file, const std::string& text, std::string& error) {
+    const std::filesystem::path folder = dataDir_ / "playtest-resources";
+    if (!WriteDataFile(folder, file, text, error)) return false;
+    if (!resourcesOverlaid_) {
+        resourcesOverlaid_ = true;
+        std::vector<std::filesystem::path> roots{folder};
+        const auto& shipped = platform::ResourceStore::Main().Roots();
+        roots.insert(roots.end(), shipped.begin(), shipped.end());
+        platform::ResourceStore::SetMain(platform::ResourceStore(roots));
+    }
+    // The SDK keeps its documents for the process: the next start reads them again, as a relaunched app would.
+    KestrelSDK::Config::KSConfigController::ResetForTests();
+    KestrelSDK::Config::KSAdsConfigController::ResetForTests();
+    return true;
+}
+
 bool Session::FileHolds(const std::string& file, const std::vector<std::string>& texts, std::string& error) const {
     const auto found = DataFile(file, error);
     if (!found) return false;
@@ -447,6 +484,12 @@ bool Session::Execute(const Command& command, std::string& error) {
         break;
     case CommandKind::ExpectFileNo:
         ok = FileLacks(command.Text, command.Texts, error);
+        break;
+    case CommandKind::WriteFile:
+        ok = WriteDataFile(dataDir_, command.Text, command.Texts[0], error);
+        break;
+    case CommandKind::Resource:
+        ok = WriteResource(command.Text, command.Texts[0], error);
         break;
     }
     if (!ok) return false;

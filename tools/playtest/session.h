@@ -29,6 +29,9 @@ public:
     ~Session();
 
     // Starts the game (in a fresh temporary data folder unless one was given). False with a one-line reason.
+    // Lines that set up the data folder and the resources (write-file, resource) at the head of a script take
+    // effect before the game first starts; they run again, to the same effect, when the script reaches them.
+    void SetUp(std::vector<Command> commands) { setUp_ = std::move(commands); }
     bool Start(std::string& error);
     // Runs every command of the script; stops at the first that fails. The process's exit code.
     int Run(std::istream& script, const std::string& scriptName);
@@ -61,6 +64,9 @@ private:
     // Plays whole runs as a player would; fails when the game makes no progress.
     bool Autoplay(int count, std::string& error);
     // The data folder's file holds each text, each after the one before.
+    static bool WriteDataFile(const std::filesystem::path& folder, const std::string& file, const std::string& text,
+                              std::string& error);
+    bool WriteResource(const std::string& file, const std::string& text, std::string& error);
     bool FileHolds(const std::string& file, const std::vector<std::string>& texts, std::string& error) const;
     bool FileLacks(const std::string& file, const std::vector<std::string>& texts, std::string& error) const;
     // The file's lines that hold the text: two or more, and all alike.
@@ -75,6 +81,8 @@ private:
 
     Options options_;
     std::filesystem::path dataDir_;
+    bool resourcesOverlaid_ = false;
+    std::vector<Command> setUp_;
     bool ownsDataDir_ = false;
     std::unique_ptr<marlow::App> app_;
     engine::Clock::UtcTime utc_;
