@@ -6,9 +6,13 @@
 #include <map>
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "engine/ui/canvas.h"
 #include "platform/vendors/ads/ad_network.h"
 #include "platform/vendors/attribution/attribution_service.h"
 #include "publisher_sdk/ads/ads_test_support.h"
+#include "publisher_sdk/ads/core/ks_ads_orchestrator.h"
 #include "publisher_sdk/ads/providers/max/ks_max_ads_provider.h"
 #include "publisher_sdk/core/ks_public_event.h"
 #include "support/expect_log.h"
@@ -44,6 +48,28 @@ public:
     void Show(AdKind kind, const std::string& unit) override {
         Shows.push_back(Name(kind) + " " + unit);
         ReadyUnits.erase({kind, unit});
+    }
+
+    // The banner and medium-rectangle views: "create unit", "show unit", "hide unit", "move unit x,y" ...
+    std::vector<std::string> ViewCalls;
+    std::map<std::string, std::string> Extras;
+    void CreateBanner(const std::string& unit, platform::ads::BannerPosition position) override {
+        ViewCalls.push_back(std::string("create ") + unit +
+                            (position == platform::ads::BannerPosition::TopCenter ? " top" : " bottom"));
+    }
+    void SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) override {
+        Extras[unit + " " + key] = value;
+    }
+    void ShowBanner(const std::string& unit) override { ViewCalls.push_back("show " + unit); }
+    void HideBanner(const std::string& unit) override { ViewCalls.push_back("hide " + unit); }
+    void CreateMRec(const std::string& unit) override { ViewCalls.push_back("create " + unit); }
+    void MoveMRec(const std::string& unit, glm::vec2 dp) override {
+        ViewCalls.push_back(fmt::format("move {} {},{}", unit, dp.x, dp.y));
+    }
+    void ShowMRec(const std::string& unit) override { ViewCalls.push_back("show " + unit); }
+    void DestroyMRec(const std::string& unit) override { ViewCalls.push_back("destroy " + unit); }
+    void FillView(platform::ads::ViewKind kind, const std::string& unit) {
+        Events(kind).Loaded.Raise(unit, Info(unit));
     }
 
     void Start(const std::string& country = "us") { OnInitialized.Raise({country}); }
@@ -401,4 +427,85 @@ TEST(ProviderEvents, HandlersAddedFromManyThreadsAtOnceAreAllKept) {
     EXPECT_EQ(event.Count(), 400u);
     event.Raise();
     EXPECT_EQ(calls.load(), 400);
+}
+
+TEST(MaxProviderRules, OnlyTopPutsTheBannerAtTheTopAndAnUnknownWordIsWarnedAbout) {
+    struct Case {
+        const char* Position;
+        platform::ads::BannerPosition Expected;
+        bool Warned;
+    };
+    for (const Case& c : {Case{"  TOP ", platform::ads::BannerPosition::TopCenter, false},
+                          Case{"bottom", platform::ads::BannerPosition::BottomCenter, false},
+                          Case{"", platform::ads::BannerPosition::BottomCenter, false},
+                          Case{"centre", platform::ads::BannerPosition::BottomCenter, true}}) {
+        EXPECT_EQ(KSMaxAdsProvider::ToMaxBannerPosition(c.Position), c.Expected) << c.Position;
+        EXPECT_EQ(engine::Log::Contains(LogLevel::Info, std::string("formats.banner.position = '") + c.Position),
+                  c.Warned)
+            << c.Position;
+    }
+}
+
+TEST_F(MaxProvider, TheOwnersBannerIsShownAgainAfterItsViewIsCreatedAnewOrItsFillFails) {
+    units.Banner = Ladder({{"all", "BN"}});
+    units.AdaptiveBanner = false;
+    auto config = AdsConfig(AdsJson(R"("max")"));
+    provider = std::make_shared<KSMaxAdsProvider>(units, network);
+    auto orchestrator = std::make_shared<KestrelSDK::Ads::Core::KSAdsOrchestrator>(
+        config, std::vector<KestrelSDK::Ads::Core::KSAdsOrchestrator::ProviderPair>{
+                    {KestrelSDK::Config::KSAdProvider::Max, provider}});
+    orchestrator->Initialize();
+    network->Start();
+    network->ViewCalls.clear();
+    orchestrator->LoadBanner("");
+    EXPECT_EQ(network->ViewCalls, Strings{"create BN bottom"});
+    EXPECT_EQ(network->Extras["BN adaptive_banner"], "false");
+    orchestrator->ShowBanner("home", "main", 1, {}); // nothing loaded yet: shown when it is
+    EXPECT_FALSE(provider->IsBannerShowing());
+    network->FillView(platform::ads::ViewKind::Banner, "BN");
+    EXPECT_TRUE(provider->IsBannerShowing());
+    EXPECT_EQ(network->ViewCalls.back(), "show BN");
+
+    // Created again (a load asked for while it shows): the new view is hidden until its fill, then shown again.
+    int hidden = 0;
+    auto token = KestrelSDK::Public::Common::KSPublicEvent::Banner::OnBannerHiddenEvent.Add(
+        [&](const KestrelSDK::Public::Common::KSAdsInfo&) { ++hidden; });
+    orchestrator->LoadBanner("");
+    EXPECT_FALSE(provider->IsBannerShowing());
+    EXPECT_EQ(hidden, 1);
+    network->FillView(platform::ads::ViewKind::Banner, "BN");
+    EXPECT_TRUE(provider->IsBannerShowing());
+    EXPECT_EQ(network->ViewCalls.back(), "show BN");
+
+    // A failed fill (the network dropped) clears it; the retry creates the view again after 2 s, and its fill shows.
+    testsupport::AllowLoggedError("[Ads MAX][Banner] Load Failed");
+    network->Events(platform::ads::ViewKind::Banner).LoadFailed.Raise("BN", AdError{code::NoNetwork, "offline"});
+    EXPECT_FALSE(provider->IsBannerReady(""));
+    network->ViewCalls.clear();
+    Wait(2.2);
+    EXPECT_EQ(network->ViewCalls, Strings{"create BN bottom"});
+    network->FillView(platform::ads::ViewKind::Banner, "BN");
+    EXPECT_TRUE(provider->IsBannerShowing());
+    auto requests = Sent("ad_request");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().Text("ad_format"), "banner");
+    EXPECT_EQ(requests.back().Text("request_count"), "0");
+    KestrelSDK::Public::Common::KSPublicEvent::Banner::OnBannerHiddenEvent.Remove(token);
+}
+
+TEST_F(MaxProvider, AMediumRectangleIsCreatedByItsFirstShowAndPlacedOverTheScreenPointAfterItsFill) {
+    units.MRec = Ladder({{"all", "MR"}});
+    KSMaxAdsProvider& max = Started();
+    max.ShowMRec("", "shop", "main", 1, {});
+    EXPECT_EQ(network->ViewCalls, Strings{"create MR"});
+    network->FillView(platform::ads::ViewKind::MRec, "MR");
+    EXPECT_TRUE(max.IsMRecReady(""));
+    engine::ui::Screen::SetSize({1080, 1920});
+    max.ShowMRecAt("", "shop", "main", 1, {540, 960}, {});
+    EXPECT_EQ(network->ViewCalls.back(), "show MR");
+    EXPECT_EQ(network->ViewCalls[network->ViewCalls.size() - 2], "move MR 390,835");
+    max.DestroyMRec();
+    EXPECT_FALSE(max.IsMRecReady(""));
+    max.ShowMRec("", "shop", "main", 1, {});
+    EXPECT_EQ(network->ViewCalls.back(), "create MR");
 }
