@@ -230,3 +230,77 @@ TEST_F(AdsStart, WithNoFillTheRewardedRequestFailsAsNotReady) {
         "energy_refill", "main", 4, [] { FAIL(); }, {}, [&](const std::string& reason) { failures.push_back(reason); });
     EXPECT_EQ(failures, std::vector<std::string>{"not_ready"});
 }
+
+TEST_F(AdsStart, WhenEveryMaxFloorHasNoFillTheSecondNetworkServesAndWithBothEmptyNothingIsReady) {
+    testsupport::AllowLoggedError("Load Failed");
+    network->Script().NoFill = true;
+    StartWith(Replaced(AdsJson(), R"("appOpen": { "android": "max-ao" })",
+                       R"("appOpen": { "android": "max-ao" }, "rewardedFloors": [
+                           { "floor": "high", "android": "max-r-high" }, { "floor": "low", "android": "max-r-low" } ])"));
+    Wait(2);
+    EXPECT_TRUE(Logged(LogLevel::Error, "[Ads MAX][Rewarded] Load Failed | adUnit:max-r-high | code:204"));
+    EXPECT_TRUE(Logged(LogLevel::Error, "[Ads MAX][Rewarded] Load Failed | adUnit:max-r-low | code:204"));
+    EXPECT_TRUE(Logged(LogLevel::Info, "[Ads MAX][Rewarded] Retry #1 in 2s..."));
+    ASSERT_TRUE(KSSDK::IsRewardedReady());
+
+    // The second network serves, watched to the end.
+    int rewards = 0;
+    std::vector<std::string> failures;
+    auto show = [&] {
+        KSSDK::ShowRewarded(
+            "energy_refill", "main", 4, [&] { ++rewards; }, {},
+            [&](const std::string& reason) { failures.push_back(reason); });
+    };
+    mobile->Script().NoFill = true; // from now on the second network is empty too
+    show();
+    Frames(2);
+    EXPECT_TRUE(mobile->Showing());
+    EXPECT_FALSE(network->Showing());
+    Wait(mobile->Script().CountdownSeconds + 0.5);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_TRUE(failures.empty());
+
+    // Both networks empty: the show fails at once as not ready, while the first network keeps retrying on its
+    // schedule of 2, 4, 8 s.
+    Wait(1);
+    EXPECT_FALSE(KSSDK::IsRewardedReady());
+    show();
+    EXPECT_EQ(failures, std::vector<std::string>{"not_ready"});
+    EXPECT_TRUE(Logged(LogLevel::Info, "[Ads MAX][Rewarded] Retry #2 in 4s..."));
+    Wait(4.5);
+    EXPECT_TRUE(Logged(LogLevel::Info, "[Ads MAX][Rewarded] Retry #3 in 8s..."));
+    EXPECT_TRUE(Logged(LogLevel::Error, "[Ads Admob][Rewarded] Load Failed | unit:admob-reward | code:3"));
+}
+
+TEST_F(AdsStart, OnlyOneBannerShowsAndItComesBackAfterTheNetworkDrops) {
+    testsupport::AllowLoggedError("Load Failed");
+    std::map<uint64_t, platform::ads::AdViewFrame> views;
+    platform::ads::AdViews::SetPresenter([&](const platform::ads::AdViewFrame& frame) {
+        if (frame.Destroyed)
+            views.erase(frame.Id);
+        else
+            views[frame.Id] = frame;
+    });
+    auto shownBanners = [&] {
+        std::vector<std::string> shown;
+        for (const auto& [id, frame] : views)
+            if (frame.Kind == platform::ads::ViewKind::Banner && frame.Visible && frame.Filled)
+                shown.push_back(frame.Network);
+        return shown;
+    };
+    network->Script().RefreshSeconds = 3;
+    mobile->Script().RefreshSeconds = 3;
+    StartWith(AdsJson());
+    Wait(1.5); // both networks have loaded their banners ahead
+    KSSDK::ShowBanner("home", "main", 1, {});
+    EXPECT_EQ(shownBanners(), std::vector<std::string>{"StandIn"});
+
+    // The network drops: the next refill fails and the banner leaves the screen.
+    platform::Network::Pretend(platform::Reachability::None);
+    Wait(3.5);
+    EXPECT_TRUE(shownBanners().empty());
+    platform::Network::Pretend(platform::Reachability::LocalArea);
+    Wait(9);
+    EXPECT_EQ(shownBanners(), std::vector<std::string>{"StandIn"});
+    platform::ads::AdViews::SetPresenter(nullptr);
+}
