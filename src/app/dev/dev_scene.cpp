@@ -1,5 +1,6 @@
 #include "app/dev/dev_scene.h"
 
+#include "app/dev/dev_ads.h"
 #include "app/dev/dev_battle.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 
@@ -318,6 +319,9 @@ constexpr DevEntry Entries[] = {
     {"dev_mystery_box_run", kit::Purple, StartMysteryBoxRun},
     {"dev_event_rooms_run", kit::Yellow, StartEventRoomsRun},
     {"dev_shop_wallet", kit::Blue, GiveShopWallet},
+    {"dev_banner", kit::Blue, ToggleBanner},
+    {"dev_native_ad", kit::Purple, ShowNativeAd},
+    {"dev_native_strip", kit::Purple, ToggleNativeStrip},
 };
 
 // ---- the panel

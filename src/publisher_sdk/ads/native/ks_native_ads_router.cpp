@@ -448,6 +448,17 @@ void KSNativeAdsRouter::Shutdown() {
     KSNativeJni::ClearListener();
     Unsubscribe();
     _initialized = false;
+    // No answer of the library reaches the router from now on: nothing it waits for is still under way, and a
+    // full-screen show in progress ends here, so that its caller hears back.
+    std::vector<Public::Common::KSAction> closed;
+    for (const auto& slot : _slots) {
+        slot->Loading = slot->Replacing = slot->Showing = false;
+        slot->RefreshAt = 0;
+        if (slot->OnClosed) closed.push_back(std::move(slot->OnClosed));
+        slot->OnClosed = nullptr;
+    }
+    for (auto& callback : closed)
+        callback();
 }
 
 // ---- the library's callbacks

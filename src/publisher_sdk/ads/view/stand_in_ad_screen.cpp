@@ -1,5 +1,8 @@
 #include "publisher_sdk/ads/view/stand_in_ad_screen.h"
 
+#include "publisher_sdk/ads/view/stand_in_ad_views.h"
+#include "publisher_sdk/ads/view/stand_in_native_ad_screen.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -26,6 +29,8 @@ std::string SecondsText(float seconds) { return fmt::format("{}", static_cast<in
 void StandInAdScreen::Install() {
     platform::ads::StandInAdNetwork::SetPresenter(
         [](const platform::ads::AdPlayback& playback) { return Open(playback) != nullptr; });
+    StandInAdViews::Install();
+    StandInNativeAdScreen::Install();
 }
 
 StandInAdScreen* StandInAdScreen::Open(const platform::ads::AdPlayback& playback) {

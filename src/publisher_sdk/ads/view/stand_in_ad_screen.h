@@ -24,7 +24,8 @@ public:
     // Above every screen and popup of the game.
     static constexpr int SortOrder = 30000;
 
-    // Draws the placeholders of the offline ad network from now on.
+    // Draws the placeholders of the offline ad networks from now on: full-screen ads here, banners and medium
+    // rectangles (StandInAdViews) and native ads (StandInNativeAdScreen) beside.
     static void Install();
     // Builds the screen for one ad in the persistent scene of the running world; null without a world.
     static StandInAdScreen* Open(const platform::ads::AdPlayback& playback);

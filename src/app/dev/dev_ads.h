@@ -1,0 +1,15 @@
+// The developer's panel entries for the ad formats that no screen of the game asks for yet: the banner, a
+// full-screen native ad and an inline native strip, each through the game's ad manager as a feature would.
+#pragma once
+
+namespace marlow::dev {
+
+// The native placements these entries ask for; an ads document without them answers as the router does.
+inline constexpr const char* DevNativeFullscreenGroup = "native_full";
+inline constexpr const char* DevNativeInlineGroup = "native_strip";
+
+void ToggleBanner();
+void ShowNativeAd();
+void ToggleNativeStrip();
+
+} // namespace marlow::dev
