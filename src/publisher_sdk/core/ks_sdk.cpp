@@ -149,7 +149,10 @@ void KSSDK::ResetAOAction() { StartRoutine(ResetAOActionIE()); }
 engine::Routine KSSDK::ResetAOActionIE() {
     KSLogHelper::Log("reset appopen ads " + engine::EnumName(openAppAction.load()));
     if (openAppAction == OpenAppAction::NONE) co_return;
+    const uint64_t marks = openAppActionMarks.load();
     co_await engine::GameSeconds(AppOpenHoldSeconds);
+    // An ad shown during the hold keeps its mark until its own close starts a hold of its own.
+    if (openAppActionMarks.load() != marks) co_return;
     openAppAction = OpenAppAction::NONE;
     KSLogHelper::Log("reset appopen ads " + engine::EnumName(openAppAction.load()));
 }

@@ -47,6 +47,13 @@ public:
     static KSSDK* Instance() { return _instance.Get(); }
     // True once the ready report ran; never cleared.
     static bool IsInit() { return isInit.load(); }
+    // Marks the full-screen activity of the moment. Each mark counts, so that the hold after an earlier ad's close
+    // does not clear the mark of an ad shown since.
+    static void SetOpenAppAction(OpenAppAction action) {
+        openAppAction = action;
+        ++openAppActionMarks;
+    }
+    static inline std::atomic<uint64_t> openAppActionMarks{0};
     static inline std::atomic<OpenAppAction> openAppAction{OpenAppAction::NONE};
 
     // ---- analytics

@@ -196,6 +196,19 @@ TEST_F(SdkStartTest, AppOpenAdsAreHeldBackForFourGameSecondsAfterAFullscreenAd) 
     sdk.Run(0.2);
     EXPECT_EQ(KSSDK::openAppAction.load(), KSSDK::OpenAppAction::NONE);
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "reset appopen ads NONE"));
+
+    // An ad shown during the hold keeps its mark: the earlier close's hold does not clear it, its own close does.
+    KSSDK::SetOpenAppAction(KSSDK::OpenAppAction::AO);
+    KSEvent::Ads::ResetAOAction();
+    sdk.Run(2);
+    KSSDK::SetOpenAppAction(KSSDK::OpenAppAction::Ads);
+    sdk.Run(3);
+    EXPECT_EQ(KSSDK::openAppAction.load(), KSSDK::OpenAppAction::Ads);
+    KSEvent::Ads::ResetAOAction();
+    sdk.Run(3.9);
+    EXPECT_EQ(KSSDK::openAppAction.load(), KSSDK::OpenAppAction::Ads);
+    sdk.Run(0.2);
+    EXPECT_EQ(KSSDK::openAppAction.load(), KSSDK::OpenAppAction::NONE);
 }
 
 TEST_F(SdkStartTest, AnMRecWithNoTargetGoesToTheScreenOrigin) {

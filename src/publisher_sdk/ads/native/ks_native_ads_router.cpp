@@ -330,7 +330,7 @@ void KSNativeAdsRouter::ShowFullscreen(const std::string& group, const std::stri
     }
     head->OnClosed = std::move(onClosed);
     // The return from the ad must not bring an app-open ad.
-    KSSDK::openAppAction = KSSDK::OpenAppAction::Ads;
+    KSSDK::SetOpenAppAction(KSSDK::OpenAppAction::Ads);
     if (ready.size() < members.size()) Load(group);
     Show(*ready.front(), spec);
 }

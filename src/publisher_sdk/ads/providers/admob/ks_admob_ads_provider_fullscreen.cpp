@@ -224,7 +224,7 @@ bool KSAdmobAdsProvider::IsAppOpenReady(const std::string& adUnitId) {
 
 void KSAdmobAdsProvider::StartShow(const Format& format, FullscreenSlot& slot, const std::string& placement,
                                    const std::string& playMode, double currentLevel, const KSParams& parameters) {
-    KSSDK::openAppAction = OpenAppAction::Ads;
+    KSSDK::SetOpenAppAction(OpenAppAction::Ads);
     slot.ShowStart = Now();
     slot.LastPlacement = placement;
     slot.Params = ShowParams(parameters, playMode, currentLevel);

@@ -163,7 +163,7 @@ void KSMaxAdsProvider::ShowInterstitial(const std::string&, const std::string& p
             return;
         }
         if (const KSMaxFloor* floor = ReadyInterstitialFloor()) {
-            KSSDK::openAppAction = OpenAppAction::Ads;
+            KSSDK::SetOpenAppAction(OpenAppAction::Ads);
             _interShowStart = Now();
             OnInterstitialComplete = std::move(onInterstitialClosed);
             _interstitialShowing = true;
@@ -253,7 +253,7 @@ void KSMaxAdsProvider::ShowRewarded(const std::string&, const std::string& place
         return;
     }
     if (const KSMaxFloor* floor = ReadyRewardedFloor()) {
-        KSSDK::openAppAction = OpenAppAction::Ads;
+        KSSDK::SetOpenAppAction(OpenAppAction::Ads);
         _rewardShowStart = Now();
         OnRewardComplete = std::move(onRewarded);
         _onRewardFailedCb = std::move(onFailed);
@@ -398,7 +398,7 @@ void KSMaxAdsProvider::ShowAppOpen(const std::string&, const std::string& placem
     _lastLevel = currentLevel;
     if (!_isInitialized) return;
     auto startShow = [&] {
-        KSSDK::openAppAction = OpenAppAction::AO;
+        KSSDK::SetOpenAppAction(OpenAppAction::AO);
         lastAOPlacement = placement;
         _appOpenShowStart = Now();
         AOParams = ShowParams(parameters, playMode, currentLevel);
