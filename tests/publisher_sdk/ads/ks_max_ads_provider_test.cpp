@@ -501,6 +501,7 @@ TEST_F(MaxProvider, AMediumRectangleIsCreatedByItsFirstShowAndPlacedOverTheScree
     network->FillView(platform::ads::ViewKind::MRec, "MR");
     EXPECT_TRUE(max.IsMRecReady(""));
     engine::ui::Screen::SetSize({1080, 1920});
+    engine::ui::Screen::SetSafeArea(std::nullopt); // the whole screen
     max.ShowMRecAt("", "shop", "main", 1, {540, 960}, {});
     EXPECT_EQ(network->ViewCalls.back(), "show MR");
     EXPECT_EQ(network->ViewCalls[network->ViewCalls.size() - 2], "move MR 390,835");

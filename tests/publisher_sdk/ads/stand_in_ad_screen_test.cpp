@@ -2,6 +2,8 @@
 // ad's reward when the countdown ends and closes on its button; skipping a rewarded ad forfeits the reward.
 #include <gtest/gtest.h>
 
+#include "platform/vendors/native_ads/stand_in_native_ads.h"
+
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -48,6 +50,8 @@ protected:
     }
     ~AdScreen() override {
         StandInAdNetwork::SetPresenter(nullptr);
+        platform::ads::AdViews::SetPresenter(nullptr);
+        platform::native_ads::StandInNativeAds::SetPresenter(nullptr);
         platform::Network::Pretend(std::nullopt);
     }
 
