@@ -22,27 +22,27 @@ void ToggleBanner() {
     ads->ShowBanner(Placement, nullptr);
 }
 
-void ShowNativeAd() {
+void NextNativeAd() {
+    enum class Step { Fullscreen, ShowStrip, HideStrip };
+    static Step next = Step::Fullscreen;
     MAXManager* ads = MAXManager::Instance();
     if (!ads) return;
-    if (!ads->IsNativeAdReady(DevNativeFullscreenGroup)) {
-        // Asked for anyway: the router loads it for the next time and answers at once.
+    switch (next) {
+    case Step::Fullscreen:
+        if (!ads->IsNativeAdReady(DevNativeFullscreenGroup)) PopupMessage::ShowAdsNotReady();
+        // Asked for also when not ready: the router then loads it for the next time and answers at once.
         ads->ShowNativeInter(DevNativeFullscreenGroup, Placement, [] {});
-        PopupMessage::ShowAdsNotReady();
-        return;
-    }
-    ads->ShowNativeInter(DevNativeFullscreenGroup, Placement, [] {});
-}
-
-void ToggleNativeStrip() {
-    static bool shown = false;
-    MAXManager* ads = MAXManager::Instance();
-    if (!ads) return;
-    if (shown)
-        ads->HideNativeAd(DevNativeInlineGroup);
-    else
+        next = Step::ShowStrip;
+        break;
+    case Step::ShowStrip:
         ads->ShowNativeInline(DevNativeInlineGroup, Placement);
-    shown = !shown;
+        next = Step::HideStrip;
+        break;
+    case Step::HideStrip:
+        ads->HideNativeAd(DevNativeInlineGroup);
+        next = Step::Fullscreen;
+        break;
+    }
 }
 
 } // namespace marlow::dev

@@ -1,5 +1,6 @@
-// The developer's panel entries for the ad formats that no screen of the game asks for yet: the banner, a
-// full-screen native ad and an inline native strip, each through the game's ad manager as a feature would.
+// The developer's panel entries for the ad formats that no screen of the game asks for yet: the banner, and native
+// ads (a full-screen one, then an inline strip, then the strip hidden, in turn), each through the game's ad manager
+// as a feature would.
 #pragma once
 
 namespace marlow::dev {
@@ -9,7 +10,7 @@ inline constexpr const char* DevNativeFullscreenGroup = "native_full";
 inline constexpr const char* DevNativeInlineGroup = "native_strip";
 
 void ToggleBanner();
-void ShowNativeAd();
-void ToggleNativeStrip();
+// The next of: a full-screen native ad, the inline strip shown, the strip hidden.
+void NextNativeAd();
 
 } // namespace marlow::dev

@@ -320,8 +320,7 @@ constexpr DevEntry Entries[] = {
     {"dev_event_rooms_run", kit::Yellow, StartEventRoomsRun},
     {"dev_shop_wallet", kit::Blue, GiveShopWallet},
     {"dev_banner", kit::Blue, ToggleBanner},
-    {"dev_native_ad", kit::Purple, ShowNativeAd},
-    {"dev_native_strip", kit::Purple, ToggleNativeStrip},
+    {"dev_native_ads", kit::Purple, NextNativeAd},
 };
 
 // ---- the panel
