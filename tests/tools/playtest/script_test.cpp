@@ -67,6 +67,11 @@ TEST(PlaytestScript, CommandsCarryTheirArguments) {
     EXPECT_EQ(Parse("hold 900,160 2s").Seconds, 2);
     EXPECT_EQ(Parse(R"(type "Ana Maria")").Text, "Ana Maria");
     EXPECT_EQ(Parse("type  Ana   Maria  ").Text, "Ana   Maria");
+    Command write = Parse(R"(write-file ads_stand_in.json "{ \"silent\": true }")");
+    EXPECT_EQ(write.Kind, CommandKind::WriteFile);
+    EXPECT_EQ(write.Text, "ads_stand_in.json");
+    EXPECT_EQ(write.Texts, std::vector<std::string>{R"({ "silent": true })"});
+    EXPECT_EQ(Parse(R"(resource ks_ads_config.json "{}")").Kind, CommandKind::Resource);
 
     Command ui = Parse("  ui   # what is on screen");
     EXPECT_EQ(ui.Kind, CommandKind::Ui);
@@ -113,7 +118,10 @@ TEST(PlaytestScript, BadLinesSayWhatIsWrong) {
                              "hold 1,2 3 4", "wheel A up", "monkey 0", "monkey 3.5", "monkey", "ui now", "wait-for A B",
                              // only the data folder's own files, and texts in quotes
                              R"(expect-file ../save.json "a")", R"(expect-file sub/x "a")", "expect-file x.jsonl a",
-                             "expect-file x.jsonl", R"(expect-file-same x.jsonl "a" "b")"})
+                             "expect-file x.jsonl", R"(expect-file-same x.jsonl "a" "b")",
+                             // a plain file name and one quoted text
+                             R"(write-file ../x "a")", R"(write-file x a)", R"(write-file x "a" "b")",
+                             R"(resource sub/ks_ads_config.json "{}")", "resource x"})
         EXPECT_EQ(Refusal(line).rfind("usage: ", 0), 0u) << line;
 }
 
