@@ -4,6 +4,7 @@
 
 #include "app/dev/dev_scene.h"
 #include "combat/templates/unit_templates.h"
+#include "dailylibs/dailymission/daily_mission.h"
 #include "engine/anim/clip.h"
 #include "engine/anim/rig.h"
 #include "engine/audio/audio.h"
@@ -185,6 +186,9 @@ void App::Stop(bool runQuitHandlers) {
     platform::ads::AdNetwork::Install(nullptr);
     platform::ads::mobile::MobileAds::Install(nullptr);
     platform::native_ads::StandInNativeAds::Uninstall();
+    // The daily missions' service lives in the process too, over the profile of the game that ended: the next game
+    // starts it again over its own.
+    MW::DailyMissions::DailyMission::ResetStatics();
 }
 
 void App::Collect() {

@@ -21,6 +21,10 @@ class Label;
 class RectTransform;
 } // namespace engine::ui
 
+namespace MW::DailyMissions {
+class DailyMissionService;
+}
+
 namespace marlow {
 
 class NotiIconView;
@@ -229,6 +233,8 @@ private:
     void PlayFeatureClickSound();
     engine::RoutineHandle _afkNotiRefreshRoutine;
     bool _metaFeatureNotiSubscribed = false;
+    // The daily mission service whose changes refresh the red dots.
+    MW::DailyMissions::DailyMissionService* _dailyMissionService = nullptr;
     bool _sideModeNotiSubscribed = false;
 };
 

@@ -3,6 +3,9 @@
 #include "campaign/home/hud_main_game.h"
 
 #include "campaign/model/chapter_mission_manager.h"
+#include "dailylibs/adapters/daily_mission_manager.h"
+#include "dailylibs/dailymission/daily_mission.h"
+#include "dailylibs/dailymission/daily_mission_service.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -114,9 +117,7 @@ void HUDMainGame::OnDailyRewardClicked() {
     // TODO(dailylibs): DailyRewardManager.ShowPopup("HUDMainGame_DailyRewardButton").
 }
 
-void HUDMainGame::OnDailyMissionClicked() {
-    // TODO(dailylibs): DailyMissionManager.ShowPopup("HUDMainGame_DailyMissionButton").
-}
+void HUDMainGame::OnDailyMissionClicked() { DailyMissionManager::ShowPopup(DailyMissionManager::PopupSource); }
 
 void HUDMainGame::OnGrowthFundClicked() {
     // TODO(offers): GrowthFundGameManager.ShowPopup("HUDMainGame_GrowthFundButton").
@@ -192,12 +193,13 @@ void HUDMainGame::RefreshSideModeNotiIcon() {
 }
 
 void HUDMainGame::RefreshMetaFeatureNotiIcons() {
-    // TODO(dailylibs): DailyRewardManager.IsReadyToClaim, DailyMissionManager.IsAnythingClaimable and
-    // SevenDayChallengeGameManager.HasClaimable. TODO(offers): GrowthFundGameManager.HasClaimable.
+    // TODO(dailylibs): DailyRewardManager.IsReadyToClaim and SevenDayChallengeGameManager.HasClaimable.
+    // TODO(offers): GrowthFundGameManager.HasClaimable.
     // TODO(progression): CollectionManager.HasClaimable for the Weapon, Valuable or PassiveGear category.
-    for (const auto* dot : {&dailyRewardNotiIconView, &dailyMissionNotiIconView, &growthFundNotiIconView,
-                            &sevenDayChallengeNotiIconView, &collectionNotiIconView})
+    for (const auto* dot :
+         {&dailyRewardNotiIconView, &growthFundNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
         ShowDot(*dot, false);
+    ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
 }
 
 // ---- subscriptions and the loop
@@ -221,13 +223,21 @@ void HUDMainGame::SubscribeMetaFeatureNoti() {
 
 void HUDMainGame::UnsubscribeMetaFeatureNoti() {
     _metaFeatureNotiSubscribed = false;
-    // TODO(dailylibs): undo the three OnChanged subscriptions and forget both remembered service instances.
+    // TODO(dailylibs): undo the two OnChanged subscriptions and forget the remembered daily reward service.
+    if (_dailyMissionService && _dailyMissionService == MW::DailyMissions::DailyMission::Service())
+        _dailyMissionService->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+    _dailyMissionService = nullptr;
 }
 
 void HUDMainGame::ResubscribeModuleServices() {
-    // TODO(dailylibs): for the daily reward and the daily mission library, when the current service instance
-    // differs from the remembered one, move RefreshMetaFeatureNotiIcons from the old instance's OnStateChanged to
-    // the new one's, and remember it.
+    // TODO(dailylibs): the same for the daily reward library's service.
+    // The daily mission library's service: the red dot follows the one that exists now (an earlier instance is
+    // gone with its listeners).
+    auto* missions = MW::DailyMissions::DailyMission::Service();
+    if (missions != _dailyMissionService) {
+        if (missions) missions->OnStateChanged.Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+        _dailyMissionService = missions;
+    }
 }
 
 void HUDMainGame::StartAfkNotiRefresh() {

@@ -6,6 +6,7 @@
 #include "campaign/model/weapon_inventory_config.h"
 #include "combat/skills/weapon_skill_config_registry.h"
 #include "combat/units/agent_config.h"
+#include "dailylibs/adapters/daily_mission_game_config.h"
 #include "engine/core/log.h"
 #include "foundation/player/profile_documents.h"
 #include "items/config/item_config.h"
@@ -112,8 +113,14 @@ void ConfigManager::ReadLocalConfigs() {
     // 22-23. TODO(progression): LeaderBoardConfig, AfkConfig = ReadConfig or a new object.
     // 24. TODO(dailylibs): DailyRewardConfig = ReadConfig("DailyRewardConfig", "MW_DailyReward/") or a new
     // DailyRewardGameConfig; NormalizeAfterLoad().
-    // 25. TODO(dailylibs): DailyMissionConfig = ReadConfig("DailyMissionConfig", "MW_DailyMission/") or a new
-    // DailyMissionGameConfig; NormalizeAfterLoad().
+    // 25. The daily missions.
+    {
+        auto missions = ConfigHelpers<marlow::DailyMissionGameConfig>::ReadConfig(
+            marlow::DailyMissionGameConfig::ConfigName, marlow::DailyMissionGameConfig::ConfigPath);
+        if (!missions) missions = std::make_shared<marlow::DailyMissionGameConfig>();
+        missions->NormalizeAfterLoad();
+        dailyMissionConfig_ = missions;
+    }
     // 26. TODO(dailylibs): SevenDayChallengeConfig = ReadConfig("SevenDayChallengeConfig", "SevenDayChallenge/") or a
     // new SevenDayChallengeGameConfig; NormalizeAfterLoad().
     // 27. TODO(offers): GrowthFundConfig = ReadConfig("GrowthFundConfig", "GrowthFund/") or a new

@@ -22,6 +22,7 @@ struct MissionConfig;
 struct AgentConfig;
 struct EnergyConfig;
 struct MysteryBoxConfig;
+struct DailyMissionGameConfig;
 struct ItemConfig;
 struct ItemWeaponConfig;
 struct GearItemsFileConfig;
@@ -133,8 +134,15 @@ public:
         shopResetConfig_ = std::move(config);
     }
     // TODO(progression): LeaderBoardConfig, AfkConfig.
-    // TODO(dailylibs): DailyRewardConfig (DailyRewardGameConfig), DailyMissionConfig (DailyMissionGameConfig),
-    // SevenDayChallengeConfig (SevenDayChallengeGameConfig).
+    // TODO(dailylibs): DailyRewardConfig (DailyRewardGameConfig), SevenDayChallengeConfig
+    // (SevenDayChallengeGameConfig).
+    // "MW_DailyMission/DailyMissionConfig", normalised; an empty document when it is missing.
+    static const std::shared_ptr<const marlow::DailyMissionGameConfig>& DailyMissionConfig() {
+        return dailyMissionConfig_;
+    }
+    static void SetDailyMissionConfig(std::shared_ptr<const marlow::DailyMissionGameConfig> config) {
+        dailyMissionConfig_ = std::move(config);
+    }
     // TODO(offers): GrowthFundConfig (GrowthFundGameConfig), ChapterRewardConfig.
     // "EnergyConfig", normalised; a default document when it is missing.
     static const std::shared_ptr<const marlow::EnergyConfig>& EnergyConfig() { return energyConfig_; }
@@ -183,6 +191,7 @@ private:
     inline static std::shared_ptr<const marlow::ShopConfig> shopConfig_;
     inline static std::shared_ptr<const marlow::ShopResetConfig> shopResetConfig_;
     inline static std::shared_ptr<const marlow::ShopFreeDailyConfig> shopFreeDailyConfig_;
+    inline static std::shared_ptr<const marlow::DailyMissionGameConfig> dailyMissionConfig_;
     inline static ConfigDict<ItemConfig> resourceItemConfigs_;
     inline static ConfigDict<ItemWeaponConfig> gearItemConfigs_;
     inline static std::shared_ptr<marlow::GearItemsFileConfig> gearItemsFileConfig_;

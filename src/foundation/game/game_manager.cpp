@@ -5,6 +5,7 @@
 #include "campaign/home/main_tabs_bottom.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/session/campaign_session_system.h"
+#include "dailylibs/adapters/daily_mission_manager.h"
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -95,7 +96,8 @@ void GameManager::LoadGame() {
     if (EnergySystem* energy = EnergySystem::Instance()) energy->InitializeForSession(isFirstLaunch);
     // TODO(progression): PremiumCardSystem::Initialize().
     // TODO(sidemodes): SideModeTicketSystem::Initialize(), SideModeSystem::Initialize().
-    // TODO(dailylibs): DailyRewardManager::Initialize(), DailyMissionManager::Initialize().
+    // TODO(dailylibs): DailyRewardManager::Initialize().
+    DailyMissionManager::Initialize();
     // TODO(offers): GrowthFundGameManager::Initialize().
     // TODO(dailylibs): SevenDayChallengeGameManager::Initialize().
     ShopFreeDailySystem::Initialize();

@@ -69,6 +69,7 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
     GameManager* game = GameManager::Instance();
     ShopDailySystem = std::make_unique<ShopResetSystem>(saveSystem, game ? game->TimeResetSystem() : nullptr);
     saveSystem.AddSaveAble(CooldownSystem);
+    saveSystem.AddSaveAble(DailyMissionSaveData);
     saveSystem.AddSaveAble(playerData);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "combat/stats/stat.h"
+#include "dailylibs/adapters/daily_mission_game_save_data.h"
 #include "engine/core/event.h"
 #include "foundation/player/player_data.h"
 #include "foundation/time/cooldown_system.h"
@@ -45,7 +46,9 @@ public:
     // Named cooldowns; registered second.
     marlow::CooldownSystem CooldownSystem;
     // TODO(progression): LeaderBoardSystem.
-    // TODO(dailylibs): DailyRewardSaveData, DailyMissionSaveData (DailyMissionGameSaveData).
+    // TODO(dailylibs): DailyRewardSaveData.
+    // The daily missions' stored state; registered after the daily rewards.
+    DailyMissionGameSaveData DailyMissionSaveData;
     // TODO(offers): GrowthFundSaveData.
     // TODO(dailylibs): SevenDayChallengeSaveData.
     // TODO(progression): CollectionSaveData.

@@ -6,6 +6,7 @@
 #include "campaign/home/view/campaign_popup_views.h"
 #include "campaign/home/view/home_views.h"
 #include "campaign/matching/view/popup_matching_player.h"
+#include "dailylibs/adapters/view/daily_mission_views.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -132,6 +133,7 @@ void RegisterStartupScenes() {
     RegisterItemViews();
     RegisterMatchingViews();
     RegisterHomeViews();
+    RegisterDailyMissionViews();
     RegisterChestViews();
     RegisterShopViews();
     RegisterCampaignPopupViews();

@@ -8,6 +8,7 @@
 #include "campaign/home/hud_main_game.h"
 #include "campaign/home/main_tabs_bottom.h"
 #include "campaign/home/ui_campaign_boss_preview.h"
+#include "dailylibs/adapters/view/daily_mission_views.h"
 #include "engine/anim/rig_player.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -161,8 +162,9 @@ void BuildFeatureColumns(Node& root) {
         if (auto* layout = column.Get<engine::ui::VerticalLayoutGroup>())
             layout->SetChildAlignment(engine::ui::Alignment::UpperCenter);
     }
-    // TODO(dailylibs): the daily reward, daily mission and seven-day challenge buttons (BuildHomeFeatureButton),
-    // set as the home screen's dailyRewardButton, dailyRewardRoot, dailyRewardNotiIconView and so on.
+    // TODO(dailylibs): the daily reward and seven-day challenge buttons (BuildHomeFeatureButton), set as the home
+    // screen's dailyRewardButton, dailyRewardRoot, dailyRewardNotiIconView and so on.
+    BuildDailyMissionHomeButton(root);
     // TODO(progression): the AFK (patrolButton, lockable) and collection buttons. TODO(offers): the chapter reward
     // (chestButton, lockable) and growth fund buttons. TODO(sidemodes): the side-mode button.
 }
