@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/home/hud_main_game.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
@@ -32,6 +33,8 @@
 #include "items/view/popup_buy_energy.h"
 #include "platform/data_folder.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
+#include "progression/features/feature_unlock_system.h"
+#include "progression/features/game_feature_ids.h"
 #include "progression/profile/user_profile_module.h"
 #include "rooms/mysterybox/mystery_box_config.h"
 #include "run/building_clock.h"
@@ -40,6 +43,7 @@
 #include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
+#include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 #include "ui/popups/popup_yes_no.h"
 #include "ui/widgets/mw_module_bridge.h"
@@ -286,6 +290,14 @@ void WinChapter() {
     SaveAfterWin();
 }
 
+// The daily tasks open as they would at their level, without the lessons of the levels before it.
+void UnlockDailyMissions() {
+    FeatureUnlockSystem::PersistUnlockedFeature(GameFeatureIds::DailyMission);
+    SaveAfterWin();
+    if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
+        if (auto* home = screens->GetHUD<HUDMainGame>()) home->RefreshFeatureLockUi();
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -321,6 +333,7 @@ constexpr DevEntry Entries[] = {
     {"dev_shop_wallet", kit::Blue, GiveShopWallet},
     {"dev_banner", kit::Blue, ToggleBanner},
     {"dev_native_ads", kit::Purple, NextNativeAd},
+    {"dev_daily_missions", kit::Blue, UnlockDailyMissions},
 };
 
 // ---- the panel

@@ -158,7 +158,6 @@ void BuildFeatureColumns(Node& root) {
                                    std::pair{"RightFeatures", kit::TopRight(28, FeatureColumnTop)}}) {
         Node& column = kit::Column(root, {.at = at, .gap = 18, .size = {FeatureTile + 40, 0}});
         column.SetName(name);
-        RectTransform::Of(column).SetPivot({0.5f, 1});
         if (auto* layout = column.Get<engine::ui::VerticalLayoutGroup>())
             layout->SetChildAlignment(engine::ui::Alignment::UpperCenter);
     }

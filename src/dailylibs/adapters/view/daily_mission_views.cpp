@@ -34,12 +34,13 @@ using namespace MW::DailyMissions;
 
 constexpr glm::vec2 DialogSize{1000, 1720};
 constexpr glm::vec2 TrackBlockSize{920, 310};
-constexpr float TrackWidth = 700;
+constexpr float TrackWidth = 650;
 constexpr float TrackLeft = 170;
-constexpr float MilestoneCard = 104;
+constexpr float MilestoneCard = 128;
 constexpr glm::vec2 RowSize{880, 170};
 constexpr float RowButtonWidth = 220;
 constexpr const char* PointIcon = "MW_DailyMission/Icons/point.svg";
+constexpr const char* PointBadge = "MW_DailyMission/Icons/point_badge.svg";
 constexpr const char* HomeIcon = "MW_DailyMission/Icons/daily_mission.svg";
 
 Label& Unkeyed(Label& label) {
@@ -151,7 +152,7 @@ MissionRewardBar& BuildTrack(Node& frame, const char* name, float top, const cha
     Node& bubble = block.AddChild("PointBubble");
     kit::BottomLeft(24, 34).Apply(RectTransform::Of(bubble), {120, 120});
     auto& bubbleImage = bubble.Add<Image>();
-    bubbleImage.Sprite = kit::Picture(PointIcon, {120, 120});
+    bubbleImage.Sprite = kit::Picture(PointBadge, {120, 120});
     bubbleImage.PreserveAspect = true;
     bubbleImage.RaycastTarget = false;
     auto& current =
@@ -181,8 +182,7 @@ void BuildMissionRow(Node& root) {
     element.PreferredHeight = RowSize.y;
     auto& face = root.Add<Image>();
     face.Sprite = kit::Picture(kit::art::Panel, {128, 128}, glm::vec4(44));
-    face.Type = engine::ui::ImageType::Sliced;
-    face.RaycastTarget = false;
+    face.Type = engine::ui::ImageType::Sliced; // takes the drags and wheel turns that scroll the list
     auto& slot = root.Add<DailyMissionSlot>();
 
     Node& points = root.AddChild("Points");

@@ -98,7 +98,8 @@ void PopupDailyMission::LoadMission() {
         container.Child(i).Destroy();
     rows_.clear();
     for (MissionProgress* mission : service_->Missions()) {
-        engine::Node& node = GetNode().GetWorld().Instantiate(dailyMissionSlotPrefab, &container, "DailyMissionSlot");
+        engine::Node& node =
+            GetNode().GetWorld().Instantiate(dailyMissionSlotPrefab, &container, "Mission_" + mission->CodeName());
         auto* slot = node.GetInChildren<DailyMissionSlot>(true);
         if (!slot) continue;
         slot->SetData(mission);
