@@ -15,6 +15,7 @@
 #include "layoutgen/model/building_layout.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
+#include "offers/chapterreward/chapter_reward_manager.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/building_clock.h"
@@ -146,7 +147,8 @@ void GamePlayManager::NotifyZoneRunEnd(bool won, int lootedGold) {
     CampaignSystem& campaign = CampaignSystem::Instance();
     if (!IsTutorialRun() && !chapterId.empty() && !campaign.IsTutorialChapter(chapterId)) {
         const bool allRooms = won && AreAllRoomsVisitedByMain();
-        // TODO(offers): ChapterRewardManager::RecordLevelWin(chapterId, level in chapter) for a won run.
+        if (ChapterRewardManager* rewards = ChapterRewardManager::Instance(); won && rewards)
+            rewards->RecordLevelWin(chapterId, currCampaignRunContext_->LevelInChapter);
         CampaignSessionSystem::Instance().OnRunEnd(chapterId, won, _zoneBossKilledThisRun, lootedGold, allRooms);
     }
     SetCurrCampaignRunContext(nullptr);

@@ -26,9 +26,13 @@
 #include "items/energy/energy_system.h"
 #include "items/profile_access.h"
 #include "items/view/popup_buy_energy.h"
+#include "offers/chapterreward/chapter_reward_manager.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "offers/chests/chest_open_flow.h"
 #include "offers/chests/view/ui_battle_chest_slots.h"
+#include "offers/packs/chapter_pack_system.h"
+#include "offers/starterpack/home_sale_popup_gate.h"
+#include "offers/starterpack/starter_pack_system.h"
 #include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "run/game_play_manager.h"
@@ -129,7 +133,10 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     if (userProfileBar) userProfileBar->Refresh();
     ChapterMissionManager::Instance().OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
     ChapterMissionManager::Instance().OnUpdate.Add(*this, &HUDMainGame::RefreshPlayButtonNoti);
-    // TODO(offers): RefreshPlayButtonNoti on the chapter reward manager's OnUpdate when it exists.
+    if (ChapterRewardManager* rewards = ChapterRewardManager::Instance()) {
+        rewards->OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
+        rewards->OnUpdate.Add(*this, &HUDMainGame::RefreshPlayButtonNoti);
+    }
     WirePatrolButton();
     WireChestButton();
     WireEnergyParentIconButton();
@@ -151,8 +158,14 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         _resumePendingChestOpensRoutine.Stop();
         _resumePendingChestOpensRoutine = StartRoutine(CoResumePendingChestOpens());
     }
-    // TODO(offers): HomeSalePopupGate.BeginHomeVisit(), StarterPackSystem.Refresh(), StarterPackHomeFlow.CoTryAutoShow,
-    // ChapterPackSystem.Refresh() and ChapterPackHomeFlow.CoTryAutoShow, stopping the flows of an earlier show.
+    // A new home visit: at most one sale popup opens by itself, the starter pack first.
+    HomeSalePopupGate::BeginHomeVisit();
+    _starterPackAutoShowRoutine.Stop();
+    _chapterPackAutoShowRoutine.Stop();
+    StarterPackSystem::Refresh();
+    _starterPackAutoShowRoutine = StartRoutine(StarterPackHomeFlow::CoTryAutoShow());
+    ChapterPackSystem::Refresh();
+    _chapterPackAutoShowRoutine = StartRoutine(ChapterPackHomeFlow::CoTryAutoShow());
 }
 
 void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
@@ -160,7 +173,12 @@ void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     if (resourceBar) resourceBar->Hide();
     _resumePendingChestOpensRoutine.Stop();
     _resumePendingChestOpensRoutine = {};
-    // TODO(offers): stop the two sale-flow routines.
+    _starterPackAutoShowRoutine.Stop();
+    _starterPackAutoShowRoutine = {};
+    _chapterPackAutoShowRoutine.Stop();
+    _chapterPackAutoShowRoutine = {};
+    if (ChapterRewardManager* rewards = ChapterRewardManager::Instance())
+        rewards->OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
     BattleChestSlotManager::SlotsChanged().Remove(*this, &HUDMainGame::OnBattleChestSlotsChanged);
     if (PlayerModel* model = CurrentPlayerModel())
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
@@ -449,9 +467,10 @@ engine::Routine HUDMainGame::CoResumePendingChestOpens() {
             co_await engine::NextFrame();
             continue;
         }
-        // TODO(offers): also wait while the starter pack or (before this visit's sale popup) a chapter pack has an
-        // automatic show pending.
-        if (MainMenuScreenState::IsMainGameTabActive()) {
+        // A sale popup that is about to open by itself goes first.
+        const bool salePending = StarterPackSystem::HasPendingAutoShow() ||
+                                 (ChapterPackSystem::HasPendingAutoShow() && !HomeSalePopupGate::ShownThisHomeVisit());
+        if (!salePending && MainMenuScreenState::IsMainGameTabActive()) {
             ChestOpenFlow::TryResumePending();
             break;
         }

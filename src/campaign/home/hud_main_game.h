@@ -30,6 +30,7 @@ namespace marlow {
 class NotiIconView;
 class ResourceBar;
 class UI_BattleChestSlots;
+class UI_ChapterRewardItem;
 class UI_CampaignBossPreview;
 class UI_UserProfileBar;
 namespace kit {
@@ -65,7 +66,8 @@ public:
     engine::Ref<engine::Node> afkLockFunction;
     engine::Ref<NotiIconView> afkNotiIconView;
     engine::Ref<engine::ui::Button> chestButton;
-    // TODO(offers): chapterRewardItem (UI_ChapterRewardItem), bound to chestButton when wired.
+    // The chest button's dot of claimable chapter rewards.
+    engine::Ref<UI_ChapterRewardItem> chapterRewardItem;
     engine::Ref<engine::Node> chapterRewardLockFunction;
     engine::Ref<NotiIconView> chapterRewardNotiIconView;
     engine::Ref<engine::ui::Button> sideModeButton;
@@ -222,6 +224,9 @@ private:
     std::optional<LevelRef> _unlockPopupLevel;
     engine::RoutineHandle _popupChainRoutine;
     engine::RoutineHandle _resumePendingChestOpensRoutine;
+    // The automatic shows of the starter pack and the chapter packs, one pair per home visit.
+    engine::RoutineHandle _starterPackAutoShowRoutine;
+    engine::RoutineHandle _chapterPackAutoShowRoutine;
 
     engine::Routine CoCheckShowTutOpenChestDeferred();
     engine::Routine CoCheckShowTutTalentTreeDeferred();

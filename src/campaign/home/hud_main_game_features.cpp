@@ -11,6 +11,9 @@
 #include "engine/ui/button.h"
 #include "foundation/settings/view/popup_setting.h"
 #include "items/view/popup_buy_energy.h"
+#include "offers/chapterreward/chapter_reward_manager.h"
+#include "offers/chapterreward/view/popup_chapter_reward.h"
+#include "offers/growthfund/growth_fund_game_manager.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "ui/kit/widgets.h"
@@ -59,7 +62,7 @@ void HUDMainGame::WireChestButton() {
     if (!chestButton) return;
     chestButton->OnClick.Remove(*this, &HUDMainGame::OnChestClicked);
     chestButton->OnClick.Add(*this, &HUDMainGame::OnChestClicked);
-    // TODO(offers): chapterRewardItem.Bind(chestButton), once the chapter reward item view exists.
+    if (chapterRewardItem) chapterRewardItem->Bind(chestButton.Get());
 }
 
 void HUDMainGame::WireEnergyParentIconButton() {
@@ -101,7 +104,10 @@ void HUDMainGame::OnChestClicked() {
         ShowFeatureLockedFeedback(GameFeatureIds::ChapterReward);
         return;
     }
-    // TODO(offers): ChapterRewardManager.ShowPopup() once the chapter rewards exist.
+    if (ChapterRewardManager* rewards = ChapterRewardManager::Instance()) {
+        rewards->ShowPopup();
+        return;
+    }
     engine::Log::Warning("[ChapterReward] ChapterRewardManager is not ready.");
 }
 
@@ -119,9 +125,7 @@ void HUDMainGame::OnDailyRewardClicked() {
 
 void HUDMainGame::OnDailyMissionClicked() { DailyMissionManager::ShowPopup(DailyMissionManager::PopupSource); }
 
-void HUDMainGame::OnGrowthFundClicked() {
-    // TODO(offers): GrowthFundGameManager.ShowPopup("HUDMainGame_GrowthFundButton").
-}
+void HUDMainGame::OnGrowthFundClicked() { GrowthFundGameManager::ShowPopup("HUDMainGame_GrowthFundButton"); }
 
 void HUDMainGame::OnSevenDayChallengeClicked() {
     // TODO(dailylibs): SevenDayChallengeGameManager.ShowPopup("HUDMainGame_SevenDayChallengeButton").
@@ -172,14 +176,15 @@ void HUDMainGame::RefreshFeatureLockUi() {
 
 void HUDMainGame::RefreshPlayButtonNoti() {
     bool show = ChapterMissionManager::Instance().HasAnyClaimableMission(ChapterMissionSlots);
-    // TODO(offers): or the chapter reward manager exists and HasAnyClaimable.
+    if (ChapterRewardManager* rewards = ChapterRewardManager::Instance()) show = show || rewards->HasAnyClaimable();
     NotiIconView::SetVisible(playNotiIcon.Get(), show);
     RefreshChapterRewardNotiIcon();
 }
 
 void HUDMainGame::RefreshChapterRewardNotiIcon() {
-    // TODO(offers): "ChapterReward" unlocked, the chapter reward manager exists and HasAnyClaimable.
-    ShowDot(chapterRewardNotiIconView, false);
+    ChapterRewardManager* rewards = ChapterRewardManager::Instance();
+    ShowDot(chapterRewardNotiIconView,
+            Unlocked(GameFeatureIds::ChapterReward) && rewards && rewards->HasAnyClaimable());
 }
 
 void HUDMainGame::RefreshAfkNotiIcon() {
@@ -195,11 +200,15 @@ void HUDMainGame::RefreshSideModeNotiIcon() {
 void HUDMainGame::RefreshMetaFeatureNotiIcons() {
     // TODO(dailylibs): DailyRewardManager.IsReadyToClaim and SevenDayChallengeGameManager.HasClaimable.
     // TODO(offers): GrowthFundGameManager.HasClaimable.
+    // SevenDayChallengeGameManager.HasClaimable.
     // TODO(progression): CollectionManager.HasClaimable for the Weapon, Valuable or PassiveGear category.
     for (const auto* dot :
          {&dailyRewardNotiIconView, &growthFundNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
+    for (const auto* dot :
+         {&dailyRewardNotiIconView, &dailyMissionNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
         ShowDot(*dot, false);
     ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
+    ShowDot(growthFundNotiIconView, GrowthFundGameManager::HasClaimable());
 }
 
 // ---- subscriptions and the loop
@@ -214,7 +223,8 @@ void HUDMainGame::SubscribeSideModeNoti(bool value) {
 void HUDMainGame::SubscribeMetaFeatureNoti() {
     if (!_metaFeatureNotiSubscribed) {
         _metaFeatureNotiSubscribed = true;
-        // TODO(offers): RefreshMetaFeatureNotiIcons on GrowthFundGameManager.OnChanged.
+        GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+        GrowthFundGameManager::OnChanged().Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         // TODO(dailylibs): on SevenDayChallengeGameManager.OnChanged. TODO(progression): on
         // CollectionManager.OnChanged.
     }
@@ -227,6 +237,7 @@ void HUDMainGame::UnsubscribeMetaFeatureNoti() {
     if (_dailyMissionService && _dailyMissionService == MW::DailyMissions::DailyMission::Service())
         _dailyMissionService->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     _dailyMissionService = nullptr;
+    GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
 }
 
 void HUDMainGame::ResubscribeModuleServices() {

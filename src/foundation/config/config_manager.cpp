@@ -16,10 +16,14 @@
 #include "items/gear/gear_tier_stat_multiplier_table.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "offers/chapterreward/chapter_reward_config.h"
 #include "offers/chests/chest_config.h"
 #include "offers/shop/shop_config.h"
 #include "offers/shop/shop_free_daily_config.h"
 #include "offers/shop/shop_reset_config.h"
+#include "offers/growthfund/growth_fund_game_config.h"
+#include "offers/packs/chapter_pack_config.h"
+#include "offers/starterpack/starter_pack_config.h"
 #include "rooms/mysterybox/mystery_box_config.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
@@ -123,9 +127,15 @@ void ConfigManager::ReadLocalConfigs() {
     }
     // 26. TODO(dailylibs): SevenDayChallengeConfig = ReadConfig("SevenDayChallengeConfig", "SevenDayChallenge/") or a
     // new SevenDayChallengeGameConfig; NormalizeAfterLoad().
-    // 27. TODO(offers): GrowthFundConfig = ReadConfig("GrowthFundConfig", "GrowthFund/") or a new
-    // GrowthFundGameConfig; NormalizeAfterLoad().
-    // 28. TODO(offers): ChapterRewardConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 27. The growth fund.
+    growthFundConfig_ = ConfigHelpers<GrowthFundGameConfig>::ReadConfig(GrowthFundGameConfig::ConfigName,
+                                                                        GrowthFundGameConfig::ConfigPath);
+    if (!growthFundConfig_) growthFundConfig_ = std::make_shared<GrowthFundGameConfig>();
+    growthFundConfig_->NormalizeAfterLoad();
+    // 28. The chapter reward track.
+    chapterRewardConfig_ = ConfigHelpers<marlow::ChapterRewardConfig>::ReadConfig("ChapterRewardConfig");
+    if (!chapterRewardConfig_) chapterRewardConfig_ = std::make_shared<marlow::ChapterRewardConfig>();
+    chapterRewardConfig_->NormalizeAfterLoad();
     // 29. Energy; the profile's energy migration reads the same document.
     {
         auto energy = ConfigHelpers<marlow::EnergyConfig>::ReadConfig("EnergyConfig");
@@ -141,7 +151,13 @@ void ConfigManager::ReadLocalConfigs() {
         box->NormalizeAfterLoad();
         mysteryBoxConfig_ = box;
     }
-    // 31-32. TODO(offers): StarterPackConfig, ChapterPackConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 31-32. The starter pack and the chapter packs.
+    starterPackConfig_ = ConfigHelpers<marlow::StarterPackConfig>::ReadConfig("StarterPackConfig");
+    if (!starterPackConfig_) starterPackConfig_ = std::make_shared<marlow::StarterPackConfig>();
+    starterPackConfig_->NormalizeAfterLoad();
+    chapterPackConfig_ = ConfigHelpers<marlow::ChapterPackConfig>::ReadConfig("ChapterPackConfig");
+    if (!chapterPackConfig_) chapterPackConfig_ = std::make_shared<marlow::ChapterPackConfig>();
+    chapterPackConfig_->NormalizeAfterLoad();
     // 33. TODO(progression): PremiumCardConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 34. The free daily slots.
     {

@@ -40,6 +40,10 @@ struct RoguelikeTierConfig;
 struct ShopConfig;
 struct ShopResetConfig;
 struct ShopFreeDailyConfig;
+struct ChapterRewardConfig;
+struct ChapterPackConfig;
+struct StarterPackConfig;
+struct GrowthFundGameConfig;
 class SkillBaseConfig;
 
 class ConfigManager {
@@ -143,7 +147,16 @@ public:
     static void SetDailyMissionConfig(std::shared_ptr<const marlow::DailyMissionGameConfig> config) {
         dailyMissionConfig_ = std::move(config);
     }
-    // TODO(offers): GrowthFundConfig (GrowthFundGameConfig), ChapterRewardConfig.
+    // "GrowthFund/GrowthFundConfig"; an empty document when it is missing.
+    static const std::shared_ptr<GrowthFundGameConfig>& GrowthFundConfig() { return growthFundConfig_; }
+    static void SetGrowthFundConfig(std::shared_ptr<GrowthFundGameConfig> config) {
+        growthFundConfig_ = std::move(config);
+    }
+    // The chapter reward track, normalised; an empty track when it is missing.
+    static const std::shared_ptr<marlow::ChapterRewardConfig>& ChapterRewardConfig() { return chapterRewardConfig_; }
+    static void SetChapterRewardConfig(std::shared_ptr<marlow::ChapterRewardConfig> config) {
+        chapterRewardConfig_ = std::move(config);
+    }
     // "EnergyConfig", normalised; a default document when it is missing.
     static const std::shared_ptr<const marlow::EnergyConfig>& EnergyConfig() { return energyConfig_; }
     // "MysteryBoxConfig", normalised; null until the documents are read (readers fall back to the defaults).
@@ -151,7 +164,16 @@ public:
     static void SetMysteryBoxConfig(std::shared_ptr<const marlow::MysteryBoxConfig> config) {
         mysteryBoxConfig_ = std::move(config);
     }
-    // TODO(offers): StarterPackConfig, ChapterPackConfig.
+    // The starter pack's tuning, normalised; null when missing (readers use the defaults).
+    static const std::shared_ptr<marlow::StarterPackConfig>& StarterPackConfig() { return starterPackConfig_; }
+    static void SetStarterPackConfig(std::shared_ptr<marlow::StarterPackConfig> config) {
+        starterPackConfig_ = std::move(config);
+    }
+    // The chapter packs, normalised; an empty table when it is missing.
+    static const std::shared_ptr<marlow::ChapterPackConfig>& ChapterPackConfig() { return chapterPackConfig_; }
+    static void SetChapterPackConfig(std::shared_ptr<marlow::ChapterPackConfig> config) {
+        chapterPackConfig_ = std::move(config);
+    }
     // TODO(progression): PremiumCardConfig.
     // The free daily slots, normalised; the defaults when the document is missing.
     static const std::shared_ptr<const marlow::ShopFreeDailyConfig>& ShopFreeDailyConfig() {
@@ -211,6 +233,10 @@ private:
     inline static ConfigDict<marlow::PoolGenEnemyConfig> poolGenEnemyConfig_;
     inline static std::shared_ptr<ConfigDict<WeaponCombatProfile>> weaponCombatProfiles_;
     inline static std::shared_ptr<ConfigDict<SkillBaseConfig>> weaponSkillConfigs_;
+    inline static std::shared_ptr<GrowthFundGameConfig> growthFundConfig_;
+    inline static std::shared_ptr<marlow::ChapterRewardConfig> chapterRewardConfig_;
+    inline static std::shared_ptr<marlow::StarterPackConfig> starterPackConfig_;
+    inline static std::shared_ptr<marlow::ChapterPackConfig> chapterPackConfig_;
 };
 
 } // namespace marlow

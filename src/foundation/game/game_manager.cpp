@@ -20,9 +20,13 @@
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
+#include "offers/chapterreward/chapter_reward_manager.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "offers/chests/chest_system.h"
 #include "offers/shop/shop_free_daily_system.h"
+#include "offers/growthfund/growth_fund_game_manager.h"
+#include "offers/packs/chapter_pack_system.h"
+#include "offers/starterpack/starter_pack_system.h"
 #include "progression/profile/user_profile_module.h"
 #include "run/game_play_manager.h"
 #include "run/save/in_progress_run_save_system.h"
@@ -53,7 +57,7 @@ void GameManager::Awake() {
     Singleton<GameManager>::Awake();
     // TODO(progression): AfkManager::EnsureOnGameManager(GetNode()).
     EnergySystem::EnsureOnGameManager(GetNode());
-    // TODO(offers): ChapterRewardManager::EnsureOnGameManager(GetNode()).
+    ChapterRewardManager::EnsureOnGameManager(GetNode());
     // 60 frames a second with vertical sync off is how the app paces its frames, and the window keeps the screen
     // from dimming while the game runs: nothing to set here.
     try {
@@ -98,10 +102,13 @@ void GameManager::LoadGame() {
     // TODO(sidemodes): SideModeTicketSystem::Initialize(), SideModeSystem::Initialize().
     // TODO(dailylibs): DailyRewardManager::Initialize().
     DailyMissionManager::Initialize();
-    // TODO(offers): GrowthFundGameManager::Initialize().
+    GrowthFundGameManager::Initialize();
     // TODO(dailylibs): SevenDayChallengeGameManager::Initialize().
     ShopFreeDailySystem::Initialize();
     // TODO(offers): StarterPackSystem::Initialize(), ChapterPackSystem::Initialize().
+    // TODO(offers): ShopFreeDailySystem::Initialize().
+    StarterPackSystem::Initialize();
+    ChapterPackSystem::Initialize();
 }
 
 void GameManager::Start() {
@@ -229,7 +236,7 @@ void GameManager::OnLeaveForeground(const char* reason) {
     RunAnalyticsTracker::SendRunExit();
     // TODO(progression): AfkManager::StampBackgroundTime(reason).
     (void)reason;
-    // TODO(offers): StarterPackSystem::OnAppBackground().
+    StarterPackSystem::OnAppBackground();
     if (timeResetSystem_) timeResetSystem_->CheckForTimeBasedReset();
     SaveGameNow();
 }
@@ -241,7 +248,7 @@ void GameManager::OnReturnToForeground(const char* reason) {
     // TODO(progression): AfkManager::Instance()->SyncForDisplay(reason) when present.
     (void)reason;
     if (EnergySystem* energy = EnergySystem::Instance()) energy->UpdateEnergy();
-    // TODO(offers): StarterPackSystem::OnAppForeground().
+    StarterPackSystem::OnAppForeground();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

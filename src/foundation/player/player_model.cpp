@@ -70,6 +70,9 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
     ShopDailySystem = std::make_unique<ShopResetSystem>(saveSystem, game ? game->TimeResetSystem() : nullptr);
     saveSystem.AddSaveAble(CooldownSystem);
     saveSystem.AddSaveAble(DailyMissionSaveData);
+    saveSystem.AddSaveAble(GrowthFundSaveData);
+    saveSystem.AddSaveAble(StarterPackSaveData);
+    saveSystem.AddSaveAble(ChapterPackSaveData);
     saveSystem.AddSaveAble(playerData);
 }
 

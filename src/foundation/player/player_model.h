@@ -19,6 +19,9 @@
 #include "items/game_resource_type.h"
 #include "items/inventory/inventory.h"
 #include "items/reward_data.h"
+#include "offers/growthfund/growth_fund_game_config.h"
+#include "offers/packs/chapter_pack_config.h"
+#include "offers/starterpack/starter_pack_config.h"
 #include "progression/talents/talents_stat.h"
 
 namespace marlow {
@@ -49,11 +52,14 @@ public:
     // TODO(dailylibs): DailyRewardSaveData.
     // The daily missions' stored state; registered after the daily rewards.
     DailyMissionGameSaveData DailyMissionSaveData;
-    // TODO(offers): GrowthFundSaveData.
+    // The growth fund's save text.
+    marlow::GrowthFundSaveData GrowthFundSaveData;
     // TODO(dailylibs): SevenDayChallengeSaveData.
     // TODO(progression): CollectionSaveData.
     // TODO(sidemodes): SideModeTicketSaveData, SideModeSaveData.
-    // TODO(offers): StarterPackSaveData, ChapterPackSaveData.
+    // The starter pack's waves and the chapter packs' progress.
+    marlow::StarterPackSaveData StarterPackSaveData;
+    marlow::ChapterPackSaveData ChapterPackSaveData;
     // TODO(progression): PremiumCardSaveData.
     // The bag over playerData.itemInventory.
     Inventory InventoryPlayer{[this] { return &playerData; }};

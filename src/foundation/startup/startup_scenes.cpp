@@ -25,6 +25,7 @@
 #include "items/view/item_views.h"
 #include "offers/chests/view/chest_views.h"
 #include "offers/shop/view/shop_views.h"
+#include "offers/view/offer_home_buttons.h"
 #include "progression/features/view/popup_unlock_func.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "progression/talents/view/info_stats_views.h"
@@ -136,6 +137,7 @@ void RegisterStartupScenes() {
     RegisterDailyMissionViews();
     RegisterChestViews();
     RegisterShopViews();
+    RegisterOfferViews();
     RegisterCampaignPopupViews();
     RegisterFeatureUnlockViews();
     RegisterHudBattleViews();

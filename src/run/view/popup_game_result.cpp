@@ -21,6 +21,7 @@
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/game_resource_type.h"
+#include "offers/starterpack/starter_pack_system.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/stats/player_statistics.h"
@@ -144,7 +145,7 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
     const bool advanced = win && AdvanceCampaignOnWin(run);
     if (!win) {
         CampaignSystem::Instance().OnRunLost();
-        // TODO(offers): StarterPackSystem::NotifyCampaignLost() after a defeat.
+        StarterPackSystem::NotifyCampaignLost();
     }
     std::string progress = CampaignSystem::Instance().GetProgressDisplayText();
     if (advanced) progress += " (<color=green>+1</color>)";

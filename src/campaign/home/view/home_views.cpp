@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_rig.h"
 #include "offers/chests/view/chest_views.h"
+#include "offers/view/offer_home_buttons.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "tutorial/tutorial_anchor.h"
 #include "ui/effects/resource_bar.h"
@@ -164,8 +165,8 @@ void BuildFeatureColumns(Node& root) {
     // TODO(dailylibs): the daily reward and seven-day challenge buttons (BuildHomeFeatureButton), set as the home
     // screen's dailyRewardButton, dailyRewardRoot, dailyRewardNotiIconView and so on.
     BuildDailyMissionHomeButton(root);
-    // TODO(progression): the AFK (patrolButton, lockable) and collection buttons. TODO(offers): the chapter reward
-    // (chestButton, lockable) and growth fund buttons. TODO(sidemodes): the side-mode button.
+    // TODO(progression): the AFK (patrolButton, lockable) and collection buttons. TODO(sidemodes): the side-mode
+    // button.
 }
 
 void BuildHUDMainGame(Node& root) {
@@ -179,6 +180,8 @@ void BuildHUDMainGame(Node& root) {
     // Under the play button, above the tab bar: the chests won in runs.
     BuildBattleChestSlotBar(root, kit::Bottom(ChestSlotsBottom));
     BuildFeatureColumns(root);
+    // The chapter reward, growth fund and starter pack buttons.
+    BuildOfferHomeButtons(*root.Find("LeftFeatures"), *root.Find("RightFeatures"), root, home);
     BuildTopBar(root, home);
 }
 

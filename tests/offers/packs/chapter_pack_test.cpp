@@ -1,0 +1,126 @@
+// The chapter packs: offered in the order the campaign opens them, activated at the next refresh after their feature,
+// shown once a run of the app, paged in their popup, and taken once with equal resources merged.
+#include <memory>
+
+#include "../../support/small_campaign.h"
+#include "../chests/chest_fixture.h"
+#include "engine/json/json.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "offers/packs/chapter_pack_config.h"
+#include "offers/packs/chapter_pack_system.h"
+#include "offers/packs/view/popup_chapter_pack.h"
+#include "ui/popups/popup_reward_over_view.h"
+
+namespace marlow::chesttest {
+namespace {
+
+ChapterPackEntry Pack(std::string id) {
+    ChapterPackEntry pack;
+    pack.Id = std::move(id);
+    return pack;
+}
+
+TEST(ChapterPackOrder, PacksSortByTheLevelThatOpensThemKeepingTableOrderAndUnknownOnesLast) {
+    auto campaign = testing::SmallCampaign({{"A", 5}, {"B", 5}});
+    campaign->Chapters["A"].Levels["3"].UnlockFeatures = std::vector<std::string>{"late", "same"};
+    campaign->Chapters["A"].Levels["2"].UnlockFeatures = std::vector<std::string>{"early"};
+    campaign->Chapters["B"].UnlockFeatures = {"chapterB"};
+    const ChapterPackEntry unknown = Pack("unknown"), late = Pack("late"), same = Pack("same"), early = Pack("early"),
+                           chapterB = Pack("chapterB");
+    const auto sorted =
+        ChapterPackRules::SortByUnlockLevel(campaign.get(), {&unknown, &late, &chapterB, &same, &early});
+    std::vector<std::string> ids;
+    for (const auto* pack : sorted)
+        ids.push_back(pack->Id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"early", "late", "same", "chapterB", "unknown"}));
+}
+
+const char* Packs = R"({"Packs": [
+  {"Id": "PackOne", "NameKey": "", "ValuePercent": -5, "Rewards": [
+    {"RewardType": "Resource", "CodeReward": "Coin", "RewardValue": 100},
+    {"RewardType": "Resource", "CodeReward": "Coin", "RewardValue": 20},
+    {"RewardType": "Item", "CodeReward": "Weapon_1_Bat", "Rarity": "Rare"},
+    {"RewardType": "Item", "CodeReward": "Weapon_1_Bat", "Rarity": "Rare"}, null]},
+  {"Id": "PackTwo", "ValuePercent": 300, "Rewards": [{"RewardType": "Resource", "CodeReward": "Gem", "RewardValue": 9}]},
+  {"Id": ""}, null
+]})";
+
+class ChapterPacks : public ChestScene {
+protected:
+    void SetUp() override {
+        ChestScene::SetUp();
+        auto config = std::make_shared<ChapterPackConfig>();
+        ASSERT_TRUE(engine::json::Populate(*config, Packs));
+        config->NormalizeAfterLoad();
+        ConfigManager::SetChapterPackConfig(config);
+    }
+    void Unlock(const char* id) { Data().UnlockedFeatures.push_back(id); }
+    PopupChapterPack* Popup() const { return PopupManagerHUD::Instance()->GetHUD<PopupChapterPack>(); }
+};
+
+TEST_F(ChapterPacks, TheTableDropsNamelessPacksAndAPackOpensAtTheRefreshAfterItsFeature) {
+    const auto& table = ChapterPackSystem::Config();
+    ASSERT_EQ(table.Packs.size(), 2u);
+    EXPECT_EQ(table.Packs[0]->ValuePercent, 0);
+    EXPECT_EQ(table.Packs[0]->Rewards.size(), 4u);
+
+    Unlock("PackOne");
+    EXPECT_FALSE(ChapterPackSystem::IsActive("PackOne")) << "not refreshed yet";
+    ChapterPackSystem::Refresh();
+    EXPECT_TRUE(ChapterPackSystem::IsActive("PackOne"));
+    EXPECT_TRUE(ChapterPackSystem::HasRedDot());
+    EXPECT_TRUE(ChapterPackSystem::HasPendingAutoShow());
+
+    ASSERT_NE(ChapterPackSystem::ShowPopup("test"), nullptr);
+    EXPECT_FALSE(ChapterPackSystem::HasRedDot());
+    EXPECT_FALSE(ChapterPackSystem::HasPendingAutoShow()) << "once a run of the app";
+    Popup()->Hide(true);
+
+    Unlock("PackTwo");
+    ChapterPackSystem::Refresh();
+    EXPECT_TRUE(ChapterPackSystem::HasPendingAutoShow()) << "a new pack asks again";
+}
+
+TEST_F(ChapterPacks, ThePopupPagesBetweenPacksAndTakingOneLeavesItOnTheOther) {
+    Unlock("PackOne");
+    Unlock("PackTwo");
+    ChapterPackSystem::Refresh();
+    ASSERT_NE(ChapterPackSystem::ShowPopup("test"), nullptr);
+    UI_ChapterPackView& view = *Popup()->view;
+    ASSERT_EQ(view.Count(), 2);
+    EXPECT_EQ(view.Index(), 1) << "the newest last (neither is in the campaign: table order)";
+    EXPECT_FALSE(view.btnNext->GetNode().ActiveSelf());
+    EXPECT_TRUE(view.btnPrev->GetNode().ActiveSelf());
+    EXPECT_TRUE(view.valueRoot->ActiveSelf());
+    view.Step(1);
+    EXPECT_EQ(view.Index(), 1) << "nothing after the last";
+    view.Step(-1);
+    EXPECT_EQ(view.Current()->Id, "PackOne");
+    EXPECT_FALSE(view.valueRoot->ActiveSelf()) << "no value: no badge";
+    ASSERT_GE(view.CellCount(), 4u);
+
+    const float coins = CoinsHeld();
+    const int bats = Model()->InventoryPlayer.GetNumberItem("Weapon_1_Bat");
+    view.OnTake();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120);
+    EXPECT_EQ(Model()->InventoryPlayer.GetNumberItem("Weapon_1_Bat"), bats + 2);
+    auto* rewards = PopupManagerHUD::Instance()->GetHUD<PopupRewardOverView>();
+    ASSERT_NE(rewards, nullptr);
+    ASSERT_EQ(rewards->Rewards().size(), 3u) << "one merged coin entry and the two bats";
+    EXPECT_TRUE(Popup()->IsShowing());
+    EXPECT_EQ(view.Current()->Id, "PackTwo");
+
+    ChapterPackSystem::TakePack("PackOne");
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120) << "taken once";
+    view.OnTake();
+    EXPECT_FALSE(Popup()->IsShowing()) << "the last pack closes the popup at once";
+
+    Restart();
+    EXPECT_FALSE(ChapterPackSystem::HasActive());
+    EXPECT_EQ(ChapterPackSystem::Save()->GetState("PackTwo"), ChapterPackState::Taken);
+    EXPECT_EQ(ChapterPackSystem::ShowPopup("test"), nullptr);
+}
+
+} // namespace
+} // namespace marlow::chesttest
