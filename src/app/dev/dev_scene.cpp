@@ -41,6 +41,7 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "tutorial/tut_manager.h"
+#include "tutorial/tutorial_id.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
@@ -298,6 +299,35 @@ void UnlockDailyMissions() {
         if (auto* home = screens->GetHUD<HUDMainGame>()) home->RefreshFeatureLockUi();
 }
 
+// The hospital's fifth level, where the chapter rewards, the growth fund, the starter pack and the hospital's chapter
+// pack are open, with gems to buy growth fund rows.
+constexpr int OffersLevelInChapter = 5;
+constexpr float OffersGems = 300;
+
+// As a player who took everything on the way: the levels' rewards and the chapter's are collected, the home screen's
+// lessons done.
+void ReachOffers() {
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->PlayerModel()) return;
+    PlayerModel& model = *game->PlayerModel();
+    PlayerData& data = model.playerData;
+    for (TutorialId lesson : {TutorialId::TUT_OpenChest, TutorialId::TUT_TalentTree, TutorialId::TUT_UseEquipment})
+        data.TutData[lesson] = true;
+    CampaignSystem& campaign = CampaignSystem::Instance();
+    if (const CampaignConfig* config = CampaignSystem::Config())
+        for (int global = 1; global <= config->ToGlobalLevelIndex(RescueChapterId, OffersLevelInChapter); ++global) {
+            std::string chapter;
+            int level = 1;
+            if (config->TryFromGlobalLevelIndex(global, chapter, level))
+                campaign.MarkLevelMilestoneRewardClaimed(chapter, level);
+        }
+    model.SetCampaignProgress(RescueChapterId, OffersLevelInChapter);
+    model.ChangeResource(GameResourceType::Gem, OffersGems);
+    model.IsChangeCampaignLevel = false;
+    data.PendingChapterCompleteId.clear();
+    game->SaveGameNow();
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -334,6 +364,7 @@ constexpr DevEntry Entries[] = {
     {"dev_banner", kit::Blue, ToggleBanner},
     {"dev_native_ads", kit::Purple, NextNativeAd},
     {"dev_daily_missions", kit::Blue, UnlockDailyMissions},
+    {"dev_offers", kit::Green, ReachOffers},
 };
 
 // ---- the panel

@@ -1,10 +1,13 @@
 #include "offers/view/offer_view_parts.h"
 
+#include <cmath>
+
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "items/game_resource_type_display.h"
 #include "items/view/ui_card_item.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
 #include "ui/kit/widgets.h"
@@ -43,6 +46,27 @@ engine::ui::Label& Text(Node& parent, std::string_view name, float size, kit::At
 UI_InventoryGearCard& RewardCard(Node& parent, std::string_view name, float size, kit::At at) {
     Node& holder = Child(parent, name, at, {size, size});
     return BuildInventoryGearCard(holder, size);
+}
+
+engine::ui::Label& AmountLabel(Node& cell, float cardSize) {
+    auto& label = kit::Label(cell, "",
+                             {.at = kit::Centre(cardSize * 0.12f, -cardSize * 0.33f),
+                              .width = cardSize * 0.7f,
+                              .size = 34,
+                              .align = kit::Align::Right,
+                              .heavy = true});
+    label.GetNode().SetName("Amount");
+    return label;
+}
+
+void ShowAmount(Node& cell, const RewardData* reward) {
+    Node* node = cell.Find("Amount");
+    auto* label = node ? node->Get<engine::ui::Label>() : nullptr;
+    if (!label) return;
+    const int amount = reward ? static_cast<int>(std::nearbyint(reward->RewardValue)) : 0;
+    const bool shown = reward && amount > 1 && !GameResourceTypeDisplay::IsGoldCode(reward->CodeReward);
+    node->SetActive(shown);
+    if (shown) label->SetText("x" + std::to_string(amount));
 }
 
 void BuildRewardPreviewCell(Node& root) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "items/reward_data.h"
 #include "ui/kit/place.h"
 
 namespace engine {
@@ -36,6 +37,10 @@ engine::ui::Label& Text(engine::Node& parent, std::string_view name, float size,
                         bool heavy = false);
 // A gear card under a named child, sized for reward rows.
 UI_InventoryGearCard& RewardCard(engine::Node& parent, std::string_view name, float size, kit::At at = kit::Centre());
+// The amount over a reward card's corner ("x120"), for rewards whose card does not show one itself (all but coins).
+engine::ui::Label& AmountLabel(engine::Node& cell, float cardSize);
+void ShowAmount(engine::Node& cell, const RewardData* reward);
+
 // A reward preview cell (ItemRewardAFKUI): a gear card with the amount under it.
 void BuildRewardPreviewCell(engine::Node& root);
 constexpr float PreviewCardSize = 150;

@@ -155,10 +155,12 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
 
 // The feature buttons stand in two columns beside the tower, as in the campaign's look.
 void BuildFeatureColumns(Node& root) {
-    for (const auto& [name, at] : {std::pair{"LeftFeatures", kit::TopLeft(28, FeatureColumnTop)},
-                                   std::pair{"RightFeatures", kit::TopRight(28, FeatureColumnTop)}}) {
+    for (const auto& [name, at, pivotX] : {std::tuple{"LeftFeatures", kit::TopLeft(28, FeatureColumnTop), 0.0f},
+                                           std::tuple{"RightFeatures", kit::TopRight(28, FeatureColumnTop), 1.0f}}) {
         Node& column = kit::Column(root, {.at = at, .gap = 18, .size = {FeatureTile + 40, 0}});
         column.SetName(name);
+        // Hung from its top, on the screen's side: the buttons stay inside the edge.
+        RectTransform::Of(column).SetPivot({pivotX, 1});
         if (auto* layout = column.Get<engine::ui::VerticalLayoutGroup>())
             layout->SetChildAlignment(engine::ui::Alignment::UpperCenter);
     }

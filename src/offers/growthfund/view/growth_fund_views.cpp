@@ -30,7 +30,7 @@ using offer_views::Keep;
 
 constexpr glm::vec2 DialogSize{1000, 1720};
 constexpr float ListWidth = 940;
-constexpr float ListTop = 250;
+constexpr float ListTop = 320;
 constexpr float ListBottom = 250;
 // The x of the level column and of the three lines, from the list's centre.
 constexpr float LevelX = -345;
@@ -128,7 +128,8 @@ void BuildPopupGrowthFund(Node& root) {
     if (Node* title = frame.Find("Title/Text"))
         if (auto* label = title->Get<engine::ui::Label>()) popup.textTitle = Keep(*label);
     if (auto* close = kit::CloseButtonOf(frame)) popup.btnBack = Keep(*close);
-    popup.resourceBar = Keep(BuildResourceBar(root, {.at = kit::Top(24), .energy = false}));
+    // The coins and gems that rewards fly to and rows are bought with, under the title.
+    popup.resourceBar = Keep(BuildResourceBar(frame, {.at = kit::Top(76), .energy = false, .pillWidth = 280}));
 
     kit::Label(frame, "", {.at = kit::Top(ListTop - 98, LevelX), .width = 160, .size = 30, .color = kit::Muted});
     Header(frame, "growthfund_line_free", LineX[0], kit::Green);

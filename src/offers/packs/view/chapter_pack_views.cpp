@@ -31,6 +31,7 @@ void BuildRewardCell(Node& root) {
     Node& card = offer_views::Child(root, "Card", kit::Centre(), {CardSize, CardSize});
     offer_views::RewardCard(card, "GearCard", CardSize);
     cell.cardRoot = Keep(card);
+    offer_views::AmountLabel(root, CardSize);
 }
 
 void BuildDot(Node& root) {
@@ -61,13 +62,13 @@ void BuildPopupChapterPack(Node& root) {
     auto& art = offer_views::Picture(artWell, "Banner", "ui/chapterpack/pack_art_default.svg", ArtSize - 16.0f);
     view.bannerImage = Keep(art);
 
-    Node& badge = offer_views::Child(artWell, "Value", kit::TopRight(-20, -26), {210, 110});
+    Node& badge = offer_views::Child(artWell, "Value", kit::TopRight(-20, -26), {300, 110});
     auto& badgeFace = badge.Add<engine::ui::Image>();
-    badgeFace.Sprite = kit::Picture(kit::art::Button(kit::Red), {210, 110}, glm::vec4(40));
+    badgeFace.Sprite = kit::Picture(kit::art::Button(kit::Red), {300, 110}, glm::vec4(40));
     badgeFace.Type = engine::ui::ImageType::Sliced;
     badgeFace.RaycastTarget = false;
     view.valueRoot = Keep(badge);
-    view.valueText = Keep(offer_views::Text(badge, "ValueText", 40, kit::Centre(0, 6), {190, 70}, true));
+    view.valueText = Keep(offer_views::Text(badge, "ValueText", 40, kit::Centre(0, 6), {270, 70}, true));
 
     view.titleText = Keep(offer_views::Text(frame, "PackName", 56, kit::Top(660), {820, 76}, true));
 

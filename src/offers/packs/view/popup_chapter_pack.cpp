@@ -44,6 +44,7 @@ void SetButtonShown(const engine::Ref<engine::ui::Button>& button, bool shown) {
 
 void UI_ChapterPackRewardCell::Bind(const RewardData* reward) {
     GetNode().SetActive(reward != nullptr);
+    offer_views::ShowAmount(GetNode(), reward);
     if (!reward) return;
     Node* holder = cardRoot ? cardRoot.Get() : &GetNode();
     if (!MWModuleBridge::BindRewardCard(holder, reward, reward->RewardValue, {}, {})) return;

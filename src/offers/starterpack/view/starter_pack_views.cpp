@@ -63,6 +63,7 @@ void BuildPopupStarterPack(Node& root) {
         RectTransform::Of(cellNode).SetSizeDelta({SubCardSize, SubCardSize});
         auto& cell = cellNode.Add<UI_StarterPackRewardCell>();
         offer_views::RewardCard(cellNode, "GearCard", SubCardSize);
+        offer_views::AmountLabel(cellNode, SubCardSize);
         popup.subCells[i] = Keep(cell);
     }
 
