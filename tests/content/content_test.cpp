@@ -53,11 +53,14 @@
 #include "map/realtime_map_ai_config.h"
 #include "map/templates/map_template_paths.h"
 #include "map/templates/map_templates.h"
+#include "offers/chapterreward/chapter_reward_config.h"
 #include "offers/chests/chest_config.h"
 #include "offers/chests/chest_type.h"
 #include "offers/shop/shop_config.h"
 #include "offers/shop/shop_free_daily_config.h"
 #include "offers/shop/shop_reset_config.h"
+#include "offers/packs/chapter_pack_config.h"
+#include "offers/starterpack/starter_pack_config.h"
 #include "platform/resource_store.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
@@ -995,6 +998,13 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
                          problems.push_back(file + ": a negative amount or count");
                  });
          }},
+        // The offers' authoring rules are checked in offers_content_test.cpp.
+        {"Configs/ChapterRewardConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::ChapterRewardConfig>(file); }},
+        {"Configs/ChapterPackConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::ChapterPackConfig>(file); }},
+        {"Configs/StarterPackConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::StarterPackConfig>(file); }},
         // The lessons' authoring rules are checked in tutorial_content_test.cpp.
         {"Configs/TutorialFlagsConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::TutorialFlagsConfig>(file); }},
