@@ -199,13 +199,8 @@ void HUDMainGame::RefreshSideModeNotiIcon() {
 
 void HUDMainGame::RefreshMetaFeatureNotiIcons() {
     // TODO(dailylibs): DailyRewardManager.IsReadyToClaim and SevenDayChallengeGameManager.HasClaimable.
-    // TODO(offers): GrowthFundGameManager.HasClaimable.
-    // SevenDayChallengeGameManager.HasClaimable.
     // TODO(progression): CollectionManager.HasClaimable for the Weapon, Valuable or PassiveGear category.
-    for (const auto* dot :
-         {&dailyRewardNotiIconView, &growthFundNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
-    for (const auto* dot :
-         {&dailyRewardNotiIconView, &dailyMissionNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
+    for (const auto* dot : {&dailyRewardNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
         ShowDot(*dot, false);
     ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
     ShowDot(growthFundNotiIconView, GrowthFundGameManager::HasClaimable());

@@ -104,11 +104,9 @@ void GameManager::LoadGame() {
     DailyMissionManager::Initialize();
     GrowthFundGameManager::Initialize();
     // TODO(dailylibs): SevenDayChallengeGameManager::Initialize().
-    ShopFreeDailySystem::Initialize();
-    // TODO(offers): StarterPackSystem::Initialize(), ChapterPackSystem::Initialize().
-    // TODO(offers): ShopFreeDailySystem::Initialize().
     StarterPackSystem::Initialize();
     ChapterPackSystem::Initialize();
+    ShopFreeDailySystem::Initialize();
 }
 
 void GameManager::Start() {
