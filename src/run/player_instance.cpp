@@ -30,6 +30,7 @@
 #include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
+#include "progression/collection/collection_manager.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
@@ -127,7 +128,9 @@ void PlayerInstance::OnDestroy() {
 void PlayerInstance::OnBattleBagChanged(engine::Component* owner) {
     if (owner != this) return;
     SyncWeaponsFromBattleBagData();
-    // TODO(progression): for the main player, record the player's bag data in the collection.
+    if (!IsMainPlayer()) return;
+    if (BattleBagManager* bag = BattleBagManager::ExistingInstance())
+        CollectionManager::RecordBag(bag->GetBagDataForPlayer(this).get());
 }
 
 // ---- weapons from the bag

@@ -11,6 +11,7 @@
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_mission_manager.h"
 #include "campaign/session/campaign_session_system.h"
+#include "campaign/ui/popup_chapter_select.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -34,6 +35,9 @@
 #include "offers/starterpack/home_sale_popup_gate.h"
 #include "offers/starterpack/starter_pack_system.h"
 #include "progression/features/view/popup_unlock_func.h"
+#include "progression/missions/mission_manager.h"
+#include "progression/missions/mission_rank_config.h"
+#include "progression/missions/view/popup_mission.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "run/game_play_manager.h"
 #include "run/save/in_progress_run_save_system.h"
@@ -42,6 +46,7 @@
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
+#include "ui/widgets/noti_icon_view.h"
 
 namespace marlow {
 
@@ -57,8 +62,7 @@ constexpr const char* PlayEnergySource = "HUDMainGame_Play";
 
 void HUDMainGame::Awake() {
     BaseHUD::Awake();
-    // TODO(progression): _missionRankFeatureEnabled = MissionRankFeatureConfig.IsEnabled, once rank missions exist.
-    _missionRankFeatureEnabled = false;
+    _missionRankFeatureEnabled = MissionRankFeatureConfig::IsEnabled();
     for (const auto& root : {_missionRoot, _missionRankRoot})
         if (root) root->SetActive(_missionRankFeatureEnabled);
     ResolveEnergyLabel();
@@ -122,7 +126,11 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     StartRoutine(CoCheckShowTutOpenChestDeferred());
     StartRoutine(CoCheckShowTutTalentTreeDeferred());
     StartRoutine(CoCheckShowTutUseEquipmentDeferred());
-    if (_missionRankFeatureEnabled) UpdateUIMission();
+    if (_missionRankFeatureEnabled) {
+        MissionManager::Instance().OnUpdate.Remove(*this, &HUDMainGame::UpdateUIMission);
+        MissionManager::Instance().OnUpdate.Add(*this, &HUDMainGame::UpdateUIMission);
+        UpdateUIMission();
+    }
     if (PlayerModel* model = CurrentPlayerModel()) {
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
         model->OnCampaignLevelChanged.Add(*this, &HUDMainGame::UpdateCampaignProgress);
@@ -180,6 +188,7 @@ void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     if (ChapterRewardManager* rewards = ChapterRewardManager::Instance())
         rewards->OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
     BattleChestSlotManager::SlotsChanged().Remove(*this, &HUDMainGame::OnBattleChestSlotsChanged);
+    if (_missionRankFeatureEnabled) MissionManager::Instance().OnUpdate.Remove(*this, &HUDMainGame::UpdateUIMission);
     if (PlayerModel* model = CurrentPlayerModel())
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
     LocalizationManager::Instance().LanguageChanged.Remove(*this, &HUDMainGame::OnLanguageChanged);
@@ -437,13 +446,19 @@ void HUDMainGame::UpdateSoundButtonVisual() {
 // ---- missions and the resume prompt
 
 void HUDMainGame::UpdateUIMission() {
-    // TODO(progression): MissionManager.ValidateMissionRank(), empty the layout panel,
-    // EnsureActiveMissionsFromRankPool(), then a UI_MissionCard per active mission id (SetData), skipping empty ids.
+    MissionManager::Instance().ValidateMissionRank();
+    if (MissionCardLayout) FillMissionCards(*MissionCardLayout);
+    if (missionNotiIconView) missionNotiIconView->SetVisible(MissionManager::Instance().HasClaimableMission());
 }
 
 void HUDMainGame::OnMissionButtonClicked() {
     if (!_missionRankFeatureEnabled) return;
-    // TODO(progression): open PopupMission.
+    PopupMission::Open();
+}
+
+void HUDMainGame::OnTowerClicked() {
+    if (IsRunUnderWay()) return;
+    PopupChapterSelect::Open();
 }
 
 engine::Routine HUDMainGame::CoTryPromptResumeRunDeferred() {

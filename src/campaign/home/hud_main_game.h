@@ -56,6 +56,10 @@ public:
     engine::Ref<engine::ui::Image> towerImg, bossImg;
     engine::Ref<UI_CampaignBossPreview> campaignBossPreview;
     engine::Ref<engine::Node> _missionRoot, _missionRankRoot;
+    // The rank-mission list on the screen, when the layout has one; the mission button opens the popup.
+    engine::Ref<engine::Node> MissionCardLayout;
+    engine::Ref<engine::ui::Button> missionButton;
+    engine::Ref<NotiIconView> missionNotiIconView;
     engine::Ref<UI_UserProfileBar> userProfileBar;
     engine::Ref<engine::ui::Label> TextUseEnergyToRun;
     engine::Ref<engine::ui::Button> energyParentIconButton;
@@ -104,11 +108,14 @@ public:
     void Hide(bool hideInstantly, HideCompleteCallback hideComplete = {}) override;
 
     void OnBtnStartBattleClicked();
-    bool ShouldShowBuyEnergyBeforeStartBattle();
+    // The energy gate of every campaign play button: true when the buy-energy popup opened instead.
+    static bool ShouldShowBuyEnergyBeforeStartBattle();
     void UpdateCampaignProgress();
     void OnLanguageChanged(std::string languageCode);
     void UpdateUIMission();
     void OnMissionButtonClicked();
+    // A tap on the chapter's tower opens the chapter list.
+    void OnTowerClicked();
     void RefreshPlayButtonNoti();
     void RefreshUseEnergyToRunText();
     void OnEnergyUiChanged(int current, int max);

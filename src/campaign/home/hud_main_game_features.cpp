@@ -14,8 +14,11 @@
 #include "offers/chapterreward/chapter_reward_manager.h"
 #include "offers/chapterreward/view/popup_chapter_reward.h"
 #include "offers/growthfund/growth_fund_game_manager.h"
+#include "progression/collection/collection_manager.h"
+#include "progression/collection/view/popup_collection_list.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
+#include "progression/missions/mission_manager.h"
 #include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
@@ -86,6 +89,7 @@ void HUDMainGame::WireMetaFeatureButtons() {
     WireButton(growthFundButton.Get(), &HUDMainGame::OnGrowthFundClicked, *this);
     WireButton(sevenDayChallengeButton.Get(), &HUDMainGame::OnSevenDayChallengeClicked, *this);
     WireButton(collectionButton.Get(), &HUDMainGame::OnCollectionClicked, *this);
+    WireButton(missionButton.Get(), &HUDMainGame::OnMissionButtonClicked, *this);
 }
 
 // ---- what the buttons open
@@ -131,9 +135,7 @@ void HUDMainGame::OnSevenDayChallengeClicked() {
     // TODO(dailylibs): SevenDayChallengeGameManager.ShowPopup("HUDMainGame_SevenDayChallengeButton").
 }
 
-void HUDMainGame::OnCollectionClicked() {
-    // TODO(progression): PopupCollectionList.Open().
-}
+void HUDMainGame::OnCollectionClicked() { PopupCollectionList::Open(); }
 
 // ---- gates
 
@@ -199,11 +201,14 @@ void HUDMainGame::RefreshSideModeNotiIcon() {
 
 void HUDMainGame::RefreshMetaFeatureNotiIcons() {
     // TODO(dailylibs): DailyRewardManager.IsReadyToClaim and SevenDayChallengeGameManager.HasClaimable.
-    // TODO(progression): CollectionManager.HasClaimable for the Weapon, Valuable or PassiveGear category.
     for (const auto* dot : {&dailyRewardNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
+    for (const auto* dot :
+         {&dailyRewardNotiIconView, &dailyMissionNotiIconView, &growthFundNotiIconView, &sevenDayChallengeNotiIconView})
         ShowDot(*dot, false);
     ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
     ShowDot(growthFundNotiIconView, GrowthFundGameManager::HasClaimable());
+    ShowDot(collectionNotiIconView, Unlocked(GameFeatureIds::Collection) && CollectionManager::HasClaimable());
+    ShowDot(missionNotiIconView, _missionRankFeatureEnabled && MissionManager::Instance().HasClaimableMission());
 }
 
 // ---- subscriptions and the loop
@@ -220,8 +225,9 @@ void HUDMainGame::SubscribeMetaFeatureNoti() {
         _metaFeatureNotiSubscribed = true;
         GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         GrowthFundGameManager::OnChanged().Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-        // TODO(dailylibs): on SevenDayChallengeGameManager.OnChanged. TODO(progression): on
-        // CollectionManager.OnChanged.
+        // TODO(dailylibs): on SevenDayChallengeGameManager.OnChanged.
+        CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+        CollectionManager::OnChanged().Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     }
     ResubscribeModuleServices();
 }
@@ -233,6 +239,7 @@ void HUDMainGame::UnsubscribeMetaFeatureNoti() {
         _dailyMissionService->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     _dailyMissionService = nullptr;
     GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+    CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
 }
 
 void HUDMainGame::ResubscribeModuleServices() {

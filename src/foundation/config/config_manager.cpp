@@ -24,6 +24,10 @@
 #include "offers/growthfund/growth_fund_game_config.h"
 #include "offers/packs/chapter_pack_config.h"
 #include "offers/starterpack/starter_pack_config.h"
+#include "progression/collection/collection_config.h"
+#include "progression/leaderboard/leader_board_config.h"
+#include "progression/missions/mission_config.h"
+#include "progression/missions/mission_rank_config.h"
 #include "rooms/mysterybox/mystery_box_config.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
@@ -51,6 +55,11 @@ void ConfigManager::SetWeaponInventoryConfig(std::shared_ptr<marlow::WeaponInven
     weaponInventoryConfig_ = std::move(config);
 }
 
+void ConfigManager::SetCollectionConfig(std::shared_ptr<marlow::CollectionConfig> config) {
+    if (config) config->NormalizeAfterLoad();
+    collectionConfig_ = std::move(config);
+}
+
 void ConfigManager::SetChestConfigs(std::shared_ptr<ChestConfigTable> table) {
     chestConfigs_ = std::move(table);
     ProfileDocuments::SetChests(chestConfigs_);
@@ -72,8 +81,9 @@ void ConfigManager::ReadLocalConfigs() {
     // The order is fixed: later documents' owners may read earlier ones while normalising.
     // 1. The global tuning; null when missing.
     gameConfig_ = ConfigHelpers<marlow::GameConfig>::ReadConfig("GameConfig");
-    // 2-3. TODO(progression): MissionConfigs = ReadConfig of ConfigDict<MissionConfig> "MissionConfigs" (null when
-    // missing); MissionRankConfig = ReadConfig "MissionRankConfig" (null when missing).
+    // 2-3. The lifetime missions and the rank missions' pools; null when missing.
+    missionConfigs_ = ConfigHelpers<ConfigDict<MissionConfig>>::ReadConfig("MissionConfigs");
+    missionRankConfig_ = ConfigHelpers<marlow::MissionRankConfig>::ReadConfig("MissionRankConfig");
     // 4. The chest table; null when missing.
     SetChestConfigs(ConfigHelpers<ChestConfigTable>::ReadConfig("ChestConfigs"));
     // 5. The talent trees; null when missing.
@@ -114,7 +124,10 @@ void ConfigManager::ReadLocalConfigs() {
     // 20-21. The shop catalogue and the limited packs; null when missing.
     shopConfig_ = ConfigHelpers<marlow::ShopConfig>::ReadConfig("ShopConfig");
     shopResetConfig_ = ConfigHelpers<marlow::ShopResetConfig>::ReadConfig("ShopResetConfig");
-    // 22-23. TODO(progression): LeaderBoardConfig, AfkConfig = ReadConfig or a new object.
+    // 22. The offline leaderboard, or the defaults.
+    leaderBoardConfig_ = ConfigHelpers<marlow::LeaderBoardConfig>::ReadConfig("LeaderBoardConfig");
+    if (!leaderBoardConfig_) leaderBoardConfig_ = std::make_shared<marlow::LeaderBoardConfig>();
+    // 23. TODO(progression): AfkConfig = ReadConfig or a new object.
     // 24. TODO(dailylibs): DailyRewardConfig = ReadConfig("DailyRewardConfig", "MW_DailyReward/") or a new
     // DailyRewardGameConfig; NormalizeAfterLoad().
     // 25. The daily missions.
@@ -166,7 +179,11 @@ void ConfigManager::ReadLocalConfigs() {
         freeDaily->NormalizeAfterLoad();
         shopFreeDailyConfig_ = freeDaily;
     }
-    // 35. TODO(progression): CollectionConfig = ReadConfig or a new object; NormalizeAfterLoad().
+    // 35. The collection's catalogue, or an empty one.
+    {
+        auto collection = ConfigHelpers<marlow::CollectionConfig>::ReadConfig("CollectionConfig");
+        SetCollectionConfig(collection ? collection : std::make_shared<marlow::CollectionConfig>());
+    }
     // 36-37. TODO(sidemodes): SideModeTicketConfigs ("SideModeTicketConfig"), SideModeConfigs ("SideModeConfig") =
     // ReadConfig of their dictionaries or empty ones; NormalizeAfterLoad() on every non-null value.
     // 38. Which tutorials run; without the document only the enter-game tutorial.

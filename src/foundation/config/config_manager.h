@@ -19,6 +19,9 @@ struct BattleBagUpgradeConfig;
 struct BattleBagCraftConfig;
 struct BuildingTimeConfig;
 struct MissionConfig;
+struct MissionRankConfig;
+struct LeaderBoardConfig;
+struct CollectionConfig;
 struct AgentConfig;
 struct EnergyConfig;
 struct MysteryBoxConfig;
@@ -60,10 +63,14 @@ public:
 
     // ---- the documents, in the order of their slots
     // The lifetime missions by id; null while the document is not loaded.
-    // TODO(progression): read "MissionConfigs" (null when missing) and MissionRankConfig in the load order.
     static const std::shared_ptr<ConfigDict<MissionConfig>>& MissionConfigs() { return missionConfigs_; }
     static void SetMissionConfigs(std::shared_ptr<ConfigDict<MissionConfig>> configs) {
         missionConfigs_ = std::move(configs);
+    }
+    // The rank missions' pools by tier; null when missing (every pool is then empty).
+    static const std::shared_ptr<marlow::MissionRankConfig>& MissionRankConfig() { return missionRankConfig_; }
+    static void SetMissionRankConfig(std::shared_ptr<marlow::MissionRankConfig> config) {
+        missionRankConfig_ = std::move(config);
     }
     static const std::shared_ptr<marlow::GameConfig>& GameConfig() { return gameConfig_; }
     static void SetGameConfig(std::shared_ptr<marlow::GameConfig> config) { gameConfig_ = std::move(config); }
@@ -137,7 +144,6 @@ public:
     static void SetShopResetConfig(std::shared_ptr<const marlow::ShopResetConfig> config) {
         shopResetConfig_ = std::move(config);
     }
-    // TODO(progression): LeaderBoardConfig, AfkConfig.
     // TODO(dailylibs): DailyRewardConfig (DailyRewardGameConfig), SevenDayChallengeConfig
     // (SevenDayChallengeGameConfig).
     // "MW_DailyMission/DailyMissionConfig", normalised; an empty document when it is missing.
@@ -157,6 +163,12 @@ public:
     static void SetChapterRewardConfig(std::shared_ptr<marlow::ChapterRewardConfig> config) {
         chapterRewardConfig_ = std::move(config);
     }
+    // The offline leaderboard; never null once loaded (a missing document gives the defaults).
+    static const std::shared_ptr<marlow::LeaderBoardConfig>& LeaderBoardConfig() { return leaderBoardConfig_; }
+    static void SetLeaderBoardConfig(std::shared_ptr<marlow::LeaderBoardConfig> config) {
+        leaderBoardConfig_ = std::move(config);
+    }
+    // TODO(progression): AfkConfig.
     // "EnergyConfig", normalised; a default document when it is missing.
     static const std::shared_ptr<const marlow::EnergyConfig>& EnergyConfig() { return energyConfig_; }
     // "MysteryBoxConfig", normalised; null until the documents are read (readers fall back to the defaults).
@@ -182,7 +194,10 @@ public:
     static void SetShopFreeDailyConfig(std::shared_ptr<const marlow::ShopFreeDailyConfig> config) {
         shopFreeDailyConfig_ = std::move(config);
     }
-    // TODO(progression): CollectionConfig.
+    // The collection's catalogue, normalised; never null once loaded (empty when the document is missing).
+    static const std::shared_ptr<marlow::CollectionConfig>& CollectionConfig() { return collectionConfig_; }
+    // Normalises it.
+    static void SetCollectionConfig(std::shared_ptr<marlow::CollectionConfig> config);
     // TODO(sidemodes): SideModeTicketConfigs (ConfigDict<SideModeTicketConfig>), SideModeConfigs
     // (ConfigDict<SideModeConfig>).
     // Which tutorials run, normalised; the enter-game-only document when it is missing.
@@ -229,6 +244,9 @@ private:
     inline static std::shared_ptr<marlow::TutorialFlagsConfig> tutorialFlagsConfig_;
     inline static std::shared_ptr<TalentsStatConfigs> statTalentsConfigs_;
     inline static std::shared_ptr<ConfigDict<MissionConfig>> missionConfigs_;
+    inline static std::shared_ptr<marlow::MissionRankConfig> missionRankConfig_;
+    inline static std::shared_ptr<marlow::LeaderBoardConfig> leaderBoardConfig_;
+    inline static std::shared_ptr<marlow::CollectionConfig> collectionConfig_;
     inline static ConfigDict<RoomRewardMergedConfig> roomRewardConfig_;
     inline static ConfigDict<marlow::PoolGenEnemyConfig> poolGenEnemyConfig_;
     inline static std::shared_ptr<ConfigDict<WeaponCombatProfile>> weaponCombatProfiles_;

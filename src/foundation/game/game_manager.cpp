@@ -27,6 +27,7 @@
 #include "offers/growthfund/growth_fund_game_manager.h"
 #include "offers/packs/chapter_pack_system.h"
 #include "offers/starterpack/starter_pack_system.h"
+#include "progression/missions/mission_manager.h"
 #include "progression/profile/user_profile_module.h"
 #include "run/game_play_manager.h"
 #include "run/save/in_progress_run_save_system.h"
@@ -92,7 +93,7 @@ void GameManager::LoadGame() {
     UserProfileModule::EnsureInitialized(isFirstLaunch);
     playerModel_->EnsureCampaignInitialized(isFirstLaunch);
     playerModel_->LoadData();
-    // TODO(progression): MissionManager::InitAfterLoad().
+    MissionManager::Instance().InitAfterLoad();
     CampaignSessionSystem::Instance().MigrateSaveData();
     // The reference instant is the last save's stamp (a new profile's is its creation time).
     timeResetSystem_->LoadLastLoginTime(playerModel_->playerData.lastLoginTime);

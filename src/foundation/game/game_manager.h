@@ -14,6 +14,7 @@
 #include "foundation/player/player_model.h"
 #include "foundation/save/saving_system.h"
 #include "foundation/time/time_reset_system.h"
+#include "progression/missions/mission_manager.h"
 
 namespace engine::ui {
 class Label;
@@ -40,7 +41,8 @@ public:
     marlow::CooldownSystem* CooldownSystem() const { return playerModel_ ? &playerModel_->CooldownSystem : nullptr; }
     Inventory* InventoryPlayer() const { return playerModel_ ? &playerModel_->InventoryPlayer : nullptr; }
     marlow::Equipment* EquipmentPlayer() const { return playerModel_ ? &playerModel_->EquipmentPlayer : nullptr; }
-    // TODO(progression): MissionManager: the rank mission manager's instance.
+    // The rank missions.
+    static marlow::MissionManager& MissionManager() { return marlow::MissionManager::Instance(); }
 
     // Stored play time plus the current stretch, in seconds; 0 without player data.
     float PlayedTime() const;

@@ -73,6 +73,8 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
     saveSystem.AddSaveAble(GrowthFundSaveData);
     saveSystem.AddSaveAble(StarterPackSaveData);
     saveSystem.AddSaveAble(ChapterPackSaveData);
+    saveSystem.AddSaveAble(LeaderBoardSystem);
+    saveSystem.AddSaveAble(CollectionSaveData);
     saveSystem.AddSaveAble(playerData);
 }
 

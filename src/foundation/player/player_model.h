@@ -22,6 +22,8 @@
 #include "offers/growthfund/growth_fund_game_config.h"
 #include "offers/packs/chapter_pack_config.h"
 #include "offers/starterpack/starter_pack_config.h"
+#include "progression/collection/collection_save_data.h"
+#include "progression/leaderboard/leader_board_system.h"
 #include "progression/talents/talents_stat.h"
 
 namespace marlow {
@@ -48,14 +50,16 @@ public:
     std::unique_ptr<ShopResetSystem> ShopDailySystem;
     // Named cooldowns; registered second.
     marlow::CooldownSystem CooldownSystem;
-    // TODO(progression): LeaderBoardSystem.
     // TODO(dailylibs): DailyRewardSaveData.
     // The daily missions' stored state; registered after the daily rewards.
     DailyMissionGameSaveData DailyMissionSaveData;
     // The growth fund's save text.
     marlow::GrowthFundSaveData GrowthFundSaveData;
+    // The offline leaderboard's virtual users; registered third.
+    marlow::LeaderBoardSystem LeaderBoardSystem;
     // TODO(dailylibs): SevenDayChallengeSaveData.
-    // TODO(progression): CollectionSaveData.
+    // The collection's found and claimed tiers.
+    marlow::CollectionSaveData CollectionSaveData;
     // TODO(sidemodes): SideModeTicketSaveData, SideModeSaveData.
     // The starter pack's waves and the chapter packs' progress.
     marlow::StarterPackSaveData StarterPackSaveData;

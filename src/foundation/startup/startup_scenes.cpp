@@ -7,6 +7,7 @@
 #include "campaign/home/view/home_views.h"
 #include "campaign/matching/view/popup_matching_player.h"
 #include "dailylibs/adapters/view/daily_mission_views.h"
+#include "campaign/ui/popup_chapter_select.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -26,7 +27,10 @@
 #include "offers/chests/view/chest_views.h"
 #include "offers/shop/view/shop_views.h"
 #include "offers/view/offer_home_buttons.h"
+#include "progression/collection/view/popup_collection_list.h"
 #include "progression/features/view/popup_unlock_func.h"
+#include "progression/leaderboard/view/hud_leader_board.h"
+#include "progression/missions/view/popup_mission.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "progression/talents/view/info_stats_views.h"
 #include "progression/talents/view/talents_views.h"
@@ -155,6 +159,10 @@ void RegisterStartupScenes() {
     RegisterTalentViews();
     RegisterEquipmentViews();
     RegisterUserProfileViews();
+    RegisterMissionViews();
+    RegisterLeaderBoardViews();
+    RegisterCollectionViews();
+    RegisterChapterSelectViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }

@@ -12,6 +12,7 @@
 #include "engine/anim/rig_player.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -100,6 +101,11 @@ void BuildCampaign(Node& root, HUDMainGame& home) {
     Image& tower = Picture(root, "Tower", "ui/towers/tower_apartment.svg", TowerSize, kit::Centre(-90, 130));
     tower.PreserveAspect = true;
     home.towerImg = engine::Ref<Image>(tower);
+    // The tower is the way into the chapter list.
+    tower.RaycastTarget = true;
+    auto& towerButton = tower.GetNode().Add<engine::ui::Button>();
+    towerButton.PressedScale = 0.97f;
+    towerButton.OnClick.Bind(home, &HUDMainGame::OnTowerClicked);
     BuildBoss(root, home);
 }
 
@@ -154,9 +160,9 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
 }
 
 // The feature buttons stand in two columns beside the tower, as in the campaign's look.
-void BuildFeatureColumns(Node& root) {
     for (const auto& [name, at, pivotX] : {std::tuple{"LeftFeatures", kit::TopLeft(28, FeatureColumnTop), 0.0f},
                                            std::tuple{"RightFeatures", kit::TopRight(28, FeatureColumnTop), 1.0f}}) {
+void BuildFeatureColumns(Node& root, HUDMainGame& home) {
         Node& column = kit::Column(root, {.at = at, .gap = 18, .size = {FeatureTile + 40, 0}});
         column.SetName(name);
         // Hung from its top, on the screen's side: the buttons stay inside the edge.
@@ -169,6 +175,21 @@ void BuildFeatureColumns(Node& root) {
     BuildDailyMissionHomeButton(root);
     // TODO(progression): the AFK (patrolButton, lockable) and collection buttons. TODO(sidemodes): the side-mode
     // button.
+    if (Node* left = root.Find("LeftFeatures")) {
+        HomeFeatureButton missions =
+            BuildHomeFeatureButton(*left, "MissionButton", "icons/features/missions.svg", "home_missions", false);
+        home.missionButton = engine::Ref<engine::ui::Button>(*missions.Button);
+        home.missionNotiIconView = engine::Ref<NotiIconView>(*missions.Dot);
+        home._missionRoot = engine::Ref<Node>(*missions.Root);
+    }
+    if (Node* right = root.Find("RightFeatures")) {
+        HomeFeatureButton collection = BuildHomeFeatureButton(
+            *right, "CollectionButton", "icons/features/collection.svg", "home_collection", false);
+        home.collectionButton = engine::Ref<engine::ui::Button>(*collection.Button);
+        home.collectionNotiIconView = engine::Ref<NotiIconView>(*collection.Dot);
+        home.collectionRoot = engine::Ref<Node>(*collection.Root);
+    }
+    // TODO(progression): the AFK button (patrolButton, lockable). TODO(offers): the chapter reward
 }
 
 void BuildHUDMainGame(Node& root) {
@@ -181,9 +202,9 @@ void BuildHUDMainGame(Node& root) {
     BuildPlay(root, home);
     // Under the play button, above the tab bar: the chests won in runs.
     BuildBattleChestSlotBar(root, kit::Bottom(ChestSlotsBottom));
-    BuildFeatureColumns(root);
     // The chapter reward, growth fund and starter pack buttons.
     BuildOfferHomeButtons(*root.Find("LeftFeatures"), *root.Find("RightFeatures"), root, home);
+    BuildFeatureColumns(root, home);
     BuildTopBar(root, home);
 }
 
@@ -208,6 +229,7 @@ DictTabToHUD TabScreens() {
                                                      {TabButtonEnum::Talent, EnumHUD::HUDTalents},
                                                      {TabButtonEnum::LeaderBoard, EnumHUD::HUD_LeaderBoard}};
     // TODO(progression): HUD_LeaderBoard.
+    // TODO(offers): HUDShop.
     for (const auto& [tab, screen] : all)
         if (engine::World::HasTemplate(std::string(BaseManagerHUD::TemplateFolder) + engine::EnumName(screen)))
             table.emplace_back(tab, screen);

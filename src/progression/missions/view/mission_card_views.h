@@ -1,0 +1,49 @@
+// The look that the rank mission cards and the chapter mission cards share: a panel with the mission's picture, its
+// name, a progress bar with its count, the reward it pays and the claim button.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/render/batch.h"
+
+namespace engine {
+class Node;
+}
+namespace engine::ui {
+class Button;
+class Image;
+class Label;
+} // namespace engine::ui
+
+namespace marlow {
+
+namespace kit {
+class ProgressBar;
+}
+
+struct MissionCardParts {
+    engine::ui::Image* Background = nullptr;
+    engine::ui::Image* Avatar = nullptr;
+    engine::ui::Label* Name = nullptr;
+    kit::ProgressBar* Progress = nullptr;
+    engine::ui::Label* ProgressText = nullptr;
+    engine::ui::Image* RewardIcon = nullptr;
+    engine::ui::Label* RewardAmount = nullptr;
+    engine::ui::Button* Claim = nullptr;
+    engine::ui::Label* ClaimText = nullptr;
+    engine::Node* CompleteMark = nullptr;
+    engine::Node* Glow = nullptr;
+    engine::Node* Dot = nullptr;
+    engine::render::Region CompleteSprite, IncompleteSprite;
+    std::string DefaultIcon;
+};
+
+namespace mission_card_views {
+constexpr glm::vec2 CardSize{940, 210};
+// Builds the card's content under `root` (sized as a card).
+MissionCardParts Build(engine::Node& root);
+// Puts a picture into an image at its own size, or hides the image for none.
+void SetPicture(engine::ui::Image* image, const std::string& path);
+} // namespace mission_card_views
+
+} // namespace marlow

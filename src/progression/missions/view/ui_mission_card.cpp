@@ -1,0 +1,129 @@
+#include "progression/missions/view/ui_mission_card.h"
+
+#include <map>
+
+#include "battlebag/battle_bag_item_so.h"
+#include "engine/core/format.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/localization/localization_manager.h"
+#include "foundation/sound/sound_manager.h"
+#include "items/game_resource_type.h"
+#include "progression/missions/mission_config.h"
+#include "progression/missions/mission_manager.h"
+#include "progression/missions/view/mission_reward_icon.h"
+#include "progression/stats/player_statistics.h"
+#include "ui/effects/collect_fly_fx_system.h"
+#include "ui/effects/reward_fly_hold.h"
+#include "ui/kit/kit.h"
+
+namespace marlow {
+
+void UI_MissionCard::Build(engine::Node& root) {
+    auto& card = root.Add<UI_MissionCard>();
+    card.parts = mission_card_views::Build(root);
+}
+
+void UI_MissionCard::OnEnable() {
+    if (_subscribed) return;
+    _subscribed = true;
+    MissionManager::Instance().OnUpdate.Add(*this, &UI_MissionCard::UpdateUI);
+    PlayerStatistics::Instance().OnUpdate.Add(*this, &UI_MissionCard::UpdateUI);
+}
+
+void UI_MissionCard::OnDisable() {
+    if (!_subscribed) return;
+    _subscribed = false;
+    MissionManager::Instance().OnUpdate.Remove(*this, &UI_MissionCard::UpdateUI);
+    PlayerStatistics::Instance().OnUpdate.Remove(*this, &UI_MissionCard::UpdateUI);
+}
+
+void UI_MissionCard::SetData(const std::string& code) {
+    _code = code;
+    if (parts.Claim) {
+        parts.Claim->OnClick.RemoveAllListeners();
+        parts.Claim->OnClick.Add(*this, &UI_MissionCard::OnClaimMission);
+    }
+    UpdateUI();
+}
+
+void UI_MissionCard::UpdateUI() {
+    // A claimed card whose popup rebuilds this frame keeps its last look until it goes.
+    const MissionManager& missions = MissionManager::Instance();
+    if (_code.empty() || !missions.GetMissionData(_code)) return;
+    const MissionInfo tier = missions.GetMissionInfo(_code);
+    const int progress = missions.GetProgressMission(_code);
+    if (parts.Name) parts.Name->SetText(missions.GetMissionDisplayName(_code));
+    if (parts.ClaimText) parts.ClaimText->SetText(Loc::Get("mission_claim"));
+    if (parts.ProgressText) parts.ProgressText->SetText(engine::Format("{0}/{1}", progress, tier.RequireValue));
+    if (parts.Progress) parts.Progress->SetValue(missions.GetProgressNormalized(_code));
+    const bool done = progress >= tier.RequireValue;
+    if (parts.Claim) {
+        parts.Claim->SetInteractable(done);
+        kit::SetStyle(*parts.Claim, done ? kit::Green : kit::Grey);
+    }
+    if (parts.Background) parts.Background->Sprite = done ? parts.CompleteSprite : parts.IncompleteSprite;
+    if (parts.CompleteMark) parts.CompleteMark->SetActive(done);
+    if (parts.Progress) parts.Progress->GetNode().SetActive(!done);
+    if (parts.Glow) parts.Glow->SetActive(done);
+    if (parts.Dot) parts.Dot->SetActive(done);
+    UpdateAvatar();
+    UpdateRewardIcon();
+}
+
+void UI_MissionCard::UpdateAvatar() {
+    if (!parts.Avatar) return;
+    const MissionConfig* config = MissionManager::Instance().GetMissionConfig(_code);
+    const BattleBagItemSO* item = config ? BattleBagItemSO::GetMissionRelatedItem(config->TriggerID) : nullptr;
+    auto& rect = engine::ui::RectTransform::Of(parts.Avatar->GetNode());
+    if (item && !item->Icon().empty()) {
+        mission_card_views::SetPicture(parts.Avatar, item->Icon());
+        item->ApplyIconPresentation(&rect);
+        return;
+    }
+    BattleBagItemSO::ResetIconPresentation(&rect);
+    mission_card_views::SetPicture(parts.Avatar, parts.DefaultIcon);
+}
+
+void UI_MissionCard::UpdateRewardIcon() {
+    const std::vector<RewardData> rewards = MissionManager::Instance().GetRewardMission(_code);
+    const RewardData* shown = mission_reward_icon::SelectDisplayReward(rewards);
+    mission_card_views::SetPicture(parts.RewardIcon, shown ? mission_reward_icon::GetRewardIconSprite(*shown) : "");
+    if (parts.RewardAmount) {
+        parts.RewardAmount->GetNode().SetActive(shown != nullptr);
+        if (shown) parts.RewardAmount->SetText(engine::Format("x{0}", static_cast<int>(shown->RewardValue)));
+    }
+}
+
+void UI_MissionCard::OnClaimMission() {
+    MissionManager& missions = MissionManager::Instance();
+    if (_code.empty() || !missions.CheckDoneMission(_code)) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_MissionClaim);
+    // The gold of the first gold reward's code, summed, is what flies to the bar.
+    const std::vector<RewardData> rewards = missions.GetRewardMission(_code);
+    std::string flyCode;
+    float flyAmount = 0;
+    for (const RewardData& reward : rewards) {
+        if (!mission_reward_icon::IsGoldReward(reward)) continue;
+        if (flyCode.empty()) flyCode = reward.CodeReward;
+        if (reward.CodeReward == flyCode) flyAmount += reward.RewardValue;
+    }
+    const std::optional<GameResourceType> parsed =
+        flyCode.empty() ? std::nullopt : engine::ParseEnum<GameResourceType>(flyCode);
+    const bool flies = parsed && parts.RewardIcon && parts.RewardIcon->GetNode().ActiveInHierarchy();
+    const GameResourceType flyType = parsed.value_or(GameResourceType{});
+    const engine::render::Region icon = flies ? parts.RewardIcon->Sprite : engine::render::Region{};
+    engine::Node& startNode = parts.RewardIcon ? parts.RewardIcon->GetNode() : GetNode();
+    const auto corners = engine::ui::RectTransform::Of(startNode).WorldCorners();
+    const glm::vec3 start = (corners[0] + corners[2]) * 0.5f;
+    if (!missions.ClaimMission(_code)) return;
+    if (!flies) return;
+    const std::map<GameResourceType, float> deltas{{flyType, flyAmount}};
+    auto hold = RewardFlyHold::HoldGrantedDeltas(&deltas);
+    UI_CollectFlyFXSystem::FlyResource(icon, start, nullptr, flyType, flyAmount, hold);
+}
+
+} // namespace marlow
