@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "battlebag/battle_bag_item_so.h"
 #include "campaign/ui/chapter_unlock_item_preview.h"
 #include "engine/core/format.h"
@@ -45,7 +47,7 @@ glm::vec3 WorldCentre(engine::Node& node) {
 
 std::string FormatFixed(float value, int decimals) {
     // "0.##" and "0.#": at most that many decimals, trailing zeros dropped.
-    std::string text = engine::Format("{0:.{1}f}", value, decimals);
+    std::string text = fmt::format("{:.{}f}", value, decimals);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0')
             text.pop_back();
