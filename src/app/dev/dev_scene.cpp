@@ -14,6 +14,8 @@
 #include "campaign/home/hud_main_game.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
+#include "campaign/home/hud_main_game.h"
+#include "campaign/home/main_tabs_bottom.h"
 #include "campaign/model/campaign_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -328,6 +330,20 @@ void ReachOffers() {
     game->SaveGameNow();
 }
 
+// Opens the leaderboard tab and the collection before their levels, until the next start rebuilds the features from
+// the levels reached.
+void OpenRankFeatures() {
+    for (std::string_view feature : {GameFeatureIds::LeaderBoard, GameFeatureIds::Collection})
+        FeatureUnlockSystem::PersistUnlockedFeature(feature);
+    if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance()) {
+        if (auto* tabs = dynamic_cast<MainTabsBottom*>(screens->GetHUD(MainTabsBottom::HudName)))
+            tabs->RefreshTabUnlockState();
+        if (auto* home = dynamic_cast<HUDMainGame*>(screens->GetHUD(HUDMainGame::HudName))) home->RefreshFeatureLockUi();
+    }
+    SaveAfterWin();
+    MWModuleBridge::ShowMessage(Text("dev_rank_features_opened"));
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -365,6 +381,7 @@ constexpr DevEntry Entries[] = {
     {"dev_native_ads", kit::Purple, NextNativeAd},
     {"dev_daily_missions", kit::Blue, UnlockDailyMissions},
     {"dev_offers", kit::Green, ReachOffers},
+    {"dev_rank_features", kit::Blue, OpenRankFeatures},
 };
 
 // ---- the panel

@@ -145,7 +145,7 @@ CollectionTabButton& BuildTab(Node& row, CollectionItemCategory category, std::s
     tab.button = engine::Ref<engine::ui::Button>(button);
     Node& line = kit::Row(node, {.at = kit::Centre(0, 6), .gap = 10});
     kit::Icon(line, icon, 64).RaycastTarget = false;
-    kit::Title(line, key, {.width = 180, .size = 36, .align = kit::Align::Left});
+    kit::Title(line, key, {.width = 190, .size = 30, .align = kit::Align::Left, .shrink = false});
     tab.notiIcon = engine::Ref<Node>(Dot(node, -10));
     return tab;
 }
@@ -161,7 +161,7 @@ void BuildPopupCollectionList(Node& root) {
     RectTransform::Of(top).Stretch();
     top.Add<engine::ui::SafeArea>();
     popup.resourceBar =
-        engine::Ref<ResourceBar>(BuildResourceBar(top, {.at = kit::Top(28), .energy = false, .pillWidth = 300}));
+        engine::Ref<ResourceBar>(BuildResourceBar(top, {.at = kit::Top(28), .pillWidth = 300}));
 
     Node& tabs = kit::Row(frame, {.at = kit::Top(120), .gap = 14});
     tabs.SetName("Tabs");
@@ -218,7 +218,6 @@ void FootprintImages(Node& parent, CollectionItemCategory category,
         Image& image =
             Picture(parent, "Footprint_" + entry.CodeName, "ui/collection/footprints/" + entry.CodeName + ".svg",
                     {FootprintBox - 20, FootprintBox - 20}, kit::Centre());
-        image.PreserveAspect = true;
         out.push_back({entry.CodeName, engine::Ref<Image>(image)});
     }
 }
@@ -264,6 +263,7 @@ void BuildPopupCollectionDetail(Node& root) {
     layout.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
     for (int i = 0; i < 9; ++i) {
         Node& cell = grid.AddChild("Cell");
+        RectTransform::Of(cell).SetSizeDelta({FootprintCell, FootprintCell});
         auto& image = cell.Add<Image>();
         image.Sprite = kit::Picture("ui/bag/cell.svg", {FootprintCell, FootprintCell});
         image.Color = kit::Rgb(0x747c99);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "battlebag/bag_cell.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "campaign/ui/chapter_unlock_item_preview.h"
 #include "engine/core/format.h"
@@ -486,6 +487,7 @@ void PopupCollectionDetail::SetBagPreview(CollectionItemCategory category) {
         engine::Node& grid = footprintCellGrid->GetNode();
         for (size_t i = 0; i < grid.ChildCount(); ++i)
             grid.Child(i).SetActive(static_cast<int>(i) < size * size);
+        engine::ui::LayoutRebuilder::MarkDirty(grid);
     }
     const std::string code = _item ? BattleBagItemSO::StripTierSuffix(_item->ConfigId()) : "";
     bool matched = false;
@@ -497,9 +499,29 @@ void PopupCollectionDetail::SetBagPreview(CollectionItemCategory category) {
         for (const CodeNameImageEntry& entry : *list) {
             const bool show = each == category && EqualsIgnoringCase(entry.codeName, code);
             matched = matched || show;
-            if (entry.image) entry.image->GetNode().SetActive(show);
+            if (!entry.image) continue;
+            entry.image->GetNode().SetActive(show);
+            if (show) FitFootprint(*entry.image);
         }
     if (!code.empty() && !matched) engine::Log::Warning("{} No bag preview image for code name '{}'.", DetailTag, code);
+}
+
+void PopupCollectionDetail::FitFootprint(engine::ui::Image& image) const {
+    // The picture covers exactly the cells the item takes in the grid behind it.
+    if (!_item || !footprintCellGrid) return;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool first = true;
+    for (const BagCell& cell : _item->GetShapeCopy()) {
+        minX = first ? cell.x : std::min(minX, cell.x);
+        maxX = first ? cell.x : std::max(maxX, cell.x);
+        minY = first ? cell.y : std::min(minY, cell.y);
+        maxY = first ? cell.y : std::max(maxY, cell.y);
+        first = false;
+    }
+    const glm::vec2 cell = footprintCellGrid->CellSize();
+    const glm::vec2 gap = footprintCellGrid->Spacing();
+    const glm::vec2 cells{maxX - minX + 1, maxY - minY + 1};
+    engine::ui::RectTransform::Of(image.GetNode()).SetSizeDelta(cells * cell + (cells - glm::vec2(1)) * gap);
 }
 
 void PopupCollectionDetail::Show(bool showInstantly, ShowCompleteCallback showComplete) {

@@ -194,6 +194,7 @@ protected:
 private:
     void SetAttributes(CollectionItemCategory category);
     void SetBagPreview(CollectionItemCategory category);
+    void FitFootprint(engine::ui::Image& image) const;
     const BattleBagItemSO* _item = nullptr;
     std::function<void()> _onClosed;
     engine::Ref<engine::ui::GridLayoutGroup> _grid;

@@ -80,7 +80,7 @@ void BuildRow(Node& row) {
     badge.Color = kit::Rgb(0xbab6b2);
     item.rankBadge = engine::Ref<Image>(badge);
     auto& number =
-        Unkeyed(kit::Label(badgeFrame, "", {.width = BadgeSize - 10, .size = 44, .color = kit::Ink, .heavy = true}));
+        Unkeyed(kit::Label(badgeFrame, "", {.at = kit::Centre(0, 6), .width = BadgeSize - 24, .size = 42, .heavy = true}));
     number.GetNode().SetName("TextRankNumber");
     item.rankNumberText = engine::Ref<Label>(number);
 
