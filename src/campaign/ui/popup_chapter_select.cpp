@@ -174,6 +174,7 @@ void PopupChapterSelect::Refresh() {
         engine::Node* node = GetWorld().Instantiate(CardTemplatePath, cardContainer.Get());
         UI_ChapterCard* card = node ? node->Get<UI_ChapterCard>() : nullptr;
         if (!card) continue;
+        node->SetName("Card_" + chapter->ChapterId);
         node->SetActive(true);
         card->Setup(
             chapter->ChapterId, state,

@@ -9,7 +9,6 @@ namespace marlow {
 
 // The first that is not empty: the localized item name of the weapon id, the weapon inventory entry's name, the name
 // of the weapon's first-tier bag item (the id followed by "_1"), the id itself.
-// TODO(campaign): UI_ChapterWeaponSlot::GetDisplayName, built with the chapter screens, returns this.
 std::string WeaponDisplayName(std::string_view weaponId);
 
 } // namespace marlow
