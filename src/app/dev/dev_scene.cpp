@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "campaign/home/hud_main_game.h"
-#include "campaign/matching/matching_player_module.h"
-#include "campaign/model/campaign_config.h"
 #include "campaign/home/hud_main_game.h"
 #include "campaign/home/main_tabs_bottom.h"
+#include "campaign/matching/matching_player_module.h"
+#include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -338,7 +338,8 @@ void OpenRankFeatures() {
     if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance()) {
         if (auto* tabs = dynamic_cast<MainTabsBottom*>(screens->GetHUD(MainTabsBottom::HudName)))
             tabs->RefreshTabUnlockState();
-        if (auto* home = dynamic_cast<HUDMainGame*>(screens->GetHUD(HUDMainGame::HudName))) home->RefreshFeatureLockUi();
+        if (auto* home = dynamic_cast<HUDMainGame*>(screens->GetHUD(HUDMainGame::HudName)))
+            home->RefreshFeatureLockUi();
     }
     SaveAfterWin();
     MWModuleBridge::ShowMessage(Text("dev_rank_features_opened"));

@@ -66,8 +66,8 @@ TEST(CollectionConfig, GemRewardsArePaddedToFiveTiersAndDuplicatesKeepTheFirst) 
 TEST(CollectionManager, ABagRecordsEachNewTierOnceAndLeavesLootOffersAndUnknownTiersOut) {
     Collection collection;
     BattleBagData bag;
-    bag.items = {BagItem("Sword", 2), BagItem("Sword", 2), BagItem("Cash", 1, true), BagItem("Cash", 6),
-                 BagItem("Stone", 1), nullptr};
+    bag.items = {BagItem("Sword", 2), BagItem("Sword", 2), BagItem("Cash", 1, true),
+                 BagItem("Cash", 6),  BagItem("Stone", 1), nullptr};
     CollectionManager::RecordBag(&bag);
     EXPECT_EQ(CollectionManager::GetTierState("Sword", 2), CollectionTierState::Claimable);
     EXPECT_EQ(CollectionManager::GetTierState("Sword", 1), CollectionTierState::Locked);
@@ -82,7 +82,8 @@ TEST(CollectionManager, ABagRecordsEachNewTierOnceAndLeavesLootOffersAndUnknownT
 
 TEST(CollectionManager, ATierIsClaimedOnceForItsGems) {
     Collection collection;
-    for (int tier : {1, 2, 3}) ASSERT_TRUE(CollectionManager::RecordFound("Sword", tier, false));
+    for (int tier : {1, 2, 3})
+        ASSERT_TRUE(CollectionManager::RecordFound("Sword", tier, false));
     const float gems = collection.Gems();
     int gem = -1;
     EXPECT_FALSE(CollectionManager::TryClaim("Sword", 4, gem)) << "not found";
@@ -132,8 +133,14 @@ TEST(PopupCollectionDetail, ItemsSortIntoCategoriesAndHealTexts) {
         set(*definition);
         return definition;
     };
-    const auto rifle = item([](BattleBagItemSO& i) { i.attack = 18; i.coinValue = 10; });
-    const auto vest = item([](BattleBagItemSO& i) { i.damageResistance = 0.03f; i.coinValue = 8; });
+    const auto rifle = item([](BattleBagItemSO& i) {
+        i.attack = 18;
+        i.coinValue = 10;
+    });
+    const auto vest = item([](BattleBagItemSO& i) {
+        i.damageResistance = 0.03f;
+        i.coinValue = 8;
+    });
     const auto cash = item([](BattleBagItemSO& i) { i.coinValue = 10; });
     const auto stone = item([](BattleBagItemSO&) {});
     const auto food = item([](BattleBagItemSO& i) {

@@ -84,16 +84,19 @@ TEST(LeaderBoardSystem, ALongAbsenceNeitherOverflowsNorWraps) {
     board.Users({std::numeric_limits<int32_t>::max(), 0});
     board.System().EnsureInitialized();
     board.System().ApplySimulationPeriods(std::numeric_limits<int>::max());
-    for (const LeaderBoardVirtualUserSave& user : board.System().VirtualUsers) EXPECT_GE(user.RankPoint, 0);
+    for (const LeaderBoardVirtualUserSave& user : board.System().VirtualUsers)
+        EXPECT_GE(user.RankPoint, 0);
 }
 
 TEST(LeaderBoardSystem, TiesShareAPositionAndTheNextOneSkips) {
     std::vector<LeaderBoardEntry> entries(4);
     const int points[] = {90, 80, 80, 70};
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].RankPoint = points[i];
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].RankPoint = points[i];
     LeaderBoardSystem::AssignCompetitionRanks(entries);
     std::vector<int> positions;
-    for (const LeaderBoardEntry& entry : entries) positions.push_back(entry.Position);
+    for (const LeaderBoardEntry& entry : entries)
+        positions.push_back(entry.Position);
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 2, 4}));
 
     Board board;
@@ -126,7 +129,9 @@ TEST(LeaderBoardSystem, OnlyTheTopHundredAreListed) {
 
 TEST(LeaderBoardConfig, DocumentStylesOverrideTheBuiltInColours) {
     LeaderBoardConfig config;
-    auto colour = [&](int position) { return LeaderBoardConfig::FindStyle(config.EffectiveStyles(), position)->PanelColorHex; };
+    auto colour = [&](int position) {
+        return LeaderBoardConfig::FindStyle(config.EffectiveStyles(), position)->PanelColorHex;
+    };
     EXPECT_EQ(colour(1), "#FFD54F");
     EXPECT_EQ(colour(3), "#CD7F32");
     EXPECT_EQ(colour(57), "#BAB6B2");

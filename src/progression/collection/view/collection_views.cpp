@@ -160,8 +160,7 @@ void BuildPopupCollectionList(Node& root) {
     Node& top = root.AddChild("TopBar");
     RectTransform::Of(top).Stretch();
     top.Add<engine::ui::SafeArea>();
-    popup.resourceBar =
-        engine::Ref<ResourceBar>(BuildResourceBar(top, {.at = kit::Top(28), .pillWidth = 300}));
+    popup.resourceBar = engine::Ref<ResourceBar>(BuildResourceBar(top, {.at = kit::Top(28), .pillWidth = 300}));
 
     Node& tabs = kit::Row(frame, {.at = kit::Top(120), .gap = 14});
     tabs.SetName("Tabs");

@@ -79,8 +79,8 @@ void BuildRow(Node& row) {
     Image& badge = Picture(badgeFrame, "RankNumber", "ui/leaderboard/badge.svg", {BadgeSize, BadgeSize}, kit::Centre());
     badge.Color = kit::Rgb(0xbab6b2);
     item.rankBadge = engine::Ref<Image>(badge);
-    auto& number =
-        Unkeyed(kit::Label(badgeFrame, "", {.at = kit::Centre(0, 6), .width = BadgeSize - 24, .size = 42, .heavy = true}));
+    auto& number = Unkeyed(
+        kit::Label(badgeFrame, "", {.at = kit::Centre(0, 6), .width = BadgeSize - 24, .size = 42, .heavy = true}));
     number.GetNode().SetName("TextRankNumber");
     item.rankNumberText = engine::Ref<Label>(number);
 
