@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign/matching/matching_player_config.h"
+#include "campaign/matching/matching_player_module.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,6 +63,12 @@
 #include "offers/packs/chapter_pack_config.h"
 #include "offers/starterpack/starter_pack_config.h"
 #include "platform/resource_store.h"
+#include "progression/collection/collection_config.h"
+#include "progression/leaderboard/leader_board_config.h"
+#include "progression/missions/mission_config.h"
+#include "progression/missions/mission_data.h"
+#include "progression/missions/mission_manager.h"
+#include "progression/missions/mission_rank_config.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
 #include "progression/talents/view/talent_slot_icon_view.h"
@@ -792,6 +799,72 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
              return ReadProblems<marlow::GearItemsFileConfig>(file, ValidateEquipmentItems);
          }},
         {"Configs/EnergyConfig.json", [](const std::string& file) { return ReadProblems<marlow::EnergyConfig>(file); }},
+        {"Configs/MissionConfigs.json",
+         [](const std::string& file) {
+             return ReadProblems<tsl::ordered_map<std::string, marlow::MissionConfig>>(
+                 file, [](const auto& missions, std::vector<std::string>& problems) {
+                     for (const auto& [id, mission] : missions) {
+                         if (mission.MissionID != id)
+                             problems.push_back("MissionConfigs: " + id + ": MissionID differs");
+                         if (mission.MissionInfors.empty()) problems.push_back("MissionConfigs: " + id + ": no tiers");
+                         std::string item;
+                         if (marlow::MissionConfig::TryGetEarnItemBaseId(mission.TriggerID, item) &&
+                             !marlow::BattleBagItemSO::GetFromID(item + "_1"))
+                             problems.push_back("MissionConfigs: " + id + ": no bag item " + item);
+                     }
+                 });
+         }},
+        {"Configs/MissionRankConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::MissionRankConfig>(
+                 file, [](const marlow::MissionRankConfig& config, std::vector<std::string>& problems) {
+                     auto missions =
+                         marlow::ConfigHelpers<marlow::ConfigDict<marlow::MissionConfig>>::ReadConfig("MissionConfigs");
+                     std::vector<std::string> below;
+                     for (const auto& [tier, codes] : config.PoolMissionRanks) {
+                         for (const std::string& code : codes) {
+                             marlow::MissionData data;
+                             const bool parsed = marlow::MissionManager::CreatMissionData(code, data);
+                             const auto found = missions ? missions->find(data.MissionID) : decltype(missions->end()){};
+                             if (!parsed || !missions || found == missions->end() || data.CurrentLevel < 0 ||
+                                 data.CurrentLevel >= static_cast<int>(found->second->MissionInfors.size()))
+                                 problems.push_back("MissionRankConfig: " + code + " names no mission tier");
+                         }
+                         for (const std::string& code : below)
+                             if (std::ranges::find(codes, code) == codes.end())
+                                 problems.push_back("MissionRankConfig: " + engine::EnumName(tier) + " drops " + code);
+                         below = codes;
+                     }
+                 });
+         }},
+        {"Configs/LeaderBoardConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::LeaderBoardConfig>(
+                 file, [](const marlow::LeaderBoardConfig& config, std::vector<std::string>& problems) {
+                     if (config.DefaultUsers.size() < 100)
+                         problems.push_back("LeaderBoardConfig: fewer than 100 users");
+                     for (const auto& user : config.DefaultUsers)
+                         if (user.Name.empty() || user.RankPoint < 0 || user.AvatarId < 0 ||
+                             user.AvatarId >= marlow::MatchingPlayerModule::GetOpponentAvatarCount())
+                             problems.push_back("LeaderBoardConfig: a user without name, points or avatar");
+                 });
+         }},
+        {"Configs/CollectionConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::CollectionConfig>(
+                 file, [](const marlow::CollectionConfig& config, std::vector<std::string>& problems) {
+                     for (const auto* list : {&config.Weapons, &config.Valuables, &config.PassiveGears})
+                         for (const auto& entry : *list) {
+                             for (int tier = 1; tier <= marlow::CollectionConfig::TierCount; ++tier)
+                                 if (!marlow::BattleBagItemSO::GetFromID(entry.CodeName + "_" + std::to_string(tier)))
+                                     problems.push_back("CollectionConfig: no bag item " + entry.CodeName + "_" +
+                                                        std::to_string(tier));
+                             if (!platform::ResourceStore::Main().ReadText("ui/collection/footprints/" +
+                                                                           entry.CodeName + ".svg"))
+                                 problems.push_back("CollectionConfig: no footprint picture for " + entry.CodeName);
+                         }
+                 });
+         }},
         {"Configs/RealtimeMapAIConfig.json",
          [](const std::string& file) {
              return ReadProblems<marlow::RealtimeMapAIConfig>(

@@ -61,7 +61,8 @@ protected:
 TEST_F(TutorialShots, AStepDimsTheHomeScreenAroundItsHoleWithTheFingerAndTheBubble) {
     const auto before = Shot("tutorial_none");
     const glm::ivec2 onPlay = PixelOf(*play);
-    const glm::ivec2 aside{40, 300};
+    // Sky, clear of the feature buttons beside the tower.
+    const glm::ivec2 aside{20, 140};
     TutStepRecord step;
     step.Click.emplace();
     step.Click->ArchorID = "TUT_Shot_Play";

@@ -24,6 +24,7 @@
 #include "platform/links.h"
 #include "platform/resource_store.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
+#include "progression/missions/mission_manager.h"
 #include "tutorial/tut_manager.h"
 
 namespace playtest {
@@ -81,6 +82,7 @@ bool Session::Start(std::string& error) {
     // the same loot every time.
     engine::Random::Seed(options_.Seed);
     marlow::RandomHelper::Seed(static_cast<int32_t>(options_.Seed));
+    marlow::MissionManager::SeedRandom(static_cast<int32_t>(options_.Seed));
     if (options_.Game.DataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
