@@ -322,7 +322,10 @@ TEST_F(PlaytestSession, NodesAreFoundWhereTheyAreShownOrOnlyExpected) {
 TEST_F(PlaytestSession, WorldObjectsAreTappedThroughTheMainCamera) {
     EXPECT_TRUE(Run("wait-for GameManager 25"));
     // The home screen's tower takes taps of its own (it opens the chapter list): out of the camera's way here.
-    if (engine::Node* tower = session.Game().World().FindNode("Tower")) tower->SetActive(false);
+    EXPECT_TRUE(Run("wait-for HUDMainGame/Tower 5"));
+    if (engine::Node* tower = session.Game().World().FindNode("ScreenManagerHUD/HUDMainGame/Tower"))
+        tower->SetActive(false);
+    EXPECT_TRUE(Run("expect-no HUDMainGame/Tower"));
     // In front of the main scene's camera, which looks along +z from the origin.
     engine::Node& crate = session.Game().World().ActiveScene().CreateNode("Crate");
     crate.SetLocalPosition({0, 0, 10});
