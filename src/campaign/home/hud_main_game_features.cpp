@@ -6,6 +6,9 @@
 #include "dailylibs/adapters/daily_mission_manager.h"
 #include "dailylibs/dailymission/daily_mission.h"
 #include "dailylibs/dailymission/daily_mission_service.h"
+#include "dailylibs/adapters/daily_reward_manager.h"
+#include "dailylibs/adapters/seven_day_challenge_game_manager.h"
+#include "dailylibs/adapters/view/daily_lib_views.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -123,16 +126,14 @@ void HUDMainGame::OnSideModeClicked() {
 
 void HUDMainGame::OnSettingClicked() { PopupSetting::Show(SettingSource); }
 
-void HUDMainGame::OnDailyRewardClicked() {
-    // TODO(dailylibs): DailyRewardManager.ShowPopup("HUDMainGame_DailyRewardButton").
-}
+void HUDMainGame::OnDailyRewardClicked() { DailyRewardManager::ShowPopup("HUDMainGame_DailyRewardButton"); }
 
 void HUDMainGame::OnDailyMissionClicked() { DailyMissionManager::ShowPopup(DailyMissionManager::PopupSource); }
 
 void HUDMainGame::OnGrowthFundClicked() { GrowthFundGameManager::ShowPopup("HUDMainGame_GrowthFundButton"); }
 
 void HUDMainGame::OnSevenDayChallengeClicked() {
-    // TODO(dailylibs): SevenDayChallengeGameManager.ShowPopup("HUDMainGame_SevenDayChallengeButton").
+    SevenDayChallengeGameManager::ShowPopup("HUDMainGame_SevenDayChallengeButton");
 }
 
 void HUDMainGame::OnCollectionClicked() { PopupCollectionList::Open(); }
@@ -167,7 +168,7 @@ void HUDMainGame::RefreshMetaFeatureButtonsVisibility() {
 void HUDMainGame::RefreshFeatureLockUi() {
     SetLockFunctionVisible(chapterRewardLockFunction.Get(), !Unlocked(GameFeatureIds::ChapterReward));
     SetLockFunctionVisible(afkLockFunction.Get(), !Unlocked(GameFeatureIds::AFK));
-    // TODO(dailylibs): SevenDayChallengeGameManager.TryStartEvent().
+    SevenDayChallengeGameManager::TryStartEvent();
     RefreshMetaFeatureButtonsVisibility();
     RefreshChapterRewardNotiIcon();
     RefreshAfkNotiIcon();
@@ -204,6 +205,10 @@ void HUDMainGame::RefreshMetaFeatureNotiIcons() {
     for (const auto* dot : {&dailyRewardNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
     for (const auto* dot :
          {&dailyRewardNotiIconView, &dailyMissionNotiIconView, &growthFundNotiIconView, &sevenDayChallengeNotiIconView})
+    ShowDot(dailyRewardNotiIconView, DailyLibsHome::DailyRewardDot());
+    ShowDot(sevenDayChallengeNotiIconView, DailyLibsHome::SevenDayChallengeDot());
+    // TODO(dailylibs): DailyMissionManager.IsAnythingClaimable. TODO(offers): GrowthFundGameManager.HasClaimable.
+    for (const auto* dot : {&dailyMissionNotiIconView, &growthFundNotiIconView, &collectionNotiIconView})
         ShowDot(*dot, false);
     ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
     ShowDot(growthFundNotiIconView, GrowthFundGameManager::HasClaimable());
@@ -228,6 +233,8 @@ void HUDMainGame::SubscribeMetaFeatureNoti() {
         // TODO(dailylibs): on SevenDayChallengeGameManager.OnChanged.
         CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         CollectionManager::OnChanged().Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+        DailyLibsHome::Subscribe(*this);
+        // TODO(progression): on CollectionManager.OnChanged.
     }
     ResubscribeModuleServices();
 }
@@ -240,6 +247,9 @@ void HUDMainGame::UnsubscribeMetaFeatureNoti() {
     _dailyMissionService = nullptr;
     GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+    DailyLibsHome::Unsubscribe(*this);
+    // TODO(dailylibs): undo the daily mission subscription and forget its remembered service instance.
+    // TODO(offers): undo the growth fund subscription. TODO(progression): undo the collection subscription.
 }
 
 void HUDMainGame::ResubscribeModuleServices() {
@@ -251,6 +261,9 @@ void HUDMainGame::ResubscribeModuleServices() {
         if (missions) missions->OnStateChanged.Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         _dailyMissionService = missions;
     }
+    DailyLibsHome::Resubscribe(*this);
+    // TODO(dailylibs): for the daily mission library, when the current service instance differs from the
+    // remembered one, move RefreshMetaFeatureNotiIcons from the old instance's OnStateChanged to the new one's.
 }
 
 void HUDMainGame::StartAfkNotiRefresh() {

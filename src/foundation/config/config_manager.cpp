@@ -7,6 +7,8 @@
 #include "combat/skills/weapon_skill_config_registry.h"
 #include "combat/units/agent_config.h"
 #include "dailylibs/adapters/daily_mission_game_config.h"
+#include "dailylibs/adapters/daily_reward_manager.h"
+#include "dailylibs/adapters/seven_day_challenge_game_manager.h"
 #include "engine/core/log.h"
 #include "foundation/player/profile_documents.h"
 #include "items/config/item_config.h"
@@ -128,8 +130,6 @@ void ConfigManager::ReadLocalConfigs() {
     leaderBoardConfig_ = ConfigHelpers<marlow::LeaderBoardConfig>::ReadConfig("LeaderBoardConfig");
     if (!leaderBoardConfig_) leaderBoardConfig_ = std::make_shared<marlow::LeaderBoardConfig>();
     // 23. TODO(progression): AfkConfig = ReadConfig or a new object.
-    // 24. TODO(dailylibs): DailyRewardConfig = ReadConfig("DailyRewardConfig", "MW_DailyReward/") or a new
-    // DailyRewardGameConfig; NormalizeAfterLoad().
     // 25. The daily missions.
     {
         auto missions = ConfigHelpers<marlow::DailyMissionGameConfig>::ReadConfig(
@@ -138,8 +138,6 @@ void ConfigManager::ReadLocalConfigs() {
         missions->NormalizeAfterLoad();
         dailyMissionConfig_ = missions;
     }
-    // 26. TODO(dailylibs): SevenDayChallengeConfig = ReadConfig("SevenDayChallengeConfig", "SevenDayChallenge/") or a
-    // new SevenDayChallengeGameConfig; NormalizeAfterLoad().
     // 27. The growth fund.
     growthFundConfig_ = ConfigHelpers<GrowthFundGameConfig>::ReadConfig(GrowthFundGameConfig::ConfigName,
                                                                         GrowthFundGameConfig::ConfigPath);
@@ -149,6 +147,22 @@ void ConfigManager::ReadLocalConfigs() {
     chapterRewardConfig_ = ConfigHelpers<marlow::ChapterRewardConfig>::ReadConfig("ChapterRewardConfig");
     if (!chapterRewardConfig_) chapterRewardConfig_ = std::make_shared<marlow::ChapterRewardConfig>();
     chapterRewardConfig_->NormalizeAfterLoad();
+    // 24. The daily login rewards.
+    {
+        auto daily = ConfigHelpers<DailyRewardGameConfig>::ReadConfig(DailyRewardGameConfig::ConfigName,
+                                                                      DailyRewardGameConfig::ConfigPath);
+        if (!daily) daily = std::make_shared<DailyRewardGameConfig>();
+        daily->NormalizeAfterLoad();
+        dailyRewardConfig_ = daily;
+    }
+    // 26. The seven-day challenge.
+    {
+        auto challenge = ConfigHelpers<SevenDayChallengeGameConfig>::ReadConfig(
+            SevenDayChallengeGameConfig::ConfigName, SevenDayChallengeGameConfig::ConfigPath);
+        if (!challenge) challenge = std::make_shared<SevenDayChallengeGameConfig>();
+        challenge->NormalizeAfterLoad();
+        sevenDayChallengeConfig_ = challenge;
+    }
     // 29. Energy; the profile's energy migration reads the same document.
     {
         auto energy = ConfigHelpers<marlow::EnergyConfig>::ReadConfig("EnergyConfig");

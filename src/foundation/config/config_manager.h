@@ -16,6 +16,8 @@
 namespace marlow {
 
 struct BattleBagUpgradeConfig;
+struct DailyRewardGameConfig;
+struct SevenDayChallengeGameConfig;
 struct BattleBagCraftConfig;
 struct BuildingTimeConfig;
 struct MissionConfig;
@@ -169,6 +171,19 @@ public:
         leaderBoardConfig_ = std::move(config);
     }
     // TODO(progression): AfkConfig.
+    // The daily login reward days; an empty document when it is missing.
+    static const std::shared_ptr<DailyRewardGameConfig>& DailyRewardConfig() { return dailyRewardConfig_; }
+    static void SetDailyRewardConfig(std::shared_ptr<DailyRewardGameConfig> config) {
+        dailyRewardConfig_ = std::move(config);
+    }
+    // TODO(dailylibs): DailyMissionConfig (DailyMissionGameConfig).
+    // The seven-day challenge; a default document when it is missing.
+    static const std::shared_ptr<SevenDayChallengeGameConfig>& SevenDayChallengeConfig() {
+        return sevenDayChallengeConfig_;
+    }
+    static void SetSevenDayChallengeConfig(std::shared_ptr<SevenDayChallengeGameConfig> config) {
+        sevenDayChallengeConfig_ = std::move(config);
+    }
     // "EnergyConfig", normalised; a default document when it is missing.
     static const std::shared_ptr<const marlow::EnergyConfig>& EnergyConfig() { return energyConfig_; }
     // "MysteryBoxConfig", normalised; null until the documents are read (readers fall back to the defaults).
@@ -224,6 +239,8 @@ private:
     inline static std::shared_ptr<ChestConfigTable> chestConfigs_;
     inline static ConfigDict<AgentConfig> agnetConfigs_;
     inline static std::shared_ptr<const marlow::EnergyConfig> energyConfig_;
+    inline static std::shared_ptr<DailyRewardGameConfig> dailyRewardConfig_;
+    inline static std::shared_ptr<SevenDayChallengeGameConfig> sevenDayChallengeConfig_;
     inline static std::shared_ptr<const marlow::MysteryBoxConfig> mysteryBoxConfig_;
     inline static std::shared_ptr<const marlow::ShopConfig> shopConfig_;
     inline static std::shared_ptr<const marlow::ShopResetConfig> shopResetConfig_;

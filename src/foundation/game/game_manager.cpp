@@ -6,6 +6,8 @@
 #include "campaign/model/campaign_config.h"
 #include "campaign/session/campaign_session_system.h"
 #include "dailylibs/adapters/daily_mission_manager.h"
+#include "dailylibs/adapters/daily_reward_manager.h"
+#include "dailylibs/adapters/seven_day_challenge_game_manager.h"
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -104,10 +106,12 @@ void GameManager::LoadGame() {
     // TODO(dailylibs): DailyRewardManager::Initialize().
     DailyMissionManager::Initialize();
     GrowthFundGameManager::Initialize();
-    // TODO(dailylibs): SevenDayChallengeGameManager::Initialize().
     StarterPackSystem::Initialize();
     ChapterPackSystem::Initialize();
     ShopFreeDailySystem::Initialize();
+    DailyRewardManager::Initialize();
+    // TODO(dailylibs): DailyMissionManager::Initialize().
+    SevenDayChallengeGameManager::Initialize();
 }
 
 void GameManager::Start() {

@@ -75,6 +75,8 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
     saveSystem.AddSaveAble(ChapterPackSaveData);
     saveSystem.AddSaveAble(LeaderBoardSystem);
     saveSystem.AddSaveAble(CollectionSaveData);
+    saveSystem.AddSaveAble(DailyRewardSaveData);
+    saveSystem.AddSaveAble(SevenDayChallengeSaveData);
     saveSystem.AddSaveAble(playerData);
 }
 

@@ -11,6 +11,8 @@
 
 #include "combat/stats/stat.h"
 #include "dailylibs/adapters/daily_mission_game_save_data.h"
+#include "dailylibs/adapters/daily_reward_manager.h"
+#include "dailylibs/adapters/seven_day_challenge_save_data.h"
 #include "engine/core/event.h"
 #include "foundation/player/player_data.h"
 #include "foundation/time/cooldown_system.h"
@@ -57,9 +59,13 @@ public:
     marlow::GrowthFundSaveData GrowthFundSaveData;
     // The offline leaderboard's virtual users; registered third.
     marlow::LeaderBoardSystem LeaderBoardSystem;
-    // TODO(dailylibs): SevenDayChallengeSaveData.
     // The collection's found and claimed tiers.
     marlow::CollectionSaveData CollectionSaveData;
+    // The daily login reward library's values.
+    marlow::DailyRewardSaveData DailyRewardSaveData;
+    // TODO(dailylibs): DailyMissionSaveData (DailyMissionGameSaveData).
+    // The seven-day challenge's saved text.
+    marlow::SevenDayChallengeSaveData SevenDayChallengeSaveData;
     // TODO(sidemodes): SideModeTicketSaveData, SideModeSaveData.
     // The starter pack's waves and the chapter packs' progress.
     marlow::StarterPackSaveData StarterPackSaveData;

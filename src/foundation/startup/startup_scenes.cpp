@@ -8,6 +8,7 @@
 #include "campaign/matching/view/popup_matching_player.h"
 #include "dailylibs/adapters/view/daily_mission_views.h"
 #include "campaign/ui/popup_chapter_select.h"
+#include "dailylibs/adapters/view/daily_lib_views.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -163,6 +164,8 @@ void RegisterStartupScenes() {
     RegisterLeaderBoardViews();
     RegisterCollectionViews();
     RegisterChapterSelectViews();
+    RegisterDailyRewardViews();
+    RegisterSevenDayChallengeViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }

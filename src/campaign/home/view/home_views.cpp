@@ -9,6 +9,7 @@
 #include "campaign/home/main_tabs_bottom.h"
 #include "campaign/home/ui_campaign_boss_preview.h"
 #include "dailylibs/adapters/view/daily_mission_views.h"
+#include "dailylibs/adapters/view/daily_lib_views.h"
 #include "engine/anim/rig_player.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -190,6 +191,10 @@ void BuildFeatureColumns(Node& root, HUDMainGame& home) {
         home.collectionRoot = engine::Ref<Node>(*collection.Root);
     }
     // TODO(progression): the AFK button (patrolButton, lockable). TODO(offers): the chapter reward
+    if (auto* home = root.Get<HUDMainGame>())
+        BuildDailyLibButtons(*root.Find("LeftFeatures"), *root.Find("RightFeatures"), *home);
+    // TODO(dailylibs): the daily mission button (BuildHomeFeatureButton), set as the home screen's
+    // dailyMissionButton, dailyMissionRoot and dailyMissionNotiIconView.
 }
 
 void BuildHUDMainGame(Node& root) {

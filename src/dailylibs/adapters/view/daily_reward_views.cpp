@@ -1,0 +1,181 @@
+// The daily reward popup as the game shows it: six day cells in two rows and the large last-day cell under them,
+// each reward drawn on the game's gear card, the countdown to the next day and the description under the cells.
+#include "dailylibs/adapters/view/daily_lib_views.h"
+
+#include "dailylibs/dailyreward/daily_reward.h"
+#include "dailylibs/dailyreward/view/daily_reward_popups.h"
+#include "dailylibs/dailyreward/view/daily_reward_widgets.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "items/view/ui_card_item.h"
+#include "ui/kit/kit.h"
+
+namespace marlow {
+
+namespace lib = MW::DailyRewards;
+
+namespace {
+
+using engine::Node;
+using engine::ui::Image;
+using engine::ui::Label;
+using engine::ui::RectTransform;
+
+constexpr glm::vec2 DialogSize{1000, 1560};
+constexpr glm::vec2 CellSize{280, 330};
+constexpr glm::vec2 SpecialSize{880, 330};
+constexpr float CardSize = 170;
+constexpr float CellGap = 36;
+
+Node& Box(Node& parent, std::string name, kit::At at, glm::vec2 size) {
+    Node& node = parent.AddChild(std::move(name));
+    at.Apply(RectTransform::Of(node), size);
+    return node;
+}
+
+Image& Picture(Node& parent, std::string name, std::string_view path, kit::At at, glm::vec2 size) {
+    Node& node = Box(parent, std::move(name), at, size);
+    auto& image = node.Add<Image>();
+    image.Sprite = kit::Picture(path, size);
+    image.PreserveAspect = true;
+    image.RaycastTarget = false;
+    return image;
+}
+
+Label& Words(Node& parent, std::string name, kit::TextOptions options) {
+    Label& label = kit::Label(parent, "", options);
+    label.GetNode().SetName(std::move(name));
+    return label;
+}
+
+// The look every cell shares: its well, the day label, the highlight, badge and claimed stamp, and a button over
+// the whole cell. Returns the cell's node.
+template <class Cell>
+Node& CellFrame(Node& parent, std::string name, glm::vec2 size, Cell& cell) {
+    Node& root = parent.AddChild(std::move(name));
+    RectTransform::Of(root).SetSizeDelta(size);
+    auto& element = root.Add<engine::ui::LayoutElement>();
+    element.PreferredWidth = size.x;
+    element.PreferredHeight = size.y;
+    Image& glow = Picture(root, "EffectView", "ui/dailylibs/claimable_glow.svg", kit::Centre(), size + glm::vec2(60));
+    glow.PreserveAspect = false;
+    auto& pulse = glow.GetNode().Add<lib::DailyRewardTweenAnimation>();
+    pulse.animationType = lib::AnimationType::Scale;
+    pulse.endValueFloat = 1.06f;
+    pulse.duration = 0.6f;
+    pulse.easeType = lib::Ease::InOutSine;
+    pulse.isIndependentUpdate = true;
+    cell.EffectView = engine::Ref<Node>(glow.GetNode());
+    Node& well = kit::Well(root, {.at = kit::Fill(), .size = size});
+    well.SetName("Well");
+    Label& day =
+        Words(root, "TextDay", {.at = kit::Top(14), .width = size.x - 24, .size = 38, .heavy = true, .shrink = true});
+    cell.TextDay = engine::Ref<Label>(day);
+    Node& claimed = Box(root, "ContainerClaimed", kit::Fill(), size);
+    auto& shade = claimed.Add<Image>();
+    shade.Color = kit::Rgb(0x1b1733, 0.6f);
+    shade.RaycastTarget = false;
+    Picture(claimed, "Stamp", "ui/dailylibs/claimed_stamp.svg", kit::Centre(0, -10), {120, 120});
+    cell.ContainerClaimed = engine::Ref<Node>(claimed);
+    auto& button = root.Add<engine::ui::Button>();
+    auto& scale = root.Add<lib::DailyRewardButtonScale>();
+    scale.objTargetScale = engine::Ref<Node>(root);
+    cell.BtnClickClaim = engine::Ref<engine::ui::Button>(button);
+    Node& noti = Box(root, "NotiClaim", kit::TopRight(-10, -10), {56, 56});
+    kit::AddBadge(noti).SetMark(true);
+    cell.NotiClaim = engine::Ref<Node>(noti);
+    return root;
+}
+
+// A reward view holding the game's gear card, which the adapter draws the reward on.
+Node& RewardView(Node& parent, std::string name, kit::At at) {
+    Node& view = Box(parent, std::move(name), at, {CardSize, CardSize});
+    BuildInventoryGearCard(view.AddChild("Card"), CardSize);
+    return view;
+}
+
+void BuildPopupDailyReward(Node& root) {
+    RectTransform::Of(root).Stretch();
+    root.Add<engine::ui::CanvasGroup>();
+    auto& popup = root.Add<lib::PopupDailyReward>();
+    Node& panel = kit::Dialog(root, {.title = "daily_reward_title", .size = DialogSize});
+    if (Node* dim = root.Find("Dim")) {
+        dim->SetName("BtnCloseBackGround");
+        popup.BtnCloseBackGround = engine::Ref<engine::ui::Button>(dim->Add<engine::ui::Button>());
+    }
+    if (auto* close = kit::CloseButtonOf(panel)) popup.BtnClose = engine::Ref<engine::ui::Button>(*close);
+    if (Node* ribbon = panel.Find("Title"))
+        if (Node* text = ribbon->Find("Text")) popup.TextTitle = engine::Ref<Label>(text->Get<Label>());
+
+    Node& grid = kit::Column(panel, {.at = kit::Top(120), .gap = CellGap});
+    grid.SetName("Days");
+    for (int row = 0; row < 2; ++row) {
+        Node& line = kit::Row(grid, {.gap = CellGap});
+        line.SetName("Row" + std::to_string(row + 1));
+        for (int column = 0; column < 3; ++column) {
+            const int day = row * 3 + column + 1;
+            Node& cellNode = line.AddChild("Day" + std::to_string(day));
+            auto& cell = cellNode.Add<lib::DailyRewardItemUI>();
+            Node& frame = CellFrame(cellNode, "Cell", CellSize, cell);
+            RectTransform::Of(cellNode).SetSizeDelta(CellSize);
+            auto& element = cellNode.Add<engine::ui::LayoutElement>();
+            element.PreferredWidth = CellSize.x;
+            element.PreferredHeight = CellSize.y;
+            cell.RewardView = engine::Ref<Node>(RewardView(frame, "RewardView", kit::Centre(0, -20)));
+            // The claimed look and the badge stay above the card.
+            if (Node* claimed = frame.Find("ContainerClaimed")) claimed->SetAsLastSibling();
+            if (Node* noti = frame.Find("NotiClaim")) noti->SetAsLastSibling();
+            popup.DailyRewardItemUIs.emplace_back(cell);
+        }
+    }
+    Node& specialNode = grid.AddChild("Day7");
+    RectTransform::Of(specialNode).SetSizeDelta(SpecialSize);
+    auto& specialElement = specialNode.Add<engine::ui::LayoutElement>();
+    specialElement.PreferredWidth = SpecialSize.x;
+    specialElement.PreferredHeight = SpecialSize.y;
+    auto& special = specialNode.Add<lib::DailyRewardItemUISpecial>();
+    Node& specialFrame = CellFrame(specialNode, "Cell", SpecialSize, special);
+    Picture(specialFrame, "Gift", "ui/dailylibs/day_gift.svg", kit::Left(20, -16), {230, 230});
+    Node& rewards = kit::Row(specialFrame, {.at = kit::Centre(110, -20), .gap = 24});
+    rewards.SetName("Rewards");
+    for (const char* name : {"RewardView1", "RewardView2", "RewardViewChest"}) {
+        Node& view = rewards.AddChild(name);
+        RectTransform::Of(view).SetSizeDelta({CardSize, CardSize});
+        auto& element = view.Add<engine::ui::LayoutElement>();
+        element.PreferredWidth = CardSize;
+        element.PreferredHeight = CardSize;
+        BuildInventoryGearCard(view.AddChild("Card"), CardSize);
+    }
+    special.RewardView1 = engine::Ref<Node>(rewards.Find("RewardView1"));
+    special.RewardView2 = engine::Ref<Node>(rewards.Find("RewardView2"));
+    special.RewardViewChest = engine::Ref<Node>(rewards.Find("RewardViewChest"));
+    if (Node* claimed = specialFrame.Find("ContainerClaimed")) claimed->SetAsLastSibling();
+    if (Node* noti = specialFrame.Find("NotiClaim")) noti->SetAsLastSibling();
+    popup.DailyRewardItemUISpecial_ = engine::Ref<lib::DailyRewardItemUISpecial>(special);
+
+    Node& timer = kit::Well(panel, {.at = kit::Bottom(150), .size = {560, 96}});
+    timer.SetName("ViewTimerContainer");
+    kit::Icon(timer, "cooldown", 64, kit::Left(24));
+    popup.TextNextTimeCurrentShow = engine::Ref<Label>(
+        Words(timer, "TextNextTime", {.at = kit::Centre(30), .width = 420, .size = 48, .heavy = true}));
+    popup.ViewTimerContainer = engine::Ref<Node>(timer);
+    Node& description = Box(panel, "ViewTextDesContainer", kit::Bottom(60), {880, 80});
+    popup.TextDes = engine::Ref<Label>(
+        Words(description, "TextDes", {.at = kit::Fill(), .width = 880, .height = 80, .color = kit::Muted}));
+    popup.ViewTextDesContainer = engine::Ref<Node>(description);
+}
+
+} // namespace
+
+void RegisterDailyRewardViews() {
+    if (engine::World::HasTemplate(lib::DailyReward::PATH_POPUP)) return;
+    engine::World::RegisterTemplate(lib::DailyReward::PATH_POPUP, BuildPopupDailyReward);
+}
+
+} // namespace marlow

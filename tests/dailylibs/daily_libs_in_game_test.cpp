@@ -1,0 +1,313 @@
+// The daily reward and the seven-day challenge in the game's own main scene: the profile save, the grants, the
+// screens, the game events that feed the quests and the shipped documents.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "../foundation/config/config_test_support.h"
+#include "campaign/home/hud_main_game.h"
+#include "dailylibs/adapters/daily_reward_manager.h"
+#include "dailylibs/adapters/seven_day_challenge_game_manager.h"
+#include "dailylibs/adapters/view/popup_seven_day_challenge.h"
+#include "dailylibs/dailyreward/daily_reward.h"
+#include "dailylibs/dailyreward/view/daily_reward_popups.h"
+#include "engine/core/clock.h"
+#include "engine/input/event_system.h"
+#include "engine/render/atlas.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui_system.h"
+#include "foundation/config/config_manager.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+#include "foundation/save/saving_system.h"
+#include "foundation/startup/startup_scenes.h"
+#include "platform/atomic_file.h"
+#include "platform/resource_store.h"
+#include "progression/stats/player_statistics.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/popup_reward_over_view.h"
+
+namespace {
+
+using namespace marlow;
+using namespace std::chrono;
+namespace lib = MW::DailyRewards;
+using Challenge = SevenDayChallengeGameManager;
+using SevenDayChallenge::QuestState;
+
+void SaveReturningPlayer() {
+    platform::WriteFileAtomic(SavingSystem::GetGameSavePath(),
+                              R"({"PlayerData": {"TypeObj": "marlow::PlayerData", "Obj": )"
+                              R"({"TutorialFirstPlayCompleted": true}}})");
+}
+
+class DailyLibsInGame : public testing::Test {
+protected:
+    DailyLibsInGame() {
+        RegisterStartupScenes();
+        engine::render::PictureStore::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+        events.Attach(*world);
+        ui.Attach(*world, &events);
+    }
+    // A returning player; with `unlocked`, one who reached the second chapter, where both features are open.
+    void Load(bool unlocked = true) {
+        SaveReturningPlayer();
+        StartScene();
+        if (!unlocked) return;
+        model->SetCampaignProgress("Chapter_Hospital", 1);
+        Challenge::TryStartEvent();
+        GameManager::Instance()->SaveGameNow();
+    }
+    void StartScene() {
+        world->GetClock().UseVirtualUtc(now);
+        ASSERT_TRUE(world->LoadScene(MainSceneName));
+        model = GameManager::Instance()->PlayerModel();
+        ASSERT_NE(model, nullptr);
+        Run(0.5);
+    }
+    // The app closed and opened again on the same disk, `later` after the last save.
+    void Restart(seconds later = seconds(0)) {
+        GameManager::Instance()->SaveGameNow();
+        now = world->GetClock().UtcNow() + later;
+        ui.Detach();
+        events.Detach();
+        world.reset();
+        world = std::make_unique<engine::World>();
+        events.Attach(*world);
+        ui.Attach(*world, &events);
+        StartScene();
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            world->Frame(1.0 / 60, false);
+    }
+    float Held(GameResourceType type) const { return model->GetResourceValue(type); }
+    PopupRewardOverView* RewardPopup() const {
+        auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupRewardOverView>();
+        return popup && popup->IsShowing() ? popup : nullptr;
+    }
+
+    testsupport::RemoteScope remoteScope;
+    engine::Clock::UtcTime now = sys_days{year{2026} / 3 / 2} + hours(10);
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+    engine::input::EventSystem events;
+    engine::ui::UiSystem ui;
+    PlayerModel* model = nullptr;
+};
+
+// ---- daily reward
+
+TEST_F(DailyLibsInGame, TheShippedDocumentsAreAWeekOfRewardsAndAChallengeThatValidateWithoutWarnings) {
+    Load();
+    const auto& daily = ConfigManager::DailyRewardConfig();
+    ASSERT_NE(daily, nullptr);
+    ASSERT_EQ(daily->DayCount(), 7);
+    for (int day = 1; day <= 6; ++day)
+        EXPECT_EQ(daily->GetRewards(day)->size(), 1u) << day;
+    EXPECT_EQ(daily->GetRewards(7)->size(), 3u);
+    engine::Log::ClearHistory();
+    DailyRewardManager::ValidateConfig(daily.get());
+    Challenge::ValidateConfig();
+    for (const auto& entry : engine::Log::History())
+        EXPECT_NE(entry.Level, engine::LogLevel::Warning) << entry.Message;
+    EXPECT_EQ(Challenge::DayCount(), 7);
+    EXPECT_EQ(ConfigManager::SevenDayChallengeConfig()->eventDurationDays, 8);
+}
+
+TEST_F(DailyLibsInGame, TappingTheFirstDayGrantsAtOnceWithTheDoublingButtonAndStartsCycleOne) {
+    Load();
+    ASSERT_TRUE(DailyRewardManager::IsReadyToClaim());
+    DailyRewardManager::ShowPopup("test");
+    lib::PopupDailyReward* popup = lib::PopupDailyReward::Instance();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->DailyRewardItemUIs.size(), 6u);
+    EXPECT_TRUE(popup->DailyRewardItemUIs[0]->EffectView->ActiveSelf());
+    EXPECT_FALSE(popup->ViewTimerContainer->ActiveSelf());
+    // Every day's reward is drawn on a gear card.
+    EXPECT_TRUE(popup->DailyRewardItemUIs[5]->RewardView->ActiveSelf());
+    EXPECT_TRUE(popup->DailyRewardItemUISpecial_->RewardViewChest->ActiveSelf());
+
+    const float coins = Held(GameResourceType::Coin);
+    popup->DailyRewardItemUIs[1]->OnClick(); // not today's
+    EXPECT_EQ(Held(GameResourceType::Coin), coins);
+    popup->DailyRewardItemUIs[0]->OnClick();
+    EXPECT_EQ(Held(GameResourceType::Coin), coins + 2000);
+    EXPECT_EQ(model->DailyRewardSaveData.IntValues.at("analytics_cycle_index"), 1);
+    EXPECT_EQ(model->DailyRewardSaveData.IntValues.at("mw_dailyreward_count_claimed"), 1);
+    EXPECT_TRUE(popup->DailyRewardItemUIs[0]->ContainerClaimed->ActiveSelf());
+    EXPECT_TRUE(popup->ViewTimerContainer->ActiveSelf());
+    EXPECT_FALSE(DailyRewardManager::IsReadyToClaim());
+    Run(0.8);
+    ASSERT_NE(RewardPopup(), nullptr);
+    EXPECT_TRUE(RewardPopup()->CanClaimX2Ads());
+}
+
+TEST_F(DailyLibsInGame, TheCalendarSurvivesARestartAndTwoDaysLaterOffersDayTwo) {
+    Load();
+    DailyRewardManager::ShowPopup("test");
+    lib::PopupDailyReward::Instance()->DailyRewardItemUIs[0]->OnClick();
+    Restart(hours(2));
+    EXPECT_FALSE(DailyRewardManager::IsReadyToClaim());
+    EXPECT_EQ(lib::DailyReward::Service->CountClaimed, 1);
+    Restart(hours(48));
+    EXPECT_TRUE(DailyRewardManager::IsReadyToClaim());
+    EXPECT_EQ(lib::DailyReward::Service->IdCanClaim, 2);
+    // A day that begins while the app runs is noticed within a second.
+    DailyRewardManager::ShowPopup("test");
+    lib::PopupDailyReward::Instance()->DailyRewardItemUIs[1]->OnClick();
+    world->GetClock().JumpUtc(hours(24));
+    Run(1.2);
+    EXPECT_EQ(lib::DailyReward::Service->IdCanClaim, 3);
+    EXPECT_TRUE(lib::PopupDailyReward::Instance()->DailyRewardItemUIs[2]->EffectView->ActiveSelf());
+}
+
+TEST_F(DailyLibsInGame, EntriesBecomeLibraryRewardsThatCarryTheGameReward) {
+    DailyRewardEntryConfig entry;
+    EXPECT_FALSE(entry.ToModuleEntry());
+    entry.Reward = RewardData{RewardType::Chest, "CHEST_2"};
+    entry.DisplayTier = Rarity::Epic;
+    auto chest = entry.ToModuleEntry();
+    ASSERT_TRUE(chest);
+    EXPECT_TRUE(chest->RewardType->IsChest());
+    EXPECT_EQ(chest->Frame, "Epic");
+    EXPECT_EQ(chest->RewardType->GetUserData<RewardData>()->CodeReward, "CHEST_2");
+    entry.Reward = RewardData{RewardType::BlueprintRandom, ""};
+    entry.DisplayTier = Rarity::None;
+    auto blueprint = entry.ToModuleEntry();
+    EXPECT_EQ(blueprint->RewardType->GetIconKey(), "BlueprintRandom");
+    EXPECT_TRUE(blueprint->Frame.empty());
+
+    DailyRewardGameConfig config;
+    config.Days.emplace();
+    config.Days->push_back(DailyRewardDayConfig{});
+    config.Days->push_back(std::nullopt);
+    config.Days->push_back(DailyRewardDayConfig{
+        std::vector<std::optional<DailyRewardEntryConfig>>{DailyRewardEntryConfig{}, std::nullopt, entry}});
+    config.NormalizeAfterLoad();
+    auto module = config.ToModuleConfig();
+    ASSERT_EQ(module->DayCount(), 3);
+    EXPECT_TRUE(module->GetRewards(2)->empty());
+    EXPECT_EQ(module->GetRewards(3)->size(), 1u);
+}
+
+// ---- seven-day challenge
+
+TEST_F(DailyLibsInGame, TheChallengeWaitsForItsUnlockAndThenStartsWithDayOneOnly) {
+    Load(false);
+    ASSERT_TRUE(Challenge::IsInitialized());
+    EXPECT_FALSE(Challenge::IsActive());
+    EXPECT_FALSE(Challenge::TryStartEvent());
+    // Reaching the level refreshes the home screen's locks, which starts the event.
+    model->SetCampaignProgress("Chapter_Hospital", 1);
+    ASSERT_TRUE(Challenge::IsActive());
+    EXPECT_TRUE(Challenge::IsDayUnlocked(0));
+    EXPECT_FALSE(Challenge::IsDayUnlocked(1));
+    EXPECT_EQ(Challenge::GetQuestState("d1_login"), QuestState::Complete);
+    EXPECT_TRUE(Challenge::HasClaimable());
+    EXPECT_FALSE(Challenge::TryStartEvent());
+}
+
+TEST_F(DailyLibsInGame, GameEventsFeedTheirQuestTypes) {
+    Load();
+    model->ChangeResource(GameResourceType::Gem, 500);
+    model->ChangeResource(GameResourceType::Gem, -2.5f);
+    model->ChangeResource(GameResourceType::Gem, -3.5f);
+    EXPECT_EQ(Challenge::GetQuestProgress("d6_gem"), 6); // 2 and 4: halves to even
+    model->ChangeResource(GameResourceType::Coin, -500);
+    EXPECT_EQ(Challenge::GetQuestProgress("d2_coin"), 500);
+    model->ChangeResource(GameResourceType::SkipAdsTicket, 2);
+    model->ChangeResource(GameResourceType::SkipAdsTicket, -1);
+    EXPECT_EQ(Challenge::GetQuestProgress("d4_ads"), 1);
+    PlayerStatistics::AddStatistic(PlayerStatistics::OpenShopChest_Times, 1);
+    PlayerStatistics::AddStatistic(PlayerStatistics::OpenChest_Times, 1);
+    PlayerStatistics::AddStatistic(PlayerStatistics::KillOtherPlayer, 5);
+    EXPECT_EQ(Challenge::GetQuestProgress("d3_chest"), 2);
+    Challenge::TriggerSideModePlayed("", 1);
+    Challenge::TriggerSideModePlayed("DivuRavi", 1);
+    EXPECT_EQ(Challenge::GetQuestProgress("d5_sm"), 1);
+    Challenge::HandleSlotLevelChanged(EquipmentType::Armor, 5);
+    EXPECT_EQ(Challenge::GetQuestState("d7_armor"), QuestState::Complete);
+}
+
+TEST_F(DailyLibsInGame, QuestTypesNameTheirParameterAndTheirGoTab) {
+    std::string param;
+    EXPECT_TRUE(SevenDayQuestTypes::TryGetParam("PLAY_SM_[DivuRavi]", SevenDayQuestTypes::PlaySideModeFormat, param));
+    EXPECT_EQ(param, "DivuRavi");
+    EXPECT_FALSE(SevenDayQuestTypes::TryGetParam("PLAY_SM_[]", SevenDayQuestTypes::PlaySideModeFormat, param));
+    EXPECT_EQ(SevenDayQuestTypes::UpgradeEquipmentLevel(EquipmentType::Armor), "UPGRADE_WEAPON_[Armor]_TO_LEVEL");
+    const std::pair<const char*, TabButtonEnum> tabs[] = {
+        {"SPEND_COIN", TabButtonEnum::Main},
+        {"SPEND_GEM", TabButtonEnum::Shop},
+        {"UPGRADE_WEAPON_[Helmet]_TO_LEVEL", TabButtonEnum::Equipment},
+        {"UPGRADE_TALENT_TREE", TabButtonEnum::Talent}};
+    for (auto [type, tab] : tabs) {
+        const std::string text = type;
+        EXPECT_EQ(Challenge::GetGoTab(&text), tab) << type;
+    }
+    EXPECT_EQ(Challenge::GetGoTab(nullptr), TabButtonEnum::Main);
+    const std::pair<int64_t, const char*> numbers[] = {{9999, "9999"}, {10000, "10K"}, {1500000, "1.5M"}, {-5, "-5"}};
+    for (auto [value, text] : numbers)
+        EXPECT_EQ(Challenge::FormatNumber(value), text) << value;
+}
+
+TEST_F(DailyLibsInGame, ClaimingMovesTheScoreAndAReachedMilestoneGrantsOnce) {
+    Load();
+    ASSERT_TRUE(Challenge::IsActive());
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->SelectedDay(), 0);
+    EXPECT_TRUE(popup->dayLocks[1]->ActiveSelf());
+    popup->OnDayTabClicked(1);
+    EXPECT_EQ(popup->SelectedDay(), 0);
+    ASSERT_EQ(popup->questScroller->QuestIds().front(), "d1_login"); // the claimable one first
+    for (const char* quest : {"d1_energy", "d1_play", "d1_kill"})
+        Challenge::AddProgress(Challenge::GetQuestConfig(quest)->type, 100);
+    for (const char* quest : {"d1_login", "d1_energy", "d1_play", "d1_kill"})
+        ASSERT_TRUE(Challenge::ClaimQuest(quest)) << quest;
+    EXPECT_EQ(Challenge::Points(), 40);
+    EXPECT_EQ(Challenge::GetMilestoneState(0), QuestState::Complete);
+    EXPECT_NEAR(PopupSevenDayChallenge::GetSliderValue(40), 1, 1e-5);
+    EXPECT_NEAR(PopupSevenDayChallenge::GetSliderValue(65), 1.5f, 1e-5);
+    Run(0.2);
+    EXPECT_TRUE(popup->milestoneChests[0]->IsPulsing());
+    const float coins = Held(GameResourceType::Coin);
+    popup->milestoneChests[0]->OnClick();
+    EXPECT_EQ(Held(GameResourceType::Coin), coins + 3000);
+    EXPECT_FALSE(Challenge::ClaimMilestone(0));
+    // A milestone not reached shows its rewards instead.
+    popup->milestoneChests[1]->OnClick();
+    ASSERT_NE(popup->Tooltip(), nullptr);
+    EXPECT_EQ(popup->Tooltip()->ShownCards(), 2);
+}
+
+TEST_F(DailyLibsInGame, ADayThatBeginsWhileTheAppRunsCountsItsLoginAndOpensItsTab) {
+    Load();
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    world->GetClock().JumpUtc(hours(24));
+    Run(1.2);
+    EXPECT_EQ(Challenge::GetQuestState("d2_login"), QuestState::Complete);
+    EXPECT_FALSE(popup->dayLocks[1]->ActiveSelf());
+    popup->OnDayTabClicked(1);
+    EXPECT_EQ(popup->SelectedDay(), 1);
+    // Coming back from the background counts the day as well.
+    world->GetClock().JumpUtc(hours(24));
+    world->SetPaused(true);
+    world->SetPaused(false);
+    EXPECT_EQ(Challenge::GetQuestState("d3_login"), QuestState::Complete);
+}
+
+TEST_F(DailyLibsInGame, TheChallengeKeepsItsClaimsAcrossARestart) {
+    Load();
+    ASSERT_TRUE(Challenge::ClaimQuest("d1_login"));
+    Challenge::AddProgress("PLAY_RUN", 1);
+    Restart(hours(1));
+    EXPECT_EQ(Challenge::GetQuestState("d1_login"), QuestState::Claimed);
+    EXPECT_EQ(Challenge::GetQuestProgress("d1_play"), 1);
+    EXPECT_EQ(Challenge::Points(), 10);
+}
+
+} // namespace
