@@ -14,6 +14,7 @@
 #include "campaign/home/hud_main_game.h"
 #include "campaign/home/hud_main_game.h"
 #include "campaign/home/main_tabs_bottom.h"
+#include "campaign/home/hud_main_game.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
@@ -345,6 +346,21 @@ void OpenRankFeatures() {
     MWModuleBridge::ShowMessage(Text("dev_rank_features_opened"));
 }
 
+// The campaign moves, without its popups and lessons, to the level that opens the seven-day challenge (the daily
+// reward opens before it): the home screen shows both buttons at once and the challenge starts.
+void OpenDailyFeatures() {
+    std::string chapter;
+    int level = 0;
+    PlayerModel* model = GameManager::Instance() ? GameManager::Instance()->PlayerModel() : nullptr;
+    if (!model ||
+        !FeatureUnlockSystem::TryGetFeatureUnlockRequirement(GameFeatureIds::SevenDayChallenge, chapter, level))
+        return;
+    model->SetCampaignProgress(chapter, level);
+    if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
+        if (auto* home = screens->GetHUD<HUDMainGame>()) home->RefreshFeatureLockUi();
+    GameManager::Instance()->SaveGameNow();
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -383,6 +399,7 @@ constexpr DevEntry Entries[] = {
     {"dev_daily_missions", kit::Blue, UnlockDailyMissions},
     {"dev_offers", kit::Green, ReachOffers},
     {"dev_rank_features", kit::Blue, OpenRankFeatures},
+    {"dev_daily_features", kit::Green, OpenDailyFeatures},
 };
 
 // ---- the panel

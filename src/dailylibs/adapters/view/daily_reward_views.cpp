@@ -27,7 +27,8 @@ using engine::ui::Image;
 using engine::ui::Label;
 using engine::ui::RectTransform;
 
-constexpr glm::vec2 DialogSize{1000, 1560};
+constexpr glm::vec2 DialogSize{1000, 1480};
+constexpr float CellsTop = 120;
 constexpr glm::vec2 CellSize{280, 330};
 constexpr glm::vec2 SpecialSize{880, 330};
 constexpr float CardSize = 170;
@@ -58,11 +59,7 @@ Label& Words(Node& parent, std::string name, kit::TextOptions options) {
 // the whole cell. Returns the cell's node.
 template <class Cell>
 Node& CellFrame(Node& parent, std::string name, glm::vec2 size, Cell& cell) {
-    Node& root = parent.AddChild(std::move(name));
-    RectTransform::Of(root).SetSizeDelta(size);
-    auto& element = root.Add<engine::ui::LayoutElement>();
-    element.PreferredWidth = size.x;
-    element.PreferredHeight = size.y;
+    Node& root = Box(parent, std::move(name), kit::Fill(), size);
     Image& glow = Picture(root, "EffectView", "ui/dailylibs/claimable_glow.svg", kit::Centre(), size + glm::vec2(60));
     glow.PreserveAspect = false;
     auto& pulse = glow.GetNode().Add<lib::DailyRewardTweenAnimation>();
@@ -113,32 +110,21 @@ void BuildPopupDailyReward(Node& root) {
     if (Node* ribbon = panel.Find("Title"))
         if (Node* text = ribbon->Find("Text")) popup.TextTitle = engine::Ref<Label>(text->Get<Label>());
 
-    Node& grid = kit::Column(panel, {.at = kit::Top(120), .gap = CellGap});
-    grid.SetName("Days");
-    for (int row = 0; row < 2; ++row) {
-        Node& line = kit::Row(grid, {.gap = CellGap});
-        line.SetName("Row" + std::to_string(row + 1));
+    Node& grid = Box(panel, "Days", kit::Fill(), {0, 0});
+    for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 3; ++column) {
             const int day = row * 3 + column + 1;
-            Node& cellNode = line.AddChild("Day" + std::to_string(day));
+            const kit::At at = kit::Top(CellsTop + row * (CellSize.y + CellGap), (column - 1) * (CellSize.x + CellGap));
+            Node& cellNode = Box(grid, "Day" + std::to_string(day), at, CellSize);
             auto& cell = cellNode.Add<lib::DailyRewardItemUI>();
             Node& frame = CellFrame(cellNode, "Cell", CellSize, cell);
-            RectTransform::Of(cellNode).SetSizeDelta(CellSize);
-            auto& element = cellNode.Add<engine::ui::LayoutElement>();
-            element.PreferredWidth = CellSize.x;
-            element.PreferredHeight = CellSize.y;
             cell.RewardView = engine::Ref<Node>(RewardView(frame, "RewardView", kit::Centre(0, -20)));
             // The claimed look and the badge stay above the card.
             if (Node* claimed = frame.Find("ContainerClaimed")) claimed->SetAsLastSibling();
             if (Node* noti = frame.Find("NotiClaim")) noti->SetAsLastSibling();
             popup.DailyRewardItemUIs.emplace_back(cell);
         }
-    }
-    Node& specialNode = grid.AddChild("Day7");
-    RectTransform::Of(specialNode).SetSizeDelta(SpecialSize);
-    auto& specialElement = specialNode.Add<engine::ui::LayoutElement>();
-    specialElement.PreferredWidth = SpecialSize.x;
-    specialElement.PreferredHeight = SpecialSize.y;
+    Node& specialNode = Box(grid, "Day7", kit::Top(CellsTop + 2 * (CellSize.y + CellGap)), SpecialSize);
     auto& special = specialNode.Add<lib::DailyRewardItemUISpecial>();
     Node& specialFrame = CellFrame(specialNode, "Cell", SpecialSize, special);
     Picture(specialFrame, "Gift", "ui/dailylibs/day_gift.svg", kit::Left(20, -16), {230, 230});
