@@ -40,6 +40,13 @@ void SetText(const engine::Ref<engine::ui::Label>& label, const std::string& tex
     if (label) label->SetText(text);
 }
 
+// The slider keeps the value; a kit bar on the same object, when there is one, draws it.
+void SetBar(engine::ui::Slider* slider, float value) {
+    if (!slider) return;
+    slider->SetValueWithoutNotify(value);
+    if (auto* look = slider->GetNode().Get<kit::ProgressBar>()) look->SetValue(slider->NormalizedValue());
+}
+
 glm::vec3 WorldCentre(const RectTransform& rect) {
     const auto corners = rect.WorldCorners();
     return (corners[0] + corners[2]) * 0.5f;
@@ -301,7 +308,7 @@ void PopupSevenDayChallenge::RefreshProgress() {
 void PopupSevenDayChallenge::SetShownPoints(float points) {
     _shownPoints = points;
     SetText(textPoints, std::to_string(static_cast<int64_t>(std::nearbyint(points))));
-    if (progressSlider) progressSlider->SetValueWithoutNotify(GetSliderValue(points));
+    SetBar(progressSlider.Get(), GetSliderValue(points));
 }
 
 float PopupSevenDayChallenge::GetSliderValue(float points) {
@@ -422,13 +429,18 @@ void SevenDayQuestScroller::Refresh() {
 
 // ---- quest card
 
-void UI_SevenDayQuestCard::Awake() {
-    if (btnGo) {
+void UI_SevenDayQuestCard::Awake() { WireButtons(); }
+
+// Rows are built while the list scrolls, possibly before their buttons are set: wiring runs again with the data.
+void UI_SevenDayQuestCard::WireButtons() {
+    if (btnGo && !_wiredGo) {
+        _wiredGo = true;
         btnGo->OnClick.RemoveAllListeners();
         btnGo->OnClick.Add(*this, &UI_SevenDayQuestCard::OnClickGo);
         UI_ClickScale::EnsureOn(btnGo.Get());
     }
-    if (btnClaim) {
+    if (btnClaim && !_wiredClaim) {
+        _wiredClaim = true;
         btnClaim->OnClick.RemoveAllListeners();
         btnClaim->OnClick.Add(*this, &UI_SevenDayQuestCard::OnClickClaim);
         UI_ClickScale::EnsureOn(btnClaim.Get());
@@ -438,6 +450,7 @@ void UI_SevenDayQuestCard::Awake() {
 void UI_SevenDayQuestCard::SetData(PopupSevenDayChallenge* popup, const std::string& questId) {
     _popup = engine::Ref<PopupSevenDayChallenge>(popup);
     _questId = questId;
+    WireButtons();
     SetText(textGo, Loc::Get("sdc_go"));
     SetText(textClaim, Loc::Get("sdc_claim"));
     SetText(textDone, Loc::Get("sdc_done"));
@@ -451,9 +464,8 @@ void UI_SevenDayQuestCard::Refresh() {
     SetText(textDescription, Game::GetQuestDescription(quest));
     SetText(textPoints, engine::Format("x{0}", quest->points));
     SetText(textProgress, Game::FormatNumber(progress) + "/" + Game::FormatNumber(quest->condition));
-    if (progressSlider)
-        progressSlider->SetValueWithoutNotify(
-            quest->condition < 1 ? 1.0f : std::clamp(static_cast<float>(progress) / quest->condition, 0.0f, 1.0f));
+    SetBar(progressSlider.Get(),
+           quest->condition < 1 ? 1.0f : std::clamp(static_cast<float>(progress) / quest->condition, 0.0f, 1.0f));
     _state = Game::GetQuestState(_questId);
     if (textProgress) textProgress->GetNode().SetActive(_state != QuestState::Claimed);
     for (size_t i = 0; i < stateObjects.size(); ++i)
@@ -579,8 +591,14 @@ void UI_SevenDayRewardTooltip::Show(const std::vector<std::optional<SevenDayRewa
     }
     const glm::vec3 at = engine::ui::RectTransform::Of(anchor).WorldCorners()[0] * 0.5f +
                          engine::ui::RectTransform::Of(anchor).WorldCorners()[2] * 0.5f;
-    const glm::vec3 own = GetNode().WorldPosition();
-    GetNode().SetWorldPosition({at.x, at.y, own.z});
+    // The layout places rectangles by their anchors every frame: the anchor's point goes in as the anchored position.
+    RectTransform& rect = RectTransform::Of(GetNode());
+    if (Node* parent = GetNode().Parent()) {
+        const glm::vec3 local = parent->InverseTransformPoint(at);
+        rect.SetAnchorMin({0.5f, 0.5f});
+        rect.SetAnchorMax({0.5f, 0.5f});
+        rect.SetAnchoredPosition({local.x, local.y});
+    }
     KeepPanelInside();
     GetNode().SetActive(true);
     if (panel) panel->GetNode().SetActive(true);

@@ -54,8 +54,11 @@ protected:
     void Awake() override;
 
 private:
+    void WireButtons();
+
     engine::Ref<PopupSevenDayChallenge> _popup;
     std::string _questId;
+    bool _wiredGo = false, _wiredClaim = false;
     SevenDayChallenge::QuestState _state = SevenDayChallenge::QuestState::None;
 };
 

@@ -28,11 +28,12 @@ using engine::ui::Label;
 using engine::ui::RectTransform;
 
 constexpr glm::vec2 ContentSize{1080, 1440};
-constexpr glm::vec2 BarSize{820, 40};
-constexpr glm::vec2 ChestSize{110, 110};
+constexpr glm::vec2 BarSize{760, 40};
+constexpr float ScoreHeight = 230;
+constexpr glm::vec2 ChestSize{96, 96};
 constexpr glm::vec2 TabSize{144, 120};
-constexpr float TabsTop = 420;
-constexpr float ListTop = 560;
+constexpr float TabsTop = 470;
+constexpr float ListTop = 600;
 constexpr float RowHeight = 190;
 constexpr float TooltipCard = 120;
 // Without a document the bar still has room for this many segments.
@@ -59,25 +60,11 @@ engine::Ref<Label> Words(Node& parent, std::string name, kit::TextOptions option
     return engine::Ref<Label>(label);
 }
 
-// A bar that shows a value: a track, a fill and no handle.
+// A bar that shows a value: the kit's bar draws it, the slider holds its range and value.
 engine::ui::Slider& Bar(Node& parent, std::string name, kit::At at, glm::vec2 size, kit::Style style) {
-    Node& node = Box(parent, std::move(name), at, size);
-    auto& slider = node.Add<engine::ui::Slider>();
-    slider.SetInteractable(false);
-    auto& track = node.Add<Image>();
-    track.Sprite = kit::Picture(kit::art::BarTrack, size, glm::vec4(size.y / 2));
-    track.Type = engine::ui::ImageType::Sliced;
-    track.RaycastTarget = false;
-    Node& fillArea = Box(node, "FillArea", kit::Fill(6), {0, 0});
-    Node& fill = fillArea.AddChild("Fill");
-    RectTransform::Of(fill).Stretch();
-    auto& fillImage = fill.Add<Image>();
-    fillImage.Sprite = kit::Picture(kit::art::BarFill(style), size, glm::vec4((size.y - 12) / 2));
-    fillImage.Type = engine::ui::ImageType::Sliced;
-    fillImage.RaycastTarget = false;
-    slider.FillRect = engine::Ref<RectTransform>(RectTransform::Of(fill));
-    slider.Track = engine::Ref<RectTransform>(RectTransform::Of(fillArea));
-    return slider;
+    kit::ProgressBar& look = kit::Bar(parent, {.at = at, .size = size, .style = style});
+    look.GetNode().SetName(std::move(name));
+    return look.GetNode().Add<engine::ui::Slider>();
 }
 
 void BuildQuestCard(Node& row) {
@@ -158,13 +145,13 @@ void BuildHeader(Node& content, PopupSevenDayChallenge& popup) {
 }
 
 void BuildScore(Node& content, PopupSevenDayChallenge& popup) {
-    Node& well = kit::Well(content, {.at = kit::Top(236), .size = {ContentSize.x - 40, 170}});
+    Node& well = kit::Well(content, {.at = kit::Top(226), .size = {ContentSize.x - 40, ScoreHeight}});
     well.SetName("Score");
-    Node& points = Box(well, "PointsPill", kit::Left(20, 10), {150, 120});
+    Node& points = Box(well, "PointsPill", kit::Left(20, 0), {150, 120});
     Picture(points, "PointIcon", "ui/dailylibs/quest_point.svg", kit::Top(0), {80, 80});
     popup.textPoints = Words(points, "TextPoints", {.at = kit::Bottom(0), .width = 150, .size = 40, .heavy = true});
     popup.pointFlyTarget = engine::Ref<RectTransform>(RectTransform::Of(points));
-    auto& bar = Bar(well, "ProgressBar", kit::Left(190, -30), BarSize, kit::Blue);
+    auto& bar = Bar(well, "ProgressBar", kit::BottomLeft(190, 30), BarSize, kit::Blue);
     popup.progressSlider = engine::Ref<engine::ui::Slider>(bar);
     const auto& config = ConfigManager::SevenDayChallengeConfig();
     const int segments = config && config->progressScroll && !config->progressScroll->empty()
@@ -176,7 +163,7 @@ void BuildScore(Node& content, PopupSevenDayChallenge& popup) {
         // Each chest stands over the end of its milestone's segment.
         const float fraction = static_cast<float>(std::min(i + 1, segments)) / static_cast<float>(segments);
         const float x = 190 + BarSize.x * fraction - ChestSize.x / 2;
-        Node& chestNode = Box(well, "Milestone" + std::to_string(i + 1), kit::TopLeft(x, -6), ChestSize);
+        Node& chestNode = Box(well, "Milestone" + std::to_string(i + 1), kit::TopLeft(x, 8), ChestSize);
         auto& chest = chestNode.Add<UI_SevenDayMilestoneChest>();
         chestNode.Add<engine::ui::Image>().Color = glm::vec4(0); // takes the tap
         Image& glow = Picture(chestNode, "Glow", "ui/dailylibs/claimable_glow.svg", kit::Centre(), ChestSize * 1.5f);
