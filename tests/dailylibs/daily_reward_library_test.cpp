@@ -6,6 +6,7 @@
 
 #include "dailylibs/dailyreward/daily_reward.h"
 #include "dailylibs/dailyreward/daily_reward_service.h"
+#include "dailylibs/dailyreward/view/daily_reward_popups.h"
 #include "dailylibs/dailyreward/view/daily_reward_widgets.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -238,6 +239,36 @@ TEST_F(DailyRewardLibrary, TextsFallBackToTheKeyAndFormatTheirArguments) {
     EXPECT_EQ(DailyReward::GetText("unknown_key"), "unknown_key");
     EXPECT_EQ(DailyReward::GetText("CLAIM_X", 2), "Claim x2");
     DailyReward::Localizer.reset();
+}
+
+TEST_F(DailyRewardLibrary, TheClaimPopupShowsTheChestSecondAtItsScaleAndClaimsOnce) {
+    engine::Node& root = world.ActiveScene().CreateNode("ClaimPopup");
+    auto& popup = root.Add<PopupDailyRewardClaim>();
+    engine::Node& list = root.AddChild("List");
+    auto build = [](engine::Node& node) { node.Add<DailyRewardClaimItemUI>(); };
+    engine::Node& first = list.AddChild("Item");
+    build(first);
+    popup.parentContent = engine::Ref<engine::Node>(list);
+    popup.ItemRewardUI = engine::Ref<DailyRewardClaimItemUI>(*first.Get<DailyRewardClaimItemUI>());
+    popup.ItemRewardTemplate = build;
+    std::vector<ItemDailyRewardSpecialData> rewards(3);
+    for (int i = 0; i < 3; ++i) {
+        RewardData reward;
+        reward.CodeName = i == 2 ? "CHEST_1" : "Coin";
+        reward.Type = i == 2 ? RewardData::TYPE_CHEST : 0;
+        reward.Quantity = 10;
+        rewards[i].RewardType = reward;
+    }
+    std::vector<bool> claims;
+    popup.InitLoad(4, &rewards, [&](bool watchedAd) { claims.push_back(watchedAd); });
+    ASSERT_EQ(popup.ItemRewardUIs.size(), 3u);
+    engine::Node& chest = popup.ItemRewardUIs[2]->GetNode();
+    EXPECT_EQ(chest.SiblingIndex(), 1u);
+    EXPECT_FLOAT_EQ(chest.LocalScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(popup.ItemRewardUIs[0]->GetNode().LocalScale().x, 1.0f);
+    popup.Complete(false);
+    popup.Complete(true);
+    EXPECT_EQ(claims, (std::vector<bool>{false}));
 }
 
 // ---- the tween widget

@@ -188,6 +188,9 @@ void BuildTabs(Node& content, PopupSevenDayChallenge& popup) {
     row.SetName("DayTabs");
     popup.tabSelectedSprite = std::string(kit::art::TabOn);
     popup.tabNormalSprite = std::string(kit::art::TabOff);
+    // White on the raised blue tab, muted on the others, as the kit's tab bar shows them.
+    popup.tabLabelSelectedColor = kit::White;
+    popup.tabLabelNormalColor = kit::Muted;
     for (int day = 0; day < SevenDayChallenge::SevenDayChallengeManager::DayCount; ++day) {
         Node& tab = row.AddChild("Tab" + std::to_string(day + 1));
         RectTransform::Of(tab).SetSizeDelta(TabSize);
