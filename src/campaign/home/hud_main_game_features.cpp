@@ -19,6 +19,7 @@
 #include "offers/growthfund/growth_fund_game_manager.h"
 #include "progression/collection/collection_manager.h"
 #include "progression/collection/view/popup_collection_list.h"
+#include "progression/afk/afk_manager.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/missions/mission_manager.h"
@@ -102,8 +103,12 @@ void HUDMainGame::OnPatrolClicked() {
         ShowFeatureLockedFeedback(GameFeatureIds::AFK);
         return;
     }
-    // TODO(progression): AfkManager.ShowPopup("PatrolButton") once the idle rewards exist.
-    engine::Log::Warning("[AFK] AfkManager is not ready.");
+    AfkManager* afk = AfkManager::Instance();
+    if (!afk) {
+        engine::Log::Warning("[AFK] AfkManager is not ready.");
+        return;
+    }
+    afk->ShowPopup("PatrolButton");
 }
 
 void HUDMainGame::OnChestClicked() {
@@ -191,8 +196,8 @@ void HUDMainGame::RefreshChapterRewardNotiIcon() {
 }
 
 void HUDMainGame::RefreshAfkNotiIcon() {
-    // TODO(progression): "AFK" unlocked, the AFK manager exists and IsAtMaxAccumulation.
-    ShowDot(afkNotiIconView, false);
+    const AfkManager* afk = AfkManager::Instance();
+    ShowDot(afkNotiIconView, Unlocked(GameFeatureIds::AFK) && afk && afk->IsAtMaxAccumulation());
 }
 
 void HUDMainGame::RefreshSideModeNotiIcon() {

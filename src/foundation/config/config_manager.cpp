@@ -30,6 +30,8 @@
 #include "progression/leaderboard/leader_board_config.h"
 #include "progression/missions/mission_config.h"
 #include "progression/missions/mission_rank_config.h"
+#include "progression/afk/afk_config.h"
+#include "progression/premium/premium_card_config.h"
 #include "rooms/mysterybox/mystery_box_config.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
@@ -163,6 +165,10 @@ void ConfigManager::ReadLocalConfigs() {
         challenge->NormalizeAfterLoad();
         sevenDayChallengeConfig_ = challenge;
     }
+    // 22. TODO(progression): LeaderBoardConfig = ReadConfig or a new object.
+    // 23. The idle rewards.
+    afkConfig_ = ConfigHelpers<marlow::AfkConfig>::ReadConfig("AfkConfig");
+    if (!afkConfig_) afkConfig_ = std::make_shared<marlow::AfkConfig>();
     // 29. Energy; the profile's energy migration reads the same document.
     {
         auto energy = ConfigHelpers<marlow::EnergyConfig>::ReadConfig("EnergyConfig");
@@ -185,7 +191,6 @@ void ConfigManager::ReadLocalConfigs() {
     chapterPackConfig_ = ConfigHelpers<marlow::ChapterPackConfig>::ReadConfig("ChapterPackConfig");
     if (!chapterPackConfig_) chapterPackConfig_ = std::make_shared<marlow::ChapterPackConfig>();
     chapterPackConfig_->NormalizeAfterLoad();
-    // 33. TODO(progression): PremiumCardConfig = ReadConfig or a new object; NormalizeAfterLoad().
     // 34. The free daily slots.
     {
         auto freeDaily = ConfigHelpers<marlow::ShopFreeDailyConfig>::ReadConfig("ShopFreeDailyConfig");
@@ -197,6 +202,13 @@ void ConfigManager::ReadLocalConfigs() {
     {
         auto collection = ConfigHelpers<marlow::CollectionConfig>::ReadConfig("CollectionConfig");
         SetCollectionConfig(collection ? collection : std::make_shared<marlow::CollectionConfig>());
+    }
+    // 33. The premium cards.
+    {
+        auto cards = ConfigHelpers<marlow::PremiumCardConfig>::ReadConfig("PremiumCardConfig");
+        if (!cards) cards = std::make_shared<marlow::PremiumCardConfig>();
+        cards->NormalizeAfterLoad();
+        premiumCardConfig_ = cards;
     }
     // 36-37. TODO(sidemodes): SideModeTicketConfigs ("SideModeTicketConfig"), SideModeConfigs ("SideModeConfig") =
     // ReadConfig of their dictionaries or empty ones; NormalizeAfterLoad() on every non-null value.

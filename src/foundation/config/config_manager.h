@@ -26,6 +26,8 @@ struct LeaderBoardConfig;
 struct CollectionConfig;
 struct AgentConfig;
 struct EnergyConfig;
+struct AfkConfig;
+struct PremiumCardConfig;
 struct MysteryBoxConfig;
 struct DailyMissionGameConfig;
 struct ItemConfig;
@@ -184,6 +186,10 @@ public:
     static void SetSevenDayChallengeConfig(std::shared_ptr<SevenDayChallengeGameConfig> config) {
         sevenDayChallengeConfig_ = std::move(config);
     }
+    // TODO(progression): LeaderBoardConfig.
+    // "AfkConfig"; a default document when it is missing, read as it stands.
+    static const std::shared_ptr<marlow::AfkConfig>& AfkConfig() { return afkConfig_; }
+    static void SetAfkConfig(std::shared_ptr<marlow::AfkConfig> config) { afkConfig_ = std::move(config); }
     // "EnergyConfig", normalised; a default document when it is missing.
     static const std::shared_ptr<const marlow::EnergyConfig>& EnergyConfig() { return energyConfig_; }
     // "MysteryBoxConfig", normalised; null until the documents are read (readers fall back to the defaults).
@@ -201,7 +207,6 @@ public:
     static void SetChapterPackConfig(std::shared_ptr<marlow::ChapterPackConfig> config) {
         chapterPackConfig_ = std::move(config);
     }
-    // TODO(progression): PremiumCardConfig.
     // The free daily slots, normalised; the defaults when the document is missing.
     static const std::shared_ptr<const marlow::ShopFreeDailyConfig>& ShopFreeDailyConfig() {
         return shopFreeDailyConfig_;
@@ -213,6 +218,11 @@ public:
     static const std::shared_ptr<marlow::CollectionConfig>& CollectionConfig() { return collectionConfig_; }
     // Normalises it.
     static void SetCollectionConfig(std::shared_ptr<marlow::CollectionConfig> config);
+    // "PremiumCardConfig", normalised; a default (cardless) document when it is missing.
+    static const std::shared_ptr<marlow::PremiumCardConfig>& PremiumCardConfig() { return premiumCardConfig_; }
+    static void SetPremiumCardConfig(std::shared_ptr<marlow::PremiumCardConfig> config) {
+        premiumCardConfig_ = std::move(config);
+    }
     // TODO(sidemodes): SideModeTicketConfigs (ConfigDict<SideModeTicketConfig>), SideModeConfigs
     // (ConfigDict<SideModeConfig>).
     // Which tutorials run, normalised; the enter-game-only document when it is missing.
@@ -246,6 +256,8 @@ private:
     inline static std::shared_ptr<const marlow::ShopResetConfig> shopResetConfig_;
     inline static std::shared_ptr<const marlow::ShopFreeDailyConfig> shopFreeDailyConfig_;
     inline static std::shared_ptr<const marlow::DailyMissionGameConfig> dailyMissionConfig_;
+    inline static std::shared_ptr<marlow::AfkConfig> afkConfig_;
+    inline static std::shared_ptr<marlow::PremiumCardConfig> premiumCardConfig_;
     inline static ConfigDict<ItemConfig> resourceItemConfigs_;
     inline static ConfigDict<ItemWeaponConfig> gearItemConfigs_;
     inline static std::shared_ptr<marlow::GearItemsFileConfig> gearItemsFileConfig_;

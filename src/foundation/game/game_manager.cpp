@@ -30,6 +30,8 @@
 #include "offers/packs/chapter_pack_system.h"
 #include "offers/starterpack/starter_pack_system.h"
 #include "progression/missions/mission_manager.h"
+#include "progression/afk/afk_manager.h"
+#include "progression/premium/premium_card_system.h"
 #include "progression/profile/user_profile_module.h"
 #include "run/game_play_manager.h"
 #include "run/save/in_progress_run_save_system.h"
@@ -58,7 +60,7 @@ float GameManager::RealNow() { return static_cast<float>(engine::Clock::Main().R
 
 void GameManager::Awake() {
     Singleton<GameManager>::Awake();
-    // TODO(progression): AfkManager::EnsureOnGameManager(GetNode()).
+    AfkManager::EnsureOnGameManager(GetNode());
     EnergySystem::EnsureOnGameManager(GetNode());
     ChapterRewardManager::EnsureOnGameManager(GetNode());
     // 60 frames a second with vertical sync off is how the app paces its frames, and the window keeps the screen
@@ -101,7 +103,7 @@ void GameManager::LoadGame() {
     timeResetSystem_->LoadLastLoginTime(playerModel_->playerData.lastLoginTime);
     ChestSystem::Instance().TrySubscribeShopDailyReset();
     if (EnergySystem* energy = EnergySystem::Instance()) energy->InitializeForSession(isFirstLaunch);
-    // TODO(progression): PremiumCardSystem::Initialize().
+    PremiumCardSystem::Initialize();
     // TODO(sidemodes): SideModeTicketSystem::Initialize(), SideModeSystem::Initialize().
     // TODO(dailylibs): DailyRewardManager::Initialize().
     DailyMissionManager::Initialize();
@@ -134,7 +136,7 @@ engine::Routine GameManager::FirstFrame() {
     }
     _isInitialized = true;
     BattleChestSlotManager::EnsureInitialized();
-    // TODO(progression): AfkManager::Instance()->NotifyGameReady() when present.
+    if (AfkManager* afk = AfkManager::Instance()) afk->NotifyGameReady();
     FirebaseManager::FtueLoadingFinishEvent();
     if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->ShouldRunStartZoneTutorial())
         StartFirstPlay(*tutorial);
@@ -237,9 +239,8 @@ void GameManager::WriteGameSave() {
 void GameManager::OnLeaveForeground(const char* reason) {
     if (!_isInitialized) return;
     RunAnalyticsTracker::SendRunExit();
-    // TODO(progression): AfkManager::StampBackgroundTime(reason).
-    (void)reason;
     StarterPackSystem::OnAppBackground();
+    AfkManager::StampBackgroundTime(reason);
     if (timeResetSystem_) timeResetSystem_->CheckForTimeBasedReset();
     SaveGameNow();
 }
@@ -248,8 +249,7 @@ void GameManager::OnReturnToForeground(const char* reason) {
     if (!_isInitialized) return;
     _sessionStartTime = RealNow();
     RunAnalyticsTracker::OnReturnToForeground();
-    // TODO(progression): AfkManager::Instance()->SyncForDisplay(reason) when present.
-    (void)reason;
+    if (AfkManager* afk = AfkManager::Instance()) afk->SyncForDisplay(reason);
     if (EnergySystem* energy = EnergySystem::Instance()) energy->UpdateEnergy();
     StarterPackSystem::OnAppForeground();
 }
@@ -270,7 +270,7 @@ void GameManager::OnApplicationFocus(bool focused) {
 
 void GameManager::OnApplicationQuit() {
     // Not gated on _isInitialized: the save's own guards apply.
-    // TODO(progression): AfkManager::StampBackgroundTime("Unknown").
+    AfkManager::StampBackgroundTime("Unknown");
     if (timeResetSystem_) timeResetSystem_->CheckForTimeBasedReset();
     SaveGameNow();
 }

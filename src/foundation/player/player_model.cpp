@@ -77,6 +77,7 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
     saveSystem.AddSaveAble(CollectionSaveData);
     saveSystem.AddSaveAble(DailyRewardSaveData);
     saveSystem.AddSaveAble(SevenDayChallengeSaveData);
+    saveSystem.AddSaveAble(PremiumCardSaveData);
     saveSystem.AddSaveAble(playerData);
 }
 

@@ -26,6 +26,7 @@
 #include "offers/starterpack/starter_pack_config.h"
 #include "progression/collection/collection_save_data.h"
 #include "progression/leaderboard/leader_board_system.h"
+#include "progression/premium/premium_card_save_data.h"
 #include "progression/talents/talents_stat.h"
 
 namespace marlow {
@@ -70,7 +71,8 @@ public:
     // The starter pack's waves and the chapter packs' progress.
     marlow::StarterPackSaveData StarterPackSaveData;
     marlow::ChapterPackSaveData ChapterPackSaveData;
-    // TODO(progression): PremiumCardSaveData.
+    // The premium cards' dates and spans.
+    marlow::PremiumCardSaveData PremiumCardSaveData;
     // The bag over playerData.itemInventory.
     Inventory InventoryPlayer{[this] { return &playerData; }};
     // What the player wears, over playerData.EquippedItems.

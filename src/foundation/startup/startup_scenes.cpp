@@ -29,9 +29,11 @@
 #include "offers/shop/view/shop_views.h"
 #include "offers/view/offer_home_buttons.h"
 #include "progression/collection/view/popup_collection_list.h"
+#include "progression/afk/view/afk_views.h"
 #include "progression/features/view/popup_unlock_func.h"
 #include "progression/leaderboard/view/hud_leader_board.h"
 #include "progression/missions/view/popup_mission.h"
+#include "progression/premium/view/premium_card_views.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "progression/talents/view/info_stats_views.h"
 #include "progression/talents/view/talents_views.h"
@@ -166,6 +168,8 @@ void RegisterStartupScenes() {
     RegisterChapterSelectViews();
     RegisterDailyRewardViews();
     RegisterSevenDayChallengeViews();
+    RegisterAfkViews();
+    RegisterPremiumCardViews();
     engine::World::RegisterScene(InitSceneName, BuildInitScene);
     engine::World::RegisterScene(MainSceneName, BuildMainScene);
 }

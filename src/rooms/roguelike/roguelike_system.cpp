@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "progression/premium/premium_card_system.h"
+
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/map_info.h"
 #include "campaign/model/weapon_pool_system.h"
@@ -112,8 +114,7 @@ RoguelikeSystem::~RoguelikeSystem() = default;
 PlayerInstance* RoguelikeSystem::Owner() const { return _owner.Get(); }
 
 void RunFreeUses::Reset() {
-    // TODO(progression): Granted = this benefit summed over the player's active premium cards.
-    Granted = 0;
+    Granted = PremiumCardSystem::GetBenefitSum(_benefit);
     Used = 0;
 }
 

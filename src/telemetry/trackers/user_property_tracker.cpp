@@ -8,6 +8,7 @@
 #include "foundation/player/player_model.h"
 #include "items/config/item_config.h"
 #include "platform/preferences.h"
+#include "progression/premium/premium_card_system.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/trackers/tracking_params.h"
 
@@ -66,8 +67,11 @@ void UserPropertyTracker::SendIfChanged(FirebaseManager& firebase, std::string_v
 }
 
 std::string UserPropertyTracker::GetPremiumCardActive() {
-    // TODO(progression): "both", "weekly" or "monthly" from PremiumCardSystem::IsActive(Weekly) and
-    // IsActive(Monthly); until the premium cards exist no card is active.
+    const bool weekly = PremiumCardSystem::IsActive(PremiumCardType::Weekly);
+    const bool monthly = PremiumCardSystem::IsActive(PremiumCardType::Monthly);
+    if (weekly && monthly) return "both";
+    if (weekly) return "weekly";
+    if (monthly) return "monthly";
     return "none";
 }
 

@@ -21,6 +21,7 @@
 #include "engine/ui/ui_rig.h"
 #include "offers/chests/view/chest_views.h"
 #include "offers/view/offer_home_buttons.h"
+#include "progression/premium/view/premium_card_views.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
 #include "tutorial/tutorial_anchor.h"
 #include "ui/effects/resource_bar.h"
@@ -164,12 +165,16 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
     for (const auto& [name, at, pivotX] : {std::tuple{"LeftFeatures", kit::TopLeft(28, FeatureColumnTop), 0.0f},
                                            std::tuple{"RightFeatures", kit::TopRight(28, FeatureColumnTop), 1.0f}}) {
 void BuildFeatureColumns(Node& root, HUDMainGame& home) {
+void BuildFeatureColumns(Node& root, HUDMainGame& home) {
         Node& column = kit::Column(root, {.at = at, .gap = 18, .size = {FeatureTile + 40, 0}});
         column.SetName(name);
         // Hung from its top, on the screen's side: the buttons stay inside the edge.
         RectTransform::Of(column).SetPivot({pivotX, 1});
         // Hung from its top outer corner, so that the column stays inside the screen's edge.
         RectTransform::Of(column).SetPivot({std::string_view(name) == "LeftFeatures" ? 0.0f : 1.0f, 1});
+        // Grows downwards from its top edge; the side it was placed against stays where it was put.
+        RectTransform& rect = RectTransform::Of(column);
+        rect.SetPivot({rect.Pivot().x, 1});
         if (auto* layout = column.Get<engine::ui::VerticalLayoutGroup>())
             layout->SetChildAlignment(engine::ui::Alignment::UpperCenter);
     }
@@ -197,6 +202,16 @@ void BuildFeatureColumns(Node& root, HUDMainGame& home) {
         BuildDailyLibButtons(*root.Find("LeftFeatures"), *root.Find("RightFeatures"), *home);
     // TODO(dailylibs): the daily mission button (BuildHomeFeatureButton), set as the home screen's
     // dailyMissionButton, dailyMissionRoot and dailyMissionNotiIconView.
+    // TODO(progression): the collection button. TODO(offers): the chapter reward (chestButton, lockable) and growth
+    // fund buttons. TODO(sidemodes): the side-mode button.
+    if (Node* left = root.Find("LeftFeatures")) {
+        HomeFeatureButton afk =
+            BuildHomeFeatureButton(*left, "AfkButton", "icons/features/afk.svg", "afk_home_button", true);
+        home.patrolButton = engine::Ref<engine::ui::Button>(*afk.Button);
+        home.afkLockFunction = engine::Ref<Node>(*afk.Lock);
+        home.afkNotiIconView = engine::Ref<NotiIconView>(*afk.Dot);
+    }
+    if (Node* right = root.Find("RightFeatures")) BuildPremiumCardHomeButton(root, *right);
 }
 
 void BuildHUDMainGame(Node& root) {
@@ -211,6 +226,7 @@ void BuildHUDMainGame(Node& root) {
     BuildBattleChestSlotBar(root, kit::Bottom(ChestSlotsBottom));
     // The chapter reward, growth fund and starter pack buttons.
     BuildOfferHomeButtons(*root.Find("LeftFeatures"), *root.Find("RightFeatures"), root, home);
+    BuildFeatureColumns(root, home);
     BuildFeatureColumns(root, home);
     BuildTopBar(root, home);
 }

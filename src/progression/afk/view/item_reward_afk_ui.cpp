@@ -7,6 +7,7 @@
 #include "items/config/item_config_manager.h"
 #include "items/rarity.h"
 #include "items/view/ui_card_item.h"
+#include "progression/afk/afk_config.h"
 
 namespace marlow {
 
@@ -96,6 +97,30 @@ RewardData ItemRewardAFKUI::BuildDisplayIconPreview(const std::string& displayIc
             .CodeReward = displayIconId,
             .Rarity = tierGiven ? static_cast<Rarity>(displayTier) : Rarity::Rare,
             .RewardValue = 1};
+}
+
+std::optional<RewardData> ItemRewardAFKUI::BuildRollPreviewReward(const AfkRollConfig* rollConfig) {
+    if (!rollConfig) return std::nullopt;
+    if (!rollConfig->DisplayIconId.empty())
+        return BuildDisplayIconPreview(rollConfig->DisplayIconId, static_cast<int>(rollConfig->DisplayTier));
+    for (const AfkPoolEntry& entry : rollConfig->Pool)
+        if (std::optional<RewardData> reward = entry.ToRewardData(*rollConfig)) return reward;
+    return std::nullopt;
+}
+
+void ItemRewardAFKUI::SetRollPreview(const AfkRollConfig* rollConfig) {
+    std::optional<RewardData> preview =
+        rollConfig && rollConfig->HasQuickPreview() ? BuildRollPreviewReward(rollConfig) : std::nullopt;
+    if (!preview) {
+        GetNode().SetActive(false);
+        return;
+    }
+    SetData(ApplyAfkDisplayOverride(*preview, rollConfig->DisplayIconId, static_cast<int>(rollConfig->DisplayTier)),
+            false);
+    if (engine::ui::Label* value = textValue.Get()) {
+        value->SetText("");
+        value->GetNode().SetActive(false);
+    }
 }
 
 } // namespace marlow
