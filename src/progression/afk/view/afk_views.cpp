@@ -36,7 +36,7 @@ constexpr float RateIcon = 68;
 constexpr glm::vec2 RewardPopupSize{960, 1500};
 constexpr glm::vec2 RewardWellSize{880, 520};
 constexpr glm::vec2 ActionButtonSize{380, 136};
-constexpr glm::vec2 QuickPopupSize{960, 1180};
+constexpr glm::vec2 QuickPopupSize{960, 990};
 constexpr glm::vec2 ChannelSize{400, 440};
 constexpr glm::vec2 ChannelButtonSize{340, 132};
 constexpr float PatrolPicture = 260;
@@ -136,8 +136,6 @@ void BuildPopupAfkReward(Node& root) {
     rates.SetName("ResourceRateContainer");
     popup.resourceRateContainer = engine::Ref<Node>(rates);
     popup.groupCellPrefab = BuildGroupCell;
-    Node& group = engine::World::Require().Instantiate(BuildGroupCell, &rates, "GroupItemAFK");
-    popup.groupCellTemplate = Keep(*group.Get<GroupItemAFKUI>());
 
     Node& well = kit::Well(panel, {.at = kit::Top(600), .size = RewardWellSize});
     well.SetName("RewardsWell");
@@ -147,8 +145,6 @@ void BuildPopupAfkReward(Node& root) {
     Node& grid = RewardGrid(scroll, RewardWellSize - glm::vec2(40, 40));
     popup.content = engine::Ref<Node>(grid);
     popup.rewardCellPrefab = BuildAfkRewardCell;
-    Node& cell = engine::World::Require().Instantiate(BuildAfkRewardCell, &grid, "ItemRewardAFK");
-    popup.rewardCellTemplate = Keep(*cell.Get<ItemRewardAFKUI>());
     Node& none = well.AddChild("ContainerNoItemView");
     RectTransform::Of(none).Stretch();
     Picture(none, "Waiting", kit::art::Icon("cooldown"), 140, kit::Centre(0, 70));
@@ -183,6 +179,12 @@ void BuildPopupAfkReward(Node& root) {
     popup.tapToCloseText = Keep(
         Named(Unkeyed(kit::Label(panel, "", {.at = kit::Bottom(44), .width = 700, .size = 30, .color = kit::Muted})),
               "TapToClose"));
+
+    // The hidden templates come last: instantiating them wakes the popup, which then finds everything in place.
+    Node& group = engine::World::Require().Instantiate(BuildGroupCell, &rates, "GroupItemAFK");
+    popup.groupCellTemplate = Keep(*group.Get<GroupItemAFKUI>());
+    Node& cell = engine::World::Require().Instantiate(BuildAfkRewardCell, &grid, "ItemRewardAFK");
+    popup.rewardCellTemplate = Keep(*cell.Get<ItemRewardAFKUI>());
 }
 
 // ---- the quick idle popup
@@ -191,7 +193,7 @@ Node& Channel(Node& parent, std::string_view name, std::string_view titleKey, st
     Node& channel = kit::Well(parent, {.size = ChannelSize});
     channel.SetName(std::string(name));
     kit::Title(channel, titleKey, {.at = kit::Top(26), .width = ChannelSize.x - 40, .size = 38});
-    kit::Icon(channel, icon, 150, kit::Top(96));
+    kit::Icon(channel, icon, 110, kit::Top(84));
     return channel;
 }
 
@@ -199,6 +201,12 @@ void BuildPopupQuickAfk(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
     auto& popup = root.Add<PopupQuickAFK>();
+    // White outlined labels on the kit's coloured buttons; grey once a channel is spent, red when energy is short.
+    popup.quickAdsEnabledColor = kit::White;
+    popup.quickAdsDisabledColor = kit::Rgb(0xaab2c8);
+    popup.quickEnergyEnoughColor = kit::White;
+    popup.quickEnergyDisabledColor = kit::Rgb(0xaab2c8);
+    popup.quickEnergyNotEnoughColor = kit::Rgb(0xff5a5f);
     Node& panel = kit::Dialog(root, {.title = "afk_quick_title", .size = QuickPopupSize});
     if (Node* title = panel.FindDeep("Text"))
         if (auto* label = title->Get<Label>()) popup.textTitle = Keep(Named(Unkeyed(*label), "TextTitle"));
@@ -212,8 +220,6 @@ void BuildPopupQuickAfk(Node& root) {
     Node& grid = RewardGrid(well, {840, 240});
     popup.content = engine::Ref<Node>(grid);
     popup.rewardCellPrefab = BuildAfkRewardCell;
-    Node& cell = engine::World::Require().Instantiate(BuildAfkRewardCell, &grid, "ItemRewardAFK");
-    popup.rewardCellTemplate = Keep(*cell.Get<ItemRewardAFKUI>());
 
     Node& channels = kit::Row(panel, {.at = kit::Top(470), .gap = 40});
     Node& ad = Channel(channels, "AdsChannel", "afk_quick_by_ad", "ad");
@@ -232,28 +238,42 @@ void BuildPopupQuickAfk(Node& root) {
     popup.btnQuickEnergy = Keep(spend.Get());
     popup.textQuickEnergyCost = Keep(Named(
         Unkeyed(kit::Label(
-            spend.GetNode(), "5",
+            spend.GetNode(), "<sprite name=\"Energy\">x5",
             {.at = kit::Centre(0, 6), .width = ChannelButtonSize.x - 30, .size = kit::ButtonTextSize, .heavy = true})),
         "TextEnergyCost"));
     popup.textQuickEnergyUses = Keep(Named(
         Unkeyed(kit::Label(energy, "",
                            {.at = kit::Bottom(30), .width = 360, .size = kit::CaptionTextSize, .color = kit::Muted})),
         "TextQuickEnergyUses"));
+
+    // Last, as above: the popup wakes when the template is instantiated.
+    Node& cell = engine::World::Require().Instantiate(BuildAfkRewardCell, &grid, "ItemRewardAFK");
+    popup.rewardCellTemplate = Keep(*cell.Get<ItemRewardAFKUI>());
 }
 
 } // namespace
 
-void BuildAfkRewardCell(Node& root) {
-    RectTransform::Of(root).SetSizeDelta(CellSize);
+void BuildAfkRewardCellSized(Node& root, float cardSize) {
+    const float scale = cardSize / CellCard;
+    const glm::vec2 size = CellSize * scale;
+    RectTransform::Of(root).SetSizeDelta(size);
+    auto& element = root.Add<engine::ui::LayoutElement>();
+    element.PreferredWidth = size.x;
+    element.PreferredHeight = size.y;
     auto& cell = root.Add<ItemRewardAFKUI>();
     Node& card = root.AddChild("GearCard");
-    kit::Top(0).Apply(RectTransform::Of(card), {CellCard, CellCard});
-    cell.inventoryGearCard = engine::Ref<UI_InventoryGearCard>(BuildInventoryGearCard(card, CellCard));
-    cell.textValue =
-        Keep(Named(Unkeyed(kit::Label(
-                       root, "", {.at = kit::Bottom(0), .width = CellSize.x, .height = 48, .size = 36, .heavy = true})),
-                   "TextValue"));
+    kit::Top(0).Apply(RectTransform::Of(card), {cardSize, cardSize});
+    cell.inventoryGearCard = engine::Ref<UI_InventoryGearCard>(BuildInventoryGearCard(card, cardSize));
+    cell.textValue = Keep(Named(Unkeyed(kit::Label(root, "",
+                                                   {.at = kit::Bottom(0),
+                                                    .width = size.x,
+                                                    .height = 48 * scale,
+                                                    .size = std::max(30.0f, 36 * scale),
+                                                    .heavy = true})),
+                                "TextValue"));
 }
+
+void BuildAfkRewardCell(Node& root) { BuildAfkRewardCellSized(root, CellCard); }
 
 void RegisterAfkViews() {
     const std::string folder(BaseManagerHUD::TemplateFolder);

@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "items/view/ui_card_item.h"
+#include "progression/afk/view/afk_views.h"
 #include "progression/premium/view/popup_premium_card.h"
 #include "progression/premium/view/ui_premium_card_home_button.h"
 #include "progression/premium/view/ui_premium_card_view.h"
@@ -29,14 +30,15 @@ using engine::ui::Image;
 using engine::ui::Label;
 using engine::ui::RectTransform;
 
-constexpr glm::vec2 PopupSize{1040, 1640};
-constexpr glm::vec2 CardSize{480, 1380};
+constexpr glm::vec2 PopupSize{1040, 1560};
+constexpr glm::vec2 CardSize{480, 1400};
 constexpr glm::vec2 ArtSize{300, 200};
-constexpr int BenefitLines = 4;
-constexpr float BenefitTop = 290;
-constexpr float BenefitStep = 56;
+constexpr int BenefitLines = 6;
+constexpr float BenefitTop = 345;
+constexpr float BenefitStep = 46;
 constexpr int RewardCells = 3;
 constexpr float RewardCell = 116;
+constexpr float RewardCellHeight = 160;
 constexpr glm::vec2 WideButton{420, 124};
 constexpr float HomeBadge = 56;
 
@@ -61,16 +63,12 @@ Label& Text(Node& parent, std::string_view name, kit::TextOptions options) {
 
 // A row of reward cells under a caption; returns the cells.
 std::vector<engine::Ref<Node>> RewardRow(Node& parent, std::string_view name, float top) {
-    Node& row = kit::Row(parent, {.at = kit::Top(top), .gap = 16, .size = {CardSize.x - 40, RewardCell}});
+    Node& row = kit::Row(parent, {.at = kit::Top(top), .gap = 12, .size = {CardSize.x - 40, RewardCellHeight}});
     row.SetName(std::string(name));
     std::vector<engine::Ref<Node>> cells;
     for (int i = 0; i < RewardCells; ++i) {
-        Node& cell = row.AddChild("Cell" + std::to_string(i));
-        RectTransform::Of(cell).SetSizeDelta({RewardCell, RewardCell});
-        auto& element = cell.Add<engine::ui::LayoutElement>();
-        element.PreferredWidth = RewardCell;
-        element.PreferredHeight = RewardCell;
-        BuildInventoryGearCard(cell, RewardCell);
+        Node& cell = engine::World::Require().Instantiate([](Node& root) { BuildAfkRewardCellSized(root, RewardCell); },
+                                                          &row, "Cell" + std::to_string(i));
         cells.emplace_back(cell);
     }
     return cells;
@@ -97,7 +95,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
     view.cardArt = Keep(artImage);
 
     Node& tag = card.AddChild("ActiveTag");
-    kit::TopRight(-12, -16).Apply(RectTransform::Of(tag), {170, 64});
+    kit::TopRight(16, 96).Apply(RectTransform::Of(tag), {170, 64});
     auto& tagFace = tag.Add<Image>();
     tagFace.Sprite = kit::Picture(kit::art::Button(kit::Green), {170, 64}, glm::vec4(28));
     tagFace.Type = engine::ui::ImageType::Sliced;
@@ -116,16 +114,16 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
     RectTransform::Of(instant).Stretch();
     view.instantRoot = engine::Ref<Node>(instant);
     view.instantText = Keep(
-        Text(instant, "TextInstant", {.at = kit::Top(540), .width = CardSize.x - 40, .size = 32, .color = kit::Muted}));
-    view.instantCells = RewardRow(instant, "InstantCells", 590);
+        Text(instant, "TextInstant", {.at = kit::Top(860), .width = CardSize.x - 40, .size = 32, .color = kit::Muted}));
+    view.instantCells = RewardRow(instant, "InstantCells", 905);
 
     view.dailyLabel =
-        Keep(Text(card, "TextDaily", {.at = kit::Top(740), .width = CardSize.x - 40, .size = 32, .color = kit::Muted}));
-    view.dailyCells = RewardRow(card, "DailyCells", 790);
+        Keep(Text(card, "TextDaily", {.at = kit::Top(640), .width = CardSize.x - 40, .size = 32, .color = kit::Muted}));
+    view.dailyCells = RewardRow(card, "DailyCells", 685);
     view.durationText =
-        Keep(Text(card, "TextDuration", {.at = kit::Top(940), .width = CardSize.x - 40, .size = 34, .heavy = true}));
+        Keep(Text(card, "TextDuration", {.at = kit::Top(292), .width = CardSize.x - 40, .size = 34, .heavy = true}));
 
-    auto claim = kit::Button(card, "", kit::Green, {.at = kit::Bottom(190), .size = WideButton});
+    auto claim = kit::Button(card, "", kit::Green, {.at = kit::Bottom(170), .size = WideButton});
     claim.GetNode().SetName("BtnClaim");
     view.claimButton = Keep(claim.Get());
     view.claimText =
@@ -137,7 +135,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
     view.claimBadge = engine::Ref<Node>(badge);
 
     Node& claimed = card.AddChild("ClaimedRoot");
-    kit::Bottom(190).Apply(RectTransform::Of(claimed), WideButton);
+    kit::Bottom(170).Apply(RectTransform::Of(claimed), WideButton);
     kit::Icon(claimed, "check", 72, kit::Left(20));
     kit::Body(claimed, {.at = kit::Top(4, 40),
                         .width = 300,
@@ -149,7 +147,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
         Keep(Text(claimed, "TextCountdown", {.at = kit::Bottom(10, 40), .width = 300, .size = 44, .heavy = true}));
     view.claimedRoot = engine::Ref<Node>(claimed);
 
-    auto take = kit::Button(card, "", kit::Yellow, {.at = kit::Bottom(40), .size = WideButton});
+    auto take = kit::Button(card, "", kit::Yellow, {.at = kit::Bottom(30), .size = WideButton});
     take.GetNode().SetName("BtnTake");
     view.buyButton = Keep(take.Get());
     // Cards are free to take here: the take button and the renew text name no price.
@@ -157,7 +155,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
         Keep(Named(kit::Title(take.GetNode(), "premiumcard_free",
                               {.at = kit::Centre(0, 6), .width = WideButton.x - 40, .size = kit::ButtonTextSize}),
                    "TextPrice"));
-    auto renew = kit::Button(card, "", kit::Blue, {.at = kit::Bottom(40), .size = WideButton});
+    auto renew = kit::Button(card, "", kit::Blue, {.at = kit::Bottom(30), .size = WideButton});
     renew.GetNode().SetName("BtnRenew");
     view.renewButton = Keep(renew.Get());
     view.renewText = Keep(Text(renew.GetNode(), "TextRenew",
@@ -176,7 +174,7 @@ void BuildPopupPremiumCard(Node& root) {
         dim->SetName("Backdrop");
         dim->Add<engine::ui::Button>().OnClick.Bind(static_cast<BaseHUD&>(popup), &BaseHUD::OnButtonBack);
     }
-    popup.resourceBar = Keep(BuildResourceBar(root, {.at = kit::Top(28), .energy = false, .pillWidth = 300}));
+    popup.resourceBar = Keep(BuildResourceBar(root, {.at = kit::Top(28), .bindOnEnable = true, .pillWidth = 300}));
     Node& cards = kit::Row(panel, {.at = kit::Top(110), .gap = 30});
     cards.SetName("Cards");
     BuildCardView(cards, popup, PremiumCardType::Weekly);

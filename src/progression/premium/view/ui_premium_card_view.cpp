@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/localization/localization_manager.h"
 #include "items/rewards/module_reward_resolver.h"
+#include "progression/afk/view/item_reward_afk_ui.h"
 #include "progression/premium/premium_card_system.h"
 #include "progression/premium/view/popup_premium_card.h"
 #include "ui/kit/widgets.h"
@@ -40,7 +41,11 @@ void FillCells(const std::vector<engine::Ref<Node>>& cells, const std::vector<Re
         if (!cell) continue;
         const bool shown = i < rewards.size();
         cell->SetActive(shown);
-        if (shown) MWModuleBridge::BindRewardCard(cell, &rewards[i], rewards[i].RewardValue, "", "");
+        if (!shown) continue;
+        if (auto* rewardCell = cell->Get<ItemRewardAFKUI>())
+            rewardCell->SetData(rewards[i], true);
+        else
+            MWModuleBridge::BindRewardCard(cell, &rewards[i], rewards[i].RewardValue, "", "");
     }
 }
 
@@ -94,7 +99,8 @@ void UI_PremiumCardView::Refresh() {
     const bool active = PremiumCardSystem::IsActive(cardType);
     const bool canClaim = PremiumCardSystem::CanClaimDaily(cardType);
     Show(activeTag, active);
-    Show(instantRoot, !active);
+    // A card whose take grants nothing has nothing to show under its caption.
+    Show(instantRoot, !active && !definition->PurchaseRewards.empty());
     ShowButton(renewButton, active);
     if (active)
         SetText(renewText, Loc::F("premiumcard_renew", definition->DurationDays, priceText ? priceText->Text() : ""));
