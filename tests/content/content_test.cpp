@@ -69,6 +69,8 @@
 #include "progression/missions/mission_data.h"
 #include "progression/missions/mission_manager.h"
 #include "progression/missions/mission_rank_config.h"
+#include "progression/afk/afk_config.h"
+#include "progression/premium/premium_card_config.h"
 #include "progression/talents/talent_buff_stat_catalog.h"
 #include "progression/talents/talents_stat_config.h"
 #include "progression/talents/view/talent_slot_icon_view.h"
@@ -863,6 +865,34 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
                                                                            entry.CodeName + ".svg"))
                                  problems.push_back("CollectionConfig: no footprint picture for " + entry.CodeName);
                          }
+                 });
+         }},
+        // A quick patrol channel is paid the way its type says, whatever its key.
+        {"Configs/AfkConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::AfkConfig>(
+                 file, [&file](const marlow::AfkConfig& config, std::vector<std::string>& problems) {
+                     for (const auto& [key, type] : {std::pair{"Ads", marlow::AfkQuickClaimType::Ads},
+                                                     std::pair{"Energy", marlow::AfkQuickClaimType::Energy}}) {
+                         auto found = config.QuickChannels.find(key);
+                         if (found == config.QuickChannels.end() || found->second.ClaimType != type)
+                             problems.push_back(file + ": the quick channel " + key + " is missing or paid otherwise");
+                     }
+                     for (const marlow::AfkFixedResource& row : config.Resources)
+                         if (!row.IsConfigured()) problems.push_back(file + ": a rate row that pays nothing");
+                 });
+         }},
+        // Both cards, written as the game reads them: normalising changes nothing.
+        {"Configs/PremiumCardConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::PremiumCardConfig>(
+                 file, [&file](const marlow::PremiumCardConfig& config, std::vector<std::string>& problems) {
+                     for (marlow::PremiumCardType type : marlow::AllPremiumCards)
+                         if (!config.Get(type)) problems.push_back(file + ": no " + engine::EnumName(type) + " card");
+                     marlow::PremiumCardConfig normal = config;
+                     normal.NormalizeAfterLoad();
+                     if (!(engine::json::ToValue(normal) == engine::json::ToValue(config)))
+                         problems.push_back(file + ": a card of less than one day");
                  });
          }},
         {"Configs/RealtimeMapAIConfig.json",
