@@ -4,11 +4,11 @@
 
 #include "campaign/model/chapter_mission_manager.h"
 #include "dailylibs/adapters/daily_mission_manager.h"
-#include "dailylibs/dailymission/daily_mission.h"
-#include "dailylibs/dailymission/daily_mission_service.h"
 #include "dailylibs/adapters/daily_reward_manager.h"
 #include "dailylibs/adapters/seven_day_challenge_game_manager.h"
 #include "dailylibs/adapters/view/daily_lib_views.h"
+#include "dailylibs/dailymission/daily_mission.h"
+#include "dailylibs/dailymission/daily_mission_service.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -17,9 +17,9 @@
 #include "offers/chapterreward/chapter_reward_manager.h"
 #include "offers/chapterreward/view/popup_chapter_reward.h"
 #include "offers/growthfund/growth_fund_game_manager.h"
+#include "progression/afk/afk_manager.h"
 #include "progression/collection/collection_manager.h"
 #include "progression/collection/view/popup_collection_list.h"
-#include "progression/afk/afk_manager.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/missions/mission_manager.h"
@@ -206,15 +206,8 @@ void HUDMainGame::RefreshSideModeNotiIcon() {
 }
 
 void HUDMainGame::RefreshMetaFeatureNotiIcons() {
-    // TODO(dailylibs): DailyRewardManager.IsReadyToClaim and SevenDayChallengeGameManager.HasClaimable.
-    for (const auto* dot : {&dailyRewardNotiIconView, &sevenDayChallengeNotiIconView, &collectionNotiIconView})
-    for (const auto* dot :
-         {&dailyRewardNotiIconView, &dailyMissionNotiIconView, &growthFundNotiIconView, &sevenDayChallengeNotiIconView})
     ShowDot(dailyRewardNotiIconView, DailyLibsHome::DailyRewardDot());
     ShowDot(sevenDayChallengeNotiIconView, DailyLibsHome::SevenDayChallengeDot());
-    // TODO(dailylibs): DailyMissionManager.IsAnythingClaimable. TODO(offers): GrowthFundGameManager.HasClaimable.
-    for (const auto* dot : {&dailyMissionNotiIconView, &growthFundNotiIconView, &collectionNotiIconView})
-        ShowDot(*dot, false);
     ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
     ShowDot(growthFundNotiIconView, GrowthFundGameManager::HasClaimable());
     ShowDot(collectionNotiIconView, Unlocked(GameFeatureIds::Collection) && CollectionManager::HasClaimable());
@@ -235,30 +228,24 @@ void HUDMainGame::SubscribeMetaFeatureNoti() {
         _metaFeatureNotiSubscribed = true;
         GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         GrowthFundGameManager::OnChanged().Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-        // TODO(dailylibs): on SevenDayChallengeGameManager.OnChanged.
         CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         CollectionManager::OnChanged().Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         DailyLibsHome::Subscribe(*this);
-        // TODO(progression): on CollectionManager.OnChanged.
     }
     ResubscribeModuleServices();
 }
 
 void HUDMainGame::UnsubscribeMetaFeatureNoti() {
     _metaFeatureNotiSubscribed = false;
-    // TODO(dailylibs): undo the two OnChanged subscriptions and forget the remembered daily reward service.
     if (_dailyMissionService && _dailyMissionService == MW::DailyMissions::DailyMission::Service())
         _dailyMissionService->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     _dailyMissionService = nullptr;
     GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     DailyLibsHome::Unsubscribe(*this);
-    // TODO(dailylibs): undo the daily mission subscription and forget its remembered service instance.
-    // TODO(offers): undo the growth fund subscription. TODO(progression): undo the collection subscription.
 }
 
 void HUDMainGame::ResubscribeModuleServices() {
-    // TODO(dailylibs): the same for the daily reward library's service.
     // The daily mission library's service: the red dot follows the one that exists now (an earlier instance is
     // gone with its listeners).
     auto* missions = MW::DailyMissions::DailyMission::Service();
@@ -267,8 +254,6 @@ void HUDMainGame::ResubscribeModuleServices() {
         _dailyMissionService = missions;
     }
     DailyLibsHome::Resubscribe(*this);
-    // TODO(dailylibs): for the daily mission library, when the current service instance differs from the
-    // remembered one, move RefreshMetaFeatureNotiIcons from the old instance's OnStateChanged to the new one's.
 }
 
 void HUDMainGame::StartAfkNotiRefresh() {

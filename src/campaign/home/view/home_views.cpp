@@ -8,8 +8,8 @@
 #include "campaign/home/hud_main_game.h"
 #include "campaign/home/main_tabs_bottom.h"
 #include "campaign/home/ui_campaign_boss_preview.h"
-#include "dailylibs/adapters/view/daily_mission_views.h"
 #include "dailylibs/adapters/view/daily_lib_views.h"
+#include "dailylibs/adapters/view/daily_mission_views.h"
 #include "engine/anim/rig_player.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -162,56 +162,40 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
 }
 
 // The feature buttons stand in two columns beside the tower, as in the campaign's look.
+void BuildFeatureColumns(Node& root, HUDMainGame& home) {
     for (const auto& [name, at, pivotX] : {std::tuple{"LeftFeatures", kit::TopLeft(28, FeatureColumnTop), 0.0f},
                                            std::tuple{"RightFeatures", kit::TopRight(28, FeatureColumnTop), 1.0f}}) {
-void BuildFeatureColumns(Node& root, HUDMainGame& home) {
-void BuildFeatureColumns(Node& root, HUDMainGame& home) {
         Node& column = kit::Column(root, {.at = at, .gap = 18, .size = {FeatureTile + 40, 0}});
         column.SetName(name);
-        // Hung from its top, on the screen's side: the buttons stay inside the edge.
+        // Hung from its top outer corner, so that the column grows downwards and stays inside the screen's edge.
         RectTransform::Of(column).SetPivot({pivotX, 1});
-        // Hung from its top outer corner, so that the column stays inside the screen's edge.
-        RectTransform::Of(column).SetPivot({std::string_view(name) == "LeftFeatures" ? 0.0f : 1.0f, 1});
-        // Grows downwards from its top edge; the side it was placed against stays where it was put.
-        RectTransform& rect = RectTransform::Of(column);
-        rect.SetPivot({rect.Pivot().x, 1});
         if (auto* layout = column.Get<engine::ui::VerticalLayoutGroup>())
             layout->SetChildAlignment(engine::ui::Alignment::UpperCenter);
     }
-    // TODO(dailylibs): the daily reward and seven-day challenge buttons (BuildHomeFeatureButton), set as the home
-    // screen's dailyRewardButton, dailyRewardRoot, dailyRewardNotiIconView and so on.
+    Node& left = *root.Find("LeftFeatures");
+    Node& right = *root.Find("RightFeatures");
+    // The daily reward and the seven-day challenge, then the daily tasks.
+    BuildDailyLibButtons(left, right, home);
     BuildDailyMissionHomeButton(root);
-    // TODO(progression): the AFK (patrolButton, lockable) and collection buttons. TODO(sidemodes): the side-mode
-    // button.
-    if (Node* left = root.Find("LeftFeatures")) {
-        HomeFeatureButton missions =
-            BuildHomeFeatureButton(*left, "MissionButton", "icons/features/missions.svg", "home_missions", false);
-        home.missionButton = engine::Ref<engine::ui::Button>(*missions.Button);
-        home.missionNotiIconView = engine::Ref<NotiIconView>(*missions.Dot);
-        home._missionRoot = engine::Ref<Node>(*missions.Root);
-    }
-    if (Node* right = root.Find("RightFeatures")) {
-        HomeFeatureButton collection = BuildHomeFeatureButton(
-            *right, "CollectionButton", "icons/features/collection.svg", "home_collection", false);
-        home.collectionButton = engine::Ref<engine::ui::Button>(*collection.Button);
-        home.collectionNotiIconView = engine::Ref<NotiIconView>(*collection.Dot);
-        home.collectionRoot = engine::Ref<Node>(*collection.Root);
-    }
-    // TODO(progression): the AFK button (patrolButton, lockable). TODO(offers): the chapter reward
-    if (auto* home = root.Get<HUDMainGame>())
-        BuildDailyLibButtons(*root.Find("LeftFeatures"), *root.Find("RightFeatures"), *home);
-    // TODO(dailylibs): the daily mission button (BuildHomeFeatureButton), set as the home screen's
-    // dailyMissionButton, dailyMissionRoot and dailyMissionNotiIconView.
-    // TODO(progression): the collection button. TODO(offers): the chapter reward (chestButton, lockable) and growth
-    // fund buttons. TODO(sidemodes): the side-mode button.
-    if (Node* left = root.Find("LeftFeatures")) {
-        HomeFeatureButton afk =
-            BuildHomeFeatureButton(*left, "AfkButton", "icons/features/afk.svg", "afk_home_button", true);
-        home.patrolButton = engine::Ref<engine::ui::Button>(*afk.Button);
-        home.afkLockFunction = engine::Ref<Node>(*afk.Lock);
-        home.afkNotiIconView = engine::Ref<NotiIconView>(*afk.Dot);
-    }
-    if (Node* right = root.Find("RightFeatures")) BuildPremiumCardHomeButton(root, *right);
+    HomeFeatureButton missions =
+        BuildHomeFeatureButton(left, "MissionButton", "icons/features/missions.svg", "home_missions", false);
+    home.missionButton = engine::Ref<engine::ui::Button>(*missions.Button);
+    home.missionNotiIconView = engine::Ref<NotiIconView>(*missions.Dot);
+    home._missionRoot = engine::Ref<Node>(*missions.Root);
+    HomeFeatureButton afk =
+        BuildHomeFeatureButton(left, "AfkButton", "icons/features/afk.svg", "afk_home_button", true);
+    home.patrolButton = engine::Ref<engine::ui::Button>(*afk.Button);
+    home.afkLockFunction = engine::Ref<Node>(*afk.Lock);
+    home.afkNotiIconView = engine::Ref<NotiIconView>(*afk.Dot);
+    HomeFeatureButton collection =
+        BuildHomeFeatureButton(right, "CollectionButton", "icons/features/collection.svg", "home_collection", false);
+    home.collectionButton = engine::Ref<engine::ui::Button>(*collection.Button);
+    home.collectionNotiIconView = engine::Ref<NotiIconView>(*collection.Dot);
+    home.collectionRoot = engine::Ref<Node>(*collection.Root);
+    BuildPremiumCardHomeButton(root, right);
+    // The chapter reward, growth fund and starter pack buttons.
+    BuildOfferHomeButtons(left, right, root, home);
+    // TODO(sidemodes): the side-mode button.
 }
 
 void BuildHUDMainGame(Node& root) {
@@ -224,9 +208,6 @@ void BuildHUDMainGame(Node& root) {
     BuildPlay(root, home);
     // Under the play button, above the tab bar: the chests won in runs.
     BuildBattleChestSlotBar(root, kit::Bottom(ChestSlotsBottom));
-    // The chapter reward, growth fund and starter pack buttons.
-    BuildOfferHomeButtons(*root.Find("LeftFeatures"), *root.Find("RightFeatures"), root, home);
-    BuildFeatureColumns(root, home);
     BuildFeatureColumns(root, home);
     BuildTopBar(root, home);
 }
@@ -251,8 +232,6 @@ DictTabToHUD TabScreens() {
                                                      {TabButtonEnum::Main, EnumHUD::HUDMainGame},
                                                      {TabButtonEnum::Talent, EnumHUD::HUDTalents},
                                                      {TabButtonEnum::LeaderBoard, EnumHUD::HUD_LeaderBoard}};
-    // TODO(progression): HUD_LeaderBoard.
-    // TODO(offers): HUDShop.
     for (const auto& [tab, screen] : all)
         if (engine::World::HasTemplate(std::string(BaseManagerHUD::TemplateFolder) + engine::EnumName(screen)))
             table.emplace_back(tab, screen);
