@@ -13,16 +13,14 @@
 #include "layoutgen/rewards/room_reward_generator.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include <limits>
 
 namespace marlow {
 namespace {
 
 // Side-mode runs neither earn nor value recycling.
-bool SideModeRunActive() {
-    // TODO(sidemodes): SideModeRunState::IsActive.
-    return false;
-}
+bool SideModeRunActive() { return SideModeRunState::IsActive(); }
 
 } // namespace
 

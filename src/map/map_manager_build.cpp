@@ -37,6 +37,7 @@
 #include "rooms/rescue/rescue_room_setup.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/game_play_manager.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 namespace marlow {
 
@@ -364,7 +365,7 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
         BossRoomController::SetupAfterMapBuilt(bossRoom);
         engine::Log::Info("[BuildingLayout] Boss preview icon for room id={}.", bossRoomId);
     }
-    // TODO(sidemodes): SideModeRunState.OnMapBuilt(this).
+    SideModeRunState::OnMapBuilt(this);
 
     co_await CoPrewarmEnemyPools(enemyConfig, spreadFrames);
 }

@@ -32,6 +32,7 @@
 #include "run/building_time_milestone_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
 
 namespace marlow {
@@ -196,7 +197,10 @@ void RoomMap::TrySpawnLayoutRoomEnemiesOnce(RoomMap* fromRoom, PlayerInstance* r
     if (roomRunEnemies.empty() || emptyRoll) {
         // A loot room: its experience replaces whatever was counted before.
         rewardExpCache = 0;
-        // TODO(sidemodes): SideModeRunState.TryGetLootRoomExp(room) answers first while a side mode runs.
+        if (int exp = 0; SideModeRunState::TryGetLootRoomExp(this, exp)) {
+            rewardExpCache = exp;
+            return;
+        }
         GamePlayManager* gpm = GamePlayManager::Instance();
         if (gpm && gpm->CurrMapInfor()) {
             std::optional<std::string> zone = gpm->CurrentZoneId();
@@ -260,7 +264,7 @@ void RoomMap::PopulateEnemyGroupFromFormationSlots(GroupUnit* squad) {
         auto* unit = UnitManager::SpawnAgent<UnitBase>(entry.nameID, glm::vec3(0), &squad->GetNode(), multiplier);
         if (!unit) continue;
         squad->AddTeamMemberAtFormationSlot(nullptr, unit, static_cast<int>(i));
-        // TODO(sidemodes): SideModeRunState.OnEnemySpawned(unit).
+        SideModeRunState::OnEnemySpawned(unit);
     }
 }
 

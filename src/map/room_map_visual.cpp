@@ -14,6 +14,7 @@
 #include "rooms/lockkey/lock_key_run_state.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
@@ -191,8 +192,8 @@ std::string RoomMap::BuildDepthRoomEmoticonText(bool includeTypeIcon) const {
     if (includeTypeIcon) {
         key = LockKeyRunState::ShouldShowKeyMarkerOnRoom(this);
         type = TypeEmoticonSpriteName();
-    } else {
-        // TODO(sidemodes): type = TypeEmoticonSpriteName() when SideModeRunState::ShouldAlwaysShowRoomTypeIcon(this).
+    } else if (SideModeRunState::ShouldAlwaysShowRoomTypeIcon(this)) {
+        type = TypeEmoticonSpriteName();
     }
     if (!lock && !key && type.empty()) return {};
     std::string line;

@@ -7,6 +7,7 @@
 
 #include "foundation/config/config_manager.h"
 #include "run/view/hud_battle.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 namespace marlow {
 
@@ -15,7 +16,8 @@ int BuildingTimeMilestoneEntry::GetMinutesOfDay() const {
 }
 
 std::shared_ptr<const BuildingTimeConfig> BuildingTimeConfig::Resolve() {
-    // TODO(sidemodes): a side-mode run's override (SideModeRunState::TryGetBuildingTimeOverride) comes first.
+    if (std::shared_ptr<const BuildingTimeConfig> sideMode; SideModeRunState::TryGetBuildingTimeOverride(sideMode))
+        return sideMode;
     if (const auto& loaded = ConfigManager::BuildingTimeConfig()) return loaded;
     static const std::shared_ptr<const BuildingTimeConfig> defaults = CreateDefault();
     return defaults;
@@ -44,7 +46,7 @@ bool BuildingTimeRunState::IsPastMidnight() {
 }
 
 bool BuildingTimeRunState::IsTimeHidden() {
-    // TODO(sidemodes): never hidden while a side-mode run is active (SideModeRunState::IsActive).
+    if (SideModeRunState::IsActive()) return false;
     return IsPastMidnight() && CurrentMinutesOfDay() > HideHourAfterMinutesOfDay;
 }
 

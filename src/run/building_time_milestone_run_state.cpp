@@ -21,6 +21,8 @@
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
 #include "run/visited_room_marker_icons.h"
+#include "sidemodes/farm_bp/farm_bp_run.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "tutorial/enter_game_tutorial_map_service.h"
 
 namespace marlow {
@@ -115,7 +117,11 @@ BuildingTimeMilestoneRunState::TryPrepareMilestoneOnArrival(RoomMap* arrivedRoom
     // The clock moves in whole steps: a milestone off the step grid is never met exactly, and blocks the later ones.
     if (BuildingTimeRunState::CurrentMinutesOfDay() != entry->GetMinutesOfDay()) return nullptr;
     ++_nextMilestoneIndex;
-    // TODO(sidemodes): in a Blueprint Farm run FarmBPRun.OnDangerMilestone(room, index) handles the milestone instead.
+    // The blueprint farm's clock holds one milestone per danger, in the same order: the danger is the whole effect.
+    if (SideModeRunState::IsFarmBP()) {
+        FarmBPRun::OnDangerMilestone(arrivedRoom, _nextMilestoneIndex - 1);
+        return entry;
+    }
     const float factor = FactorOf(entry.get());
     _cumulativeEnemyStatMultiplier *= factor;
     engine::Log::Info("[BuildingTime] Đã đến {} — quái vật đã xuất hiện nhiều hơn và mạnh hơn (hệ số mốc x{}, tích "
@@ -126,7 +132,7 @@ BuildingTimeMilestoneRunState::TryPrepareMilestoneOnArrival(RoomMap* arrivedRoom
 }
 
 float BuildingTimeMilestoneRunState::ResolveNotiStatFactor(const BuildingTimeMilestoneEntry* entry) {
-    // TODO(sidemodes): a Blueprint Farm run announces its own last danger stat scale.
+    if (SideModeRunState::IsFarmBP()) return FarmBPRun::LastDangerStatScale();
     return FactorOf(entry);
 }
 
@@ -167,7 +173,7 @@ BuildingTimeMilestoneRunState::CoPlayNoticeThenComplete(std::shared_ptr<const Bu
 
 void BuildingTimeMilestoneRunState::CompleteMilestoneSpawn(const BuildingTimeMilestoneEntry* entry,
                                                            GamePlayManager* gpm, RoomMap* arrivedRoom) {
-    // TODO(sidemodes): nothing here in a Blueprint Farm run; the side mode spawns its own danger.
+    if (SideModeRunState::IsFarmBP()) return;
     ApplyStatMultiplierToAllMapEnemies(FactorOf(entry));
     RollMilestoneRoomRespawns(entry, gpm, arrivedRoom);
     VisitedRoomMarkerIcons::RefreshAll();

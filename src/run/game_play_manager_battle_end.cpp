@@ -44,6 +44,7 @@
 #include "run/player_instance.h"
 #include "run/view/console_log_ui.h"
 #include "run/view/hud_battle.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 #include "tutorial/tut_manager.h"
@@ -84,8 +85,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     if (bossFight) UpdateVisualAINotify();
     GroupUnit* winner = battle.GetWinningGroupUnit();
     GroupUnit* loser = winner ? battle.GetLosingGroupUnit() : nullptr;
-    // TODO(sidemodes): a blueprint farm run gives no battle experience.
-    const int battleExp = ResolveBattleWinExp(battle, winner, loser);
+    const int battleExp = SideModeRunState::IsFarmBP() ? 0 : ResolveBattleWinExp(battle, winner, loser);
     GameplayEventTracker::TrackCombatEnd(&battle, winner, loser);
     const bool rivalLost = loser && aiInstance_ && loser == static_cast<GroupUnit*>(aiInstance_.Get());
     if (rivalLost) {
@@ -123,7 +123,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     if (IsMainPlayer(winningSquad)) {
         if (SoundManager* sound = SoundManager::Instance(); sound && !bossFight)
             sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
-        // TODO(sidemodes): the blueprint farm run's win room ends the side-mode run here.
+        if (TryHandleSideModeMainBattleWon(room)) return;
         if (auto* beatenSquad = dynamic_cast<PlayerInstance*>(loser)) TryTransferSurvivorsFromDefeatedAi(beatenSquad);
         if (const int waiting = room ? RescueRunState::TakePendingSurvivorsForRoom(room) : 0; waiting > 0) {
             RescueRooftopLayout::SpawnBatchOnRooftop(waiting);
@@ -370,7 +370,7 @@ void GamePlayManager::MarkMainPlayerRoomCompletedForRunEnd(RoomMap* room) {
 
 void GamePlayManager::NotifyPlayerRoomCompleted(PlayerInstance* player, RoomMap* room) {
     if (!player || !room || RunEnded() || !IsMainPlayer(player)) return;
-    // TODO(sidemodes): TryHandleSideModeRoomCompleted(room) ends a blueprint farm run in its win room.
+    if (TryHandleSideModeRoomCompleted(room)) return;
     if (IsLayoutBossRoomForRunEnd(room)) MarkLayoutBossRoomClearedForRun();
     if (CanPresentWinNow()) {
         _deferredMainRoomForOnCompleted.Reset();

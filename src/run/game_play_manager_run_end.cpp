@@ -36,6 +36,9 @@
 #include "run/player_instance.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/popup_game_result.h"
+#include "sidemodes/farm_bp/farm_bp_run.h"
+#include "sidemodes/farm_gold/view/farm_gold_hud.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/effects/small_effects.h"
@@ -264,16 +267,15 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
 // ---- side-mode runs
 
 bool GamePlayManager::TryHandleSideModeMainBattleWon(RoomMap* combatRoom) {
-    // TODO(sidemodes): true after EndSideModeRun(true) when a blueprint farm run is active and this is its win room
-    // (FarmBPRun::IsWinRoom).
-    (void)combatRoom;
-    return false;
+    if (!SideModeRunState::IsFarmBP() || !FarmBPRun::IsWinRoom(combatRoom)) return false;
+    EndSideModeRun(true);
+    return true;
 }
 
 bool GamePlayManager::TryHandleSideModeRoomCompleted(RoomMap* room) {
-    // TODO(sidemodes): the same for a room completion.
-    (void)room;
-    return false;
+    if (!SideModeRunState::IsFarmBP() || !FarmBPRun::IsWinRoom(room)) return false;
+    EndSideModeRun(true);
+    return true;
 }
 
 void GamePlayManager::EndSideModeRun(bool won) {
@@ -287,13 +289,18 @@ void GamePlayManager::EndSideModeRun(bool won) {
 }
 
 engine::Routine GamePlayManager::CoPresentSideModeRunEnd(bool won) {
-    // TODO(sidemodes): a gold farm run first waits for FarmGoldHud::CoCollectAllAndPresentTotal; a won blueprint
-    // farm run for PopupGameResult::CoPlayFarmBPExitGem.
+    engine::Ref<GamePlayManager> self(*this);
+    const bool farmGold = SideModeRunState::IsFarmGold();
+    if (farmGold)
+        co_await FarmGoldHud::CoCollectAllAndPresentTotal();
+    else if (won)
+        co_await PopupGameResult::CoPlayFarmBPExitGem(self);
+    if (!self) co_return;
     ClearMapForRunEnd();
-    // TODO(sidemodes): a blueprint farm run then waits for PopupGameResult::CoPresentFarmBPRunEnd(won), a gold farm
-    // run for PopupGameResult::CoPresentFarmGoldRunEnd.
-    (void)won;
-    co_return;
+    if (farmGold)
+        co_await PopupGameResult::CoPresentFarmGoldRunEnd(self);
+    else
+        co_await PopupGameResult::CoPresentFarmBPRunEnd(self, won);
 }
 
 // ---- shared end steps

@@ -54,6 +54,11 @@
 #include "run/player_instance.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
+#include "sidemodes/farm_bp/farm_bp_run.h"
+#include "sidemodes/farm_gold/farm_gold_run.h"
+#include "sidemodes/run/side_mode_analytics.h"
+#include "sidemodes/run/side_mode_run_launcher.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/trackers/active_day_tracker.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
@@ -277,9 +282,10 @@ void GamePlayManager::CancelBattlePreload() {
 // ---- starting the run
 
 void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneContext) {
-    // TODO(sidemodes): a side-mode run is one whose context names a side mode while SideModeRunState is active;
-    // any other start clears an active SideModeRunState.
-    const bool sideModeRun = false;
+    // A side-mode run is one whose context names a side mode while the side-mode state is active; any other start
+    // leaves no side-mode state behind.
+    const bool sideModeRun = zoneContext && zoneContext->SideMode && SideModeRunState::IsActive();
+    if (!sideModeRun && SideModeRunState::IsActive()) SideModeRunState::Clear();
     const bool tutorialRun = zoneContext && CampaignConfig::IsTutorialChapterId(zoneContext->ChapterId);
     const bool usePreloaded =
         !sideModeRun && _battleMapPreloaded && _preloadedMapInfo &&
@@ -476,7 +482,7 @@ void GamePlayManager::ResetGamePlay() {
     MysteryBoxRunState::Clear();
     BuildingTimeRunState::Clear();
     BuildingTimeMilestoneRunState::Clear();
-    // TODO(sidemodes): tell the side-mode state of the reset.
+    SideModeRunState::OnResetGamePlay();
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
         if (popups->GetHUD("PopupBattleBagView")) popups->HideHUD("PopupBattleBagView", true);
     _mainRoomsRoomLootCompleted.clear();
@@ -611,8 +617,7 @@ void GamePlayManager::Play() {
 // ---- side-mode runs
 
 void GamePlayManager::StartSideModeRun(std::shared_ptr<CampaignRunContext> context) {
-    // TODO(sidemodes): the side-mode run state's IsActive joins this check.
-    const bool sideModeStateActive = false;
+    const bool sideModeStateActive = SideModeRunState::IsActive();
     if (!context || !context->SideMode || !sideModeStateActive) {
         engine::Log::Error("[GamePlayManager] StartSideModeRun: invalid side mode context.");
         return;
@@ -629,8 +634,13 @@ void GamePlayManager::StartSideModeRun(std::shared_ptr<CampaignRunContext> conte
 }
 
 void GamePlayManager::OnSideModeRunStarted() {
-    // TODO(sidemodes): log "[SideMode] Run started: {0} stage {1}.", start FarmGoldRun or FarmBPRun by the active
-    // mode and tell side-mode analytics.
+    engine::Log::Info("[SideMode] Run started: {} stage {}.", engine::EnumName(SideModeRunState::Mode()),
+                      SideModeRunState::Stage());
+    if (SideModeRunState::IsFarmGold())
+        FarmGoldRun::OnRunStarted();
+    else if (SideModeRunState::IsFarmBP())
+        FarmBPRun::OnRunStarted();
+    SideModeAnalytics::OnRunStarted();
 }
 
 // ---- the new-weapon popup at run start
@@ -681,18 +691,19 @@ void GamePlayManager::ReturnToMainMenu() {
         ReturnToMainMenuKeepUnfinishedRun();
         return;
     }
-    // TODO(sidemodes): note an active side-mode run and record it as abandoned with the main player.
+    const bool sideModeRun = SideModeRunState::IsActive();
+    if (sideModeRun) SideModeAnalytics::OnRunAbandoned(mainPlayer.Get());
     HideBattleScreen();
     DespawnAllEnemyGroupsInMap();
     ResetGamePlay();
     // The state table's Home: no run plays once the player is back on the home screen.
     SetIsPlaying(false);
     if (MapManager* map = MapManager::Instance()) map->TearDownMapForMainMenu();
-    // TODO(sidemodes): not after a side-mode run, whose checkpoint stays.
-    InProgressRunSaveSystem::ClearUnfinishedRun(true);
+    // A side-mode run leaves the campaign's checkpoint alone.
+    if (!sideModeRun) InProgressRunSaveSystem::ClearUnfinishedRun(true);
     TrackingParams::ClearRunLevel();
     ShowBottomTabs();
-    // TODO(sidemodes): tell the side-mode launcher that the player is back on the home screen.
+    if (sideModeRun) SideModeRunLauncher::OnReturnedToMainMenu();
 }
 
 void GamePlayManager::ReturnToMainMenuKeepUnfinishedRun() {

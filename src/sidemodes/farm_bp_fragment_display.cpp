@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "battlebag/battle_bag_item_so.h"
+#include "engine/core/format.h"
+#include "engine/json/record.h"
+#include "items/blueprints/gear_blueprint_catalog.h"
+#include "sidemodes/blueprint_fragment_type_extensions.h"
+#include "sidemodes/farm_bp/farm_bp_run.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 namespace marlow {
 
@@ -11,11 +17,27 @@ bool FarmBPFragmentDisplay::IsFragment(const BattleBagItemData* item) {
     return cfg && cfg->IsBlueprintFragment();
 }
 
+std::string FarmBPFragmentDisplay::GetDisplayName(BlueprintFragmentType type) {
+    return engine::Format("{0} Blueprint", engine::EnumName(type));
+}
+
+std::string FarmBPFragmentDisplay::GetTmpSpriteName(BlueprintFragmentType type) {
+    EquipmentType equipment{};
+    if (!BlueprintFragmentTypeExtensions::TryGetEquipmentType(type, equipment)) return "BlueprintRandom";
+    return GearBlueprintCatalog::GetBlueprintTmpSpriteName(equipment);
+}
+
+std::string FarmBPFragmentDisplay::FormatSprite(BlueprintFragmentType type) {
+    return "<sprite name=\"" + GetTmpSpriteName(type) + "\">";
+}
+
+int FarmBPFragmentDisplay::GetValue(int tier) {
+    return FarmBPSettlement::GetTierValue(&SideModeRunState::FarmBPConfig()->TierValues, tier);
+}
+
 int FarmBPFragmentDisplay::GetValue(const BattleBagItemData* item) {
     if (!IsFragment(item)) return 0;
-    // TODO(sidemodes): the blueprint side mode's tier table (entry min(max(1, tier), size) - 1) once its
-    // configuration exists; without a table a fragment is worth its tier.
-    return std::max(1, item->level);
+    return GetValue(item->level);
 }
 
 FarmBPSettlementTotals FarmBPFragmentDisplay::ComputeTotals(const std::vector<BattleBagItemRef>& items,

@@ -43,6 +43,8 @@
 #include "run/building_clock.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "sidemodes/tickets/side_mode_ticket_system.h"
+#include "sidemodes/view/popup_side_mode.h"
 #include "tutorial/tut_manager.h"
 #include "tutorial/tutorial_id.h"
 #include "ui/effects/resource_bar.h"
@@ -361,6 +363,31 @@ void OpenDailyFeatures() {
     GameManager::Instance()->SaveGameNow();
 }
 
+// Both side modes open for good, then their list.
+void OpenSideModes() {
+    FeatureUnlockSystem::PersistUnlockedFeature(GameFeatureIds::SideMode);
+    if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
+    PopupSideMode::Show();
+}
+
+// Every side-mode ticket spent, so that the ad refill shows.
+void SpendSideModeTickets() {
+    for (const std::string& code : SideModeTicketSystem::GetAllResourceCodes())
+        SideModeTicketSystem::TryUseTicket(code, SideModeTicketSystem::GetTicket(code));
+    if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
+    MWModuleBridge::ShowMessage(Text("dev_side_mode_tickets_spent"));
+}
+
+// The calendar moves to one minute past the next UTC midnight: daily refills run.
+void JumpToNextDay() {
+    using namespace std::chrono;
+    engine::Clock& clock = engine::Clock::Main();
+    const auto now = clock.UtcNow();
+    const sys_days tomorrow = floor<days>(now) + days(1);
+    clock.JumpUtc(duration_cast<seconds>(tomorrow + minutes(1) - now));
+    engine::Log::Info("{} The calendar moved to the next UTC day", LogKey);
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -400,6 +427,9 @@ constexpr DevEntry Entries[] = {
     {"dev_offers", kit::Green, ReachOffers},
     {"dev_rank_features", kit::Blue, OpenRankFeatures},
     {"dev_daily_features", kit::Green, OpenDailyFeatures},
+    {"dev_side_modes", kit::Purple, OpenSideModes},
+    {"dev_side_mode_tickets", kit::Red, SpendSideModeTickets},
+    {"dev_next_day", kit::Blue, JumpToNextDay},
 };
 
 // ---- the panel

@@ -32,6 +32,7 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/style.h"
@@ -200,15 +201,9 @@ PlayerInstance* PopupBattleBagPick::OwnerOrMainPlayer() const {
 
 UI_BattleBagGridView* PopupBattleBagPick::GridView() const { return gridView.Get(); }
 
-bool PopupBattleBagPick::IsFarmBpRun() {
-    // TODO(sidemodes): SideModeRunState::IsFarmBP(); no side-mode run exists yet.
-    return false;
-}
+bool PopupBattleBagPick::IsFarmBpRun() { return SideModeRunState::IsFarmBP(); }
 
-bool PopupBattleBagPick::IsFarmGoldRun() {
-    // TODO(sidemodes): SideModeRunState::IsFarmGold(); no side-mode run exists yet.
-    return false;
-}
+bool PopupBattleBagPick::IsFarmGoldRun() { return SideModeRunState::IsFarmGold(); }
 
 float PopupBattleBagPick::PickListDisplayBoost() const {
     return IsFarmBpRun() ? std::max(farmBpPickListItemScale, 0.01f) : 1.0f;

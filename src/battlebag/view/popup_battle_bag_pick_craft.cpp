@@ -22,6 +22,7 @@
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/ads/max_manager.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/noti_icon_view.h"
@@ -34,10 +35,7 @@ constexpr const char* CostRed = "#FF4444";
 constexpr const char* ExpandPlacement = "expand_bag";
 constexpr const char* CraftPlacement = "craft";
 
-bool InSideModeRun() {
-    // TODO(sidemodes): SideModeRunState::IsActive(); no side-mode run exists yet.
-    return false;
-}
+bool InSideModeRun() { return SideModeRunState::IsActive(); }
 
 void PlaySound(SoundFXID id) {
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(id);

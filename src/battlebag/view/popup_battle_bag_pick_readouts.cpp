@@ -26,6 +26,8 @@
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
 #include "run/view/ui_stat_player.h"
+#include "sidemodes/farm_bp_fragment_display.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 namespace marlow {
 namespace {
@@ -225,10 +227,7 @@ void PopupBattleBagPick::RefreshAfterMerchantBoost() {
 }
 
 bool PopupBattleBagPick::CanDiscardWithoutRecycleValue(const BattleBagItemData* data) {
-    // TODO(sidemodes): true for a blueprint fragment (FarmBPFragmentDisplay::IsFragment) while a Blueprint Farm run
-    // is active (SideModeRunState::IsFarmBP); no side-mode run exists yet, so nothing is discarded for nothing.
-    (void)data;
-    return false;
+    return SideModeRunState::IsFarmBP() && FarmBPFragmentDisplay::IsFragment(data);
 }
 
 } // namespace marlow

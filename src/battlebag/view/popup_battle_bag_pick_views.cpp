@@ -126,8 +126,8 @@ void BuildBag(Node& root, PopupBattleBagPick& popup, UI_BattleBagDragInfoPanel* 
         }
     }
 
-    // TODO(sidemodes): the blueprint side mode's fragment totals sit over the bag (popup.farmBpHud =
-    // &BuildFarmBpBagHud(host)) once a side-mode run can open the popup.
+    // The blueprint farm's fragment totals sit over the bag; hidden outside that mode.
+    popup.farmBpHud = engine::Ref<UI_FarmBPBagHud>(BuildFarmBpBagHud(host));
 }
 
 engine::ui::Slider& ProgressSlider(Node& parent, kit::At at, glm::vec2 size) {

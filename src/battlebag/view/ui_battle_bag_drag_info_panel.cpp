@@ -163,9 +163,10 @@ void UI_BattleBagDragInfoPanel::Show(const BattleBagItemRef& data, BattleBagGrid
 
 void UI_BattleBagDragInfoPanel::ShowBlueprintFragment(const BattleBagItemData& data) {
     const BlueprintFragmentType type = data.Config()->BlueprintFragmentType();
-    SetStatLine(nameLabel.Get(), true, fmt::format("{} Blueprint", engine::EnumName(type)));
-    // TODO(sidemodes): the fragment type's blueprint sprite tag in front of the value (FormatSprite).
-    SetStatLine(priceLabel.Get(), true, std::to_string(FarmBPFragmentDisplay::GetValue(&data)));
+    SetStatLine(nameLabel.Get(), true, FarmBPFragmentDisplay::GetDisplayName(type));
+    SetStatLine(priceLabel.Get(), true,
+                FarmBPFragmentDisplay::FormatSprite(type) + " " +
+                    std::to_string(FarmBPFragmentDisplay::GetValue(&data)));
     for (Label* line : {attackLabel.Get(), attackSpeedLabel.Get(), defenceLabel.Get(), damageResistanceLabel.Get(),
                         coinBoostStatsLabel.Get(), healingStatsLabel.Get(), descriptionShieldLabel.Get(),
                         battleEntryShieldLabel.Get(), descriptionWeaponLabel.Get()})

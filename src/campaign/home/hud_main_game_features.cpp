@@ -23,6 +23,9 @@
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/missions/mission_manager.h"
+#include "sidemodes/system/side_mode_system.h"
+#include "sidemodes/tickets/side_mode_ticket_system.h"
+#include "sidemodes/view/popup_side_mode.h"
 #include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
@@ -125,9 +128,7 @@ void HUDMainGame::OnChestClicked() {
 
 void HUDMainGame::OnEnergyParentIconClicked() { PopupBuyEnergy::Show(EnergyIconSource); }
 
-void HUDMainGame::OnSideModeClicked() {
-    // TODO(sidemodes): PopupSideMode.Show().
-}
+void HUDMainGame::OnSideModeClicked() { PopupSideMode::Show(); }
 
 void HUDMainGame::OnSettingClicked() { PopupSetting::Show(SettingSource); }
 
@@ -201,8 +202,7 @@ void HUDMainGame::RefreshAfkNotiIcon() {
 }
 
 void HUDMainGame::RefreshSideModeNotiIcon() {
-    // TODO(sidemodes): "SideMode" unlocked and SideModeSystem.HasPlayableSideMode().
-    ShowDot(sideModeNotiIconView, false);
+    ShowDot(sideModeNotiIconView, Unlocked(GameFeatureIds::SideMode) && SideModeSystem::HasPlayableSideMode());
 }
 
 void HUDMainGame::RefreshMetaFeatureNotiIcons() {
@@ -219,8 +219,13 @@ void HUDMainGame::RefreshMetaFeatureNotiIcons() {
 void HUDMainGame::SubscribeSideModeNoti(bool value) {
     if (_sideModeNotiSubscribed == value) return;
     _sideModeNotiSubscribed = value;
-    // TODO(sidemodes): add or remove RefreshSideModeNotiIcon on SideModeTicketSystem.OnTicketChanged and
-    // SideModeSystem.OnProgressChanged.
+    if (value) {
+        SideModeTicketSystem::OnTicketChanged.Add(*this, [this](std::string, int, int) { RefreshSideModeNotiIcon(); });
+        SideModeSystem::OnProgressChanged.Add(*this, [this](std::string) { RefreshSideModeNotiIcon(); });
+    } else {
+        SideModeTicketSystem::OnTicketChanged.RemoveAll(*this);
+        SideModeSystem::OnProgressChanged.RemoveAll(*this);
+    }
 }
 
 void HUDMainGame::SubscribeMetaFeatureNoti() {

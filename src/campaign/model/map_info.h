@@ -130,7 +130,7 @@ struct MapInfo {
     std::shared_ptr<RoomRewardMergedConfig> GetRoomRewardConfig() const;
     std::shared_ptr<PoolGenEnemyConfig> GetPoolGenEnemyConfig() const;
     // The run's room reward pool: the weapon pool's resolution of GenerateRewardID with ResolveRunWeaponPool(zoneId),
-    // else GetRoomRewardConfig(). TODO(sidemodes): a side-mode run's own pool (SideModeRunState) comes first.
+    // else GetRoomRewardConfig(). A side-mode run's own pool comes first.
     std::shared_ptr<RoomRewardMergedConfig> GetResolvedRoomRewardConfig(std::string_view zoneId) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "foundation/config/config_manager.h"
 #include "layoutgen/enemies/pool_gen_enemy_config.h"
 #include "layoutgen/rewards/room_reward_config.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 namespace marlow {
 
@@ -25,6 +26,8 @@ std::shared_ptr<PoolGenEnemyConfig> MapInfo::GetPoolGenEnemyConfig() const {
 }
 
 std::shared_ptr<RoomRewardMergedConfig> MapInfo::GetResolvedRoomRewardConfig(std::string_view zoneId) const {
+    if (std::shared_ptr<RoomRewardMergedConfig> sideMode; SideModeRunState::TryGetRunRewardConfig(sideMode))
+        return sideMode;
     const std::vector<std::string> runWeapons = ResolveRunWeaponPool(zoneId);
     if (auto resolved = WeaponPoolSystem::Instance().GetResolvedRoomRewardConfig(
             GenerateRewardID, zoneId, runWeapons.empty() ? nullptr : &runWeapons))

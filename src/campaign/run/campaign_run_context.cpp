@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "foundation/core/seeded_random.h"
 #include "run/game_play_manager.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "tutorial/tut_manager.h"
 
 namespace marlow {
@@ -92,7 +93,7 @@ void BossFirstAppearTurnCalculator::ApplyToMapInfo(MapInfo* mapInfo, int roomCou
 
 bool BossFirstAppearTurnCalculator::IsBossDisabledForTutorialRun() {
     if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->ShouldRunStartZoneTutorial()) return true;
-    // TODO(sidemodes): true while SideModeRunState::IsActive().
+    if (SideModeRunState::IsActive()) return true;
     GamePlayManager* run = GamePlayManager::Instance();
     return run && run->IsTutorialRun();
 }

@@ -27,6 +27,7 @@
 #include "rooms/roguelike/player_roguelike_buff.h"
 #include "run/view/console_battle_ui.h"
 #include "run/view/hud_battle.h"
+#include "sidemodes/farm_gold/farm_gold_run.h"
 #include "ui/effects/text_popup.h"
 
 namespace marlow {
@@ -100,8 +101,16 @@ float CombatStats::GetAttackMissChance() {
 StatAttack CombatStats::GetStatAttack(bool suppressCrit, bool supressMiss) {
     StatAttack attack;
     attack.Source = unit_;
-    // TODO(sidemodes): when IsImmortal, FarmGoldRun::TryGetImmortalAttack(Damage maximum, damage, execute) hands out
-    // the gold run's attack (no crit, no miss).
+    // The gold farm's boss: its attack grows with every swing and never misses or crits.
+    if (IsImmortal) {
+        float damage = 0;
+        bool execute = false;
+        if (FarmGoldRun::TryGetImmortalAttack(Damage.GetMaxValue(), damage, execute)) {
+            attack.Damage = damage;
+            attack.isExecute = execute;
+            return attack;
+        }
+    }
     if (!supressMiss && RollChance(GetAttackMissChance())) {
         attack.isMiss = true;
         return attack;

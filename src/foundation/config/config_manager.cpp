@@ -36,6 +36,10 @@
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
+#include "sidemodes/farm_bp/farm_bp_config.h"
+#include "sidemodes/farm_gold/farm_gold_config.h"
+#include "sidemodes/system/side_mode_config.h"
+#include "sidemodes/tickets/side_mode_ticket_config.h"
 #include "tutorial/tutorial_flags_config.h"
 
 namespace marlow {
@@ -76,6 +80,20 @@ void ConfigManager::SetPowerUpConfig(std::shared_ptr<ConfigDict<marlow::PowerUpC
     powerUpConfig_ = std::move(config);
 }
 
+void ConfigManager::SetSideModeTicketConfigs(std::shared_ptr<ConfigDict<SideModeTicketConfig>> configs) {
+    if (!configs) configs = std::make_shared<ConfigDict<SideModeTicketConfig>>();
+    for (auto& [code, config] : *configs)
+        if (config) config->NormalizeAfterLoad();
+    sideModeTicketConfigs_ = std::move(configs);
+}
+
+void ConfigManager::SetSideModeConfigs(std::shared_ptr<ConfigDict<SideModeConfig>> configs) {
+    if (!configs) configs = std::make_shared<ConfigDict<SideModeConfig>>();
+    for (auto& [code, config] : *configs)
+        if (config) config->NormalizeAfterLoad();
+    sideModeConfigs_ = std::move(configs);
+}
+
 const tsl::ordered_map<std::string, WeaponInventoryEntry>& ConfigManager::WeaponInventoryEntries() {
     static const tsl::ordered_map<std::string, WeaponInventoryEntry> none;
     return weaponInventoryConfig_ ? weaponInventoryConfig_->Weapons : none;
@@ -114,7 +132,11 @@ void ConfigManager::ReadLocalConfigs() {
     // 14. The building clock.
     buildingTimeConfig_ = ConfigHelpers<marlow::BuildingTimeConfig>::ReadConfig("BuildingTimeConfig");
     if (!buildingTimeConfig_) buildingTimeConfig_ = marlow::BuildingTimeConfig::CreateDefault();
-    // 15-16. TODO(sidemodes): SideModeFarmBPConfig, SideModeFarmGoldConfig = ReadConfig or a new object.
+    // 15-16. The two side modes.
+    sideModeFarmBPConfig_ = ConfigHelpers<marlow::SideModeFarmBPConfig>::ReadConfig("SideModeFarmBPConfig");
+    if (!sideModeFarmBPConfig_) sideModeFarmBPConfig_ = std::make_shared<marlow::SideModeFarmBPConfig>();
+    sideModeFarmGoldConfig_ = ConfigHelpers<marlow::SideModeFarmGoldConfig>::ReadConfig("SideModeFarmGoldConfig");
+    if (!sideModeFarmGoldConfig_) sideModeFarmGoldConfig_ = std::make_shared<marlow::SideModeFarmGoldConfig>();
     // 17. The bag's craft costs.
     battleBagCraftConfig_ = ConfigHelpers<marlow::BattleBagCraftConfig>::ReadConfig("BattleBagCraftConfig");
     if (!battleBagCraftConfig_) battleBagCraftConfig_ = marlow::BattleBagCraftConfig::CreateDefault();
@@ -210,8 +232,9 @@ void ConfigManager::ReadLocalConfigs() {
         cards->NormalizeAfterLoad();
         premiumCardConfig_ = cards;
     }
-    // 36-37. TODO(sidemodes): SideModeTicketConfigs ("SideModeTicketConfig"), SideModeConfigs ("SideModeConfig") =
-    // ReadConfig of their dictionaries or empty ones; NormalizeAfterLoad() on every non-null value.
+    // 36-37. The side-mode tickets (remotely patched) and the side-mode catalogue (not patched).
+    SetSideModeTicketConfigs(ConfigHelpers<ConfigDict<SideModeTicketConfig>>::ReadConfig("SideModeTicketConfig"));
+    SetSideModeConfigs(ConfigHelpers<ConfigDict<SideModeConfig>>::ReadConfig("SideModeConfig"));
     // 38. Which tutorials run; without the document only the enter-game tutorial.
     {
         auto flags = ConfigHelpers<marlow::TutorialFlagsConfig>::ReadConfig("TutorialFlagsConfig");

@@ -51,6 +51,10 @@ struct ChapterRewardConfig;
 struct ChapterPackConfig;
 struct StarterPackConfig;
 struct GrowthFundGameConfig;
+struct SideModeConfig;
+struct SideModeFarmBPConfig;
+struct SideModeFarmGoldConfig;
+struct SideModeTicketConfig;
 class SkillBaseConfig;
 
 class ConfigManager {
@@ -123,7 +127,17 @@ public:
     static void SetBuildingTimeConfig(std::shared_ptr<marlow::BuildingTimeConfig> config) {
         buildingTimeConfig_ = std::move(config);
     }
-    // TODO(sidemodes): SideModeFarmBPConfig, SideModeFarmGoldConfig.
+    // The two side modes' documents; default ones when they are missing.
+    static const std::shared_ptr<marlow::SideModeFarmBPConfig>& SideModeFarmBPConfig() { return sideModeFarmBPConfig_; }
+    static void SetSideModeFarmBPConfig(std::shared_ptr<marlow::SideModeFarmBPConfig> config) {
+        sideModeFarmBPConfig_ = std::move(config);
+    }
+    static const std::shared_ptr<marlow::SideModeFarmGoldConfig>& SideModeFarmGoldConfig() {
+        return sideModeFarmGoldConfig_;
+    }
+    static void SetSideModeFarmGoldConfig(std::shared_ptr<marlow::SideModeFarmGoldConfig> config) {
+        sideModeFarmGoldConfig_ = std::move(config);
+    }
     // The bag's craft costs; the built-in costs when the document is missing.
     static const std::shared_ptr<marlow::BattleBagCraftConfig>& BattleBagCraftConfig() { return battleBagCraftConfig_; }
     static void SetBattleBagCraftConfig(std::shared_ptr<marlow::BattleBagCraftConfig> config) {
@@ -223,8 +237,14 @@ public:
     static void SetPremiumCardConfig(std::shared_ptr<marlow::PremiumCardConfig> config) {
         premiumCardConfig_ = std::move(config);
     }
-    // TODO(sidemodes): SideModeTicketConfigs (ConfigDict<SideModeTicketConfig>), SideModeConfigs
-    // (ConfigDict<SideModeConfig>).
+    // The side-mode tickets by resource code and the side-mode catalogue by mode code, every entry normalised;
+    // empty when missing. Setting them normalises their entries.
+    static const std::shared_ptr<ConfigDict<SideModeTicketConfig>>& SideModeTicketConfigs() {
+        return sideModeTicketConfigs_;
+    }
+    static void SetSideModeTicketConfigs(std::shared_ptr<ConfigDict<SideModeTicketConfig>> configs);
+    static const std::shared_ptr<ConfigDict<SideModeConfig>>& SideModeConfigs() { return sideModeConfigs_; }
+    static void SetSideModeConfigs(std::shared_ptr<ConfigDict<SideModeConfig>> configs);
     // Which tutorials run, normalised; the enter-game-only document when it is missing.
     static const std::shared_ptr<marlow::TutorialFlagsConfig>& TutorialFlagsConfig() { return tutorialFlagsConfig_; }
     static void SetTutorialFlagsConfig(std::shared_ptr<marlow::TutorialFlagsConfig> config) {
@@ -271,6 +291,10 @@ private:
     inline static std::shared_ptr<marlow::BattleBagCraftConfig> battleBagCraftConfig_;
     inline static std::shared_ptr<marlow::BuildingTimeConfig> buildingTimeConfig_;
     inline static std::shared_ptr<marlow::TutorialFlagsConfig> tutorialFlagsConfig_;
+    inline static std::shared_ptr<marlow::SideModeFarmBPConfig> sideModeFarmBPConfig_;
+    inline static std::shared_ptr<marlow::SideModeFarmGoldConfig> sideModeFarmGoldConfig_;
+    inline static std::shared_ptr<ConfigDict<SideModeTicketConfig>> sideModeTicketConfigs_;
+    inline static std::shared_ptr<ConfigDict<SideModeConfig>> sideModeConfigs_;
     inline static std::shared_ptr<TalentsStatConfigs> statTalentsConfigs_;
     inline static std::shared_ptr<ConfigDict<MissionConfig>> missionConfigs_;
     inline static std::shared_ptr<marlow::MissionRankConfig> missionRankConfig_;

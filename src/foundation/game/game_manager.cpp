@@ -35,6 +35,8 @@
 #include "progression/profile/user_profile_module.h"
 #include "run/game_play_manager.h"
 #include "run/save/in_progress_run_save_system.h"
+#include "sidemodes/system/side_mode_system.h"
+#include "sidemodes/tickets/side_mode_ticket_system.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
@@ -104,7 +106,6 @@ void GameManager::LoadGame() {
     ChestSystem::Instance().TrySubscribeShopDailyReset();
     if (EnergySystem* energy = EnergySystem::Instance()) energy->InitializeForSession(isFirstLaunch);
     PremiumCardSystem::Initialize();
-    // TODO(sidemodes): SideModeTicketSystem::Initialize(), SideModeSystem::Initialize().
     // TODO(dailylibs): DailyRewardManager::Initialize().
     DailyMissionManager::Initialize();
     GrowthFundGameManager::Initialize();
@@ -114,6 +115,8 @@ void GameManager::LoadGame() {
     DailyRewardManager::Initialize();
     // TODO(dailylibs): DailyMissionManager::Initialize().
     SevenDayChallengeGameManager::Initialize();
+    SideModeTicketSystem::Initialize();
+    SideModeSystem::Initialize();
 }
 
 void GameManager::Start() {

@@ -23,6 +23,7 @@
 #include "offers/shop/shop_reset_system.h"
 #include "progression/missions/mission_config.h"
 #include "progression/stats/player_statistics.h"
+#include "sidemodes/tickets/side_mode_ticket_system.h"
 #include "telemetry/trackers/pepperbox_pvp_tracker.h"
 #include "telemetry/trackers/player_progression_tracker.h"
 
@@ -78,6 +79,8 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
     saveSystem.AddSaveAble(DailyRewardSaveData);
     saveSystem.AddSaveAble(SevenDayChallengeSaveData);
     saveSystem.AddSaveAble(PremiumCardSaveData);
+    saveSystem.AddSaveAble(SideModeTicketSaveData);
+    saveSystem.AddSaveAble(SideModeSaveData);
     saveSystem.AddSaveAble(playerData);
 }
 
@@ -169,8 +172,10 @@ void PlayerModel::GrantResourceReward(const RewardData& reward) {
         AddChestKeys(chestId, RoundHalfEven(reward.RewardValue));
         return;
     }
-    // TODO(sidemodes): a side-mode ticket code (SideModeTicketSystem::IsSideModeTicket) adds
-    // SideModeTicketSystem::AddTicket(code, RoundHalfEven(reward.RewardValue)).
+    if (SideModeTicketSystem::IsSideModeTicket(code)) {
+        SideModeTicketSystem::AddTicket(code, RoundHalfEven(reward.RewardValue));
+        return;
+    }
     EquipmentType blueprintType{};
     if (GearBlueprintCatalog::TryGetEquipmentType(code, blueprintType)) {
         ChangeBlueprint(blueprintType, reward.RewardValue);

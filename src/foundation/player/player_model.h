@@ -28,6 +28,8 @@
 #include "progression/leaderboard/leader_board_system.h"
 #include "progression/premium/premium_card_save_data.h"
 #include "progression/talents/talents_stat.h"
+#include "sidemodes/system/side_mode_save_data.h"
+#include "sidemodes/tickets/side_mode_ticket_config.h"
 
 namespace marlow {
 
@@ -67,12 +69,14 @@ public:
     // TODO(dailylibs): DailyMissionSaveData (DailyMissionGameSaveData).
     // The seven-day challenge's saved text.
     marlow::SevenDayChallengeSaveData SevenDayChallengeSaveData;
-    // TODO(sidemodes): SideModeTicketSaveData, SideModeSaveData.
     // The starter pack's waves and the chapter packs' progress.
     marlow::StarterPackSaveData StarterPackSaveData;
     marlow::ChapterPackSaveData ChapterPackSaveData;
     // The premium cards' dates and spans.
     marlow::PremiumCardSaveData PremiumCardSaveData;
+    // The side-mode tickets, then the side modes' progress.
+    marlow::SideModeTicketSaveData SideModeTicketSaveData;
+    marlow::SideModeSaveData SideModeSaveData;
     // The bag over playerData.itemInventory.
     Inventory InventoryPlayer{[this] { return &playerData; }};
     // What the player wears, over playerData.EquippedItems.

@@ -52,6 +52,7 @@
 #include "run/view/popup_boss_win_choice.h"
 #include "run/view/popup_game_result.h"
 #include "run/view/popup_resume_run.h"
+#include "sidemodes/view/side_mode_views.h"
 #include "telemetry/telemetry_startup.h"
 #include "tutorial/view/tutorial_templates.h"
 #include "ui/effects/effect_templates.h"
@@ -142,6 +143,7 @@ void RegisterStartupScenes() {
     RegisterMatchingViews();
     RegisterHomeViews();
     RegisterDailyMissionViews();
+    RegisterSideModeViews();
     RegisterChestViews();
     RegisterShopViews();
     RegisterOfferViews();

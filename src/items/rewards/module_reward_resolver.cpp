@@ -15,6 +15,7 @@
 #include "offers/chests/chest_config.h"
 #include "offers/chests/chest_system.h"
 #include "offers/chests/shop_chest_key_catalog.h"
+#include "sidemodes/tickets/side_mode_ticket_system.h"
 #include "ui/popups/popup_reward_over_view.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -39,7 +40,7 @@ bool ModuleRewardResolver::CanGrantResourceCode(std::string_view code) {
     // no key can be granted.
     std::string chestId;
     if (ShopChestKeyCatalog::TryParseChestIdFromResourceCode(code, chestId)) return true;
-    // TODO(sidemodes): a side-mode ticket code (SideModeTicketSystem::IsSideModeTicket) grants tickets.
+    if (SideModeTicketSystem::IsSideModeTicket(code)) return true;
     return NamesAResource(code);
 }
 

@@ -4,6 +4,7 @@
 #include "items/blueprints/gear_blueprint_catalog.h"
 #include "items/config/item_config_manager.h"
 #include "items/game_resource_type.h"
+#include "sidemodes/tickets/side_mode_ticket_system.h"
 
 namespace marlow {
 
@@ -22,7 +23,7 @@ RewardType RewardDataFactory::InferRewardTypeFromCode(std::string_view code) {
     if (code == ChestKeyResourceCode) return RewardType::Resource;
     if (code.starts_with("ChestKey_")) return RewardType::Resource;
     if (engine::ParseEnum<GameResourceType>(code)) return RewardType::Resource;
-    // TODO(sidemodes): a side-mode ticket code (SideModeTicketSystem::IsSideModeTicket) is a Resource too.
+    if (SideModeTicketSystem::IsSideModeTicket(code)) return RewardType::Resource;
     return RewardType::Item;
 }
 

@@ -26,6 +26,7 @@
 #include "rooms/mysterybox/mystery_box_situations.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 namespace marlow {
 
@@ -65,7 +66,7 @@ void MysteryBoxSystem::OnRoomLootBagOpened(RoomMap* room, PlayerInstance* owner)
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (!gpm) return LogNoBox(room, "no GamePlayManager");
     if (gpm->IsTutorialRun()) return LogNoBox(room, "tutorial run");
-    // TODO(sidemodes): "side mode run" while a side mode runs.
+    if (SideModeRunState::IsActive()) return LogNoBox(room, "side mode run");
     if (!FeatureUnlockSystem::IsFeatureUnlocked(GameFeatureIds::IAAMysteryBox))
         return LogNoBox(room, fmt::format("feature {} locked", GameFeatureIds::IAAMysteryBox));
     PopupBattleBagPick* popup = PopupBattleBagPick::Loaded();

@@ -20,6 +20,7 @@
 #include "rooms/roguelike/power_up_config.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -278,7 +279,7 @@ std::vector<RewardPowerUp> RoguelikeSystem::GetEligibleOffersForRarity(Rarity ra
             engine::Log::Info("[Roguelike] {} left out of the offers: {}", id, reason);
             continue;
         }
-        // TODO(sidemodes): skip power-ups the current side mode excludes (by statType and statType2).
+        if (SideModeRunState::IsPowerUpExcluded(id, config)) continue;
         const std::vector<int> levels = GetEligibleLevels(id, *config, rarity);
         const float weight = OfferWeight(*config);
         if (levels.empty() || weight <= 0) continue;

@@ -13,6 +13,7 @@
 #include "foundation/player/player_model.h"
 #include "run/game_play_manager.h"
 #include "run/view/popup_resume_run.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
@@ -38,10 +39,7 @@ void SaveProfileNow(std::string_view why) {
     }
 }
 
-bool IsSideModeRunActive() {
-    // TODO(sidemodes): SideModeRunState::IsActive.
-    return false;
-}
+bool IsSideModeRunActive() { return SideModeRunState::IsActive(); }
 
 bool IsPersistenceBlockedByTutorial() {
     TutManager* tutorial = TutManager::Instance();

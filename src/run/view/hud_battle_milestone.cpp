@@ -15,6 +15,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "run/view/hud_battle.h"
 #include "run/view/slip_clock_module_ui.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 namespace marlow {
 
@@ -86,8 +87,7 @@ bool HUDBattle::BeginDangerousTimeMilestoneNoti(float milestoneEnemyStatMultipli
     if (auto* power = dangerousTimeMilestoneMonsterPowerText.Get()) power->SetText(FormatMonsterPowerBonusText(m));
     LocalizeDangerousTimeMilestoneTexts(m);
     if (auto* tap = dangerousTimeMilestoneTextTap.Get()) tap->GetNode().SetActive(false);
-    // TODO(sidemodes): the Blueprint Farm look while SideModeRunState::IsFarmBP holds.
-    ApplyDangerousTimeMilestoneModeVisual(false);
+    ApplyDangerousTimeMilestoneModeVisual(SideModeRunState::IsFarmBP());
     effect->Color.a = 1;
     notice->SetActive(true);
     engine::Clock::Main().SetTimeScale(0);

@@ -26,6 +26,8 @@
 #include "progression/features/feature_unlock_system.h"
 #include "progression/stats/player_statistics.h"
 #include "run/game_play_manager.h"
+#include "sidemodes/run/side_mode_run_launcher.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/trackers/pepperbox_pvp_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
@@ -190,8 +192,10 @@ void PopupGameResult::SetSideModeResult(bool won, const std::string& title, cons
     SetShown(replayButton, false);
     SetRunEndCoinState(0);
     _runEndCoinsCommitted = true;
-    // TODO(sidemodes): FarmGold in a gold farm run, FarmBPWin or FarmBPLose in a blueprint farm run.
-    const SideModeResultVisual visual = SideModeResultVisual::None;
+    const SideModeResultVisual visual = SideModeRunState::IsFarmGold() ? SideModeResultVisual::FarmGold
+                                        : SideModeRunState::IsFarmBP()
+                                            ? (won ? SideModeResultVisual::FarmBPWin : SideModeResultVisual::FarmBPLose)
+                                            : SideModeResultVisual::None;
     ApplyNewResultPresentation(won ? RunEndResultUiState::BossDefeated : RunEndResultUiState::RunFailed, visual);
     RefreshNewResultLootGrid();
 }
@@ -467,7 +471,7 @@ void PopupGameResult::OnBtnBackClicked() {
     }
     if (_runEndAdInProgress || !TryLockExits()) return;
     OnButtonBack();
-    // TODO(sidemodes): SideModeRunLauncher::FinishAndReturnHome().
+    SideModeRunLauncher::FinishAndReturnHome();
 }
 
 // ---- popup lifecycle

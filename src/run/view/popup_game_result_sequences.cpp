@@ -3,22 +3,35 @@
 // with the collected coins.
 #include <algorithm>
 
+#include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/battle_bag_run_end_blueprint.h"
 #include "battlebag/battle_bag_settings.h"
 #include "battlebag/view/popup_battle_bag.h"
 #include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
+#include "combat/units/unit_base.h"
 #include "engine/core/clock.h"
+#include "engine/core/format.h"
+#include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/config/game_config.h"
+#include "foundation/core/number_format.h"
 #include "foundation/localization/localization_manager.h"
+#include "foundation/sound/sound_manager.h"
+#include "items/blueprints/gear_blueprint_catalog.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
 #include "run/view/popup_game_result.h"
+#include "sidemodes/blueprint_fragment_type_extensions.h"
+#include "sidemodes/farm_bp/farm_bp_run.h"
+#include "sidemodes/farm_gold/farm_gold_run.h"
+#include "sidemodes/run/side_mode_analytics.h"
+#include "sidemodes/run/side_mode_run_state.h"
+#include "sidemodes/system/side_mode_system.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -284,39 +297,121 @@ engine::Routine PopupGameResult::CoPresentLoseRunEnd(engine::Ref<GamePlayManager
 
 engine::Routine PopupGameResult::CoPlayFarmBPExitGem(engine::Ref<GamePlayManager> host) {
     HideRunElements();
-    // TODO(sidemodes): the exit loot text FarmBPRun::FormatExitLootText, SOUND_FX_RoomBattleWon and the gem label
-    // over the main player's leader, then SideModeAfterGemPauseSeconds of real time.
-    (void)host;
-    co_return;
+    const std::string text = FarmBPRun::FormatExitLootText();
+    if (text.empty() || !host) co_return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    if (popups) {
+        auto* canvas = &engine::ui::RectTransform::Of(popups->GetNode());
+        const glm::vec3 at = ResolveUiWorldPositionOverUnit(canvas, host->MainPlayer());
+        co_await CoFloatGemLabel(engine::Ref<engine::Node>(popups->GetNode()), at, text, host);
+    }
+    co_await CoWaitRealtimeSeconds(SideModeAfterGemPauseSeconds);
 }
 
 engine::Routine PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager> host, bool won) {
     HideRunElements();
-    // TODO(sidemodes): settle the fragments (FarmBPRun, FarmBPSettlement, SideModeAnalytics), sell them out of the
-    // bag with labels and open the result with SetSideModeResult.
-    (void)host;
-    (void)won;
-    co_return;
+    if (!host) co_return;
+    PlayerInstance* mainNow = host->MainPlayer();
+    // The settlement first: the blueprints are the player's before anything is shown.
+    const std::vector<FarmBPFragment> fragments = FarmBPRun::CollectBagFragments(mainNow);
+    const auto config = SideModeRunState::FarmBPConfig();
+    const FarmBPSettlementTotals totals = FarmBPSettlement::Compute(fragments, &config->TierValues);
+    FarmBPRun::GrantSettlement(&totals, won);
+    SideModeAnalytics::SendRunEnd(won, &fragments);
+    SideModeRunState::MarkRunCompleted();
+
+    engine::Ref<PopupManagerHUD> popups;
+    if (PopupManagerHUD* manager = PopupManagerHUD::Instance()) popups = engine::Ref<PopupManagerHUD>(*manager);
+    BattleBagManager* bagManager = BattleBagManager::Instance();
+    PopupBattleBag* bagPopup =
+        mainNow && bagManager ? dynamic_cast<PopupBattleBag*>(bagManager->ShowBagPopup(mainNow)) : nullptr;
+    if (bagPopup && popups) {
+        engine::Ref<PlayerInstance> main(*mainNow);
+        bagPopup->SetRunEndBagPresentation(true);
+        RunEndBagPopup() = engine::Ref<PopupBattleBag>(*bagPopup);
+        const auto settings = PresentationSettings();
+        co_await CoWaitRealtimeSeconds(settings->bagOpenSettleSeconds);
+        co_await engine::NextFrame{};
+        if (!host || !main) co_return;
+        // The fragment sale: each fragment leaves the bag showing what it was worth.
+        engine::Ref<UI_BattleBagGridView> grid = GridOf(*bagPopup);
+        auto bag = bagManager->GetBagDataForPlayer(main.Get());
+        std::vector<BattleBagItemRef> items = bag ? bag->items : std::vector<BattleBagItemRef>{};
+        std::shared_ptr<int> pending = std::make_shared<int>(0);
+        engine::Ref<engine::Node> floatParent(popups->GetNode());
+        int presented = 0;
+        const int total = static_cast<int>(items.size());
+        for (const BattleBagItemRef& item : items) {
+            const BattleBagItemSO* definition = item ? item->Config() : nullptr;
+            if (!definition || !definition->IsBlueprintFragment()) continue;
+            const int value = FarmBPSettlement::GetTierValue(&config->TierValues, item->level);
+            const std::string text =
+                engine::Format("+{0} <sprite name={1}>", value,
+                               GetFragmentSpriteName(static_cast<int>(definition->BlueprintFragmentType())));
+            UI_BattleBagItemView* view = nullptr;
+            if (!grid || !grid->TryGetItemView(item->uid, view) || !view) continue;
+            const auto [collectScale, floatScale] = GetRunEndChainAnimScales(presented, total);
+            ++*pending;
+            const std::string uid = item->uid;
+            engine::Ref<BattleBagManager> bags(*bagManager);
+            view->PlayWinCollectAndHide(
+                [pending, bags, main, uid](glm::vec3) {
+                    if (BattleBagManager* manager = bags.Get()) manager->RemoveItem(main.Get(), uid);
+                    --*pending;
+                },
+                collectScale,
+                [host, floatParent, text, floatScale](glm::vec3 at) {
+                    if (host)
+                        host->StartRoutine(CoFloatTextLabel(floatParent, at, text, BlueprintFloatLabelColor,
+                                                            engine::Ref<engine::Object>(*host.Get()), floatScale));
+                });
+            ++presented;
+            co_await CoWaitBagChainPending(pending, host);
+        }
+        if (presented == 0) co_await CoWaitRealtimeSeconds(settings->bagNoCollectableViewSeconds);
+        co_await CoHideBattleBagAndWait(popups);
+    }
+    if (!won) co_await CoWaitRealtimeSeconds(SideModeLoseHoldSeconds);
+    if (PopupGameResult* popup = OpenResult(popups.Get())) {
+        std::string details = engine::Format("+{0} <sprite name=BlueprintRandom>", totals.Total());
+        if (won) {
+            const std::string exitLoot = FarmBPRun::FormatExitLootText();
+            if (!exitLoot.empty()) details += "  " + exitLoot;
+        }
+        popup->SetSideModeResult(won, SideModeSystem::FormatStageLabel(SideModeRunState::Stage()), details);
+    }
 }
 
 engine::Routine PopupGameResult::CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host) {
     HideRunElements();
-    // TODO(sidemodes): FarmGoldRun::GrantResult, SideModeAnalytics::SendRunEnd and the "GOLD FARM" result.
-    (void)host;
-    co_return;
+    if (!host) co_return;
+    const int coins = FarmGoldRun::GrantResult();
+    SideModeAnalytics::SendRunEnd(true, nullptr);
+    SideModeRunState::MarkRunCompleted();
+    if (PopupGameResult* popup = OpenResult(PopupManagerHUD::Instance()))
+        popup->SetSideModeResult(true, Loc::Get("result_gold_farm_title"),
+                                 Loc::F("result_gold_farm_earned", Extensions_Number::FormatGold(coins)));
 }
 
 std::string PopupGameResult::GetFragmentSpriteName(int fragmentType) {
-    // TODO(sidemodes): the blueprint sprite of the fragment's equipment type when it maps to one.
-    (void)fragmentType;
+    EquipmentType equipment{};
+    if (BlueprintFragmentTypeExtensions::TryGetEquipmentType(static_cast<BlueprintFragmentType>(fragmentType),
+                                                             equipment))
+        return GearBlueprintCatalog::GetBlueprintTmpSpriteName(equipment);
     return "BlueprintRandom";
 }
 
 glm::vec3 PopupGameResult::ResolveUiWorldPositionOverUnit(engine::ui::RectTransform* canvasRect,
                                                           PlayerInstance* player) {
-    // TODO(sidemodes): the leader's centre projected onto the canvas plane, for the side-mode gem label.
-    (void)player;
-    return canvasRect ? canvasRect->GetNode().WorldPosition() : glm::vec3{0};
+    if (!canvasRect) return glm::vec3{0};
+    UnitBase* leader = player ? player->Leader() : nullptr;
+    engine::Camera* camera = engine::Camera::Main();
+    if (!leader || !camera) return canvasRect->GetNode().WorldPosition();
+    // The leader's centre on screen, then on the canvas plane.
+    const glm::vec3 screen = camera->WorldToScreenPoint(leader->GetNode().WorldPosition());
+    const glm::vec2 local = canvasRect->ScreenToLocal({screen.x, screen.y});
+    return canvasRect->GetNode().WorldPosition() + glm::vec3(local, 0);
 }
 
 } // namespace marlow

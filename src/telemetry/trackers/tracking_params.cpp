@@ -8,6 +8,7 @@
 #include "foundation/game/game_manager.h"
 #include "foundation/player/profile_documents.h"
 #include "offers/shop/data_shop_item.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 namespace marlow {
 namespace {
@@ -30,13 +31,10 @@ int ChapterOrdinalNumber(const CampaignConfig& campaign, std::string_view chapte
 
 } // namespace
 
-bool TrackingParams::IsSideModeRun() {
-    // TODO(sidemodes): SideModeRunState: whether a side-mode run is active.
-    return false;
-}
+bool TrackingParams::IsSideModeRun() { return SideModeRunState::IsActive(); }
 
 std::string TrackingParams::GetPlayMode() {
-    // TODO(sidemodes): during a side-mode run, GetSideModeName(SideModeRunState's mode).
+    if (SideModeRunState::IsActive()) return GetSideModeName(SideModeRunState::Mode());
     return std::string(PlayModeCampaign);
 }
 

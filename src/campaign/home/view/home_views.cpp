@@ -2,6 +2,7 @@
 // chapter's title, level and progress, the tower with its boss in front, and the play button with the energy a
 // run costs. The tab bar is a screen of its own, drawn over the bottom edge of whichever tab screen shows.
 #include "campaign/home/view/home_views.h"
+#include "sidemodes/view/side_mode_views.h"
 
 #include <string>
 
@@ -196,6 +197,9 @@ void BuildFeatureColumns(Node& root, HUDMainGame& home) {
     // The chapter reward, growth fund and starter pack buttons.
     BuildOfferHomeButtons(left, right, root, home);
     // TODO(sidemodes): the side-mode button.
+    // (chestButton, lockable) and growth fund buttons.
+    if (Node* right = root.Find("RightFeatures"))
+        if (auto* home = root.Get<HUDMainGame>()) BuildSideModeHomeButton(*right, *home);
 }
 
 void BuildHUDMainGame(Node& root) {

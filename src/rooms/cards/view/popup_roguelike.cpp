@@ -24,6 +24,7 @@
 #include "rooms/roguelike/power_up_config.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/ads/max_manager.h"
 #include "tutorial/controllers/tut_controller_pick_skill.h"
 #include "tutorial/tut_manager.h"
@@ -102,13 +103,11 @@ bool PopupRoguelike::ShouldFreezeTime() {
 bool PopupRoguelike::IsRoguelikeIaaUnlocked() { return FeatureUnlockSystem::IsFeatureUnlocked(IaaFeature); }
 
 std::string PopupRoguelike::RerollAdsPlacement() const {
-    // TODO(sidemodes): "reroll_farm_gold" while SideModeRunState.IsFarmGold.
-    return "reroll";
+    return SideModeRunState::IsFarmGold() ? "reroll_farm_gold" : "reroll";
 }
 
 std::string PopupRoguelike::GetAllAdsPlacement() const {
-    // TODO(sidemodes): "get_all_farm_gold" while SideModeRunState.IsFarmGold.
-    return "get_all";
+    return SideModeRunState::IsFarmGold() ? "get_all_farm_gold" : "get_all";
 }
 
 void PopupRoguelike::Show(bool showInstantly, ShowCompleteCallback showComplete) {
