@@ -195,6 +195,9 @@ void ItemSideModeUI::Refresh() {
         if (text.empty() && SideModeSystem::ShowsStage(code) && SideModeSystem::GetCurrentStage(code) > 0)
             text = SideModeSystem::FormatStageLabel(SideModeSystem::GetCurrentStage(code));
         textStage->SetText(text);
+        // The label's plate goes with an empty label.
+        if (engine::Node* plate = textStage->GetNode().Parent(); plate && plate->Name() == "Stage")
+            plate->SetActive(!text.empty());
     }
     if (textTicket) {
         std::string resource;

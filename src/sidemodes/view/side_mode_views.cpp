@@ -113,10 +113,9 @@ void BuildCard(Node& root, std::string_view art) {
     rewards.SetName("RewardContainer");
     RectTransform::Of(rewards).SetPivot({0, 0});
     RewardPreview(rewards);
-    Named(Unkeyed(kit::Label(
-              view, "",
-              {.at = kit::BottomRight(40, 150), .width = 320, .size = 36, .align = kit::Align::Right, .heavy = true})),
-          "TextStage");
+    Node& stage = kit::Well(view, {.at = kit::TopRight(36, 36), .size = {240, 80}});
+    stage.SetName("Stage");
+    Named(Unkeyed(kit::Label(stage, "", {.at = kit::Centre(), .width = 220, .size = 36, .heavy = true})), "TextStage");
     Node& ticket = kit::Well(view, {.at = kit::BottomRight(36, 36), .size = {240, 96}});
     ticket.SetName("Ticket");
     Image& icon = kit::Icon(ticket, "coin", 84, kit::Left(10));
@@ -224,20 +223,15 @@ void BuildPopupStartSideMode(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
     auto& popup = root.Add<PopupStartSideMode>();
-    Node& panel = kit::Dialog(root, {.title = "", .size = StartDialogSize});
+    // The ribbon's words are the mode's name, set when the popup opens.
+    Node& panel = kit::Dialog(root, {.title = "side_mode_title", .size = StartDialogSize});
+    if (Node* title = panel.Find("Title/Text"))
+        if (auto* label = title->Get<Label>()) Named(Unkeyed(*label), "TextTitle");
     if (Node* dim = root.Find("Dim")) {
         dim->SetName("Dimed");
         dim->Add<engine::ui::Button>();
     }
     if (auto* close = kit::CloseButtonOf(panel)) close->GetNode().SetName("BtnClose");
-    Node& ribbon = panel.AddChild("TitleRibbon");
-    kit::Top(-54).Apply(RectTransform::Of(ribbon), {620, 120});
-    auto& ribbonFace = ribbon.Add<Image>();
-    ribbonFace.Sprite = kit::Picture(kit::art::Button(kit::Purple), {620, 120}, glm::vec4(44));
-    ribbonFace.Type = engine::ui::ImageType::Sliced;
-    Named(Unkeyed(kit::Label(ribbon, "",
-                             {.at = kit::Centre(0, 6), .width = 560, .size = kit::TitleTextSize, .heavy = true})),
-          "TextTitle");
 
     Image& banner =
         Picture(panel, "PanelBackGround", "ui/sidemodes/bg_farm_bp.svg", BannerSize, kit::Top(96), glm::vec4(40));
