@@ -340,7 +340,7 @@ void PopupStartSideMode::OnStartClicked() {
             engine::Log::Info("{} Started '{}' stage {}, temp result: {}", LogKey, code, stage, won ? "win" : "lose");
             const std::vector<RewardData> granted = SideModeSystem::CompleteStage(code, won, true);
             if (won && !granted.empty())
-                PopupRewardOverView::ShowAlreadyGrantedRewards(granted);
+                PopupRewardOverView::ShowAlreadyGrantedRewards(granted, {}, nullptr, {}, false);
             else if (!won)
                 MWModuleBridge::ShowMessage(Loc::F("msg_stage_failed", stage));
             return;
@@ -361,7 +361,7 @@ void PopupStartSideMode::OnQuickClicked() {
     std::vector<RewardData> rewards;
     const SideModeStartResult result = SideModeSystem::TryQuickRaid(_data.CodeName, rewards);
     if (result == SideModeStartResult::Success && !rewards.empty())
-        PopupRewardOverView::ShowAlreadyGrantedRewards(rewards);
+        PopupRewardOverView::ShowAlreadyGrantedRewards(rewards, {}, nullptr, {}, false);
     else if (result == SideModeStartResult::Locked)
         ShowStartFailMessage(result);
 }

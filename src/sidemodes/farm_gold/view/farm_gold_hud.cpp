@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -32,6 +33,20 @@ constexpr glm::vec2 GainSize{420, 56};
 constexpr const char* CoinText = "<sprite name=Coin>";
 
 float Uniform(float min, float max) { return engine::Random::Range(min, max); }
+
+// The UI lays nodes out from their rectangles every frame, so coins and the counter move by anchored position.
+tween::Tween MoveAnchored(engine::Node& node, glm::vec2 to, float duration, float arc = 0) {
+    RectTransform* rect = &RectTransform::Of(node);
+    const glm::vec2 from = rect->AnchoredPosition();
+    auto progress = std::make_shared<float>(0);
+    return tween::To([progress] { return *progress; },
+                     [rect, from, to, arc, progress](float t) {
+                         *progress = t;
+                         rect->SetAnchoredPosition(glm::mix(from, to, t) + glm::vec2(0, arc * 4 * t * (1 - t)));
+                     },
+                     1.0f, duration)
+        .SetLink(node);
+}
 
 void PlayFx(SoundFXID id, float volume, float pitch) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(id, volume, pitch);
@@ -144,13 +159,14 @@ glm::vec2 FarmGoldHud::WorldToRootLocal(glm::vec3 world) const {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return {0, 0};
     const glm::vec3 screen = camera->WorldToScreenPoint(world);
-    return RectTransform::Of(GetNode()).ScreenToLocal({screen.x, screen.y});
+    return engine::ui::ScreenToLocalPoint(GetNode(), glm::vec2(screen)).value_or(glm::vec2(0));
 }
 
 glm::vec2 FarmGoldHud::CounterInRoot() const {
     if (!_counter) return {0, 0};
-    const glm::vec3 local = GetNode().InverseTransformPoint(_counter->WorldPosition());
-    return {local.x, local.y};
+    // The counter hangs from the top centre; coins are placed from the root's centre.
+    const float halfHeight = RectTransform::Of(GetNode()).LocalRect().Size.y / 2;
+    return RectTransform::Of(*_counter).AnchoredPosition() + glm::vec2(0, halfHeight);
 }
 
 void FarmGoldHud::HandleGoldHit(UnitBase* target, float gold, bool crit, glm::vec3 worldPosition) {
@@ -192,7 +208,7 @@ void FarmGoldHud::SpawnCoin(glm::vec2 start, float floorY, float spread, bool cr
     engine::Node* coin = TakeCoin();
     coin->SetAsLastSibling();
     _liveCoins.push_back(engine::Ref<engine::Node>(*coin));
-    coin->SetLocalPosition({start.x, start.y, 0});
+    RectTransform::Of(*coin).SetAnchoredPosition(start);
     coin->SetLocalScale(glm::vec3(crit ? 1.15f : 1));
 
     const float dx = Uniform(0, 12);
@@ -216,22 +232,19 @@ void FarmGoldHud::SpawnCoin(glm::vec2 start, float floorY, float spread, bool cr
 
     engine::Ref<FarmGoldHud> self(*this);
     engine::Ref<engine::Node> coinRef(*coin);
-    const glm::vec3 land{landX, landY, 0};
+    const glm::vec2 land{landX, landY};
     auto sequence = tween::Sequence();
-    sequence.Append(tween::Jump(*coin, land, power, 1, fall));
+    sequence.Append(MoveAnchored(*coin, land, fall, power));
     sequence.AppendCallback([self] {
         if (self) self->PlayCoinDrop();
     });
-    sequence.Append(tween::Jump(*coin, land + glm::vec3(side * bounce, 0, 0), power * 0.15f, 1, 0.12f));
+    sequence.Append(MoveAnchored(*coin, land + glm::vec2(side * bounce, 0), 0.12f, power * 0.15f));
     sequence.AppendInterval(static_cast<float>(std::max(0.0, arrival - fly - landed)));
     sequence.AppendCallback([self, coinRef, fly] {
         if (!self || !coinRef) return;
-        const glm::vec2 target = self->CounterInRoot();
-        const glm::vec3 goal{target.x, target.y, 0};
-        tween::MoveLocal(*coinRef, goal, fly)
+        MoveAnchored(*coinRef, self->CounterInRoot(), fly)
             .SetEase(engine::tween::Ease::InCubic)
             .RealTime()
-            .SetLink(*coinRef)
             .OnComplete([self, coinRef] {
                 if (self && coinRef) self->OnCoinArrived(coinRef.Get());
             });
@@ -340,11 +353,10 @@ engine::Routine FarmGoldHud::CoFinish() {
         tween::Kill(coin);
         const glm::vec2 target = CounterInRoot();
         engine::Ref<engine::Node> coinRef(*coin);
-        tween::MoveLocal(*coin, {target.x, target.y, 0}, 0.25f)
+        MoveAnchored(*coin, target, 0.25f)
             .SetDelay(static_cast<float>(i) * 0.015f)
             .SetEase(engine::tween::Ease::InQuad)
             .RealTime()
-            .SetLink(*coin)
             .OnComplete([self, coinRef] {
                 if (self && coinRef) self->OnCoinArrived(coinRef.Get());
             });
@@ -356,13 +368,8 @@ engine::Routine FarmGoldHud::CoFinish() {
     if (!_counter) co_return;
     tween::Kill(_counter.Get());
     const float rootHeight = RectTransform::Of(GetNode()).LocalRect().Size.y;
-    const glm::vec3 at = _counter->LocalPosition();
-    const glm::vec2 anchored = RectTransform::Of(*_counter).AnchoredPosition();
-    const glm::vec2 centre{0, -rootHeight / 2};
     auto sequence = tween::Sequence();
-    sequence.Append(
-        tween::MoveLocal(*_counter, {at.x + centre.x - anchored.x, at.y + centre.y - anchored.y, at.z}, 0.45f)
-            .SetEase(engine::tween::Ease::OutCubic));
+    sequence.Append(MoveAnchored(*_counter, {0, -rootHeight / 2}, 0.45f).SetEase(engine::tween::Ease::OutCubic));
     sequence.Join(tween::Scale(*_counter, 2.0f, 0.45f).SetEase(engine::tween::Ease::OutBack));
     sequence.Append(tween::PunchScale(*_counter, glm::vec3(0.25f), 0.3f, 6, 0.6f));
     sequence.RealTime().SetLink(*_counter);
