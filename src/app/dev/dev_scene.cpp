@@ -15,6 +15,7 @@
 #include "campaign/home/hud_main_game.h"
 #include "campaign/home/main_tabs_bottom.h"
 #include "campaign/home/hud_main_game.h"
+#include "campaign/home/hud_main_game.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
@@ -367,6 +368,10 @@ void OpenDailyFeatures() {
 void OpenSideModes() {
     FeatureUnlockSystem::PersistUnlockedFeature(GameFeatureIds::SideMode);
     if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
+    // The home screen shows its Modes button at once, as after the level that opens it.
+    if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
+        if (auto* home = dynamic_cast<HUDMainGame*>(screens->GetHUD(HUDMainGame::HudName)))
+            home->RefreshFeatureLockUi();
     PopupSideMode::Show();
 }
 
