@@ -79,6 +79,10 @@
 #include "rooms/roguelike/power_up_config.h"
 #include "run/building_clock.h"
 #include "run/view/hp_bar_delayed_fill_config.h"
+#include "sidemodes/farm_bp/farm_bp_config.h"
+#include "sidemodes/farm_gold/farm_gold_config.h"
+#include "sidemodes/system/side_mode_config.h"
+#include "sidemodes/tickets/side_mode_ticket_config.h"
 #include "tutorial/tutorial_controllers_config.h"
 #include "tutorial/tutorial_flags_config.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -593,6 +597,42 @@ void ValidateAuthoredBuilding(const std::string& where, const marlow::NamedBuild
     if (bosses != 1) problems.push_back(where + ": needs exactly one boss room");
 }
 
+// A side mode's building: it validates and converts; the blueprint farm's have a way out that is not the spawn, the
+// gold farm's rooms at depth 1 and 2 and a deeper one for its boss.
+void ValidateSideModeBuilding(const std::string& where, const marlow::NamedBuildingLayout& entry,
+                              engine::json::View document, std::vector<std::string>& problems) {
+    for (const std::string& message : entry.Layout.ValidateLayout(false))
+        problems.push_back(where + ": " + message);
+    const auto layout = entry.Layout.ToRuntime();
+    if (!layout) {
+        problems.push_back(where + ": cannot be played");
+        return;
+    }
+    engine::json::View spawn = document.Find("PlayerSpawnRooms");
+    if (!spawn.IsArray() || spawn.Size() != 1) {
+        problems.push_back(where + ": needs one spawn room");
+        return;
+    }
+    const auto start = static_cast<int32_t>(spawn.At(0).Find("RoomId").Int().value_or(-1));
+    const marlow::RoomAdjacency graph = layout->BuildRoomAdjacencyForRoomGraphDepth();
+    std::map<int32_t, int> depth{{start, 0}};
+    std::vector<int32_t> open{start};
+    for (size_t next = 0; next < open.size(); ++next)
+        for (int32_t room : graph.at(open[next]))
+            if (depth.emplace(room, depth[open[next]] + 1).second) open.push_back(room);
+    if (depth.size() != layout->Rooms().size()) problems.push_back(where + ": a room cannot be reached");
+    if (entry.Layout.LayoutId == "SideMode_FarmGold") {
+        std::set<int> depths;
+        for (const auto& [room, d] : depth)
+            depths.insert(d);
+        if (!depths.contains(1) || !depths.contains(2) || *depths.rbegin() < 3)
+            problems.push_back(where + ": needs rooms at depth 1 and 2 and a deeper one");
+        return;
+    }
+    const std::vector<int32_t> exits = layout->GetExitRoomIds();
+    if (exits.empty() || exits.front() == start) problems.push_back(where + ": needs a way out that is not the spawn");
+}
+
 std::vector<std::string> AuthoredBuildingProblems(const std::string& file) {
     std::vector<std::string> problems = ReadProblems<marlow::BuildingLayoutCatalogSO>(file);
     marlow::BuildingLayoutCatalogSO catalog;
@@ -605,7 +645,12 @@ std::vector<std::string> AuthoredBuildingProblems(const std::string& file) {
     for (size_t i = 0; i < catalog.layouts.size(); ++i) {
         if (!catalog.layouts[i]) continue;
         ids.emplace(catalog.layouts[i]->Layout.LayoutId, layouts.At(i).Find("Layout"));
-        ValidateAuthoredBuilding(catalog.layouts[i]->Name, *catalog.layouts[i], layouts.At(i).Find("Layout"), problems);
+        if (catalog.layouts[i]->Layout.LayoutId.starts_with("SideMode_"))
+            ValidateSideModeBuilding(catalog.layouts[i]->Name, *catalog.layouts[i], layouts.At(i).Find("Layout"),
+                                     problems);
+        else
+            ValidateAuthoredBuilding(catalog.layouts[i]->Name, *catalog.layouts[i], layouts.At(i).Find("Layout"),
+                                     problems);
     }
     // Every level that names an authored building finds it, and each chapter plays at least three.
     marlow::CampaignConfig campaign;
@@ -1113,6 +1158,64 @@ std::vector<ShippedDocument> ShippedDocumentFiles() {
          [](const std::string& file) { return ReadProblems<marlow::TutorialFlagsConfig>(file); }},
         {"Configs/TutorialControllersConfig.json",
          [](const std::string& file) { return ReadProblems<marlow::TutorialControllersConfigSO>(file); }},
+        // The side modes: both modes with stages and texts, a ticket with its item for each, and every blueprint
+        // farm stage on a building of the catalogue.
+        {"Configs/SideModeConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::ConfigDict<marlow::SideModeConfig>>(
+                 file,
+                 [&file](const marlow::ConfigDict<marlow::SideModeConfig>& modes, std::vector<std::string>& problems) {
+                     marlow::LocalizationManager::Instance().Load();
+                     for (const char* code : {"VedidazuvUvuvi", "DivuRavi"}) {
+                         auto found = modes.find(code);
+                         if (found == modes.end() || !found->second) {
+                             problems.push_back(file + ": no mode " + code);
+                             continue;
+                         }
+                         marlow::SideModeConfig mode = *found->second;
+                         mode.NormalizeAfterLoad();
+                         if (mode.StageCount() < 1) problems.push_back(file + ": " + code + " has no stage");
+                         if (!mode.GetIgnoredStageKeys().empty())
+                             problems.push_back(file + ": " + code + " has stage keys no lookup reaches");
+                         for (const std::string& key : {mode.Description, mode.StartDescription})
+                             if (!HasText(key)) problems.push_back(file + ": no text " + key);
+                     }
+                 });
+         }},
+        {"Configs/SideModeTicketConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::ConfigDict<marlow::SideModeTicketConfig>>(
+                 file, [&file](const marlow::ConfigDict<marlow::SideModeTicketConfig>& tickets,
+                               std::vector<std::string>& problems) {
+                     for (const auto& [code, ticket] : tickets)
+                         if (!ticket || ticket->DailyAmount < 1)
+                             problems.push_back(file + ": " + code + " refills nothing a day");
+                     const auto items = ReadProblems<marlow::ConfigDict<marlow::ItemConfig>>(
+                         "Configs/ItemConfig/ResourceItems.json",
+                         [&](const marlow::ConfigDict<marlow::ItemConfig>& registry, std::vector<std::string>&) {
+                             for (const auto& [code, ticket] : tickets)
+                                 if (!registry.contains(code)) problems.push_back(file + ": " + code + " is no item");
+                         });
+                     (void)items;
+                 });
+         }},
+        {"Configs/SideModeFarmBPConfig.json",
+         [](const std::string& file) {
+             return ReadProblems<marlow::SideModeFarmBPConfig>(
+                 file, [&file](const marlow::SideModeFarmBPConfig& config, std::vector<std::string>& problems) {
+                     if (config.Stages.size() < 10) problems.push_back(file + ": fewer than ten stages");
+                     marlow::BuildingLayoutCatalogSO::ResetCache();
+                     for (const auto& stage : config.Stages) {
+                         std::shared_ptr<const marlow::NamedBuildingLayout> layout;
+                         if (!stage || !marlow::BuildingLayoutCatalogSO::TryGetLayout(stage->LayoutId, layout))
+                             problems.push_back(file + ": a stage's building is not in the catalogue");
+                         else if (stage->Dangers.empty())
+                             problems.push_back(file + ": " + stage->LayoutId + " stage without a danger");
+                     }
+                 });
+         }},
+        {"Configs/SideModeFarmGoldConfig.json",
+         [](const std::string& file) { return ReadProblems<marlow::SideModeFarmGoldConfig>(file); }},
     };
 }
 
