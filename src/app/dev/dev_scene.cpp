@@ -364,33 +364,17 @@ void OpenDailyFeatures() {
     GameManager::Instance()->SaveGameNow();
 }
 
-// Both side modes open for good, then their list.
+// Both side modes open for good with every ticket spent (the next UTC day refills them), then their list.
 void OpenSideModes() {
     FeatureUnlockSystem::PersistUnlockedFeature(GameFeatureIds::SideMode);
+    for (const std::string& code : SideModeTicketSystem::GetAllResourceCodes())
+        SideModeTicketSystem::TryUseTicket(code, SideModeTicketSystem::GetTicket(code));
     if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     // The home screen shows its Modes button at once, as after the level that opens it.
     if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
         if (auto* home = dynamic_cast<HUDMainGame*>(screens->GetHUD(HUDMainGame::HudName)))
             home->RefreshFeatureLockUi();
     PopupSideMode::Show();
-}
-
-// Every side-mode ticket spent, so that the ad refill shows.
-void SpendSideModeTickets() {
-    for (const std::string& code : SideModeTicketSystem::GetAllResourceCodes())
-        SideModeTicketSystem::TryUseTicket(code, SideModeTicketSystem::GetTicket(code));
-    if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
-    MWModuleBridge::ShowMessage(Text("dev_side_mode_tickets_spent"));
-}
-
-// The calendar moves to one minute past the next UTC midnight: daily refills run.
-void JumpToNextDay() {
-    using namespace std::chrono;
-    engine::Clock& clock = engine::Clock::Main();
-    const auto now = clock.UtcNow();
-    const sys_days tomorrow = floor<days>(now) + days(1);
-    clock.JumpUtc(duration_cast<seconds>(tomorrow + minutes(1) - now));
-    engine::Log::Info("{} The calendar moved to the next UTC day", LogKey);
 }
 
 // Out of the way of the screens under it, as for a player, until the next start.
@@ -433,8 +417,6 @@ constexpr DevEntry Entries[] = {
     {"dev_rank_features", kit::Blue, OpenRankFeatures},
     {"dev_daily_features", kit::Green, OpenDailyFeatures},
     {"dev_side_modes", kit::Purple, OpenSideModes},
-    {"dev_side_mode_tickets", kit::Red, SpendSideModeTickets},
-    {"dev_next_day", kit::Blue, JumpToNextDay},
 };
 
 // ---- the panel
