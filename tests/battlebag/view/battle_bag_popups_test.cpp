@@ -164,16 +164,17 @@ TEST_F(BagPopupsTest, FragmentTotalsFloatTheirNetChangeOncePerFrame) {
 
     hud.SetModeActive(true);
     EXPECT_FALSE(hidden.ActiveSelf());
-    hud.Refresh({weapon, armor}, nullptr, false); // 2 + 3: settles without a float
-    EXPECT_EQ(hud.textTotal->Text(), "5");
+    // Tiers 2 and 3 are worth 3 and 7 blueprints by the blueprint farm's tier table.
+    hud.Refresh({weapon, armor}, nullptr, false); // 3 + 7: settles without a float
+    EXPECT_EQ(hud.textTotal->Text(), "10");
     hud.Refresh({weapon, armor, weapon}, weapon, true); // the lifted fragment counts once
-    EXPECT_EQ(hud.textTotal->Text(), "5");
+    EXPECT_EQ(hud.textTotal->Text(), "10");
     hud.Refresh({armor}, weapon, true);
-    hud.Refresh({armor}, nullptr, true); // 5 -> 3 within the frame
+    hud.Refresh({armor}, nullptr, true); // 10 -> 7 within the frame
     Frames(1);
     auto [count, text] = floats();
     EXPECT_EQ(count, 2); // the total and the weapon counter
-    EXPECT_EQ(text, "-2");
+    EXPECT_EQ(text, "-3");
     EXPECT_EQ(hud.typeCounters[0].text->Text(), "0");
     EXPECT_NEAR(hud.typeCounters[0].text->Style.Color.a, 0.3f, 0.001f);
 

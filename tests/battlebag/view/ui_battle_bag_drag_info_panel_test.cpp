@@ -28,7 +28,8 @@ TEST_F(DragInfoPanelTest, ABlueprintFragmentShowsItsTypeValueAndHowToGetMoreInPl
     panel.Show(bagtest::Item("Fragment", 2));
     ASSERT_TRUE(panel.nameLabel && panel.priceLabel && panel.descriptionLabel && panel.attackLabel);
     EXPECT_EQ(panel.nameLabel->Text(), "Armor Blueprint");
-    EXPECT_EQ(panel.priceLabel->Text(), "2");
+    // Tier 2 is worth 3 blueprints, shown after the armour blueprint's sprite.
+    EXPECT_EQ(panel.priceLabel->Text(), "<sprite name=\"BlueprintArmor\"> 3");
     EXPECT_TRUE(panel.descriptionLabel->GetNode().ActiveSelf());
     EXPECT_EQ(panel.descriptionLabel->Text(), "Merge for more. The higher the tier, the more blueprints.");
     EXPECT_FALSE(panel.attackLabel->GetNode().ActiveSelf());
