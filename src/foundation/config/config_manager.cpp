@@ -153,7 +153,17 @@ void ConfigManager::ReadLocalConfigs() {
     // 22. The offline leaderboard, or the defaults.
     leaderBoardConfig_ = ConfigHelpers<marlow::LeaderBoardConfig>::ReadConfig("LeaderBoardConfig");
     if (!leaderBoardConfig_) leaderBoardConfig_ = std::make_shared<marlow::LeaderBoardConfig>();
-    // 23. TODO(progression): AfkConfig = ReadConfig or a new object.
+    // 23. The idle rewards.
+    afkConfig_ = ConfigHelpers<marlow::AfkConfig>::ReadConfig("AfkConfig");
+    if (!afkConfig_) afkConfig_ = std::make_shared<marlow::AfkConfig>();
+    // 24. The daily login rewards.
+    {
+        auto daily = ConfigHelpers<DailyRewardGameConfig>::ReadConfig(DailyRewardGameConfig::ConfigName,
+                                                                      DailyRewardGameConfig::ConfigPath);
+        if (!daily) daily = std::make_shared<DailyRewardGameConfig>();
+        daily->NormalizeAfterLoad();
+        dailyRewardConfig_ = daily;
+    }
     // 25. The daily missions.
     {
         auto missions = ConfigHelpers<marlow::DailyMissionGameConfig>::ReadConfig(
@@ -161,6 +171,14 @@ void ConfigManager::ReadLocalConfigs() {
         if (!missions) missions = std::make_shared<marlow::DailyMissionGameConfig>();
         missions->NormalizeAfterLoad();
         dailyMissionConfig_ = missions;
+    }
+    // 26. The seven-day challenge.
+    {
+        auto challenge = ConfigHelpers<SevenDayChallengeGameConfig>::ReadConfig(
+            SevenDayChallengeGameConfig::ConfigName, SevenDayChallengeGameConfig::ConfigPath);
+        if (!challenge) challenge = std::make_shared<SevenDayChallengeGameConfig>();
+        challenge->NormalizeAfterLoad();
+        sevenDayChallengeConfig_ = challenge;
     }
     // 27. The growth fund.
     growthFundConfig_ = ConfigHelpers<GrowthFundGameConfig>::ReadConfig(GrowthFundGameConfig::ConfigName,
@@ -171,26 +189,6 @@ void ConfigManager::ReadLocalConfigs() {
     chapterRewardConfig_ = ConfigHelpers<marlow::ChapterRewardConfig>::ReadConfig("ChapterRewardConfig");
     if (!chapterRewardConfig_) chapterRewardConfig_ = std::make_shared<marlow::ChapterRewardConfig>();
     chapterRewardConfig_->NormalizeAfterLoad();
-    // 24. The daily login rewards.
-    {
-        auto daily = ConfigHelpers<DailyRewardGameConfig>::ReadConfig(DailyRewardGameConfig::ConfigName,
-                                                                      DailyRewardGameConfig::ConfigPath);
-        if (!daily) daily = std::make_shared<DailyRewardGameConfig>();
-        daily->NormalizeAfterLoad();
-        dailyRewardConfig_ = daily;
-    }
-    // 26. The seven-day challenge.
-    {
-        auto challenge = ConfigHelpers<SevenDayChallengeGameConfig>::ReadConfig(
-            SevenDayChallengeGameConfig::ConfigName, SevenDayChallengeGameConfig::ConfigPath);
-        if (!challenge) challenge = std::make_shared<SevenDayChallengeGameConfig>();
-        challenge->NormalizeAfterLoad();
-        sevenDayChallengeConfig_ = challenge;
-    }
-    // 22. TODO(progression): LeaderBoardConfig = ReadConfig or a new object.
-    // 23. The idle rewards.
-    afkConfig_ = ConfigHelpers<marlow::AfkConfig>::ReadConfig("AfkConfig");
-    if (!afkConfig_) afkConfig_ = std::make_shared<marlow::AfkConfig>();
     // 29. Energy; the profile's energy migration reads the same document.
     {
         auto energy = ConfigHelpers<marlow::EnergyConfig>::ReadConfig("EnergyConfig");

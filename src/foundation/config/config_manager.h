@@ -162,8 +162,6 @@ public:
     static void SetShopResetConfig(std::shared_ptr<const marlow::ShopResetConfig> config) {
         shopResetConfig_ = std::move(config);
     }
-    // TODO(dailylibs): DailyRewardConfig (DailyRewardGameConfig), SevenDayChallengeConfig
-    // (SevenDayChallengeGameConfig).
     // "MW_DailyMission/DailyMissionConfig", normalised; an empty document when it is missing.
     static const std::shared_ptr<const marlow::DailyMissionGameConfig>& DailyMissionConfig() {
         return dailyMissionConfig_;
@@ -186,13 +184,11 @@ public:
     static void SetLeaderBoardConfig(std::shared_ptr<marlow::LeaderBoardConfig> config) {
         leaderBoardConfig_ = std::move(config);
     }
-    // TODO(progression): AfkConfig.
     // The daily login reward days; an empty document when it is missing.
     static const std::shared_ptr<DailyRewardGameConfig>& DailyRewardConfig() { return dailyRewardConfig_; }
     static void SetDailyRewardConfig(std::shared_ptr<DailyRewardGameConfig> config) {
         dailyRewardConfig_ = std::move(config);
     }
-    // TODO(dailylibs): DailyMissionConfig (DailyMissionGameConfig).
     // The seven-day challenge; a default document when it is missing.
     static const std::shared_ptr<SevenDayChallengeGameConfig>& SevenDayChallengeConfig() {
         return sevenDayChallengeConfig_;
@@ -200,7 +196,6 @@ public:
     static void SetSevenDayChallengeConfig(std::shared_ptr<SevenDayChallengeGameConfig> config) {
         sevenDayChallengeConfig_ = std::move(config);
     }
-    // TODO(progression): LeaderBoardConfig.
     // "AfkConfig"; a default document when it is missing, read as it stands.
     static const std::shared_ptr<marlow::AfkConfig>& AfkConfig() { return afkConfig_; }
     static void SetAfkConfig(std::shared_ptr<marlow::AfkConfig> config) { afkConfig_ = std::move(config); }

@@ -106,14 +106,12 @@ void GameManager::LoadGame() {
     ChestSystem::Instance().TrySubscribeShopDailyReset();
     if (EnergySystem* energy = EnergySystem::Instance()) energy->InitializeForSession(isFirstLaunch);
     PremiumCardSystem::Initialize();
-    // TODO(dailylibs): DailyRewardManager::Initialize().
     DailyMissionManager::Initialize();
     GrowthFundGameManager::Initialize();
     StarterPackSystem::Initialize();
     ChapterPackSystem::Initialize();
     ShopFreeDailySystem::Initialize();
     DailyRewardManager::Initialize();
-    // TODO(dailylibs): DailyMissionManager::Initialize().
     SevenDayChallengeGameManager::Initialize();
     SideModeTicketSystem::Initialize();
     SideModeSystem::Initialize();

@@ -55,7 +55,6 @@ public:
     std::unique_ptr<ShopResetSystem> ShopDailySystem;
     // Named cooldowns; registered second.
     marlow::CooldownSystem CooldownSystem;
-    // TODO(dailylibs): DailyRewardSaveData.
     // The daily missions' stored state; registered after the daily rewards.
     DailyMissionGameSaveData DailyMissionSaveData;
     // The growth fund's save text.
@@ -66,7 +65,6 @@ public:
     marlow::CollectionSaveData CollectionSaveData;
     // The daily login reward library's values.
     marlow::DailyRewardSaveData DailyRewardSaveData;
-    // TODO(dailylibs): DailyMissionSaveData (DailyMissionGameSaveData).
     // The seven-day challenge's saved text.
     marlow::SevenDayChallengeSaveData SevenDayChallengeSaveData;
     // The starter pack's waves and the chapter packs' progress.

@@ -170,8 +170,6 @@ void BuildFeatureColumns(Node& root, HUDMainGame& home) {
         column.SetName(name);
         // Hung from its top outer corner, so that the column grows downwards and stays inside the screen's edge.
         RectTransform::Of(column).SetPivot({pivotX, 1});
-        // Hung from its top corner, so that the column stays inside the screen.
-        RectTransform::Of(column).SetPivot({std::string_view(name) == "LeftFeatures" ? 0.0f : 1.0f, 1});
         if (auto* layout = column.Get<engine::ui::VerticalLayoutGroup>())
             layout->SetChildAlignment(engine::ui::Alignment::UpperCenter);
     }
@@ -198,10 +196,7 @@ void BuildFeatureColumns(Node& root, HUDMainGame& home) {
     BuildPremiumCardHomeButton(root, right);
     // The chapter reward, growth fund and starter pack buttons.
     BuildOfferHomeButtons(left, right, root, home);
-    // TODO(sidemodes): the side-mode button.
-    // (chestButton, lockable) and growth fund buttons.
-    if (Node* right = root.Find("RightFeatures"))
-        if (auto* home = root.Get<HUDMainGame>()) BuildSideModeHomeButton(*right, *home);
+    BuildSideModeHomeButton(right, home);
 }
 
 void BuildHUDMainGame(Node& root) {
