@@ -23,8 +23,8 @@
 #include "platform/data_folder.h"
 #include "platform/links.h"
 #include "platform/resource_store.h"
-#include "publisher_sdk/core/config/ks_config_controller.h"
 #include "progression/missions/mission_manager.h"
+#include "publisher_sdk/core/config/ks_config_controller.h"
 #include "tutorial/tut_manager.h"
 
 namespace playtest {

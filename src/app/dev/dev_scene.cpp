@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "campaign/home/hud_main_game.h"
-#include "campaign/home/hud_main_game.h"
 #include "campaign/home/main_tabs_bottom.h"
-#include "campaign/home/hud_main_game.h"
-#include "campaign/home/hud_main_game.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
