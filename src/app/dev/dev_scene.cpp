@@ -418,28 +418,29 @@ constexpr DevEntry Entries[] = {
 
 // ---- the panel
 
-constexpr glm::vec2 ButtonSize{300, 104};
-constexpr int Columns = 3;
-constexpr float ColumnStep = 318; // between the centres of two columns
+constexpr glm::vec2 ButtonSize{440, 120};
+constexpr float ColumnOffset = 235; // from the centre to each column's centre
 constexpr float FirstRowInset = 150;
 constexpr float RowStep = 150;
-// The panel stays clear of the home screen's tab bar and top bar; more rows sit closer together.
-constexpr float MaxPanelHeight = 1480;
+// The panel stays clear of the home screen's tab bar and top bar: more rows sit closer together, on lower buttons.
+constexpr float MaxPanelHeight = 1540;
+constexpr float ButtonGap = 8;
 
 void BuildPanel(engine::Node& root) {
     root.Add<engine::ui::Canvas>().SetSortOrder(PanelSortOrder);
     root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
     // Where the home screen has its own, so that the two bars coincide instead of showing doubled figures.
     BuildResourceBar(root, {.at = kit::Top(28), .pillWidth = 300}).Show();
-    const auto rows = static_cast<float>((std::size(Entries) + Columns - 1) / Columns);
-    const float rowStep = std::min(RowStep, (MaxPanelHeight - FirstRowInset - 20) / rows);
-    engine::Node& panel = kit::Panel(root, {.at = kit::Centre(0, 60), .size = {1000, FirstRowInset + rows * rowStep}});
+    const auto rows = static_cast<float>((std::size(Entries) + 1) / 2);
+    const float rowStep = std::min(RowStep, (MaxPanelHeight - FirstRowInset) / rows);
+    const glm::vec2 buttonSize{ButtonSize.x, std::min(ButtonSize.y, rowStep - ButtonGap)};
+    engine::Node& panel = kit::Panel(root, {.at = kit::Centre(0, 70), .size = {1000, FirstRowInset + rows * rowStep}});
     kit::Title(panel, "dev_title", {.at = kit::Top(30), .width = 900, .size = 64, .heavy = true});
     for (size_t i = 0; i < std::size(Entries); ++i) {
         const DevEntry& entry = Entries[i];
-        const float x = static_cast<float>(static_cast<int>(i % Columns) - 1) * ColumnStep;
-        const float inset = FirstRowInset + static_cast<float>(i / Columns) * rowStep;
-        kit::Button(panel, entry.key, entry.style, {.at = kit::Top(inset, x), .size = ButtonSize, .textSize = 34})
+        const float x = i % 2 == 0 ? -ColumnOffset : ColumnOffset;
+        const float inset = FirstRowInset + static_cast<float>(i / 2) * rowStep;
+        kit::Button(panel, entry.key, entry.style, {.at = kit::Top(inset, x), .size = buttonSize, .textSize = 34})
             .OnClick([run = entry.run] { run(); })
             .GetNode()
             .SetName(std::string(entry.key));
