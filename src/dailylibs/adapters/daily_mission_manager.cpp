@@ -1,4 +1,5 @@
 #include "dailylibs/adapters/daily_mission_manager.h"
+#include "sidemodes/view/popup_side_mode.h"
 
 #include <cmath>
 #include <set>
@@ -287,9 +288,7 @@ void DailyMissionManager::HandleGo(const std::string& missionCode) {
     }
     if (PopupDailyMission* popup = PopupDailyMission::Instance()) popup->Close();
     bar->SelectTab(tab);
-    if (sideMode) {
-        // TODO(sidemodes): PopupSideMode::Show(), the side-mode list.
-    }
+    if (sideMode) PopupSideMode::Show();
 }
 
 // ---- side-mode codes and description keys

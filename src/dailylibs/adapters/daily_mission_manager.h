@@ -61,8 +61,6 @@ public:
     // Counts of 0 or less are dropped.
     static void Trigger(std::string_view missionCode, int times);
     // The side modes report with 1: played when a stage starts, won when it ends in a win, both for a quick raid.
-    // TODO(sidemodes): call TriggerSideModePlayed and TriggerSideModeWon from the side-mode stage start, stage win
-    // and quick raid.
     static void TriggerSideModePlayed(std::string_view sideModeCode, int times);
     static void TriggerSideModeWon(std::string_view sideModeCode, int times);
     static std::string MissionPlaySideMode(std::string_view sideModeCode);

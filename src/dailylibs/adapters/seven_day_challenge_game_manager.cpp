@@ -1,4 +1,5 @@
 #include "dailylibs/adapters/seven_day_challenge_game_manager.h"
+#include "sidemodes/view/popup_side_mode.h"
 
 #include <climits>
 #include <cmath>
@@ -552,7 +553,7 @@ void SevenDayChallengeGameManager::HandleGo(std::string_view questId, const std:
     }
     if (closePopup) closePopup();
     bar->SelectTab(tab);
-    // TODO(sidemodes): PopupSideMode::Show() for a side-mode quest.
+    if (sideMode) PopupSideMode::Show();
 }
 
 // ---- maintenance

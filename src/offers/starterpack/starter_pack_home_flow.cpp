@@ -1,10 +1,13 @@
 #include "campaign/home/main_tabs_bottom.h"
+#include "dailylibs/dailymission/view/popup_daily_mission.h"
+#include "dailylibs/dailyreward/view/daily_reward_popups.h"
 #include "engine/core/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "offers/starterpack/home_sale_popup_gate.h"
 #include "offers/starterpack/starter_pack_system.h"
 #include "run/save/in_progress_run_save_system.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "tutorial/tut_manager.h"
 
 namespace marlow {
@@ -23,8 +26,9 @@ bool StarterPackHomeFlow::IsHomeEmpty() {
     if (TutManager* tutorial = TutManager::Instance())
         if (tutorial->IsInTut() || tutorial->ShouldRunStartZoneTutorial()) return false;
     if (InProgressRunSaveSystem::CanPromptResumeOnMainScreen()) return false;
-    // TODO(sidemodes): not while SideModeRunState.IsActive.
-    // TODO(dailylibs): not while the daily reward popup or the daily mission popup IsVisible.
+    if (SideModeRunState::IsActive()) return false;
+    if (MW::DailyRewards::PopupDailyReward::Instance() || MW::DailyMissions::PopupDailyMission::Instance())
+        return false;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "offers/starterpack/starter_pack_system.h"
+#include "sidemodes/run/side_mode_run_state.h"
 
 #include <algorithm>
 
@@ -230,7 +231,7 @@ void StarterPackSystem::OnAppForeground() {
 }
 
 void StarterPackSystem::NotifyCampaignLost() {
-    // TODO(sidemodes): no T3 while SideModeRunState.IsActive.
+    if (SideModeRunState::IsActive()) return;
     if (GamePlayManager* run = GamePlayManager::Instance(); run && run->IsTutorialRun()) return;
     pendingLoseT3_ = true;
 }

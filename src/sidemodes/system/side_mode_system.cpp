@@ -1,4 +1,6 @@
 #include "sidemodes/system/side_mode_system.h"
+#include "dailylibs/adapters/daily_mission_manager.h"
+#include "dailylibs/adapters/seven_day_challenge_game_manager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,15 +25,13 @@ namespace {
 constexpr std::string_view Tag = "[SideMode]";
 
 void TriggerPlayed(std::string_view code) {
-    // TODO(dailylibs): DailyMissionManager::TriggerSideModePlayed(code, 1), then
-    // SevenDayChallengeGameManager::TriggerSideModePlayed(code, 1).
-    (void)code;
+    DailyMissionManager::TriggerSideModePlayed(code, 1);
+    SevenDayChallengeGameManager::TriggerSideModePlayed(code, 1);
 }
 
 void TriggerWon(std::string_view code) {
-    // TODO(dailylibs): DailyMissionManager::TriggerSideModeWon(code, 1), then
-    // SevenDayChallengeGameManager::TriggerSideModeWon(code, 1).
-    (void)code;
+    DailyMissionManager::TriggerSideModeWon(code, 1);
+    SevenDayChallengeGameManager::TriggerSideModeWon(code, 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "sidemodes/tickets/side_mode_ticket_system.h"
+#include "progression/premium/premium_card_system.h"
 
 #include <algorithm>
 
@@ -86,9 +87,7 @@ std::vector<std::string> SideModeTicketSystem::GetAllResourceCodes() {
 }
 
 int SideModeTicketSystem::GetPremiumBonus(std::string_view resourceCode) {
-    // TODO(progression): PremiumCardSystem::GetBenefitSum(PremiumBenefitType::SideModeTicketDaily, resourceCode).
-    (void)resourceCode;
-    return 0;
+    return PremiumCardSystem::GetBenefitSum(PremiumBenefitType::SideModeTicketDaily, resourceCode);
 }
 
 int SideModeTicketSystem::GetMaxCap(std::string_view resourceCode) {
