@@ -76,7 +76,7 @@ StandInAdNetwork::StandInAdNetwork(StandInScript script) : state_(std::make_shar
 StandInAdNetwork::~StandInAdNetwork() {
     // Answers still on their way are dropped with the network.
     state_->Alive = false;
-    state_->Pending.clear();
+    state_->Answers.Stop();
 }
 
 void StandInAdNetwork::SetPresenter(Presenter presenter) { CurrentPresenter() = std::move(presenter); }
@@ -100,37 +100,7 @@ StandInScript StandInAdNetwork::ScriptFrom(const std::string& fileName) {
 }
 
 void StandInAdNetwork::Deliver(const std::shared_ptr<State>& state, double seconds, std::function<void()> run) {
-    const engine::Clock& clock = engine::Clock::Main();
-    state->Pending.push_back({clock.RealTime() + seconds, clock.FrameCount(), std::move(run)});
-    if (state->PumpPosted) return;
-    state->PumpPosted = true;
-    std::weak_ptr<State> weak = state;
-    engine::MainQueue::Post([weak] { Pump(weak); });
-}
-
-void StandInAdNetwork::Pump(const std::weak_ptr<State>& weak) {
-    auto state = weak.lock();
-    if (!state) return;
-    state->PumpPosted = false;
-    const engine::Clock& clock = engine::Clock::Main();
-    // Take what is due in queue order; a delivery that queues another leaves it for a later pump.
-    std::vector<std::function<void()>> due;
-    for (auto it = state->Pending.begin(); it != state->Pending.end();) {
-        if (it->Due <= clock.RealTime() && it->Frame < clock.FrameCount()) {
-            due.push_back(std::move(it->Run));
-            it = state->Pending.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& run : due) {
-        if (!state->Alive) return;
-        run();
-    }
-    if (!state->Pending.empty() && !state->PumpPosted) {
-        state->PumpPosted = true;
-        engine::MainQueue::Post([weak] { Pump(weak); });
-    }
+    state->Answers.Deliver(seconds, std::move(run));
 }
 
 void StandInAdNetwork::Initialize() {

@@ -13,6 +13,7 @@
 
 #include "engine/json/record.h"
 #include "platform/vendors/ads/ad_network.h"
+#include "platform/vendors/ads/stand_in_delivery.h"
 
 namespace platform::ads {
 
@@ -142,13 +143,7 @@ private:
         std::vector<TrackedEvent> Tracked;
         uint64_t NextCreative = 1;
         std::map<std::pair<AdKind, std::string>, Unit> Units;
-        struct Delivery {
-            double Due = 0;     // real time
-            uint64_t Frame = 0; // never the frame in which it was queued
-            std::function<void()> Run;
-        };
-        std::vector<Delivery> Pending;
-        bool PumpPosted = false;
+        StandInDelivery Answers;
         struct View {
             AdViewFrame Frame;
             uint64_t Generation = 0; // a view created again stops the fills of the one it replaced
@@ -159,7 +154,6 @@ private:
 
     // Runs `run` on a later frame, at least `seconds` of real time from now, in the order queued.
     static void Deliver(const std::shared_ptr<State>& state, double seconds, std::function<void()> run);
-    static void Pump(const std::weak_ptr<State>& weak);
     void Play(AdKind kind, const std::string& adUnitId, AdInfo info);
     static void PlayHeadless(const std::shared_ptr<State>& state, const AdPlayback& playback);
     AdInfo MakeInfo(AdKind kind, const std::string& adUnitId);
