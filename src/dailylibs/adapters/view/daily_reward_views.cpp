@@ -1,6 +1,7 @@
 // The daily reward popup as the game shows it: six day cells in two rows and the large last-day cell under them,
 // each reward drawn on the game's gear card, the countdown to the next day and the description under the cells.
 #include "dailylibs/adapters/view/daily_lib_views.h"
+#include "dailylibs/adapters/view/daily_view_parts.h"
 
 #include "dailylibs/dailyreward/daily_reward.h"
 #include "dailylibs/dailyreward/view/daily_reward_popups.h"
@@ -34,20 +35,8 @@ constexpr glm::vec2 SpecialSize{880, 330};
 constexpr float CardSize = 170;
 constexpr float CellGap = 36;
 
-Node& Box(Node& parent, std::string name, kit::At at, glm::vec2 size) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    return node;
-}
-
-Image& Picture(Node& parent, std::string name, std::string_view path, kit::At at, glm::vec2 size) {
-    Node& node = Box(parent, std::move(name), at, size);
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, size);
-    image.PreserveAspect = true;
-    image.RaycastTarget = false;
-    return image;
-}
+using daily_views::Box;
+using daily_views::Picture;
 
 Label& Words(Node& parent, std::string name, kit::TextOptions options) {
     Label& label = kit::Label(parent, "", options);

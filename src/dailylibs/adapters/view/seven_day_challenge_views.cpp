@@ -2,6 +2,7 @@
 // and one chest per milestone, seven day tabs with their locks and badges, the quest list and the hint.
 #include "dailylibs/adapters/seven_day_challenge_game_manager.h"
 #include "dailylibs/adapters/view/daily_lib_views.h"
+#include "dailylibs/adapters/view/daily_view_parts.h"
 #include "dailylibs/adapters/view/popup_seven_day_challenge.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -39,20 +40,8 @@ constexpr float TooltipCard = 120;
 // Without a document the bar still has room for this many segments.
 constexpr int DefaultSegments = 5;
 
-Node& Box(Node& parent, std::string name, kit::At at, glm::vec2 size) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    return node;
-}
-
-Image& Picture(Node& parent, std::string name, std::string_view path, kit::At at, glm::vec2 size) {
-    Node& node = Box(parent, std::move(name), at, size);
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, size);
-    image.PreserveAspect = true;
-    image.RaycastTarget = false;
-    return image;
-}
+using daily_views::Box;
+using daily_views::Picture;
 
 engine::Ref<Label> Words(Node& parent, std::string name, kit::TextOptions options) {
     Label& label = kit::Label(parent, "", options);
