@@ -13,6 +13,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "items/profile_access.h"
 #include "offers/chests/chest_system.h"
+#include "offers/packs/chapter_pack_system.h"
 #include "offers/shop/shop_free_daily_system.h"
 #include "offers/shop/shop_noti_state.h"
 #include "progression/features/feature_unlock_system.h"
@@ -79,7 +80,8 @@ void MainTabsBottom::Subscribe() {
     }
     ShopFreeDailySystem::Changed.Remove(*this, &MainTabsBottom::CheckNotiIcon);
     ShopFreeDailySystem::Changed.Add(*this, &MainTabsBottom::CheckNotiIcon);
-    // TODO(offers): ChapterPackSystem.OnChanged (removed first), once the chapter packs exist.
+    ChapterPackSystem::OnChanged().Remove(*this, &MainTabsBottom::CheckNotiIcon);
+    ChapterPackSystem::OnChanged().Add(*this, &MainTabsBottom::CheckNotiIcon);
     ChestSystem::Instance().TrySubscribeShopDailyReset();
     ChestSystem::Instance().UpdateData.Remove(*this, &MainTabsBottom::CheckNotiIcon);
     ChestSystem::Instance().UpdateData.Add(*this, &MainTabsBottom::CheckNotiIcon);
@@ -98,6 +100,7 @@ void MainTabsBottom::Unsubscribe() {
             value->RemoveObserver(*this);
     }
     ShopFreeDailySystem::Changed.Remove(*this, &MainTabsBottom::CheckNotiIcon);
+    ChapterPackSystem::OnChanged().Remove(*this, &MainTabsBottom::CheckNotiIcon);
     ChestSystem::Instance().UpdateData.Remove(*this, &MainTabsBottom::CheckNotiIcon);
 }
 

@@ -16,6 +16,7 @@
 #include "items/energy/energy_system.h"
 #include "items/profile_access.h"
 #include "items/reward_data.h"
+#include "offers/chests/shop_chest_ui_text.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/trackers/ads_tracker.h"
 #include "ui/hud/base_manager_hud.h"
@@ -235,8 +236,7 @@ std::string PopupBuyEnergy::FormatBtnGemLabel(std::string_view templateText, int
         if (std::string replaced = ReplaceTrailingDigits(text, cost); !replaced.empty()) return replaced;
         if (std::string replaced = ReplaceTimes(text, cost); !replaced.empty()) return replaced;
     }
-    // TODO(offers): the shop's gem price text for the cost; until the shop exists, the number.
-    return std::to_string(cost);
+    return ShopChestUiText::FormatGemPrice(static_cast<float>(cost));
 }
 
 std::string PopupBuyEnergy::FormatEnergyAmountLabel(std::string_view templateText, int amount) {

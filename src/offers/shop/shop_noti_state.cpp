@@ -1,14 +1,12 @@
 #include "offers/shop/shop_noti_state.h"
 
 #include "offers/chests/chest_system.h"
+#include "offers/packs/chapter_pack_system.h"
 #include "offers/shop/shop_free_daily_system.h"
 
 namespace marlow {
 
-bool ShopNotiState::HasTopupNoti() {
-    // TODO(offers): or ChapterPackSystem::HasRedDot(), once the chapter packs exist.
-    return ShopFreeDailySystem::HasAnyClaimable();
-}
+bool ShopNotiState::HasTopupNoti() { return ShopFreeDailySystem::HasAnyClaimable() || ChapterPackSystem::HasRedDot(); }
 
 bool ShopNotiState::HasEquipmentNoti() { return ChestSystem::Instance().HasAnyShopChestClaimable(); }
 

@@ -244,8 +244,8 @@ TEST(BuyEnergyLabels, TemplatesTakeTheNumbers) {
         {"Buy 80", 120, "Buy 120", "Buy 120"},
         {"x45 energy", 30, "x30 energy", "x30 energy"},
         {"X45 + x2", 7, "X45 + x7", "x7 + x7"},
-        {"Refill", 45, "45", "Refill"},
-        {"", 5, "5", ""},
+        {"Refill", 45, "<sprite name=\"Gem\">45", "Refill"},
+        {"", 5, "<sprite name=\"Gem\">5", ""},
         {"x45", 0, "", ""},
     };
     for (const auto& c : cases) {

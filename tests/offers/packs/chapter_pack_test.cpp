@@ -1,15 +1,21 @@
 // The chapter packs: offered in the order the campaign opens them, activated at the next refresh after their feature,
-// shown once a run of the app, paged in their popup, and taken once with equal resources merged.
+// shown once a run of the app, paged in their popup and in the shop's banner, and taken once with equal resources
+// merged.
 #include <memory>
 
 #include "../../support/small_campaign.h"
 #include "../chests/chest_fixture.h"
+#include "../shop/shop_fixture.h"
 #include "engine/json/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "offers/packs/chapter_pack_config.h"
 #include "offers/packs/chapter_pack_system.h"
 #include "offers/packs/view/popup_chapter_pack.h"
+#include "offers/shop/shop_free_daily_system.h"
+#include "offers/shop/shop_noti_state.h"
+#include "offers/shop/view/ui_shop_topup.h"
+#include "support/expect_log.h"
 #include "ui/popups/popup_reward_over_view.h"
 
 namespace marlow::chesttest {
@@ -124,3 +130,92 @@ TEST_F(ChapterPacks, ThePopupPagesBetweenPacksAndTakingOneLeavesItOnTheOther) {
 
 } // namespace
 } // namespace marlow::chesttest
+
+// ---- the banner on the shop's Top-up page
+
+namespace marlow::shoptest {
+namespace {
+
+class ShopChapterPackBanner : public ShopScene {
+protected:
+    void SetUp() override {
+        ShopScene::SetUp();
+        testsupport::AllowLoggedError("missing from the catalogue");
+        auto config = std::make_shared<ChapterPackConfig>();
+        ASSERT_TRUE(engine::json::Populate(*config, chesttest::Packs));
+        config->NormalizeAfterLoad();
+        ConfigManager::SetChapterPackConfig(config);
+        // No free slot to claim: the Top-up dot then answers to the packs alone.
+        auto slots = std::make_shared<ShopFreeDailyConfig>();
+        slots->Gem = slots->Gold = ShopFreeDailySlotConfig{.FreeEnabled = false, .AdsEnabled = false};
+        ConfigManager::SetShopFreeDailyConfig(slots);
+        ShopFreeDailySystem::Initialize();
+        auto catalogue = std::make_shared<ShopConfig>();
+        catalogue->listItemGold = {Entry("Pouch", DataShopItem::PriceTypeEnum::Gem, 20, {Coins(1000)})};
+        catalogue->listItemGem = {Entry("Gems", DataShopItem::PriceTypeEnum::WatchAds, 0, {Gems(20)})};
+        ConfigManager::SetShopConfig(catalogue);
+    }
+    void Activate(const char* id) {
+        Data().UnlockedFeatures.push_back(id);
+        ChapterPackSystem::Refresh();
+    }
+    HUDShop* Open() {
+        auto* hud =
+            dynamic_cast<HUDShop*>(ScreenManagerHUD::Instance()->ShowHUD(HUDShop::HudName, false, true, {}, {}));
+        Run(0.3);
+        return hud;
+    }
+    static UIShop_Topup* TopUp(HUDShop& shop) { return shop.GetNode().GetInChildren<UIShop_Topup>(true); }
+    static std::vector<std::string> ContentNames(const UIShop_Topup& page) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < page.contentContainer->ChildCount(); ++i)
+            names.push_back(page.contentContainer->Child(i).Name());
+        return names;
+    }
+};
+
+TEST_F(ShopChapterPackBanner, SitsBelowTheFreeGemsAndShowsOnlyWhileAPackIsActive) {
+    ASSERT_FALSE(ShopFreeDailySystem::HasAnyClaimable());
+    HUDShop* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    UIShop_Topup* page = TopUp(*shop);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->chapterPackBanner);
+    EXPECT_EQ(ContentNames(*page),
+              (std::vector<std::string>{"FreeGemBanner", "ChapterPackBanner", "Panel_Gold", "Panel_Gems"}));
+    EXPECT_FALSE(page->chapterPackBanner->GetNode().ActiveSelf()) << "no pack: no banner";
+    EXPECT_FALSE(ShopNotiState::HasTopupNoti());
+
+    // A pack that opens while the shop is hidden (its Top-up page still the open one) shows its dot on the Shop tab
+    // and the Top-up tab.
+    shop->Hide(true);
+    Activate("PackOne");
+    EXPECT_TRUE(ShopNotiState::HasTopupNoti());
+    EXPECT_TRUE(ShopNotiState::HasAnyNoti());
+
+    shop = Open();
+    EXPECT_TRUE(page->chapterPackBanner->GetNode().ActiveSelf());
+    EXPECT_FALSE(ShopNotiState::HasTopupNoti()) << "opening the page marks the pack seen";
+    UI_ChapterPackView& view = *page->chapterPackBanner->view;
+    EXPECT_EQ(view.Current()->Id, "PackOne");
+    EXPECT_FALSE(view.IsPopupChapterPackInHome) << "the banner shows the pack's banner picture";
+
+    // A second pack while the page is open: seen at once, and the banner moves to it, the newer one.
+    Activate("PackTwo");
+    EXPECT_FALSE(ChapterPackSystem::HasRedDot());
+    EXPECT_EQ(view.Count(), 2);
+    view.Step(-1);
+    EXPECT_EQ(view.Current()->Id, "PackOne");
+
+    const float coins = CoinsHeld();
+    view.OnTake();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120);
+    EXPECT_EQ(view.Current()->Id, "PackTwo") << "the banner stays on the pack that is left";
+    view.OnTake();
+    EXPECT_FALSE(page->chapterPackBanner->GetNode().ActiveSelf()) << "nothing left: the banner goes";
+    view.OnTake();
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120) << "a second tap takes nothing";
+}
+
+} // namespace
+} // namespace marlow::shoptest

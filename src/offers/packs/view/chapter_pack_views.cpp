@@ -1,5 +1,6 @@
 // The chapter pack popup's template: the pack's art, its name and value badge, a row of reward cards, the one-time
-// notice, paging arrows and dots, and the take button.
+// notice, paging arrows and dots, and the take button. The shop's banner holds the same pager under a ribbon, with the
+// pack's banner picture and smaller cards.
 #include <string>
 
 #include "engine/scene/node.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "offers/packs/view/popup_chapter_pack.h"
 #include "offers/view/offer_view_parts.h"
@@ -25,13 +27,35 @@ constexpr glm::vec2 DialogSize{960, 1500};
 constexpr glm::vec2 ArtSize{860, 520};
 constexpr float CardSize = 170;
 
-void BuildRewardCell(Node& root) {
-    RectTransform::Of(root).SetSizeDelta({CardSize, CardSize});
+// The shop banner: a panel as wide as the shop's other panels.
+constexpr glm::vec2 BannerSize{1000, 940};
+constexpr glm::vec2 BannerRibbonSize{520, 110};
+constexpr glm::vec2 BannerPictureSize{600, 349};
+constexpr float BannerCardSize = 150;
+
+void BuildRewardCellSized(Node& root, float size) {
+    RectTransform::Of(root).SetSizeDelta({size, size});
     auto& cell = root.Add<UI_ChapterPackRewardCell>();
-    Node& card = offer_views::Child(root, "Card", kit::Centre(), {CardSize, CardSize});
-    offer_views::RewardCard(card, "GearCard", CardSize);
+    Node& card = offer_views::Child(root, "Card", kit::Centre(), {size, size});
+    offer_views::RewardCard(card, "GearCard", size);
     cell.cardRoot = Keep(card);
-    offer_views::AmountLabel(root, CardSize);
+    offer_views::AmountLabel(root, size);
+}
+
+void BuildRewardCell(Node& root) { BuildRewardCellSized(root, CardSize); }
+void BuildBannerRewardCell(Node& root) { BuildRewardCellSized(root, BannerCardSize); }
+
+// The value badge over a picture's top-right corner.
+void BuildValueBadge(Node& parent, UI_ChapterPackView& view, glm::vec2 size, float textSize) {
+    Node& badge = offer_views::Child(parent, "Value", kit::TopRight(-20, -26), size);
+    auto& badgeFace = badge.Add<engine::ui::Image>();
+    // Drawn at the art's own proportions and stretched by its slices: drawn at the badge's, it would come out narrow.
+    badgeFace.Sprite = kit::Picture(kit::art::Button(kit::Red), {160, 128}, glm::vec4(44));
+    badgeFace.Type = engine::ui::ImageType::Sliced;
+    badgeFace.RaycastTarget = false;
+    view.valueRoot = Keep(badge);
+    view.valueText =
+        Keep(offer_views::Text(badge, "ValueText", textSize, kit::Centre(0, 6), size - glm::vec2(30, 40), true));
 }
 
 void BuildDot(Node& root) {
@@ -62,13 +86,7 @@ void BuildPopupChapterPack(Node& root) {
     auto& art = offer_views::Picture(artWell, "Banner", "ui/chapterpack/pack_art_default.svg", ArtSize - 16.0f);
     view.bannerImage = Keep(art);
 
-    Node& badge = offer_views::Child(artWell, "Value", kit::TopRight(-20, -26), {300, 110});
-    auto& badgeFace = badge.Add<engine::ui::Image>();
-    badgeFace.Sprite = kit::Picture(kit::art::Button(kit::Red), {300, 110}, glm::vec4(40));
-    badgeFace.Type = engine::ui::ImageType::Sliced;
-    badgeFace.RaycastTarget = false;
-    view.valueRoot = Keep(badge);
-    view.valueText = Keep(offer_views::Text(badge, "ValueText", 40, kit::Centre(0, 6), {270, 70}, true));
+    BuildValueBadge(artWell, view, {300, 110}, 40);
 
     view.titleText = Keep(offer_views::Text(frame, "PackName", 56, kit::Top(660), {820, 76}, true));
 
@@ -101,6 +119,63 @@ void BuildPopupChapterPack(Node& root) {
 }
 
 } // namespace
+
+UI_ShopChapterPackBanner& BuildShopChapterPackBanner(Node& parent) {
+    Node& root = parent.AddChild("ChapterPackBanner");
+    RectTransform::Of(root).SetSizeDelta(BannerSize);
+    root.Add<engine::ui::LayoutElement>().PreferredHeight = BannerSize.y;
+    auto& banner = root.Add<UI_ShopChapterPackBanner>();
+
+    // The frame sits below the ribbon, which overlaps its top edge.
+    Node& frame = offer_views::Child(root, "Frame", kit::Bottom(), {BannerSize.x, BannerSize.y - 40});
+    auto& face = frame.Add<engine::ui::Image>();
+    face.Sprite = kit::Picture(kit::art::Button(kit::Purple), {160, 128}, glm::vec4(44));
+    face.Type = engine::ui::ImageType::Sliced;
+    face.RaycastTarget = false;
+
+    auto& view = frame.Add<UI_ChapterPackView>();
+    view.IsPopupChapterPackInHome = false;
+    banner.view = Keep(view);
+
+    Node& pictureWell = kit::Well(frame, {.at = kit::Top(80), .size = BannerPictureSize + 16.0f});
+    pictureWell.SetName("Picture");
+    view.bannerImage =
+        Keep(offer_views::Picture(pictureWell, "Banner", "ui/chapterpack/pack_art_default.svg", BannerPictureSize));
+    BuildValueBadge(pictureWell, view, {240, 96}, 36);
+
+    kit::ButtonHandle prev = kit::IconButton(frame, "arrow_left", kit::Blue, 104, kit::TopLeft(44, 200));
+    prev.GetNode().SetName("BtnPrev");
+    view.btnPrev = Keep(prev.Get());
+    kit::ButtonHandle next = kit::IconButton(frame, "arrow_right", kit::Blue, 104, kit::TopRight(44, 200));
+    next.GetNode().SetName("BtnNext");
+    view.btnNext = Keep(next.Get());
+
+    view.titleText = Keep(offer_views::Text(frame, "PackName", 50, kit::Top(462), {900, 66}, true));
+
+    Node& rewards = kit::Row(frame, {.at = kit::Top(546), .gap = 22});
+    rewards.SetName("Rewards");
+    view.rewardRoot = Keep(rewards);
+    view.rewardCellTemplate = BuildBannerRewardCell;
+
+    view.oneTimeText = Keep(offer_views::Text(frame, "OneTime", 36, kit::BottomLeft(60, 110), {420, 48}, true));
+    Node& dots = kit::Row(frame, {.at = kit::BottomLeft(150, 60), .gap = 16});
+    dots.SetName("Dots");
+    view.dotsRoot = Keep(dots);
+    view.dotTemplate = BuildDot;
+
+    kit::ButtonHandle take =
+        kit::Button(frame, "chapterpack_take", kit::Green, {.at = kit::BottomRight(50, 40), .size = {380, 136}});
+    take.GetNode().SetName("BtnTake");
+    view.btnTake = Keep(take.Get());
+
+    Node& ribbon = offer_views::Child(root, "Ribbon", kit::Top(), BannerRibbonSize);
+    auto& ribbonFace = ribbon.Add<engine::ui::Image>();
+    ribbonFace.Sprite = kit::Picture(kit::art::Ribbon, {320, 140}, {104, 48, 104, 48});
+    ribbonFace.Type = engine::ui::ImageType::Sliced;
+    ribbonFace.RaycastTarget = false;
+    banner.ribbonText = Keep(offer_views::Text(ribbon, "Text", 46, kit::Centre(0, 10), {400, 60}, true));
+    return banner;
+}
 
 void RegisterChapterPackViews() {
     const std::string popup = std::string(BaseManagerHUD::TemplateFolder) + PopupChapterPack::HudName;

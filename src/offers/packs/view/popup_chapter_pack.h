@@ -113,5 +113,7 @@ public:
 };
 
 void RegisterChapterPackViews();
+// The banner under the parent, as the shop's top-up page lays it out.
+UI_ShopChapterPackBanner& BuildShopChapterPackBanner(engine::Node& parent);
 
 } // namespace marlow

@@ -1,8 +1,8 @@
 // The shop in the game's look. Under the resource bar a row of four tabs (Top-up, Deals, Packs, Chests) opens one
-// scrolling page at a time: the Top-up page stacks the free gem banner, the gold panel (whose first cell carries the
-// free daily coins) and the gem panel; Deals and Packs are titled panels of rows with their reward cards; the chest
-// page holds two chest offers and the banner chest. The drop-rate popup lists a chest's tiers as titled sections of
-// cards with their percentages.
+// scrolling page at a time: the Top-up page stacks the free gem banner, the chapter pack banner, the gold panel
+// (whose first cell carries the free daily coins) and the gem panel; Deals and Packs are titled panels of rows with
+// their reward cards; the chest page holds two chest offers and the banner chest. The drop-rate popup lists a chest's
+// tiers as titled sections of cards with their percentages.
 #include "offers/shop/view/shop_views.h"
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_view.h"
 #include "items/rarity.h"
 #include "items/view/ui_card_item.h"
+#include "offers/packs/view/popup_chapter_pack.h"
 #include "offers/shop/view/hud_shop.h"
 #include "offers/shop/view/popup_infor_chest.h"
 #include "offers/shop/view/shop_chest_items.h"
@@ -432,6 +433,7 @@ void BuildTopupPage(Node& page, UIShop_Topup& topup) {
     topup.prefabLayoutGems = CellPanelPath;
     topup.shopItemResourcePrefab = ResourceCellPath;
     BuildFreeGemBanner(content, topup);
+    topup.chapterPackBanner = engine::Ref<UI_ShopChapterPackBanner>(BuildShopChapterPackBanner(content));
 }
 
 void BuildDealsPage(Node& page, UIShop_Deal& deals) {

@@ -13,6 +13,8 @@
 #include "foundation/localization/localization_manager.h"
 #include "foundation/time/time_reset_system.h"
 #include "items/game_resource_type_display.h"
+#include "offers/packs/chapter_pack_system.h"
+#include "offers/packs/view/popup_chapter_pack.h"
 #include "offers/shop/shop_noti_state.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_message.h"
@@ -145,22 +147,25 @@ void ShopFreeDailyView::ApplyExhaustedLook(bool exhausted) {
 
 void UIShop_Topup::Init() {
     if (!contentContainer) return;
-    // The banner stays; everything else the template left in the content goes.
+    // The two banners stay; everything else the template left in the content goes.
+    engine::Node* packBanner = chapterPackBanner ? &chapterPackBanner->GetNode() : nullptr;
     if (freeGemBanner) freeGemBanner->SetParent(&GetNode());
+    if (packBanner) packBanner->SetParent(&GetNode());
     for (size_t i = contentContainer->ChildCount(); i-- > 0;) {
         contentContainer->Child(i).SetActive(false);
         contentContainer->Child(i).Destroy();
     }
     if (freeGemBanner) freeGemBanner->SetParent(contentContainer.Get());
-    // TODO(offers): the chapter pack banner goes back right after the free gem banner, once the chapter packs exist.
+    if (packBanner) packBanner->SetParent(contentContainer.Get());
     if (const ShopConfig* catalogue = ShopCatalogue()) {
         LoadShopItem(PresentEntries(catalogue->listItemGold), "Gold");
         LoadShopItem(PresentEntries(catalogue->listItemGem), "Gems");
     }
-    // TODO(offers): RefreshChapterPack(true), and ChapterPackSystem.OnChanged with OnChapterPackChanged (removed
-    // first), once the chapter packs exist.
+    RefreshChapterPack(true);
     ShopFreeDailySystem::Changed.RemoveAll(*this);
     ShopFreeDailySystem::Changed.Add(*this, [this] { RefreshTabNoti(); });
+    ChapterPackSystem::OnChanged().Remove(*this, &UIShop_Topup::OnChapterPackChanged);
+    ChapterPackSystem::OnChanged().Add(*this, &UIShop_Topup::OnChapterPackChanged);
     RefreshTabNoti();
 }
 
@@ -197,13 +202,36 @@ void UIShop_Topup::LoadShopItem(const std::vector<ShopItemPtr>& shopItemDatas, c
         view->Refresh();
 }
 
+void UIShop_Topup::RefreshChapterPack(bool jumpToNewest) {
+    if (!chapterPackBanner) return;
+    chapterPackBanner->Refresh(jumpToNewest);
+    if (contentContainer) engine::ui::LayoutRebuilder::ForceRebuild(*contentContainer);
+}
+
 void UIShop_Topup::OpenTab() {
-    // TODO(offers): ChapterPackSystem.MarkAllSeen() and RefreshChapterPack(true), once the chapter packs exist.
+    ChapterPackSystem::MarkAllSeen();
+    RefreshChapterPack(true);
+    RefreshTabNoti();
+}
+
+void UIShop_Topup::OnChapterPackChanged() {
+    // Marking them seen reports the change again, and that second call refreshes. A hidden shop keeps its last page
+    // active: only a page the player is looking at sees the packs, or the Shop tab would never get its dot.
+    const auto* shop = GetNode().GetInParent<HUDShop>(true);
+    const bool looking = GetNode().ActiveInHierarchy() && (!shop || shop->IsShowing());
+    if (looking && ChapterPackSystem::HasRedDot()) {
+        ChapterPackSystem::MarkAllSeen();
+        return;
+    }
+    RefreshChapterPack(false);
     RefreshTabNoti();
 }
 
 bool UIShop_Topup::HasTabNoti() const { return ShopNotiState::HasTopupNoti(); }
 
-void UIShop_Topup::OnDestroy() { ShopFreeDailySystem::Changed.RemoveAll(*this); }
+void UIShop_Topup::OnDestroy() {
+    ShopFreeDailySystem::Changed.RemoveAll(*this);
+    ChapterPackSystem::OnChanged().Remove(*this, &UIShop_Topup::OnChapterPackChanged);
+}
 
 } // namespace marlow

@@ -18,6 +18,8 @@
 
 namespace marlow {
 
+class UI_ShopChapterPackBanner;
+
 class ShopFreeDailyView : public engine::Component {
 public:
     using Duration = std::chrono::system_clock::duration;
@@ -67,14 +69,15 @@ public:
     std::string prefabLayoutGems;       // a PanelItem_Layout template
     std::string shopItemResourcePrefab; // a ShopItem_Resource template, for cells beyond the placed ones
     engine::Ref<engine::Node> freeGemBanner;
-    // TODO(offers): chapterPackBanner (UI_ShopChapterPackBanner), right below the free gem banner, once the chapter
-    // packs exist.
+    // Right below the free gem banner; hides itself while no chapter pack is active.
+    engine::Ref<UI_ShopChapterPackBanner> chapterPackBanner;
 
     void Init() override;
     void OpenTab() override;
     bool HasTabNoti() const override;
     void LoadShopItem(const std::vector<ShopItemPtr>& shopItemDatas, const std::string& nameShop);
-    // TODO(offers): RefreshChapterPack(bool jumpToNewest) and OnChapterPackChanged(), once the chapter packs exist.
+    void RefreshChapterPack(bool jumpToNewest);
+    void OnChapterPackChanged();
 
 protected:
     void OnDestroy() override;
