@@ -211,10 +211,12 @@ TEST_F(ShopChapterPackBanner, SitsBelowTheFreeGemsAndShowsOnlyWhileAPackIsActive
     view.OnTake();
     EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120);
     EXPECT_EQ(view.Current()->Id, "PackTwo") << "the banner stays on the pack that is left";
+    const float gems = GemsHeld();
     view.OnTake();
+    EXPECT_FLOAT_EQ(GemsHeld(), gems + 9);
     EXPECT_FALSE(page->chapterPackBanner->GetNode().ActiveSelf()) << "nothing left: the banner goes";
-    view.OnTake();
-    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120) << "a second tap takes nothing";
+    ChapterPackSystem::TakePack("PackTwo");
+    EXPECT_FLOAT_EQ(GemsHeld(), gems + 9) << "a second tap takes nothing";
 }
 
 } // namespace
