@@ -16,6 +16,9 @@
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
+#include "campaign/model/chapter_mission_manager.h"
+#include "campaign/model/zone_mission_def.h"
+#include "campaign/session/chapter_player_statistics.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
@@ -36,6 +39,7 @@
 #include "platform/vendors/remote_config/remote_config_service.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
+#include "progression/missions/mission_config.h"
 #include "progression/profile/user_profile_module.h"
 #include "rooms/mysterybox/mystery_box_config.h"
 #include "run/building_clock.h"
@@ -374,6 +378,25 @@ void OpenSideModes() {
     PopupSideMode::Show();
 }
 
+// The current chapter's task in the first slot reaches its target, as if the runs it counts had been played: the
+// chapter detail then offers its claim, and the next task takes the slot once it is claimed.
+void FinishChapterTask() {
+    ChapterMissionManager& missions = ChapterMissionManager::Instance();
+    const std::string chapter = CampaignSystem::Instance().GetCurrentChapterId();
+    const std::string code =
+        missions.GetActiveMissionCodeName(chapter, 0, ChapterMissionManager::DefaultMaxActiveSlots);
+    const ZoneMissionDef* definition = missions.GetMissionDef(chapter, code);
+    if (!definition) return;
+    const int missing = definition->RequireValue - missions.GetProgressMission(chapter, code);
+    if (missing > 0)
+        ChapterPlayerStatistics::AddStatistic(
+            chapter,
+            MissionConfig::GetMissionProgressStatisticKey(definition->TriggerID, definition->CollectItemRarity),
+            missing);
+    SaveAfterWin();
+    MWModuleBridge::ShowMessage(Text("dev_chapter_task_done"));
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -414,6 +437,7 @@ constexpr DevEntry Entries[] = {
     {"dev_rank_features", kit::Blue, OpenRankFeatures},
     {"dev_daily_features", kit::Green, OpenDailyFeatures},
     {"dev_side_modes", kit::Purple, OpenSideModes},
+    {"dev_chapter_task", kit::Green, FinishChapterTask},
 };
 
 // ---- the panel

@@ -19,6 +19,8 @@ constexpr float AvatarSize = 132;
 constexpr float RewardSize = 84;
 constexpr glm::vec2 ClaimSize{220, 104};
 constexpr glm::vec2 BarSize{440, 44};
+// The name ends clear of the reward icon on its right; a long one shrinks or takes a second line.
+constexpr float NameWidth = 396;
 
 engine::ui::Label& Unkeyed(engine::ui::Label& label) {
     if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
@@ -68,7 +70,7 @@ MissionCardParts Build(Node& root) {
 
     parts.Name = &Unkeyed(kit::Label(root, "",
                                      {.at = kit::TopLeft(196, 26),
-                                      .width = 470,
+                                      .width = NameWidth,
                                       .height = 70,
                                       .size = 38,
                                       .align = kit::Align::Left,
