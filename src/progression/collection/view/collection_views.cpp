@@ -3,6 +3,7 @@
 // description, its attributes as icon pills and its footprint drawn over a grid of bag cells.
 #include <string>
 
+#include "battlebag/battle_bag_item_so.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -37,7 +38,8 @@ constexpr float TierIcon = 118;
 constexpr glm::vec2 TabSize{290, 130};
 constexpr glm::vec2 DetailDialog{920, 1360};
 constexpr float FootprintCell = 76;
-constexpr float FootprintBox = 3 * FootprintCell + 2 * 6 + 36;
+constexpr float FootprintGap = 6;
+constexpr float FootprintBox = 3 * FootprintCell + 2 * FootprintGap + 36;
 
 Label& Unkeyed(Label& label) {
     if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
@@ -214,9 +216,11 @@ void FootprintImages(Node& parent, CollectionItemCategory category,
                      std::vector<PopupCollectionDetail::CodeNameImageEntry>& out) {
     for (const CollectionConfig::ItemEntry& entry : CollectionManager::GetItems(category)) {
         if (entry.CodeName.empty()) continue;
-        Image& image =
-            Picture(parent, "Footprint_" + entry.CodeName, "ui/collection/footprints/" + entry.CodeName + ".svg",
-                    {FootprintBox - 20, FootprintBox - 20}, kit::Centre());
+        // Drawn at the size of the cells it covers, so that the popup never stretches it.
+        const glm::vec2 size = PopupCollectionDetail::FootprintExtent(
+            BattleBagItemSO::GetFromID(entry.CodeName + "_1"), glm::vec2(FootprintCell), glm::vec2(FootprintGap));
+        Image& image = Picture(parent, "Footprint_" + entry.CodeName,
+                               "ui/collection/footprints/" + entry.CodeName + ".svg", size, kit::Centre());
         out.push_back({entry.CodeName, engine::Ref<Image>(image)});
     }
 }
@@ -258,7 +262,7 @@ void BuildPopupCollectionDetail(Node& root) {
     RectTransform::Of(grid).Stretch(glm::vec4(18));
     auto& layout = grid.Add<engine::ui::GridLayoutGroup>();
     layout.SetCellSize({FootprintCell, FootprintCell});
-    layout.SetSpacing({6, 6});
+    layout.SetSpacing(glm::vec2(FootprintGap));
     layout.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
     for (int i = 0; i < 9; ++i) {
         Node& cell = grid.AddChild("Cell");

@@ -501,27 +501,54 @@ void PopupCollectionDetail::SetBagPreview(CollectionItemCategory category) {
             matched = matched || show;
             if (!entry.image) continue;
             entry.image->GetNode().SetActive(show);
-            if (show) FitFootprint(*entry.image);
+            if (show) FitFootprint(*entry.image, size);
         }
     if (!code.empty() && !matched) engine::Log::Warning("{} No bag preview image for code name '{}'.", DetailTag, code);
 }
 
-void PopupCollectionDetail::FitFootprint(engine::ui::Image& image) const {
-    // The picture covers exactly the cells the item takes in the grid behind it.
-    if (!_item || !footprintCellGrid) return;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+namespace {
+
+// The first and last column and row that an item's cells take.
+struct ShapeBounds {
+    glm::ivec2 Min{0}, Max{0};
+    glm::vec2 Cells() const { return glm::vec2(Max - Min + glm::ivec2(1)); }
+};
+
+ShapeBounds BoundsOf(const BattleBagItemSO* item) {
+    ShapeBounds bounds;
     bool first = true;
-    for (const BagCell& cell : _item->GetShapeCopy()) {
-        minX = first ? cell.x : std::min(minX, cell.x);
-        maxX = first ? cell.x : std::max(maxX, cell.x);
-        minY = first ? cell.y : std::min(minY, cell.y);
-        maxY = first ? cell.y : std::max(maxY, cell.y);
-        first = false;
-    }
+    if (item)
+        for (const BagCell& cell : item->GetShapeCopy()) {
+            const glm::ivec2 at{cell.x, cell.y};
+            bounds.Min = first ? at : glm::min(bounds.Min, at);
+            bounds.Max = first ? at : glm::max(bounds.Max, at);
+            first = false;
+        }
+    return bounds;
+}
+
+} // namespace
+
+glm::vec2 PopupCollectionDetail::FootprintExtent(const BattleBagItemSO* item, glm::vec2 cell, glm::vec2 gap) {
+    const glm::vec2 cells = BoundsOf(item).Cells();
+    return cells * cell + (cells - glm::vec2(1)) * gap;
+}
+
+void PopupCollectionDetail::FitFootprint(engine::ui::Image& image, int gridSize) const {
+    // The picture covers exactly the cells the item takes in the grid behind it, as far from the grid's edges as the
+    // grid allows on each side: an item one row short of the grid lies on whole rows rather than between two.
+    if (!_item || !footprintCellGrid) return;
     const glm::vec2 cell = footprintCellGrid->CellSize();
     const glm::vec2 gap = footprintCellGrid->Spacing();
-    const glm::vec2 cells{maxX - minX + 1, maxY - minY + 1};
-    engine::ui::RectTransform::Of(image.GetNode()).SetSizeDelta(cells * cell + (cells - glm::vec2(1)) * gap);
+    const glm::vec2 cells = BoundsOf(_item).Cells();
+    const glm::vec2 size = FootprintExtent(_item, cell, gap);
+    const glm::vec2 grid =
+        glm::vec2(static_cast<float>(gridSize)) * cell + glm::vec2(static_cast<float>(gridSize - 1)) * gap;
+    const glm::vec2 lead = glm::max(glm::floor((glm::vec2(static_cast<float>(gridSize)) - cells) * 0.5f), glm::vec2(0));
+    const glm::vec2 topLeft = glm::vec2(-grid.x, grid.y) * 0.5f + glm::vec2(lead.x, -lead.y) * (cell + gap);
+    auto& rect = engine::ui::RectTransform::Of(image.GetNode());
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(topLeft + glm::vec2(size.x, -size.y) * 0.5f);
 }
 
 void PopupCollectionDetail::Show(bool showInstantly, ShowCompleteCallback showComplete) {

@@ -177,6 +177,8 @@ public:
     static PopupCollectionDetail* Open(const BattleBagItemSO* item, std::function<void()> onClosed = {});
     static PopupCollectionDetail* Open(const std::string& itemId, std::function<void()> onClosed = {});
     static CollectionItemCategory ResolveCategory(const BattleBagItemSO* item);
+    // The size of the cells an item takes in a grid of cells of `cell` units `gap` apart (one cell without a shape).
+    static glm::vec2 FootprintExtent(const BattleBagItemSO* item, glm::vec2 cell, glm::vec2 gap);
     // "5 + 10%", "5", "10%" or nothing, for items that heal on room moves.
     static std::string HealText(const BattleBagItemSO* item);
     // 3 for the listed weapons and one-cell items, else 2.
@@ -194,7 +196,7 @@ protected:
 private:
     void SetAttributes(CollectionItemCategory category);
     void SetBagPreview(CollectionItemCategory category);
-    void FitFootprint(engine::ui::Image& image) const;
+    void FitFootprint(engine::ui::Image& image, int gridSize) const;
     const BattleBagItemSO* _item = nullptr;
     std::function<void()> _onClosed;
     engine::Ref<engine::ui::GridLayoutGroup> _grid;
