@@ -29,6 +29,10 @@ using engine::ui::RectTransform;
 constexpr glm::vec2 ListDialog{1000, 1640};
 constexpr glm::vec2 CardSize{880, 300};
 constexpr float ZoneIcon = 200;
+constexpr int DecorationWindows = 4;
+constexpr glm::vec2 DecorationWindow{26, 34};
+// The lock text stops short of the decoration windows in the bottom corner.
+constexpr float LockTextWidth = 420;
 constexpr glm::vec2 DetailDialog{1020, 1760};
 constexpr int WeaponSlotCount = 5;
 constexpr float WeaponSlot = 150;
@@ -65,17 +69,17 @@ void BuildChapterCard(Node& root) {
     button.PressedScale = 0.97f;
     card.selectButton = engine::Ref<engine::ui::Button>(button);
 
-    // Behind the text: a window-light pattern per card, one variant shown by the card's place in the list.
+    // A row of windows in the bottom corner, clear of the texts, lit in a pattern of the card's place in the list.
     Node& decorations = root.AddChild("Decorations");
     RectTransform::Of(decorations).Stretch();
     for (int i = 0; i < 8; ++i) {
         Node& variant = decorations.AddChild("Variant" + std::to_string(i));
         RectTransform::Of(variant).Stretch();
-        for (int w = 0; w < 3; ++w) {
-            Image& light =
-                Picture(variant, "Window", "", {34, 44},
-                        kit::TopRight(40 + static_cast<float>(w) * 56, 36 + static_cast<float>((i + w) % 3) * 60));
-            light.Color = kit::Rgb(0xffc533, 0.22f);
+        for (int w = 0; w < DecorationWindows; ++w) {
+            Image& light = Picture(variant, "Window", "", DecorationWindow,
+                                   kit::BottomRight(30 + static_cast<float>(w) * (DecorationWindow.x + 10), 24));
+            const bool lit = (i + w) % 3 != 0;
+            light.Color = lit ? kit::Rgb(0xffc533, 0.55f) : kit::Rgb(0x1b1733, 0.35f);
         }
     }
 
@@ -112,7 +116,7 @@ void BuildChapterCard(Node& root) {
     card.lockGroup = engine::Ref<Node>(lock);
     auto& lockText = Unkeyed(kit::Label(root, "",
                                         {.at = kit::BottomLeft(290, 26),
-                                         .width = 560,
+                                         .width = LockTextWidth,
                                          .height = 50,
                                          .size = 32,
                                          .color = kit::Rgb(0xffc533),
