@@ -448,6 +448,8 @@ constexpr float FirstRowInset = 150;
 constexpr float RowStep = 150;
 // The panel stays clear of the home screen's tab bar and top bar: more rows sit closer together, on lower buttons.
 constexpr float MaxPanelHeight = 1540;
+// Below the last row, so that its buttons stay inside the panel's outline.
+constexpr float LastRowMargin = 30;
 constexpr float ButtonGap = 8;
 
 void BuildPanel(engine::Node& root) {
@@ -456,9 +458,10 @@ void BuildPanel(engine::Node& root) {
     // Where the home screen has its own, so that the two bars coincide instead of showing doubled figures.
     BuildResourceBar(root, {.at = kit::Top(28), .pillWidth = 300}).Show();
     const auto rows = static_cast<float>((std::size(Entries) + 1) / 2);
-    const float rowStep = std::min(RowStep, (MaxPanelHeight - FirstRowInset) / rows);
+    const float rowStep = std::min(RowStep, (MaxPanelHeight - FirstRowInset - LastRowMargin) / rows);
     const glm::vec2 buttonSize{ButtonSize.x, std::min(ButtonSize.y, rowStep - ButtonGap)};
-    engine::Node& panel = kit::Panel(root, {.at = kit::Centre(0, 70), .size = {1000, FirstRowInset + rows * rowStep}});
+    engine::Node& panel =
+        kit::Panel(root, {.at = kit::Centre(0, 70), .size = {1000, FirstRowInset + rows * rowStep + LastRowMargin}});
     kit::Title(panel, "dev_title", {.at = kit::Top(30), .width = 900, .size = 64, .heavy = true});
     for (size_t i = 0; i < std::size(Entries); ++i) {
         const DevEntry& entry = Entries[i];
