@@ -48,6 +48,22 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
                 error = fmt::format("--seed takes a whole number, not '{}'", value);
                 return std::nullopt;
             }
+        } else if (argument == "--tolerate-errors") {
+            options.TolerateErrors = true;
+        } else if (reader.Option(argument, "--kill-at-frame", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            if (!ParseWhole(std::string_view(value), options.KillAtFrame) || options.KillAtFrame == 0) {
+                error = fmt::format("--kill-at-frame takes a frame number from 1, not '{}'", value);
+                return std::nullopt;
+            }
+        } else if (reader.Option(argument, "--start-utc", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            int64_t seconds = 0;
+            if (!ParseWhole(std::string_view(value), seconds) || seconds < 0) {
+                error = fmt::format("--start-utc takes seconds since 1970, not '{}'", value);
+                return std::nullopt;
+            }
+            options.StartUtcSeconds = seconds;
         } else if (reader.Option(argument, "--size", value, error)) {
             if (!error.empty()) return std::nullopt;
             if (!ParseSize(value, options.Size)) {
@@ -69,7 +85,8 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
 }
 
 std::string Usage(std::string_view program) {
-    return fmt::format("Usage: {} [--data-dir DIR] [--dev-scene] [--first-run-done] [--seed N] [--size WxH] [SCRIPT]\n"
+    return fmt::format("Usage: {} [--data-dir DIR] [--dev-scene] [--first-run-done] [--seed N] [--size WxH]\n"
+                       "       [--start-utc SECONDS] [--kill-at-frame N] [--tolerate-errors] [SCRIPT]\n"
                        "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
                        "input).\n"
                        "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
@@ -77,6 +94,10 @@ std::string Usage(std::string_view program) {
                        "  --first-run-done  the profile has won its first (tutorial) run: the game opens at home\n"
                        "  --seed N        seeds every random source (default 1)\n"
                        "  --size WxH      the surface in pixels (default 1080x1920)\n"
+                       "  --start-utc SECONDS  the calendar at the start, in seconds since 1970 (default: Monday 6 "
+                       "January 2025, 09:00 UTC)\n"
+                       "  --kill-at-frame N  the process kills itself with SIGKILL after N frames\n"
+                       "  --tolerate-errors  errors the game logs are printed instead of failing the script\n"
                        "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "
                        "bottom-left).\n"
                        "Commands:\n{}",

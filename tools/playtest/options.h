@@ -1,4 +1,5 @@
-// The playtest tool's command line: [--data-dir DIR] [--first-run-done] [--seed N] [--size WxH] [SCRIPT].
+// The playtest tool's command line: [--data-dir DIR] [--first-run-done] [--seed N] [--size WxH] [--start-utc SECONDS]
+// [--kill-at-frame N] [--tolerate-errors] [SCRIPT].
 #pragma once
 
 #include <glm/glm.hpp>
@@ -23,6 +24,12 @@ struct Options {
     // The profile starts with its first (tutorial) run won, as if the player had played it: the game opens on the
     // home screen. Without it a fresh data folder starts the first run and its lessons.
     bool FirstRunDone = false;
+    // The calendar at the start, in seconds since 1970 UTC; none: Monday 6 January 2025, 09:00.
+    std::optional<int64_t> StartUtcSeconds;
+    // The process kills itself (SIGKILL, as a phone ends an app) once this many frames have been played; 0 never.
+    uint64_t KillAtFrame = 0;
+    // Errors the game logs are printed as they come instead of failing the script, for feeding it damaged files.
+    bool TolerateErrors = false;
     // Empty: commands come from standard input.
     std::filesystem::path Script;
 };

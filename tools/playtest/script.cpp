@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 
+#include "playtest/profiles.h"
+
 namespace playtest {
 namespace {
 
@@ -27,13 +29,15 @@ const std::map<std::string_view, CommandShape>& Commands() {
         {"type", {CommandKind::Type, "type TEXT"}},
         {"ui", {CommandKind::Ui, "ui"}},
         {"shot", {CommandKind::Shot, "shot FILE.png"}},
-        {"clock", {CommandKind::Clock, "clock +DURATION (e.g. +9h, +30m, +1d, +45s)"}},
+        {"clock", {CommandKind::Clock, "clock +DURATION or -DURATION (e.g. +9h, +30m, +1d, +45s, -365d)"}},
         {"background", {CommandKind::Background, "background"}},
         {"foreground", {CommandKind::Foreground, "foreground"}},
         {"restart", {CommandKind::Restart, "restart"}},
         {"kill", {CommandKind::Kill, "kill"}},
         {"monkey", {CommandKind::Monkey, "monkey N"}},
         {"autoplay", {CommandKind::Autoplay, "autoplay N (plays N whole runs by taps and drags)"}},
+        {"profile",
+         {CommandKind::Profile, "profile early|mid|late (the player's progress as at that stage, then a restart)"}},
         {"expect-file-same",
          {CommandKind::ExpectFileSame,
           "expect-file-same FILE \"TEXT\" (its lines holding TEXT, two or more, all alike)"}},
@@ -258,9 +262,18 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
         if (arguments != 1 || !words[1].ends_with(".png") || words[1].size() <= 4) return usage();
         command.Text = words[1];
         break;
-    case CommandKind::Clock:
-        if (arguments != 1 || quoted[1] || !ParseDuration(words[1], command.Seconds) || command.Seconds <= 0)
+    case CommandKind::Clock: {
+        // A leading minus turns the calendar back, as a device whose clock was set wrong.
+        if (arguments != 1 || quoted[1]) return usage();
+        const bool back = words[1].starts_with('-');
+        if (!ParseDuration(std::string_view(words[1]).substr(back ? 1 : 0), command.Seconds) || command.Seconds <= 0)
             return usage();
+        if (back) command.Seconds = -command.Seconds;
+        break;
+    }
+    case CommandKind::Profile:
+        if (arguments != 1 || quoted[1] || !ProfileStageFromName(words[1])) return usage();
+        command.Text = words[1];
         break;
     case CommandKind::Monkey:
     case CommandKind::Autoplay: {

@@ -34,13 +34,14 @@ enum class CommandKind {
     Type,       // Text into the focused text input
     Ui,         // print what is visible and tappable
     Shot,       // Text is the PNG file
-    Clock,      // move the calendar by Seconds
+    Clock,      // move the calendar by Seconds (back when negative)
     Background, // the app goes to the background
     Foreground,
     Restart,        // quit (with quit handlers) and start again on the same data folder
     Kill,           // the same without quit handlers
     Monkey,         // Count seeded random taps and drags
     Autoplay,       // Count whole runs played as a player would
+    Profile,        // Text names the stage the player's progress is set to (early, mid, late); the game restarts
     ExpectFile,     // the data folder's file Text holds each of Texts, one after the other
     ExpectFileSame, // the file Text has two lines or more holding Texts[0], and they are all alike
     ExpectFileNo,   // the data folder's file Text holds none of Texts

@@ -1,6 +1,7 @@
 #include "playtest/session.h"
 
 #include <fmt/format.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "platform/data_folder.h"
 #include "platform/links.h"
 #include "platform/resource_store.h"
+#include "playtest/profiles.h"
 #include "progression/missions/mission_manager.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
 #include "tutorial/tut_manager.h"
@@ -36,16 +38,30 @@ using Kind = platform::AppEventKind;
 // Monday 6 January 2025, 09:00 UTC.
 constexpr std::chrono::sys_seconds StartUtc{std::chrono::sys_days{std::chrono::year{2025} / 1 / 6} +
                                             std::chrono::hours{9}};
-// Frames between the monkey's actions, and how often it picks a live control over a random point.
+// Frames between the monkey's actions, how often it picks a live control over a random point, how often it drags
+// and how often it presses the back key.
 constexpr int MonkeyPauseFrames = 8;
 constexpr double MonkeyControlShare = 0.8;
 constexpr double MonkeyDragShare = 0.15;
+constexpr double MonkeyBackShare = 0.05;
+// With nothing to tap for this many game seconds the player is stuck: the monkey fails.
+constexpr double MonkeyStuckSeconds = 120;
+// A long monkey says how far it is every so many actions.
+constexpr int MonkeyReportEvery = 1000;
+// Errors that the game logs on purpose for what the player chose, which the monkey chooses too: closing a rewarded
+// ad before its end.
+constexpr std::string_view PlayerChosenErrors[] = {"Ad watching failed."};
 
 } // namespace
 
-Session::Session(Options options) : options_(std::move(options)), utc_(StartUtc), monkeyRandom_(options_.Seed) {}
+Session::Session(Options options)
+    : options_(std::move(options)),
+      utc_(options_.StartUtcSeconds ? engine::Clock::UtcTime(std::chrono::seconds(*options_.StartUtcSeconds))
+                                    : engine::Clock::UtcTime(StartUtc)),
+      monkeyRandom_(options_.Seed) {}
 
 Session::~Session() {
+    watchdog_ = {};
     app_.reset();
     engine::Log::SetListener(nullptr);
     engine::text::SetTextReportHandler(nullptr);
@@ -59,8 +75,13 @@ Session::~Session() {
 bool Session::Start(std::string& error) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::Log::SetListener([this](const engine::LogEntry& entry) {
-        if (entry.Level == engine::LogLevel::Error) loggedErrors_.push_back(entry.Message);
+        if (entry.Level != engine::LogLevel::Error) return;
+        if (options_.TolerateErrors)
+            fmt::print(stderr, "playtest: the game logged: {}\n", entry.Message);
+        else
+            loggedErrors_.push_back(entry.Message);
     });
+    StartWatchdog();
     // A glyph that no font has, text too long for its box, an unknown inline sprite: each fails the script at the end.
     engine::text::SetTextReportHandler([this](const engine::text::TextReport& report) {
         std::string problem = currentLine_ > 0 ? fmt::format("line {}: {}", currentLine_, report.Message)
@@ -133,7 +154,36 @@ bool Session::MarkFirstRunDone(std::string& error) {
     return false;
 }
 
+void Session::StartWatchdog() {
+    watchdog_ = std::jthread([this](std::stop_token stop) {
+        uint64_t seen = heartbeat_.load();
+        auto since = std::chrono::steady_clock::now();
+        while (!stop.stop_requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (const uint64_t now = heartbeat_.load(); now != seen) {
+                seen = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(HangSeconds)) {
+                fmt::print(stderr, "playtest: no frame for {} s: the game hangs\n", HangSeconds);
+                std::fflush(stderr);
+                _exit(124);
+            }
+        }
+    });
+}
+
+bool Session::Relaunch(bool quitHandlers, std::string& error) {
+    utc_ = app_->World().GetClock().UtcNow();
+    app_->Stop(quitHandlers);
+    if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
+        error = "the game logged errors while ending: " + errors;
+        return false;
+    }
+    return Launch(error);
+}
+
 bool Session::Launch(std::string& error) {
+    ++heartbeat_;
     background_ = false;
     app_ = std::make_unique<marlow::App>(marlow::AppConfig{
         .DataDir = dataDir_, .SurfaceSize = options_.Size, .VirtualUtc = utc_, .DevScene = options_.Game.DevScene});
@@ -153,8 +203,12 @@ std::vector<ScreenItem> Session::Scan() {
 }
 
 void Session::Step(int frames) {
-    for (int i = 0; i < frames && !app_->World().QuitRequested(); ++i)
+    for (int i = 0; i < frames && !app_->World().QuitRequested(); ++i) {
         app_->Frame(FrameSeconds, false);
+        ++heartbeat_;
+        // As a phone ends an app: no quit handlers, no destructors, no flush.
+        if (++framesPlayed_ == options_.KillAtFrame) kill(getpid(), SIGKILL);
+    }
 }
 
 std::string Session::TakeLoggedErrors() {
@@ -239,6 +293,13 @@ void Session::Hold(glm::vec2 design, double seconds) {
     Step(1);
 }
 
+void Session::BackKey() {
+    app_->Input().KeyDown(engine::input::keys::Escape);
+    Step(1);
+    app_->Input().KeyUp(engine::input::keys::Escape);
+    Step(1);
+}
+
 void Session::Wheel(glm::vec2 design, float steps) {
     Pointer(Pointing::Move, design);
     app_->Input().Wheel({0, steps});
@@ -255,26 +316,41 @@ bool Session::Monkey(int count, std::string& error) {
         const float y = float(chance());
         return bounds.Min + glm::vec2(x, y) * bounds.Size();
     };
+    uint64_t lastControlFrame = framesPlayed_;
     for (int i = 0; i < count; ++i) {
         std::vector<ScreenItem> live;
         for (ScreenItem& item : Scan())
             if (item.Tappable) live.push_back(std::move(item));
+        if (!live.empty()) {
+            lastControlFrame = framesPlayed_;
+        } else if (double(framesPlayed_ - lastControlFrame) * FrameSeconds >= MonkeyStuckSeconds) {
+            error =
+                fmt::format("after {} of {} random actions: nothing to tap for {:g} s", i, count, MonkeyStuckSeconds);
+            return false;
+        }
         const bool onControl = !live.empty() && chance() < MonkeyControlShare;
         const glm::vec2 at = onControl ? live[pick(live.size())].Box.Center() : anywhere();
-        if (chance() < MonkeyDragShare)
+        const double gesture = chance();
+        if (gesture < MonkeyBackShare)
+            BackKey();
+        else if (gesture < MonkeyBackShare + MonkeyDragShare)
             Drag(at, anywhere());
         else
             Tap(at);
         Step(MonkeyPauseFrames);
+        std::erase_if(loggedErrors_, [](const std::string& message) {
+            return std::find(std::begin(PlayerChosenErrors), std::end(PlayerChosenErrors), message) !=
+                   std::end(PlayerChosenErrors);
+        });
         if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
             error = fmt::format("after {} of {} random actions: {}", i + 1, count, errors);
             return false;
         }
         // The game may end itself (a quit button): start it again and carry on.
-        if (app_->World().QuitRequested()) {
-            utc_ = app_->World().GetClock().UtcNow();
-            app_->Stop(true);
-            if (!Launch(error)) return false;
+        if (app_->World().QuitRequested() && !Relaunch(true, error)) return false;
+        if ((i + 1) % MonkeyReportEvery == 0) {
+            fmt::print("monkey {} of {}\n", i + 1, count);
+            std::fflush(stdout);
         }
     }
     return true;
@@ -464,13 +540,11 @@ bool Session::Execute(const Command& command, std::string& error) {
         break;
     case CommandKind::Restart:
     case CommandKind::Kill:
-        utc_ = app_->World().GetClock().UtcNow();
-        app_->Stop(command.Kind == CommandKind::Restart);
-        if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
-            error = "the game logged errors while ending: " + errors;
-            return false;
-        }
-        ok = Launch(error);
+        ok = Relaunch(command.Kind == CommandKind::Restart, error);
+        break;
+    case CommandKind::Profile:
+        // The features and tabs are rebuilt from the level reached when the game starts.
+        ok = ApplyProfileStage(*ProfileStageFromName(command.Text), error) && Relaunch(true, error);
         break;
     case CommandKind::Monkey:
         ok = Monkey(command.Count, error);

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -21,6 +23,8 @@ namespace playtest {
 class Session {
 public:
     static constexpr double FrameSeconds = 1.0 / 60;
+    // With no frame played for this long in real time the game hangs: the watchdog ends the process.
+    static constexpr int HangSeconds = 300;
     // A drag moves the finger over this many frames, so that scroll views and drag handlers see it travel.
     static constexpr int DragFrames = 12;
     static int FramesFor(double seconds) { return std::max(0, int(std::lround(seconds / FrameSeconds))); }
@@ -46,6 +50,10 @@ public:
 
 private:
     bool Launch(std::string& error);
+    // Ends the game (with or without its quit handlers) and starts it again on the same data folder and calendar.
+    bool Relaunch(bool quitHandlers, std::string& error);
+    // Ends the process when no frame has been played for HangSeconds.
+    void StartWatchdog();
     // The profile's first (tutorial) run is recorded won, as --first-run-done asks.
     bool MarkFirstRunDone(std::string& error);
     static constexpr double FirstRunWaitSeconds = 60;
@@ -59,6 +67,8 @@ private:
     void Tap(glm::vec2 design);
     void Drag(glm::vec2 from, glm::vec2 to);
     void Wheel(glm::vec2 design, float steps);
+    // The device's back key (the game leaves it to the screens; no screen answers it).
+    void BackKey();
     void Hold(glm::vec2 design, double seconds);
     bool Monkey(int count, std::string& error);
     // Plays whole runs as a player would; fails when the game makes no progress.
@@ -92,6 +102,10 @@ private:
     // Text reports (overflow, a missing glyph or sprite), with the script line that showed them.
     std::vector<std::string> contentProblems_;
     int currentLine_ = 0;
+    // Frames played since the process began, for --kill-at-frame and the watchdog.
+    uint64_t framesPlayed_ = 0;
+    std::atomic<uint64_t> heartbeat_{0};
+    std::jthread watchdog_;
 };
 
 } // namespace playtest

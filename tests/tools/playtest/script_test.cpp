@@ -53,6 +53,8 @@ TEST(PlaytestScript, CommandsCarryTheirArguments) {
     EXPECT_EQ(Parse("wait-for Loader 30").Seconds, 30);
     EXPECT_EQ(Parse("wait 2.5").Seconds, 2.5);
     EXPECT_EQ(Parse("clock +9h").Seconds, 9 * 3600);
+    EXPECT_EQ(Parse("clock -365d").Seconds, -365 * 86400);
+    EXPECT_EQ(Parse("profile late").Text, "late");
     EXPECT_EQ(Parse("shot out/home.png").Text, "out/home.png");
     EXPECT_EQ(Parse("monkey 200").Count, 200);
     Command wheel = Parse("wheel 540,900 -2.5");
@@ -116,6 +118,7 @@ TEST(PlaytestScript, BadLinesSayWhatIsWrong) {
     for (const char* line : {"wait", "wait soon", "wait -1", "clock 0", "clock +9x", "clock h", "shot home.jpg",
                              "shot .png", "wheel A", "wheel A 0", "hold A", "hold A 0", "hold A soon", "hold A \"1\"",
                              "hold 1,2 3 4", "wheel A up", "monkey 0", "monkey 3.5", "monkey", "ui now", "wait-for A B",
+                             "clock -0", "clock --1d", "clock -", "profile", "profile middle", "profile \"mid\"",
                              // only the data folder's own files, and texts in quotes
                              R"(expect-file ../save.json "a")", R"(expect-file sub/x "a")", "expect-file x.jsonl a",
                              "expect-file x.jsonl", R"(expect-file-same x.jsonl "a" "b")",

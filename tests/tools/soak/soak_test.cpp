@@ -1,0 +1,123 @@
+// The soak tool's own pieces: the damages it deals, the save comparisons that catch a loss or a double grant, and
+// how it tells a child's end.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/json/json.h"
+#include "soak/child.h"
+#include "soak/ledger.h"
+#include "soak/mutator.h"
+
+using namespace soak;
+using engine::json::Value;
+
+namespace {
+
+// Nodes in document order: 0 the root, 1 Coin, 2 Coin.Value, 3 Items, 4 "a", 5 "b", 6 Name.
+constexpr std::string_view Small = R"({"Coin": {"Value": 5}, "Items": ["a", "b"], "Name": "x"})";
+
+Value Parsed(std::string_view text) {
+    Value value;
+    EXPECT_TRUE(engine::json::Parse(text, value)) << text;
+    return value;
+}
+
+// A save with the members the comparisons read.
+Value Save(double coins, double energy, std::string_view login, int maxLevel, std::string_view won, int kills) {
+    return Parsed(fmt::format(R"({{"PlayerData": {{"TypeObj": "marlow::PlayerData", "Obj": {{
+        "Coin": {{"Value": {}, "IsChanged": false}}, "Energy": {}, "lastLoginTime": "{}",
+        "MaxCampaignLevelReached": {}, "ChapterLevelsWon": [{}], "PlayerStatisticsData": {{"KillEnemy": {}}}}}}}}})",
+                              coins, energy, login, maxLevel, won, kills));
+}
+
+} // namespace
+
+TEST(SoakDamage, EachDamageHitsOnePlaceAndLeavesTheRest) {
+    struct Case {
+        Damage Kind;
+        uint64_t Where;
+        std::string_view Expected; // the document after the damage, compact
+    };
+    const Case cases[] = {
+        {Damage::Null, 2, R"({"Coin":{"Value":null},"Items":["a","b"],"Name":"x"})"},
+        {Damage::WrongType, 6, R"({"Coin":{"Value":5},"Items":["a","b"],"Name":7})"},
+        {Damage::WrongType, 2, R"({"Coin":{"Value":"not a number"},"Items":["a","b"],"Name":"x"})"},
+        {Damage::HugeNumber, 2, R"({"Coin":{"Value":3.5e+38},"Items":["a","b"],"Name":"x"})"},
+        {Damage::UnknownId, 4, R"({"Coin":{"Value":5},"Items":["no_such_id_7","b"],"Name":"x"})"},
+        {Damage::UnknownId, 1, R"({"no_such_id_7":{"Value":5},"Items":["a","b"],"Name":"x"})"},
+        {Damage::Dropped, 3, R"({"Coin":{"Value":5},"Name":"x"})"},
+        {Damage::Dropped, 5, R"({"Coin":{"Value":5},"Items":["a"],"Name":"x"})"},
+    };
+    for (const Case& test : cases) {
+        // Members and elements are counted from 1 for a drop or a rename, so that the root is never one.
+        const uint64_t where =
+            test.Kind == Damage::Dropped || test.Kind == Damage::UnknownId ? test.Where - 1 : test.Where;
+        const Damaged damaged = DamageJsonAt(Small, test.Kind, where, 7);
+        EXPECT_EQ(Parsed(damaged.Text).Dump(), test.Expected) << damaged.What;
+        EXPECT_FALSE(damaged.What.empty());
+    }
+}
+
+TEST(SoakDamage, CutShortAndTextThatIsNoJsonAreCut) {
+    const Damaged cut = DamageJsonAt(Small, Damage::CutShort, 10, 0);
+    EXPECT_EQ(cut.Text, Small.substr(0, 10));
+    EXPECT_EQ(cut.What, fmt::format("cut at byte 10 of {}", Small.size()));
+    const Damaged notJson = DamageJsonAt("{\"a\": ", Damage::Null, 3, 0);
+    EXPECT_EQ(notJson.Kind, Damage::CutShort);
+    EXPECT_EQ(notJson.Text, "{\"a");
+}
+
+TEST(SoakDamage, TheSeedChoosesTheDamageAndEveryKindComesUp) {
+    std::mt19937_64 first(3), second(3);
+    std::set<Damage> kinds;
+    for (int i = 0; i < 60; ++i) {
+        const Damaged a = DamageJson(Small, first);
+        EXPECT_EQ(a.Text, DamageJson(Small, second).Text);
+        EXPECT_NE(a.Text, Small);
+        kinds.insert(a.Kind);
+    }
+    EXPECT_EQ(kinds.size(), 6u);
+}
+
+TEST(SoakLedger, AStartMayMoveClocksAndRefillEnergyButNothingElse) {
+    const Value before = Save(100, 10, "2025-01-06T09:00:00Z", 12, R"("L1","L2")", 40);
+    EXPECT_TRUE(ChangesAtStart(before, before).empty());
+    // The calendar moved, energy refilled, a screen showed the coins: nothing the player owns changed.
+    EXPECT_TRUE(ChangesAtStart(before, Save(100, 14, "2025-01-06T10:00:00Z", 12, R"("L1","L2")", 40)).empty());
+
+    const auto paidTwice = ChangesAtStart(before, Save(160, 10, "2025-01-06T09:00:00Z", 12, R"("L1","L2")", 40));
+    ASSERT_EQ(paidTwice.size(), 1u);
+    EXPECT_EQ(paidTwice[0], "PlayerData.Obj.Coin.Value: 100 -> 160");
+    const auto spent = ChangesAtStart(before, Save(100, 5, "2025-01-06T09:00:00Z", 12, R"("L1","L2")", 40));
+    ASSERT_EQ(spent.size(), 1u);
+    EXPECT_EQ(spent[0], "PlayerData.Obj.Energy: 10 -> 5");
+    // A member that a start adds is a change too.
+    Value grown = before;
+    grown.Write().Member("PlayerData").Member("Obj").Member("Gem").SetInt(5);
+    EXPECT_EQ(ChangesAtStart(before, grown).size(), 1u);
+}
+
+TEST(SoakLedger, ProgressNeverGoesBack) {
+    const Value before = Save(100, 10, "2025-01-06T09:00:00Z", 12, R"("L1","L2")", 40);
+    EXPECT_TRUE(ProgressLost(before, Save(0, 0, "2025-01-06T09:00:00Z", 13, R"("L1","L2","L3")", 41)).empty());
+    const auto lost = ProgressLost(before, Save(100, 10, "2025-01-06T09:00:00Z", 11, R"("L2")", 39));
+    ASSERT_EQ(lost.size(), 3u);
+    EXPECT_EQ(lost[0], "PlayerData.MaxCampaignLevelReached: 12 -> 11");
+    EXPECT_EQ(lost[1], "PlayerData.ChapterLevelsWon lost \"L1\"");
+    EXPECT_EQ(lost[2], "PlayerData.PlayerStatisticsData.KillEnemy: 40 -> 39");
+    EXPECT_EQ(LastSaved(before), std::chrono::sys_days{std::chrono::year{2025} / 1 / 6} + std::chrono::hours{9});
+}
+
+TEST(SoakChild, TellsAnExitFromASignalAndAHang) {
+    const auto log = std::filesystem::temp_directory_path() / "soak-child-test.log";
+    const ChildResult exited = RunChild("/bin/sh", {"-c", "echo said; exit 3"}, 30, log);
+    EXPECT_EQ(exited.How, ChildResult::End::Exited);
+    EXPECT_EQ(exited.Code, 3);
+    EXPECT_EQ(exited.Output, "said\n");
+    EXPECT_TRUE(RunChild("/bin/sh", {"-c", "kill -9 $$"}, 30, log).KilledBy(SIGKILL));
+    EXPECT_EQ(RunChild("/bin/sh", {"-c", "sleep 30"}, 0.3, log).How, ChildResult::End::TimedOut);
+    std::filesystem::remove(log);
+}

@@ -1,0 +1,135 @@
+#include "soak/ledger.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "soak/child.h"
+
+namespace soak {
+namespace {
+
+using engine::json::View;
+
+// Members that a start writes by itself: stamps and clocks (the calendar moved on while the game was away), energy
+// (it refills with time; checked on its own below) and the leaderboard's simulated players, who drift with the
+// calendar.
+constexpr std::array<std::string_view, 8> MovedByTime{"PlayerData.Obj.lastLoginTime",
+                                                      "PlayerData.Obj.playedTime",
+                                                      "PlayerData.Obj.Energy",
+                                                      "PlayerData.Obj.EnergyRegenAnchorUtc",
+                                                      "LeaderBoardSystem.Obj.LastSimulationUtc",
+                                                      "LeaderBoardSystem.Obj.VirtualUsers",
+                                                      "PlayerData.TypeObj",
+                                                      "PlayerData.Obj.userProfile.lastSeenUtc"};
+
+bool MovedByTimeAt(std::string_view path) {
+    return std::any_of(MovedByTime.begin(), MovedByTime.end(), [&](std::string_view moved) {
+        return path == moved || (path.starts_with(moved) && (path[moved.size()] == '.' || path[moved.size()] == '['));
+    });
+}
+
+std::string Short(View value) {
+    std::string text = value.Present() ? value.Dump() : "(absent)";
+    if (text.size() > 80) text = text.substr(0, 77) + "...";
+    return text;
+}
+
+// A resource's flag that a screen has shown its change: not what the player owns.
+constexpr std::string_view ShownFlag = ".IsChanged";
+
+void Differences(View before, View after, const std::string& path, std::vector<std::string>& out) {
+    if (MovedByTimeAt(path) || path.ends_with(ShownFlag)) return;
+    if (before.IsObject() && after.IsObject()) {
+        for (size_t i = 0; i < before.Size(); ++i) {
+            const std::string name(before.Key(i));
+            Differences(before.At(i), after.Find(name), path.empty() ? name : path + "." + name, out);
+        }
+        for (size_t i = 0; i < after.Size(); ++i)
+            if (!before.Find(after.Key(i)).Present()) {
+                const std::string name(after.Key(i));
+                Differences(View(), after.At(i), path.empty() ? name : path + "." + name, out);
+            }
+        return;
+    }
+    if (before.IsArray() && after.IsArray() && before.Size() == after.Size()) {
+        for (size_t i = 0; i < before.Size(); ++i)
+            Differences(before.At(i), after.At(i), fmt::format("{}[{}]", path, i), out);
+        return;
+    }
+    if (!(before == after)) out.push_back(fmt::format("{}: {} -> {}", path, Short(before), Short(after)));
+}
+
+View PlayerOf(View save) { return save.Find("PlayerData").Find("Obj"); }
+
+} // namespace
+
+SaveReading ReadSave(const std::filesystem::path& dataFolder) {
+    SaveReading reading;
+    const std::filesystem::path file = dataFolder / SaveFileName;
+    std::error_code error;
+    reading.Exists = std::filesystem::exists(file, error);
+    if (!reading.Exists) return reading;
+    const std::string text = ReadText(file);
+    if (auto status = engine::json::Parse(text, reading.Document, SaveFileName); !status)
+        reading.Problem = status.Message();
+    else if (!reading.Document.Read().IsObject())
+        reading.Problem = "it does not hold a JSON object";
+    return reading;
+}
+
+std::optional<std::chrono::system_clock::time_point> LastSaved(View save) {
+    std::chrono::system_clock::time_point stamp;
+    if (!engine::json::Populate(stamp, PlayerOf(save).Find("lastLoginTime"))) return std::nullopt;
+    return stamp;
+}
+
+bool RunInProgress(View save) {
+    const View run = PlayerOf(save).Find("InProgressRun");
+    return run.Present() && !run.IsNull();
+}
+
+std::vector<std::string> ChangesAtStart(View before, View after) {
+    std::vector<std::string> changes;
+    Differences(before, after, "", changes);
+    // Energy refills with time, and nothing is played at a start: it may only grow.
+    const double was = PlayerOf(before).Find("Energy").Number();
+    const double is = PlayerOf(after).Find("Energy").Number();
+    if (is < was) changes.push_back(fmt::format("PlayerData.Obj.Energy: {:g} -> {:g}", was, is));
+    return changes;
+}
+
+std::vector<std::string> ProgressLost(View before, View after) {
+    std::vector<std::string> lost;
+    const View was = PlayerOf(before);
+    const View is = PlayerOf(after);
+    for (std::string_view counter : {"MaxCampaignLevelReached", "TotalRunCount", "ShopChestOpenCount"}) {
+        const double a = was.Find(counter).Number();
+        const double b = is.Find(counter).Number();
+        if (b < a) lost.push_back(fmt::format("PlayerData.{}: {:g} -> {:g}", counter, a, b));
+    }
+    for (std::string_view list : {"ChapterLevelsWon", "ClaimedLevelMilestoneRewardIds", "ClaimedChapterRewardIds",
+                                  "ClaimedChapterMilestoneRewardIds", "UnlockedFeatures"}) {
+        const View a = was.Find(list);
+        const View b = is.Find(list);
+        for (size_t i = 0; i < a.Size(); ++i) {
+            bool kept = false;
+            for (size_t j = 0; j < b.Size() && !kept; ++j)
+                kept = a.At(i) == b.At(j);
+            if (!kept) lost.push_back(fmt::format("PlayerData.{} lost {}", list, a.At(i).Dump()));
+        }
+    }
+    // Lifetime statistics only count up.
+    const View counters = was.Find("PlayerStatisticsData");
+    for (size_t i = 0; i < counters.Size(); ++i) {
+        const double a = counters.At(i).Number();
+        const double b = is.Find("PlayerStatisticsData").Find(counters.Key(i)).Number();
+        if (b < a)
+            lost.push_back(fmt::format("PlayerData.PlayerStatisticsData.{}: {:g} -> {:g}", counters.Key(i), a, b));
+    }
+    return lost;
+}
+
+} // namespace soak

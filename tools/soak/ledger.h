@@ -1,0 +1,42 @@
+// What the player owns and has reached, read from the save file, and the comparisons that catch a loss or a double
+// grant: a start of the game with no input must leave the save as it found it, and progress never goes back.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/json.h"
+
+namespace soak {
+
+// The save file's name in the data folder.
+inline constexpr const char* SaveFileName = "marlow_save.json";
+
+struct SaveReading {
+    bool Exists = false;
+    // Why it could not be read; empty when it was.
+    std::string Problem;
+    engine::json::Value Document;
+    bool Readable() const { return Exists && Problem.empty(); }
+};
+
+SaveReading ReadSave(const std::filesystem::path& dataFolder);
+
+// When the save was last written (the profile's last login stamp); none when it does not say.
+std::optional<std::chrono::system_clock::time_point> LastSaved(engine::json::View save);
+
+// A run was under way when the save was written.
+bool RunInProgress(engine::json::View save);
+
+// What a start with no input changed in the save, one line a value ("PlayerData.Coin.Value: 120 -> 240"), leaving out
+// what a start may change by itself: clocks and stamps, energy that refilled, the leaderboard's daily drift.
+std::vector<std::string> ChangesAtStart(engine::json::View before, engine::json::View after);
+
+// Progress that went back between two saves of one profile: levels reached and won, runs played, rewards claimed,
+// lifetime counters.
+std::vector<std::string> ProgressLost(engine::json::View before, engine::json::View after);
+
+} // namespace soak
