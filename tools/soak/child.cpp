@@ -46,8 +46,10 @@ ChildResult RunChild(const std::filesystem::path& program, const std::vector<std
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& word : words)
+    for (std::string& word : words) {
         argv.push_back(word.data());
+        result.Command += (result.Command.empty() ? "" : " ") + word;
+    }
     argv.push_back(nullptr);
 
     const pid_t pid = fork();

@@ -13,8 +13,9 @@ struct ChildResult {
     End How = End::NotStarted;
     // The exit code, or the signal's number.
     int Code = 0;
-    // What it printed on both streams.
+    // What it printed on both streams, and the command line that started it.
     std::string Output;
+    std::string Command;
 
     bool Succeeded() const { return How == End::Exited && Code == 0; }
     bool KilledBy(int signal) const { return How == End::Signalled && Code == signal; }

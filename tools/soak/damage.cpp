@@ -147,8 +147,8 @@ int RunDamage(const SoakOptions& options) {
         const std::string about =
             fmt::format("round {} ({} profile, {}: {})", round + 1, stage, FileOf(target), damaged.What);
         auto fault = [&](const std::string& what) {
-            fmt::print(stderr, "soak damage: {}: {}\n  the child: {}\n{}\n  the data folder is kept: {}\n", about, what,
-                       child.Describe(), child.Tail(), folder.string());
+            fmt::print(stderr, "soak damage: {}: {}\n  the child ({}): {}\n{}\n  the data folder is kept: {}\n", about,
+                       what, child.Command, child.Describe(), child.Tail(), folder.string());
             return 1;
         };
         if (child.How == ChildResult::End::TimedOut) return fault("the game hung");

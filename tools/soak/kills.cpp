@@ -39,7 +39,7 @@ int64_t ComeBackUtc(const SaveReading& save, int64_t fallback) {
 int Fault(int round, const std::string& stage, const std::string& what, const ChildResult* child,
           const std::filesystem::path& folder) {
     fmt::print(stderr, "soak kills: round {} ({} profile): {}\n", round + 1, stage, what);
-    if (child) fmt::print(stderr, "  the child: {}\n{}\n", child->Describe(), child->Tail());
+    if (child) fmt::print(stderr, "  the child ({}): {}\n{}\n", child->Command, child->Describe(), child->Tail());
     fmt::print(stderr, "  the data folder is kept: {}\n", folder.string());
     return 1;
 }
@@ -92,7 +92,7 @@ int RunKills(const SoakOptions& options) {
 
         const SaveReading atKill = ReadSave(folder);
         if (atKill.Exists && !atKill.Readable())
-            return Fault(round, stage, "the kill left a save that cannot be read: " + atKill.Problem, nullptr, work);
+            return Fault(round, stage, "the kill left a save that cannot be read: " + atKill.Problem, &killed, work);
         if (LeftUnreadableCopies(folder))
             return Fault(round, stage, "the game set its own save aside as unreadable", &killed, work);
         if (before.Readable() && atKill.Readable())

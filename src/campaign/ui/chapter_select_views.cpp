@@ -117,7 +117,7 @@ void BuildChapterCard(Node& root) {
     auto& lockText = Unkeyed(kit::Label(root, "",
                                         {.at = kit::BottomLeft(290, 26),
                                          .width = LockTextWidth,
-                                         .height = 50,
+                                         .height = 64,
                                          .size = 32,
                                          .color = kit::Rgb(0xffc533),
                                          .align = kit::Align::Left,

@@ -210,7 +210,7 @@ ShopItem_Resource& BuildResourceCellOn(Node& root) {
     Image& icon = Picture(root, "Icon", ShopArt("gold_1"), {190, 190}, kit::Top(74));
     cell.iconItem = engine::Ref<Image>(icon);
     cell.nameText = engine::Ref<Label>(
-        Words(root, "Name", {.at = kit::Bottom(146), .width = CellSize.x - 30, .height = 48, .size = 32}));
+        Words(root, "Name", {.at = kit::Bottom(146), .width = CellSize.x - 30, .height = 64, .size = 32}));
     kit::ButtonHandle buy = PriceButtonOf(root, "BuyButton", kit::Green, kit::Bottom(18), {260, 120});
     cell.buyButton = engine::Ref<engine::ui::Button>(buy.Get());
     cell.priceText = engine::Ref<Label>(buy.Text());
@@ -468,7 +468,7 @@ void BuildChestHeader(Node& box, Item& item, std::string_view picture, glm::vec2
                                                .align = kit::Align::Left}));
     item.TextGuaranteed = engine::Ref<Label>(
         Words(box, "Guaranteed",
-              {.at = kit::TopLeft(textLeft, 214), .width = 560, .height = 56, .size = 32, .align = kit::Align::Left}));
+              {.at = kit::TopLeft(textLeft, 214), .width = 560, .height = 66, .size = 32, .align = kit::Align::Left}));
     auto info = kit::IconButton(box, "info", kit::Blue, InfoButton, kit::TopRight(20, 20));
     info.GetNode().SetName("InfoButton");
     item.btnInfoItem = engine::Ref<engine::ui::Button>(info.Get());
@@ -513,7 +513,7 @@ void BuildChestBanner(Node& content, UIShop_Equipment& page) {
     BuildChestHeader(box, item, "ui/chests/gear_legendary.svg", {360, 320}, 400);
     item.TextGuaranteedX10 = engine::Ref<Label>(
         Words(box, "GuaranteedX10",
-              {.at = kit::TopLeft(400, 270), .width = 560, .height = 56, .size = 32, .align = kit::Align::Left}));
+              {.at = kit::TopLeft(400, 270), .width = 560, .height = 66, .size = 32, .align = kit::Align::Left}));
     Node& buttons = kit::Row(box, {.at = kit::Bottom(44), .gap = 60, .size = {940, 230}});
     buttons.SetName("Buttons");
     const auto open = [&buttons](std::string name, std::string_view caption, kit::Style style) {
