@@ -146,6 +146,13 @@ bool GamePlayManager::CanWinGamePlay() const { return !RunEnded() && mainPlayer 
 
 // ---- the win
 
+// A won or left run's gains (the level, the bag's gear, the chests) are granted by the result, seconds after the run
+// ends. The checkpoint goes from memory now but stays on disk until the result's save writes those gains with it:
+// killed in between, the game offers the run again instead of losing it, and nothing was paid yet.
+namespace {
+void ClearCheckpointUntilResultSaved() { InProgressRunSaveSystem::ClearUnfinishedRun(false); }
+} // namespace
+
 void GamePlayManager::TriggerWinGamePlayer() {
     if (RunEnded() || !mainPlayer) return;
     if (BossRoomRunState::IsActive() && !_bossRoomClearedThisRun) return;
@@ -153,7 +160,7 @@ void GamePlayManager::TriggerWinGamePlayer() {
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
-    InProgressRunSaveSystem::ClearUnfinishedRun(true);
+    ClearCheckpointUntilResultSaved();
     const std::optional<std::string> chestId = TryGetChestReward();
     StopAllAIMapActivity();
     StopAllWalks();
@@ -228,7 +235,7 @@ void GamePlayManager::TriggerPlayerExtract() {
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
-    InProgressRunSaveSystem::ClearUnfinishedRun(true);
+    ClearCheckpointUntilResultSaved();
     RealtimeMapInterruptCache::ClearAll("PlayerExtract");
     StopAllAIMapActivity();
     StopAllWalks();
