@@ -1,5 +1,4 @@
 #include "dailylibs/adapters/daily_mission_manager.h"
-#include "sidemodes/view/popup_side_mode.h"
 
 #include <cmath>
 #include <set>
@@ -25,6 +24,8 @@
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/stats/player_statistics.h"
+#include "sidemodes/system/side_mode_system.h"
+#include "sidemodes/view/popup_side_mode.h"
 #include "telemetry/ads/max_events.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
@@ -348,9 +349,13 @@ void DailyMissionManager::ValidateConfig(const DailyMissionGameConfig* config) {
             engine::Log::Warning("[DailyMission] Config mission '" + code + "': Description '" +
                                  mission->DescriptionKey() + "' should be '" + expected + "'");
         }
-        if (IsSideModeMission(code)) {
-            // TODO(sidemodes): warn "[DailyMission] Config mission '<code>': SideMode '<side mode>' is not in
-            // SideModeConfig.json" when SideModeSystem::TryGetConfig does not know the side-mode code.
+        std::string sideMode;
+        if (TryGetSideModeCode(code, MissionPlaySideModeFormat, sideMode) ||
+            TryGetSideModeCode(code, MissionWinSideModeFormat, sideMode)) {
+            const SideModeConfig* sideModeConfig = nullptr;
+            if (!SideModeSystem::TryGetConfig(sideMode, sideModeConfig))
+                engine::Log::Warning("[DailyMission] Config mission '" + code + "': SideMode '" + sideMode +
+                                     "' is not in SideModeConfig.json");
         } else if (!hooked.contains(code)) {
             engine::Log::Warning("[DailyMission] Config mission '" + code +
                                  "' has no game hook and can never be completed");

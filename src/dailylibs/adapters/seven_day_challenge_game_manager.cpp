@@ -1,5 +1,4 @@
 #include "dailylibs/adapters/seven_day_challenge_game_manager.h"
-#include "sidemodes/view/popup_side_mode.h"
 
 #include <climits>
 #include <cmath>
@@ -24,15 +23,17 @@
 #include "items/energy/energy_system.h"
 #include "items/gear/gear_slot_upgrade_service.h"
 #include "items/rewards/module_reward_resolver.h"
+#include "offers/growthfund/growth_fund_game_manager.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/stats/player_statistics.h"
+#include "sidemodes/system/side_mode_system.h"
+#include "sidemodes/view/popup_side_mode.h"
 #include "telemetry/ads/max_events.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/economy/economy_tracker.h"
 #include "telemetry/trackers/active_day_tracker.h"
-#include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/widgets/mw_module_bridge.h"
 
@@ -479,16 +480,8 @@ void SevenDayChallengeGameManager::FlushSave(const SevenDayChallengeSaveData* sa
 std::string SevenDayChallengeGameManager::GetQuestDescription(const sdc::SevenDayQuestConfig* quest) {
     if (!quest) return {};
     if (quest->type == SevenDayQuestTypes::CampaignLevel) {
-        // TODO(offers): GrowthFundGameManager::FormatUnlockLevel(condition) once the growth fund adapter exists;
-        // until then the campaign's own chapter-level form (chapter number, hyphen, level) is written here.
-        std::string label = std::to_string(quest->condition);
-        if (const auto& campaign = ConfigManager::CampaignConfig()) {
-            std::string chapter;
-            int level = 0;
-            if (campaign->TryFromGlobalLevelIndex(quest->condition, chapter, level))
-                label = TrackingParams::FormatLevelId(chapter, level);
-        }
-        return Loc::F(quest->description, label);
+        // The condition is a global level index, shown as "chapter-level".
+        return Loc::F(quest->description, GrowthFundGameManager::FormatUnlockLevel(quest->condition));
     }
     return Loc::F(quest->description, FormatNumber(quest->condition));
 }
@@ -609,9 +602,12 @@ void SevenDayChallengeGameManager::ValidateConfig() {
         for (const auto& quest : day.quests) {
             pointSum += quest.points;
             std::string param;
-            if (IsSideModeQuest(quest.type)) {
-                // TODO(sidemodes): warn "[SevenDayChallenge] Config quest '<id>': SideMode '<code>' is not in
-                // SideModeConfig.json" when SideModeSystem::TryGetConfig of the quest's mode code fails.
+            if (SevenDayQuestTypes::TryGetParam(quest.type, SevenDayQuestTypes::PlaySideModeFormat, param) ||
+                SevenDayQuestTypes::TryGetParam(quest.type, SevenDayQuestTypes::WinSideModeFormat, param)) {
+                const SideModeConfig* sideMode = nullptr;
+                if (!SideModeSystem::TryGetConfig(param, sideMode))
+                    engine::Log::Warning("[SevenDayChallenge] Config quest '" + quest.id + "': SideMode '" + param +
+                                         "' is not in SideModeConfig.json");
             } else if (SevenDayQuestTypes::TryGetParam(quest.type, SevenDayQuestTypes::UpgradeEquipmentLevelFormat,
                                                        param)) {
                 const bool number = !param.empty() && param.find_first_not_of("0123456789+-") == std::string::npos;
