@@ -252,6 +252,33 @@ TEST_F(DailyLibsInGame, QuestTypesNameTheirParameterAndTheirGoTab) {
         EXPECT_EQ(Challenge::FormatNumber(value), text) << value;
 }
 
+// Level quests name their level as "chapter-level"; quests of a side mode the game lacks are named by the check.
+TEST_F(DailyLibsInGame, LevelQuestsReadAsChapterLevelAndTheCheckNamesUnknownSideModes) {
+    Load();
+    // The first chapter holds ten levels: the fifth is 1-5, the twelfth the second level of chapter two.
+    EXPECT_EQ(Challenge::GetQuestDescription(Challenge::GetQuestConfig("d3_level")), "Reach level 1-5");
+    SevenDayChallenge::SevenDayQuestConfig quest{
+        .id = "d7_level", .type = "CAMPAIGN_LEVEL", .description = "sdc_quest_campaign_level", .condition = 12};
+    EXPECT_EQ(Challenge::GetQuestDescription(&quest), "Reach level 2-2");
+
+    auto config = std::make_shared<SevenDayChallengeGameConfig>(*ConfigManager::SevenDayChallengeConfig());
+    (*config->days)[0].quests.push_back({.id = "sm_known", .type = "WIN_SM_[DivuRavi]", .description = "sdc_title"});
+    (*config->days)[0].quests.push_back({.id = "sm_unknown", .type = "PLAY_SM_[Nowhere]", .description = "sdc_title"});
+    ConfigManager::SetSevenDayChallengeConfig(config);
+    // Another library instance stands in for a reload, so that the adapter starts again on this document.
+    SevenDayChallengeSaveData scratch(nullptr);
+    SevenDayChallenge::SevenDayChallengeManager::Initialize(
+        "{}", std::make_shared<SevenDayChallengeGameStorage>(scratch), false);
+    Challenge::Initialize();
+    ASSERT_TRUE(Challenge::IsInitialized());
+    engine::Log::ClearHistory();
+    Challenge::ValidateConfig();
+    EXPECT_TRUE(engine::Log::Contains(
+        engine::LogLevel::Warning,
+        "[SevenDayChallenge] Config quest 'sm_unknown': SideMode 'Nowhere' is not in SideModeConfig.json"));
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "'sm_known'"));
+}
+
 TEST_F(DailyLibsInGame, ClaimingMovesTheScoreAndAReachedMilestoneGrantsOnce) {
     Load();
     ASSERT_TRUE(Challenge::IsActive());

@@ -244,6 +244,21 @@ TEST_F(DailyMissionsInGame, AChestMilestoneGrantsTheRolledChest) {
         << "the chest's contents were granted";
 }
 
+// A side-mode mission counts only for a side mode the game has: the check names the others.
+TEST_F(DailyMissionsInGame, TheCheckNamesSideModeMissionsOfModesTheGameLacks) {
+    auto config = SmallConfig();
+    for (const auto& [code, description] : {std::pair{"WinSM[DivuRavi]", "daily_mission_win_sm_divuravi"},
+                                            {"WinSM[Nowhere]", "daily_mission_win_sm_nowhere"}})
+        config->Missions.push_back(std::make_shared<MissionDaily>(MissionDaily{code, description, 1, 10}));
+    Load(config);
+    engine::Log::ClearHistory();
+    DailyMissionManager::ValidateConfig(config.get());
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning,
+                                      "[DailyMission] Config mission 'WinSM[Nowhere]': SideMode 'Nowhere' is not in "
+                                      "SideModeConfig.json"));
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "SideMode 'DivuRavi'"));
+}
+
 // The shipped document and the popup template keep what the game relies on.
 TEST_F(DailyMissionsInGame, TheShippedConfigurationValidatesWithoutWarnings) {
     Load(nullptr);
