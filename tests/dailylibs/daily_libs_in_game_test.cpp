@@ -16,12 +16,14 @@
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 #include "foundation/save/saving_system.h"
 #include "foundation/startup/startup_scenes.h"
+#include "items/view/ui_card_item.h"
 #include "platform/atomic_file.h"
 #include "platform/resource_store.h"
 #include "progression/stats/player_statistics.h"
@@ -128,6 +130,20 @@ TEST_F(DailyLibsInGame, TappingTheFirstDayGrantsAtOnceWithTheDoublingButtonAndSt
     // Every day's reward is drawn on a gear card.
     EXPECT_TRUE(popup->DailyRewardItemUIs[5]->RewardView->ActiveSelf());
     EXPECT_TRUE(popup->DailyRewardItemUISpecial_->RewardViewChest->ActiveSelf());
+    // Each card says how much: coins in their short form, gems and the rest as a count; a single chest needs none.
+    const std::pair<engine::Node*, const char*> amounts[] = {
+        {popup->DailyRewardItemUIs[0]->RewardView.Get(), "x2000"},
+        {popup->DailyRewardItemUIs[1]->RewardView.Get(), "x30"},
+        {popup->DailyRewardItemUIs[3]->RewardView.Get(), "x20"},
+        {popup->DailyRewardItemUISpecial_->RewardView2.Get(), "x10K"},
+        {popup->DailyRewardItemUISpecial_->RewardViewChest.Get(), nullptr}};
+    for (auto [view, amount] : amounts) {
+        ASSERT_NE(view, nullptr);
+        auto* card = view->GetInChildren<UI_InventoryGearCard>(true);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->textQuantity->GetNode().ActiveSelf(), amount != nullptr) << (amount ? amount : "chest");
+        if (amount) EXPECT_EQ(card->textQuantity->Text(), amount);
+    }
 
     const float coins = Held(GameResourceType::Coin);
     popup->DailyRewardItemUIs[1]->OnClick(); // not today's

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dailylibs/adapters/daily_mission_game_save_data.h"
+#include "dailylibs/adapters/daily_reward_card.h"
 #include "dailylibs/dailymission/daily_mission_service.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -105,7 +106,7 @@ bool DailyMissionGameRewardView::Bind(engine::Node* view, const RewardMissionDai
     const MissionRewardData* reward = milestone.RewardType.get();
     const auto* game = reward ? std::any_cast<RewardData>(&reward->UserData) : nullptr;
     if (!game) return false;
-    return MWModuleBridge::BindRewardCard(view, game, reward->Quantity, milestone.Frame, reward->IconName);
+    return DailyRewardCard::Bind(view, game, reward->Quantity, milestone.Frame, reward->IconName);
 }
 
 bool DailyMissionGameFlyHandler::Play(const MissionPointFlyRequest& request) {

@@ -1,5 +1,6 @@
 #include "dailylibs/adapters/daily_reward_manager.h"
 
+#include "dailylibs/adapters/daily_reward_card.h"
 #include "dailylibs/dailyreward/daily_reward.h"
 #include "dailylibs/dailyreward/view/daily_reward_popups.h"
 #include "engine/core/format.h"
@@ -210,7 +211,7 @@ bool DailyRewardGameRewardView::Bind(engine::Node* view, const lib::ItemDailyRew
     if (!data.RewardType) return false;
     const RewardData* own = data.RewardType->GetUserData<RewardData>();
     if (!own) return false;
-    return MWModuleBridge::BindRewardCard(view, own, data.RewardType->Quantity, data.Frame, data.RewardType->IconName);
+    return DailyRewardCard::Bind(view, own, data.RewardType->Quantity, data.Frame, data.RewardType->IconName);
 }
 
 // ---- manager

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dailylibs/adapters/daily_reward_card.h"
 #include "dailylibs/adapters/seven_day_challenge_game_manager.h"
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
@@ -579,8 +580,7 @@ void UI_SevenDayRewardTooltip::Show(const std::vector<std::optional<SevenDayRewa
         if (!card) continue;
         card->SetActive(true);
         const std::string frame = reward->DisplayTier != Rarity::None ? engine::EnumName(reward->DisplayTier) : "";
-        MWModuleBridge::BindRewardCard(card, &*reward->Reward, reward->Reward->RewardValue, frame,
-                                       reward->DisplayIconId);
+        DailyRewardCard::Bind(card, &*reward->Reward, reward->Reward->RewardValue, frame, reward->DisplayIconId);
         ++used;
     }
     for (size_t i = used; i < _items.size(); ++i)
