@@ -194,12 +194,13 @@ void BuildTabs(Node& content, PopupSevenDayChallenge& popup) {
         mark.Add<Image>().Color = kit::Rgb(0xffc533);
         popup.dayTabSelectedMarks.emplace_back(mark);
         popup.dayTabLabels.push_back(
-            Words(tab, "Label", {.at = kit::Centre(0, 4), .width = TabSize.x - 16, .size = 34, .heavy = true}));
+            Words(tab, "Label", {.at = kit::Centre(0, 14), .width = TabSize.x - 16, .size = 34, .heavy = true}));
         Node& lock = Box(tab, "Lock", kit::Fill(), {0, 0});
         auto& shade = lock.Add<Image>();
         shade.Color = kit::Rgb(0x1b1733, 0.6f);
         shade.RaycastTarget = false;
-        Picture(lock, "LockIcon", "ui/dailylibs/day_lock.svg", kit::Centre(), {64, 64});
+        // Under the day's name, where the selected mark sits on an open day, so that both stay readable.
+        Picture(lock, "LockIcon", "ui/dailylibs/day_lock.svg", kit::Bottom(2), {40, 40});
         popup.dayLocks.emplace_back(lock);
     }
     popup.dayTabNotiIconPrefab = [](Node& badge) { kit::AddBadge(badge).SetMark(true); };
