@@ -64,8 +64,11 @@ Node& CellFrame(Node& parent, std::string name, glm::vec2 size, Cell& cell) {
         Words(root, "TextDay", {.at = kit::Top(14), .width = size.x - 24, .size = 38, .heavy = true, .shrink = true});
     cell.TextDay = engine::Ref<Label>(day);
     Node& claimed = Box(root, "ContainerClaimed", kit::Fill(), size);
+    // The well's own rounded shape, darkened, so that the shade follows the cell's corners.
     auto& shade = claimed.Add<Image>();
-    shade.Color = kit::Rgb(0x1b1733, 0.6f);
+    shade.Sprite = kit::Picture(kit::art::Well, {96, 96}, glm::vec4(32));
+    shade.Type = engine::ui::ImageType::Sliced;
+    shade.Color = kit::Rgb(0x1b1733, 0.5f);
     shade.RaycastTarget = false;
     Picture(claimed, "Stamp", "ui/dailylibs/claimed_stamp.svg", kit::Centre(0, -10), {120, 120});
     cell.ContainerClaimed = engine::Ref<Node>(claimed);

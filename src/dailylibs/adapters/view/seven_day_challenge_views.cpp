@@ -196,7 +196,10 @@ void BuildTabs(Node& content, PopupSevenDayChallenge& popup) {
         popup.dayTabLabels.push_back(
             Words(tab, "Label", {.at = kit::Centre(0, 14), .width = TabSize.x - 16, .size = 34, .heavy = true}));
         Node& lock = Box(tab, "Lock", kit::Fill(), {0, 0});
+        // The tab's own rounded shape, darkened.
         auto& shade = lock.Add<Image>();
+        shade.Sprite = kit::Picture(kit::art::TabOff, TabSize, glm::vec4(30));
+        shade.Type = engine::ui::ImageType::Sliced;
         shade.Color = kit::Rgb(0x1b1733, 0.6f);
         shade.RaycastTarget = false;
         // Under the day's name, where the selected mark sits on an open day, so that both stay readable.
