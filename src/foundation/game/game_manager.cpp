@@ -106,15 +106,16 @@ void GameManager::LoadGame() {
     ChestSystem::Instance().TrySubscribeShopDailyReset();
     if (EnergySystem* energy = EnergySystem::Instance()) energy->InitializeForSession(isFirstLaunch);
     PremiumCardSystem::Initialize();
-    DailyMissionManager::Initialize();
-    GrowthFundGameManager::Initialize();
-    StarterPackSystem::Initialize();
-    ChapterPackSystem::Initialize();
-    ShopFreeDailySystem::Initialize();
-    DailyRewardManager::Initialize();
-    SevenDayChallengeGameManager::Initialize();
+    // The daily libraries come after the side modes, whose codes their missions and quests name.
     SideModeTicketSystem::Initialize();
     SideModeSystem::Initialize();
+    DailyRewardManager::Initialize();
+    DailyMissionManager::Initialize();
+    GrowthFundGameManager::Initialize();
+    SevenDayChallengeGameManager::Initialize();
+    ShopFreeDailySystem::Initialize();
+    StarterPackSystem::Initialize();
+    ChapterPackSystem::Initialize();
 }
 
 void GameManager::Start() {
