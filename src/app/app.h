@@ -76,6 +76,8 @@ public:
     // Pixels of the surface the game draws into.
     glm::ivec2 DrawableSize() const;
 
+    // What draws the frames: the bench reads the passes it gathers and what its draws cost.
+    engine::render::SceneRenderer& Renderer() const { return *renderer_; }
     // Lays out what the current frame shows without drawing it (no GL needed): the playtest reads the screen so.
     void Collect();
     // Draws the current frame and writes it to a PNG file.

@@ -15,6 +15,7 @@
 #include "combat/templates/unit_templates.h"
 #include "combat/units/agent.h"
 #include "combat/units/unit_manager.h"
+#include "draw_figures.h"
 #include "engine/anim/clip.h"
 #include "engine/anim/rig.h"
 #include "engine/input/event_system.h"
@@ -81,33 +82,6 @@ void LoadGameContent() {
     marlow::RegisterHudBattleViews();
     marlow::RegisterUnitTemplates();
     marlow::RegisterMapTemplates();
-}
-
-// What a frame draws with: GL's own count when there is GL, otherwise the batches it would draw (one lit draw per
-// camera whose view holds boxes, then each pass's quad batches).
-struct DrawFigures {
-    int LitCalls = 0;
-    int WorldBatches = 0;
-    int UiBatches = 0;
-    int Quads = 0;
-    int LitTriangles = 0;
-    int Total() const { return LitCalls + WorldBatches + UiBatches; }
-};
-
-DrawFigures Batch(const engine::render::SceneRenderer& renderer, engine::render::QuadBatcher& batcher) {
-    DrawFigures figures;
-    for (const auto& camera : renderer.Cameras()) {
-        const size_t litVertices = camera.Lit.Vertices().size();
-        if (litVertices > 0) ++figures.LitCalls;
-        figures.LitTriangles += int(litVertices / 3);
-        batcher.Prepare(camera.World);
-        figures.WorldBatches += int(batcher.Batches().size());
-        figures.Quads += int(camera.World.Quads().size());
-    }
-    batcher.Prepare(renderer.Ui());
-    figures.UiBatches = int(batcher.Batches().size());
-    figures.Quads += int(renderer.Ui().Quads().size());
-    return figures;
 }
 
 int CountDamageNumbers(engine::Scene& scene) {
@@ -201,14 +175,14 @@ bool BattleFrameBench(platform::Window& window) {
 
     engine::render::QuadBatcher batcher;
     std::vector<double> times;
-    DrawFigures figures;
+    bench::DrawFigures figures;
     HpBarCount hpBars;
     int damageTexts = 0;
     for (int frame = 0; frame < WarmUpFrames + MeasuredFrames; ++frame) {
         const double start = bench::ThreadMilliseconds();
         world.Frame(FrameSeconds, false);
         renderer.Collect(Screen);
-        figures = Batch(renderer, batcher);
+        figures = bench::Batch(renderer, batcher);
         if (frame >= WarmUpFrames) times.push_back(bench::ThreadMilliseconds() - start);
         const HpBarCount bars = CountHpBars({&a, &b});
         if (bars.Shown >= hpBars.Shown) hpBars = bars;

@@ -1,7 +1,12 @@
 // The frame budget: 2,000 moving sprites and 200 UI labels must update and batch in at most 1 ms of CPU a frame, and
 // draw in at most 20 draw calls; the building budget (building_bench.h), and a battle in the largest building in at
 // most 2 ms and 80 draw calls (battle_frame_bench.cpp). Prints the figures; exits non-zero when
-// over any limit.
+// over any of these limits.
+//
+// First the real game is measured (game_bench.h): a whole run of the last level, the launch, the popups, a late
+// profile's save and the memory held. Those figures hang on the machine and its load, so they are printed against
+// their limits without deciding the exit code. `bench --runs N` plays N runs of the last level to see the memory
+// after them (3 by default).
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -22,6 +27,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
+#include "game_bench.h"
+#include "game_session.h"
 #include "platform/window.h"
 
 namespace {
@@ -172,9 +179,33 @@ bool RoomFillBench();
 bool MapBuildBench();
 bool BattleFrameBench(platform::Window& window);
 
-int main() {
+constexpr int DefaultGameRuns = 3;
+
+// Megabytes held with an empty GL window open and drawn once: what the game's memory is measured beyond.
+double EmptyWindowMegabytes() {
+    std::string error;
+    auto window = platform::Window::Open({.FixedSize = Screen}, error);
+    if (!window) return bench::ResidentMegabytes();
+    engine::World world;
+    engine::render::SceneRenderer renderer(*window);
+    if (renderer.Render()) window->Present();
+    const double held = bench::ResidentMegabytes();
+    world.Shutdown(false);
+    return held;
+}
+
+int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    int gameRuns = DefaultGameRuns;
+    if (argc == 3 && std::string_view(argv[1]) == "--runs")
+        gameRuns = std::max(1, std::atoi(argv[2]));
+    else if (argc != 1) {
+        fmt::print(stderr, "usage: {} [--runs N]\n", argv[0]);
+        return 2;
+    }
+    bench::GameBenches({.SoakRuns = gameRuns - 1, .EmptyWindowMegabytes = EmptyWindowMegabytes()});
+
     engine::Random::Seed(1);
     std::string error;
     auto window = platform::Window::Open({.FixedSize = Screen}, error);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <random>
@@ -43,6 +44,10 @@ public:
     bool Execute(const Command& command, std::string& error);
 
     marlow::App& Game() { return *app_; }
+    // How each frame of a step is run: the bench times, batches and draws frames through it. Unset, a frame is
+    // App::Frame without drawing.
+    using FrameStepper = std::function<void(marlow::App& game, double seconds)>;
+    void SetFrameStepper(FrameStepper stepper) { stepper_ = std::move(stepper); }
     const std::filesystem::path& DataDir() const { return dataDir_; }
     // What is shown now.
     std::vector<ScreenItem> Scan();
@@ -106,6 +111,7 @@ private:
     uint64_t framesPlayed_ = 0;
     std::atomic<uint64_t> heartbeat_{0};
     std::jthread watchdog_;
+    FrameStepper stepper_;
 };
 
 } // namespace playtest

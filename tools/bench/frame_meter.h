@@ -1,0 +1,51 @@
+// Steps the game's frames for a session and measures those of a run under way: each frame's update (the world's
+// frame without drawing) and batching (the renderer gathers its passes, each sorted and cut into batches), in CPU
+// time; the batches each frame would draw; and, every so often, the frame drawn for real to read GL's own count.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/quad_batcher.h"
+#include "playtest/session.h"
+
+namespace bench {
+
+class FrameMeter {
+public:
+    // Every this many frames of a run the frame is drawn, untimed: GL counts its draw calls and holds its textures.
+    static constexpr int DrawEvery = 30;
+
+    // The stepper the session runs its frames through.
+    playtest::Session::FrameStepper Stepper();
+
+    struct Figures {
+        int Frames = 0;
+        double MedianMs = 0;
+        double P99Ms = 0;
+        double WorstMs = 0;
+        // Game seconds played for each CPU second of update alone, and of update and batching.
+        double SpeedWithoutDrawing = 0;
+        double SpeedWithBatching = 0;
+        int MedianBatches = 0;
+        int MostBatches = 0;
+        // GL's count on the frames drawn; 0 without GL.
+        int MostGlDrawCalls = 0;
+        int GlFramesDrawn = 0;
+    };
+    Figures Summary() const;
+    void Clear() { *this = FrameMeter(); }
+
+private:
+    void Step(marlow::App& game, double seconds);
+
+    engine::render::QuadBatcher batcher_;
+    std::vector<double> updateAndBatch_;
+    std::vector<int> batches_;
+    double updateMs_ = 0;
+    double gameSeconds_ = 0;
+    int mostGlDrawCalls_ = 0;
+    int glFramesDrawn_ = 0;
+    int runFrames_ = 0;
+};
+
+} // namespace bench

@@ -1,0 +1,171 @@
+// The late profile started again: the time to a home screen whose Play button can be tapped, as a player waits for it
+// (each frame takes its work or a 60 Hz frame, whichever is longer); then the profile saved; then every popup the
+// game has opened for the first time over the home screen.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "bench_common.h"
+#include "engine/core/log.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/scene.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/save/saving_system.h"
+#include "game_session.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace bench {
+namespace {
+
+constexpr double LaunchBudgetMilliseconds = 1000;
+constexpr double PopupBudgetMilliseconds = 30;
+constexpr double SaveBudgetMilliseconds = 2;
+constexpr double LaunchWaitSeconds = 30;
+constexpr double FrameMilliseconds = 1000.0 / 60;
+constexpr int Saves = 20;
+// The popups and tooltips among the HUD templates.
+constexpr std::string_view PopupPrefixes[] = {"HUD/Popup", "HUD/Tooltip"};
+
+const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
+
+// Wall time of each frame stepped, and what a 60 Hz display makes of it.
+struct LaunchClock {
+    double WorkMs = 0;
+    double PacedMs = 0;
+    int Frames = 0;
+    void Frame(marlow::App& game, double seconds) {
+        const double start = WallMilliseconds();
+        game.Frame(seconds, false);
+        const double spent = WallMilliseconds() - start;
+        WorkMs += spent;
+        PacedMs += std::max(spent, FrameMilliseconds);
+        ++Frames;
+    }
+};
+
+bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::Session>& game) {
+    LaunchClock clock;
+    std::string error;
+    const double start = WallMilliseconds();
+    game = StartGame(folder, false, error);
+    const double started = WallMilliseconds() - start;
+    if (!game) {
+        fmt::print("bench: the late profile did not start again: {}\n", error);
+        return false;
+    }
+    game->SetFrameStepper([&clock](marlow::App& app, double seconds) { clock.Frame(app, seconds); });
+    bool usable = false;
+    for (int frame = 0; frame < int(LaunchWaitSeconds * 60) && !usable; ++frame) {
+        if (!Play(*game, "wait 0.0167", error)) {
+            fmt::print("bench: the launch failed: {}\n", error);
+            return false;
+        }
+        usable = HomeUsable(*game);
+    }
+    game->SetFrameStepper({});
+    const double paced = started + clock.PacedMs;
+    const bool fast = usable && paced <= LaunchBudgetMilliseconds;
+    fmt::print("bench: the late profile launched to a usable home screen{}\n",
+               usable ? "" : fmt::format(": NOT within {:.0f} s", LaunchWaitSeconds));
+    fmt::print("  launch: {:.0f} ms at 60 Hz ({:.0f} ms starting, then {} frames that took {:.0f} ms of work), "
+               "limit {:.0f} ms: {}\n",
+               paced, started, clock.Frames, clock.WorkMs, LaunchBudgetMilliseconds, Verdict(fast));
+    return fast;
+}
+
+// Each popup shown at once over the home screen and given the frame that lays it out and gathers it for drawing;
+// then hidden again. Popups that need what their opener hands them are opened bare: their builder and first layout
+// are what the first opening costs.
+bool PopupBench(playtest::Session& game) {
+    marlow::PopupManagerHUD* popups = marlow::PopupManagerHUD::Instance();
+    if (!popups) {
+        fmt::print("bench: no popup manager\n");
+        return false;
+    }
+    std::vector<std::string> names;
+    for (std::string_view prefix : PopupPrefixes)
+        for (const std::string& path : engine::World::TemplatesUnder(std::string(prefix)))
+            names.push_back(path.substr(marlow::BaseManagerHUD::TemplateFolder.size()));
+    int errors = 0;
+    engine::Log::SetListener([&errors](const engine::LogEntry& entry) {
+        if (entry.Level == engine::LogLevel::Error) ++errors;
+    });
+    struct Opening {
+        std::string Name;
+        double Ms = 0;
+        bool Clean = true;
+    };
+    std::vector<Opening> openings;
+    marlow::App& app = game.Game();
+    for (const std::string& name : names) {
+        if (popups->GetHUD(name)) continue; // opened already on the way to the home screen
+        const int before = errors;
+        const double start = ThreadMilliseconds();
+        try {
+            popups->ShowHUD(name, false, true, {}, {});
+            app.Frame(1.0 / 60, false);
+            app.Renderer().Collect(app.DrawableSize());
+        } catch (const std::exception&) { ++errors; }
+        openings.push_back({name, ThreadMilliseconds() - start, errors == before});
+        try {
+            popups->HideHUD(name, true);
+            app.Frame(1.0 / 60, false);
+        } catch (const std::exception&) {}
+    }
+    engine::Log::SetListener(nullptr);
+    std::sort(openings.begin(), openings.end(), [](const auto& a, const auto& b) { return a.Ms > b.Ms; });
+    const bool fast = !openings.empty() && openings.front().Ms <= PopupBudgetMilliseconds;
+    std::string slowest;
+    for (size_t i = 0; i < openings.size() && i < 5; ++i)
+        slowest += fmt::format("{}{} {:.1f} ms{}", i ? ", " : "", openings[i].Name, openings[i].Ms,
+                               openings[i].Clean ? "" : " (bare: it logged errors)");
+    fmt::print("bench: the first opening of {} popups over the home screen\n", openings.size());
+    fmt::print("  slowest: {}; limit {:.0f} ms each: {}\n", slowest, PopupBudgetMilliseconds, Verdict(fast));
+    return fast;
+}
+
+bool SaveBench() {
+    marlow::GameManager* manager = marlow::GameManager::Instance();
+    marlow::SavingSystem* saving = manager ? manager->SavingSystem() : nullptr;
+    if (!saving) {
+        fmt::print("bench: no profile to save\n");
+        return false;
+    }
+    std::vector<double> cpu, wall;
+    for (int i = 0; i < Saves; ++i) {
+        const double startCpu = ThreadMilliseconds();
+        const double startWall = WallMilliseconds();
+        saving->Save();
+        cpu.push_back(ThreadMilliseconds() - startCpu);
+        wall.push_back(WallMilliseconds() - startWall);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    std::error_code ignored;
+    const auto bytes = std::filesystem::file_size(marlow::SavingSystem::GetGameSavePath(), ignored);
+    const bool fast = cpu[cpu.size() / 2] <= SaveBudgetMilliseconds;
+    fmt::print("bench: the late profile saved ({} modules, {:.0f} KB), {} times\n", saving->Modules().size(),
+               double(bytes) / 1024, Saves);
+    fmt::print("  serialised and written: median {:.3f} ms CPU (worst {:.3f}; {:.3f} ms on the wall with the "
+               "disk), limit {:.1f} ms: {}\n",
+               cpu[cpu.size() / 2], cpu.back(), wall[wall.size() / 2], SaveBudgetMilliseconds, Verdict(fast));
+    return fast;
+}
+
+} // namespace
+
+bool LaunchBenches(const std::filesystem::path& folder) {
+    std::unique_ptr<playtest::Session> game;
+    const bool launched = LaunchBench(folder, game);
+    if (!game) return false;
+    // Saved before the popups, which open bare and may leave the profile as no player could.
+    const bool saved = SaveBench();
+    const bool popups = PopupBench(*game);
+    return launched && popups && saved;
+}
+
+} // namespace bench
