@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_common.h"
+#include "engine/render/atlas.h"
 #include "frame_meter.h"
 #include "game_bench.h"
 #include "game_session.h"
@@ -88,6 +89,11 @@ bool GameBenches(const GameBenchOptions& options) {
                    "{:.0f} MB: {}\n",
                    options.EmptyWindowMegabytes, afterRun, PeakResidentMegabytes() - options.EmptyWindowMegabytes,
                    MemoryBudgetMegabytes, Verdict(small));
+        // The pictures' atlas keeps each page's pixels for uploading again; a GL without its own memory (a software
+        // one) holds a second copy.
+        const engine::render::Atlas& pictures = engine::render::PictureStore::Main().Pictures();
+        const double pageMegabytes = double(pictures.PageSize()) * pictures.PageSize() * 4 / (1024 * 1024);
+        fmt::print("  of which the pictures' atlas: {} pages of {:.0f} MB\n", pictures.PageCount(), pageMegabytes);
         fmt::print("  after {} runs: {:.0f} MB, {:+.1f}%, limit {:.0f}%: {}\n", played, afterRuns, growth,
                    MemoryGrowthBudgetPercent, Verdict(steady));
         runFast = fast && few && quick;

@@ -130,10 +130,11 @@ void BuildVisualChest(Node& root, PopupOpenChest& popup) {
     popup.defaultChestClosed = kit::Picture("items/bag/Chest_1.svg", ClosedSize);
     popup.defaultChestOpened = kit::Picture("ui/chests/chest_1_open.svg", OpenedSize);
     for (const auto& [id, stem] : ChestPictures)
-        popup.chestSprites.push_back(
-            {.ChestId = id,
-             .Closed = kit::Picture(ClosedPicture(stem), ClosedSize),
-             .Opened = kit::Picture("ui/chests/" + std::string(stem) + "_open.svg", OpenedSize)});
+        popup.chestSprites.push_back({.ChestId = id,
+                                      .ClosedPath = ClosedPicture(stem),
+                                      .OpenedPath = "ui/chests/" + std::string(stem) + "_open.svg",
+                                      .ClosedSize = ClosedSize,
+                                      .OpenedSize = OpenedSize});
 }
 
 // Keeps the card well as tall as its rows of cards, so that two cards do not sit in a well made for eight.

@@ -21,6 +21,7 @@
 #include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/tut_manager.h"
 #include "ui/effects/collect_fly_fx_system.h"
+#include "ui/kit/widgets.h"
 
 namespace marlow {
 
@@ -78,8 +79,8 @@ void PopupOpenChest::Present(PendingChestOpenData* open) {
     engine::render::Region closed = defaultChestClosed, opened = defaultChestOpened;
     for (const ChestSpriteEntry& entry : chestSprites) {
         if (entry.ChestId != chestId) continue;
-        if (entry.Closed) closed = entry.Closed;
-        if (entry.Opened) opened = entry.Opened;
+        if (auto picture = kit::Picture(entry.ClosedPath, entry.ClosedSize)) closed = picture;
+        if (auto picture = kit::Picture(entry.OpenedPath, entry.OpenedSize)) opened = picture;
         break;
     }
     if (visualChest) visualChest->CreateView(closed, opened);

@@ -33,10 +33,14 @@ class VisualOpenChest;
 struct PendingChestOpenData;
 
 // The pictures of one chest, by id.
+// A chest's two pictures, made the first time that chest is presented: making every chest's when the popup is built
+// would cost its first opening many times the one picture it shows.
 struct ChestSpriteEntry {
     std::string ChestId;
-    engine::render::Region Closed;
-    engine::render::Region Opened;
+    std::string ClosedPath;
+    std::string OpenedPath;
+    glm::vec2 ClosedSize{0};
+    glm::vec2 OpenedSize{0};
 };
 
 class PopupOpenChest : public BaseHUD {
