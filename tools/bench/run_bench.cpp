@@ -3,6 +3,8 @@
 // same profile launched again to the home screen, every popup opened for the first time, and the profile saved.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "frame_meter.h"
 #include "game_bench.h"
 #include "game_session.h"
+#include "platform/resource_store.h"
 
 namespace bench {
 namespace {
@@ -52,6 +55,7 @@ bool GameBenches(const GameBenchOptions& options) {
         }
         const FrameMeter::Figures run = meter.Summary();
         const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
+        const int pagesAfterRun = engine::render::PictureStore::Main().Pictures().PageCount();
         const bool fast =
             run.Frames > 0 && run.MedianMs <= MedianBudgetMilliseconds && run.P99Ms <= P99BudgetMilliseconds;
         const int drawCalls = std::max(run.MostBatches, run.MostGlDrawCalls);
@@ -72,9 +76,19 @@ bool GameBenches(const GameBenchOptions& options) {
 
         // More runs of the same level: what they leave behind shows as growth.
         int played = 1;
+        // The pictures read to be drawn during those runs, by path: each read makes a picture at a size not made
+        // before.
+        std::map<std::string, int> madeLater;
+        auto read = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
         if (options.SoakRuns > 0) {
             game->SetFrameStepper({});
-            if (!Play(*game, fmt::format("autoplay {}", options.SoakRuns), error)) {
+            engine::render::PictureStore::Main().SetReader([&madeLater, read](const std::string& path) {
+                ++madeLater[path];
+                return read(path);
+            });
+            const bool soaked = Play(*game, fmt::format("autoplay {}", options.SoakRuns), error);
+            engine::render::PictureStore::Main().SetReader(read);
+            if (!soaked) {
                 fmt::print("bench: the runs after the first failed: {}\n", error);
                 return false;
             }
@@ -89,13 +103,21 @@ bool GameBenches(const GameBenchOptions& options) {
                    "{:.0f} MB: {}\n",
                    options.EmptyWindowMegabytes, afterRun, PeakResidentMegabytes() - options.EmptyWindowMegabytes,
                    MemoryBudgetMegabytes, Verdict(small));
-        // The pictures' atlas keeps each page's pixels for uploading again; a GL without its own memory (a software
-        // one) holds a second copy.
-        const engine::render::Atlas& pictures = engine::render::PictureStore::Main().Pictures();
-        const double pageMegabytes = double(pictures.PageSize()) * pictures.PageSize() * 4 / (1024 * 1024);
-        fmt::print("  of which the pictures' atlas: {} pages of {:.0f} MB\n", pictures.PageCount(), pageMegabytes);
         fmt::print("  after {} runs: {:.0f} MB, {:+.1f}%, limit {:.0f}%: {}\n", played, afterRuns, growth,
                    MemoryGrowthBudgetPercent, Verdict(steady));
+        // The pictures' atlas keeps each page's pixels for uploading again; a software GL holds a second copy.
+        const engine::render::Atlas& pictures = engine::render::PictureStore::Main().Pictures();
+        fmt::print("  the pictures' atlas: {} pages of {:.0f} MB after the first run, {} after the last\n",
+                   pagesAfterRun, double(pictures.PageSize()) * pictures.PageSize() * 4 / (1024 * 1024),
+                   pictures.PageCount());
+        std::vector<std::pair<int, std::string>> often;
+        for (const auto& [path, count] : madeLater)
+            often.emplace_back(count, path);
+        std::sort(often.rbegin(), often.rend());
+        std::string pictureList;
+        for (size_t i = 0; i < often.size() && i < 4; ++i)
+            pictureList += fmt::format("{}{} x{}", i ? ", " : "", often[i].second, often[i].first);
+        if (!often.empty()) fmt::print("  pictures made anew in the later runs: {}\n", pictureList);
         runFast = fast && few && quick;
     }
     const bool launched = LaunchBenches(folder.Path());
