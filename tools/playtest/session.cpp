@@ -204,15 +204,13 @@ std::vector<ScreenItem> Session::Scan() {
 
 void Session::Step(int frames) {
     for (int i = 0; i < frames && !app_->World().QuitRequested(); ++i) {
-        ++heartbeat_;
-        // As a phone ends an app: no quit handlers, no destructors, no flush.
-        if (++framesPlayed_ == options_.KillAtFrame) kill(getpid(), SIGKILL);
-    }
-    for (int i = 0; i < frames && !app_->World().QuitRequested(); ++i) {
         if (stepper_)
             stepper_(*app_, FrameSeconds);
         else
             app_->Frame(FrameSeconds, false);
+        ++heartbeat_;
+        // As a phone ends an app: no quit handlers, no destructors, no flush.
+        if (++framesPlayed_ == options_.KillAtFrame) kill(getpid(), SIGKILL);
     }
 }
 
