@@ -4,12 +4,10 @@
 #include <limits>
 #include <optional>
 
-#include "battlebag/battle_bag_battle_entry_buff.h"
 #include "campaign/model/map_info.h"
 #include "combat/battle/battle_layout.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
-#include "combat/power/player_power_calculator.h"
 #include "combat/stats/combat_stats.h"
 #include "combat/units/agent.h"
 #include "combat/units/agent_config.h"
@@ -78,25 +76,9 @@ void PlaySound(SoundFXID sound) {
     if (auto* soundManager = SoundManager::Instance()) soundManager->PlaySoundFX(sound);
 }
 
-// What the difficulty model needs of the main player's squad: its expected damage per second, and each unit's
-// maximum health, armour and damage resistance. Empty without a main player.
-std::optional<RoomBattleDifficultyScaler::PlayerSide> MainPlayerBattleSide() {
+PlayerInstance* MainPlayer() {
     GamePlayManager* gpm = GamePlayManager::Instance();
-    PlayerInstance* main = gpm ? gpm->MainPlayer() : nullptr;
-    if (!main) return std::nullopt;
-    RoomBattleDifficultyScaler::PlayerSide side;
-    side.ExpectedDamageRate = PlayerPowerCalculator::CalculateExpectedBattleDamageRate(main);
-    for (const auto& member : main->ListUnits()) {
-        UnitBase* unit = member.Get();
-        if (!unit || !unit->Stats || unit->UnitType == UnitType::RescueNpc) continue;
-        side.Units.push_back({unit->GetMaxStat(StatType::Health), unit->GetMaxStat(StatType::Armor),
-                              unit->GetMaxStat(StatType::DamageResistance), unit == main->Leader()});
-    }
-    std::vector<BattleBagBattleEntryBuff::ShieldSource> shields;
-    if (BattleBagBattleEntryBuff::CollectShieldSources(main, shields))
-        for (const auto& shield : shields)
-            side.ShieldSources.push_back({shield.ShieldPerTrigger, shield.Speed});
-    return side;
+    return gpm ? gpm->MainPlayer() : nullptr;
 }
 } // namespace
 
@@ -277,9 +259,8 @@ float RoomMap::ResolveBaseEnemyStatScale() const {
 void RoomMap::TryResolveBattleDifficultyStatScale() {
     if (BattleDifficulty == RoomBattleDifficulty::None || _layoutEnemyStatScale > 0) return;
     // Without a main player the scaler cannot fix a multiplier and the run's multiplier stays.
-    const auto mainSide = MainPlayerBattleSide();
-    const float m = RoomBattleDifficultyScaler::ComputeEnemyStatScale(mainSide ? &*mainSide : nullptr, &roomRunEnemies,
-                                                                      BattleDifficultyTargetHpLossPercent, {});
+    const float m = RoomBattleDifficultyScaler::ComputeEnemyStatScale(MainPlayer(), &roomRunEnemies,
+                                                                      BattleDifficultyTargetHpLossPercent);
     if (m > 0) _layoutEnemyStatScale = m;
 }
 
@@ -440,9 +421,7 @@ float RoomMap::GetExpectedBattleHpLossPercent() const {
         scale = gpm ? gpm->RunEnemyMultipleStat : 1.0f;
     }
     scale *= MilestoneEnemyStatMultiplier();
-    const auto mainSide = MainPlayerBattleSide();
-    const float e =
-        RoomBattleDifficultyScaler::EstimateHpLossPercent(mainSide ? &*mainSide : nullptr, &roomRunEnemies, scale, {});
+    const float e = RoomBattleDifficultyScaler::EstimateHpLossPercent(MainPlayer(), &roomRunEnemies, scale);
     return e >= 0 ? e : BattleDifficultyTargetHpLossPercent;
 }
 

@@ -47,8 +47,9 @@ public:
     void GiveReward(const std::shared_ptr<RewardData>& reward);
     // Rebuilds the leader's weapons and bag buffs from the bag.
     void SyncWeaponsFromBattleBagData();
-    // Spawns one bag weapon on the agent; nothing when the entry's unit is missing or not a weapon.
-    void TrySpawnWeaponOnAgent(Agent* agent, const BattleBagItemData* entry, BattleBagGrid* grid);
+    // Spawns one bag weapon on the agent; nothing when the entry's unit is missing or not a weapon. It reads nothing
+    // of a squad, so any agent can be armed from bag entries.
+    static void TrySpawnWeaponOnAgent(Agent* agent, const BattleBagItemData* entry, BattleBagGrid* grid);
     // The bag-item offers built by the last reward list.
     const std::vector<std::shared_ptr<BattleBagItemData>>& PickableItems() const { return pickableItems; }
     // Raised as a run player goes, so that whatever keeps state per player drops this one's.

@@ -9,6 +9,8 @@
 #include "battlebag/battle_bag_room_move_heal.h"
 #include "combat/battle/battle_instance.h"
 #include "combat/stats/combat_stats.h"
+#include "combat/units/agent.h"
+#include "layoutgen/enemies/room_battle_difficulty_scaler.h"
 #include "run/player_instance.h"
 
 using namespace marlow;
@@ -187,6 +189,25 @@ TEST_F(BagEffects, AFightOfTheSquadGainsShieldFromItsBagAndEndsWithoutIt) {
     EXPECT_GE(mostShield, 7) << "the pan filled its gauge at least once in the fight";
     EXPECT_EQ(ShieldNow(), 0);
     EXPECT_EQ(BattleBagBattleEntryBuff::GaugeStateFor(player), nullptr);
+}
+
+TEST_F(BagEffects, TheRoomDifficultyModelSeesTheWholeSquadAndTheBagsShields) {
+    Pack({"Lid_1", "Pan_1", "Dot_1"});
+    Agent& second = SpawnUnit(combattest::Grunt);
+    player->AddNewTeamMember(player, &second);
+    const auto side = RoomBattleDifficultyScaler::SideOf(player);
+    ASSERT_TRUE(side);
+    ASSERT_EQ(side->Units.size(), 2u);
+    EXPECT_TRUE(side->Units[0].IsLeader);
+    EXPECT_FALSE(side->Units[1].IsLeader);
+    EXPECT_FLOAT_EQ(side->Units[0].MaxHealth, leader->GetMaxStat(StatType::Health));
+    EXPECT_FLOAT_EQ(side->Units[1].MaxHealth, second.GetMaxStat(StatType::Health));
+    ASSERT_EQ(side->ShieldSources.size(), 2u);
+    EXPECT_FLOAT_EQ(side->ShieldSources[1].Speed, 100);
+    EXPECT_FALSE(RoomBattleDifficultyScaler::SideOf(nullptr));
+    const std::vector<EnemyInfo> noEnemies;
+    EXPECT_FLOAT_EQ(RoomBattleDifficultyScaler::ComputeEnemyStatScale(player, &noEnemies, 20), 0);
+    EXPECT_FLOAT_EQ(RoomBattleDifficultyScaler::EstimateHpLossPercent(nullptr, &noEnemies, 1), -1);
 }
 
 } // namespace

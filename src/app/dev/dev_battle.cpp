@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "battlebag/battle_bag_item_data.h"
 #include "combat/battle/battle_instance.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
 #include "combat/units/agent.h"
 #include "combat/units/agent_config.h"
 #include "combat/units/unit_manager.h"
-#include "combat/weapons/weapon.h"
 #include "engine/core/log.h"
 #include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
@@ -20,6 +20,7 @@
 #include "foundation/localization/localization_manager.h"
 #include "map/templates/map_box_builder.h"
 #include "map/templates/map_theme_looks.h"
+#include "run/player_instance.h"
 #include "run/view/hud_battle.h"
 #include "ui/hud/base_hud.h"
 #include "ui/hud/base_manager_hud.h"
@@ -37,10 +38,9 @@ constexpr float SquadGap = 0.5f; // from the room's middle to each squad
 // The squads: the hero against an apartment room's three kinds.
 constexpr const char* HeroId = "Agent_Guard";
 constexpr const char* RoomEnemies[] = {"Enemy_Apartment_Rat", "Enemy_Apartment_Blob", "Enemy_Apartment_Roach"};
-// The hero's bag weapons in the room, with their levels: each hovers round the hero and takes its own turns.
-// TODO(run): the run controller spawns the bag's weapons onto the hero (PlayerInstance.TrySpawnWeaponOnAgent).
+// The hero's bag weapons in the room, with their levels: spawned as a run spawns a bag's weapons, each hovers round
+// the hero and takes its own turns.
 constexpr std::pair<const char*, int> BagWeapons[] = {{"Handgun", 1}, {"Knife", 2}, {"Bat", 5}, {"SMG", 3}};
-constexpr float BagWeaponDamage = 6;
 constexpr int OverPanelSortOrder = 25; // over the panel (15), under the popups' toasts
 
 std::string Text(std::string_view key) { return LocalizationManager::Instance().Get(key); }
@@ -163,14 +163,12 @@ private:
         squads_.push_back(engine::Ref<GroupUnit>(squad));
         return squad;
     }
+    // Outside a bag: no skill cell lifts their attack.
     static void Arm(Agent& hero) {
-        for (auto [id, level] : BagWeapons)
-            if (auto* weapon = UnitManager::SpawnAgent<Weapon>(id, hero.GetNode().WorldPosition())) {
-                weapon->Init(BagWeaponDamage, 1, level, &hero, 0, 1);
-                weapon->ApplyCombatProfile(id);
-                weapon->SetVisual(level);
-                hero.AddWeapon(*weapon);
-            }
+        for (auto [id, level] : BagWeapons) {
+            const BattleBagItemData entry(id, {}, 0, level);
+            PlayerInstance::TrySpawnWeaponOnAgent(&hero, &entry, nullptr);
+        }
     }
     void ClearSquads() {
         for (auto& squad : squads_)

@@ -314,6 +314,7 @@ bool WeaponInventoryIdHelper::ZonePoolContains(const std::vector<std::string>* z
 }
 
 bool WeaponInventoryIdHelper::IsInPlayerBag(const engine::Component* player, std::string_view weaponInventoryId) {
+    if (weaponInventoryId.empty()) return true;
     if (!player) return false;
     BattleBagManager* manager = BattleBagManager::Instance();
     return manager && BagContainsWeapon(manager->GetBagDataForPlayer(player).get(), weaponInventoryId);

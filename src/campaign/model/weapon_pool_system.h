@@ -95,8 +95,11 @@ public:
     // True for an empty id; false for an empty pool.
     static bool IsInWeaponPool(std::string_view weaponInventoryId, const std::vector<std::string>* weaponPool);
     static bool ZonePoolContains(const std::vector<std::string>* zoneWeapons, std::string_view weaponInventoryId);
-    // TODO(run): IsInZonePool(weaponInventoryId, zoneId) with the running run's map settings and level.
-    // The weapon lies in the player's bag (the bag manager's grid of that run player).
+    // True when either is empty; else whether the zone's run weapons, for the running run's map settings and level
+    // in chapter (none and 0 outside a run), hold the weapon.
+    static bool IsInZonePool(std::string_view weaponInventoryId, std::string_view zoneId);
+    // True for an empty id; false without a player; else whether the player's bag (the bag manager's grid of that
+    // run player) holds the weapon.
     static bool IsInPlayerBag(const engine::Component* player, std::string_view weaponInventoryId);
     // Some item of the bag that is not a room key resolves to the weapon.
     static bool BagContainsWeapon(const BattleBagData* bag, std::string_view weaponInventoryId);

@@ -8,6 +8,24 @@
 
 namespace marlow {
 
+namespace {
+
+// The running run's map settings and level in chapter (0 without a run context).
+const MapInfo* RunMapInfo(const GamePlayManager* run) { return run ? run->CurrMapInfor().get() : nullptr; }
+int RunLevelInChapter(const GamePlayManager* run) {
+    return run && run->CurrCampaignRunContext() ? run->CurrCampaignRunContext()->LevelInChapter : 0;
+}
+
+} // namespace
+
+bool WeaponInventoryIdHelper::IsInZonePool(std::string_view weaponInventoryId, std::string_view zoneId) {
+    if (weaponInventoryId.empty() || zoneId.empty()) return true;
+    const GamePlayManager* run = GamePlayManager::Instance();
+    const std::vector<std::string> weapons =
+        WeaponPoolSystem::Instance().GetRunWeapons(zoneId, RunMapInfo(run), RunLevelInChapter(run));
+    return IsInWeaponPool(weaponInventoryId, &weapons);
+}
+
 std::shared_ptr<RoomRewardMergedConfig>
 WeaponPoolSystem::GetResolvedRoomRewardConfig(const std::string& generateRewardId, std::string_view zoneId,
                                               const std::vector<std::string>* overrideWeapons) {
@@ -21,11 +39,8 @@ WeaponPoolSystem::GetResolvedRoomRewardConfig(const std::string& generateRewardI
         weapons = *overrideWeapons;
     } else {
         if (zoneId.empty()) return stored;
-        // The running run's map settings and level in chapter (0 without a run context).
-        GamePlayManager* run = GamePlayManager::Instance();
-        const MapInfo* mapInfo = run ? run->CurrMapInfor().get() : nullptr;
-        const int level = run && run->CurrCampaignRunContext() ? run->CurrCampaignRunContext()->LevelInChapter : 0;
-        weapons = GetRunWeapons(zoneId, mapInfo, level);
+        const GamePlayManager* run = GamePlayManager::Instance();
+        weapons = GetRunWeapons(zoneId, RunMapInfo(run), RunLevelInChapter(run));
     }
     if (weapons.empty()) return stored;
     // The stored document is never changed.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace marlow {
 
 struct BuildingLayoutRoomGameplayConfig;
+class PlayerInstance;
 struct RoomDef;
 
 class RoomBattleDifficultyScaler {
@@ -108,9 +110,17 @@ public:
                                     const EnemyStatLookup& enemyStats, BattleModel& model);
     static bool TryGetSquadDefense(const std::vector<SquadUnit>* squad, float& maxHp, float& armor,
                                    float& damageResistance);
-    // TODO(run): the forms that take the run's PlayerInstance read its squad (maximum Health, Armor and
-    // DamageResistance of each unit, the leader), PlayerPowerCalculator.CalculateExpectedBattleDamageRate (combat)
-    // and BattleBagBattleEntryBuff.CollectShieldSources (battlebag) into a PlayerSide.
+
+    // ---- the same for a run player, read through SideOf with the shipped agent configurations
+    // Its squad's maximum Health, Armor and DamageResistance per unit, its expected damage rate and its bag's shield
+    // sources; empty without a player.
+    static std::optional<PlayerSide> SideOf(PlayerInstance* player);
+    static float ComputeEnemyStatScale(PlayerInstance* player, const std::vector<EnemyInfo>* enemySlots,
+                                       float targetHpLossPercent);
+    static float EstimateHpLossPercent(PlayerInstance* player, const std::vector<EnemyInfo>* enemySlots,
+                                       float statScale);
+    static bool TryBuildBattleModel(PlayerInstance* player, const std::vector<EnemyInfo>* enemySlots,
+                                    BattleModel& model);
 
     static constexpr float MinScale = 0.05f;
     static constexpr float MaxScale = 200;

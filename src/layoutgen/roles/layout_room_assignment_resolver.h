@@ -75,8 +75,9 @@ public:
     // run's boss or enemy multiplier. False without a configuration, a run or an entry.
     static bool TryResolveLayoutEnemyStatScale(const BuildingLayoutRoomGameplayConfig* gameplay, int32_t roomId,
                                                const RunEnemyStatMultipliers* gpm, float& statScale, bool& isBossRoom);
-    // TODO(run): TryGetRoomPowerMultiplier(gameplay, roomId, out powerMultiplier, out isBossPower) is the same with
-    // GamePlayManager::Instance's RunEnemyMultipleStat and RunBossMultipleStat.
+    // The same with the running run's enemy and boss multipliers; false outside a run.
+    static bool TryGetRoomPowerMultiplier(const BuildingLayoutRoomGameplayConfig* gameplay, int32_t roomId,
+                                          float& powerMultiplier, bool& isBossPower);
     static float ResolveLayoutEnemyStatScale(const LayoutRoomEnemyConfig* cfg, const RunEnemyStatMultipliers* gpm);
     static float ResolveEnemyPowerMultiplier(const LayoutRoomEnemyConfig* cfg, const RunEnemyStatMultipliers* gpm) {
         return ResolveLayoutEnemyStatScale(cfg, gpm);

@@ -1,5 +1,6 @@
 // Authored enemies and loot laid over the rolled tables, and the run's questions about authored enemy rooms.
 #include <algorithm>
+#include <optional>
 
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
@@ -10,6 +11,7 @@
 #include "layoutgen/model/room_def.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
 #include "rooms/rescue/rescue_room_setup.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -262,6 +264,15 @@ bool Resolver::TryResolveLayoutEnemyStatScale(const BuildingLayoutRoomGameplayCo
     isBossRoom = cfg->IsBossRoom;
     statScale = ResolveLayoutEnemyStatScale(cfg, gpm);
     return true;
+}
+
+bool Resolver::TryGetRoomPowerMultiplier(const BuildingLayoutRoomGameplayConfig* gameplay, int32_t roomId,
+                                         float& powerMultiplier, bool& isBossPower) {
+    const GamePlayManager* run = GamePlayManager::Instance();
+    std::optional<RunEnemyStatMultipliers> multipliers;
+    if (run) multipliers = RunEnemyStatMultipliers{run->RunEnemyMultipleStat, run->RunBossMultipleStat};
+    return TryResolveLayoutEnemyStatScale(gameplay, roomId, multipliers ? &*multipliers : nullptr, powerMultiplier,
+                                          isBossPower);
 }
 
 bool Resolver::TryGetFixedBattleExp(const BuildingLayoutRoomGameplayConfig* gameplay, int32_t roomId, int& exp) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include "campaign/model/map_info.h"
 #include "campaign/model/room_reward_weapon_resolver.h"
 #include "campaign/model/weapon_pool_save_data.h"
 #include "campaign/model/weapon_pool_system.h"
 #include "campaign_fixture.h"
 #include "engine/core/random.h"
 #include "items/reward_data.h"
+#include "run/game_play_manager.h"
 #include "support/expect_log.h"
 
 namespace marlow {
@@ -98,6 +100,33 @@ TEST_F(WeaponPool, BagIdsMapToWeaponIdsAndHighlightsAreAnnouncedOnce) {
     EXPECT_EQ(pool.ResolveNewWeaponPopupWeaponId("Chapter_A", 2, nullptr), "SMG");
     pool.MarkNewWeaponPopupShown("SMG");
     EXPECT_TRUE(pool.ResolveNewWeaponPopupWeaponId("Chapter_A", 2, nullptr).empty());
+}
+
+TEST_F(WeaponPool, AZonesPoolIsTheRunningMapsWeaponsElseTheChaptersNextRun) {
+    Use(testing::SmallCampaign({{"Chapter_A", 1}}));
+    Weapons({"A", "B", "C", "D"});
+    struct Case {
+        const char* weapon;
+        const char* zone;
+        bool inPool;
+    };
+    // Outside a run the chapter's stored next-run weapons decide.
+    const std::vector<std::string> nextRun = pool.GetChapterNextRunWeapons("Chapter_A");
+    ASSERT_EQ(nextRun.size(), 3u);
+    for (const std::string& id : nextRun)
+        EXPECT_TRUE(WeaponInventoryIdHelper::IsInZonePool(id, "Chapter_A")) << id;
+    for (const Case& c : {Case{"", "Chapter_A", true}, Case{"Zzz", "", true}, Case{"Zzz", "Chapter_A", false}})
+        EXPECT_EQ(WeaponInventoryIdHelper::IsInZonePool(c.weapon, c.zone), c.inPool) << c.weapon << "/" << c.zone;
+
+    // A running run's map names its own weapons, and they win over the chapter's.
+    auto& run = world.ActiveScene().CreateNode("Run").Add<GamePlayManager>();
+    auto map = std::make_shared<MapInfo>();
+    map->LevelWeaponIds = {"D"};
+    run.SetCurrMapInfor(map);
+    EXPECT_TRUE(WeaponInventoryIdHelper::IsInZonePool("D", "Chapter_A"));
+    EXPECT_FALSE(WeaponInventoryIdHelper::IsInZonePool("A", "Chapter_A"));
+    EXPECT_TRUE(WeaponInventoryIdHelper::IsInPlayerBag(nullptr, "")) << "no weapon asked for is always held";
+    EXPECT_FALSE(WeaponInventoryIdHelper::IsInPlayerBag(nullptr, "D"));
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "building_fixture.h"
 #include "campaign/model/map_info.h"
 #include "engine/core/random.h"
+#include "engine/scene/scene.h"
 #include "foundation/core/seeded_random.h"
 #include "generated_building.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
 #include "layoutgen/roles/boss_room_setup.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
 #include "layoutgen/roles/room_visual_category_resolver.h"
+#include "run/game_play_manager.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -287,6 +289,22 @@ TEST(RoomRoles, RunQueriesAboutAuthoredEnemyRooms) {
     EXPECT_FALSE(Resolver::TryResolveLayoutEnemyStatScale(&gameplay, 2, nullptr, scale, boss));
     EXPECT_FLOAT_EQ(Resolver::ResolveLayoutEnemyStatScale(nullptr, &run), 2);
     EXPECT_FLOAT_EQ(Resolver::ResolveLayoutEnemyStatScale(nullptr, nullptr), 1);
+
+    // The running run's multipliers stand in for the given ones.
+    EXPECT_FALSE(Resolver::TryGetRoomPowerMultiplier(&gameplay, 2, scale, boss)) << "outside a run";
+    {
+        engine::World world;
+        auto& controller = world.ActiveScene().CreateNode("GamePlayManager").Add<GamePlayManager>();
+        controller.RunEnemyMultipleStat = 2;
+        controller.RunBossMultipleStat = 5;
+        ASSERT_TRUE(Resolver::TryGetRoomPowerMultiplier(&gameplay, 2, scale, boss));
+        EXPECT_FLOAT_EQ(scale, 3);
+        EXPECT_FALSE(boss);
+        ASSERT_TRUE(Resolver::TryGetRoomPowerMultiplier(&gameplay, 3, scale, boss));
+        EXPECT_FLOAT_EQ(scale, 5);
+        EXPECT_TRUE(boss);
+        EXPECT_FALSE(Resolver::TryGetRoomPowerMultiplier(&gameplay, 9, scale, boss));
+    }
 
     int exp = -1;
     EXPECT_TRUE(Resolver::TryGetFixedBattleExp(&gameplay, 2, exp));
