@@ -41,6 +41,7 @@
 #include "progression/features/game_feature_ids.h"
 #include "progression/missions/mission_config.h"
 #include "progression/profile/user_profile_module.h"
+#include "rooms/cards/view/card_intro_fx_preview.h"
 #include "rooms/mysterybox/mystery_box_config.h"
 #include "run/building_clock.h"
 #include "run/game_play_manager.h"
@@ -397,6 +398,13 @@ void FinishChapterTask() {
     MWModuleBridge::ShowMessage(Text("dev_chapter_task_done"));
 }
 
+// The bench of the power-up cards' rarity intro effects, over everything until its Close.
+void OpenCardIntroFXPreview() {
+    engine::World& world = engine::World::Require();
+    if (world.FindFirst<CardIntroFXPreview>()) return;
+    world.Instantiate(CardIntroFXPreviewTemplatePath, &world.ActiveScene().Root());
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -438,6 +446,7 @@ constexpr DevEntry Entries[] = {
     {"dev_daily_features", kit::Green, OpenDailyFeatures},
     {"dev_side_modes", kit::Purple, OpenSideModes},
     {"dev_chapter_task", kit::Green, FinishChapterTask},
+    {"dev_card_fx", kit::Blue, OpenCardIntroFXPreview},
 };
 
 // ---- the panel

@@ -99,8 +99,4 @@ private:
     bool baseTaken_ = false;
 };
 
-// TODO(rooms): CardIntroFXPreview, the bench that drops a row of roguelike cards (UI_CardRoguelike and its Pivol)
-// and fires their rarity intro effects (UI_CardIntroFX.AttachToCard and Play) in the Common/Rare/Epic layouts, with
-// the Space and 1-4 keys, its on-screen panel and the frozen time scale; it needs those card views first.
-
 } // namespace marlow

@@ -2,6 +2,7 @@
 // the power-up card, its tier star, the four rarity intro effects; and the learned-skills popup with its group
 // header, grid, slot and tooltip.
 #include "rooms/cards/view/cards_views.h"
+#include "rooms/cards/view/card_intro_fx_preview.h"
 
 #include <string>
 
@@ -34,8 +35,8 @@ using engine::ui::RectTransform;
 
 constexpr const char* CardPath = CardRoguelikeTemplatePath;
 constexpr const char* StarPath = "HUD/Roguelike/StarSlot";
-constexpr const char* IntroFxCommonPath = "HUD/Roguelike/CardIntroFX_Common";
-constexpr const char* IntroFxRarePath = "HUD/Roguelike/CardIntroFX_Rare";
+constexpr const char* IntroFxCommonPath = CardIntroFxCommonTemplatePath;
+constexpr const char* IntroFxRarePath = CardIntroFxRareTemplatePath;
 constexpr const char* IntroFxEpicPath = CardIntroFxEpicTemplatePath;
 constexpr const char* IntroFxLegendaryPath = CardIntroFxLegendaryTemplatePath;
 constexpr const char* SkillHeaderPath = "HUD/SkillsLearned/GroupHeader";
@@ -439,6 +440,7 @@ void RegisterCardViews() {
     engine::World::RegisterTemplate(SkillGridPath, BuildSkillGrid);
     engine::World::RegisterTemplate(SkillSlotPath, BuildSkillSlot);
     engine::World::RegisterTemplate(PopupSkillsLearned::TemplatePath, BuildPopupSkillsLearned);
+    RegisterCardIntroFXPreview();
 }
 
 } // namespace marlow

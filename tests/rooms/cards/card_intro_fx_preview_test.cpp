@@ -1,0 +1,80 @@
+// The bench of the cards' intro effects: fresh effects per replay in the chosen rarities, the drop to the cards'
+// places on real time while the game stands still, and the keys.
+#include <gtest/gtest.h>
+
+#include "../../ui/hud/hud_fixture.h"
+#include "engine/core/clock.h"
+#include "engine/ui/rect_transform.h"
+#include "rooms/cards/view/card_intro_fx_preview.h"
+#include "rooms/cards/view/cards_views.h"
+#include "rooms/cards/view/ui_card_intro_fx.h"
+#include "rooms/cards/view/ui_card_roguelike.h"
+
+namespace {
+
+using marlow::CardIntroFXPreview;
+using marlow::Rarity;
+
+bool Same(const engine::render::Region& a, const engine::render::Region& b) {
+    return a.Texture == b.Texture && a.UvMin == b.UvMin && a.UvMax == b.UvMax;
+}
+
+class CardFxBench : public hudtest::HudFixture {
+protected:
+    CardFxBench() {
+        marlow::RegisterCardViews();
+        engine::Node* node = world.Instantiate(marlow::CardIntroFXPreviewTemplatePath, &world.ActiveScene().Root());
+        bench = node ? node->Get<CardIntroFXPreview>() : nullptr;
+        Frame();
+    }
+    std::vector<Rarity> EffectRarities() const {
+        std::vector<Rarity> rarities;
+        for (const auto& fx : bench->Spawned())
+            rarities.push_back(fx ? fx->Rarity() : Rarity::None);
+        return rarities;
+    }
+
+    CardIntroFXPreview* bench = nullptr;
+};
+
+TEST_F(CardFxBench, EachReplayGivesTheCardsFreshEffectsInTheLayoutsRarities) {
+    ASSERT_NE(bench, nullptr);
+    ASSERT_EQ(bench->cards.size(), 3u);
+    EXPECT_EQ(EffectRarities(), (std::vector<Rarity>{Rarity::Common, Rarity::Rare, Rarity::Epic}));
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 0) << "frozen as under a popup";
+    EXPECT_TRUE(Same(bench->cards[2]->BackgroundSprite(), bench->epicBG));
+    EXPECT_FALSE(Same(bench->epicBG, bench->commonBG));
+
+    // A layout shorter than the row repeats its last rarity; the replay under way starts again with new effects.
+    engine::Ref<marlow::UI_CardIntroFX> first = bench->Spawned()[0];
+    bench->SetLayout({Rarity::Rare});
+    Frame();
+    EXPECT_FALSE(first) << "the old effect is gone";
+    EXPECT_EQ(EffectRarities(), (std::vector<Rarity>{Rarity::Rare, Rarity::Rare, Rarity::Rare}));
+    EXPECT_TRUE(Same(bench->cards[0]->BackgroundSprite(), bench->rareBG));
+
+    // The drop runs on real time: the cards land in their places though the game's clock stands.
+    Run(1.5);
+    EXPECT_FALSE(bench->Replaying());
+    for (const auto& card : bench->cards) {
+        EXPECT_NEAR(card->Pivol()->AnchoredPosition().y, 0, 0.01f);
+        EXPECT_FLOAT_EQ(card->Pivol()->GetNode().LocalScale().x, 1);
+    }
+
+    events.GetInput().KeyDown('4');
+    Frame();
+    events.GetInput().KeyUp('4');
+    Frame();
+    EXPECT_EQ(EffectRarities(), (std::vector<Rarity>{Rarity::Epic, Rarity::Epic, Rarity::Epic}));
+
+    bench->ToggleFreezeTimeScale();
+    bench->Replay();
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 1);
+    bench->ToggleFreezeTimeScale();
+    bench->Replay();
+    bench->GetNode().Destroy();
+    Frame();
+    EXPECT_EQ(engine::Clock::Main().TimeScale(), 1) << "the game's time comes back with the bench's end";
+}
+
+} // namespace
