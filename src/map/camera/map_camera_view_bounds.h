@@ -27,7 +27,7 @@ public:
     float groundMargin = 0.9f;
     // Parts of the screen's height that the run screen's top and bottom panels cover.
     float topPanelCover = 0.13f;
-    float bottomPanelCover = 0.19f;
+    float bottomPanelCover = 0.225f; // the bottom block, 400 high and 24 from the edge, with its log inside
 
     // Half the width and half the height of the building plane that the camera sees, at its distance behind the
     // rig; zero without a camera.

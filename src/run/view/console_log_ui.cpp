@@ -169,7 +169,7 @@ namespace {
 
 void BuildTextLog(engine::Node& root) {
     auto& rect = engine::ui::RectTransform::Of(root);
-    rect.SetSizeDelta({820, 44});
+    rect.SetSizeDelta({740, 44});
     auto& label = root.Add<engine::ui::Label>();
     label.Style.Font = engine::text::FontStyle::Body;
     label.Style.Size = 28;

@@ -14,9 +14,15 @@
 namespace marlow {
 namespace {
 
-// Above the bottom block (318 high, 24 from the bottom), left of the learned-skills button.
-constexpr glm::vec2 LogSize{860, 230};
-constexpr float LogBottom = 24 + 318 + 20;
+// The bottom block: 400 high, 24 from the bottom, 1040 wide and centred; the bag button takes its right end.
+constexpr float BlockBottom = 24;
+constexpr float BlockHeight = 400;
+constexpr float BlockLeft = (1080 - 1040) / 2.0f;
+// Inside the block, under the stats row and left of the bag button: two lines of the log.
+constexpr glm::vec2 LogInset{28, 14};
+constexpr glm::vec2 LogSize{740, 96};
+// The damage meter stands on the block, left of the learned-skills button.
+constexpr float LogBottom = BlockBottom + BlockHeight + 20;
 
 // The damage meter: a panel as wide as the log with a header, and two wells side by side for the lists. It grows
 // upwards with its rows, up to MeterMaxRows.
@@ -88,12 +94,12 @@ void BuildDamageMeter(engine::Node& panel, HUDBattle& hud) {
 
 } // namespace
 
-void BuildHudBattleConsole(engine::Node& panel, HUDBattle& hud) {
-    engine::Node& log = panel.AddChild("ConsoleLog");
+void BuildHudBattleConsole(engine::Node& panel, engine::Node& bottomContent, HUDBattle& hud) {
+    engine::Node& log = bottomContent.AddChild("ConsoleLog");
     auto& rect = engine::ui::RectTransform::Of(log);
-    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
     rect.SetPivot({0, 0});
-    rect.SetAnchoredPosition({20, LogBottom});
+    rect.SetAnchoredPosition({BlockLeft + LogInset.x - 540, BlockBottom + LogInset.y});
     rect.SetSizeDelta(LogSize);
     // The newest line stands at the bottom; older ones move up and are cut off at the top.
     log.Add<engine::ui::RectMask>();

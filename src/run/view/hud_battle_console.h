@@ -1,5 +1,5 @@
-// The battle screen's consoles above the bottom block: the event log, and in its place during a battle of the main
-// player the damage meter on its panel.
+// The battle screen's consoles: the event log inside the bottom block, under the bars, and during a battle of the main
+// player the damage meter on its panel just above that block.
 #pragma once
 
 namespace engine {
@@ -10,7 +10,7 @@ namespace marlow {
 
 class HUDBattle;
 
-// Adds the event log and the damage meter to the battle screen's panel.
-void BuildHudBattleConsole(engine::Node& panel, HUDBattle& hud);
+// Adds the event log to the bottom block's content (it fades with it) and the damage meter to the screen's panel.
+void BuildHudBattleConsole(engine::Node& panel, engine::Node& bottomContent, HUDBattle& hud);
 
 } // namespace marlow

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "rooms/cards/view/popup_skills_learned.h"
+#include "rooms/lockkey/lock_key_room_visual_config.h"
 #include "run/view/console_battle_ui.h"
 #include "run/view/console_log_ui.h"
 #include "run/view/hp_bar.h"
@@ -37,7 +38,9 @@ constexpr float TopInset = 36;
 constexpr glm::vec2 ClockSize{330, 124};
 constexpr glm::vec2 DigitSize{58, 88};
 constexpr float DigitTextSize = 76;
-constexpr glm::vec2 BottomPanelSize{1040, 318};
+constexpr glm::vec2 BottomPanelSize{1040, 400};
+// The stats row under the bars and their hint; the event log takes the block's lowest band.
+constexpr float StatRowBottom = 148;
 constexpr glm::vec2 LevelBadgeSize{132, 132};
 constexpr float BarLeft = 182;
 constexpr glm::vec2 HpBarSize{560, 60};
@@ -163,7 +166,10 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
     // Beside the rooms count, clear of the clock.
     kit::TopLeft(250, TopInset + 100).Apply(RectTransform::Of(key), {96, 96});
     auto& keyImage = key.Add<Image>();
-    keyImage.Sprite = kit::Picture(kit::art::Icon("key"), {96, 96});
+    // The key room's picture, as the lock and key rooms' look gives it.
+    const auto keyLook = LockKeyRoomVisualConfig::Load();
+    const bool keyPictured = keyLook && !keyLook->keyRoomIconSprite.empty();
+    keyImage.Sprite = kit::Picture(keyPictured ? keyLook->keyRoomIconSprite : kit::art::Icon("key"), {96, 96});
     keyImage.RaycastTarget = false;
     JoinTopRow(key, hud);
     hud.roomKeyHudItem = engine::Ref<Image>(keyImage);
@@ -192,12 +198,12 @@ void BuildTopRight(Node& panel, HUDBattle& hud) {
 
 void StatEntry(Node& block, const char* name, float x, std::string_view icon, engine::Ref<Label>& text) {
     Node& picture = block.AddChild(name);
-    kit::BottomLeft(x, 34).Apply(RectTransform::Of(picture), {StatIconSize, StatIconSize});
+    kit::BottomLeft(x, StatRowBottom).Apply(RectTransform::Of(picture), {StatIconSize, StatIconSize});
     auto& image = picture.Add<Image>();
     image.Sprite = kit::Picture(kit::art::Icon(icon), {StatIconSize, StatIconSize});
     image.RaycastTarget = false;
     auto& label = kit::Label(block, "0",
-                             {.at = kit::BottomLeft(x + StatIconSize + 10, 36),
+                             {.at = kit::BottomLeft(x + StatIconSize + 10, StatRowBottom + 2),
                               .width = StatTextWidth,
                               .size = kit::NumberTextSize,
                               .align = kit::Align::Left,
@@ -206,7 +212,7 @@ void StatEntry(Node& block, const char* name, float x, std::string_view icon, en
     text = engine::Ref<Label>(Unkeyed(label));
 }
 
-void BuildBottom(Node& panel, HUDBattle& hud) {
+Node& BuildBottom(Node& panel, HUDBattle& hud) {
     Node& bottom = panel.AddChild("BottomContent");
     RectTransform::Of(bottom).Stretch();
     hud.bottomContentCanvasGroup = engine::Ref<engine::ui::CanvasGroup>(bottom.Add<engine::ui::CanvasGroup>());
@@ -233,7 +239,7 @@ void BuildBottom(Node& panel, HUDBattle& hud) {
     xp.SetValueWithoutNotify(0);
     stat.sliderXP = engine::Ref<engine::ui::Slider>(xp);
 
-    // Under the bars, below the room kept for the stop-moving hint.
+    // Under the bars, below the room kept for the stop-moving hint, over the event log.
     StatEntry(block, "Damage", BarLeft, "sword", stat.textDamage);
     StatEntry(block, "Armor", BarLeft + StatStep, "armor", stat.textArmor);
     StatEntry(block, "Dps", BarLeft + 2 * StatStep, "dps", stat.textDps);
@@ -255,6 +261,7 @@ void BuildBottom(Node& panel, HUDBattle& hud) {
     if (Node* digits = count.GetNode().Find("Count")) learned.badgeText = engine::Ref<Label>(digits->Get<Label>());
     count.Destroy();
     count.GetNode().SetActive(false);
+    return bottom;
 }
 
 void BuildHudBattle(Node& root) {
@@ -273,10 +280,10 @@ void BuildHudBattle(Node& root) {
     BuildClock(panel, hud);
     BuildTopLeft(panel, hud);
     BuildTopRight(panel, hud);
-    BuildBottom(panel, hud);
+    Node& bottom = BuildBottom(panel, hud);
     BuildClockMilestoneAndIndicatorWidgets(root, hud);
     BuildHudBattleCollectFlights(panel, hud);
-    BuildHudBattleConsole(panel, hud);
+    BuildHudBattleConsole(panel, bottom, hud);
 }
 
 } // namespace

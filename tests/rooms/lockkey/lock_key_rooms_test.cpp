@@ -20,10 +20,12 @@
 #include "foundation/localization/localization_manager.h"
 #include "map/ai/boss_controller.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
+#include "rooms/lockkey/lock_key_room_visual_config.h"
 #include "rooms/lockkey/lock_key_run_state.h"
 #include "run/save/in_progress_run_save_data.h"
 #include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/kit.h"
 #include "ui/popups/shared_popups.h"
 
 namespace marlow {
@@ -114,6 +116,12 @@ TEST_F(LockKeyRooms, TheLootedKeyFliesToTheScreenAndOpensTheLockedRoomOnEntry) {
     EXPECT_FALSE(keyRoom->HasKeyLootPending);
     EXPECT_FALSE(LockKeyRunState::ShouldShowKeyMarkerOnRoom(keyRoom));
     EXPECT_TRUE(HudKeyShown());
+    // The slot shows the key room's picture of the lock and key rooms' look.
+    const auto look = LockKeyRoomVisualConfig::Load();
+    ASSERT_TRUE(look);
+    const engine::render::Region keyPicture = kit::Picture(look->keyRoomIconSprite, {96, 96});
+    const engine::render::Region& shown = HUDBattle::Instance()->roomKeyHudItem->Sprite;
+    EXPECT_TRUE(keyPicture && shown.Texture == keyPicture.Texture && shown.UvMin == keyPicture.UvMin);
     EXPECT_FALSE(LockKeyRoomController::IsLockRoomBlockedForPlayer(main, lockRoom));
 
     main->SetCurrRoom(lockRoom);
