@@ -1,5 +1,5 @@
 // The shipped chest table keeps the rules the game relies on: the shop chests and their keys, an entry and a slot
-// picture for every battle chest, complete rank tables, a first battle chest that holds gear and opens in minutes,
+// picture for every battle chest, complete rank tables, a first battle chest that holds gear and opens in seconds,
 // first-chapter chests that pay the blueprints of their gear's first upgrade, and an opening clip that reaches the
 // moment the chest counts as open.
 #include <gtest/gtest.h>
@@ -37,6 +37,8 @@ protected:
         ConfigManager::Instance().ReadLocalConfigs();
         ASSERT_NE(ConfigManager::ChestConfigs(), nullptr) << "Configs/ChestConfigs ships";
     }
+
+public:
     const ChestConfigTable& Table() const { return *ConfigManager::ChestConfigs(); }
     const ChestConfig* Find(const std::string& id) const {
         const auto found = Table().find(id);
@@ -120,23 +122,50 @@ TEST_F(ShippedChests, RankTablesCoverEveryLevelAndEveryRewardIsGrantable) {
     }
 }
 
-TEST_F(ShippedChests, TheFirstBattleChestHoldsGearAndUnlocksInMinutes) {
-    const ChestConfig* first = Find("CHEST_1");
-    ASSERT_NE(first, nullptr);
-    EXPECT_LE(first->UnlockDurationSeconds, ChestConfig::DefaultUnlockDurationSeconds);
-    bool gear = false;
-    for (const std::string& part : first->ListChestCombo) {
-        const ChestConfig* chest = Find(part);
-        ASSERT_NE(chest, nullptr);
-        if (!chest->RankRateRarityConfigs.contains("Lv1")) continue;
-        for (const auto& [tier, weight] : chest->RankRateRarityConfigs.at("Lv1")) {
-            if (weight <= 0 || !chest->RateItemConfigs.contains(tier)) continue;
-            for (const RateItem& entry : chest->RateItemConfigs.at(tier))
-                gear |= entry.RewardData && dynamic_cast<const ItemEquipmentConfig*>(
-                                                ItemConfigManager::GetConfig(entry.RewardData->CodeReward));
+// The chest lesson waits on the home screen while the first chest unlocks, then teaches wearing its gear.
+constexpr int FirstChestMostSeconds = 60;
+
+// A chest of the lowest rank draws at least one equipment piece.
+bool HoldsGearAtFirstRank(const ShippedChests& test, const ChestConfig& chest) {
+    for (const std::string& part : chest.ListChestCombo) {
+        const ChestConfig* piece = test.Find(part);
+        if (!piece || !piece->RankRateRarityConfigs.contains("Lv1")) continue;
+        for (const auto& [tier, weight] : piece->RankRateRarityConfigs.at("Lv1")) {
+            if (weight <= 0 || !piece->RateItemConfigs.contains(tier)) continue;
+            for (const RateItem& entry : piece->RateItemConfigs.at(tier))
+                if (entry.RewardData && dynamic_cast<const ItemEquipmentConfig*>(
+                                            ItemConfigManager::GetConfig(entry.RewardData->CodeReward)))
+                    return true;
         }
     }
-    EXPECT_TRUE(gear) << "the first battle chest must hold equipment";
+    return false;
+}
+
+// The first battle chest is won by the tutorial's run, or else in the first chapter's levels before the rival comes,
+// which can only meet one milestone: every chest drawn there opens within a minute and holds gear.
+TEST_F(ShippedChests, TheFirstBattleChestHoldsGearAndUnlocksInSeconds) {
+    const auto& campaign = ConfigManager::CampaignConfig();
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_NE(campaign->TutorialMapInfo, nullptr);
+    const auto chapters = campaign->GetChaptersOrdered();
+    ASSERT_FALSE(chapters.empty());
+    const std::pair<const char*, const tsl::ordered_map<std::string, int32_t>*> sources[] = {
+        {"the tutorial, one milestone", &campaign->TutorialMapInfo->ChestRewardOneMilestone},
+        {"the tutorial, both milestones", &campaign->TutorialMapInfo->ChestRewardTwoMilestone},
+        {"the first chapter, one milestone", &chapters.front()->ChestRewardOneMilestone},
+    };
+    for (const auto& [where, weights] : sources) {
+        int drawable = 0;
+        for (const auto& [id, weight] : *weights) {
+            if (weight <= 0) continue;
+            ++drawable;
+            const ChestConfig* chest = Find(id);
+            ASSERT_NE(chest, nullptr) << where << ": " << id;
+            EXPECT_LE(chest->UnlockDurationSeconds, FirstChestMostSeconds) << where << ": " << id;
+            EXPECT_TRUE(HoldsGearAtFirstRank(*this, *chest)) << where << ": " << id << " must hold equipment";
+        }
+        EXPECT_GT(drawable, 0) << where << " wins no chest";
+    }
 }
 
 // The chest lesson ends on the upgrade of the slot that the chest's gear went to. The first chest is won in the first

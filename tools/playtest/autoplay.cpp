@@ -424,6 +424,7 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         // Still on the map after an earlier try: that tap led nowhere.
         if (memory.ExitTriedAt > -1e9) memory.ExitRefused = true;
         memory.ExitTriedAt = memory.Now;
+        memory.ExitWhy = why;
         AutoplayAction tap = TapOn(*exit, "map");
         tap.What += fmt::format(" ({})", why);
         return tap;
@@ -460,13 +461,23 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         return glow->Danger >= 0 ? glow->Danger : unknown;
     };
     auto survives = [&](const ScreenItem* glow) { return cost(glow) <= health - AutoplayDangerMargin; };
-    if (boss && survives(boss)) return walkTo(*boss, "the boss room");
     // Of the rooms the squad would come out of, the cheapest; between equals, the one nearer the boss room.
     auto rank = [&](const ScreenItem* glow) {
         const float toBoss = bossAt ? glm::distance(glow->Box.Center(), *bossAt) : 0;
         const float rescue = screen.PathHolding(RoomOf(glow->Path) + "/Survivor") ? AutoplaySurvivorPull : 0;
         return std::max(cost(glow), 0.0f) + AutoplayBossPull * toBoss / 1000 - rescue;
     };
+    if (boss && survives(boss)) {
+        // A building cleared to its last room wins a chest: a room whose fight still leaves the boss a fair fight
+        // comes first.
+        const ScreenItem* detour = nullptr;
+        for (const ScreenItem* glow : glowing)
+            if (glow != boss && cost(glow) + cost(boss) <= health - AutoplayDangerMargin &&
+                (!detour || rank(glow) < rank(detour)))
+                detour = glow;
+        if (detour) return walkTo(*detour, "a room on the way to clearing the building");
+        return walkTo(*boss, "the boss room");
+    }
     const ScreenItem* next = nullptr;
     for (const ScreenItem* glow : glowing)
         if (glow != boss && survives(glow) && (!next || rank(glow) < rank(next))) next = glow;
@@ -530,6 +541,7 @@ std::span<const AutoplayHandler> AutoplayHandlers() {
         {"bag pick", BagPick},
         {"search", Search},
         {"gear", AutoplayGear},
+        {"open chest", AutoplayOpenChest},
         {"popup", OtherPopup},
         {"chests", AutoplayChests},
         {"talents", AutoplayTalents},

@@ -53,6 +53,8 @@ struct AutoplayMemory {
     // way out); both forgotten at home.
     double ExitTriedAt = -1e9;
     bool ExitRefused = false;
+    // Why Exit was last tried, for the run's line.
+    std::string ExitWhy;
     // The pick popup: drags tried per offer (its kind and its place among its twins), and offers whose merge
     // onto a twin in the bag was tried.
     std::map<std::string, int> PlaceTries;
@@ -73,6 +75,8 @@ struct AutoplayMemory {
     // value. A piece of the bag is worn only when it gives more of the same stat.
     std::map<std::string, std::pair<std::string, float>> WornGear;
     double ChestTappedAt = -1e9;
+    // A player who never buys talents nor wears or upgrades gear (what the lessons make him do, he still does).
+    bool Bare = false;
 };
 
 // With nothing changing for this many game seconds the game has stalled.
@@ -146,6 +150,7 @@ std::span<const AutoplayHandler> AutoplayHandlers();
 
 // ---- between runs (autoplay_between_runs.cpp): chests, talents and gear before the next Play
 std::optional<AutoplayAction> AutoplayChests(const AutoplayScreen& screen, AutoplayMemory& memory);
+std::optional<AutoplayAction> AutoplayOpenChest(const AutoplayScreen& screen, AutoplayMemory& memory);
 std::optional<AutoplayAction> AutoplayTalents(const AutoplayScreen& screen, AutoplayMemory& memory);
 std::optional<AutoplayAction> AutoplayGear(const AutoplayScreen& screen, AutoplayMemory& memory);
 // Seconds in a short time text ("4:59", "1:02:03", "59s"); none for any other text.

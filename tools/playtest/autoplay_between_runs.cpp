@@ -96,9 +96,18 @@ std::optional<AutoplayAction> AutoplayChests(const AutoplayScreen& screen, Autop
     return std::nullopt;
 }
 
+// A chest being opened waits for a tap on it before its cards rise; then the popups handler claims them.
+std::optional<AutoplayAction> AutoplayOpenChest(const AutoplayScreen& screen, AutoplayMemory& memory) {
+    const ScreenItem* chest = screen.LiveControl("PopupOpenChest/TapArea");
+    if (!chest || memory.Now - memory.ChestTappedAt < AutoplayRetapSeconds) return std::nullopt;
+    memory.ChestTappedAt = memory.Now;
+    return AutoplayTapOn(*chest, "chests: open the lid");
+}
+
 // The talents: once a visit home the Talent tab is opened; there the lowest level not yet looked at is selected and
 // bought while its price is covered, a few at most; then the tabs handler goes back.
 std::optional<AutoplayAction> AutoplayTalents(const AutoplayScreen& screen, AutoplayMemory& memory) {
+    if (memory.Bare) return std::nullopt;
     if (OnHome(screen)) {
         if (memory.TalentsVisited) return std::nullopt;
         const ScreenItem* tab = screen.LiveControl("MainTabsBottom/Row/Tab_Talent");
@@ -168,6 +177,7 @@ bool IsBetterThanWorn(const AutoplayScreen& screen, const AutoplayMemory& memory
 // is opened; each worn piece is opened first (what it gives is noted, and it is upgraded while its upgrade is live),
 // then each card of the bag not looked at yet, whose tooltip wears it only when it is better; a few taps at most.
 std::optional<AutoplayAction> AutoplayGear(const AutoplayScreen& screen, AutoplayMemory& memory) {
+    if (memory.Bare) return std::nullopt;
     if (OnHome(screen)) {
         if (memory.GearVisited) return std::nullopt;
         const ScreenItem* tab = screen.LiveControl("MainTabsBottom/Row/Tab_Equipment");

@@ -35,9 +35,11 @@ const std::map<std::string_view, CommandShape>& Commands() {
         {"restart", {CommandKind::Restart, "restart"}},
         {"kill", {CommandKind::Kill, "kill"}},
         {"monkey", {CommandKind::Monkey, "monkey N"}},
-        {"autoplay", {CommandKind::Autoplay, "autoplay N (plays N whole runs by taps and drags)"}},
         {"profile",
          {CommandKind::Profile, "profile early|mid|late (the player's progress as at that stage, then a restart)"}},
+        {"autoplay",
+         {CommandKind::Autoplay, "autoplay N [campaign] [bare] (plays N whole runs by taps and drags; campaign: "
+                                 "at most N, ending with the last level won; bare: no talents or gear)"}},
         {"expect-file-same",
          {CommandKind::ExpectFileSame,
           "expect-file-same FILE \"TEXT\" (its lines holding TEXT, two or more, all alike)"}},
@@ -277,7 +279,12 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
         break;
     case CommandKind::Monkey:
     case CommandKind::Autoplay: {
-        if (arguments != 1 || quoted[1]) return usage();
+        // The autoplayer's ways of playing follow its count: "campaign", "bare".
+        if (arguments < 1 || quoted[1] || (command.Kind == CommandKind::Monkey && arguments != 1)) return usage();
+        for (size_t i = 2; i < words.size(); ++i) {
+            if (quoted[i] || (words[i] != "campaign" && words[i] != "bare")) return usage();
+            command.Texts.push_back(words[i]);
+        }
         const std::string& word = words[1];
         const auto [end, failed] = std::from_chars(word.data(), word.data() + word.size(), command.Count);
         if (failed != std::errc() || end != word.data() + word.size() || command.Count <= 0) return usage();

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -553,7 +554,10 @@ bool Session::Execute(const Command& command, std::string& error) {
         ok = Monkey(command.Count, error);
         break;
     case CommandKind::Autoplay:
-        ok = Autoplay(command.Count, error);
+        ok = Autoplay(command.Count,
+                      {.Campaign = std::ranges::count(command.Texts, "campaign") > 0,
+                       .Bare = std::ranges::count(command.Texts, "bare") > 0},
+                      error);
         break;
     case CommandKind::ExpectFile:
         ok = FileHolds(command.Text, command.Texts, error);

@@ -77,7 +77,13 @@ private:
     void Hold(glm::vec2 design, double seconds);
     bool Monkey(int count, std::string& error);
     // Plays whole runs as a player would; fails when the game makes no progress.
-    bool Autoplay(int count, std::string& error);
+    struct AutoplayWays {
+        // Stop once the campaign's last level is won (the count is then a limit).
+        bool Campaign = false;
+        // Never buy talents nor wear or upgrade gear (the lessons still do what they teach).
+        bool Bare = false;
+    };
+    bool Autoplay(int count, AutoplayWays ways, std::string& error);
     // The data folder's file holds each text, each after the one before.
     static bool WriteDataFile(const std::filesystem::path& folder, const std::string& file, const std::string& text,
                               std::string& error);

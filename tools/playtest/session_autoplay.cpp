@@ -8,8 +8,11 @@
 #include <deque>
 #include <set>
 
+#include "campaign/model/campaign_config.h"
+#include "campaign/model/campaign_system.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "playtest/autoplay.h"
+#include "playtest/autoplay_coverage.h"
 #include "playtest/session.h"
 #include "run/game_play_manager.h"
 
@@ -22,6 +25,8 @@ constexpr int SettleFrames = 12;
 constexpr double PassTimeStallSeconds = 10;
 // How many of the last different actions a stall lists.
 constexpr size_t RecentActions = 8;
+// What the autoplayer met is looked at once in this many looks.
+constexpr int CoverageEveryLooks = 8;
 
 // What counts as progress: a room entered, a popup opened or closed, a fight started or ended, a run begun or
 // ended. Two looks with the same state made no progress.
@@ -57,10 +62,24 @@ std::string LevelOf(const AutoplayScreen& screen) {
     return level;
 }
 
+// The label of the campaign's last level as the home screen shows it ("5-10"); empty without a campaign.
+std::string LastLevelLabel() {
+    const marlow::CampaignConfig* config = marlow::CampaignSystem::Config();
+    if (!config) return {};
+    const std::vector<const marlow::CampaignChapter*> chapters = config->GetChaptersOrdered();
+    if (chapters.empty()) return {};
+    return fmt::format("{}-{}", chapters.size(), chapters.back()->GetLevelCount());
+}
+
 } // namespace
 
-bool Session::Autoplay(int count, std::string& error) {
+bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
     AutoplayMemory memory;
+    memory.Bare = ways.Bare;
+    AutoplayCoverage coverage;
+    int looks = 0;
+    const std::string lastLevel = LastLevelLabel();
+    bool campaignWon = false;
     // Game seconds played, and the clock the stall limit runs on (which also counts waits for energy).
     double gameSeconds = 0;
     double stallClock = 0;
@@ -85,6 +104,7 @@ bool Session::Autoplay(int count, std::string& error) {
         memory.Now = stallClock;
         const std::vector<ScreenItem> items = Scan();
         const AutoplayScreen screen(items);
+        if (looks++ % CoverageEveryLooks == 0) coverage.Look(app_->World());
 
         if (!InRun(screen)) {
             if (std::string shown = LevelOf(screen); !shown.empty()) level = shown;
@@ -99,6 +119,7 @@ bool Session::Autoplay(int count, std::string& error) {
             runStart = gameSeconds;
             runRooms = 0;
             result.clear();
+            memory.ExitWhy.clear();
             // A new player's first run starts by itself, before any home screen could name its level.
             if (game && game->IsTutorialRun()) level = "tutorial";
         }
@@ -106,6 +127,7 @@ bool Session::Autoplay(int count, std::string& error) {
             int visited = 0, total = 0;
             if (ReadFraction(screen.TextAt("HUDBattle/Panel/ProgressRoom"), visited, total)) runRooms = visited;
             if (!nowInRun) {
+                coverage.Look(app_->World());
                 inRun = false;
                 endPending = true;
                 endedAt = gameSeconds;
@@ -119,9 +141,11 @@ bool Session::Autoplay(int count, std::string& error) {
             if (!result.empty() || home || gameSeconds - endedAt >= AutoplayStallSeconds) {
                 endPending = false;
                 ++runsEnded;
-                fmt::print("run level={} result={} rooms={} seconds={:.0f}\n", level, result.empty() ? "none" : result,
-                           runRooms, endedAt - runStart);
+                fmt::print("run level={} result={} rooms={} seconds={:.0f}{}\n", level,
+                           result.empty() ? "none" : result, runRooms, endedAt - runStart,
+                           result == "extract" && !memory.ExitWhy.empty() ? " why=" + memory.ExitWhy : "");
                 std::fflush(stdout);
+                if (ways.Campaign && result == "win" && level == lastLevel) campaignWon = true;
                 if (result.empty()) {
                     error = fmt::format("run {} of {} ended without showing its result", runsEnded, count);
                     return false;
@@ -129,7 +153,7 @@ bool Session::Autoplay(int count, std::string& error) {
             }
         }
         // The last result is collected too: the autoplay ends back home.
-        if (runsEnded >= count && !endPending && home) break;
+        if ((runsEnded >= count || campaignWon) && !endPending && home) break;
 
         const ProgressState state = ProgressOf(screen, runsEnded);
         if (first || !(state == last)) {
@@ -180,6 +204,12 @@ bool Session::Autoplay(int count, std::string& error) {
             return false;
         }
     }
+    coverage.Look(app_->World());
+    if (ways.Campaign)
+        fmt::print("campaign {} after {} runs (last level {})\n", campaignWon ? "finished" : "not finished", runsEnded,
+                   lastLevel);
+    fmt::print("{}", coverage.Report());
+    std::fflush(stdout);
     return true;
 }
 
