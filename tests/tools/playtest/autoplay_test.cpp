@@ -290,7 +290,12 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
         std::string Expected;
     };
     const Case cases[] = {
-        {"affordable", With(RunHud(), {Glow(4, 5, Box(100, 500)), Glow(9, 70, Box(400, 900)), marker}),
+        // A building cleared to its last room wins a chest: a fight that still leaves the boss a fair one comes first.
+        {"affordable, a cheap room first",
+         With(RunHud(), {Glow(4, 5, Box(100, 500)), Glow(9, 70, Box(400, 900)), marker}),
+         "map: walk into Map/Room4 (a room on the way to clearing the building)"},
+        {"affordable, no room fits before it",
+         With(RunHud(), {Glow(4, 25, Box(100, 500)), Glow(9, 70, Box(400, 900)), marker}),
          "map: walk into Map/Room9 (the boss room)"},
         {"too strong yet: grow on the way",
          With(RunHud(), {Glow(4, 30, Box(100, 500)), Glow(9, 95, Box(400, 900)), marker}),
@@ -311,7 +316,7 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
     }
     // A run whose Exit leads nowhere (the first run) goes for the boss once a second try at leaving left it there.
     AutoplayMemory trapped;
-    const Case& unarmed = cases[3];
+    const Case& unarmed = cases[4];
     EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, unarmed.Expected);
     trapped.Now += AutoplayExitRetrySeconds + 1;
     EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, unarmed.Expected);
@@ -332,6 +337,8 @@ TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
     AutoplayAction action = DecideAutoplay(deadly, hurt);
     EXPECT_EQ(action.At, glm::vec2(950, 1850));
     EXPECT_EQ(action.What, "map: tap \"Exit\" (every way on costs more than the 25% health left)");
+    // The run's line says why it was left.
+    EXPECT_EQ(hurt.ExitWhy, "every way on costs more than the 25% health left");
     // Only once in a while: the question may have been answered Continue meanwhile.
     hurt.Now += 1;
     EXPECT_EQ(DecideAutoplay(deadly, hurt).Type, Kind::Wait);
@@ -664,5 +671,27 @@ TEST(Autoplay, BetweenRunsTheWornGearIsUpgradedAndABagPieceWornOnlyWhenItIsBette
     EXPECT_EQ(DecideAutoplay(gear, memory).What, "gear: look at a card: tap \"Lv.1\"") << "the bag's second card";
     EXPECT_EQ(DecideAutoplay(withTooltip("Armor", "Health", "+52.5", "Equip"), memory).What,
               "gear: close: tap " + tooltip + "Close");
+    EXPECT_EQ(DecideAutoplay(gear, memory).What, "tabs: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Main");
+}
+
+TEST(Autoplay, AChestBeingOpenedGetsItsTapThenItsCardsAreClaimed) {
+    AutoplayMemory memory;
+    const std::vector<ScreenItem> lid{Shown("PopupManagerHUD/PopupOpenChest/TapHint", "Tap to open!"),
+                                      Live("PopupManagerHUD/PopupOpenChest/TapArea", "", Box(0, 0, 1080))};
+    EXPECT_EQ(DecideAutoplay(lid, memory).What, "chests: open the lid: tap PopupManagerHUD/PopupOpenChest/TapArea");
+    // The lid rises: no second tap until it had its moment.
+    memory.Now += 1;
+    EXPECT_EQ(DecideAutoplay(lid, memory).Type, Kind::Wait);
+    const std::vector<ScreenItem> cards{Live("PopupManagerHUD/PopupOpenChest/Claim", "Claim", Box(400, 200))};
+    EXPECT_EQ(DecideAutoplay(cards, memory).What, "popup: tap \"Claim\"");
+}
+
+TEST(Autoplay, ABarePlayerNeverVisitsTheTalentsOrTheGear) {
+    AutoplayMemory memory;
+    memory.Bare = true;
+    EXPECT_EQ(DecideAutoplay(HomeWith({}, true, true), memory).What, "home: tap \"PLAY\"");
+    // A lesson that opens the gear screen is followed, and the screen left again.
+    const std::vector<ScreenItem> gear{Shown("ScreenManagerHUD/HUDEquipment/Bag/Item/Card/Level", "Lv.1"),
+                                       Live("ScreenManagerHUD/MainTabsBottom/Row/Tab_Main", "", Box(371, 0))};
     EXPECT_EQ(DecideAutoplay(gear, memory).What, "tabs: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Main");
 }

@@ -57,6 +57,9 @@ TEST(PlaytestScript, CommandsCarryTheirArguments) {
     EXPECT_EQ(Parse("profile late").Text, "late");
     EXPECT_EQ(Parse("shot out/home.png").Text, "out/home.png");
     EXPECT_EQ(Parse("monkey 200").Count, 200);
+    const Command campaign = Parse("autoplay 150 campaign bare");
+    EXPECT_EQ(campaign.Count, 150);
+    EXPECT_EQ(campaign.Texts, (std::vector<std::string>{"campaign", "bare"}));
     Command wheel = Parse("wheel 540,900 -2.5");
     EXPECT_EQ(wheel.Kind, CommandKind::Wheel);
     EXPECT_EQ(wheel.Targets[0].Point, glm::vec2(540, 900));
@@ -119,6 +122,7 @@ TEST(PlaytestScript, BadLinesSayWhatIsWrong) {
                              "shot .png", "wheel A", "wheel A 0", "hold A", "hold A 0", "hold A soon", "hold A \"1\"",
                              "hold 1,2 3 4", "wheel A up", "monkey 0", "monkey 3.5", "monkey", "ui now", "wait-for A B",
                              "clock -0", "clock --1d", "clock -", "profile", "profile middle", "profile \"mid\"",
+                             "monkey 3 bare", "autoplay campaign", "autoplay 3 fast", R"(autoplay 3 "bare")",
                              // only the data folder's own files, and texts in quotes
                              R"(expect-file ../save.json "a")", R"(expect-file sub/x "a")", "expect-file x.jsonl a",
                              "expect-file x.jsonl", R"(expect-file-same x.jsonl "a" "b")",
