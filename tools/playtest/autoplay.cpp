@@ -469,10 +469,10 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     };
     if (boss && survives(boss)) {
         // A building cleared to its last room wins a chest: a room whose fight still leaves the boss a fair fight
-        // comes first.
+        // comes first. The first run's lessons go straight for the boss.
         const ScreenItem* detour = nullptr;
         for (const ScreenItem* glow : glowing)
-            if (glow != boss && cost(glow) + cost(boss) <= health - AutoplayDangerMargin &&
+            if (glow != boss && !memory.TutorialRun && cost(glow) + cost(boss) <= health - AutoplayDangerMargin &&
                 (!detour || rank(glow) < rank(detour)))
                 detour = glow;
         if (detour) return walkTo(*detour, "a room on the way to clearing the building");

@@ -75,6 +75,8 @@ struct AutoplayMemory {
     // value. A piece of the bag is worn only when it gives more of the same stat.
     std::map<std::string, std::pair<std::string, float>> WornGear;
     double ChestTappedAt = -1e9;
+    // The run under way is the first one, whose lessons lead the squad to its boss.
+    bool TutorialRun = false;
     // A player who never buys talents nor wears or upgrades gear (what the lessons make him do, he still does).
     bool Bare = false;
 };

@@ -110,6 +110,7 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
             if (std::string shown = LevelOf(screen); !shown.empty()) level = shown;
         }
         const marlow::GamePlayManager* game = marlow::GamePlayManager::Instance();
+        memory.TutorialRun = game && game->IsTutorialRun();
         const bool over = game && game->RunEnded();
         const std::string shownResult = ReadRunResult(items);
         // The run's HUD stays up under the result, so a run begins only when the HUD shows one still going.

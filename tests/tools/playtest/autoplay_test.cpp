@@ -314,6 +314,10 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
         AutoplayMemory memory;
         EXPECT_EQ(DecideAutoplay(c.Screen, memory).What, c.Expected) << c.Name;
     }
+    // The first run's lessons lead straight to the boss: no detour there.
+    AutoplayMemory firstRun;
+    firstRun.TutorialRun = true;
+    EXPECT_EQ(DecideAutoplay(cases[0].Screen, firstRun).What, "map: walk into Map/Room9 (the boss room)");
     // A run whose Exit leads nowhere (the first run) goes for the boss once a second try at leaving left it there.
     AutoplayMemory trapped;
     const Case& unarmed = cases[4];
