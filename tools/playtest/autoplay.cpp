@@ -415,7 +415,12 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     for (const ScreenItem* glow : glowing)
         if (screen.PathHolding(RoomOf(glow->Path) + "/Boss")) boss = glow;
     // The marker goes with the boss: the run is won once its presentations are over, so nothing is tapped now.
-    if (bossAt) memory.BossMarked = true;
+    if (bossAt) {
+        memory.BossMarked = true;
+        memory.BossSeenAt = memory.Now;
+    }
+    if (!bossAt && memory.BossMarked && memory.Now - memory.BossSeenAt >= AutoplayBossWinWaitSeconds)
+        memory.BossMarked = false;
     if (!bossAt && memory.BossMarked) return Wait("map: the boss room is cleared, wait for the win");
 
     const ScreenItem* exit = screen.LiveControl("HUDBattle/Panel/BtnExtract");

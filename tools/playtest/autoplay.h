@@ -45,8 +45,9 @@ struct AutoplayMemory {
     // Taps that left the squad standing, per room, while the room count stands at RoomsText.
     std::map<std::string, int> Refused;
     std::string RoomsText;
-    // The run's boss room has shown its marker.
+    // The run's boss room has shown its marker, and when the marker was last seen.
     bool BossMarked = false;
+    double BossSeenAt = -1e9;
     // The last tap on "Go Battle".
     double GoTappedAt = -1e9;
     // The last time the run's Exit was tried, and whether a try left the squad in the run (the first run has no
@@ -85,6 +86,8 @@ struct AutoplayMemory {
 constexpr double AutoplayStallSeconds = 120;
 // How often Exit is tried, how many cells an offer is tried on.
 constexpr double AutoplayExitRetrySeconds = 30;
+// A boss marker gone this long without a win went with its boss elsewhere: the map is taken up again.
+constexpr double AutoplayBossWinWaitSeconds = 20;
 constexpr int AutoplayPlaceTries = 8;
 // How often the autoplayer does what one lesson hand shows.
 constexpr int AutoplayHandDragTries = 3;

@@ -333,6 +333,10 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
     memory.Now += AutoplayTapAnswerSeconds + 0.1;
     EXPECT_EQ(DecideAutoplay(With(RunHud(), {Glow(4, 5, Box(100, 500))}), memory).What,
               "map: the boss room is cleared, wait for the win");
+    // No win came: the marker went with a boss that walked on, and the map is taken up again.
+    memory.Now += AutoplayBossWinWaitSeconds;
+    EXPECT_EQ(DecideAutoplay(With(RunHud(), {Glow(4, 5, Box(100, 500))}), memory).What,
+              "map: walk into Map/Room4 (expected loss 5%)");
 }
 
 TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
