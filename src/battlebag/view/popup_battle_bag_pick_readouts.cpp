@@ -180,9 +180,27 @@ void PopupBattleBagPick::EnsureFarmGoldHealthGroup(engine::Node* goldGroup) {
         engine::Log::Warning("[SideMode][FarmGold] HUDBattle HP group missing: no HP bar in the bag popup.");
         return;
     }
-    // TODO(sidemodes): with Gold Farm runs, a copy of the HUD's health group named "TotalHealth" right after
-    // goldGroup (its slider not interactable, its first label, UI_HpBarDelayedFill::GetOrAdd on it); nothing
-    // copies a node tree yet.
+    engine::Node* parent = goldGroup->Parent();
+    if (!parent) return;
+    engine::Node& copy = HUDBattle::CopyHpGroup(*source, *parent, "TotalHealth");
+    copy.SetSiblingIndex(goldGroup->SiblingIndex() + 1);
+    // It takes the place of the gold readout, which the Gold Farm hides, at the HUD bar's height.
+    auto& from = engine::ui::RectTransform::Of(*goldGroup);
+    auto& to = engine::ui::RectTransform::Of(copy);
+    to.SetAnchors(from.AnchorMin(), from.AnchorMax());
+    to.SetPivot(from.Pivot());
+    to.SetAnchoredPosition(from.AnchoredPosition());
+    to.SetSizeDelta({from.SizeDelta().x, to.SizeDelta().y});
+    _farmGoldHealthGroup = engine::Ref<engine::Node>(copy);
+    auto* slider = copy.Get<engine::ui::Slider>();
+    if (slider) {
+        slider->SetInteractable(false);
+        _sliderFarmGoldHealth = engine::Ref<engine::ui::Slider>(*slider);
+    }
+    if (auto* label = copy.GetInChildren<engine::ui::Label>(true))
+        _textFarmGoldHealth = engine::Ref<engine::ui::Label>(*label);
+    if (auto* fill = UI_HpBarDelayedFill::GetOrAdd(&copy, slider))
+        _farmGoldHealthDelayedFill = engine::Ref<UI_HpBarDelayedFill>(*fill);
 }
 
 void PopupBattleBagPick::BindFarmGoldHealthUnit() {

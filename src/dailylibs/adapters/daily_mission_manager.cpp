@@ -1,4 +1,5 @@
 #include "dailylibs/adapters/daily_mission_manager.h"
+#include "sidemodes/system/side_mode_system.h"
 
 #include <cmath>
 #include <set>
@@ -352,6 +353,13 @@ void DailyMissionManager::ValidateConfig(const DailyMissionGameConfig* config) {
         std::string sideMode;
         if (TryGetSideModeCode(code, MissionPlaySideModeFormat, sideMode) ||
             TryGetSideModeCode(code, MissionWinSideModeFormat, sideMode)) {
+            const SideModeConfig* sideModeConfig = nullptr;
+            if (!SideModeSystem::TryGetConfig(sideMode, sideModeConfig))
+                engine::Log::Warning("[DailyMission] Config mission '" + code + "': SideMode '" + sideMode +
+                                     "' is not in SideModeConfig.json");
+            std::string sideMode;
+            if (!TryGetSideModeCode(code, MissionPlaySideModeFormat, sideMode))
+                TryGetSideModeCode(code, MissionWinSideModeFormat, sideMode);
             const SideModeConfig* sideModeConfig = nullptr;
             if (!SideModeSystem::TryGetConfig(sideMode, sideModeConfig))
                 engine::Log::Warning("[DailyMission] Config mission '" + code + "': SideMode '" + sideMode +

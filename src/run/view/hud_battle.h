@@ -105,6 +105,9 @@ public:
     void SetupStatPlayer(UnitBase* unit);
     void SetXpBarVisible(bool visible);
     engine::Node* HpGroup() const;
+    // A copy of the health group (its track, fill and label, at the group's size) under another parent, for a
+    // screen that shows the leader's health beside its own content.
+    static engine::Node& CopyHpGroup(engine::Node& group, engine::Node& parent, std::string name);
     void RefreshStatPlayerDps();
     bool IsBattleXpGainPresentationActive() const;
     void RunWhenBattleXpBarPresentationComplete(std::function<void()> onComplete);

@@ -196,6 +196,16 @@ void BuildTopRight(Node& panel, HUDBattle& hud) {
     hud.SoundOffSprite = kit::art::Icon("sound_off");
 }
 
+// The leader's health: a green bar with the health written over it.
+engine::ui::Slider& HpBar(Node& parent, const char* name, kit::At at, glm::vec2 size) {
+    auto& hp = BarSlider(parent, name, at, size, kit::Green);
+    hp.SetValueWithoutNotify(1);
+    auto& hpText = kit::Label(hp.GetNode(), "", {.width = size.x - 24, .size = 34, .heavy = true});
+    hpText.GetNode().SetName("HpText");
+    Unkeyed(hpText);
+    return hp;
+}
+
 void StatEntry(Node& block, const char* name, float x, std::string_view icon, engine::Ref<Label>& text) {
     Node& picture = block.AddChild(name);
     kit::BottomLeft(x, StatRowBottom).Apply(RectTransform::Of(picture), {StatIconSize, StatIconSize});
@@ -228,12 +238,9 @@ Node& BuildBottom(Node& panel, HUDBattle& hud) {
     auto& level = kit::Label(badge, "Lv.1", {.width = LevelBadgeSize.x - 16, .size = 44, .heavy = true});
     stat.textLevel = engine::Ref<Label>(Unkeyed(level));
 
-    auto& hp = BarSlider(block, "HpBar", kit::TopLeft(BarLeft, 30), HpBarSize, kit::Green);
-    hp.SetValueWithoutNotify(1);
+    auto& hp = HpBar(block, "HpBar", kit::TopLeft(BarLeft, 30), HpBarSize);
     stat.sliderHP = engine::Ref<engine::ui::Slider>(hp);
-    auto& hpText = kit::Label(hp.GetNode(), "", {.width = HpBarSize.x - 24, .size = 34, .heavy = true});
-    hpText.GetNode().SetName("HpText");
-    stat.textHpCurrent = engine::Ref<Label>(Unkeyed(hpText));
+    stat.textHpCurrent = engine::Ref<Label>(hp.GetNode().FindDeep("HpText")->Get<Label>());
 
     auto& xp = BarSlider(block, "XpBar", kit::TopLeft(BarLeft, 104), XpBarSize, kit::Blue);
     xp.SetValueWithoutNotify(0);
@@ -287,6 +294,13 @@ void BuildHudBattle(Node& root) {
 }
 
 } // namespace
+
+engine::Node& HUDBattle::CopyHpGroup(Node& group, Node& parent, std::string name) {
+    const glm::vec2 size = RectTransform::Of(group).Size();
+    auto& copy = HpBar(parent, "HpBar", kit::Centre(0, 0), size);
+    copy.GetNode().SetName(std::move(name));
+    return copy.GetNode();
+}
 
 void RegisterHudBattleViews() {
     const std::string path = std::string(BaseManagerHUD::TemplateFolder) + HUDBattle::HudName;

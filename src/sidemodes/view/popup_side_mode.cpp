@@ -15,6 +15,7 @@
 #include "sidemodes/system/side_mode_system.h"
 #include "sidemodes/tickets/side_mode_ticket_system.h"
 #include "sidemodes/view/popup_start_side_mode.h"
+#include "ui/effects/resource_bar.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
@@ -229,6 +230,8 @@ void PopupSideMode::Awake() {
     _comingSoon.IsComingSoon = true;
     engine::Node& root = GetNode();
     Bind(btnClose, root, "ButtonBack");
+    if (!resourceBar)
+        if (auto* bar = root.GetInChildren<ResourceBar>(true)) resourceBar = engine::Ref<ResourceBar>(*bar);
     if (!scrollRect)
         if (auto* scroll = root.GetInChildren<engine::ui::ScrollView>(true))
             scrollRect = engine::Ref<engine::ui::ScrollView>(*scroll);

@@ -30,6 +30,7 @@ namespace marlow {
 
 class NotiIconView;
 class PopupStartSideMode;
+class ResourceBar;
 
 // One entry of the list, authored on the popup.
 struct SideModeEntryData {
@@ -112,6 +113,7 @@ public:
     static constexpr std::string_view LogKey = "[PopupSideMode]";
 
     engine::Ref<engine::ui::Button> btnClose;
+    engine::Ref<ResourceBar> resourceBar;
     engine::Ref<engine::ui::ScrollView> scrollRect;
     engine::Ref<ItemSideModeUI> itemTemplate;
     // The display order.

@@ -19,6 +19,7 @@
 #include "sidemodes/run/side_mode_play_flow.h"
 #include "sidemodes/view/popup_side_mode.h"
 #include "sidemodes/view/popup_start_side_mode.h"
+#include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/text_key.h"
@@ -161,6 +162,8 @@ void BuildPopupSideMode(Node& root) {
     root.Add<engine::ui::CanvasGroup>();
     auto& popup = root.Add<PopupSideMode>();
     Node& panel = kit::Dialog(root, {.title = "side_mode_title", .size = ListDialogSize});
+    // The player's energy, coins and gems stay in sight over the dimmed home screen.
+    BuildResourceBar(root, {.at = kit::Top(28), .bindOnEnable = true, .pillWidth = 300});
     if (auto* close = kit::CloseButtonOf(panel)) close->GetNode().SetName("ButtonBack");
 
     Node& well = kit::Well(panel, {.at = kit::Fill(glm::vec4(36, 40, 36, 120)), .size = {0, 0}});
