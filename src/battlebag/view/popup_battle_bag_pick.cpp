@@ -664,7 +664,11 @@ void PopupBattleBagPick::FitBagGridIntoRoom() {
     if (gridFrameMargins.x + gridFrameMargins.y <= 0) return;
     engine::Node* panelNode = frame->GetNode().Parent();
     auto* panel = panelNode ? panelNode->Get<RectTransform>() : nullptr;
-    const float height = gridFrameMargins.x + size.y * scale + gridFrameMargins.y;
+    // In the blueprint farm the fragment plate stands under the (lifted) bag, and the panel grows to hold it.
+    float plate = 0;
+    if (const UI_FarmBPBagHud* hud = farmBpHud.Get(); hud && hud->IsActive())
+        plate = std::max(0.0f, hud->PlateBandHeight() - hud->BagHostLiftY() - gridFrameMargins.y);
+    const float height = gridFrameMargins.x + size.y * scale + gridFrameMargins.y + plate;
     if (panel && std::abs(panel->SizeDelta().y - height) > 0.5f) panel->SetSizeDelta({panel->SizeDelta().x, height});
 }
 

@@ -16,6 +16,9 @@ namespace marlow {
 using engine::Node;
 using engine::ui::RectTransform;
 
+// Between the bag's bottom row and the fragment plate under it.
+constexpr float PlateGap = 16;
+
 // ---- counters
 
 void UI_FarmBPBagHud::TypeCounter::Set(int value, float zeroAlpha) {
@@ -62,6 +65,12 @@ float UI_FarmBPBagHud::BagHostLiftY() const {
     auto* rect = plateRoot->Get<RectTransform>();
     if (!rect) return 0;
     return std::max(0.0f, (rect->Size().y - rect->AnchoredPosition().y) / 2);
+}
+
+float UI_FarmBPBagHud::PlateBandHeight() const {
+    if (!_active || !plateRoot || !plateRoot->ActiveSelf()) return 0;
+    auto* rect = plateRoot->Get<RectTransform>();
+    return rect ? rect->Size().y + rect->AnchoredPosition().y + PlateGap : 0;
 }
 
 void UI_FarmBPBagHud::Refresh(const std::vector<BattleBagItemRef>& bagItems, const BattleBagItemRef& liftedBagItem,
@@ -152,6 +161,7 @@ constexpr CounterArt Counters[] = {
 
 constexpr float PlateHeight = 150;
 constexpr float CounterIconSize = 64;
+constexpr glm::vec2 TotalSize{190, 96};
 
 } // namespace
 
@@ -163,7 +173,8 @@ UI_FarmBPBagHud& BuildFarmBpBagHud(Node& parent) {
     Node& plate = kit::Panel(root, {.at = kit::Bottom(0), .size = {1000, PlateHeight}});
     plate.SetName("Plate");
     hud.plateRoot = engine::Ref<Node>(&plate);
-    auto& row = kit::Row(plate, {.at = kit::Centre(0, -10), .gap = 36});
+    // The six counters, and the total at the plate's right end.
+    auto& row = kit::Row(plate, {.at = kit::Centre(-TotalSize.x / 2 - 20, -10), .gap = 20});
     for (const CounterArt& art : Counters) {
         Node& chip = kit::Column(row, {.gap = 2});
         chip.SetName("Counter");
@@ -178,10 +189,10 @@ UI_FarmBPBagHud& BuildFarmBpBagHud(Node& parent) {
             {art.type, engine::Ref<engine::ui::Graphic>(&icon), engine::Ref<engine::ui::Label>(&text)});
     }
 
-    Node& total = kit::Well(root, {.at = kit::Bottom(PlateHeight + 10), .size = {300, 80}});
+    Node& total = kit::Well(plate, {.at = kit::Right(24, 0), .size = TotalSize});
     total.SetName("Total");
     hud.totalRoot = engine::Ref<Node>(&total);
-    auto& totalText = kit::Label(total, "0", {.width = 260, .size = kit::NumberTextSize, .heavy = true});
+    auto& totalText = kit::Label(total, "0", {.width = TotalSize.x - 30, .size = kit::NumberTextSize, .heavy = true});
     hud.textTotal = engine::Ref<engine::ui::Label>(&totalText);
 
     auto& floatText =

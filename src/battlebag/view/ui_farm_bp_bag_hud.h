@@ -58,6 +58,8 @@ public:
     bool IsActive() const { return _active; }
     // How far the bag is lifted above the plate.
     float BagHostLiftY() const;
+    // The band the plate takes at the bottom of the bag's panel, with its gap to the bag; 0 while hidden.
+    float PlateBandHeight() const;
 
 protected:
     // Spawns the due floats once a frame, after every update.
