@@ -22,6 +22,21 @@ void ToggleBanner() {
     ads->ShowBanner(Placement, nullptr);
 }
 
+void ToggleMRec() {
+    static bool shown = false;
+    MAXManager* ads = MAXManager::Instance();
+    if (!ads) return;
+    if (shown) {
+        ads->HideMRec();
+        shown = false;
+        return;
+    }
+    // Asked for also when not ready: the provider then creates it, and the next press shows it.
+    if (!ads->IsMRecReady()) PopupMessage::ShowAdsNotReady();
+    ads->ShowMRec(Placement, nullptr);
+    shown = ads->IsMRecReady();
+}
+
 void NextNativeAd() {
     enum class Step { Fullscreen, ShowStrip, HideStrip };
     static Step next = Step::Fullscreen;

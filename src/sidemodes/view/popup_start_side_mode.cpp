@@ -296,6 +296,7 @@ void PopupStartSideMode::RefreshProgress() {
 
 void PopupStartSideMode::SetRewards(const std::vector<RewardData>& rewards, int hiddenAmounts) {
     if (!rewardTemplate) return;
+    if (engine::Node* holder = GetNode().FindDeep("ScrollReward")) holder->SetActive(!rewards.empty());
     if (_cells.empty()) _cells.push_back(rewardTemplate);
     engine::Node* parent = rewardTemplate->GetNode().Parent();
     while (_cells.size() < rewards.size() && parent) {

@@ -246,9 +246,10 @@ void BuildPopupStartSideMode(Node& root) {
     Named(Unkeyed(kit::Label(description, "", {.at = kit::Fill(20), .width = 840, .height = 140, .size = 32})),
           "TextDescription");
 
-    kit::Title(panel, "side_mode_rewards", {.at = kit::Top(750), .width = 600, .size = 40});
     Node& rewards = kit::Well(panel, {.at = kit::Top(810), .size = {880, 260}});
     rewards.SetName("ScrollReward");
+    // The heading goes with its list: a stage without rewards shows neither.
+    kit::Title(rewards, "side_mode_rewards", {.at = kit::Top(-60), .width = 600, .size = 40});
     Node& scrollNode = rewards.AddChild("Scroll");
     RectTransform::Of(scrollNode).Stretch(glm::vec4(10));
     scrollNode.Add<engine::ui::RectMask>();

@@ -16,6 +16,9 @@ constexpr glm::vec2 MRecDp{300, 250};
 constexpr float MRecSafeMargin = 24;
 
 // Design units a density-independent unit takes on this screen.
+constexpr float HeadlineSize = 28;
+constexpr float HeadlineLines = 2;
+
 float DesignPerDp() {
     const glm::ivec2 pixels = engine::ui::Screen::Size();
     const float density = KestrelSDK::Utils::KSUtils::GetScreenDensity();
@@ -91,8 +94,13 @@ void StandInAdViews::Build(engine::Node& view, const platform::ads::AdViewFrame&
         }
         engine::Node& box = kit::Panel(view, {.at = kit::Fill(), .size = size});
         kit::Icon(box, "ad_native", size.y * 0.45f, kit::Centre(0, size.y * 0.1f));
+        // Two lines of headline fit under the picture of the smallest rectangle.
         kit::Label(box, kit::Text("ads_native_headline"),
-                   {.at = kit::Bottom(size.y * 0.1f), .width = size.x - 40, .size = 30, .heavy = true});
+                   {.at = kit::Bottom(size.y * 0.08f),
+                    .width = size.x - 40,
+                    .height = HeadlineLines * HeadlineSize * 1.25f,
+                    .size = HeadlineSize,
+                    .heavy = true});
         kit::Label(box, kit::Text("ads_placeholder_title"),
                    {.at = kit::Top(12, size.x / 2 - 70), .width = 100, .size = 28, .align = kit::Align::Right});
     }
