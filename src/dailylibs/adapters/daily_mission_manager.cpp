@@ -1,5 +1,4 @@
 #include "dailylibs/adapters/daily_mission_manager.h"
-#include "sidemodes/system/side_mode_system.h"
 
 #include <cmath>
 #include <set>
@@ -353,13 +352,6 @@ void DailyMissionManager::ValidateConfig(const DailyMissionGameConfig* config) {
         std::string sideMode;
         if (TryGetSideModeCode(code, MissionPlaySideModeFormat, sideMode) ||
             TryGetSideModeCode(code, MissionWinSideModeFormat, sideMode)) {
-            const SideModeConfig* sideModeConfig = nullptr;
-            if (!SideModeSystem::TryGetConfig(sideMode, sideModeConfig))
-                engine::Log::Warning("[DailyMission] Config mission '" + code + "': SideMode '" + sideMode +
-                                     "' is not in SideModeConfig.json");
-            std::string sideMode;
-            if (!TryGetSideModeCode(code, MissionPlaySideModeFormat, sideMode))
-                TryGetSideModeCode(code, MissionWinSideModeFormat, sideMode);
             const SideModeConfig* sideModeConfig = nullptr;
             if (!SideModeSystem::TryGetConfig(sideMode, sideModeConfig))
                 engine::Log::Warning("[DailyMission] Config mission '" + code + "': SideMode '" + sideMode +

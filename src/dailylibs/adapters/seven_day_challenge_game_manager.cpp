@@ -1,5 +1,4 @@
 #include "dailylibs/adapters/seven_day_challenge_game_manager.h"
-#include "sidemodes/system/side_mode_system.h"
 
 #include <climits>
 #include <cmath>
@@ -607,12 +606,6 @@ void SevenDayChallengeGameManager::ValidateConfig() {
                 SevenDayQuestTypes::TryGetParam(quest.type, SevenDayQuestTypes::WinSideModeFormat, param)) {
                 const SideModeConfig* sideMode = nullptr;
                 if (!SideModeSystem::TryGetConfig(param, sideMode))
-                    engine::Log::Warning("[SevenDayChallenge] Config quest '" + quest.id + "': SideMode '" + param +
-                                         "' is not in SideModeConfig.json");
-                if (!SevenDayQuestTypes::TryGetParam(quest.type, SevenDayQuestTypes::PlaySideModeFormat, param))
-                    SevenDayQuestTypes::TryGetParam(quest.type, SevenDayQuestTypes::WinSideModeFormat, param);
-                const SideModeConfig* sideModeConfig = nullptr;
-                if (!SideModeSystem::TryGetConfig(param, sideModeConfig))
                     engine::Log::Warning("[SevenDayChallenge] Config quest '" + quest.id + "': SideMode '" + param +
                                          "' is not in SideModeConfig.json");
             } else if (SevenDayQuestTypes::TryGetParam(quest.type, SevenDayQuestTypes::UpgradeEquipmentLevelFormat,
