@@ -455,7 +455,6 @@ constexpr DevEntry Entries[] = {
 constexpr glm::vec2 ButtonSize{440, 120};
 constexpr float ColumnOffset = 235; // from the centre to each column's centre
 constexpr float FirstRowInset = 150;
-constexpr float LastRowInset = 24; // under the last row, inside the panel's edge
 constexpr float RowStep = 150;
 // The panel stays clear of the home screen's tab bar and top bar: more rows sit closer together, on lower buttons.
 constexpr float MaxPanelHeight = 1540;
@@ -470,12 +469,9 @@ void BuildPanel(engine::Node& root) {
     BuildResourceBar(root, {.at = kit::Top(28), .pillWidth = 300}).Show();
     const auto rows = static_cast<float>((std::size(Entries) + 1) / 2);
     const float rowStep = std::min(RowStep, (MaxPanelHeight - FirstRowInset - LastRowMargin) / rows);
-    const float rowStep = std::min(RowStep, (MaxPanelHeight - FirstRowInset - LastRowInset) / rows);
     const glm::vec2 buttonSize{ButtonSize.x, std::min(ButtonSize.y, rowStep - ButtonGap)};
     engine::Node& panel =
         kit::Panel(root, {.at = kit::Centre(0, 70), .size = {1000, FirstRowInset + rows * rowStep + LastRowMargin}});
-    engine::Node& panel =
-        kit::Panel(root, {.at = kit::Centre(0, 70), .size = {1000, FirstRowInset + rows * rowStep + LastRowInset}});
     kit::Title(panel, "dev_title", {.at = kit::Top(30), .width = 900, .size = 64, .heavy = true});
     for (size_t i = 0; i < std::size(Entries); ++i) {
         const DevEntry& entry = Entries[i];
