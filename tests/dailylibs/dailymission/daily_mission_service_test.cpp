@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,11 +23,15 @@ class MemoryStorage : public IDailyMissionStorage {
 public:
     std::string Load(const std::string& key) override { return key == Key ? Text : std::string(); }
     void Save(const std::string& key, const std::string& json) override {
-        if (key == Key) Text = json;
+        if (key == Key)
+            Text = json;
+        else
+            Others[key] = json;
         ++Saves;
     }
     std::string Key = "mw_dailymission_state";
     std::string Text;
+    std::map<std::string, std::string> Others;
     int Saves = 0;
 };
 
@@ -276,6 +281,9 @@ TEST_F(MissionService, StoredStateThatParsesKeepsWhatItCanAndBrokenTextStartsFre
         EXPECT_EQ(service->GetMission("Login")->IsFinished(), c.newDay);
     }
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "[DailyMission] Corrupted save, starting fresh"));
+    // The fresh state took the key, and the broken text is kept beside it.
+    EXPECT_NE(storage->Text, cases[2].text);
+    EXPECT_EQ(storage->Others[storage->Key + DailyMissionService::UnreadableSuffix], cases[2].text);
 }
 
 TEST_F(MissionService, TheCountdownRunsToTheNextMidnight) {
