@@ -131,7 +131,7 @@ bool GamePlayManager::TryCheckWinAfterBossRoomCleared() {
     CheckWinGamePlay();
     if (!RunEnded()) return false;
     StopBossWinPresentationRetry();
-    InProgressRunSaveSystem::ClearUnfinishedRun(true);
+    // The win already took the checkpoint from memory; the result's save takes it from disk with the gains.
     return true;
 }
 

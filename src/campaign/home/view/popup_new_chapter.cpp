@@ -119,15 +119,18 @@ void PopupNewChapter::RemoveCards() {
 
 void PopupNewChapter::OnButtonBack() {
     CampaignSystem& campaign = CampaignSystem::Instance();
-    if (!_pendingRankRewards.empty()) {
-        if (PlayerModel* model = CurrentPlayerModel())
-            for (const RewardData& reward : _pendingRankRewards)
-                model->AddRewardItem(reward);
-        if (!_pendingChapterId.empty()) campaign.MarkChapterMilestoneRewardClaimed(_pendingChapterId);
-        _pendingRankRewards.clear();
-    }
+    // Marked before granting: a chest among the rewards saves the profile as it opens, and a game killed then must
+    // not offer the same rewards again.
     if (PlayerData* data = CurrentPlayerData(); data && data->PendingChapterCompleteId == _pendingChapterId)
         data->PendingChapterCompleteId.clear();
+    if (!_pendingRankRewards.empty()) {
+        if (!_pendingChapterId.empty()) campaign.MarkChapterMilestoneRewardClaimed(_pendingChapterId);
+        const std::vector<RewardData> rewards = std::move(_pendingRankRewards);
+        _pendingRankRewards.clear();
+        if (PlayerModel* model = CurrentPlayerModel())
+            for (const RewardData& reward : rewards)
+                model->AddRewardItem(reward);
+    }
     _pendingChapterId.clear();
     if (!_newChapterUnlockId.empty()) {
         CampaignSessionSystem::Instance().MarkChapterUnlockItemsPopupShown(_newChapterUnlockId);

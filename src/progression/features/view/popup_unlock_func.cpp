@@ -104,12 +104,14 @@ void PopupUnlockFunc::ClearUnlockPreviews() {
 void PopupUnlockFunc::PlayContentScaleIn() { unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration); }
 
 void PopupUnlockFunc::GrantPendingRewards() {
-    if (PlayerModel* model = CurrentPlayerModel())
-        for (const RewardData& reward : _pendingRewards)
-            model->AddRewardItem(reward);
+    // Marked before granting, as a reward that saves the profile on its way must not find it still unclaimed.
     if (!_pendingChapterId.empty() && !_pendingRewards.empty())
         CampaignSystem::Instance().MarkLevelMilestoneRewardClaimed(_pendingChapterId, _pendingLevelInChapter);
+    const std::vector<RewardData> rewards = std::move(_pendingRewards);
     _pendingRewards.clear();
+    if (PlayerModel* model = CurrentPlayerModel())
+        for (const RewardData& reward : rewards)
+            model->AddRewardItem(reward);
     _pendingChapterId.clear();
     _pendingLevelInChapter = 0;
 }
