@@ -90,7 +90,7 @@ void PopupBattleBagPick::OnMysteryBoxClicked() {
         [self, offer] {
             if (self) self->OpenMysteryBox(offer);
         },
-        {}, [] { PopupMessage::ShowAdsNotReady(); });
+        [] { PopupMessage::ShowAdsNotReady(); }, [] { PopupMessage::ShowAdsNotReady(); });
 }
 
 void PopupBattleBagPick::OpenMysteryBox(const MysteryBoxOffer& offer) {

@@ -149,7 +149,8 @@ void HUDBattle::PlayRoomKeyCollectFly(UI_BattleBagItemView* sourceView, std::fun
         *finished = true;
         ring->Destroy();
         if (engine::Node* layer = overlayRef.Get()) layer->Destroy();
-        if (self) self->SetRoomKeyHudVisible(true);
+        // The key may have landed after its room was opened: the icon follows the run, not the flight.
+        if (self) self->SyncRoomKeyHudFromRunState();
         if (onComplete) onComplete();
     });
 }
