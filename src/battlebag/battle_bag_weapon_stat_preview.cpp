@@ -1,5 +1,6 @@
 #include "battlebag/battle_bag_weapon_stat_preview.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battlebag/battle_bag_grid.h"
@@ -114,7 +115,8 @@ void BattleBagWeaponStatPreview::ApplyGearWeaponBuffs(BaseStats& stats, const Ba
 void BattleBagWeaponStatPreview::ApplyWeaponStoreBuffs(BaseStats& stats, const BattleBagItemSO* cfg,
                                                        PlayerInstance* player) {
     if (!player || !cfg) return;
-    const float fraction = player->GetWeaponStoreDamagePercentFraction(ResolveWeaponId(cfg));
+    // As in the fight, debuffs past 100 % leave the weapon at no damage, never below.
+    const float fraction = std::max(-1.0f, player->GetWeaponStoreDamagePercentFraction(ResolveWeaponId(cfg)));
     if (!combat::Approximately(fraction, 0)) AddModifier(stats, StatType::DamagePercent, fraction);
 }
 

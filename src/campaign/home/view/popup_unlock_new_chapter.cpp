@@ -1,5 +1,6 @@
 #include "campaign/home/view/popup_unlock_new_chapter.h"
 
+#include "campaign/home/hud_main_game.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/map_info.h"
 #include "campaign/session/campaign_session_system.h"
@@ -56,6 +57,9 @@ void PopupUnlockNewChapter::OnButtonBack() {
 
 void PopupUnlockNewChapter::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
+    HUDMainGame::RequestCheckShowTutTalentTree();
+    HUDMainGame::RequestCheckShowTutUseEquipment();
+    HUDMainGame::RequestCheckShowTutOpenChest();
 }
 
 } // namespace marlow
