@@ -688,7 +688,7 @@ RoomMap* RoomMap::GetRandomNeighborToVisit(PlayerInstance* player) {
     return nullptr;
 }
 
-RoomMap* RoomMap::GetRandomNeighborToVisitExcluding(PlayerInstance* player, const RoomMap* forbidden) {
+RoomMap* RoomMap::GetRandomNeighborToVisitExcluding(PlayerInstance* player, std::span<RoomMap* const> forbidden) {
     MapManager* map = MapManager::Instance();
     RoomMap* current = player ? player->CurrRoom() : nullptr;
     std::deque<RoomMap*> queue{this};
@@ -699,7 +699,7 @@ RoomMap* RoomMap::GetRandomNeighborToVisitExcluding(PlayerInstance* player, cons
         if (map && player && !map->IsOutgoingMoveGraphAllowed(player, room, this)) continue;
         for (const auto& ref : room->neightBors) {
             RoomMap* next = ref.Get();
-            if (!next || seen.contains(next) || (forbidden && next == forbidden)) continue;
+            if (!next || seen.contains(next) || std::ranges::find(forbidden, next) != forbidden.end()) continue;
             if (RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(next)) continue;
             // The move test is made from where the player stands, not from the room being expanded.
             if (map && !map->IsNeighborRoomCanMove(player, current, next)) continue;

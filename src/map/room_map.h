@@ -197,7 +197,9 @@ public:
     // Prepares the room a squad is spawned into.
     void TrySetupDataForExistRoomAsigned();
     RoomMap* GetRandomNeighborToVisit(PlayerInstance* player);
-    RoomMap* GetRandomNeighborToVisitExcluding(PlayerInstance* player, const RoomMap* forbidden);
+    // The same search for a rival's step: it also passes over the forbidden rooms and over moves the player may not
+    // make from where it stands.
+    RoomMap* GetRandomNeighborToVisitExcluding(PlayerInstance* player, std::span<RoomMap* const> forbidden);
 
     // ---- the room as a tap target and its encounter
     void OnInteract() override;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <deque>
-#include <unordered_set>
 
 #include "combat/units/agent.h"
 #include "combat/units/notify_ai.h"
@@ -103,11 +101,9 @@ bool AIController::TryChooseNextNodeMap() {
         target = main ? main->CurrRoom() : nullptr;
         path = TryFindChasePlayerOneStepPath(current, target, map);
     } else {
-        std::set<const RoomMap*> forbidden;
-        if (gpm)
-            for (RoomMap* room : gpm->GetForbiddenNeighborRoomsForBotStep(this))
-                forbidden.insert(room);
-        target = FindUnvisitedExploreTarget(current, forbidden);
+        const std::vector<RoomMap*> forbidden =
+            gpm ? gpm->GetForbiddenNeighborRoomsForBotStep(this) : std::vector<RoomMap*>{};
+        target = current->GetRandomNeighborToVisitExcluding(this, forbidden);
         if (!target) target = PickRandomLegalAdjacentRoom(current);
         if (target) path = map->FindPath(this, current, target, 1, true, false);
     }
@@ -239,28 +235,6 @@ std::vector<RoomMap*> AIController::TryFindPathWhenStuckDepletedRoom(RoomMap* cu
         if (!path.empty()) return path;
     }
     return {};
-}
-
-RoomMap* AIController::FindUnvisitedExploreTarget(RoomMap* current, const std::set<const RoomMap*>& forbidden) const {
-    if (!current) return nullptr;
-    MapManager* map = MapManager::Instance();
-    std::deque<RoomMap*> queue{current};
-    std::unordered_set<const RoomMap*> seen{current};
-    while (!queue.empty()) {
-        RoomMap* room = queue.front();
-        queue.pop_front();
-        if (map && !map->IsOutgoingMoveGraphAllowed(this, room, current)) continue;
-        for (const auto& ref : room->NeightBors()) {
-            RoomMap* next = ref.Get();
-            if (!next || seen.contains(next) || forbidden.contains(next)) continue;
-            if (RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(next)) continue;
-            if (map && !map->IsNeighborRoomCanMove(this, current, next)) continue;
-            if (!IsVisitedNodeMap(next)) return next;
-            seen.insert(next);
-            queue.push_back(next);
-        }
-    }
-    return nullptr;
 }
 
 // ---- loot

@@ -2,7 +2,6 @@
 // when much stronger, chases the player. The boss on the map is a kind of rival.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -58,10 +57,6 @@ public:
     void SetHasMoved(bool value) { hasMoved_ = value; }
 
 private:
-    // Breadth first from the current room through rooms already visited: the first unvisited room that is neither
-    // forbidden nor fought over.
-    RoomMap* FindUnvisitedExploreTarget(RoomMap* current, const std::set<const RoomMap*>& forbidden) const;
-
     bool hasMoved_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "telemetry/analytics/firebase_manager.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
 
@@ -251,11 +252,9 @@ void RoguelikeSystem::ApplyTierEffect(const PowerUpConfig& config, float value) 
 void RoguelikeSystem::SendSkillUpgradeEvent(const std::string& id) const {
     PlayerInstance* owner = Owner();
     RoomMap* room = owner ? owner->CurrRoom() : nullptr;
-    const int roomCount = owner ? static_cast<int>(owner->VisitedNodeMaps().size()) : 0;
-    const std::string roomType = room ? engine::EnumName(room->EventRoomType) : std::string();
     FirebaseManager::RoguelikeSkillUpgradeEvent(TrackingParams::GetRunLevel(), id, GetCurrentLevelPowerUp(id),
-                                                room ? room->LayoutRoomId : -1, roomType, roomCount,
-                                                TrackingParams::GetPlayMode());
+                                                room ? room->LayoutRoomId : -1, RunAnalyticsTracker::GetRoomType(room),
+                                                RunAnalyticsTracker::GetRoomCount(room), TrackingParams::GetPlayMode());
 }
 
 bool RoguelikeSystem::TryShowBagSkillCellRevealForLastPick() {

@@ -65,6 +65,9 @@ public:
     static constexpr float RunEndRetreatLoseGrantDelaySeconds = 1.0f;
     static constexpr float SideModeLoseHoldSeconds = 1.0f;
     static constexpr float SideModeAfterGemPauseSeconds = 0.15f;
+    static constexpr const char* FarmBPEscapedColor = "#FFA500";
+    static constexpr const char* FarmBPDefeatedColor = "#FF0000";
+    static constexpr const char* FarmGoldTitleColor = "#FFD54A";
 
     // Floating labels and the chest container.
     static constexpr glm::vec4 GoldFloatLabelColor{1, 0.92f, 0.35f, 1};
@@ -182,6 +185,13 @@ public:
     static engine::Routine CoPlayFarmBPExitGem(engine::Ref<GamePlayManager> host);
     static engine::Routine CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager> host, bool won);
     static engine::Routine CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host);
+    // Shows what the settlement already granted: each fragment leaves the bag under a label of its worth.
+    static engine::Routine
+    CoPlayFarmBPFragmentSale(engine::Ref<GamePlayManager> host, engine::Ref<PopupManagerHUD> popups,
+                             engine::Ref<BattleBagManager> bagManager, engine::Ref<PlayerInstance> owner,
+                             engine::Ref<UI_BattleBagGridView> gridView, std::vector<int32_t> tierValues);
+    // The coloured "escaped" or "defeated" title of a Blueprint Farm result.
+    static std::string FarmBPResultTitle(bool won);
 
     static engine::Routine CoWaitRealtimeSeconds(float seconds);
     static engine::Routine CoWaitBagChainPending(std::shared_ptr<int> pendingBox, engine::Ref<engine::Object> host);

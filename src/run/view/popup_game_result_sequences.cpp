@@ -298,100 +298,135 @@ engine::Routine PopupGameResult::CoPresentLoseRunEnd(engine::Ref<GamePlayManager
 engine::Routine PopupGameResult::CoPlayFarmBPExitGem(engine::Ref<GamePlayManager> host) {
     HideRunElements();
     const std::string text = FarmBPRun::FormatExitLootText();
-    if (text.empty() || !host) co_return;
+    PopupManagerHUD* popupsNow = PopupManagerHUD::Instance();
+    if (!popupsNow || !host || text.empty()) co_return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
-    PopupManagerHUD* popups = PopupManagerHUD::Instance();
-    if (popups) {
-        auto* canvas = &engine::ui::RectTransform::Of(popups->GetNode());
-        const glm::vec3 at = ResolveUiWorldPositionOverUnit(canvas, host->MainPlayer());
-        co_await CoFloatGemLabel(engine::Ref<engine::Node>(popups->GetNode()), at, text, host);
-    }
+    engine::Ref<PopupManagerHUD> popups(*popupsNow);
+    auto* canvas = &engine::ui::RectTransform::Of(popupsNow->GetNode());
+    const glm::vec3 at = ResolveUiWorldPositionOverUnit(canvas, host->MainPlayer());
+    co_await CoFloatGemLabel(engine::Ref<engine::Node>(popupsNow->GetNode()), at, text, host);
     co_await CoWaitRealtimeSeconds(SideModeAfterGemPauseSeconds);
 }
 
+engine::Routine
+PopupGameResult::CoPlayFarmBPFragmentSale(engine::Ref<GamePlayManager> host, engine::Ref<PopupManagerHUD> popups,
+                                          engine::Ref<BattleBagManager> bagManager, engine::Ref<PlayerInstance> owner,
+                                          engine::Ref<UI_BattleBagGridView> gridView, std::vector<int32_t> tierValues) {
+    const auto bag = bagManager ? bagManager->GetBagDataForPlayer(owner.Get()) : nullptr;
+    if (!bag) co_return;
+    std::vector<BattleBagItemRef> steps;
+    for (const BattleBagItemRef& item : bag->items) {
+        const BattleBagItemSO* definition = item ? item->Config() : nullptr;
+        if (definition && definition->IsBlueprintFragment()) steps.push_back(item);
+    }
+    const auto settings = PresentationSettings();
+    if (steps.empty()) {
+        co_await CoWaitRealtimeSeconds(settings->bagNoCollectableViewSeconds);
+        co_return;
+    }
+    std::shared_ptr<int> pending = std::make_shared<int>(0);
+    const int total = static_cast<int>(steps.size());
+    for (int i = 0; i < total; ++i) {
+        const BattleBagItemRef& item = steps[static_cast<size_t>(i)];
+        const BattleBagItemSO* definition = item->Config();
+        const std::string text =
+            engine::Format("+{0} <sprite name={1}>", FarmBPSettlement::GetTierValue(&tierValues, item->level),
+                           GetFragmentSpriteName(static_cast<int>(definition->BlueprintFragmentType())));
+        if (i > 0) co_await CoWaitBagChainPending(pending, host);
+        if (!host) co_return;
+        const auto [collectScale, floatScale] = GetRunEndChainAnimScales(i, total);
+        const std::string uid = item->uid;
+        UI_BattleBagItemView* view = nullptr;
+        if (!gridView || !gridView->TryGetItemView(uid, view) || !view) {
+            if (BattleBagManager* manager = bagManager.Get()) manager->RemoveItem(owner.Get(), uid);
+            continue;
+        }
+        ++*pending;
+        engine::Ref<engine::Node> floatParent =
+            popups ? engine::Ref<engine::Node>(popups->GetNode()) : engine::Ref<engine::Node>();
+        view->PlayWinCollectAndHide(
+            [pending, bagManager, owner, uid](glm::vec3) {
+                if (BattleBagManager* manager = bagManager.Get()) manager->RemoveItem(owner.Get(), uid);
+                --*pending;
+            },
+            collectScale,
+            [host, floatParent, text, floatScale](glm::vec3 at) {
+                if (host && floatParent)
+                    host->StartRoutine(CoFloatTextLabel(floatParent, at, text, BlueprintFloatLabelColor,
+                                                        engine::Ref<engine::Object>(*host.Get()), floatScale));
+            });
+    }
+    co_await CoWaitBagChainPending(pending, host);
+}
+
 engine::Routine PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager> host, bool won) {
+    PopupManagerHUD* popupsNow = PopupManagerHUD::Instance();
+    BattleBagManager* bagManagerNow = BattleBagManager::ExistingInstance();
     HideRunElements();
-    if (!host) co_return;
+    if (!popupsNow || !host) co_return;
+    engine::Ref<PopupManagerHUD> popups(*popupsNow);
+    engine::Ref<BattleBagManager> bagManager =
+        bagManagerNow ? engine::Ref<BattleBagManager>(*bagManagerNow) : engine::Ref<BattleBagManager>();
     PlayerInstance* mainNow = host->MainPlayer();
-    // The settlement first: the blueprints are the player's before anything is shown.
-    const std::vector<FarmBPFragment> fragments = FarmBPRun::CollectBagFragments(mainNow);
+    engine::Ref<PlayerInstance> main = mainNow ? engine::Ref<PlayerInstance>(*mainNow) : engine::Ref<PlayerInstance>();
     const auto config = SideModeRunState::FarmBPConfig();
-    const FarmBPSettlementTotals totals = FarmBPSettlement::Compute(fragments, &config->TierValues);
+    const std::vector<int32_t> tierValues = config ? config->TierValues : std::vector<int32_t>{};
+    const std::string exitLoot = won ? FarmBPRun::FormatExitLootText() : std::string();
+
+    if (!won) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_Lose);
+        co_await CoWaitRealtimeSeconds(SideModeLoseHoldSeconds);
+        if (!host) co_return;
+    }
+
+    // The blueprints are the player's before anything is shown: the sale below only presents them.
+    const std::vector<FarmBPFragment> fragments = FarmBPRun::CollectBagFragments(main.Get());
+    const FarmBPSettlementTotals totals = FarmBPSettlement::Compute(fragments, &tierValues);
     FarmBPRun::GrantSettlement(&totals, won);
     SideModeAnalytics::SendRunEnd(won, &fragments);
     SideModeRunState::MarkRunCompleted();
 
-    engine::Ref<PopupManagerHUD> popups;
-    if (PopupManagerHUD* manager = PopupManagerHUD::Instance()) popups = engine::Ref<PopupManagerHUD>(*manager);
-    BattleBagManager* bagManager = BattleBagManager::Instance();
     PopupBattleBag* bagPopup =
-        mainNow && bagManager ? dynamic_cast<PopupBattleBag*>(bagManager->ShowBagPopup(mainNow)) : nullptr;
-    if (bagPopup && popups) {
-        engine::Ref<PlayerInstance> main(*mainNow);
+        main && bagManager ? dynamic_cast<PopupBattleBag*>(bagManager->ShowBagPopup(main.Get())) : nullptr;
+    if (bagPopup) {
         bagPopup->SetRunEndBagPresentation(true);
         RunEndBagPopup() = engine::Ref<PopupBattleBag>(*bagPopup);
-        const auto settings = PresentationSettings();
-        co_await CoWaitRealtimeSeconds(settings->bagOpenSettleSeconds);
-        co_await engine::NextFrame{};
-        if (!host || !main) co_return;
-        // The fragment sale: each fragment leaves the bag showing what it was worth.
         engine::Ref<UI_BattleBagGridView> grid = GridOf(*bagPopup);
-        auto bag = bagManager->GetBagDataForPlayer(main.Get());
-        std::vector<BattleBagItemRef> items = bag ? bag->items : std::vector<BattleBagItemRef>{};
-        std::shared_ptr<int> pending = std::make_shared<int>(0);
-        engine::Ref<engine::Node> floatParent(popups->GetNode());
-        int presented = 0;
-        const int total = static_cast<int>(items.size());
-        for (const BattleBagItemRef& item : items) {
-            const BattleBagItemSO* definition = item ? item->Config() : nullptr;
-            if (!definition || !definition->IsBlueprintFragment()) continue;
-            const int value = FarmBPSettlement::GetTierValue(&config->TierValues, item->level);
-            const std::string text =
-                engine::Format("+{0} <sprite name={1}>", value,
-                               GetFragmentSpriteName(static_cast<int>(definition->BlueprintFragmentType())));
-            UI_BattleBagItemView* view = nullptr;
-            if (!grid || !grid->TryGetItemView(item->uid, view) || !view) continue;
-            const auto [collectScale, floatScale] = GetRunEndChainAnimScales(presented, total);
-            ++*pending;
-            const std::string uid = item->uid;
-            engine::Ref<BattleBagManager> bags(*bagManager);
-            view->PlayWinCollectAndHide(
-                [pending, bags, main, uid](glm::vec3) {
-                    if (BattleBagManager* manager = bags.Get()) manager->RemoveItem(main.Get(), uid);
-                    --*pending;
-                },
-                collectScale,
-                [host, floatParent, text, floatScale](glm::vec3 at) {
-                    if (host)
-                        host->StartRoutine(CoFloatTextLabel(floatParent, at, text, BlueprintFloatLabelColor,
-                                                            engine::Ref<engine::Object>(*host.Get()), floatScale));
-                });
-            ++presented;
-            co_await CoWaitBagChainPending(pending, host);
-        }
-        if (presented == 0) co_await CoWaitRealtimeSeconds(settings->bagNoCollectableViewSeconds);
+        co_await CoWaitRealtimeSeconds(PresentationSettings()->bagOpenSettleSeconds);
+        co_await engine::NextFrame{};
+        co_await engine::NextFrame{};
+        if (!host) co_return;
+        co_await CoPlayFarmBPFragmentSale(host, popups, bagManager, main, grid, tierValues);
+        if (!host) co_return;
         co_await CoHideBattleBagAndWait(popups);
     }
-    if (!won) co_await CoWaitRealtimeSeconds(SideModeLoseHoldSeconds);
+
     if (PopupGameResult* popup = OpenResult(popups.Get())) {
-        std::string details = engine::Format("+{0} <sprite name=BlueprintRandom>", totals.Total());
-        if (won) {
-            const std::string exitLoot = FarmBPRun::FormatExitLootText();
-            if (!exitLoot.empty()) details += "  " + exitLoot;
-        }
-        popup->SetSideModeResult(won, SideModeSystem::FormatStageLabel(SideModeRunState::Stage()), details);
+        std::string details = Loc::F("result_farm_bp_stage", SideModeRunState::Stage()) + "\n" +
+                              Loc::F("result_farm_bp_blueprints", totals.Total());
+        if (!exitLoot.empty()) details += "  " + exitLoot;
+        popup->SetSideModeResult(won, FarmBPResultTitle(won), details);
     }
+}
+
+std::string PopupGameResult::FarmBPResultTitle(bool won) {
+    return won ? engine::Format("<color={0}>{1}</color>", FarmBPEscapedColor, Loc::Get("result_farm_bp_escaped"))
+               : engine::Format("<color={0}>{1}</color>", FarmBPDefeatedColor, Loc::Get("result_farm_bp_defeated"));
 }
 
 engine::Routine PopupGameResult::CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host) {
     HideRunElements();
-    if (!host) co_return;
+    PopupManagerHUD* popupsNow = PopupManagerHUD::Instance();
+    if (!popupsNow || !host) co_return;
+    engine::Ref<PopupManagerHUD> popups(*popupsNow);
     const int coins = FarmGoldRun::GrantResult();
     SideModeAnalytics::SendRunEnd(true, nullptr);
     SideModeRunState::MarkRunCompleted();
-    if (PopupGameResult* popup = OpenResult(PopupManagerHUD::Instance()))
-        popup->SetSideModeResult(true, Loc::Get("result_gold_farm_title"),
-                                 Loc::F("result_gold_farm_earned", Extensions_Number::FormatGold(coins)));
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
+    if (PopupGameResult* popup = OpenResult(popups.Get()))
+        popup->SetSideModeResult(
+            true, engine::Format("<color={0}>{1}</color>", FarmGoldTitleColor, Loc::Get("result_gold_farm_title")),
+            Loc::F("result_gold_farm_earned", Extensions_Number::FormatGold(coins)));
 }
 
 std::string PopupGameResult::GetFragmentSpriteName(int fragmentType) {
@@ -408,8 +443,9 @@ glm::vec3 PopupGameResult::ResolveUiWorldPositionOverUnit(engine::ui::RectTransf
     UnitBase* leader = player ? player->Leader() : nullptr;
     engine::Camera* camera = engine::Camera::Main();
     if (!leader || !camera) return canvasRect->GetNode().WorldPosition();
-    // The leader's centre on screen, then on the canvas plane.
-    const glm::vec3 screen = camera->WorldToScreenPoint(leader->GetNode().WorldPosition());
+    // The leader's centre on screen, then on the canvas plane; a leader behind the camera keeps the default.
+    const glm::vec3 screen = camera->WorldToScreenPoint(leader->PosCenter());
+    if (screen.z <= 0) return canvasRect->GetNode().WorldPosition();
     const glm::vec2 local = canvasRect->ScreenToLocal({screen.x, screen.y});
     return canvasRect->GetNode().WorldPosition() + glm::vec3(local, 0);
 }

@@ -163,7 +163,9 @@ void GameplayEventTracker::EndRunSession() {
     s.mainInCombatWait = false;
 }
 
-bool GameplayEventTracker::IsSessionActive() { return State().sessionActive; }
+bool GameplayEventTracker::SessionActive() { return State().sessionActive; }
+
+std::string GameplayEventTracker::CurrentRunId() { return State().runId; }
 
 void GameplayEventTracker::TrackRoomTap(GroupUnit* player, RoomMap* target, std::span<RoomMap* const> path) {
     if (!Tracing(player)) return;

@@ -28,7 +28,9 @@ public:
     // At the main player's spawn and when a saved run is resumed.
     static void BeginRunSession(std::string rankId, std::string mapId, std::string zoneId);
     static void EndRunSession();
-    static bool IsSessionActive();
+    static bool SessionActive();
+    // The traced run's short id; empty between runs.
+    static std::string CurrentRunId();
 
     static void TrackRoomTap(GroupUnit* player, RoomMap* target, std::span<RoomMap* const> path);
     static void TrackUnresponsiveRoomTap(GroupUnit* main, RoomMap* target, std::string_view reason);

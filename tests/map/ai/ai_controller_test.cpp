@@ -76,6 +76,28 @@ TEST_F(RivalDecisions, LegalNeighboursLeaveOutFightsAndTheMainPlayersRoomUnlessI
     fought->IsRoomHasBattle = false;
 }
 
+TEST_F(RivalDecisions, TheExploreTargetIsTheNearestUnvisitedRoomThatIsNeitherForbiddenNorFought) {
+    ASSERT_NE(rival, nullptr);
+    RoomMap* start = StandBesideMain();
+    ASSERT_NE(start, nullptr);
+    std::vector<RoomMap*> forbidden{main->CurrRoom()};
+    RoomMap* first = start->GetRandomNeighborToVisitExcluding(rival, forbidden);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, main->CurrRoom());
+    EXPECT_FALSE(rival->IsVisitedNodeMap(first));
+
+    // A fight in it, the room forbidden or already visited: the rival looks elsewhere, the same way each time.
+    first->IsRoomHasBattle = true;
+    RoomMap* elsewhere = start->GetRandomNeighborToVisitExcluding(rival, forbidden);
+    first->IsRoomHasBattle = false;
+    EXPECT_NE(elsewhere, first);
+    forbidden.push_back(first);
+    EXPECT_EQ(start->GetRandomNeighborToVisitExcluding(rival, forbidden), elsewhere);
+    forbidden.pop_back();
+    rival->AssignVisitedRoomMap(first);
+    EXPECT_NE(start->GetRandomNeighborToVisitExcluding(rival, forbidden), first);
+}
+
 TEST_F(RivalDecisions, AHemmedInRivalStepsIntoTheMainPlayersRoomOnlyFromAnEmptiedRoom) {
     ASSERT_NE(rival, nullptr);
     RoomMap* start = StandBesideMain();

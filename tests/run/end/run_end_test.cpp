@@ -26,6 +26,7 @@
 #include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
 #include "foundation/save/saving_system.h"
+#include "foundation/sound/sound_manager.h"
 #include "items/game_resource_type.h"
 #include "items/view/ui_card_item.h"
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
@@ -38,6 +39,7 @@
 #include "run/templates/run_effect_templates.h"
 #include "run/view/hud_battle.h"
 #include "run/view/popup_game_result.h"
+#include "sidemodes/run/side_mode_run_state.h"
 #include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_yes_no.h"
@@ -249,6 +251,67 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     Frames(2);
     popup->Show(true);
     EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
+}
+
+// The Blueprint Farm's own end, here on a campaign building: a loss holds on the lose sound before anything is
+// settled, then the fragments leave the bag one after another and the result names the stage and the blueprints.
+TEST_F(RunEnd, ALostBlueprintFarmHoldsBeforeItsSettlementAndSellsItsFragmentsOneByOne) {
+    ASSERT_NE(main, nullptr);
+    world.ActiveScene().CreateNode("Sound").Add<SoundManager>();
+    std::vector<SoundFXID> heard;
+    const auto token = SoundManager::OnSoundFXRequested.Add([&](SoundFXID id) { heard.push_back(id); });
+    SideModeRunState::Begin({SideModeType::FarmBP, 2}, nullptr);
+    PackSkateboard();
+    BattleBagManager* bags = BattleBagManager::ExistingInstance();
+    BattleBagGridRef grid = bags->GetGridForPlayer(main);
+    // Worth 1 and 3 with the default tier values.
+    int packed = 0;
+    for (auto [id, level] : {std::pair{"FragmentWeapon", 1}, std::pair{"FragmentRandom", 2}}) {
+        bool placed = false;
+        for (int y = 0; y < grid->Data().gridHeight && !placed; ++y)
+            for (int x = 0; x < grid->Data().gridWidth && !placed; ++x)
+                placed = grid->TryPlace(std::make_shared<BattleBagItemData>(id, BagCell{x, y}, 0, level));
+        packed += placed ? 1 : 0;
+    }
+    ASSERT_EQ(packed, 2);
+    auto fragmentsInBag = [&] {
+        int count = 0;
+        for (const auto& item : bags->GetBagDataForPlayer(main)->items)
+            if (item && item->Config() && item->Config()->IsBlueprintFragment()) ++count;
+        return count;
+    };
+    auto blueprints = [&] {
+        float total = 0;
+        for (int type = 0; type < 6; ++type)
+            total += model->GetBlueprintAmount(static_cast<EquipmentType>(type));
+        return total;
+    };
+    const float before = blueprints();
+
+    run->StartRoutine(PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager>(*run), false));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), SoundFXID::SOUND_FX_Lose), 1);
+    Frames(45);
+    EXPECT_FLOAT_EQ(blueprints(), before) << "the loss is held a second before the settlement";
+    Frames(20);
+    EXPECT_FLOAT_EQ(blueprints() - before, 4);
+
+    std::vector<int> seen;
+    for (int i = 0; i < 6 * 60 && !Result(); ++i) {
+        if (seen.empty() || seen.back() != fragmentsInBag()) seen.push_back(fragmentsInBag());
+        Frames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 1, 0})) << "one fragment at a time";
+    PopupGameResult* popup = Result();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->messageText->Text(), "<color=#FF0000>" + Loc::Get("result_farm_bp_defeated") + "</color>");
+    EXPECT_EQ(popup->detailsText->Text(),
+              Loc::F("result_farm_bp_stage", 2) + "\n" + Loc::F("result_farm_bp_blueprints", 4));
+    EXPECT_EQ(Loc::F("result_farm_bp_stage", 2), "Blueprint Farm - Stage 2");
+    EXPECT_FALSE(bags->GetBagDataForPlayer(main)->items.empty()) << "what is not a fragment stays in the bag";
+    EXPECT_EQ(PopupGameResult::FarmBPResultTitle(true),
+              "<color=#FFA500>" + Loc::Get("result_farm_bp_escaped") + "</color>");
+    SoundManager::OnSoundFXRequested.Remove(token);
+    SideModeRunState::Clear();
 }
 
 // A level with a boss: its generated building gets a boss room, which the map marks.

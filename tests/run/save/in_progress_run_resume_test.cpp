@@ -174,7 +174,7 @@ TEST_F(RunResume, TheRunsAnalyticsTotalsLiveInTheCheckpointComeBackWithTheResume
     EXPECT_EQ(RunAnalyticsTracker::MinPlayerHpPercent, 40);
     EXPECT_EQ(RunAnalyticsTracker::BattleRoomsVisited, 3);
     EXPECT_EQ(RunAnalyticsTracker::GetRoomCount(run->MainPlayer()->CurrRoom()), 0);
-    EXPECT_TRUE(GameplayEventTracker::IsSessionActive()) << "the resumed run is traced again";
+    EXPECT_TRUE(GameplayEventTracker::SessionActive()) << "the resumed run is traced again";
 
     // Declined at the next start, the run is reported as abandoned from what its record holds.
     run->ReturnToMainMenuKeepUnfinishedRun();

@@ -105,7 +105,9 @@ TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd)
     run->PlayInternal(Context("Chapter_Apartment", mapInfo));
     PlayerInstance* main = run->MainPlayer();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(GameplayEventTracker::IsSessionActive());
+    ASSERT_TRUE(GameplayEventTracker::SessionActive());
+    const std::string runId = GameplayEventTracker::CurrentRunId();
+    EXPECT_EQ(runId.size(), 8u);
     EXPECT_EQ(Count("run_start"), 1);
 
     // The squad walks into a neighbouring room: its action opens a room session, its completion closes it.
@@ -124,6 +126,14 @@ TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd)
     EXPECT_EQ(RunAnalyticsTracker::GetRoomCount(next), 1);
     EXPECT_EQ(RunAnalyticsTracker::GetRoomCount(spawn), 0);
     EXPECT_EQ(Count("room_start"), 1);
+    // A card picked here names the room as the room events do: its analytics type and its order in the run.
+    RoomMap* standing = main->CurrRoom();
+    main->SetCurrRoom(next);
+    main->Roguelike()->ApplyPowerUp({"Vitamins_Common", 1});
+    main->SetCurrRoom(standing);
+    EXPECT_EQ(Last("roguelike_upgrade", "room_type"), run->GetRunEndRoomTypeForAnalytics(next));
+    EXPECT_EQ(Last("roguelike_upgrade", "room_type"), Last("room_start", "room_type"));
+    EXPECT_EQ(Last("roguelike_upgrade", "room_count"), "1");
     for (int i = 0; i < 20 * 60 && Count("room_end") == 0; ++i) {
         if (!run->IsMainPlayerRoomCompleted(next) && !run->IsMainPlayerInCombatFlow())
             run->NotifyPlayerRoomCompleted(main, next);
@@ -146,7 +156,9 @@ TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd)
     EXPECT_EQ(RunEvents(), (std::vector<std::string>{"run_start", "room_start", "room_end", "run_exit", "run_end"}));
     EXPECT_EQ(Last("run_exit", "player_level"), "3");
     EXPECT_EQ(Last("run_end", "player_level"), "3") << "the end and the exit are one record";
-    EXPECT_FALSE(GameplayEventTracker::IsSessionActive()) << "the trace ends with the run-end analytics";
+    EXPECT_FALSE(GameplayEventTracker::SessionActive()) << "the trace ends with the run-end analytics";
+    EXPECT_EQ(GameplayEventTracker::CurrentRunId(), "");
+    EXPECT_EQ(Last("gameplay_action", "run_id"), runId) << "the trace's events carry the run's id";
 }
 
 TEST_F(RunAnalytics, AResumedRunKeepsItsTotalsAndTraceAndADeclinedOneReportsItsAbandon) {
@@ -177,7 +189,7 @@ TEST_F(RunAnalytics, AResumedRunKeepsItsTotalsAndTraceAndADeclinedOneReportsItsA
     EXPECT_EQ(RunAnalyticsTracker::MinPlayerHpPercent, 55);
     EXPECT_EQ(RunAnalyticsTracker::BattleRoomsVisited, 2);
     EXPECT_EQ(RunAnalyticsTracker::GetRoomCount(run->MainPlayer()->CurrRoom()), 0);
-    EXPECT_TRUE(GameplayEventTracker::IsSessionActive()) << "the resumed run is traced";
+    EXPECT_TRUE(GameplayEventTracker::SessionActive()) << "the resumed run is traced";
 
     // Declined on the next start, it ends as abandoned with what it had.
     run->ReturnToMainMenuKeepUnfinishedRun();
