@@ -20,6 +20,7 @@
 #include "platform/preferences.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/economy/economy_tracker.h"
+#include "telemetry/trackers/iap_location_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_reward_over_view.h"
@@ -93,6 +94,10 @@ void GrowthFundGameManager::Initialize() {
     _manager->Changed.Add([] { OnChanged().Raise(); });
 }
 
+std::string GrowthFundGameManager::ProductIdOf(GrowthFundTier tier) {
+    return "growth_fund_" + std::string(engine::EnumName(tier));
+}
+
 void GrowthFundGameManager::ShowPopup(std::string_view source) {
     Initialize();
     if (!IsInitialized()) return;
@@ -103,6 +108,9 @@ void GrowthFundGameManager::ShowPopup(std::string_view source) {
         return;
     }
     popup->SetData();
+    for (GrowthFundTier tier : {GrowthFundTier::TIER_2, GrowthFundTier::TIER_3})
+        if (!_manager->IsTierTaken(tier))
+            IapLocationTracker::OfferShown(IapProductKey::Of(ProductIdOf(tier)), IapLocationTracker::HomeIcon);
     engine::Log::Info("{} ShowPopup ({}): level={}, tiers={}, claimable={}", LogKey, source, _manager->PlayerLevel(),
                       _manager->TakenTiersText(), _manager->HasClaimable());
 }

@@ -33,6 +33,8 @@ public:
 
     static void Initialize();
     static void ShowPopup(std::string_view source);
+    // A tier's name in the offer impression event.
+    static std::string ProductIdOf(GrowthFund::GrowthFundTier tier);
     // One below the highest global campaign level reached.
     static int GetPlayerLevel();
 

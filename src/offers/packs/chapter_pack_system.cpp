@@ -19,6 +19,7 @@
 #include "offers/starterpack/starter_pack_system.h"
 #include "progression/features/feature_unlock_system.h"
 #include "telemetry/economy/economy_tracker.h"
+#include "telemetry/trackers/iap_location_tracker.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/widgets/mw_module_bridge.h"
 
@@ -149,6 +150,7 @@ PopupChapterPack* ChapterPackSystem::ShowPopup(std::string_view source) {
         if (GameManager* manager = GameManager::Instance()) manager->SaveGameNow();
         return nullptr;
     }
+    if (popup->view) popup->view->offerLocation = IapLocationTracker::FromSource(source);
     popup->SetData();
     MarkAllSeen();
     Commit();

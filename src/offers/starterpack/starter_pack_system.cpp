@@ -21,6 +21,7 @@
 #include "progression/features/feature_unlock_system.h"
 #include "run/game_play_manager.h"
 #include "telemetry/economy/economy_tracker.h"
+#include "telemetry/trackers/iap_location_tracker.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/widgets/mw_module_bridge.h"
 
@@ -249,6 +250,7 @@ PopupStarterPack* StarterPackSystem::ShowPopup(std::string_view source) {
     }
     save->OpenedThisWave = true;
     popup->SetData();
+    IapLocationTracker::OfferShown(IapProductKey::Of(ProductId), IapLocationTracker::FromSource(source));
     OnChanged().Raise();
     engine::Log::Info("{} ShowPopup ({}) wave={} remaining={}", LogTag, source, save->WaveIndex,
                       FormatCountdown(Remaining()));

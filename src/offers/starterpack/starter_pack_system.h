@@ -73,6 +73,8 @@ public:
     static constexpr const char* LogTag = "<color=#FFB86C>[StarterPack]</color>";
     static constexpr const char* FeatureId = "StarterPack";
     static constexpr const char* EarnSource = "starter_pack";
+    // The pack's name in the offer impression event.
+    static constexpr const char* ProductId = "starter_pack";
 
     static engine::Event<>& OnChanged();
 

@@ -17,6 +17,7 @@
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/economy/economy_tracker.h"
 #include "telemetry/trackers/active_day_tracker.h"
+#include "telemetry/trackers/iap_location_tracker.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_reward_over_view.h"
 
@@ -252,6 +253,9 @@ PopupPremiumCard* PremiumCardSystem::ShowPopup(std::string_view source) {
         return nullptr;
     }
     popup->SetData();
+    for (PremiumCardType type : {PremiumCardType::Weekly, PremiumCardType::Monthly})
+        IapLocationTracker::OfferShown(IapProductKey::Of("premium_card_" + GetAnalyticsCardType(type)),
+                                       IapLocationTracker::HomeIcon);
     engine::Log::Info(Tagged("ShowPopup (" + std::string(source) + ")"));
     return popup;
 }

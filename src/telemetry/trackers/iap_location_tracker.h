@@ -16,6 +16,8 @@ struct IapProductKey {
     std::string Name;
     std::string StoreProductId;
     bool IsNone() const { return Name.empty() || Name == NoneName; }
+    // The game's offers are named by one id, which is also what the store would sell them under.
+    static IapProductKey Of(std::string_view offerId) { return {std::string(offerId), std::string(offerId)}; }
 };
 
 class IapLocationTracker {

@@ -16,6 +16,7 @@
 #include "offers/shop/shop_noti_state.h"
 #include "offers/shop/view/ui_shop_topup.h"
 #include "support/expect_log.h"
+#include "telemetry/trackers/iap_location_tracker.h"
 #include "ui/popups/popup_reward_over_view.h"
 
 namespace marlow::chesttest {
@@ -92,8 +93,12 @@ TEST_F(ChapterPacks, ThePopupPagesBetweenPacksAndTakingOneLeavesItOnTheOther) {
     Unlock("PackOne");
     Unlock("PackTwo");
     ChapterPackSystem::Refresh();
-    ASSERT_NE(ChapterPackSystem::ShowPopup("test"), nullptr);
+    IapLocationTracker::Reset();
+    ASSERT_NE(ChapterPackSystem::ShowPopup("AutoShow"), nullptr);
     UI_ChapterPackView& view = *Popup()->view;
+    // The pack on screen is an offer seen where the popup was opened from.
+    EXPECT_EQ(IapLocationTracker::GetLocation(IapProductKey::Of("PackTwo")), "home_popup");
+    IapLocationTracker::Reset();
     ASSERT_EQ(view.Count(), 2);
     EXPECT_EQ(view.Index(), 1) << "the newest last (neither is in the campaign: table order)";
     EXPECT_FALSE(view.btnNext->GetNode().ActiveSelf());
@@ -198,6 +203,7 @@ TEST_F(ShopChapterPackBanner, SitsBelowTheFreeGemsAndShowsOnlyWhileAPackIsActive
     EXPECT_FALSE(ShopNotiState::HasTopupNoti()) << "opening the page marks the pack seen";
     UI_ChapterPackView& view = *page->chapterPackBanner->view;
     EXPECT_EQ(view.Current()->Id, "PackOne");
+    EXPECT_EQ(view.offerLocation, "home_shop") << "the banner offers the pack in the shop";
     EXPECT_FALSE(view.IsPopupChapterPackInHome) << "the banner shows the pack's banner picture";
 
     // A second pack while the page is open: seen at once, and the banner moves to it, the newer one.

@@ -11,6 +11,7 @@
 #include "offers/packs/chapter_pack_config.h"
 #include "offers/packs/chapter_pack_system.h"
 #include "offers/view/offer_view_parts.h"
+#include "telemetry/trackers/iap_location_tracker.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/sprites/sprite_store_config.h"
 #include "ui/widgets/mw_module_bridge.h"
@@ -101,6 +102,7 @@ void UI_ChapterPackView::Step(int delta) {
 void UI_ChapterPackView::Render() {
     const ChapterPackEntry* pack = Current();
     if (!pack) return;
+    IapLocationTracker::OfferShown(IapProductKey::Of(pack->Id), offerLocation);
     if (titleText) titleText->SetText(ChapterPackSystem::GetDisplayName(pack));
     if (oneTimeText) oneTimeText->SetText(Loc::Get("chapterpack_one_time"));
     SetActive(valueRoot, pack->ValuePercent > 0);
@@ -160,7 +162,10 @@ void UI_ChapterPackView::RenderPaging() {
 }
 
 void UI_ChapterPackView::OnTake() {
-    if (const ChapterPackEntry* pack = Current()) ChapterPackSystem::TakePack(std::string(pack->Id));
+    const ChapterPackEntry* pack = Current();
+    if (!pack) return;
+    IapLocationTracker::SetLocation(IapProductKey::Of(pack->Id), offerLocation);
+    ChapterPackSystem::TakePack(std::string(pack->Id));
 }
 
 // ---- the popup
@@ -222,6 +227,7 @@ void PopupChapterPack::OnPacksChanged() {
 
 void UI_ShopChapterPackBanner::Refresh(bool jumpToNewest) {
     if (ribbonText) ribbonText->SetText(Loc::Get("chapterpack_ribbon"));
+    if (view) view->offerLocation = IapLocationTracker::HomeShop;
     const bool shown = view && view->Rebuild(jumpToNewest);
     GetNode().SetActive(shown);
 }

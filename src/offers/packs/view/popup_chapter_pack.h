@@ -50,6 +50,8 @@ public:
     glm::vec4 dotOffColor{1, 1, 1, 0.35f};
     // On in the home popup (the pack's art, dots change size); off in the shop banner (its banner, colour only).
     bool IsPopupChapterPackInHome = true;
+    // Where the pack is on offer, for its impression and its taking: the home popup's opening source or the shop.
+    std::string offerLocation;
 
     const ChapterPackEntry* Current() const;
     int Count() const { return static_cast<int>(_packs.size()); }

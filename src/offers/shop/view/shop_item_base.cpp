@@ -25,6 +25,7 @@
 #include "offers/shop/shop_reward_processor.h"
 #include "telemetry/ads/max_manager.h"
 #include "telemetry/economy/economy_tracker.h"
+#include "telemetry/trackers/iap_location_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
@@ -115,6 +116,7 @@ void ShopItemBase::OnBuyButtonClicked() {
         RefreshBuyButton();
         return;
     }
+    IapLocationTracker::SetLocation(IapProductKey::Of(shopItemData->ItemName), IapLocationTracker::HomeShop);
     if (shopItemData->PriceType == Price::Direct) {
         TakeOffer();
         return;
