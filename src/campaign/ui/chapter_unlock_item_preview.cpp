@@ -120,11 +120,11 @@ void Clear(std::vector<engine::Ref<engine::Node>>& spawned, engine::Node* holder
         release(holder->Child(i));
 }
 
-void PlayScaleIn(engine::Node* content, float duration) {
+void PlayScaleIn(engine::Node* content, float duration, engine::tween::Ease ease) {
     if (!content) return;
     engine::tween::Kill(content);
     content->SetLocalScale(glm::vec3(0));
-    engine::tween::Scale(*content, 1.0f, duration).SetEase(engine::tween::Ease::OutBack).RealTime();
+    engine::tween::Scale(*content, 1.0f, duration).SetEase(ease).RealTime();
 }
 
 } // namespace unlock_cells

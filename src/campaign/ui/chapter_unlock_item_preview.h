@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ease.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 
@@ -53,7 +54,7 @@ namespace unlock_cells {
 // Removes every remembered cell, then whatever else is left under the holder, last child first.
 void Clear(std::vector<engine::Ref<engine::Node>>& spawned, engine::Node* holder);
 // Grows the panel from nothing to its size on real time (the game may be paused).
-void PlayScaleIn(engine::Node* content, float duration);
+void PlayScaleIn(engine::Node* content, float duration, engine::tween::Ease ease = engine::tween::Ease::OutBack);
 } // namespace unlock_cells
 
 // Cell templates, sized for the unlock popups.

@@ -229,6 +229,7 @@ TEST_F(HomePopups, QueuedChaptersOpenTheirUnlockPopupsOneAfterTheOther) {
     EXPECT_EQ(popup->unlockContentHolder->Child(0).Get<ChapterUnlockItemPreview>()->TitleText(), "SMG");
     Close(*popup);
     EXPECT_FALSE(popup->IsShowing());
+    EXPECT_EQ(popup->CellCount(), 0u) << "hiding gives its cells back";
     EXPECT_TRUE(session.PendingChapterUnlockItemPopups().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "campaign/model/map_info.h"
 #include "campaign/session/campaign_session_system.h"
 #include "campaign/ui/chapter_unlock_item_preview.h"
+#include "engine/anim/tween.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -43,7 +44,7 @@ void PopupUnlockNewChapter::SetChapterUnlockData(const CampaignChapter* chapter)
             zoneUnlockItemPreviewSpawned.emplace_back(&cell);
             if (auto* preview = cell.Get<ChapterUnlockItemPreview>()) preview->Init(item);
         }
-    unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration);
+    unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration, contentScaleInEase);
 }
 
 bool PopupUnlockNewChapter::IsShowingChapter(const std::string& chapterId) const {
@@ -56,6 +57,8 @@ void PopupUnlockNewChapter::OnButtonBack() {
 }
 
 void PopupUnlockNewChapter::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
+    if (Content) engine::tween::Kill(Content.Get());
+    unlock_cells::Clear(zoneUnlockItemPreviewSpawned, unlockContentHolder.Get());
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
     HUDMainGame::RequestCheckShowTutTalentTree();
     HUDMainGame::RequestCheckShowTutUseEquipment();

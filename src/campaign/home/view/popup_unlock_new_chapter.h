@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ease.h"
 #include "engine/core/object.h"
 #include "engine/scene/scene.h"
 #include "ui/hud/base_hud.h"
@@ -34,6 +35,7 @@ public:
     engine::Ref<engine::Node> unlockContentHolder;
     engine::Ref<engine::ui::VerticalLayoutGroup> contentLayoutGroup;
     float contentScaleInDuration = 0.35f;
+    engine::tween::Ease contentScaleInEase = engine::tween::Ease::OutBack;
 
     void SetChapterUnlockData(const CampaignChapter* chapter);
     bool IsShowingChapter(const std::string& chapterId) const;
