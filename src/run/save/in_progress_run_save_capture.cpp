@@ -13,6 +13,7 @@
 #include "items/gear/gear_skill_buff_pipeline.h"
 #include "items/reward_data.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/room_map.h"
 #include "rooms/rescue/rescue_run_state.h"
 #include "rooms/roguelike/level_in_battle.h"
@@ -181,7 +182,7 @@ void InProgressRunSaveSystem::StripCloneSuffix(PlayerRunSaveData& data) {
 std::string InProgressRunSaveSystem::ResolveKeyCarrierKind(GroupUnit* carrier, GamePlayManager* gpm) {
     if (!carrier || !gpm) return {};
     if (carrier == gpm->MainPlayer()) return "Main";
-    if (carrier == gpm->BossInstance()) return "Boss";
+    if (dynamic_cast<BossController*>(carrier)) return "Boss";
     return "Bot";
 }
 

@@ -166,6 +166,20 @@ public:
     // The point on the canvas's plane over a world point; false without a camera or behind it.
     static bool TryProjectWorldPointToCanvasWorld(glm::vec3 worldPoint, const engine::ui::Canvas* canvas,
                                                   glm::vec3& canvasWorldPos);
+    // A rectangle's width (bottom-left to bottom-right) and height (bottom-left to top-left) in world units.
+    static void GetWorldRectSize(const engine::ui::RectTransform& rt, float& worldWidth, float& worldHeight);
+    // A world size as a size in the rectangle's own units.
+    static glm::vec2 WorldSizeToLocalSizeDelta(const engine::ui::RectTransform& rt, float worldWidth,
+                                               float worldHeight);
+    // The canvas a flight is drawn on: the one above the source view, else the one above this screen.
+    engine::ui::Canvas* ResolveFlyCanvas(UI_BattleBagItemView* sourceView);
+    // The middle of the screen a flight pauses at: the fly canvas's centre, else that of the canvas above the fly.
+    static glm::vec3 ResolveFlyCanvasCenterWorld(engine::ui::Canvas* flyCanvas, engine::ui::RectTransform& flyRt,
+                                                 glm::vec3 fallback);
+    // A layer over the whole fly canvas, drawn last, that holds the flight.
+    static engine::Node& CreateRoomKeyFlyOverlay(engine::Node& flyParent);
+    // Puts the flying picture exactly over its source: same centre, pivot, turn and world size.
+    static void CopyWorldRectVisual(const engine::ui::RectTransform& sourceRt, engine::ui::RectTransform& flyRt);
 
     // ---- clock milestones, room indicators and status effects
     engine::Ref<HUDRoomOffscreenIndicators> roomOffscreenIndicators;

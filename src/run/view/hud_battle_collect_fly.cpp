@@ -22,21 +22,14 @@ namespace tween = engine::tween;
 namespace {
 constexpr float XpFlyEndScale = 0.55f;
 
-glm::vec2 WorldSize(const engine::ui::RectTransform& rect) {
-    const auto corners = rect.WorldCorners();
-    return glm::vec2(corners[2] - corners[0]);
-}
-
 glm::vec3 WorldCentre(const engine::ui::RectTransform& rect) {
-    const auto corners = rect.WorldCorners();
-    return (corners[0] + corners[2]) * 0.5f;
+    return rect.GetNode().TransformPoint(glm::vec3(rect.LocalRect().Centre(), 0));
 }
 
-// Local units of a rectangle's parent space per world unit, so that a world size becomes a size delta.
-glm::vec2 LocalPerWorld(const engine::ui::RectTransform& rect) {
-    const glm::vec2 world = WorldSize(rect);
-    const glm::vec2 local = rect.Size();
-    return {world.x > 0 && local.x > 0 ? local.x / world.x : 1, world.y > 0 && local.y > 0 ? local.y / world.y : 1};
+glm::vec2 WorldSize(const engine::ui::RectTransform& rect) {
+    float width = 0, height = 0;
+    HUDBattle::GetWorldRectSize(rect, width, height);
+    return {width, height};
 }
 
 constexpr float MinKeyLegSeconds = 0.05f;
@@ -87,13 +80,10 @@ void HUDBattle::PlayRoomKeyCollectFly(UI_BattleBagItemView* sourceView, std::fun
         icon ? &engine::ui::RectTransform::Of(icon->GetNode()) : (sourceView ? sourceView->DragVisualRect() : nullptr);
     const engine::render::Region sprite = icon && icon->Sprite ? icon->Sprite : slot->Sprite;
 
-    engine::ui::Canvas* canvas = sourceView ? engine::ui::Canvas::Of(sourceView->GetNode()) : nullptr;
-    if (!canvas) canvas = engine::ui::Canvas::Of(GetNode());
+    engine::ui::Canvas* canvas = ResolveFlyCanvas(sourceView);
     engine::Node& flyParent = canvas ? canvas->GetNode() : GetNode();
 
-    engine::Node& overlay = AddUiChild(flyParent, "RoomKeyFlyOverlay");
-    engine::ui::RectTransform::Of(overlay).Stretch();
-    overlay.SetAsLastSibling();
+    engine::Node& overlay = CreateRoomKeyFlyOverlay(flyParent);
     engine::Node& fly = AddUiChild(overlay, "RoomKeyFly");
     fly.SetAsLastSibling();
     auto& image = fly.Add<engine::ui::Image>();
@@ -101,23 +91,19 @@ void HUDBattle::PlayRoomKeyCollectFly(UI_BattleBagItemView* sourceView, std::fun
     image.RaycastTarget = false;
     image.PreserveAspect = true;
     engine::ui::RectTransform& flyRect = engine::ui::RectTransform::Of(fly);
-    flyRect.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
-    const glm::vec2 localPerWorld = LocalPerWorld(engine::ui::RectTransform::Of(overlay));
     if (source) {
-        flyRect.SetPivot(source->Pivot());
-        fly.SetWorldRotation(source->GetNode().WorldRotation());
-        flyRect.SetSizeDelta(WorldSize(*source) * localPerWorld);
-        fly.SetWorldPosition(WorldCentre(*source));
+        CopyWorldRectVisual(*source, flyRect);
     } else {
+        flyRect.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
         flyRect.SetSizeDelta(targetSize);
         fly.SetWorldPosition(sourceView ? sourceView->GetFlyFromWorldPosition() : targetPos);
+        fly.SetLocalScale(glm::vec3(1));
     }
-    fly.SetLocalScale(glm::vec3(1));
     if (icon && icon->Enabled()) sourceView->SetFlyIconVisible(false);
 
     const glm::vec2 keySize = flyRect.SizeDelta();
-    const glm::vec2 endSize = targetWorldSize * localPerWorld;
-    const glm::vec3 centre = canvas ? WorldCentre(engine::ui::RectTransform::Of(canvas->GetNode())) : targetPos;
+    const glm::vec2 endSize = WorldSizeToLocalSizeDelta(flyRect, targetWorldSize.x, targetWorldSize.y);
+    const glm::vec3 centre = ResolveFlyCanvasCenterWorld(canvas, flyRect, targetPos);
     const float keyScale = roomKeyFlyCenterScale > 0 ? roomKeyFlyCenterScale : DefaultKeyCenterScale;
     const float leg = std::max(roomKeyFlyDuration, MinKeyLegSeconds);
     const float hold = std::max(roomKeyFlyCenterHoldDuration, 0.0f);
@@ -272,6 +258,47 @@ void HUDBattle::PlayItemPreviewFlyToContainerTime(engine::ui::RectTransform* pre
             if (rect) rect->GetNode().SetActive(false);
             if (onComplete) onComplete();
         });
+}
+
+void HUDBattle::GetWorldRectSize(const engine::ui::RectTransform& rt, float& worldWidth, float& worldHeight) {
+    const auto corners = rt.WorldCorners();
+    worldWidth = glm::distance(corners[0], corners[3]);
+    worldHeight = glm::distance(corners[0], corners[1]);
+}
+
+glm::vec2 HUDBattle::WorldSizeToLocalSizeDelta(const engine::ui::RectTransform& rt, float worldWidth,
+                                               float worldHeight) {
+    const glm::vec3 local = glm::vec3(rt.GetNode().WorldToLocal() * glm::vec4(worldWidth, worldHeight, 0, 0));
+    return glm::abs(glm::vec2(local));
+}
+
+engine::ui::Canvas* HUDBattle::ResolveFlyCanvas(UI_BattleBagItemView* sourceView) {
+    engine::ui::Canvas* canvas = sourceView ? engine::ui::Canvas::Of(sourceView->GetNode()) : nullptr;
+    return canvas ? canvas : engine::ui::Canvas::Of(GetNode());
+}
+
+glm::vec3 HUDBattle::ResolveFlyCanvasCenterWorld(engine::ui::Canvas* flyCanvas, engine::ui::RectTransform& flyRt,
+                                                 glm::vec3 fallback) {
+    if (!flyCanvas) flyCanvas = engine::ui::Canvas::Of(flyRt.GetNode());
+    return flyCanvas ? WorldCentre(engine::ui::RectTransform::Of(flyCanvas->GetNode())) : fallback;
+}
+
+engine::Node& HUDBattle::CreateRoomKeyFlyOverlay(engine::Node& flyParent) {
+    engine::Node& overlay = AddUiChild(flyParent, "RoomKeyFlyOverlay");
+    engine::ui::RectTransform::Of(overlay).Stretch();
+    overlay.SetAsLastSibling();
+    return overlay;
+}
+
+void HUDBattle::CopyWorldRectVisual(const engine::ui::RectTransform& sourceRt, engine::ui::RectTransform& flyRt) {
+    engine::Node& fly = flyRt.GetNode();
+    flyRt.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    flyRt.SetPivot(sourceRt.Pivot());
+    fly.SetWorldRotation(sourceRt.GetNode().WorldRotation());
+    fly.SetLocalScale(glm::vec3(1));
+    fly.SetWorldPosition(WorldCentre(sourceRt));
+    const glm::vec2 world = WorldSize(sourceRt);
+    flyRt.SetSizeDelta(WorldSizeToLocalSizeDelta(flyRt, world.x, world.y));
 }
 
 bool HUDBattle::TryProjectWorldPointToCanvasWorld(glm::vec3 worldPoint, const engine::ui::Canvas* canvas,

@@ -216,4 +216,30 @@ TEST_F(StatusIcons, BleedsCountFromTwoStacksStunShowsAndNothingShowsOutsideAWatc
     EXPECT_FALSE(widget->visualContainer->ActiveSelf());
 }
 
+// A flight is drawn on another layer than its source: it must keep the source's size on screen whatever the two
+// layers' scales.
+TEST(CollectFlyGeometry, AFlightCoversItsSourceAcrossLayersOfOtherScales) {
+    engine::World world;
+    engine::Node& bag = world.ActiveScene().CreateNode("Bag");
+    bag.SetLocalScale(glm::vec3(2));
+    engine::Node& icon = bag.AddChild("Icon");
+    engine::ui::RectTransform& source = engine::ui::RectTransform::Of(icon);
+    source.Place({0.5f, 0.5f}, {30, -20}, {100, 50});
+    engine::Node& layer = world.ActiveScene().CreateNode("Layer");
+    layer.SetLocalScale(glm::vec3(0.5f));
+    engine::Node& flyNode = layer.AddChild("Fly");
+    engine::ui::RectTransform& fly = engine::ui::RectTransform::Of(flyNode);
+
+    float width = 0, height = 0;
+    HUDBattle::GetWorldRectSize(source, width, height);
+    EXPECT_FLOAT_EQ(width, 200);
+    EXPECT_FLOAT_EQ(height, 100);
+    HUDBattle::CopyWorldRectVisual(source, fly);
+    EXPECT_EQ(fly.SizeDelta(), glm::vec2(400, 200)) << "in the layer's own, halved units";
+    HUDBattle::GetWorldRectSize(fly, width, height);
+    EXPECT_FLOAT_EQ(width, 200);
+    EXPECT_FLOAT_EQ(height, 100);
+    EXPECT_NEAR(glm::distance(flyNode.WorldPosition(), icon.WorldPosition()), 0, 1e-3f);
+}
+
 } // namespace
