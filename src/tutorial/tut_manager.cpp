@@ -115,6 +115,16 @@ bool TutManager::CheckOpenTut(TutorialId stepId) {
         engine::Log::Error("[TutManager] Missing tut controller prefab for {}", engine::EnumName(stepId));
         return false;
     }
+    engine::Node* parent = TutContainer ? TutContainer.Get() : &GetNode();
+    engine::Node& root = GetWorld().Instantiate(controllerTemplate, parent, std::string(engine::EnumName(stepId)));
+    TutControllerBase* controller = root.GetInChildren<TutControllerBase>(true);
+    if (!controller) {
+        // As with a missing template: nothing is marked begun or reported, and an open lesson stays as it is.
+        engine::Log::Error("[TutManager] The template of {} has no controller", engine::EnumName(stepId));
+        root.SetActive(false);
+        root.Destroy();
+        return false;
+    }
     // One lesson at a time: a lesson still open is closed, uncompleted, so that its overlay does not stay behind.
     if (IsInTut()) CloseInterruptedTutorial();
 
@@ -122,16 +132,6 @@ bool TutManager::CheckOpenTut(TutorialId stepId) {
     if (profile) profile->TutData[stepId] = false;
     currentStepId_ = stepId;
     SendOpenEvent(stepId);
-
-    engine::Node* parent = TutContainer ? TutContainer.Get() : &GetNode();
-    engine::Node& root = GetWorld().Instantiate(controllerTemplate, parent, std::string(engine::EnumName(stepId)));
-    TutControllerBase* controller = root.GetInChildren<TutControllerBase>(true);
-    if (!controller) {
-        engine::Log::Error("[TutManager] The template of {} has no controller", engine::EnumName(stepId));
-        root.Destroy();
-        currentStepId_ = TutorialId::None;
-        return false;
-    }
     currentTutController_ = engine::Ref<TutControllerBase>(controller);
     controller->Init();
     return true;

@@ -21,6 +21,7 @@ public:
     inline static bool suppressTaps = false;
     inline static bool refuseAdvance = false;
     inline static bool deferClose = false;
+    inline static int deferrals = 0;
 
     bool SuppressAutoNextStepOnTap() const override { return suppressTaps; }
     bool CanAdvanceToNextStep() override { return !refuseAdvance; }
@@ -29,7 +30,10 @@ public:
         lastOpened = index;
         TutControllerBase::OpenStep(index);
     }
-    bool TryBeginDeferredClose() override { return deferClose; }
+    bool TryBeginDeferredClose() override {
+        deferrals += deferClose ? 1 : 0;
+        return deferClose;
+    }
     void OnTutorialClosing() override { ++closings; }
 
     int lastOpened = -1;
@@ -40,7 +44,7 @@ constexpr const char* CountingTemplate = "Test/Tutorial/Counting";
 class TutControllerBaseTest : public TutorialFixture {
 protected:
     TutControllerBaseTest() {
-        CountingController::opens = CountingController::closings = 0;
+        CountingController::opens = CountingController::closings = CountingController::deferrals = 0;
         CountingController::suppressTaps = CountingController::refuseAdvance = CountingController::deferClose = false;
     }
 
@@ -105,6 +109,19 @@ TEST_F(TutControllerBaseTest, TwoRequestsInOneFrameCloseTheShownStepAndOpenOnlyT
     EXPECT_TRUE(Shown(controller, 2));
 }
 
+TEST_F(TutControllerBaseTest, ARepositionWhileTheStepWaitsForItsFrameOpensItOnce) {
+    CountingController& controller = OpenCounting(3);
+    const int opensBefore = CountingController::opens;
+    controller.NextStep();
+    controller.RepositionCurrentStep(); // its target moved in the same frame
+    EXPECT_EQ(CountingController::opens, opensBefore);
+    Frame();
+    EXPECT_EQ(CountingController::opens - opensBefore, 1);
+    EXPECT_TRUE(Shown(controller, 1));
+    controller.RepositionCurrentStep();
+    EXPECT_EQ(CountingController::opens - opensBefore, 2) << "a shown step follows its target at once";
+}
+
 TEST_F(TutControllerBaseTest, ADeferredCloseNeverOpensAStepPastTheList) {
     CountingController::deferClose = true;
     CountingController& controller = OpenCounting(2);
@@ -115,6 +132,11 @@ TEST_F(TutControllerBaseTest, ADeferredCloseNeverOpensAStepPastTheList) {
     Frame();
     EXPECT_EQ(CountingController::opens, opensBefore) << "no step is opened at or past the end";
     EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_LootBagAI));
+    // Further taps and closes while the lesson finishes do not start its close again.
+    controller.NextStep();
+    controller.CloseTutorial();
+    Frame();
+    EXPECT_EQ(CountingController::deferrals, 1);
     controller.FinishCloseTutorial();
     EXPECT_EQ(CountingController::closings, 1);
     EXPECT_FALSE(Manager().IsInTut());

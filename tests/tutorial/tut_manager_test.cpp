@@ -107,6 +107,24 @@ TEST_F(TutManagerTest, ALessonWithoutATemplateDoesNotOpen) {
     EXPECT_EQ(Live(), nullptr);
 }
 
+TEST_F(TutManagerTest, ATemplateWithoutAControllerOpensNothingAndLeavesTheOpenLessonAlone) {
+    engine::World::RegisterTemplate("Test/Tutorial/Empty", [](engine::Node&) {});
+    auto empty = Lesson({});
+    empty.Template = "Test/Tutorial/Empty";
+    AddLesson(TutorialId::TUT_BossAppear, empty);
+    AddLesson(TutorialId::TUT_LootBagAI, Lesson({TapStep()}));
+    ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
+    Frame();
+    engine::Ref<marlow::TutControllerBase> first(Live());
+    EXPECT_FALSE(Manager().CheckOpenTut(TutorialId::TUT_BossAppear));
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Error, "[TutManager] The template of TUT_BossAppear has no controller"));
+    Frame();
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_LootBagAI));
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(testsupport::Logged(engine::LogLevel::Info, "TUT_LootBagAI closed uncompleted"));
+}
+
 TEST_F(TutManagerTest, OpeningAnotherLessonClosesTheOpenOneFirst) {
     ClosingController::closings = 0;
     engine::World::RegisterTemplate("Test/Tutorial/Closing", [](engine::Node& root) {

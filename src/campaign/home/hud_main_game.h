@@ -4,6 +4,7 @@
 // offers what the player has earned, one popup after another.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -245,8 +246,8 @@ private:
     void PlayFeatureClickSound();
     engine::RoutineHandle _afkNotiRefreshRoutine;
     bool _metaFeatureNotiSubscribed = false;
-    // The daily mission service whose changes refresh the red dots.
-    MW::DailyMissions::DailyMissionService* _dailyMissionService = nullptr;
+    // The daily mission service whose changes refresh the red dots (empty once the library let it go).
+    std::weak_ptr<MW::DailyMissions::DailyMissionService> _dailyMissionService;
     bool _sideModeNotiSubscribed = false;
 };
 

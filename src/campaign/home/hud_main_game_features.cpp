@@ -246,20 +246,26 @@ void HUDMainGame::SubscribeMetaFeatureNoti() {
 
 void HUDMainGame::UnsubscribeMetaFeatureNoti() {
     _metaFeatureNotiSubscribed = false;
-    if (_dailyMissionService && _dailyMissionService == MW::DailyMissions::DailyMission::Service())
-        _dailyMissionService->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-    _dailyMissionService = nullptr;
+    if (auto missions = _dailyMissionService.lock())
+        missions->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+    _dailyMissionService.reset();
     GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     DailyLibsHome::Unsubscribe(*this);
 }
 
 void HUDMainGame::ResubscribeModuleServices() {
-    // The daily mission library's service: the red dot follows the one that exists now (an earlier instance is
-    // gone with its listeners).
-    auto* missions = MW::DailyMissions::DailyMission::Service();
-    if (missions != _dailyMissionService) {
-        if (missions) missions->OnStateChanged.Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+    // The daily mission library's service: the red dot follows the one that exists now, and stops listening to one
+    // the library has replaced.
+    std::shared_ptr<MW::DailyMissions::DailyMissionService> missions =
+        MW::DailyMissions::DailyMission::ServiceHandle().lock();
+    std::shared_ptr<MW::DailyMissions::DailyMissionService> old = _dailyMissionService.lock();
+    if (missions != old) {
+        if (old) old->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+        if (missions) {
+            missions->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+            missions->OnStateChanged.Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+        }
         _dailyMissionService = missions;
     }
     DailyLibsHome::Resubscribe(*this);

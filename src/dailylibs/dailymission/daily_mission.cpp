@@ -21,7 +21,7 @@ namespace {
 
 struct FacadeState {
     DailyMissionOptions options;
-    std::unique_ptr<DailyMissionService> service;
+    std::shared_ptr<DailyMissionService> service;
     std::string popupPrefab;
     std::shared_ptr<IDailyMissionStorage> storage = std::make_shared<PrefsDailyMissionStorage>();
     std::shared_ptr<IDailyMissionGranter> granter = std::make_shared<LogOnlyMissionGranter>();
@@ -97,6 +97,7 @@ void DailyMission::SetPopupPrefab(std::string path) { State().popupPrefab = std:
 
 bool DailyMission::IsInitialized() { return State().service != nullptr; }
 DailyMissionService* DailyMission::Service() { return State().service.get(); }
+std::weak_ptr<DailyMissionService> DailyMission::ServiceHandle() { return State().service; }
 
 void DailyMission::Initialize(std::string_view configJson) {
     if (IsInitialized()) return;
@@ -115,7 +116,7 @@ void DailyMission::Initialize(std::shared_ptr<DailyMissionConfig> config) {
         engine::Log::Error("[DailyMission] Config is empty.");
         config = std::make_shared<DailyMissionConfig>();
     }
-    state.service = std::make_unique<DailyMissionService>(state.options, state.storage, std::move(config));
+    state.service = std::make_shared<DailyMissionService>(state.options, state.storage, std::move(config));
     state.service->Load();
     DailyMissionRunner::Ensure();
 }

@@ -73,6 +73,8 @@ public:
     // ---- operations
     static bool IsInitialized();
     static DailyMissionService* Service();
+    // The same service as a handle that tells when the library has replaced or dropped it.
+    static std::weak_ptr<DailyMissionService> ServiceHandle();
     // Empty text reads the configuration document of the resource store.
     static void Initialize(std::string_view configJson);
     static void Initialize(std::shared_ptr<DailyMissionConfig> config);

@@ -103,7 +103,24 @@ void HUDEquipment::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         if (TutController_UseEquipment* lesson = tut->GetUseEquipmentTutController())
             lesson->UseEquipment_OnEquipmentHudShown(*this);
     }
+    RememberNewGear();
     if (PlayerModel* model = CurrentPlayerModel()) model->InventoryPlayer.CheckNewItem();
+}
+
+void HUDEquipment::RememberNewGear() {
+    PlayerModel* model = CurrentPlayerModel();
+    if (!model) return;
+    std::vector<std::weak_ptr<ItemData>> fresh;
+    for (const ItemDataPtr& item : model->InventoryPlayer.GetListEquipmentNotEquipped())
+        if (item && item->isNewItem) fresh.push_back(item);
+    // A second show finds the flags cleared by the first: what was new then is kept.
+    if (!fresh.empty()) _newGearAtShow = std::move(fresh);
+}
+
+bool HUDEquipment::WasNewAtShow(const ItemData* item) const {
+    for (const std::weak_ptr<ItemData>& remembered : _newGearAtShow)
+        if (ItemDataPtr held = remembered.lock(); held && ItemData::AreSameItem(held.get(), item)) return true;
+    return false;
 }
 
 void HUDEquipment::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
@@ -310,7 +327,8 @@ ItemDataPtr HUDEquipment::FindTutorialGearItem() const {
     ItemDataPtr first;
     for (const ItemDataPtr& item : model->InventoryPlayer.GetListEquipmentNotEquipped()) {
         if (!IsTutorialGearCandidate(item.get())) continue;
-        if (item->isNewItem) return item;
+        // The flags are cleared as the screen shows; the lesson looks a frame later.
+        if (item->isNewItem || WasNewAtShow(item.get())) return item;
         if (!first) first = item;
     }
     return first;

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -104,6 +106,9 @@ private:
     void LocalizeGenderOptions();
     void LoadGenderFromSave();
     void PlayIdle(engine::RigPlayer& player, const std::string& idle);
+    // The unworn gear that was new when the screen showed: the lessons still point at it after the flags clear.
+    void RememberNewGear();
+    bool WasNewAtShow(const ItemData* item) const;
     // The card of the item, scrolling the grid to it and looking once more when no row shows it yet.
     UI_CardItem* FindCardScrollingTo(const ItemDataPtr& item);
 
@@ -112,6 +117,7 @@ private:
     bool _languageSubscribed = false;
     std::string _previewSkin;
     std::string _previewWeaponSkin;
+    std::vector<std::weak_ptr<ItemData>> _newGearAtShow;
 };
 
 // The grid of the items that are not gear, in rarity order; the game opens it nowhere yet.

@@ -72,7 +72,7 @@ void TutControllerBase::Init(std::function<void()> beforeOpen) {
 // ---- step changes
 
 void TutControllerBase::NextStep() {
-    if (closing_ || GetNode().IsDestroying() || !CanAdvanceToNextStep()) return;
+    if (closing_ || deferredClose_ || GetNode().IsDestroying() || !CanAdvanceToNextStep()) return;
     BringTutorialToFront();
     ++currentStepIndex_;
     if (currentStepIndex_ >= static_cast<int>(steps.size())) {
@@ -103,8 +103,12 @@ engine::Routine TutControllerBase::NextStepProcess() {
 }
 
 void TutControllerBase::CloseTutorial() {
-    if (closing_) return;
-    if (!TryBeginDeferredClose()) FinishCloseTutorial();
+    // A close the lesson took over is under way: a second request would start it again.
+    if (closing_ || deferredClose_) return;
+    if (TryBeginDeferredClose())
+        deferredClose_ = true;
+    else
+        FinishCloseTutorial();
 }
 
 void TutControllerBase::FinishCloseTutorial() {
@@ -126,7 +130,8 @@ void TutControllerBase::GoToStep(int index) {
 }
 
 void TutControllerBase::RepositionCurrentStep() {
-    if (StepInRange(currentStepIndex_)) OpenStep(currentStepIndex_);
+    // A step still waiting for its frame is placed when it opens; opening it now as well would show it twice.
+    if (StepInRange(currentStepIndex_) && shownStepIndex_ == currentStepIndex_) OpenStep(currentStepIndex_);
 }
 
 // ---- showing and hiding steps

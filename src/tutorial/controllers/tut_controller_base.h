@@ -71,7 +71,7 @@ public:
     void FinishCloseTutorial();
     // Jumps to a step at once (no frame wait, no OnNextStep); ignored outside the list.
     void GoToStep(int index);
-    // Shows the current step again, to follow a target that moved.
+    // Shows the current step again, to follow a target that moved; a step still waiting for its frame is left to it.
     void RepositionCurrentStep();
     // Points the current step's mask at another anchor; a text replaces the bubble's, a width above 0 resizes the
     // hole.
@@ -133,6 +133,8 @@ private:
     engine::Ref<engine::Node> currentStepObject_;
     engine::Ref<engine::Node> focusTarget_;
     bool closing_ = false;
+    // The lesson took over the close (TryBeginDeferredClose gave true) and finishes it itself.
+    bool deferredClose_ = false;
 };
 
 } // namespace marlow

@@ -10,6 +10,8 @@
 #include "campaign/home/ui_campaign_boss_preview.h"
 #include "campaign/home/view/home_views.h"
 #include "campaign/model/campaign_system.h"
+#include "dailylibs/dailymission/daily_mission.h"
+#include "dailylibs/dailymission/daily_mission_service.h"
 #include "engine/anim/rig.h"
 #include "engine/ui/label.h"
 #include "foundation/player/player_model.h"
@@ -246,6 +248,33 @@ TEST(HomeScreenStatics, FindChildRecursiveComparesEachChildBeforeItsChildren) {
     deep.SetName("Other");
     EXPECT_EQ(HUDMainGame::FindChildRecursive(root, "Target"), &b);
     EXPECT_EQ(HUDMainGame::FindChildRecursive(root, "Missing"), nullptr);
+}
+
+TEST_F(HomeScreen, TheRedDotsLeaveADailyMissionServiceThatTheLibraryReplaced) {
+    using MW::DailyMissions::DailyMission;
+    const std::string config =
+        R"({"MaxPointDaily": 100, "listMissionDaily": [{"CodeName": "Login", "TimesRequire": 1, "PointReward": 10}]})";
+    DailyMission::Initialize(config);
+    auto first = DailyMission::ServiceHandle().lock();
+    ASSERT_NE(first, nullptr);
+    const size_t firstBefore = first->OnStateChanged.Count();
+    ShowHome();
+    ASSERT_NE(Home(), nullptr);
+    EXPECT_EQ(first->OnStateChanged.Count(), firstBefore + 1);
+
+    DailyMission::ResetStatics(); // `first` keeps the old service alive, as a late holder would
+    DailyMission::Initialize(config);
+    auto second = DailyMission::ServiceHandle().lock();
+    ASSERT_NE(second, first);
+    const size_t secondBefore = second->OnStateChanged.Count();
+    Home()->SubscribeMetaFeatureNoti();
+    EXPECT_EQ(first->OnStateChanged.Count(), firstBefore) << "the old service is let go";
+    EXPECT_EQ(second->OnStateChanged.Count(), secondBefore + 1);
+    Home()->SubscribeMetaFeatureNoti();
+    EXPECT_EQ(second->OnStateChanged.Count(), secondBefore + 1) << "never twice";
+    Home()->UnsubscribeMetaFeatureNoti();
+    EXPECT_EQ(second->OnStateChanged.Count(), secondBefore);
+    DailyMission::ResetStatics();
 }
 
 } // namespace

@@ -320,6 +320,22 @@ TEST_F(EquipmentScreen, TheLessonsFindTheNewGearCardOrTheFirstAndGiveUpWithoutGe
     EXPECT_EQ(hud.FindTutorialGearItem()->codeItem, "Vest");
 }
 
+TEST_F(EquipmentScreen, TheLessonsStillFindTheGearThatWasNewAfterTheScreenClearedTheFlags) {
+    for (int i = 0; i < 6; ++i)
+        Own("Vest");
+    ItemDataPtr fresh = Own("Jacket");
+    fresh->isNewItem = true;
+    HUDEquipment& hud = Open();
+    ASSERT_FALSE(fresh->isNewItem) << "showing the screen clears the flags";
+    EXPECT_EQ(hud.FindTutorialGearItem(), fresh);
+    hud.Hide(true);
+    Run(0.2);
+    Open(); // a second show finds no flag set
+    EXPECT_EQ(hud.FindTutorialGearItem(), fresh);
+    Model().EquipmentPlayer.Equip(EquipmentType::Armor, fresh);
+    EXPECT_EQ(hud.FindTutorialGearItem()->codeItem, "Vest") << "worn, it is no longer the lesson's card";
+}
+
 TEST_F(EquipmentScreen, TheLessonsAnchorsSitOnTheEquipAndUpgradeButtons) {
     ItemDataPtr vest = Own("Vest");
     Model().EquipmentPlayer.Equip(EquipmentType::Armor, vest);
