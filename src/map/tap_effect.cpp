@@ -81,6 +81,7 @@ void TapEffect::Awake() {
     auto& scaler = node.Add<engine::ui::CanvasScaler>();
     scaler.ReferenceResolution = {ReferenceWidth, ReferenceHeight};
     scaler.MatchWidthOrHeight = MatchWidthOrHeight;
+    scaler.KeepReferenceWhole = true;
     _canvasRect = engine::Ref<engine::ui::Canvas>(canvas);
     _ringSprite = CircleSprite(RingSpritePixels, RingAlpha);
     _dotSprite = CircleSprite(DotSpritePixels, DiscAlpha);

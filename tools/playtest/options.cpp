@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/app_options.h"
@@ -13,6 +14,8 @@ namespace {
 // Larger surfaces than this only waste memory; smaller ones cannot show a button.
 constexpr int MinSide = 64;
 constexpr int MaxSide = 8192;
+// Language codes are a few letters; anything else is a typing slip.
+constexpr size_t MaxLanguageCode = 8;
 
 template <class T>
 bool ParseWhole(std::string_view text, T& value) {
@@ -28,6 +31,11 @@ bool ParseSize(std::string_view text, glm::ivec2& size) {
     if (parsed.x < MinSide || parsed.y < MinSide || parsed.x > MaxSide || parsed.y > MaxSide) return false;
     size = parsed;
     return true;
+}
+
+bool IsLanguageCode(std::string_view text) {
+    return !text.empty() && text.size() <= MaxLanguageCode &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 } // namespace
@@ -71,6 +79,13 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
                     fmt::format("--size takes WIDTHxHEIGHT in pixels ({} to {}), not '{}'", MinSide, MaxSide, value);
                 return std::nullopt;
             }
+        } else if (reader.Option(argument, "--language", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            if (!IsLanguageCode(value)) {
+                error = fmt::format("--language takes a language code in small letters (en, br, ru), not '{}'", value);
+                return std::nullopt;
+            }
+            options.Language = value;
         } else if (argument.starts_with("-") && argument != "-") {
             error = fmt::format("unknown option '{}' (try --help)", argument);
             return std::nullopt;
@@ -85,23 +100,26 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
 }
 
 std::string Usage(std::string_view program) {
-    return fmt::format("Usage: {} [--data-dir DIR] [--dev-scene] [--first-run-done] [--seed N] [--size WxH]\n"
-                       "       [--start-utc SECONDS] [--kill-at-frame N] [--tolerate-errors] [SCRIPT]\n"
-                       "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
-                       "input).\n"
-                       "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
-                       "  --dev-scene     the developer's test panel over the main scene\n"
-                       "  --first-run-done  the profile has won its first (tutorial) run: the game opens at home\n"
-                       "  --seed N        seeds every random source (default 1)\n"
-                       "  --size WxH      the surface in pixels (default 1080x1920)\n"
-                       "  --start-utc SECONDS  the calendar at the start, in seconds since 1970 (default: Monday 6 "
-                       "January 2025, 09:00 UTC)\n"
-                       "  --kill-at-frame N  the process kills itself with SIGKILL after N frames\n"
-                       "  --tolerate-errors  errors the game logs are printed instead of failing the script\n"
-                       "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "
-                       "bottom-left).\n"
-                       "Commands:\n{}",
-                       program, CommandHelp());
+    return fmt::format(
+        "Usage: {} [--data-dir DIR] [--dev-scene] [--first-run-done] [--seed N] [--size WxH]\n"
+        "       [--language CODE] [--start-utc SECONDS] [--kill-at-frame N] [--tolerate-errors] [SCRIPT]\n"
+        "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
+        "input).\n"
+        "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
+        "  --dev-scene     the developer's test panel over the main scene\n"
+        "  --first-run-done  the profile has won its first (tutorial) run: the game opens at home\n"
+        "  --seed N        seeds every random source (default 1)\n"
+        "  --size WxH      the surface in pixels (default 1080x1920)\n"
+        "  --language CODE  the texts' language, saved as the player's choice (en, br, ru; default: "
+        "the data folder's choice, else the device's)\n"
+        "  --start-utc SECONDS  the calendar at the start, in seconds since 1970 (default: Monday 6 "
+        "January 2025, 09:00 UTC)\n"
+        "  --kill-at-frame N  the process kills itself with SIGKILL after N frames\n"
+        "  --tolerate-errors  errors the game logs are printed instead of failing the script\n"
+        "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "
+        "bottom-left).\n"
+        "Commands:\n{}",
+        program, CommandHelp());
 }
 
 } // namespace playtest

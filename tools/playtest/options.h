@@ -1,5 +1,5 @@
 // The playtest tool's command line: [--data-dir DIR] [--first-run-done] [--seed N] [--size WxH] [--start-utc SECONDS]
-// [--kill-at-frame N] [--tolerate-errors] [SCRIPT].
+// [--language CODE] [--kill-at-frame N] [--tolerate-errors] [SCRIPT].
 #pragma once
 
 #include <glm/glm.hpp>
@@ -21,6 +21,9 @@ struct Options {
     uint64_t Seed = 1;
     // The offscreen surface in pixels; the design size by default.
     glm::ivec2 Size{1080, 1920};
+    // A column of the text table ("en", "br", "ru") saved as the player's choice before the game starts; empty
+    // leaves the data folder's choice, else the device's language.
+    std::string Language;
     // The profile starts with its first (tutorial) run won, as if the player had played it: the game opens on the
     // home screen. Without it a fresh data folder starts the first run and its lessons.
     bool FirstRunDone = false;

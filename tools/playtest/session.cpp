@@ -24,6 +24,7 @@
 #include "foundation/localization/localization_manager.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
+#include "platform/preferences.h"
 #include "platform/resource_store.h"
 #include "playtest/profiles.h"
 #include "progression/missions/mission_manager.h"
@@ -123,8 +124,22 @@ bool Session::Start(std::string& error) {
                               : WriteResource(command.Text, command.Texts[0], error);
         if (!done) return false;
     }
+    if (!options_.Language.empty() && !SaveLanguageChoice(error)) return false;
     if (!Launch(error)) return false;
+    if (!options_.Language.empty() && marlow::LocalizationManager::Instance().CurrentLanguage() != options_.Language) {
+        error = fmt::format("the game has no texts in '{}'", options_.Language);
+        return false;
+    }
     return !options_.FirstRunDone || MarkFirstRunDone(error);
+}
+
+// As the settings popup keeps the player's choice: the game reads it when it starts.
+bool Session::SaveLanguageChoice(std::string& error) {
+    platform::PreferenceStore preferences(dataDir_ / platform::Preferences::FileName);
+    preferences.SetString(marlow::LocalizationManager::SavedLanguagePrefKey, options_.Language);
+    if (preferences.Save()) return true;
+    error = fmt::format("cannot save the language in {}", preferences.File().string());
+    return false;
 }
 
 bool Session::MarkFirstRunDone(std::string& error) {

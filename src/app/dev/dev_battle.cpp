@@ -186,7 +186,9 @@ private:
 
 void BuildButtons(engine::Node& root, DevBattle& battle) {
     root.Add<engine::ui::Canvas>().SetSortOrder(OverPanelSortOrder);
-    root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    auto& rootScaler = root.Add<engine::ui::CanvasScaler>();
+    rootScaler.MatchWidthOrHeight = 0.5f;
+    rootScaler.KeepReferenceWhole = true;
     engine::Ref<DevBattle> owner(battle);
     battle.result = engine::Ref<engine::ui::Label>(
         kit::Title(root, "dev_battle_title", {.at = kit::Top(260), .width = 900, .size = 72, .heavy = true}));
@@ -251,7 +253,9 @@ void OpenDevBattle() {
     // The run screen over the room, so that its HP bars and leader panel can be seen before a run shows them.
     engine::Node& hudCanvas = stage.AddChild("RunScreen");
     hudCanvas.Add<engine::ui::Canvas>().SetSortOrder(OverPanelSortOrder - 1);
-    hudCanvas.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    auto& hudCanvasScaler = hudCanvas.Add<engine::ui::CanvasScaler>();
+    hudCanvasScaler.MatchWidthOrHeight = 0.5f;
+    hudCanvasScaler.KeepReferenceWhole = true;
     if (engine::Node* screen =
             world.Instantiate(std::string(BaseManagerHUD::TemplateFolder) + HUDBattle::HudName, &hudCanvas))
         if (auto* hud = screen->Get<HUDBattle>()) hud->Show(true);

@@ -140,6 +140,7 @@ engine::Node* DailyReward::GetPopupParent() {
     if (Options) {
         scaler.ReferenceResolution = Options->ReferenceResolution;
         scaler.MatchWidthOrHeight = Options->MatchWidthOrHeight;
+        scaler.KeepReferenceWhole = true;
     }
     world->DontDestroyOnLoad(node);
     ownCanvas_ = engine::Ref<engine::Node>(node);

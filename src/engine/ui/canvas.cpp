@@ -65,7 +65,9 @@ float CanvasScaler::ScaleFor(glm::ivec2 screen) const {
     const float logWidth = std::log2(float(screen.x) / reference.x);
     const float logHeight = std::log2(float(screen.y) / reference.y);
     const float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    const float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    if (!KeepReferenceWhole) return scale;
+    return std::min({scale, float(screen.x) / reference.x, float(screen.y) / reference.y});
 }
 
 // ---- groups

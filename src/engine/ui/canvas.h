@@ -126,6 +126,9 @@ class CanvasScaler : public Component {
 public:
     glm::vec2 ReferenceResolution{1080, 1920};
     float MatchWidthOrHeight = 0;
+    // On: the scale never lets the reference area overflow the screen, so that a wide window or a tall phone gets
+    // room around the layout instead of cutting into it; the match decides only within that bound.
+    bool KeepReferenceWhole = false;
 
     float ScaleFor(glm::ivec2 screen) const;
 };

@@ -81,7 +81,9 @@ void RegisterPopupAppUpdate() {
         auto& popup = root.Add<PopupAppUpdate>();
         // A screen overlay of its own, above everything else of the loader scene.
         root.Add<engine::ui::Canvas>().SetSortOrder(PopupAppUpdate::CanvasSortingOrder);
-        root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+        auto& rootScaler = root.Add<engine::ui::CanvasScaler>();
+        rootScaler.MatchWidthOrHeight = 0.5f;
+        rootScaler.KeepReferenceWhole = true;
         // Nothing closes it: the player can only go to the store.
         engine::Node& dialog = kit::Dialog(root, {.title = "update_title", .size = {860, 620}, .closable = false});
         kit::Body(dialog, {.at = kit::Top(150), .width = 740, .height = 220, .key = "update_message"});

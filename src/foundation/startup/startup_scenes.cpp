@@ -80,7 +80,9 @@ void BuildLoaderCanvas(engine::Scene& scene, StartGameBehaviour& behaviour) {
         LocalizationManager::Instance().Load("Localization/Localization", "Localization/LocalizationSettings");
     engine::Node& root = scene.CreateNode("LoaderCanvas");
     root.Add<engine::ui::Canvas>();
-    root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    auto& rootScaler = root.Add<engine::ui::CanvasScaler>();
+    rootScaler.MatchWidthOrHeight = 0.5f;
+    rootScaler.KeepReferenceWhole = true;
     engine::Node& sky = root.AddChild("Background");
     kit::Fill().Apply(engine::ui::RectTransform::Of(sky), {0, 0});
     auto& backdrop = sky.Add<engine::ui::Image>();

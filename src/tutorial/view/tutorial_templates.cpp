@@ -358,7 +358,9 @@ TutorialTemplateBuilder TutorialTemplateBuilderFor(TutorialId id) {
 engine::Node& AddTutorialObjects(engine::Scene& scene) {
     Node& container = scene.CreateNode("TutContainer");
     container.Add<engine::ui::Canvas>().SetSortOrder(TutorialCanvasOrder);
-    container.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    auto& containerScaler = container.Add<engine::ui::CanvasScaler>();
+    containerScaler.MatchWidthOrHeight = 0.5f;
+    containerScaler.KeepReferenceWhole = true;
     Node& managerNode = scene.CreateNode("TutManager");
     managerNode.Add<TutManager>().TutContainer = engine::Ref<Node>(container);
     return managerNode;

@@ -178,8 +178,11 @@ namespace {
 engine::Node& ManagerCanvas(engine::Scene& scene, const char* name, int sortOrder) {
     engine::Node& node = scene.CreateNode(name);
     node.Add<engine::ui::Canvas>().SetSortOrder(sortOrder);
-    // Between matching the width and the height, as every screen of the game is laid out.
-    node.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    // Between matching the width and the height, as every screen of the game is laid out, and never cut: a wide
+    // window or a tall phone shows the whole layout with room around it.
+    auto& nodeScaler = node.Add<engine::ui::CanvasScaler>();
+    nodeScaler.MatchWidthOrHeight = 0.5f;
+    nodeScaler.KeepReferenceWhole = true;
     node.Add<engine::ui::CanvasGroup>();
     return node;
 }

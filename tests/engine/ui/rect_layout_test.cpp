@@ -67,6 +67,24 @@ TEST_F(UiFixture, ScalerMatchesWidthOrHeight) {
     EXPECT_NEAR(scaler.ScaleFor({2160, 1920}), std::sqrt(2.0f), 1e-5f);
 }
 
+// Kept whole, the 1080x1920 layout fits any screen: the canvas grows along the longer side instead.
+TEST_F(UiFixture, ScalerKeptWholeNeverCutsTheReference) {
+    CanvasScaler scaler;
+    scaler.MatchWidthOrHeight = 0.5f;
+    scaler.KeepReferenceWhole = true;
+    struct Case {
+        glm::ivec2 Screen;
+        float Scale;
+    };
+    for (const Case& c :
+         {Case{{540, 960}, 0.5f}, Case{{540, 1170}, 0.5f}, Case{{1280, 720}, 0.375f}, Case{{1080, 1920}, 1}}) {
+        const float scale = scaler.ScaleFor(c.Screen);
+        EXPECT_NEAR(scale, c.Scale, 1e-5f) << c.Screen.x << "x" << c.Screen.y;
+        EXPECT_GE(float(c.Screen.x) / scale, 1080 - 1e-2f);
+        EXPECT_GE(float(c.Screen.y) / scale, 1920 - 1e-2f);
+    }
+}
+
 TEST_F(UiFixture, SafeAreaFitsTheNodeInsideTheNotch) {
     Screen::SetSize({1080, 2400});
     Screen::SetSafeArea(Rect{{0, 100}, {1080, 2200}});

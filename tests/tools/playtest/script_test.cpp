@@ -150,22 +150,32 @@ TEST(PlaytestScript, DurationsAddTheirUnits) {
 
 TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
     std::string error;
-    std::vector<std::string_view> arguments{"--seed", "42", "--size=540x960", "--data-dir", "/tmp/p", "a.play"};
+    std::vector<std::string_view> arguments{"--seed",     "42", "--size=540x960", "--data-dir", "/tmp/p",
+                                            "--language", "ru", "a.play"};
     auto options = ParseOptions(arguments, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->Seed, 42u);
     EXPECT_EQ(options->Size, glm::ivec2(540, 960));
     EXPECT_EQ(options->Game.DataDir, "/tmp/p");
     EXPECT_EQ(options->Script, "a.play");
+    EXPECT_EQ(options->Language, "ru");
 
     auto defaults = ParseOptions({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_TRUE(defaults->Game.DataDir.empty());
     EXPECT_TRUE(defaults->Script.empty());
     EXPECT_EQ(defaults->Size, glm::ivec2(1080, 1920));
+    EXPECT_TRUE(defaults->Language.empty());
 
-    for (std::vector<std::string_view> bad : std::vector<std::vector<std::string_view>>{
-             {"--seed", "x"}, {"--seed"}, {"--size", "10x10"}, {"--size", "100"}, {"--fast"}, {"a", "b"}}) {
+    for (std::vector<std::string_view> bad : std::vector<std::vector<std::string_view>>{{"--seed", "x"},
+                                                                                        {"--seed"},
+                                                                                        {"--size", "10x10"},
+                                                                                        {"--size", "100"},
+                                                                                        {"--fast"},
+                                                                                        {"a", "b"},
+                                                                                        {"--language"},
+                                                                                        {"--language", "RU"},
+                                                                                        {"--language", "../x"}}) {
         error.clear();
         EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());

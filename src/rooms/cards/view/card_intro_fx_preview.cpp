@@ -211,7 +211,9 @@ void BuildPanel(engine::Node& root, CardIntroFXPreview& bench) {
 
 void BuildCardIntroFXPreview(engine::Node& root) {
     root.Add<engine::ui::Canvas>().SetSortOrder(BenchSortOrder);
-    root.Add<engine::ui::CanvasScaler>().MatchWidthOrHeight = 0.5f;
+    auto& rootScaler = root.Add<engine::ui::CanvasScaler>();
+    rootScaler.MatchWidthOrHeight = 0.5f;
+    rootScaler.KeepReferenceWhole = true;
     // Over the screens below: the bench's own backdrop, nearly opaque.
     engine::Node& backdrop = root.AddChild("Backdrop");
     RectTransform::Of(backdrop).Stretch();

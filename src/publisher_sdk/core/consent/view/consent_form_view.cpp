@@ -19,6 +19,7 @@ ConsentFormView& ConsentFormView::Show(bool privacyOptions, std::function<void(b
     auto& scaler = root.Add<engine::ui::CanvasScaler>();
     scaler.ReferenceResolution = kit::DesignSize;
     scaler.MatchWidthOrHeight = 0.5f;
+    scaler.KeepReferenceWhole = true;
     auto& view = root.Add<ConsentFormView>();
     view.answer_ = std::move(answer);
 
