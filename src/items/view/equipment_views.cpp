@@ -30,6 +30,7 @@
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_sky.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
 #include "ui/widgets/panel_item_layout.h"
@@ -237,7 +238,7 @@ void BuildMergeTab(Node& root, Node& bag, HUDEquipment& hud) {
 void BuildHUDEquipment(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
-    Image& sky = Picture(root, "Sky", "ui/home/home_sky.svg", kit::DesignSize, kit::Fill());
+    Image& sky = kit::HomeSky(root);
     sky.RaycastTarget = true;
     Image& shade = Picture(root, "Shade", "", kit::DesignSize, kit::Fill());
     shade.Color = kit::Rgb(0x322e63, 0.72f);
@@ -255,7 +256,7 @@ void BuildHUDEquipment(Node& root) {
 void BuildHUDInventory(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
-    Image& sky = Picture(root, "Sky", "ui/home/home_sky.svg", kit::DesignSize, kit::Fill());
+    Image& sky = kit::HomeSky(root);
     sky.RaycastTarget = true;
     auto& hud = root.Add<HUDInventory>();
     Node& well =

@@ -28,6 +28,7 @@
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_sky.h"
 #include "ui/kit/kit.h"
 #include "ui/widgets/noti_icon_view.h"
 #include "ui/widgets/ui_tab_button.h"
@@ -202,7 +203,7 @@ void BuildFeatureColumns(Node& root, HUDMainGame& home) {
 void BuildHUDMainGame(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
-    Image& sky = Picture(root, "Sky", "ui/home/home_sky.svg", kit::DesignSize, kit::Fill());
+    Image& sky = kit::HomeSky(root);
     sky.Type = engine::ui::ImageType::Simple;
     auto& home = root.Add<HUDMainGame>();
     BuildCampaign(root, home);

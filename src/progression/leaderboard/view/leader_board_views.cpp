@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_view.h"
 #include "progression/leaderboard/view/hud_leader_board.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_sky.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -179,7 +180,7 @@ void BuildPlayerFrame(Node& root, HUD_LeaderBoard& hud) {
 void BuildHUDLeaderBoard(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
-    Image& sky = Picture(root, "Sky", "ui/home/home_sky.svg", kit::DesignSize, kit::Fill());
+    Image& sky = kit::HomeSky(root);
     sky.RaycastTarget = true;
     Node& shade = root.AddChild("Shade");
     RectTransform::Of(shade).Stretch();

@@ -24,6 +24,7 @@
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_sky.h"
 #include "ui/kit/kit.h"
 #include "ui/widgets/panel_item_layout.h"
 
@@ -323,7 +324,7 @@ void BuildList(Node& root, HUDTalents& hud) {
 void BuildHUDTalents(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
-    Image& sky = Picture(root, "Sky", "ui/home/home_sky.svg", kit::DesignSize, kit::Fill());
+    Image& sky = kit::HomeSky(root);
     sky.RaycastTarget = true; // a press here closes the detail panel
     Colour(root, "Shade", kit::Rgb(0x322e63, 0.72f));
     RectTransform::Of(*root.Find("Shade")).Stretch();
