@@ -47,9 +47,14 @@ constexpr glm::vec2 BossBox{380, 440};
 constexpr glm::vec2 PlaySize{560, 210};
 constexpr float SoundIconSize = 72;
 constexpr float TopButtonSize = 112;
-constexpr float FeatureTile = 128;
-constexpr float FeatureIcon = 96;
-constexpr float FeatureColumnTop = 560;
+// Seven buttons stack in one column from under the top bar down to the chest slots on a 16:9 phone.
+constexpr float FeatureTile = 110;
+constexpr float FeatureIcon = 84;
+// Wider than the button, for its label ("Collection" in every language on one line).
+constexpr float FeatureWidth = 168;
+constexpr float FeatureColumnTop = 300;
+// Room for the notice badge that stands over the top corner of the button below.
+constexpr float FeatureGap = 20;
 // Above the tab screens, which share the screen canvas's order; below the popups.
 constexpr int TabBarSortOrder = 11;
 constexpr float TabBarHeight = 196;
@@ -167,7 +172,7 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
 void BuildFeatureColumns(Node& root, HUDMainGame& home) {
     for (const auto& [name, at, pivotX] : {std::tuple{"LeftFeatures", kit::TopLeft(28, FeatureColumnTop), 0.0f},
                                            std::tuple{"RightFeatures", kit::TopRight(28, FeatureColumnTop), 1.0f}}) {
-        Node& column = kit::Column(root, {.at = at, .gap = 18, .size = {FeatureTile + 40, 0}});
+        Node& column = kit::Column(root, {.at = at, .gap = FeatureGap, .size = {FeatureWidth, 0}});
         column.SetName(name);
         // Hung from its top outer corner, so that the column grows downwards and stays inside the screen's edge.
         RectTransform::Of(column).SetPivot({pivotX, 1});
@@ -312,9 +317,9 @@ HomeFeatureButton BuildHomeFeatureButton(Node& column, std::string name, std::st
                                          std::string_view labelKey, bool lockable) {
     HomeFeatureButton built;
     Node& root = column.AddChild(std::move(name));
-    RectTransform::Of(root).SetSizeDelta({FeatureTile + 40, FeatureTile + 40});
+    RectTransform::Of(root).SetSizeDelta({FeatureWidth, FeatureTile + 40});
     auto& element = root.Add<engine::ui::LayoutElement>();
-    element.PreferredWidth = FeatureTile + 40;
+    element.PreferredWidth = FeatureWidth;
     element.PreferredHeight = FeatureTile + 40;
     Node& tile = root.AddChild("Tile");
     kit::Top(0).Apply(RectTransform::Of(tile), {FeatureTile, FeatureTile});
@@ -324,7 +329,7 @@ HomeFeatureButton BuildHomeFeatureButton(Node& column, std::string name, std::st
     Image& icon = Picture(tile, "Icon", picture, {FeatureIcon, FeatureIcon}, kit::Centre(0, 4));
     icon.PreserveAspect = true;
     built.Button = &tile.Add<engine::ui::Button>();
-    kit::Title(root, labelKey, {.at = kit::Bottom(0), .width = FeatureTile + 40, .size = 30});
+    kit::Title(root, labelKey, {.at = kit::Bottom(0), .width = FeatureWidth, .size = 30});
     if (lockable) {
         Node& lock = tile.AddChild("LockFunction");
         RectTransform::Of(lock).Stretch();
