@@ -6,6 +6,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/text/text_draw.h"
+#include "engine/ui/canvas.h"
 
 namespace engine::ui {
 
@@ -21,6 +22,10 @@ float PixelsPerUnit(const render::Pass& pass, const glm::mat4& boxToPass) {
     if (a.w <= 1e-6f || b.w <= 1e-6f) return 0;
     const glm::vec2 delta = (glm::vec2(b) / b.w - glm::vec2(a) / a.w) * 0.5f * glm::vec2(pass.Viewport());
     return glm::length(delta);
+}
+
+float SnappedScale(float pixels) {
+    return std::exp2(std::round(std::log2(pixels) * ScaleStepsPerDoubling) / ScaleStepsPerDoubling);
 }
 
 } // namespace
@@ -58,6 +63,12 @@ text::TextLayout& Label::Layout() {
 
 float Label::PreferredSize(int axis) const {
     ApplyStyle();
+    // Not drawn yet (the layout is still at its first scale): measured at the scale of its screen canvas, since glyphs
+    // follow the rounded pixel size and text measured at another scale can need more room once drawn.
+    if (layout_.Scale() == 1.0f)
+        if (const Canvas* canvas = Canvas::Of(GetNode());
+            canvas && canvas->Mode() != RenderMode::World && canvas->ScaleFactor() > 0)
+            layout_.SetScale(SnappedScale(canvas->ScaleFactor()));
     const glm::vec2 size = RectTransform::Of(GetNode()).Size();
     return axis == 0 ? layout_.PreferredSize().x : layout_.PreferredSize(Style.Wrap ? size.x : 0).y;
 }
@@ -71,7 +82,7 @@ void Label::Paint(UiPainter& painter) {
     const glm::mat4 boxToPass = glm::translate(painter.ToPass(), glm::vec3(rect.Min, 0));
     const float pixels = PixelsPerUnit(painter.Target(), boxToPass);
     if (pixels <= 0) return;
-    layout.SetScale(std::exp2(std::round(std::log2(pixels) * ScaleStepsPerDoubling) / ScaleStepsPerDoubling));
+    layout.SetScale(SnappedScale(pixels));
     text::TextDrawOptions options;
     options.Tint = glm::vec4(Color.r * tint.r, Color.g * tint.g, Color.b * tint.b, Color.a * tint.a * painter.Alpha());
     options.Material = Material;
