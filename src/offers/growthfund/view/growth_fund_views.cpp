@@ -31,6 +31,8 @@ using offer_views::Keep;
 constexpr glm::vec2 DialogSize{1000, 1720};
 constexpr float ListWidth = 940;
 constexpr float ListTop = 320;
+constexpr glm::vec2 HeaderPicture{160, 128};
+constexpr float HeaderPictureBorder = 44;
 constexpr float ListBottom = 250;
 // The x of the level column and of the three lines, from the list's centre.
 constexpr float LevelX = -345;
@@ -98,8 +100,10 @@ void BuildRow(Node& root) {
 Node& Header(Node& frame, std::string_view key, float x, kit::Style style) {
     Node& header =
         offer_views::Child(frame, std::string("Header_") + std::string(key), kit::Top(ListTop - 110, x), {206, 90});
-    Sliced(header, kit::art::Button(style), {206, 90}, 36);
-    kit::Title(header, key, {.at = kit::Centre(0, 4), .width = 190, .size = 36});
+    // Drawn from the button picture at its own shape and stretched by its slices, as the kit's buttons are.
+    Sliced(header, kit::art::Button(style), HeaderPicture, HeaderPictureBorder);
+    // Clear of the lock on its top-left corner.
+    kit::Title(header, key, {.at = kit::Centre(12, 6), .width = 164, .size = 36, .wrap = false});
     return header;
 }
 
