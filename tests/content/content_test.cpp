@@ -427,8 +427,9 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
     const auto& first = chapters.empty() ? std::vector<std::string>{} : chapters.front()->UnlockFeatures;
     if (std::find(first.begin(), first.end(), "Main") == first.end())
         problems.push_back("CampaignConfig: the first chapter does not open Main");
-    for (const char* mechanic : {"Rescue", "KeyLockRoom", "MerchantRoom", "FreeSkillRoom", "TradeOffRoom",
-                                 "WeaponStoreRoom", "GiftRoom", "HealRoom"})
+    // The seed places survivors and the key and its lock wherever the table opens them; event and heal rooms stand
+    // only in the authored buildings that list them, which switch them on.
+    for (const char* mechanic : {"Rescue", "KeyLockRoom"})
         if (!config.IsSpecialRoomMechanicUnlocked(mechanic, config.GetTotalLevelCount()))
             problems.push_back(std::string("CampaignConfig: ") + mechanic + " never unlocks");
     const auto& tutorial = config.TutorialMapInfo;
@@ -681,6 +682,23 @@ std::vector<std::string> AuthoredBuildingProblems(const std::string& file) {
         if (authored < 3) problems.push_back(chapterId + ": fewer than three authored buildings");
         for (const std::string& kind : kinds)
             if (!held.contains(kind)) problems.push_back(chapterId + ": no authored building holds " + kind);
+    }
+    // An unlocked mechanic is on in every level the player plays from then on, earlier ones replayed included, so
+    // the table may open an event room only if every level's building holds one.
+    for (const char* kind : {"MerchantRoom", "FreeSkillRoom", "TradeOffRoom", "WeaponStoreRoom", "GiftRoom"}) {
+        if (!campaign.IsSpecialRoomMechanicUnlocked(kind, campaign.GetTotalLevelCount())) continue;
+        for (const auto& [chapterId, chapter] : campaign.Chapters)
+            for (const auto& [key, level] : chapter.Levels) {
+                auto found = level.UsesFixedBuildingLayout() ? ids.find(level.BuildingLayoutId) : ids.end();
+                engine::json::View events =
+                    found == ids.end() ? engine::json::View() : found->second.Find("EventRooms");
+                bool holds = false;
+                for (size_t i = 0; events.IsArray() && i < events.Size(); ++i)
+                    holds = holds || events.At(i).Find("Type").String() == kind;
+                if (!holds)
+                    problems.push_back(chapterId + " level " + key + ": " + kind +
+                                       " is unlocked but its building holds none");
+            }
     }
     if (campaign.TutorialLevel && campaign.TutorialLevel->UsesFixedBuildingLayout()) {
         std::shared_ptr<const marlow::NamedBuildingLayout> tutorial;
