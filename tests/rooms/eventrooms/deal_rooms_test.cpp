@@ -154,7 +154,7 @@ TEST_F(WeaponStoreRules, TheLayoutEntrySetsThePercentsWhereItGivesThem) {
         int Buff, Debuff;
     };
     const Case cases[] = {
-        {20, 20, std::nullopt, 20, 20},     {20, 20, std::pair{0, 35}, 20, 35}, {20, 20, std::pair{0, -5}, 20, 0},
+        {20, 20, std::nullopt, 20, 20},     {20, 20, std::pair{0, 35}, 20, 35}, {20, 20, std::pair{0, -5}, 20, 20},
         {20, 20, std::pair{50, 0}, 50, 20}, {-10, 20, std::nullopt, 0, 20},
     };
     for (const Case& c : cases) {

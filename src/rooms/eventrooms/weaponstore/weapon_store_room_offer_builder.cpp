@@ -120,8 +120,9 @@ void WeaponStoreRoomOfferBuilder::ResolveSwingPercents(const MapInfo* mapInfo, c
     buff = levelBuff;
     debuff = levelDebuff;
     if (!entry) return;
+    // A room's own swing counts only when it is positive; zero or less leaves the level's.
     if (entry->BuffSwingPercent > 0) buff = entry->BuffSwingPercent;
-    if (entry->DebuffSwingPercent != 0) debuff = std::max(0, entry->DebuffSwingPercent);
+    if (entry->DebuffSwingPercent > 0) debuff = entry->DebuffSwingPercent;
 }
 
 bool WeaponStoreRoomOfferBuilder::TryBuildOffer(const MapInfo* mapInfo, PlayerInstance* player,
