@@ -12,7 +12,9 @@ class RescueRooftopLayout {
 public:
     static constexpr float RooftopSpacingX = 0.6f;
     static constexpr float RooftopPositionYOffset = 0.2f;
-    static constexpr float RooftopPositionLocalZ = -0.8f;
+    // Just behind the roof's parapet: the building's depth runs away from the camera, which looks up at the roof
+    // from the top floor, so a survivor further back sinks behind the parapet and one in front hangs in the air.
+    static constexpr float RooftopPositionLocalZ = 0.15f;
     static constexpr float RooftopSpawnDelayMinSeconds = 2;
     static constexpr float RooftopSpawnDelayMaxSeconds = 5;
 

@@ -171,6 +171,8 @@ TEST_F(RescueRun, TheMainPlayersLootAndTapsWaitUntilItsSurvivorHasWalkedOut) {
     Run(5.5);
     EXPECT_TRUE(survivor->IsOnRooftop);
     EXPECT_EQ(RescueRunState::MainPlayerRooftopNpcCount(), 1);
+    // On the roof, behind the building's front face, not hanging before it.
+    EXPECT_GT(survivor->Unit()->GetNode().WorldPosition().z, rescueRoom->GetOpenFaceFloorStandPoint().z);
     EXPECT_TRUE(survivor->ShouldBeVisible());
     EXPECT_EQ(RescueRunState::MainPlayerRescuedCount(), 1);
 }
