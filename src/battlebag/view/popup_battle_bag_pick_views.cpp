@@ -59,18 +59,11 @@ constexpr glm::vec4 FillBorder{20, 18, 20, 18};
 constexpr glm::vec2 ButtonArtSize{160, 128};
 constexpr float ButtonArtBorder = 44;
 
-Label* Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return &label;
-}
+using kit::Unkeyed;
 
 Image& Picture(Node& parent, std::string_view name, std::string_view path, kit::At at, glm::vec2 size) {
-    Node& node = parent.AddChild(std::string(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, size);
+    Image& image = kit::Picture(parent, name, path, size, at);
     image.PreserveAspect = true;
-    image.RaycastTarget = false;
     return image;
 }
 
@@ -90,7 +83,7 @@ Label& Readout(Node& parent, std::string_view name, std::string_view icon, kit::
     auto& text = kit::Label(group, "0",
                             {.at = kit::Left(84), .width = 240, .size = 48, .align = kit::Align::Left, .heavy = true});
     text.Style.RichText = true;
-    return *Unkeyed(text);
+    return Unkeyed(text);
 }
 
 void BuildInfo(Node& root, PopupBattleBagPick& popup, UI_BattleBagDragInfoPanel*& panel) {
@@ -277,7 +270,7 @@ Label& PanelLine(Node& parent, std::string_view name, kit::At at, float width, f
     auto& label = kit::Label(parent, "", {.at = at, .width = width, .size = size, .align = kit::Align::Left});
     label.GetNode().SetName(std::string(name));
     label.Style.RichText = true;
-    return *Unkeyed(label);
+    return Unkeyed(label);
 }
 
 // The flash where two items became one: a sparkle that swells and fades on real time (the popup freezes game

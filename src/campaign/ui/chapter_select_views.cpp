@@ -39,19 +39,9 @@ constexpr float WeaponSlot = 150;
 constexpr int MissionCardCount = 3;
 constexpr const char* MissionCardTemplate = "HUD/Chapters/UI_ChapterMissionCard";
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 size, kit::At at) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    if (!path.empty()) image.Sprite = kit::Picture(path, size);
-    image.RaycastTarget = false;
-    return image;
-}
+using kit::Picture;
 
 void BuildChapterCard(Node& root) {
     RectTransform::Of(root).SetSizeDelta(CardSize);

@@ -72,24 +72,11 @@ constexpr glm::vec2 ActionButtonSize{360, 128};
 // How far the upgrade's lesson anchor reaches past the button: sideways, and up over the cost line above it.
 constexpr glm::vec2 UpgradeAnchorReach{20, 72};
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Label& Named(Label& label, std::string name) {
-    label.GetNode().SetName(std::move(name));
-    return label;
-}
+using kit::Named;
 
-Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 size, kit::At at) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    if (!path.empty()) image.Sprite = kit::Picture(path, size);
-    image.RaycastTarget = false;
-    return image;
-}
+using kit::Picture;
 
 Node& AddAnchor(Node& parent, const std::string& name, const std::string& id) {
     Node& node = parent.AddChild(name);

@@ -23,15 +23,9 @@ using engine::ui::Label;
 using engine::ui::RectTransform;
 
 // A label whose words the code sets: without its text key a change of language leaves them alone.
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Label& Named(Label& label, std::string_view name) {
-    label.GetNode().SetName(std::string(name));
-    return label;
-}
+using kit::Named;
 
 // A small picture in a corner of the card.
 Image& CornerIcon(Node& card, std::string_view name, std::string_view icon, float size, kit::At at) {

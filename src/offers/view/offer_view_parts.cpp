@@ -24,11 +24,8 @@ Node& Child(Node& parent, std::string_view name, kit::At at, glm::vec2 size) {
 }
 
 engine::ui::Image& Picture(Node& parent, std::string_view name, std::string_view path, glm::vec2 size, kit::At at) {
-    Node& node = Child(parent, name, at, size);
-    auto& image = node.Add<engine::ui::Image>();
+    engine::ui::Image& image = kit::Picture(parent, name, path, size, at);
     image.PreserveAspect = true;
-    image.RaycastTarget = false;
-    if (!path.empty()) image.Sprite = kit::Picture(path, size);
     return image;
 }
 

@@ -52,10 +52,7 @@ constexpr float HoldButtonSize = 224;
 constexpr glm::vec4 TrackBorder{24, 22, 24, 22};
 constexpr glm::vec4 FillBorder{20, 18, 20, 18};
 
-Label* Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return &label;
-}
+using kit::Unkeyed;
 
 Image& Sliced(Node& node, std::string_view picture, glm::vec2 size, glm::vec4 border) {
     auto& image = node.Add<Image>();

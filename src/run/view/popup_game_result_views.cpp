@@ -39,10 +39,7 @@ constexpr glm::vec2 RibbonFaceSize{160, 128};
 
 engine::Ref<Label> Keep(Label& label) { return engine::Ref<Label>(label); }
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 Node& Named(Node& node, std::string_view name) {
     node.SetName(std::string(name));

@@ -21,11 +21,7 @@ constexpr float PictureSize = 240;
 constexpr glm::vec2 ButtonSize{340, 128};
 constexpr float ChapterTextSize = 52;
 
-// The popup writes these words itself: no text key may overwrite them on a change of language.
-engine::ui::Label& Unkeyed(engine::ui::Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 void BuildPopupResumeRun(Node& root) {
     engine::ui::RectTransform::Of(root).Stretch();

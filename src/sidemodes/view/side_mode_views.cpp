@@ -43,27 +43,12 @@ constexpr glm::vec2 BannerSize{880, 440};
 constexpr float RewardCellSize = 180;
 constexpr glm::vec2 ActionButtonSize{400, 150};
 
-Label& Named(Label& label, std::string_view name) {
-    label.GetNode().SetName(std::string(name));
-    return label;
-}
+using kit::Named;
 
 // Words the code sets: without its text key a change of language leaves them alone.
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Image& Picture(Node& parent, std::string_view name, std::string_view path, glm::vec2 size, kit::At at,
-               glm::vec4 border = glm::vec4(0)) {
-    Node& node = parent.AddChild(std::string(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, size, border);
-    if (border != glm::vec4(0)) image.Type = engine::ui::ImageType::Sliced;
-    image.RaycastTarget = false;
-    return image;
-}
+using kit::Picture;
 
 void RewardPreview(Node& parent) {
     Node& node = parent.AddChild("RewardPreview");

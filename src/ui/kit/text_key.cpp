@@ -15,4 +15,19 @@ void RefreshTexts(engine::Node& root) {
         if (auto* label = key->GetNode().Get<engine::ui::Label>()) label->SetText(Text(key->Key));
 }
 
+engine::ui::Label& Unkeyed(engine::ui::Label& label) {
+    if (auto* key = label.GetNode().Get<TextKey>()) key->Destroy();
+    return label;
+}
+
+engine::ui::Label* Unkeyed(engine::ui::Label* label) {
+    if (label) Unkeyed(*label);
+    return label;
+}
+
+engine::ui::Label& Named(engine::ui::Label& label, std::string_view name) {
+    label.GetNode().SetName(std::string(name));
+    return label;
+}
+
 } // namespace marlow::kit

@@ -441,4 +441,13 @@ Image& Icon(Node& parent, std::string_view name, float size, At at) {
     return image;
 }
 
+Image& Picture(Node& parent, std::string_view name, std::string_view path, glm::vec2 size, At at, glm::vec4 border) {
+    Node& node = Child(parent, name, at, size);
+    auto& image = node.Add<Image>();
+    if (!path.empty()) image.Sprite = Picture(path, size, border);
+    if (border != glm::vec4(0)) image.Type = engine::ui::ImageType::Sliced;
+    image.RaycastTarget = false;
+    return image;
+}
+
 } // namespace marlow::kit

@@ -50,11 +50,7 @@ Hud& HudRoot(Node& root) {
 }
 
 // Words the popup writes itself: the label keeps no text key, so a change of language leaves them.
-engine::ui::Label* Unkeyed(engine::ui::Label* label) {
-    if (label)
-        if (auto* key = label->GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 void Register(std::string_view name, engine::TemplateBuilder builder) {
     const std::string path = std::string(BaseManagerHUD::TemplateFolder) + std::string(name);

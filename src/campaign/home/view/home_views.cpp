@@ -63,19 +63,9 @@ constexpr float ChestSlotsBottom = TabBarHeight + 24;
 constexpr float ChestSlotsHeight = 200;
 constexpr float PlayBottom = ChestSlotsBottom + ChestSlotsHeight + 32;
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 size, kit::At at) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, size);
-    image.RaycastTarget = false;
-    return image;
-}
+using kit::Picture;
 
 // The boss stands on the street in front of the tower's door, a little to the right.
 void BuildBoss(Node& parent, HUDMainGame& home) {

@@ -25,10 +25,7 @@ using engine::ui::RectTransform;
 constexpr glm::vec2 CardSize{400, 500};
 constexpr float AvatarSize = 220;
 
-engine::ui::Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 } // namespace
 

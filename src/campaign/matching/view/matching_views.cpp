@@ -37,10 +37,7 @@ RectTransform& Curtain(Node& root, std::string_view name, std::string_view pictu
     return rect;
 }
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 void BuildPopupMatchingPlayer(Node& root) {
     RectTransform::Of(root).Stretch();

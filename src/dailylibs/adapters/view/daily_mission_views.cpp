@@ -43,10 +43,7 @@ constexpr const char* PointIcon = "MW_DailyMission/Icons/point.svg";
 constexpr const char* PointBadge = "MW_DailyMission/Icons/point_badge.svg";
 constexpr const char* HomeIcon = "MW_DailyMission/Icons/daily_mission.svg";
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 // A label the library localizes by its own key.
 Label& LibraryLabel(Node& parent, const char* key, const kit::TextOptions& options) {
@@ -56,13 +53,10 @@ Label& LibraryLabel(Node& parent, const char* key, const kit::TextOptions& optio
     return label;
 }
 
-Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 size, kit::At at) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, size);
+// A picture that keeps its shape inside its box.
+Image& FittedPicture(Node& parent, std::string_view name, std::string_view path, glm::vec2 size, kit::At at) {
+    Image& image = kit::Picture(parent, name, path, size, at);
     image.PreserveAspect = true;
-    image.RaycastTarget = false;
     return image;
 }
 
@@ -187,7 +181,7 @@ void BuildMissionRow(Node& root) {
 
     Node& points = root.AddChild("Points");
     kit::Left(20).Apply(RectTransform::Of(points), {110, 130});
-    slot.pointIcon = engine::Ref<Image>(Picture(points, "PointIcon", PointIcon, {84, 84}, kit::Top(0)));
+    slot.pointIcon = engine::Ref<Image>(FittedPicture(points, "PointIcon", PointIcon, {84, 84}, kit::Top(0)));
     slot.rewardPointText = engine::Ref<Label>(
         Unkeyed(kit::Label(points, "", {.at = kit::Bottom(0), .width = 110, .size = 34, .heavy = true})));
 

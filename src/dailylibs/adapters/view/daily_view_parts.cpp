@@ -14,11 +14,8 @@ engine::Node& Box(engine::Node& parent, std::string name, kit::At at, glm::vec2 
 }
 
 engine::ui::Image& Picture(engine::Node& parent, std::string name, std::string_view path, kit::At at, glm::vec2 size) {
-    engine::Node& node = Box(parent, std::move(name), at, size);
-    auto& image = node.Add<engine::ui::Image>();
-    image.Sprite = kit::Picture(path, size);
+    engine::ui::Image& image = kit::Picture(parent, name, path, size, at);
     image.PreserveAspect = true;
-    image.RaycastTarget = false;
     return image;
 }
 

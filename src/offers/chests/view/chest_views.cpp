@@ -172,8 +172,7 @@ void BuildPopupOpenChest(Node& root) {
     shadeImage.RaycastTarget = false;
 
     auto& title = kit::Title(root, "", {.at = kit::Top(300), .width = 960, .size = 88, .heavy = true});
-    if (auto* key = title.GetNode().Get<kit::TextKey>()) key->Destroy();
-    title.GetNode().SetName("Title");
+    kit::Named(kit::Unkeyed(title), "Title");
     popup.titleText = engine::Ref<Label>(title);
 
     BuildVisualChest(root, popup);
@@ -257,8 +256,7 @@ void BuildBattleChestSlot(Node& root) {
     view.icon = engine::Ref<Image>(icon);
 
     auto& label = kit::Label(root, "", {.at = kit::Bottom(14), .width = 210, .size = 40, .heavy = true});
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    label.GetNode().SetName("Label");
+    kit::Named(kit::Unkeyed(label), "Label");
     view.label = engine::Ref<Label>(label);
 
     Image& status = Picture(root, "Status", kit::TopRight(-10, -10), {StatusIconSize, StatusIconSize});

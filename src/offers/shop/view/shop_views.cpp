@@ -81,10 +81,7 @@ constexpr float InfoButton = 100;
 
 std::string ShopArt(std::string_view name) { return "ui/shop/" + std::string(name) + ".svg"; }
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 Label& Words(Node& parent, std::string name, kit::TextOptions options) {
     Label& label = Unkeyed(kit::Label(parent, "", options));
@@ -92,13 +89,10 @@ Label& Words(Node& parent, std::string name, kit::TextOptions options) {
     return label;
 }
 
-Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 size, kit::At at) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, size);
+// A picture that keeps its shape inside its box.
+Image& FittedPicture(Node& parent, std::string_view name, std::string_view path, glm::vec2 size, kit::At at) {
+    Image& image = kit::Picture(parent, name, path, size, at);
     image.PreserveAspect = true;
-    image.RaycastTarget = false;
     return image;
 }
 
@@ -207,7 +201,7 @@ ShopItem_Resource& BuildResourceCellOn(Node& root) {
     auto& cell = root.Add<ShopItem_Resource>();
     cell.valueText = engine::Ref<Label>(
         Words(root, "Value", {.at = kit::Top(16), .width = CellSize.x - 30, .height = 60, .size = 46, .heavy = true}));
-    Image& icon = Picture(root, "Icon", ShopArt("gold_1"), {190, 190}, kit::Top(74));
+    Image& icon = FittedPicture(root, "Icon", ShopArt("gold_1"), {190, 190}, kit::Top(74));
     cell.iconItem = engine::Ref<Image>(icon);
     cell.nameText = engine::Ref<Label>(
         Words(root, "Name", {.at = kit::Bottom(146), .width = CellSize.x - 30, .height = 64, .size = 32}));
@@ -312,7 +306,7 @@ void BuildDropRatePanel(Node& root) {
     rate.GetNode().Add<engine::ui::LayoutElement>().PreferredHeight = 48;
     rate.GetNode().SetSiblingIndex(2);
     panel.ratePanel = engine::Ref<Label>(rate);
-    Image& star = Picture(root, "SGrade", kit::art::Icon("star"), {64, 64}, kit::TopLeft(30, 26));
+    Image& star = FittedPicture(root, "SGrade", kit::art::Icon("star"), {64, 64}, kit::TopLeft(30, 26));
     star.GetNode().Add<engine::ui::LayoutElement>().IgnoreLayout = true;
     star.GetNode().SetActive(false);
     panel.sGradeIcon = engine::Ref<Node>(star.GetNode());
@@ -407,7 +401,7 @@ Node& FramedBox(Node& parent, std::string name, glm::vec2 size, std::string_view
 void BuildFreeGemBanner(Node& content, UIShop_Topup& page) {
     Node& banner = FramedBox(content, "FreeGemBanner", BannerSize, kit::art::Button(kit::Blue));
     page.freeGemBanner = engine::Ref<Node>(banner);
-    Picture(banner, "Art", ShopArt("free_gems"), {320, 260}, kit::Left(20, 10));
+    FittedPicture(banner, "Art", ShopArt("free_gems"), {320, 260}, kit::Left(20, 10));
     kit::Title(banner, "shop_free_gems_title",
                {.at = kit::TopLeft(350, 40), .width = 360, .size = 50, .align = kit::Align::Left});
     auto& view = banner.Add<ShopFreeDailyView>();
@@ -451,7 +445,7 @@ void BuildPacksPage(Node& page, UIShop_Reset& packs) {
 // What every chest offer shows: its picture, name, description, guaranteed line and info button.
 template <class Item>
 void BuildChestHeader(Node& box, Item& item, std::string_view picture, glm::vec2 pictureSize, float textLeft) {
-    Picture(box, "Chest", picture, pictureSize, kit::TopLeft(24, 40));
+    FittedPicture(box, "Chest", picture, pictureSize, kit::TopLeft(24, 40));
     item.NameChest = engine::Ref<Label>(Words(box, "Name",
                                               {.at = kit::TopLeft(textLeft, 40),
                                                .width = 560,
@@ -587,7 +581,7 @@ void BuildHUDShop(Node& root) {
         frame.Sprite = panel.unselectedFrame;
         frame.Type = engine::ui::ImageType::Sliced;
         auto& button = tab.Add<engine::ui::Button>();
-        Picture(tab, "Icon", look.Icon, {TabIcon, TabIcon}, kit::Left(16, 4));
+        FittedPicture(tab, "Icon", look.Icon, {TabIcon, TabIcon}, kit::Left(16, 4));
         Label& text = kit::Title(
             tab, look.Key, {.at = kit::Right(14, 4), .width = TabSize.x - TabIcon - 36, .height = 60, .size = 36});
         panel.buttons.emplace_back(button);

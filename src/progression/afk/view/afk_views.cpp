@@ -41,15 +41,9 @@ constexpr glm::vec2 ChannelSize{400, 440};
 constexpr glm::vec2 ChannelButtonSize{340, 132};
 constexpr float PatrolPicture = 260;
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Label& Named(Label& label, std::string_view name) {
-    label.GetNode().SetName(std::string(name));
-    return label;
-}
+using kit::Named;
 
 template <class T>
 engine::Ref<T> Keep(T& value) {
@@ -65,12 +59,8 @@ engine::ui::Button* BackdropOf(Node& root) {
 }
 
 Image& Picture(Node& parent, std::string_view name, std::string_view path, float size, kit::At at) {
-    Node& node = parent.AddChild(std::string(name));
-    at.Apply(RectTransform::Of(node), {size, size});
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, {size, size});
+    Image& image = kit::Picture(parent, name, path, {size, size}, at);
     image.PreserveAspect = true;
-    image.RaycastTarget = false;
     return image;
 }
 

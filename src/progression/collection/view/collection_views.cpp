@@ -41,21 +41,9 @@ constexpr float FootprintCell = 76;
 constexpr float FootprintGap = 6;
 constexpr float FootprintBox = 3 * FootprintCell + 2 * FootprintGap + 36;
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 size, kit::At at,
-               glm::vec4 border = glm::vec4(0)) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    if (!path.empty()) image.Sprite = kit::Picture(path, size, border);
-    if (border != glm::vec4(0)) image.Type = engine::ui::ImageType::Sliced;
-    image.RaycastTarget = false;
-    return image;
-}
+using kit::Picture;
 
 Node& Dot(Node& parent, float inset) {
     Node& dot = parent.AddChild("Noti");

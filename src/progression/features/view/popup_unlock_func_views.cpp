@@ -18,11 +18,7 @@ namespace marlow {
 
 namespace {
 
-engine::ui::Label* Unkeyed(engine::ui::Label* label) {
-    if (label)
-        if (auto* key = label->GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 void BuildPopupUnlockFunc(engine::Node& root) {
     engine::ui::RectTransform::Of(root).Stretch();

@@ -34,21 +34,9 @@ constexpr float BadgeSize = 112;
 constexpr float AvatarSize = 118;
 constexpr glm::vec2 PointsPill{230, 76};
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 size, kit::At at,
-               glm::vec4 border = glm::vec4(0)) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    if (!path.empty()) image.Sprite = kit::Picture(path, size, border);
-    if (border != glm::vec4(0)) image.Type = engine::ui::ImageType::Sliced;
-    image.RaycastTarget = false;
-    return image;
-}
+using kit::Picture;
 
 Image& Pill(Node& parent, kit::At at) {
     Image& pill = Picture(parent, "WinAmountFrame", "", PointsPill, at);

@@ -22,10 +22,7 @@ constexpr glm::vec2 BarSize{440, 44};
 // The name ends clear of the reward icon on its right; a long one shrinks or takes a second line.
 constexpr float NameWidth = 396;
 
-engine::ui::Label& Unkeyed(engine::ui::Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 } // namespace
 

@@ -42,15 +42,9 @@ constexpr float RewardCellHeight = 160;
 constexpr glm::vec2 WideButton{420, 124};
 constexpr float HomeBadge = 56;
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
-Label& Named(Label& label, std::string_view name) {
-    label.GetNode().SetName(std::string(name));
-    return label;
-}
+using kit::Named;
 
 template <class T>
 engine::Ref<T> Keep(T& value) {

@@ -42,10 +42,7 @@ void ShowAvatar(Image* image, const std::string& avatar, float size) {
 }
 
 // A label whose words the code sets: without a text key a change of language leaves them alone.
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 } // namespace
 

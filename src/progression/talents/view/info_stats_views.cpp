@@ -31,10 +31,7 @@ constexpr float RowWidth = 820;
 constexpr float RowHeight = 72;
 constexpr float TitleHeight = 70;
 
-Label* Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return &label;
-}
+using kit::Unkeyed;
 
 void BuildStatRow(Node& root) {
     RectTransform::Of(root).SetSizeDelta({RowWidth, RowHeight});

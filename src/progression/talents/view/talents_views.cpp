@@ -72,10 +72,7 @@ const glm::vec4 Unreached = kit::Rgb(0x747c99);
 
 std::string Art(std::string_view name) { return std::string(ArtFolder) + std::string(name) + ".svg"; }
 
-Label& Unkeyed(Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 Image& Colour(Node& parent, std::string name, glm::vec4 color) {
     Node& node = parent.AddChild(std::move(name));
@@ -85,14 +82,7 @@ Image& Colour(Node& parent, std::string name, glm::vec4 color) {
     return image;
 }
 
-Image& Picture(Node& parent, std::string name, std::string_view path, glm::vec2 size, kit::At at) {
-    Node& node = parent.AddChild(std::move(name));
-    at.Apply(RectTransform::Of(node), size);
-    auto& image = node.Add<Image>();
-    image.Sprite = kit::Picture(path, size);
-    image.RaycastTarget = false;
-    return image;
-}
+using kit::Picture;
 
 // ---- a row
 

@@ -55,11 +55,7 @@ constexpr float CardNameHeight = 50;
 constexpr glm::vec2 AdButtonSize{400, 156};
 constexpr float AdIconSize = 64;
 
-Label* Unkeyed(Label* label) {
-    if (label)
-        if (auto* key = label->GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 template <class Hud>
 Hud& HudRoot(Node& root) {

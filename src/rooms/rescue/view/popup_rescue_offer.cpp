@@ -117,10 +117,7 @@ constexpr glm::vec2 DialogSize{900, 640};
 constexpr glm::vec2 ButtonSize{340, 128};
 constexpr float PictureSize = 200;
 
-engine::ui::Label& Unkeyed(engine::ui::Label& label) {
-    if (auto* key = label.GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 void BuildPopupRescueOffer(Node& root) {
     engine::ui::RectTransform::Of(root).Stretch();

@@ -34,11 +34,7 @@ Hud& HudRoot(Node& root) {
 }
 
 // A label whose words the popup sets: it keeps no text key, so a change of language does not overwrite them.
-engine::ui::Label* Unkeyed(engine::ui::Label* label) {
-    if (label)
-        if (auto* key = label->GetNode().Get<kit::TextKey>()) key->Destroy();
-    return label;
-}
+using kit::Unkeyed;
 
 // ---- the toast
 
