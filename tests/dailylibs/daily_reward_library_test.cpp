@@ -328,6 +328,17 @@ TEST_F(DailyRewardLibrary, SpeedBasedRotationTakesTheShortTurnAndEasesHitTheirEn
         EXPECT_NEAR(tween.Evaluate(0), 0, 1e-5) << ease;
         EXPECT_NEAR(tween.Evaluate(1), 1, 1e-5) << ease;
     }
+    // Each of the library's eases bends as its name says (unset eases out).
+    for (auto [ease, t, expected] : {std::tuple{Ease::Unset, 0.5f, 0.75f},
+                                     {Ease::InSine, 0.5f, 0.29289f},
+                                     {Ease::InQuad, 0.5f, 0.25f},
+                                     {Ease::OutQuad, 0.5f, 0.75f},
+                                     {Ease::OutQuart, 0.5f, 0.9375f},
+                                     {Ease::OutCirc, 0.5f, 0.86603f},
+                                     {Ease::InOutCirc, 0.25f, 0.06699f}}) {
+        tween.easeType = ease;
+        EXPECT_NEAR(tween.Evaluate(t), expected, 1e-4) << static_cast<int>(ease);
+    }
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "dailylibs/dailyreward/daily_reward.h"
+#include "engine/anim/ease.h"
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
@@ -274,54 +274,17 @@ glm::vec3 DailyRewardTweenAnimation::LerpAngles(glm::vec3 a, glm::vec3 b, float 
 }
 
 float DailyRewardTweenAnimation::Evaluate(float t) const {
-    constexpr float Pi = std::numbers::pi_v<float>;
-    switch (easeType) {
-    case Ease::Linear:
-        return t;
-    case Ease::InSine:
-        return 1 - std::cos(t * Pi / 2);
-    case Ease::OutSine:
-        return std::sin(t * Pi / 2);
-    case Ease::InOutSine:
-        return -(std::cos(Pi * t) - 1) / 2;
-    case Ease::InQuad:
-        return t * t;
-    case Ease::InOutQuad:
-        return t < 0.5f ? 2 * t * t : 1 - std::pow(2 - 2 * t, 2.0f) / 2;
-    case Ease::InCubic:
-        return t * t * t;
-    case Ease::OutCubic:
-        return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic:
-        return t < 0.5f ? 4 * t * t * t : 1 - std::pow(2 - 2 * t, 3.0f) / 2;
-    case Ease::InQuart:
-        return std::pow(t, 4.0f);
-    case Ease::OutQuart:
-        return 1 - std::pow(1 - t, 4.0f);
-    case Ease::InOutQuart:
-        return t < 0.5f ? 8 * std::pow(t, 4.0f) : 1 - std::pow(2 - 2 * t, 4.0f) / 2;
-    case Ease::InQuint:
-        return std::pow(t, 5.0f);
-    case Ease::OutQuint:
-        return 1 - std::pow(1 - t, 5.0f);
-    case Ease::InOutQuint:
-        return t < 0.5f ? 16 * std::pow(t, 5.0f) : 1 - std::pow(2 - 2 * t, 5.0f) / 2;
-    case Ease::InExpo:
-        return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-    case Ease::OutExpo:
-        return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
-    case Ease::InOutExpo:
-        if (t <= 0 || t >= 1) return t;
-        return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, 10 - 20 * t)) / 2;
-    case Ease::InCirc:
-        return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc:
-        return std::sqrt(1 - (t - 1) * (t - 1));
-    case Ease::InOutCirc:
-        return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(2 - 2 * t, 2.0f)) + 1) / 2;
-    default:
-        return 1 - (1 - t) * (1 - t);
-    }
+    using Curve = engine::tween::Ease;
+    // The library's own numbering (kept for what stores it), mapped onto the engine's curves; unset eases out.
+    constexpr Curve Curves[] = {
+        Curve::OutQuad,  Curve::Linear,     Curve::InSine,  Curve::OutSine,  Curve::InOutSine,  Curve::InQuad,
+        Curve::OutQuad,  Curve::InOutQuad,  Curve::InCubic, Curve::OutCubic, Curve::InOutCubic, Curve::InQuart,
+        Curve::OutQuart, Curve::InOutQuart, Curve::InQuint, Curve::OutQuint, Curve::InOutQuint, Curve::InExpo,
+        Curve::OutExpo,  Curve::InOutExpo,  Curve::InCirc,  Curve::OutCirc,  Curve::InOutCirc,
+    };
+    static_assert(std::size(Curves) == size_t(Ease::InOutCirc) + 1);
+    const auto index = static_cast<size_t>(easeType);
+    return engine::tween::Evaluate(index < std::size(Curves) ? Curves[index] : Curve::OutQuad, t);
 }
 
 } // namespace MW::DailyRewards
