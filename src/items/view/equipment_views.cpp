@@ -193,16 +193,9 @@ Node& BuildBag(Node& root, HUDEquipment& hud) {
     dot.SetActive(false);
     hud.mergeNotiIcon = engine::Ref(&dot);
 
-    Node& view = well.AddChild("Viewport");
-    RectTransform::Of(view).Stretch(glm::vec4(8, 10, 8, BagHeader));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0); // takes drags between the cards
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    scroll.Content = engine::Ref(&RectTransform::Of(content));
-    auto& list = view.Add<engine::ui::ListView>();
+    kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(8, 10, 8, BagHeader));
+    Node& view = *rows.Viewport;
+    auto& list = *rows.List;
     list.PaddingTop = 10;
     list.PaddingBottom = 20;
     auto& grid = view.Add<EquipmentBottomScroller>();
@@ -249,16 +242,9 @@ void BuildHUDInventory(Node& root) {
     Node& well =
         kit::Well(root, {.at = kit::Fill(glm::vec4(Margin, TabBarHeight + 12, Margin, HeroPanelTop)), .size = {0, 0}});
     well.SetName("Items");
-    Node& view = well.AddChild("Viewport");
-    RectTransform::Of(view).Stretch(glm::vec4(8, 10, 8, 10));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    scroll.Content = engine::Ref(&RectTransform::Of(content));
-    auto& list = view.Add<engine::ui::ListView>();
+    kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(8, 10, 8, 10));
+    Node& view = *rows.Viewport;
+    auto& list = *rows.List;
     auto& grid = view.Add<EquipmentBottomScroller>();
     grid.scroller = engine::Ref(&list);
     grid.cellViewPrefab = BuildEquipmentCellRow;

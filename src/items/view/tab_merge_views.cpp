@@ -88,16 +88,8 @@ EquipmentBottomScroller& MergeGrid(Node& root) {
     Node& well =
         kit::Well(root, {.at = kit::Fill(glm::vec4(GridMargin, GridMargin, GridMargin, GridTop)), .size = {0, 0}});
     well.SetName("MergeList");
-    Node& view = well.AddChild("Viewport");
-    RectTransform::Of(view).Stretch(glm::vec4(6, 10, 6, 10));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0); // takes drags between the cards
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    scroll.Content = engine::Ref<RectTransform>(RectTransform::Of(content));
-    auto& list = view.Add<engine::ui::ListView>();
+    kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(6, 10, 6, 10));
+    auto& list = *rows.List;
     list.PaddingTop = 32; // room for the badges over the first row
     list.PaddingBottom = 12;
     auto& grid = well.Add<EquipmentBottomScroller>();

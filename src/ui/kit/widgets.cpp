@@ -5,8 +5,11 @@
 
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "ui/kit/hooks.h"
 #include "ui/kit/text_key.h"
 
@@ -400,6 +403,22 @@ TabBar& Tabs(Node& parent, const TabsOptions& options) {
     bar.selected_ = std::clamp(options.selected, 0, std::max(int(count) - 1, 0));
     bar.Show();
     return bar;
+}
+
+// ---- lists
+
+ScrollListHandle ScrollList(Node& parent, glm::vec4 inset) {
+    Node& view = parent.AddChild("Viewport");
+    RectTransform::Of(view).Stretch(inset);
+    view.Add<engine::ui::RectMask>();
+    view.Add<Image>().Color = glm::vec4(0); // takes drags between the rows
+    auto& scroll = view.Add<engine::ui::ScrollView>();
+    scroll.Horizontal = false;
+    Node& content = view.AddChild("Content");
+    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    scroll.Content = engine::Ref(&RectTransform::Of(content));
+    auto& list = view.Add<engine::ui::ListView>();
+    return {&view, &scroll, &content, &list};
 }
 
 // ---- items and icons

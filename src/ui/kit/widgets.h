@@ -27,7 +27,11 @@
 
 namespace engine {
 class Node;
-}
+namespace ui {
+class ListView;
+class ScrollView;
+} // namespace ui
+} // namespace engine
 
 namespace marlow::kit {
 
@@ -244,6 +248,18 @@ private:
     int selected_ = 0;
 };
 TabBar& Tabs(engine::Node& parent, const TabsOptions& options);
+
+// ---- lists
+
+// A vertical list filling its parent (a well) but for an inset (left, bottom, right, top): a masked viewport that
+// takes drags between the rows, its scroll view, the content the rows go under and the list that lays them out.
+struct ScrollListHandle {
+    engine::Node* Viewport;
+    engine::ui::ScrollView* Scroll;
+    engine::Node* Content;
+    engine::ui::ListView* List;
+};
+ScrollListHandle ScrollList(engine::Node& parent, glm::vec4 inset);
 
 // ---- items and icons
 

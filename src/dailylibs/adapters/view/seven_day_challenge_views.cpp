@@ -214,16 +214,9 @@ void BuildTabs(Node& content, PopupSevenDayChallenge& popup) {
 void BuildQuests(Node& content, PopupSevenDayChallenge& popup) {
     Node& well = kit::Well(content, {.at = kit::Fill(glm::vec4(20, 110, 20, ListTop)), .size = {0, 0}});
     well.SetName("Quests");
-    Node& view = well.AddChild("Viewport");
-    RectTransform::Of(view).Stretch(glm::vec4(10));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& list = view.AddChild("Content");
-    RectTransform::Of(list).Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    scroll.Content = engine::Ref(&RectTransform::Of(list));
-    auto& listView = view.Add<engine::ui::ListView>();
+    kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(10));
+    Node& view = *rows.Viewport;
+    auto& listView = *rows.List;
     listView.RowHeight = RowHeight;
     auto& scroller = view.Add<SevenDayQuestScroller>();
     scroller.scroller = engine::Ref(&listView);

@@ -110,16 +110,8 @@ void BuildList(Node& root, HUD_LeaderBoard& hud) {
     Node& well = kit::Well(
         root, {.at = kit::Fill(glm::vec4(Margin, TabBarHeight + FrameHeight + 24, Margin, ListTop)), .size = {0, 0}});
     well.SetName("LeaderBoardList");
-    Node& view = well.AddChild("Viewport");
-    RectTransform::Of(view).Stretch(glm::vec4(6, 10, 6, 10));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    scroll.Content = engine::Ref<RectTransform>(RectTransform::Of(content));
-    auto& list = view.Add<engine::ui::ListView>();
+    kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(6, 10, 6, 10));
+    auto& list = *rows.List;
     list.PaddingTop = 10;
     list.PaddingBottom = 10;
     list.BuildRow = BuildRow;

@@ -273,17 +273,9 @@ void BuildList(Node& root, HUDTalents& hud) {
     Node& well = kit::Well(
         root, {.at = kit::Fill(glm::vec4(ListMargin, TabBarHeight + 12, ListMargin, ListTop)), .size = {0, 0}});
     well.SetName("TalentList");
-    Node& view = well.AddChild("Viewport");
-    RectTransform::Of(view).Stretch(glm::vec4(6, 10, 6, 10));
-    view.Add<engine::ui::RectMask>();
-    // The list's background takes presses and drags between the slots.
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    scroll.Content = engine::Ref<RectTransform>(RectTransform::Of(content));
-    auto& list = view.Add<engine::ui::ListView>();
+    kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(6, 10, 6, 10));
+    Node& view = *rows.Viewport;
+    auto& list = *rows.List;
     list.PaddingTop = 40;
     list.PaddingBottom = 60;
 
