@@ -70,7 +70,6 @@ protected:
 
 private:
     static void SetStatLine(engine::ui::Label* label, bool visible, const std::string& text);
-    void ShowFragment(const BattleBagItemData& data);
     void ApplyDescriptionLayout(const BattleBagItemData& data, const std::optional<std::string>& coinBoostSummary,
                                 const std::optional<std::string>& healingLine);
     void RefreshPowerUpIcons(const BattleBagItemData& data, PlayerInstance* statOwner);

@@ -53,8 +53,6 @@ public:
     // merged.
     static std::vector<RewardData> BuildGrantList(const ChapterPackEntry& pack);
 
-    static void SetPendingSessionShowForTest(bool pending) { pendingSessionShow_ = pending; }
-
 private:
     static void Commit();
     inline static bool pendingSessionShow_ = false;

@@ -48,6 +48,4 @@ private:
     engine::RoutineHandle _autoHideCoroutine;
 };
 
-void RegisterPopupMessage();
-
 } // namespace marlow
