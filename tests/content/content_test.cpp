@@ -403,10 +403,11 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
                     problems.push_back(where + ": no bag item for the reward " + reward.CodeReward);
         if (!platform::ResourceStore::Main().Exists(RewardPoolFolder + chapter.GenerateRewardID + ".json"))
             problems.push_back(where + ": no reward pool " + chapter.GenerateRewardID);
-        for (int n = 1; n <= 10; ++n) {
+        // Levels are keyed from "1" without gaps; a chapter may hold more or fewer than the shipped ten.
+        for (int n = 1; n <= chapter.GetLevelCount(); ++n) {
             const marlow::CampaignLevel* level = chapter.GetLevel(n);
             const std::string at = where + " level " + std::to_string(n);
-            if (!level || chapter.Levels.size() != 10u) {
+            if (!level) {
                 problems.push_back(at + ": missing");
                 continue;
             }
