@@ -137,9 +137,15 @@ std::optional<std::string> ResourceStore::ReadText(std::string_view path,
                                                    const std::vector<std::string>& extensions) const {
     const auto file = Find(path, extensions);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a character at a time, reading the sounds took a second of every start under the sanitizers.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string text(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) return std::nullopt;
+    return text;
 }
 
 std::optional<std::vector<std::byte>> ResourceStore::ReadBytes(std::string_view path,

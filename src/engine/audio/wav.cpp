@@ -1,6 +1,7 @@
 #include "engine/audio/wav.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -136,8 +137,16 @@ std::optional<PcmData> DecodeWav(std::span<const std::byte> file, std::string& e
     PcmData pcm;
     pcm.SampleRate = format->SampleRate;
     pcm.Channels = format->Channels;
-    pcm.Samples.reserve(frames * static_cast<std::size_t>(format->Channels));
-    for (std::size_t i = 0; i < frames * static_cast<std::size_t>(format->Channels); ++i)
+    const std::size_t count = frames * static_cast<std::size_t>(format->Channels);
+    // Our own sounds are 16-bit: on a little-endian device their bytes are the samples already, and copying them in
+    // one go keeps a start quick (the music is the largest file the game reads).
+    if (format->Kind == FormatPcm && format->Bits == 16 && std::endian::native == std::endian::little) {
+        pcm.Samples.resize(count);
+        std::memcpy(pcm.Samples.data(), samples.data(), count * sizeof(std::int16_t));
+        return pcm;
+    }
+    pcm.Samples.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
         pcm.Samples.push_back(ReadSample(samples, i * bytesPerSample, *format));
     return pcm;
 }

@@ -106,23 +106,28 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screen) const {
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const { return LocalRect().Contains(ScreenToLocal(screen)); }
 
-void RectTransform::Apply() {
+void RectTransform::Apply() { ApplyWithin(ParentRect()); }
+
+void RectTransform::ApplyWithin(const Rect& parent) {
     Node& node = GetNode();
     const glm::vec3 local = node.LocalPosition();
     // Someone moved the node itself: the anchored position follows, as if it had been set.
     if (wroteOnce_ && glm::vec2(local) != written_) anchoredPosition_ += glm::vec2(local) - written_;
-    const Rect parent = ParentRect();
     const glm::vec2 at = parent.Min + parent.Size * glm::mix(anchorMin_, anchorMax_, pivot_) + anchoredPosition_;
     written_ = at;
     wroteOnce_ = true;
     if (glm::vec2(local) != at) node.SetLocalPosition({at.x, at.y, local.z});
 }
 
-void RectTransform::ApplyTree() {
-    Apply();
+void RectTransform::ApplyTree() { ApplyTreeWithin(ParentRect()); }
+
+void RectTransform::ApplyTreeWithin(const Rect& parent) {
+    ApplyWithin(parent);
+    const glm::vec2 size = parent.Size * (anchorMax_ - anchorMin_) + sizeDelta_;
+    const Rect own{-pivot_ * size, size};
     Node& node = GetNode();
     for (size_t i = 0; i < node.ChildCount(); ++i)
-        if (RectTransform* child = node.Child(i).Get<RectTransform>()) child->ApplyTree();
+        if (RectTransform* child = node.Child(i).Get<RectTransform>()) child->ApplyTreeWithin(own);
 }
 
 void RectTransform::Changed(bool sizeMayChange) {

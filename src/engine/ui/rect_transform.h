@@ -82,6 +82,10 @@ protected:
 
 private:
     void Changed(bool sizeMayChange = true);
+    // Apply and ApplyTree with the parent's rectangle known: each rectangle of a tree is worked out once, not once
+    // for every descendant.
+    void ApplyWithin(const Rect& parent);
+    void ApplyTreeWithin(const Rect& parent);
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
