@@ -14,7 +14,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (!text) return;
     engine::json::Value parsed;
     if (!engine::json::Parse(*text, parsed, file_.string()) || !parsed.Read().IsObject()) {
-        engine::Log::Warning("[Preferences] '{}' is damaged; starting with no preferences", file_.string());
+        engine::Log::Error("[Preferences] '{}' is damaged; starting with no preferences", file_.string());
         return;
     }
     const engine::json::View document = parsed.Read();

@@ -103,7 +103,7 @@ TEST(Preferences, RoundTripThroughTheFile) {
 TEST(Preferences, DamagedFileStartsEmptyAndTheGameStoreFollowsTheDataFolder) {
     ASSERT_TRUE(platform::WriteFileAtomic(platform::DataFolder::Path() / platform::Preferences::FileName, "{oops"));
     EXPECT_FALSE(platform::Preferences::HasKey("SoundFXEnable"));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "is damaged"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "is damaged"));
     platform::Preferences::SetInt("SoundFXEnable", 0);
     ASSERT_TRUE(platform::Preferences::Save());
     EXPECT_EQ(platform::PreferenceStore(platform::DataFolder::Path() / "preferences.json").GetInt("SoundFXEnable", 1),
