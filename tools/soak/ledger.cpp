@@ -39,9 +39,15 @@ std::string Short(View value) {
 
 // A resource's flag that a screen has shown its change: not what the player owns.
 constexpr std::string_view ShownFlag = ".IsChanged";
+// Popups that open by themselves at a start, and the flags that say they were shown: a new starter-pack wave shows
+// its offer at the first start after it began, also when the game was killed before it could.
+constexpr std::array<std::string_view, 2> ShownAtStart{"StarterPackSaveData.Obj.OpenedThisWave",
+                                                       "StarterPackSaveData.Obj.PendingWaveIntro"};
 
 void Differences(View before, View after, const std::string& path, std::vector<std::string>& out) {
-    if (MovedByTimeAt(path) || path.ends_with(ShownFlag)) return;
+    if (MovedByTimeAt(path) || path.ends_with(ShownFlag) ||
+        std::find(ShownAtStart.begin(), ShownAtStart.end(), path) != ShownAtStart.end())
+        return;
     if (before.IsObject() && after.IsObject()) {
         for (size_t i = 0; i < before.Size(); ++i) {
             const std::string name(before.Key(i));
