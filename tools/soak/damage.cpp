@@ -119,6 +119,7 @@ int RunDamage(const SoakOptions& options) {
         }
     }
 
+    const auto began = std::chrono::steady_clock::now();
     std::mt19937_64 random(options.Seed);
     std::map<std::string, Tally> tallies;
     for (int round = 0; round < options.Rounds; ++round) {
@@ -176,7 +177,8 @@ int RunDamage(const SoakOptions& options) {
     for (const auto& [file, tally] : tallies)
         fmt::print("soak damage: {}: {} damaged, {} with a logged error{}\n", file, tally.Rounds, tally.Logged,
                    file == SaveFileName ? fmt::format(", {} kept aside whole", tally.SetAside) : "");
-    fmt::print("soak damage: {} rounds: no crash, no hang, every unreadable file reported\n", options.Rounds);
+    fmt::print("soak damage: {} rounds {}: no crash, no hang, every unreadable file reported\n", options.Rounds,
+               PaceOf(options.Rounds, began));
     if (options.WorkFolder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(work, ignored);

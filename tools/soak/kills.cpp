@@ -4,7 +4,11 @@
 #include <fmt/format.h>
 #include <signal.h>
 
+#include <atomic>
+#include <mutex>
 #include <random>
+#include <semaphore>
+#include <thread>
 
 #include "soak/child.h"
 #include "soak/ledger.h"
@@ -36,12 +40,83 @@ int64_t ComeBackUtc(const SaveReading& save, int64_t fallback) {
     return stamp ? UnixSeconds(*stamp + ComeBackAfter) : fallback;
 }
 
-int Fault(int round, const std::string& stage, const std::string& what, const ChildResult* child,
-          const std::filesystem::path& folder) {
-    fmt::print(stderr, "soak kills: round {} ({} profile): {}\n", round + 1, stage, what);
-    if (child) fmt::print(stderr, "  the child ({}): {}\n{}\n", child->Command, child->Describe(), child->Tail());
-    fmt::print(stderr, "  the data folder is kept: {}\n", folder.string());
-    return 1;
+// The calendar of a profile that has no save yet: the playtest's own first day.
+constexpr int64_t FirstDay = 1736154000;
+
+// What the seed chose for one round, drawn for every round before any is played, so that the rounds are the same
+// however many run at once.
+struct KillPlan {
+    uint64_t Frame = 0;
+    uint64_t Seed = 0;
+};
+
+// What the rounds share: the fixed inputs, the tallies, and the first fault, which stops every profile.
+struct KillSoak {
+    std::filesystem::path Playtest, KillScript, CheckScript, Work;
+    std::mutex Printing;
+    std::atomic<bool> Failed{false};
+    std::atomic<int> InRun{0}, AtHome{0};
+
+    void Fault(int round, const std::string& stage, const std::string& what, const ChildResult* child) {
+        const std::lock_guard lock(Printing);
+        Failed = true;
+        fmt::print(stderr, "soak kills: round {} ({} profile): {}\n", round + 1, stage, what);
+        if (child) fmt::print(stderr, "  the child ({}): {}\n{}\n", child->Command, child->Describe(), child->Tail());
+        fmt::print(stderr, "  the data folder is kept: {}\n", Work.string());
+    }
+};
+
+// One kill on a profile's folder and the start after it; false at a fault (reported).
+bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::filesystem::path& folder,
+               const KillPlan& plan) {
+    const auto roundBegan = std::chrono::steady_clock::now();
+    const SaveReading before = ReadSave(folder);
+    const std::filesystem::path killLog = soak.Work / (stage + "-kill.log");
+    const std::filesystem::path checkLog = soak.Work / (stage + "-check.log");
+    const ChildResult killed = RunChild(soak.Playtest,
+                                        {"--data-dir", folder.string(), "--seed", std::to_string(plan.Seed),
+                                         "--start-utc", std::to_string(ComeBackUtc(before, FirstDay)),
+                                         "--kill-at-frame", std::to_string(plan.Frame), soak.KillScript.string()},
+                                        KillChildSeconds, killLog);
+    auto fault = [&](const std::string& what, const ChildResult& child) {
+        soak.Fault(round, stage, what, &child);
+        return false;
+    };
+    if (!killed.KilledBy(SIGKILL))
+        return fault(fmt::format("the game ended before its kill at frame {}", plan.Frame), killed);
+
+    const SaveReading atKill = ReadSave(folder);
+    if (atKill.Exists && !atKill.Readable())
+        return fault("the kill left a save that cannot be read: " + atKill.Problem, killed);
+    if (LeftUnreadableCopies(folder)) return fault("the game set its own save aside as unreadable", killed);
+    if (before.Readable() && atKill.Readable())
+        if (const auto lost = ProgressLost(before.Document.Read(), atKill.Document.Read()); !lost.empty())
+            return fault("progress went back: " + lost.front(), killed);
+    const bool running = atKill.Readable() && RunInProgress(atKill.Document.Read());
+    ++(running ? soak.InRun : soak.AtHome);
+
+    const ChildResult again =
+        RunChild(soak.Playtest,
+                 {"--data-dir", folder.string(), "--seed", std::to_string(plan.Seed + 1), "--start-utc",
+                  std::to_string(ComeBackUtc(atKill, FirstDay)), soak.CheckScript.string()},
+                 CheckChildSeconds, checkLog);
+    if (!again.Succeeded()) return fault("the game did not start again cleanly", again);
+    const SaveReading after = ReadSave(folder);
+    if (atKill.Readable()) {
+        if (!after.Readable()) return fault("the save is gone after a start", again);
+        const auto changes = ChangesAtStart(atKill.Document.Read(), after.Document.Read());
+        if (!changes.empty()) {
+            std::string list;
+            for (const std::string& change : changes)
+                list += "\n    " + change;
+            return fault("a start with no input changed the save:" + list, again);
+        }
+    }
+    const std::lock_guard lock(soak.Printing);
+    fmt::print("kill {} profile={} frame={} at={} seconds={:.0f}\n", round + 1, stage, plan.Frame,
+               running ? "run" : "home", SecondsSince(roundBegan));
+    std::fflush(stdout);
+    return true;
 }
 
 } // namespace
@@ -52,78 +127,66 @@ int RunKills(const SoakOptions& options) {
         fmt::print(stderr, "soak kills: cannot make a work folder\n");
         return 1;
     }
-    const std::filesystem::path playtest = PlaytestBesideMe();
-    const std::filesystem::path killScript = work / "kill.play";
-    const std::filesystem::path checkScript = work / "check.play";
-    WriteText(killScript, std::string(KillScript));
-    WriteText(checkScript, std::string(CheckScript));
-
-    std::vector<std::filesystem::path> folders;
-    for (const std::string& stage : options.Stages) {
-        folders.push_back(work / stage);
-        std::error_code ignored;
-        std::filesystem::remove_all(folders.back(), ignored);
-        std::string error;
-        if (!MakeProfile(folders.back(), stage, error)) {
-            fmt::print(stderr, "soak kills: {}\n", error);
-            return 1;
-        }
-    }
+    KillSoak soak{.Playtest = PlaytestBesideMe(),
+                  .KillScript = work / "kill.play",
+                  .CheckScript = work / "check.play",
+                  .Work = work};
+    WriteText(soak.KillScript, std::string(KillScript));
+    WriteText(soak.CheckScript, std::string(CheckScript));
 
     std::mt19937_64 random(options.Seed);
-    // The calendar of a profile that has no save yet: the playtest's own first day.
-    constexpr int64_t FirstDay = 1736154000;
-    int inRun = 0;
-    int atHome = 0;
-    for (int round = 0; round < options.Rounds; ++round) {
-        const size_t which = size_t(round) % folders.size();
-        const std::string& stage = options.Stages[which];
-        const std::filesystem::path& folder = folders[which];
-        const SaveReading before = ReadSave(folder);
-        const uint64_t frame = 1 + random() % uint64_t(options.MaxKillFrame);
-        const uint64_t seed = random();
-        const ChildResult killed = RunChild(playtest,
-                                            {"--data-dir", folder.string(), "--seed", std::to_string(seed),
-                                             "--start-utc", std::to_string(ComeBackUtc(before, FirstDay)),
-                                             "--kill-at-frame", std::to_string(frame), killScript.string()},
-                                            KillChildSeconds, work / "kill.log");
-        if (!killed.KilledBy(SIGKILL))
-            return Fault(round, stage, fmt::format("the game ended before its kill at frame {}", frame), &killed, work);
-
-        const SaveReading atKill = ReadSave(folder);
-        if (atKill.Exists && !atKill.Readable())
-            return Fault(round, stage, "the kill left a save that cannot be read: " + atKill.Problem, &killed, work);
-        if (LeftUnreadableCopies(folder))
-            return Fault(round, stage, "the game set its own save aside as unreadable", &killed, work);
-        if (before.Readable() && atKill.Readable())
-            if (const auto lost = ProgressLost(before.Document.Read(), atKill.Document.Read()); !lost.empty())
-                return Fault(round, stage, "progress went back: " + lost.front(), &killed, work);
-        const bool running = atKill.Readable() && RunInProgress(atKill.Document.Read());
-        ++(running ? inRun : atHome);
-
-        const ChildResult again =
-            RunChild(playtest,
-                     {"--data-dir", folder.string(), "--seed", std::to_string(seed + 1), "--start-utc",
-                      std::to_string(ComeBackUtc(atKill, FirstDay)), checkScript.string()},
-                     CheckChildSeconds, work / "check.log");
-        if (!again.Succeeded()) return Fault(round, stage, "the game did not start again cleanly", &again, work);
-        const SaveReading after = ReadSave(folder);
-        if (atKill.Readable()) {
-            if (!after.Readable()) return Fault(round, stage, "the save is gone after a start", &again, work);
-            const auto changes = ChangesAtStart(atKill.Document.Read(), after.Document.Read());
-            if (!changes.empty()) {
-                std::string list;
-                for (const std::string& change : changes)
-                    list += "\n    " + change;
-                return Fault(round, stage, "a start with no input changed the save:" + list, &again, work);
-            }
-        }
-        fmt::print("kill {} profile={} frame={} at={}\n", round + 1, stage, frame, running ? "run" : "home");
-        std::fflush(stdout);
+    std::vector<KillPlan> plans(size_t(options.Rounds));
+    for (KillPlan& plan : plans) {
+        plan.Frame = 1 + random() % uint64_t(options.MaxKillFrame);
+        plan.Seed = random();
     }
-    fmt::print("soak kills: {} kills ({} in a run, {} between runs): the game started again every time, no save "
-               "lost or changed by a start\n",
-               options.Rounds, inRun, atHome);
+    // The profiles' rounds in turn; with --jobs, each profile plays its own rounds beside the others, with at most
+    // that many games at once.
+    std::vector<std::filesystem::path> folders;
+    for (const std::string& stage : options.Stages)
+        if (std::find(folders.begin(), folders.end(), work / stage) == folders.end()) folders.push_back(work / stage);
+    auto makeProfile = [&](const std::filesystem::path& folder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::string error;
+        if (MakeProfile(folder, folder.filename().string(), error)) return true;
+        const std::lock_guard lock(soak.Printing);
+        soak.Failed = true;
+        fmt::print(stderr, "soak kills: {}\n", error);
+        return false;
+    };
+    auto folderOf = [&](int round) { return work / options.Stages[size_t(round) % options.Stages.size()]; };
+    auto play = [&](int round) {
+        const std::filesystem::path folder = folderOf(round);
+        return KillRound(soak, round, folder.filename().string(), folder, plans[size_t(round)]);
+    };
+    const auto began = std::chrono::steady_clock::now();
+    if (options.Jobs <= 1) {
+        for (const std::filesystem::path& folder : folders)
+            if (!makeProfile(folder)) return 1;
+        for (int round = 0; round < options.Rounds; ++round)
+            if (!play(round)) return 1;
+    } else {
+        std::counting_semaphore<> games(options.Jobs);
+        std::vector<std::jthread> profiles;
+        for (const std::filesystem::path& folder : folders)
+            profiles.emplace_back([&, folder] {
+                games.acquire();
+                const bool made = makeProfile(folder);
+                games.release();
+                for (int round = 0; made && round < options.Rounds && !soak.Failed; ++round) {
+                    if (folderOf(round) != folder) continue;
+                    games.acquire();
+                    const bool passed = soak.Failed || play(round);
+                    games.release();
+                    if (!passed) return;
+                }
+            });
+    }
+    if (soak.Failed) return 1;
+    fmt::print("soak kills: {} kills ({} in a run, {} between runs) {}: the game started again every time, no "
+               "save lost or changed by a start\n",
+               options.Rounds, soak.InRun.load(), soak.AtHome.load(), PaceOf(options.Rounds, began));
     if (options.WorkFolder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(work, ignored);

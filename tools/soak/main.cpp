@@ -1,5 +1,5 @@
 // The soak tool: `soak kills N` and `soak damage N` (see soak.h), with --seed S, --stages early,mid,late,
-// --max-kill-frame F and --work-dir DIR.
+// --max-kill-frame F, --jobs J and --work-dir DIR.
 #include <fmt/format.h>
 
 #include <charconv>
@@ -16,10 +16,12 @@ bool Whole(std::string_view text, auto& value) {
 }
 
 int Usage() {
-    fmt::print(stderr, "Usage: soak kills|damage ROUNDS [--seed S] [--stages early,mid,late] [--max-kill-frame F] "
-                       "[--work-dir DIR]\n"
-                       "  kills   the game killed at a random frame and started again, ROUNDS times\n"
-                       "  damage  the game started on a damaged save, preferences or remote patch, ROUNDS times\n");
+    fmt::print(stderr,
+               "Usage: soak kills|damage ROUNDS [--seed S] [--stages early,mid,late] [--max-kill-frame F] "
+               "[--jobs J] [--work-dir DIR]\n"
+               "  kills   the game killed at a random frame and started again, ROUNDS times (--jobs: that many\n"
+               "          profiles played side by side)\n"
+               "  damage  the game started on a damaged save, preferences or remote patch, ROUNDS times\n");
     return 2;
 }
 
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
             if (!Whole(value, options.Seed)) return Usage();
         } else if (name == "--max-kill-frame") {
             if (!Whole(value, options.MaxKillFrame) || options.MaxKillFrame <= 0) return Usage();
+        } else if (name == "--jobs") {
+            if (!Whole(value, options.Jobs) || options.Jobs <= 0) return Usage();
         } else if (name == "--work-dir") {
             options.WorkFolder = value;
         } else if (name == "--stages") {

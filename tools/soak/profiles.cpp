@@ -26,6 +26,15 @@ int64_t UnixSeconds(std::chrono::system_clock::time_point time) {
     return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::string PaceOf(int count, std::chrono::steady_clock::time_point since) {
+    const double seconds = SecondsSince(since);
+    return fmt::format("in {:.1f} min, {:.0f} an hour", seconds / 60, seconds > 0 ? count * 3600 / seconds : 0.0);
+}
+
 bool MakeProfile(const std::filesystem::path& folder, const std::string& stage, std::string& error) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path script = folder.parent_path() / (folder.filename().string() + "-profile.play");

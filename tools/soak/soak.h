@@ -18,6 +18,8 @@ struct SoakOptions {
     // The kill comes at a frame from 1 to this (60 a game second); the profile goes on from one kill to the next, so
     // that the kills fall in runs, on results and in claims.
     int MaxKillFrame = 4800;
+    // Kills: how many games play at once, each on its own profile (at most one a stage).
+    int Jobs = 1;
     // Where the data folders go; empty: a temporary folder, removed at the end unless a round failed.
     std::filesystem::path WorkFolder;
 };
@@ -31,5 +33,8 @@ bool MakeProfile(const std::filesystem::path& folder, const std::string& stage, 
 std::filesystem::path WorkFolderFor(const SoakOptions& options, const char* what);
 // Seconds since 1970.
 int64_t UnixSeconds(std::chrono::system_clock::time_point time);
+// Real seconds since a moment, and how many an hour `count` in that time makes ("in 12.5 min, 96 an hour").
+double SecondsSince(std::chrono::steady_clock::time_point since);
+std::string PaceOf(int count, std::chrono::steady_clock::time_point since);
 
 } // namespace soak
