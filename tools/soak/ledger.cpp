@@ -14,16 +14,22 @@ namespace {
 using engine::json::View;
 
 // Members that a start writes by itself: stamps and clocks (the calendar moved on while the game was away), energy
-// (it refills with time; checked on its own below) and the leaderboard's simulated players, who drift with the
-// calendar.
-constexpr std::array<std::string_view, 8> MovedByTime{"PlayerData.Obj.lastLoginTime",
-                                                      "PlayerData.Obj.playedTime",
-                                                      "PlayerData.Obj.Energy",
-                                                      "PlayerData.Obj.EnergyRegenAnchorUtc",
-                                                      "LeaderBoardSystem.Obj.LastSimulationUtc",
-                                                      "LeaderBoardSystem.Obj.VirtualUsers",
-                                                      "PlayerData.TypeObj",
-                                                      "PlayerData.Obj.userProfile.lastSeenUtc"};
+// (it refills with time; checked on its own below), the leaderboard's simulated players, who drift with the
+// calendar, and the idle rewards that pile up while the game is away (rolled, not yet claimed).
+constexpr std::array<std::string_view, 14> MovedByTime{"PlayerData.Obj.lastLoginTime",
+                                                       "PlayerData.Obj.playedTime",
+                                                       "PlayerData.Obj.Energy",
+                                                       "PlayerData.Obj.EnergyRegenAnchorUtc",
+                                                       "LeaderBoardSystem.Obj.LastSimulationUtc",
+                                                       "LeaderBoardSystem.Obj.VirtualUsers",
+                                                       "PlayerData.TypeObj",
+                                                       "PlayerData.Obj.userProfile.lastSeenUtc",
+                                                       "PlayerData.Obj.afkRollsProcessed",
+                                                       "PlayerData.Obj.afkBlueprintRollsProcessed",
+                                                       "PlayerData.Obj.afkEquipmentRollsProcessed",
+                                                       "PlayerData.Obj.afkPendingItemRewards",
+                                                       "PlayerData.Obj.afkRolledBlueprintRewards",
+                                                       "PlayerData.Obj.afkFixedBlueprintRandomUnitsResolved"};
 
 bool MovedByTimeAt(std::string_view path) {
     return std::any_of(MovedByTime.begin(), MovedByTime.end(), [&](std::string_view moved) {
