@@ -129,8 +129,18 @@ std::string ControlText(const engine::Node& control) {
     return {};
 }
 
-// Shown labels, and controls marked tappable when they take input and a tap at their centre reaches them (the
-// front-most hit there is the control or something inside it).
+// Why a tap at the centre of a control's rectangle would not reach it (the front-most hit there must be the control
+// or something inside it); empty when it would.
+std::string TapBlocker(const engine::Node& node, const Rect& rect, const DesignSpace& space) {
+    const engine::input::EventSystem* events = engine::input::EventSystem::Current();
+    if (!events) return {};
+    const auto hits = events->RaycastAll(space.ToPixels(rect.Center()));
+    engine::Node* front = hits.empty() ? nullptr : hits.front().Target.Get();
+    if (front && (front == &node || front->IsChildOf(node))) return {};
+    return front ? "it is covered by " + front->Path() : "nothing there takes the tap";
+}
+
+// Shown labels, and controls marked tappable when they take input and a tap at their centre reaches them.
 void ScanUi(engine::World& world, const DesignSpace& space, std::vector<ScreenItem>& items) {
     const engine::input::EventSystem* events = engine::input::EventSystem::Current();
     std::vector<engine::Component*> found;
@@ -152,12 +162,8 @@ void ScanUi(engine::World& world, const DesignSpace& space, std::vector<ScreenIt
             if (!control->IsInteractable()) {
                 item.Blocker = "it is not interactable";
             } else if (events) {
-                const auto hits = events->RaycastAll(space.ToPixels(rect->Center()));
-                engine::Node* front = hits.empty() ? nullptr : hits.front().Target.Get();
-                if (front && (front == &node || front->IsChildOf(node)))
-                    item.Tappable = true;
-                else
-                    item.Blocker = front ? "it is covered by " + front->Path() : "nothing there takes the tap";
+                item.Blocker = TapBlocker(node, *rect, space);
+                item.Tappable = item.Blocker.empty();
             }
             items.push_back(std::move(item));
         }
@@ -299,6 +305,23 @@ DesignSpace DesignSpace::For(glm::ivec2 pixels) {
             if (auto* scaler = canvas->GetNode().Get<engine::ui::CanvasScaler>())
                 return {.Pixels = pixels, .Scale = scaler->ScaleFor(pixels)};
     return {.Pixels = pixels, .Scale = engine::ui::CanvasScaler{}.ScaleFor(pixels)};
+}
+
+std::vector<ControlOnScreen> InteractableControls(engine::World& world, const DesignSpace& space) {
+    std::vector<engine::ui::Selectable*> found;
+    for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
+        scene->Root().GetAllInChildren(found);
+    std::vector<ControlOnScreen> controls;
+    for (engine::ui::Selectable* control : found) {
+        engine::Node& node = control->GetNode();
+        if (!control->IsActiveAndEnabled() || !control->IsInteractable() || Faded(node)) continue;
+        if (auto rect = UiRect(node, space)) controls.push_back({.Node = &node, .Box = *rect});
+    }
+    return controls;
+}
+
+bool TapReaches(const ControlOnScreen& control, const DesignSpace& space) {
+    return engine::input::EventSystem::Current() && TapBlocker(*control.Node, control.Box, space).empty();
 }
 
 std::vector<ScreenItem> ScanScreen(engine::World& world, const DesignSpace& space) {

@@ -13,8 +13,9 @@
 #include "playtest/script.h"
 
 namespace engine {
+class Node;
 class World;
-}
+} // namespace engine
 
 namespace playtest {
 
@@ -58,6 +59,16 @@ struct DesignSpace {
 
 // The texts and controls now shown: world texts first, then the UI in hierarchy order.
 std::vector<ScreenItem> ScanScreen(engine::World& world, const DesignSpace& space);
+
+// A control that takes input now, on screen, before anyone asked whether a tap at its centre reaches it: that walks
+// the whole UI once for each control, so the monkey asks only about the ones it picks.
+struct ControlOnScreen {
+    engine::Node* Node = nullptr; // valid until the next frame
+    Rect Box;
+};
+std::vector<ControlOnScreen> InteractableControls(engine::World& world, const DesignSpace& space);
+// A tap at the control's centre reaches it (what ScanScreen marks Tappable).
+bool TapReaches(const ControlOnScreen& control, const DesignSpace& space);
 
 // Where a target is: a point in design units and what it found there. Text matches a shown text exactly, else
 // as part of one; a node path matches the node's whole path or its last segments; a point is itself.

@@ -335,20 +335,35 @@ bool Session::Monkey(int count, std::string& error) {
         const float y = float(chance());
         return bounds.Min + glm::vec2(x, y) * bounds.Size();
     };
+    // A live control, picked evenly among those a tap reaches; asked of the picked ones only, in a random order,
+    // because asking walks the whole UI.
+    auto liveControl = [&]() -> std::optional<glm::vec2> {
+        app_->Collect();
+        std::vector<ControlOnScreen> controls = InteractableControls(app_->World(), Space());
+        while (!controls.empty()) {
+            const size_t at = pick(controls.size());
+            if (TapReaches(controls[at], Space())) return controls[at].Box.Center();
+            controls.erase(controls.begin() + std::ptrdiff_t(at));
+        }
+        return std::nullopt;
+    };
     uint64_t lastControlFrame = framesPlayed_;
     for (int i = 0; i < count; ++i) {
-        std::vector<ScreenItem> live;
-        for (ScreenItem& item : Scan())
-            if (item.Tappable) live.push_back(std::move(item));
-        if (!live.empty()) {
+        // Most actions look for a live control; one that finds none falls back to a random point, and with none
+        // found for long the player is stuck.
+        const std::optional<glm::vec2> control =
+            chance() < MonkeyControlShare ? liveControl() : std::optional<glm::vec2>();
+        if (control) {
             lastControlFrame = framesPlayed_;
         } else if (double(framesPlayed_ - lastControlFrame) * FrameSeconds >= MonkeyStuckSeconds) {
-            error =
-                fmt::format("after {} of {} random actions: nothing to tap for {:g} s", i, count, MonkeyStuckSeconds);
-            return false;
+            if (!liveControl()) {
+                error = fmt::format("after {} of {} random actions: nothing to tap for {:g} s", i, count,
+                                    MonkeyStuckSeconds);
+                return false;
+            }
+            lastControlFrame = framesPlayed_;
         }
-        const bool onControl = !live.empty() && chance() < MonkeyControlShare;
-        const glm::vec2 at = onControl ? live[pick(live.size())].Box.Center() : anywhere();
+        const glm::vec2 at = control ? *control : anywhere();
         const double gesture = chance();
         if (gesture < MonkeyBackShare)
             BackKey();
