@@ -86,6 +86,10 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
         return fault(fmt::format("the game ended before its kill at frame {}", plan.Frame), killed);
 
     const SaveReading atKill = ReadSave(folder);
+    // The save as the kill left it, beside the folder, for a look after a fault.
+    std::error_code ignored;
+    std::filesystem::copy_file(folder / SaveFileName, soak.Work / (stage + "-save-at-kill.json"),
+                               std::filesystem::copy_options::overwrite_existing, ignored);
     if (atKill.Exists && !atKill.Readable())
         return fault("the kill left a save that cannot be read: " + atKill.Problem, killed);
     if (LeftUnreadableCopies(folder)) return fault("the game set its own save aside as unreadable", killed);

@@ -71,6 +71,15 @@ void Differences(View before, View after, const std::string& path, std::vector<s
             Differences(before.At(i), after.At(i), fmt::format("{}[{}]", path, i), out);
         return;
     }
+    // Some systems keep their state as a JSON document in a text member: the difference is looked for inside it.
+    if (before.IsString() && after.IsString() && before.String() != after.String()) {
+        engine::json::Value was, is;
+        if (engine::json::Parse(before.String(), was) && engine::json::Parse(after.String(), is) &&
+            (was.Read().IsObject() || was.Read().IsArray())) {
+            Differences(was.Read(), is.Read(), path + "(json)", out);
+            return;
+        }
+    }
     if (!(before == after)) out.push_back(fmt::format("{}: {} -> {}", path, Short(before), Short(after)));
 }
 

@@ -100,6 +100,16 @@ TEST(SoakLedger, AStartMayMoveClocksAndRefillEnergyButNothingElse) {
     EXPECT_EQ(ChangesAtStart(before, grown).size(), 1u);
 }
 
+TEST(SoakLedger, AChangeInsideStateKeptAsTextIsNamedWhereItIs) {
+    const Value before = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 1}]}"}}})");
+    const Value after = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 2}]}"}}})");
+    const auto changes = ChangesAtStart(before, after);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], "Week.Obj.Json(json).quests[0].progress: 1 -> 2");
+    // Text that is not a document is compared as it stands.
+    EXPECT_EQ(ChangesAtStart(Parsed(R"({"Name": "a{"})"), Parsed(R"({"Name": "b{"})"))[0], R"(Name: "a{" -> "b{")");
+}
+
 TEST(SoakLedger, ProgressNeverGoesBack) {
     const Value before = Save(100, 10, "2025-01-06T09:00:00Z", 12, R"("L1","L2")", 40);
     EXPECT_TRUE(ProgressLost(before, Save(0, 0, "2025-01-06T09:00:00Z", 13, R"("L1","L2","L3")", 41)).empty());
