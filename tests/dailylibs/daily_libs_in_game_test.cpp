@@ -6,6 +6,7 @@
 
 #include "../foundation/config/config_test_support.h"
 #include "campaign/home/hud_main_game.h"
+#include "campaign/model/campaign_system.h"
 #include "dailylibs/adapters/daily_reward_manager.h"
 #include "dailylibs/adapters/seven_day_challenge_game_manager.h"
 #include "dailylibs/adapters/view/popup_seven_day_challenge.h"
@@ -245,6 +246,10 @@ TEST_F(DailyLibsInGame, GameEventsFeedTheirQuestTypes) {
     EXPECT_EQ(Challenge::GetQuestProgress("d5_sm"), 1);
     Challenge::HandleSlotLevelChanged(EquipmentType::Armor, 5);
     EXPECT_EQ(Challenge::GetQuestState("d7_armor"), QuestState::Complete);
+    // A won level moves the level quests at once, not at the next run or start.
+    PlayerStatistics::AddStatistic(PlayerStatistics::Win_Times, 1);
+    ASSERT_TRUE(model->AdvanceCampaignLevelOnWin());
+    EXPECT_EQ(Challenge::GetQuestProgress("d3_level"), CampaignSystem::Instance().GetMaxGlobalLevelReached());
 }
 
 TEST_F(DailyLibsInGame, QuestTypesNameTheirParameterAndTheirGoTab) {

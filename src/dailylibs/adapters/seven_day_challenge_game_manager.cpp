@@ -50,6 +50,7 @@ sdc::SevenDayChallengeManager* manager_ = nullptr;
 PlayerModel* subscribedPlayerModel_ = nullptr;
 engine::Ref<MAXEvents> subscribedMaxEvents_;
 engine::ListenerToken statisticToken_ = 0, resourceToken_ = 0, energyToken_ = 0, slotToken_ = 0, adToken_ = 0;
+engine::ListenerToken levelToken_ = 0;
 engine::ListenerToken pauseToken_ = 0;
 engine::World* pauseWorld_ = nullptr;
 
@@ -307,9 +308,14 @@ void SevenDayChallengeGameManager::SubscribeGameEvents(PlayerModel& playerModel)
     auto& statistics = PlayerStatistics::Instance().OnStatisticAdded;
     statistics.Remove(statisticToken_);
     statisticToken_ = statistics.Add([](const std::string& key, int32_t value) { HandleStatisticAdded(key, value); });
-    if (subscribedPlayerModel_) subscribedPlayerModel_->OnResourceChanged.Remove(resourceToken_);
+    if (subscribedPlayerModel_) {
+        subscribedPlayerModel_->OnResourceChanged.Remove(resourceToken_);
+        subscribedPlayerModel_->OnCampaignLevelChanged.Remove(levelToken_);
+    }
     subscribedPlayerModel_ = &playerModel;
     resourceToken_ = playerModel.OnResourceChanged.Add(&HandleResourceChanged);
+    // A win counts before the campaign moves on, so the level quests follow the level itself.
+    levelToken_ = playerModel.OnCampaignLevelChanged.Add([] { SyncCampaignLevel(); });
     EnergySystem::OnEnergyConsumed().Remove(energyToken_);
     energyToken_ = EnergySystem::OnEnergyConsumed().Add(&HandleEnergyConsumed);
     GearSlotUpgradeService::OnSlotLevelChanged().Remove(slotToken_);
