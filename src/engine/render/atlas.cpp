@@ -77,6 +77,37 @@ bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8
 
 // --- PictureStore ---
 
+namespace {
+
+// How much larger than asked a picture already drawn may be and still be used, scaled down, for a new size.
+constexpr float NearSizeSlack = 1.25f;
+
+bool Serves(int madeWidth, int madeHeight, int width, int height) {
+    if (madeWidth < width || madeHeight < height) return false; // drawn smaller: it would blur
+    if (float(madeWidth) > float(width) * NearSizeSlack || float(madeHeight) > float(height) * NearSizeSlack)
+        return false;
+    // The same proportions within a pixel, so that the picture is not squeezed.
+    const double expectedHeight = double(madeWidth) * height / width;
+    return std::abs(expectedHeight - madeHeight) <= 1.0;
+}
+
+} // namespace
+
+std::optional<Region> PictureStore::NearSize(const std::string& path, int width, int height) const {
+    const Region* best = nullptr;
+    for (auto at = made_.lower_bound(std::make_tuple(path, 0, 0)); at != made_.end() && std::get<0>(at->first) == path;
+         ++at) {
+        const auto& [madePath, madeWidth, madeHeight] = at->first;
+        if (!Serves(madeWidth, madeHeight, width, height)) continue;
+        if (!best || madeWidth < best->PixelSize.x) best = &at->second;
+    }
+    if (!best) return std::nullopt;
+    Region region = *best;
+    // Measured as asked: layouts and nine-slice borders read the size the caller wanted.
+    region.PixelSize = glm::vec2(width, height);
+    return region;
+}
+
 PictureStore& PictureStore::Main() {
     static PictureStore store;
     return store;
@@ -100,6 +131,12 @@ Region PictureStore::Get(const std::string& path, glm::vec2 designSize, glm::vec
         return region;
     }
     if (missing_.contains(path)) return {};
+    // A picture already drawn a little larger with the same proportions serves this size too: screens that size
+    // their icons to a layout (a bag's cells, a card's frame) would otherwise fill new atlas pages run after run.
+    if (std::optional<Region> near = NearSize(path, width, height)) {
+        near->Border = border * scale_;
+        return *near;
+    }
 
     std::string error;
     const std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;

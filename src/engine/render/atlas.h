@@ -62,6 +62,9 @@ public:
     const Atlas& Pictures() const { return atlas_; }
 
 private:
+    // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.
+    std::optional<Region> NearSize(const std::string& path, int width, int height) const;
+
     Reader reader_;
     float scale_ = 1;
     Atlas atlas_;
