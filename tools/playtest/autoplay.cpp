@@ -73,10 +73,32 @@ std::optional<AutoplayAction> Ad(const AutoplayScreen& screen, AutoplayMemory&) 
     return Wait("ad: watch it to the end", 1);
 }
 
+// Under the run's result the health bar still shows: a boss fight since the walk into its room says what the boss
+// costs. A win is what the bar lost, a defeat at least all the squad had; each weighs half against the last.
+void LearnBossCost(const AutoplayScreen& screen, AutoplayMemory& memory) {
+    if (memory.HealthAtBoss < 0) return;
+    const std::string result = ReadRunResult(screen.Items());
+    const std::optional<float> health = HealthPercent(screen);
+    float seen = -1;
+    if (result == "win" && health)
+        seen = std::max(memory.HealthAtBoss - *health, 1.0f);
+    else if (result == "defeat")
+        seen = std::min(memory.HealthAtBoss + AutoplayBossDefeatExtra, 100.0f);
+    if (seen < 0) return;
+    memory.HealthAtBoss = -1;
+    if (memory.BossCost < 0)
+        memory.BossCost = seen;
+    else if (result == "win")
+        memory.BossCost = (memory.BossCost + seen) / 2;
+    else
+        memory.BossCost = std::max(seen, (memory.BossCost + seen) / 2);
+}
+
 // The run's result: claim the doubled reward while its button is live (a ticket or an ad pays for it, no gems),
 // else go home; Back leaves a side mode's result.
-std::optional<AutoplayAction> Result(const AutoplayScreen& screen, AutoplayMemory&) {
+std::optional<AutoplayAction> Result(const AutoplayScreen& screen, AutoplayMemory& memory) {
     if (!screen.PathHolding("PopupGameResult/")) return std::nullopt;
+    LearnBossCost(screen, memory);
     if (const ScreenItem* claim = screen.LiveControl("BtnClaimX2")) return TapOn(*claim, "result");
     for (std::string_view button : {"BtnHome", "BtnBack"})
         for (const ScreenItem& item : screen.Items())
@@ -325,6 +347,7 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     const ScreenItem* play = screen.LiveControl("HUDMainGame/StartBattleButton");
     if (!play) return std::nullopt;
     memory.BossMarked = false;
+    memory.HealthAtBoss = -1;
     memory.ExitTriedAt = -1e9;
     memory.ExitRefused = false;
     const std::optional<int> energy = FirstNumber(screen.TextAt("HUDMainGame/TopBar/ResourceBar/Pill/Amount"));
@@ -461,8 +484,11 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     const int dps = FirstNumber(screen.TextAt("StatPlayer/DpsText")).value_or(AutoplayArmedDps);
     const float unknown = (dps >= AutoplayArmedDps ? AutoplayUnknownRoomCostArmed : AutoplayUnknownRoomCost) *
                           (health >= AutoplayCautiousHealth ? 1 : AutoplayCautiousFactor);
+    // The boss room's own reading leaves its boss out: what the last bosses cost counts too.
+    const float bossCost = memory.BossCost >= 0 ? memory.BossCost : AutoplayUnknownBossCost;
     auto cost = [&](const ScreenItem* glow) {
         if (glow == boss && dps <= 0) return 100.0f;
+        if (glow == boss) return std::max(glow->Danger, bossCost);
         return glow->Danger >= 0 ? glow->Danger : unknown;
     };
     auto survives = [&](const ScreenItem* glow) { return cost(glow) <= health - AutoplayDangerMargin; };
@@ -472,27 +498,33 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         const float rescue = screen.PathHolding(RoomOf(glow->Path) + "/Survivor") ? AutoplaySurvivorPull : 0;
         return std::max(cost(glow), 0.0f) + AutoplayBossPull * toBoss / 1000 - rescue;
     };
-    if (boss && survives(boss)) {
-        // A building cleared to its last room wins a chest: a room whose fight still leaves the boss a fair fight
-        // comes first. The first run's lessons go straight for the boss.
+    auto walkToBoss = [&](std::string_view why) {
+        if (!memory.TutorialRun) memory.HealthAtBoss = health;
+        return walkTo(*boss, why);
+    };
+    if (boss) {
+        // A building cleared to its last room wins a chest, and every fight brings experience: a room whose fight
+        // still leaves the boss a fair one comes first. The first run's lessons go straight for the boss.
         const ScreenItem* detour = nullptr;
         for (const ScreenItem* glow : glowing)
             if (glow != boss && !memory.TutorialRun && cost(glow) + cost(boss) <= health - AutoplayDangerMargin &&
                 (!detour || rank(glow) < rank(detour)))
                 detour = glow;
         if (detour) return walkTo(*detour, "a room on the way to clearing the building");
-        return walkTo(*boss, "the boss room");
+        if (survives(boss)) return walkToBoss("the boss room");
+        // More fights before it would only leave less health for it: the boss while there is hope, else leave
+        // with the loot; with no way out the boss is the only way on.
+        if ((dps > 0 && cost(boss) < health + AutoplayBossHope) || memory.ExitRefused)
+            return walkToBoss("the boss room, a last try");
+    } else {
+        const ScreenItem* next = nullptr;
+        for (const ScreenItem* glow : glowing)
+            if (survives(glow) && (!next || rank(glow) < rank(next))) next = glow;
+        if (next) {
+            std::string why = next->Danger < 0 ? "no fight shown" : fmt::format("expected loss {:.0f}%", next->Danger);
+            return walkTo(*next, why);
+        }
     }
-    const ScreenItem* next = nullptr;
-    for (const ScreenItem* glow : glowing)
-        if (glow != boss && survives(glow) && (!next || rank(glow) < rank(next))) next = glow;
-    if (next) {
-        std::string why = next->Danger < 0 ? "no fight shown" : fmt::format("expected loss {:.0f}%", next->Danger);
-        return walkTo(*next, why);
-    }
-    // Nothing the squad would come out of: the boss while it is still a fair fight, else leave with the loot; with
-    // no way out the boss is the only way on.
-    if (boss && (cost(boss) < health || memory.ExitRefused)) return walkTo(*boss, "the boss room, a last try");
     if (auto leave = tryExit(fmt::format("every way on costs more than the {:.0f}% health left", health))) return leave;
     return Wait("map: wait");
 }

@@ -76,6 +76,11 @@ struct AutoplayMemory {
     // value. A piece of the bag is worn only when it gives more of the same stat.
     std::map<std::string, std::pair<std::string, float>> WornGear;
     double ChestTappedAt = -1e9;
+    // What the last boss fights cost, in percent of the squad's health (read off the health bar on the way into the
+    // boss room and under the run's result); negative until a boss was met. The health on the way in, while a boss
+    // fight is pending.
+    float BossCost = -1;
+    float HealthAtBoss = -1;
     // The run under way is the first one, whose lessons lead the squad to its boss.
     bool TutorialRun = false;
     // A player who never buys talents nor wears or upgrades gear (what the lessons make him do, he still does).
@@ -110,6 +115,13 @@ constexpr float AutoplayUnknownRoomCostArmed = 12;
 constexpr int AutoplayArmedDps = 40;
 constexpr float AutoplayCautiousHealth = 60;
 constexpr float AutoplayCautiousFactor = 1.4f;
+// The boss room shows no loss of its own: before any boss was met, its fight is counted as this loss. A defeat
+// teaches that the boss cost at least the health the squad went in with, and this much more.
+constexpr float AutoplayUnknownBossCost = 50;
+constexpr float AutoplayBossDefeatExtra = 10;
+// With no other room worth its loss, the boss is still taken while the health falls short of its cost by at most
+// this much: fights vary, and leaving never wins.
+constexpr float AutoplayBossHope = 30;
 // How much nearer the boss room weighs against expected loss: percent per 1000 design units.
 constexpr float AutoplayBossPull = 10;
 // A room with a survivor to free counts as this many points of health cheaper.

@@ -13,6 +13,7 @@
 #include "combat/battle/battle_turn_base_manager.h"
 #include "playtest/autoplay.h"
 #include "playtest/autoplay_coverage.h"
+#include "playtest/autoplay_fights.h"
 #include "playtest/session.h"
 #include "run/game_play_manager.h"
 
@@ -77,6 +78,7 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
     AutoplayMemory memory;
     memory.Bare = ways.Bare;
     AutoplayCoverage coverage;
+    AutoplayFights fights;
     int looks = 0;
     const std::string lastLevel = LastLevelLabel();
     bool campaignWon = false;
@@ -105,6 +107,7 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
         const std::vector<ScreenItem> items = Scan();
         const AutoplayScreen screen(items);
         if (looks++ % CoverageEveryLooks == 0) coverage.Look(app_->World());
+        fights.Look();
 
         if (!InRun(screen)) {
             if (std::string shown = LevelOf(screen); !shown.empty()) level = shown;
@@ -142,8 +145,8 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
             if (!result.empty() || home || gameSeconds - endedAt >= AutoplayStallSeconds) {
                 endPending = false;
                 ++runsEnded;
-                fmt::print("run level={} result={} rooms={} seconds={:.0f}{}\n", level,
-                           result.empty() ? "none" : result, runRooms, endedAt - runStart,
+                fmt::print("run level={} result={} rooms={} seconds={:.0f}{}{}\n", level,
+                           result.empty() ? "none" : result, runRooms, endedAt - runStart, fights.TakeRunSummary(),
                            result == "extract" && !memory.ExitWhy.empty() ? " why=" + memory.ExitWhy : "");
                 std::fflush(stdout);
                 if (ways.Campaign && result == "win" && level == lastLevel) campaignWon = true;

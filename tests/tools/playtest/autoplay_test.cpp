@@ -207,14 +207,16 @@ TEST(Autoplay, TheExitQuestionIsAnsweredLeaveNotContinue) {
 }
 
 // The result popup: its subtitle, the exits and the doubled-reward claim.
-std::vector<ScreenItem> ResultPopup(std::string_view subtitle, bool claimLive, bool exitsLive = true) {
+std::vector<ScreenItem> ResultPopup(std::string_view subtitle, bool claimLive, bool exitsLive = true,
+                                    std::string hp = "120/120") {
     const std::string root = "PopupManagerHUD/PopupGameResult/NewResult/";
     ScreenItem claim = Live(root + "BtnClaimX2", "Claim x2", Box(400, 150));
     claim.Tappable = claimLive;
     ScreenItem home = Live(root + "Panel/Row/BtnHome", "Home", Box(600, 60));
     home.Tappable = exitsLive;
-    return With(RunHud(), {Shown(root + "TextTitle", "TITLE"), Shown(root + std::string(subtitle), "Subtitle text"),
-                           Live(root + "Panel/Row/BtnReplay", "Replay", Box(200, 60)), home, claim});
+    return With(RunHud("Rooms 2/8", std::move(hp)),
+                {Shown(root + "TextTitle", "TITLE"), Shown(root + std::string(subtitle), "Subtitle text"),
+                 Live(root + "Panel/Row/BtnReplay", "Replay", Box(200, 60)), home, claim});
 }
 
 TEST(Autoplay, TheResultIsReadClaimedWhenFreeAndCollectedHome) {
@@ -297,9 +299,13 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
         {"affordable, no room fits before it",
          With(RunHud(), {Glow(4, 25, Box(100, 500)), Glow(9, 70, Box(400, 900)), marker}),
          "map: walk into Map/Room9 (the boss room)"},
-        {"too strong yet: grow on the way",
+        // More fights first would only leave less health for the boss.
+        {"too strong yet: no room before it",
          With(RunHud(), {Glow(4, 30, Box(100, 500)), Glow(9, 95, Box(400, 900)), marker}),
-         "map: walk into Map/Room4 (expected loss 30%)"},
+         "map: walk into Map/Room9 (the boss room, a last try)"},
+        {"hopeless with the health left: leave",
+         With(RunHud("Rooms 2/8", "48/120"), {Glow(4, 30, Box(100, 500)), Glow(9, 75, Box(400, 900)), marker}),
+         "map: tap \"Exit\" (every way on costs more than the 40% health left)"},
         {"nothing else left", With(RunHud(), {Glow(9, 95, Box(400, 900)), marker}),
          "map: walk into Map/Room9 (the boss room, a last try)"},
         {"an unarmed squad reads no loss and gets none",
@@ -320,7 +326,7 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
     EXPECT_EQ(DecideAutoplay(cases[0].Screen, firstRun).What, "map: walk into Map/Room9 (the boss room)");
     // A run whose Exit leads nowhere (the first run) goes for the boss once a second try at leaving left it there.
     AutoplayMemory trapped;
-    const Case& unarmed = cases[4];
+    const Case& unarmed = cases[5];
     EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, unarmed.Expected);
     trapped.Now += AutoplayExitRetrySeconds + 1;
     EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, unarmed.Expected);
@@ -337,6 +343,55 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
     memory.Now += AutoplayBossWinWaitSeconds;
     EXPECT_EQ(DecideAutoplay(With(RunHud(), {Glow(4, 5, Box(100, 500))}), memory).What,
               "map: walk into Map/Room4 (expected loss 5%)");
+}
+
+TEST(Autoplay, WhatTheLastBossCostIsKeptForTheNextBossRoom) {
+    const ScreenItem marker{.Path = "Map/Room9/Boss", .Box = Box(400, 900)};
+    // The boss room reads no loss of its own.
+    const auto nearBoss = With(RunHud(), {Glow(4, 20, Box(100, 500)), Glow(9, 0, Box(400, 900)), marker});
+    const auto atBoss = With(RunHud(), {Glow(9, 0, Box(400, 900)), marker});
+    AutoplayMemory memory;
+    // Before any boss was met it counts as a fair fight, which leaves room for a detour.
+    EXPECT_EQ(DecideAutoplay(nearBoss, memory).What,
+              "map: walk into Map/Room4 (a room on the way to clearing the building)");
+    struct Case {
+        const char* Name;
+        std::vector<ScreenItem> Result;
+        float Cost;
+        std::string Next;
+    };
+    const Case cases[] = {
+        // Won with 30 of 120 left: the boss took three quarters, too much for the detour.
+        {"a costly win", ResultPopup("DefeatedSubtitleText", false, true, "30/120"), 75,
+         "map: walk into Map/Room9 (the boss room)"},
+        // A defeat: the boss takes more than the squad brought.
+        {"a defeat", ResultPopup("RunFailedSubtitleText", false, true, "0/120"), 100,
+         "map: walk into Map/Room9 (the boss room, a last try)"},
+        // Leaving says nothing of the boss.
+        {"an extract", ResultPopup("RetreatSubtitleText", false, true, "60/120"), 50,
+         "map: walk into Map/Room4 (a room on the way to clearing the building)"},
+    };
+    for (const Case& c : cases) {
+        AutoplayMemory run;
+        EXPECT_EQ(DecideAutoplay(atBoss, run).What, "map: walk into Map/Room9 (the boss room)") << c.Name;
+        DecideAutoplay(c.Result, run);
+        EXPECT_FLOAT_EQ(run.BossCost < 0 ? AutoplayUnknownBossCost : run.BossCost, c.Cost) << c.Name;
+        run.Now += AutoplayTapAnswerSeconds + 0.1;
+        run.HealthAtBoss = -1;
+        EXPECT_EQ(DecideAutoplay(nearBoss, run).What, c.Next) << c.Name;
+    }
+    // Each fight weighs half against the last: an easy win after the costly one.
+    memory.Now += AutoplayTapAnswerSeconds + 0.1;
+    memory.BossCost = 75;
+    DecideAutoplay(atBoss, memory);
+    DecideAutoplay(ResultPopup("DefeatedSubtitleText", false, true, "90/120"), memory);
+    EXPECT_FLOAT_EQ(memory.BossCost, 50);
+    // The first run's boss is balanced by its lessons and teaches nothing.
+    AutoplayMemory firstRun;
+    firstRun.TutorialRun = true;
+    DecideAutoplay(atBoss, firstRun);
+    DecideAutoplay(ResultPopup("DefeatedSubtitleText", false, true, "6/120"), firstRun);
+    EXPECT_LT(firstRun.BossCost, 0);
 }
 
 TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
