@@ -59,6 +59,7 @@ void AutoplayFights::Look() {
     if (opponent)
         for (const auto& member : opponent->ListUnits())
             if (marlow::UnitBase* unit = member.Get()) {
+                if (unit->UnitType == marlow::UnitType::Boss) current_.Boss = true;
                 current_.EnemyHp += unit->GetMaxStat(marlow::StatType::Health);
                 current_.EnemyRate +=
                     unit->GetMaxStat(marlow::StatType::Damage) * unit->GetMaxStat(marlow::StatType::SpeedAttack);
