@@ -514,7 +514,7 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         if (survives(boss)) return walkToBoss("the boss room");
         // More fights before it would only leave less health for it: the boss while there is hope, else leave
         // with the loot; with no way out the boss is the only way on.
-        if ((dps > 0 && cost(boss) < health + AutoplayBossHope) || memory.ExitRefused)
+        if ((dps > 0 && cost(boss) < health + (boss->Danger > bossCost ? 0 : AutoplayBossHope)) || memory.ExitRefused)
             return walkToBoss("the boss room, a last try");
     } else {
         const ScreenItem* next = nullptr;

@@ -119,8 +119,9 @@ constexpr float AutoplayCautiousFactor = 1.4f;
 // teaches that the boss cost at least the health the squad went in with, and this much more.
 constexpr float AutoplayUnknownBossCost = 50;
 constexpr float AutoplayBossDefeatExtra = 10;
-// With no other room worth its loss, the boss is still taken while the health falls short of its cost by at most
-// this much: fights vary, and leaving never wins.
+// With no other room worth its loss, the boss is still taken while the health falls short of what the last bosses
+// cost by at most this much: fights vary, and leaving never wins. A boss room that reads a higher loss of its own is
+// taken only while that loss is below the health.
 constexpr float AutoplayBossHope = 30;
 // How much nearer the boss room weighs against expected loss: percent per 1000 design units.
 constexpr float AutoplayBossPull = 10;

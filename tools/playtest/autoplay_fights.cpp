@@ -59,7 +59,8 @@ void AutoplayFights::Look() {
     if (opponent)
         for (const auto& member : opponent->ListUnits())
             if (marlow::UnitBase* unit = member.Get()) {
-                if (unit->UnitType == marlow::UnitType::Boss) current_.Boss = true;
+                if (unit->UnitType == marlow::UnitType::Boss || unit->UnitID.starts_with("Enemy_Boss"))
+                    current_.Boss = true;
                 current_.EnemyHp += unit->GetMaxStat(marlow::StatType::Health);
                 current_.EnemyRate +=
                     unit->GetMaxStat(marlow::StatType::Damage) * unit->GetMaxStat(marlow::StatType::SpeedAttack);
