@@ -512,19 +512,20 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
                 detour = glow;
         if (detour) return walkTo(*detour, "a room on the way to clearing the building");
         if (survives(boss)) return walkToBoss("the boss room");
-        // More fights before it would only leave less health for it: the boss while there is hope, else leave
-        // with the loot; with no way out the boss is the only way on.
-        if ((dps > 0 && cost(boss) < health + (boss->Danger > bossCost ? 0 : AutoplayBossHope)) || memory.ExitRefused)
-            return walkToBoss("the boss room, a last try");
-    } else {
-        const ScreenItem* next = nullptr;
-        for (const ScreenItem* glow : glowing)
-            if (survives(glow) && (!next || rank(glow) < rank(next))) next = glow;
-        if (next) {
-            std::string why = next->Danger < 0 ? "no fight shown" : fmt::format("expected loss {:.0f}%", next->Danger);
-            return walkTo(*next, why);
-        }
     }
+    // The boss is too strong yet: grow on the way, through the rooms the squad would come out of.
+    const ScreenItem* next = nullptr;
+    for (const ScreenItem* glow : glowing)
+        if (glow != boss && survives(glow) && (!next || rank(glow) < rank(next))) next = glow;
+    if (next) {
+        std::string why = next->Danger < 0 ? "no fight shown" : fmt::format("expected loss {:.0f}%", next->Danger);
+        return walkTo(*next, why);
+    }
+    // Nothing the squad would come out of: the boss while there is hope, else leave with the loot; with no way out
+    // the boss is the only way on.
+    if (boss &&
+        ((dps > 0 && cost(boss) < health + (boss->Danger > bossCost ? 0 : AutoplayBossHope)) || memory.ExitRefused))
+        return walkToBoss("the boss room, a last try");
     if (auto leave = tryExit(fmt::format("every way on costs more than the {:.0f}% health left", health))) return leave;
     return Wait("map: wait");
 }

@@ -299,12 +299,11 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
         {"affordable, no room fits before it",
          With(RunHud(), {Glow(4, 25, Box(100, 500)), Glow(9, 70, Box(400, 900)), marker}),
          "map: walk into Map/Room9 (the boss room)"},
-        // More fights first would only leave less health for the boss.
-        {"too strong yet: no room before it",
+        {"too strong yet: grow on the way",
          With(RunHud(), {Glow(4, 30, Box(100, 500)), Glow(9, 95, Box(400, 900)), marker}),
-         "map: walk into Map/Room9 (the boss room, a last try)"},
+         "map: walk into Map/Room4 (expected loss 30%)"},
         {"hopeless with the health left: leave",
-         With(RunHud("Rooms 2/8", "48/120"), {Glow(4, 30, Box(100, 500)), Glow(9, 75, Box(400, 900)), marker}),
+         With(RunHud("Rooms 2/8", "48/120"), {Glow(4, 35, Box(100, 500)), Glow(9, 75, Box(400, 900)), marker}),
          "map: tap \"Exit\" (every way on costs more than the 40% health left)"},
         {"nothing else left", With(RunHud(), {Glow(9, 95, Box(400, 900)), marker}),
          "map: walk into Map/Room9 (the boss room, a last try)"},
@@ -364,9 +363,9 @@ TEST(Autoplay, WhatTheLastBossCostIsKeptForTheNextBossRoom) {
         // Won with 30 of 120 left: the boss took three quarters, too much for the detour.
         {"a costly win", ResultPopup("DefeatedSubtitleText", false, true, "30/120"), 75,
          "map: walk into Map/Room9 (the boss room)"},
-        // A defeat: the boss takes more than the squad brought.
+        // A defeat: the boss takes more than the squad brought, which grows on the way first.
         {"a defeat", ResultPopup("RunFailedSubtitleText", false, true, "0/120"), 100,
-         "map: walk into Map/Room9 (the boss room, a last try)"},
+         "map: walk into Map/Room4 (expected loss 20%)"},
         // Leaving says nothing of the boss.
         {"an extract", ResultPopup("RetreatSubtitleText", false, true, "60/120"), 50,
          "map: walk into Map/Room4 (a room on the way to clearing the building)"},
