@@ -513,18 +513,23 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         if (detour) return walkTo(*detour, "a room on the way to clearing the building");
         if (survives(boss)) return walkToBoss("the boss room");
     }
-    // The boss is too strong yet: grow on the way, through the rooms the squad would come out of.
+    // How far short of the boss's cost the health may fall for a last try: none below a higher loss that the boss
+    // room reads itself.
+    const float hope = boss && boss->Danger > bossCost ? 0 : AutoplayBossHope;
+    // The boss is too strong yet: grow on the way, through the rooms the squad would come out of still with the
+    // health for a last try at the boss.
+    const float keep = boss ? std::max(cost(boss) - hope, 0.0f) : 0;
     const ScreenItem* next = nullptr;
     for (const ScreenItem* glow : glowing)
-        if (glow != boss && survives(glow) && (!next || rank(glow) < rank(next))) next = glow;
+        if (glow != boss && cost(glow) + keep <= health - AutoplayDangerMargin && (!next || rank(glow) < rank(next)))
+            next = glow;
     if (next) {
         std::string why = next->Danger < 0 ? "no fight shown" : fmt::format("expected loss {:.0f}%", next->Danger);
         return walkTo(*next, why);
     }
     // Nothing the squad would come out of: the boss while there is hope, else leave with the loot; with no way out
     // the boss is the only way on.
-    if (boss &&
-        ((dps > 0 && cost(boss) < health + (boss->Danger > bossCost ? 0 : AutoplayBossHope)) || memory.ExitRefused))
+    if (boss && ((dps > 0 && cost(boss) < health + hope) || memory.ExitRefused))
         return walkToBoss("the boss room, a last try");
     if (auto leave = tryExit(fmt::format("every way on costs more than the {:.0f}% health left", health))) return leave;
     return Wait("map: wait");

@@ -299,9 +299,10 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
         {"affordable, no room fits before it",
          With(RunHud(), {Glow(4, 25, Box(100, 500)), Glow(9, 70, Box(400, 900)), marker}),
          "map: walk into Map/Room9 (the boss room)"},
-        {"too strong yet: grow on the way",
+        // Growing on the way would leave too little health for the boss.
+        {"too strong yet, no room to grow in",
          With(RunHud(), {Glow(4, 30, Box(100, 500)), Glow(9, 95, Box(400, 900)), marker}),
-         "map: walk into Map/Room4 (expected loss 30%)"},
+         "map: walk into Map/Room9 (the boss room, a last try)"},
         {"hopeless with the health left: leave",
          With(RunHud("Rooms 2/8", "48/120"), {Glow(4, 35, Box(100, 500)), Glow(9, 75, Box(400, 900)), marker}),
          "map: tap \"Exit\" (every way on costs more than the 40% health left)"},
@@ -363,7 +364,8 @@ TEST(Autoplay, WhatTheLastBossCostIsKeptForTheNextBossRoom) {
         // Won with 30 of 120 left: the boss took three quarters, too much for the detour.
         {"a costly win", ResultPopup("DefeatedSubtitleText", false, true, "30/120"), 75,
          "map: walk into Map/Room9 (the boss room)"},
-        // A defeat: the boss takes more than the squad brought, which grows on the way first.
+        // A defeat: the boss takes more than the squad brought; it grows on the way while that leaves the health
+        // for a last try.
         {"a defeat", ResultPopup("RunFailedSubtitleText", false, true, "0/120"), 100,
          "map: walk into Map/Room4 (expected loss 20%)"},
         // Leaving says nothing of the boss.
