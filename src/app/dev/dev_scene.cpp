@@ -209,7 +209,7 @@ void StartRescueRun() {
 
 // A run of the hospital's ninth building, the first level that opens the mystery boxes, where a box comes with every
 // room loot that opens the bag (no gap, no chance roll), with one skip-ads ticket to pay for a regular box. The boxes
-// stay so across restarts until the remote configuration's file is removed (the update button's second press).
+// stay so until the game is closed: the next start reads the shipped chance and gap again.
 constexpr int MysteryBoxLevelInChapter = 9;
 
 void StartMysteryBoxRun() {
@@ -217,8 +217,6 @@ void StartMysteryBoxRun() {
     armed.AppearChance = 1;
     armed.GapMin = armed.GapMax = 0;
     ConfigManager::SetMysteryBoxConfig(std::make_shared<MysteryBoxConfig>(armed));
-    platform::vendors::RemoteConfigStandIn::WriteTemplate(
-        {{"config_mystery_box", "{\"AppearChance\":1,\"GapMin\":0,\"GapMax\":0}"}});
     MatchingPlayerModule::RequestBattleForZone(RescueChapterId);
     if (GameManager* game = GameManager::Instance(); game && game->PlayerModel()) {
         game->PlayerModel()->SetCampaignProgress(RescueChapterId, MysteryBoxLevelInChapter);
