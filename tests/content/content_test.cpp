@@ -473,6 +473,11 @@ void ValidateTalentTrees(const marlow::TalentsStatConfigs& trees, std::vector<st
     const auto& primary = tree.PrimaryStatIncreasePerLevelConfig;
     if (primary.empty() || primary.front().LevelConfig != 0 || primary.front().statIncreases.empty())
         problems.push_back("StatTalentsConfigs: the first primary entry must hold the base stats at level 0");
+    // The base stats are checked against the player's list when they are applied; one outside it warns every start.
+    if (!primary.empty())
+        for (const auto& [stat, value] : primary.front().statIncreases)
+            if (!TalentBuffStatCatalog::IsValidForTarget(stat, TalentBuffTarget::Player))
+                problems.push_back("StatTalentsConfigs: base stat " + engine::EnumName(stat) + " is no player stat");
     std::map<int, int> primaryPerGroup;
     std::map<int, std::vector<int>> secondaryPerGroup;
     auto checkEntry = [&](const marlow::StatIncreasePerLevel& entry, const char* column, const char* currency) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/battle/battle_instance.h"
 #include "combat/battle/group_unit.h"
 #include "combat/perks/weapon_combat_math.h"
 #include "combat/perks/weapon_perk_codes.h"
@@ -28,6 +29,10 @@ float CritFactor(UnitBase& unit) {
     return unit.GetMaxStat(StatType::CritChance) * (multiplier - 1) + 1;
 }
 
+// Every estimate counts a unit's attacks at the speed its gauge fills in battle: a unit without an attack speed of
+// its own (the hero, whose profile sets none) still acts once per turn.
+float ActionSpeed(UnitBase& unit) { return BattleInstance::ResolveActionSpeed(&unit); }
+
 float PerkOf(Weapon* weapon, std::string_view code) { return WeaponPerkResolver::GetPerkValueForWeapon(weapon, code); }
 
 template <class F>
@@ -41,7 +46,7 @@ void ForEachWeapon(UnitBase* unit, F&& visit) {
 
 float PlayerPowerCalculator::GetUnitOffense(UnitBase* unit) {
     if (!unit) return 0;
-    return unit->GetMaxStat(StatType::Damage) * unit->GetMaxStat(StatType::SpeedAttack) * CritFactor(*unit);
+    return unit->GetMaxStat(StatType::Damage) * ActionSpeed(*unit) * CritFactor(*unit);
 }
 
 float PlayerPowerCalculator::GetUnitSurvivability(UnitBase* unit) {
@@ -107,7 +112,7 @@ float PlayerPowerCalculator::GetWeaponEffectiveOffense(Weapon* weapon) {
     float total = base + EstimateBleedDotContribution(weapon, base);
     if (const float chain = PerkOf(weapon, Code::PistolCritChainShot); chain > 0)
         total *= weapon->GetMaxStat(StatType::CritChance) * chain + 1;
-    return weapon->GetMaxStat(StatType::SpeedAttack) * total;
+    return ActionSpeed(*weapon) * total;
 }
 
 float PlayerPowerCalculator::GetActionHitFactor(UnitBase* unit) {
@@ -155,7 +160,7 @@ float PlayerPowerCalculator::CalculateExpectedBattleDamageRate(GroupUnit* player
 
 float PlayerPowerCalculator::GetRawDps(UnitBase* unit) {
     if (!unit) return 0;
-    return unit->GetMaxStat(StatType::Damage) * unit->GetMaxStat(StatType::SpeedAttack);
+    return unit->GetMaxStat(StatType::Damage) * ActionSpeed(*unit);
 }
 
 float PlayerPowerCalculator::CalculateDps(UnitBase* unit) {

@@ -343,6 +343,12 @@ TEST_F(Weapons, PowerEstimatesCountHitsCritsAndMisses) {
     grunt.SetBaseStat(StatType::CritChance, 0.5f);
     grunt.SetBaseStat(StatType::CritDamage, 0); // counts as x1.5
     EXPECT_FLOAT_EQ(marlow::PlayerPowerCalculator::GetUnitOffense(&grunt), 12.5f);
+    // Without an attack speed of its own a unit still acts once per turn in battle, and is counted so.
+    grunt.SetBaseStat(StatType::SpeedAttack, 0);
+    EXPECT_FLOAT_EQ(marlow::PlayerPowerCalculator::GetUnitOffense(&grunt), 12.5f);
+    EXPECT_FLOAT_EQ(marlow::PlayerPowerCalculator::GetRawDps(&grunt), 10);
+    grunt.SetBaseStat(StatType::SpeedAttack, 0.5f);
+    EXPECT_FLOAT_EQ(marlow::PlayerPowerCalculator::GetRawDps(&grunt), 5);
     for (auto [miss, factor] : {std::pair{1.2f, 0.0f}, {-0.5f, 1.0f}, {0.25f, 0.75f}}) {
         grunt.SetBaseStat(StatType::MissChance, miss);
         EXPECT_FLOAT_EQ(marlow::PlayerPowerCalculator::GetActionHitFactor(&grunt), factor) << miss;
