@@ -21,6 +21,7 @@ Region Atlas::Add(int width, int height, std::span<const uint8_t> rgba, glm::vec
     if (width + 2 * padding_ > pageSize_ || height + 2 * padding_ > pageSize_) {
         // Too big to share a page: it gets a texture of its own.
         Region region{Texture::FromPixels(width, height, rgba), {0, 0}, {1, 1}, glm::vec2(width, height), border};
+        region.Texture->SetKeepsPixels(false);
         return region;
     }
     const int w = width + 2 * padding_, h = height + 2 * padding_;
@@ -31,6 +32,8 @@ Region Atlas::Add(int width, int height, std::span<const uint8_t> rgba, glm::vec
     }
     if (pages_.empty() || cursorY_ + h > pageSize_) {
         pages_.push_back(std::make_shared<Texture>(pageSize_, pageSize_, Texture::Filter::Linear));
+        // Once drawn, a page's pixels live on the GPU alone; pictures added later go up as patches.
+        pages_.back()->SetKeepsPixels(false);
         cursorX_ = cursorY_ = shelfHeight_ = 0;
     }
     const int x = cursorX_ + padding_, y = cursorY_ + padding_;

@@ -45,12 +45,34 @@ void Texture::Update(int x, int y, int width, int height, std::span<const uint8_
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > width_ || y + height > height_ ||
         rgba.size() != size_t(width) * size_t(height) * 4)
         throw std::invalid_argument("[Render] texture update outside the picture");
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * 4], &rgba[size_t(row) * width * 4], size_t(width) * 4);
+    if (onGpuOnly_)
+        patches_.push_back({x, y, width, height, std::vector<uint8_t>(rgba.begin(), rgba.end())});
+    else
+        for (int row = 0; row < height; ++row)
+            std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * 4], &rgba[size_t(row) * width * 4],
+                        size_t(width) * 4);
     ++version_;
 }
 
+void Texture::UploadedPixels() {
+    if (keepsPixels_) return;
+    onGpuOnly_ = true;
+    std::vector<uint8_t>().swap(pixels_);
+    patches_.clear();
+}
+
+void Texture::RestorePixels(std::vector<uint8_t> rgba) {
+    if (!onGpuOnly_ || rgba.size() != size_t(width_) * size_t(height_) * 4) return;
+    pixels_ = std::move(rgba);
+    onGpuOnly_ = false;
+    std::vector<Patch> patches;
+    patches.swap(patches_);
+    for (const Patch& patch : patches)
+        Update(patch.X, patch.Y, patch.Width, patch.Height, patch.Rgba);
+}
+
 void Texture::Resize(int width, int height) {
+    if (onGpuOnly_) throw std::logic_error("[Render] a texture whose pixels are on the GPU alone cannot grow");
     width = std::max(width, 1), height = std::max(height, 1);
     std::vector<uint8_t> grown(size_t(width) * size_t(height) * 4, 0);
     const int keepW = std::min(width, width_), keepH = std::min(height, height_);

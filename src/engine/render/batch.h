@@ -16,7 +16,9 @@
 namespace engine::render {
 
 // A picture for the GPU. It keeps its RGBA pixels on the CPU and uploads them the first time it is drawn (and again
-// after an Update), so textures can be made before any GL context exists and tests can batch without one.
+// after an Update), so textures can be made before any GL context exists and tests can batch without one. One that
+// lets go of its pixels once uploaded (an atlas page) keeps only the rectangles updated since, until they are
+// uploaded in turn; the device reads its pixels back before its GL context goes.
 class Texture {
 public:
     enum class Filter : uint8_t { Linear, Nearest };
@@ -40,9 +42,27 @@ public:
 
     // Replaces a rectangle of pixels (text atlases add glyphs this way). Uploaded before the next draw.
     void Update(int x, int y, int width, int height, std::span<const uint8_t> rgba);
-    // Grows the picture; old pixels keep their place at the top-left, new ones are transparent.
+    // Grows the picture; old pixels keep their place at the top-left, new ones are transparent. Not for a texture
+    // whose pixels went to the GPU alone.
     void Resize(int width, int height);
+    // Every pixel; empty while only the GPU holds them.
     std::span<const uint8_t> Pixels() const { return pixels_; }
+
+    // ---- pixels held by the GPU alone
+    // On: once the device has uploaded every pixel, the CPU copy is let go.
+    void SetKeepsPixels(bool keeps) { keepsPixels_ = keeps; }
+    bool PixelsOnGpuOnly() const { return onGpuOnly_; }
+    // A rectangle changed since the last upload, while the pixels are on the GPU alone.
+    struct Patch {
+        int X = 0, Y = 0, Width = 0, Height = 0;
+        std::vector<uint8_t> Rgba;
+    };
+    std::span<const Patch> Patches() const { return patches_; }
+    // The device calls these: it uploaded every pixel, or every patch; or it read every pixel back from the GPU
+    // (the patches not uploaded yet go over them).
+    void UploadedPixels();
+    void UploadedPatches() { patches_.clear(); }
+    void RestorePixels(std::vector<uint8_t> rgba);
 
     // Grows with every change of the pixels; the GL device uploads again when it differs from what it has.
     uint32_t Version() const { return version_; }
@@ -54,6 +74,9 @@ private:
     uint32_t id_ = 0;
     uint32_t version_ = 1;
     std::vector<uint8_t> pixels_;
+    bool keepsPixels_ = true;
+    bool onGpuOnly_ = false;
+    std::vector<Patch> patches_;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -235,17 +235,54 @@ struct Device::State {
         }
         glBindTexture(GL_TEXTURE_2D, uploaded.Name);
         if (uploaded.Version != texture->Version()) {
-            const GLint filter = texture->Filtering() == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         texture->Pixels().data());
+            if (uploaded.Version == 0 || !texture->PixelsOnGpuOnly()) {
+                const GLint filter = texture->Filtering() == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                // Pixels held by another context alone cannot come here: the picture starts blank, and an error says
+                // so.
+                if (texture->PixelsOnGpuOnly())
+                    Log::Error("[Render] texture {} has its pixels in another GL context only", texture->Id());
+                const std::span<const uint8_t> pixels = texture->Pixels();
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());
+            }
+            // Only the rectangles changed since are sent again.
+            for (const Texture::Patch& patch : texture->Patches())
+                glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, patch.Rgba.data());
+            texture->UploadedPatches();
+            texture->UploadedPixels();
             uploaded.Version = texture->Version();
         }
         return uploaded.Name;
+    }
+
+    // Brings back into their textures the pixels that only this context holds, before it goes.
+    void ReadBackGpuOnlyPixels() {
+        GLuint framebuffer = 0;
+        for (auto& [id, uploaded] : Textures) {
+            const TextureRef texture = uploaded.Owner.lock();
+            if (!texture || !texture->PixelsOnGpuOnly() || !uploaded.Name) continue;
+            if (!framebuffer) glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uploaded.Name, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Log::Error("[Render] texture {} cannot be read back from the GPU", id);
+                continue;
+            }
+            std::vector<uint8_t> rgba(size_t(texture->Width()) * size_t(texture->Height()) * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            texture->RestorePixels(std::move(rgba));
+        }
+        if (framebuffer) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &framebuffer);
+        }
     }
 
     // Lets go of the GL textures whose pictures are gone.
@@ -283,6 +320,7 @@ Device::Device() : state_(std::make_unique<State>()) {}
 
 Device::~Device() {
     State& s = *state_;
+    s.ReadBackGpuOnlyPixels();
     for (auto& [id, texture] : s.Textures)
         glDeleteTextures(1, &texture.Name);
     const GLuint buffers[] = {s.QuadBuffer, s.QuadIndices, s.LitBuffer};

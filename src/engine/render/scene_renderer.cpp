@@ -46,7 +46,14 @@ bool OnLayer(uint32_t mask, int layer) { return (mask >> (layer & 31)) & 1; }
 
 SceneRenderer::SceneRenderer(Surface& surface) : surface_(surface) {}
 
-SceneRenderer::~SceneRenderer() { Detach(); }
+SceneRenderer::~SceneRenderer() {
+    Detach();
+    // The device reads back the pixels only its context holds: that context must be the current one.
+    if (device_) {
+        std::string error;
+        if (surface_.EnsureContext(error)) device_.reset();
+    }
+}
 
 void SceneRenderer::Attach(World& world) {
     Detach();

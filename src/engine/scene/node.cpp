@@ -68,6 +68,8 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
         }
     }
     MarkTransformDirty();
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!IsRemoved(*components_[i])) components_[i]->OnParentChanged();
     bool isActive = ActiveInHierarchy();
     if (wasActive != isActive) PropagateActive(isActive);
 }

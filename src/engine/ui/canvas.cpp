@@ -140,10 +140,20 @@ Canvas* Canvas::Of(const Node& node) {
 }
 
 void Canvas::RefreshOncePerFrame() {
-    if (refreshedFrame_ != Clock::Main().FrameCount()) Refresh();
+    if (refreshedFrame_ != Clock::Main().FrameCount()) RefreshChanged();
 }
 
 void Canvas::Refresh() {
+    Fit();
+    RectTransform::Of(GetNode()).ApplyTree();
+}
+
+void Canvas::RefreshChanged() {
+    Fit();
+    RectTransform::ApplyWaitingUnder(GetNode());
+}
+
+void Canvas::Fit() {
     refreshedFrame_ = Clock::Main().FrameCount();
     Node& node = GetNode();
     RectTransform& rect = RectTransform::Of(node);
@@ -176,7 +186,6 @@ void Canvas::Refresh() {
             }
         }
     }
-    rect.ApplyTree();
 }
 
 std::optional<glm::vec3> Canvas::ScreenToCanvasPlane(glm::vec2 screen) const {

@@ -65,8 +65,11 @@ public:
     // The canvas this node's UI belongs to: its own when it is a root, else the nearest root above.
     static Canvas* Of(const Node& node);
 
-    // Fits a screen canvas to the screen and writes every rectangle below into its node. The UI does this each frame.
+    // Fits a screen canvas to the screen and writes every rectangle below into its node.
     void Refresh();
+    // Fits it and writes the rectangles that are new below it or moved there: the rest were written as they changed.
+    // The UI does this each frame.
+    void RefreshChanged();
     // The same, unless it already ran in this frame (drawing and hit tests call it).
     void RefreshOncePerFrame();
 
@@ -100,6 +103,7 @@ private:
         uint32_t Texture = 0;
         int Depth = 0;
     };
+    void Fit();
     void OrderForBatching(render::Pass& pass, size_t first);
     void MeasureElements(std::span<const render::QueuedQuad> quads);
     void LiftOverlapping();

@@ -1,9 +1,71 @@
 #include "engine/ui/rect_transform.h"
 
+#include <vector>
+
 #include "engine/scene/node.h"
 #include "engine/ui/layout.h"
 
 namespace engine::ui {
+
+namespace {
+
+// Rectangles made or moved to another parent since the last refresh: nothing has written them within their new
+// parent yet. Every other rectangle is written by its setters as it changes.
+std::vector<Ref<RectTransform>>& Waiting() {
+    static std::vector<Ref<RectTransform>> waiting;
+    return waiting;
+}
+
+} // namespace
+
+// Made by Node::Add, which attaches it before anything can refresh.
+RectTransform::RectTransform() {
+    Waiting().push_back(Ref<RectTransform>(*this));
+    waiting_ = true;
+}
+
+void RectTransform::OnParentChanged() {
+    if (waiting_) return;
+    Waiting().push_back(Ref<RectTransform>(*this));
+    waiting_ = true;
+}
+
+void RectTransform::ApplyWaitingUnder(const Node& root) {
+    auto& waiting = Waiting();
+    // Writing a rectangle may make others (a layout reacting to a size); those are handled in a later refresh.
+    std::vector<Ref<RectTransform>> pending;
+    pending.swap(waiting);
+    for (Ref<RectTransform>& entry : pending) {
+        RectTransform* rect = entry.Get();
+        if (!rect || rect->IsDestroying()) continue;
+        // The canvas writes down through children with rectangles only.
+        const Node* at = &rect->GetNode();
+        while (at && at != &root) {
+            const Node* parent = at->Parent();
+            at = parent && parent->Get<RectTransform>() ? parent : nullptr;
+        }
+        if (!at) {
+            waiting.push_back(std::move(entry));
+            continue;
+        }
+        rect->waiting_ = false;
+        rect->ApplyTree();
+    }
+}
+
+void RectTransform::ForgetWaiting() {
+    for (const Ref<RectTransform>& entry : Waiting())
+        if (RectTransform* rect = entry.Get()) rect->waiting_ = false;
+    Waiting().clear();
+}
+
+void RectTransform::TakeInDirectMove() const {
+    if (!wroteOnce_) return;
+    const glm::vec2 local(GetNode().LocalPosition());
+    if (local == written_) return;
+    anchoredPosition_ += local - written_;
+    written_ = local;
+}
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {
     anchorMin_ = anchor;
@@ -87,7 +149,7 @@ Rect RectTransform::LocalRect() const {
 Rect RectTransform::RectInParent() const {
     const Rect parent = ParentRect();
     const glm::vec2 size = parent.Size * (anchorMax_ - anchorMin_) + sizeDelta_;
-    const glm::vec2 pivotAt = parent.Min + parent.Size * glm::mix(anchorMin_, anchorMax_, pivot_) + anchoredPosition_;
+    const glm::vec2 pivotAt = parent.Min + parent.Size * glm::mix(anchorMin_, anchorMax_, pivot_) + AnchoredPosition();
     return {pivotAt - pivot_ * size, size};
 }
 

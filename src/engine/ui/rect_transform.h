@@ -35,15 +35,18 @@ public:
     glm::vec2 Pivot() const { return pivot_; }
     void SetPivot(glm::vec2 pivot);
     // The pivot's position relative to the point the anchors give it.
-    glm::vec2 AnchoredPosition() const { return anchoredPosition_; }
+    glm::vec2 AnchoredPosition() const {
+        TakeInDirectMove();
+        return anchoredPosition_;
+    }
     void SetAnchoredPosition(glm::vec2 position);
     // The size beyond the anchors' span: with both anchors at one point, the size itself.
     glm::vec2 SizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(glm::vec2 size);
     // The lower-left and upper-right corners relative to their anchors.
-    glm::vec2 OffsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    glm::vec2 OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
     void SetOffsetMin(glm::vec2 offset);
-    glm::vec2 OffsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1) - pivot_); }
+    glm::vec2 OffsetMax() const { return AnchoredPosition() + sizeDelta_ * (glm::vec2(1) - pivot_); }
     void SetOffsetMax(glm::vec2 offset);
 
     // Shorthands: a fixed size at a point of the parent, or stretched over it with margins (left, bottom, right, top).
@@ -66,10 +69,15 @@ public:
     glm::vec2 ScreenToLocal(glm::vec2 screen) const;
     bool ContainsScreenPoint(glm::vec2 screen) const;
 
-    // Writes the node's local position from the rectangle; the UI does this for every node each frame, and setters
-    // do it for the node and its descendants at once.
+    // Writes the node's local position from the rectangle. Setters do it for the node and its descendants at once;
+    // a rectangle that is new or was moved to another parent waits for its canvas's next refresh.
     void Apply();
     void ApplyTree();
+    // Writes the waiting rectangles that hang from this node through a chain of rectangles, as if the whole tree
+    // below it were written again: every other rectangle already is.
+    static void ApplyWaitingUnder(const Node& root);
+    // Forgets the waiting rectangles that no canvas reached: none of them is shown through a canvas yet.
+    static void ForgetWaiting();
 
     // Bumped on every change of the rectangle's settings, for layouts that cache.
     uint64_t Version() const { return version_; }
@@ -77,11 +85,16 @@ public:
     // The rect transform of the node, made when missing.
     static RectTransform& Of(Node& node);
 
+    RectTransform();
+
 protected:
     void Awake() override { ApplyTree(); }
+    void OnParentChanged() override;
 
 private:
     void Changed(bool sizeMayChange = true);
+    // A move made on the node itself (a tween of its local position) shifts the anchored position with it.
+    void TakeInDirectMove() const;
     // Apply and ApplyTree with the parent's rectangle known: each rectangle of a tree is worked out once, not once
     // for every descendant.
     void ApplyWithin(const Rect& parent);
@@ -90,10 +103,11 @@ private:
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
-    glm::vec2 anchoredPosition_{0};
+    mutable glm::vec2 anchoredPosition_{0};
     glm::vec2 sizeDelta_{100, 100};
-    glm::vec2 written_{0}; // the local position last written, to notice moves made directly on the node
+    mutable glm::vec2 written_{0}; // the local position last written or taken in, to notice direct moves
     bool wroteOnce_ = false;
+    bool waiting_ = false; // in the list of rectangles the next canvas refresh writes
     uint64_t version_ = 1;
 };
 

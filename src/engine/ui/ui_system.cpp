@@ -32,7 +32,9 @@ void UiSystem::Refresh() {
     const auto canvases = Canvas::All();
     const std::vector<Canvas*> snapshot(canvases.begin(), canvases.end());
     for (Canvas* canvas : snapshot)
-        if (canvas->IsTopLevel()) canvas->Refresh();
+        if (canvas->IsTopLevel()) canvas->RefreshChanged();
+    // What no canvas reached is shown by none: a canvas that comes later writes its whole tree when enabled.
+    RectTransform::ForgetWaiting();
 }
 
 namespace {

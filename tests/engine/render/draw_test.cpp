@@ -255,3 +255,54 @@ TEST(DrawOffscreen, MaterialsGreyOutfillAndShineByTheGlobalClock) {
     ShaderGlobals::SetFloat(UnscaledTimeName, 100.95f);
     EXPECT_LT(drawWith(sweeping).g, plain.g + 20) << "between sweeps the band is off the middle";
 }
+
+// Atlas pages keep their pixels on the GPU alone once drawn: pictures added later go up by themselves, and the
+// pixels come back into the page before the GL context goes, for the next one to upload.
+TEST(DrawOffscreen, AtlasPagesLiveOnTheGpuAndComeBackWhenTheDeviceGoes) {
+    auto gl = std::make_unique<Offscreen>();
+    Atlas atlas(64, 0);
+    const auto solid = [](glm::u8vec4 color) {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < 16 * 16; ++i)
+            pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
+        return pixels;
+    };
+    const auto drawn = [&](const Region& region) {
+        Pass ui(PassKind::Ui);
+        ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
+        ui.Add(Quad::Rect({0, 0}, {100, 100}, 0, region), region.Texture);
+        gl->Gpu->BeginFrame(Size, {0, 0, 0, 1});
+        gl->Gpu->DrawQuads(ui);
+        glm::ivec2 size;
+        return PixelAt(gl->Gpu->ReadPixels(size), size, {50, 50});
+    };
+    const Region red = atlas.Add(16, 16, solid({255, 0, 0, 255}));
+    EXPECT_EQ(drawn(red), glm::u8vec4(255, 0, 0, 255));
+    const TextureRef page = red.Texture;
+    EXPECT_TRUE(page->PixelsOnGpuOnly());
+    EXPECT_TRUE(page->Pixels().empty());
+
+    const Region green = atlas.Add(16, 16, solid({0, 255, 0, 255}));
+    EXPECT_EQ(green.Texture, page);
+    EXPECT_EQ(drawn(green), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(drawn(red), glm::u8vec4(255, 0, 0, 255));
+    // Added after the last draw: it waits as a patch and must survive the read-back too.
+    const Region blue = atlas.Add(16, 16, solid({0, 0, 255, 255}));
+
+    gl.reset();
+    ASSERT_FALSE(page->PixelsOnGpuOnly());
+    const auto texel = [&](const Region& region) {
+        const glm::ivec2 at(region.UvMin * 64.0f + 8.0f);
+        const size_t index = (size_t(at.y) * 64 + size_t(at.x)) * 4;
+        return glm::u8vec4(page->Pixels()[index], page->Pixels()[index + 1], page->Pixels()[index + 2],
+                           page->Pixels()[index + 3]);
+    };
+    EXPECT_EQ(texel(red), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(texel(green), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(texel(blue), glm::u8vec4(0, 0, 255, 255));
+
+    // A new context draws the page from the pixels that came back.
+    gl = std::make_unique<Offscreen>();
+    EXPECT_EQ(drawn(blue), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_THROW(page->Resize(128, 128), std::logic_error);
+}

@@ -57,6 +57,35 @@ TEST_F(HalfScreen, AnchorsAndPivotsPlaceRectanglesInScaledPixels) {
     ExpectNear(pinned.OffsetMax(), {-50, -10});
 }
 
+// Frames write only what changed: a rectangle moved under another parent takes its place there in the next
+// frame, and one moved directly keeps its anchored position in step without any refresh.
+TEST_F(UiFixture, FramesPlaceMovedRectanglesAndFollowDirectMoves) {
+    Node& left = Box(*canvasNode, "Left", {0.5f, 0.5f}, {-200, 0}, {100, 100});
+    Node& right = Box(*canvasNode, "Right", {0.5f, 0.5f}, {200, 0}, {300, 300});
+    Node& badge = Box(left, "Badge", {1, 1}, {0, 0}, {10, 10});
+    RectTransform& pinned = RectTransform::Of(badge);
+    Frame();
+    ExpectNear(glm::vec2(badge.WorldPosition()), glm::vec2(540 - 200 + 50, 960 + 50));
+
+    badge.SetParent(&right, false);
+    Frame();
+    ExpectNear(glm::vec2(badge.WorldPosition()), glm::vec2(540 + 200 + 150, 960 + 150));
+
+    // Pooled copies come back under a parent they were built beside: each is placed again.
+    Node& pooled = world.ActiveScene().CreateNode("Pooled");
+    Node& card = Box(pooled, "Card", {0, 0}, {20, 30}, {10, 10});
+    card.SetParent(&right, false);
+    Frame();
+    ExpectNear(glm::vec2(card.WorldPosition()), glm::vec2(540 + 200 - 150 + 20, 960 - 150 + 30));
+
+    badge.SetLocalPosition(badge.LocalPosition() + glm::vec3(-40, 5, 0));
+    Frames(2);
+    ExpectNear(pinned.AnchoredPosition(), {-40, 5});
+    // The parent grows by 100 units each way: the badge follows its corner and keeps the move.
+    RectTransform::Of(right).SetSizeDelta({500, 500});
+    ExpectNear(glm::vec2(badge.WorldPosition()), glm::vec2(540 + 200 + 250 - 40, 960 + 250 + 5));
+}
+
 TEST_F(UiFixture, ScalerMatchesWidthOrHeight) {
     CanvasScaler scaler;
     scaler.MatchWidthOrHeight = 0;
