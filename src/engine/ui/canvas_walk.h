@@ -24,7 +24,8 @@ inline bool Usable(const Component& component) {
 }
 
 // Visitor: Visit(Graphic&, const WalkState&), PushClip(const Canvas&, const RectTransform&, glm::vec4 padding),
-// PopClip().
+// PopClip(); and, when it has one, ClipsAway(): true right after a PushClip whose rectangle leaves nothing below
+// for it (a hit test outside the mask), so that the children are not walked.
 template <class Visitor>
 void WalkNode(const Canvas& canvas, Node& node, WalkState state, Visitor& visitor, bool isCanvasNode) {
     if (!node.ActiveSelf() || node.IsDestroying()) return;
@@ -54,8 +55,11 @@ void WalkNode(const Canvas& canvas, Node& node, WalkState state, Visitor& visito
     });
     if (node.ChildCount() == 0) return;
     if (mask) visitor.PushClip(canvas, RectTransform::Of(node), mask->Padding);
-    for (size_t i = 0; i < node.ChildCount(); ++i)
-        WalkNode(canvas, node.Child(i), state, visitor, false);
+    bool clippedAway = false;
+    if constexpr (requires { visitor.ClipsAway(); }) clippedAway = mask && visitor.ClipsAway();
+    if (!clippedAway)
+        for (size_t i = 0; i < node.ChildCount(); ++i)
+            WalkNode(canvas, node.Child(i), state, visitor, false);
     if (mask) visitor.PopClip();
 }
 

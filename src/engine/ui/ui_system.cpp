@@ -43,7 +43,8 @@ struct Hitting {
     glm::vec3 World{0};
     input::RaycastHit Template;
     std::vector<input::RaycastHit>& Hits;
-    std::vector<std::pair<const RectTransform*, glm::vec4>> Masks;
+    // Whether the point lies inside each mask above, measured once as the walk enters it.
+    std::vector<bool> Masks;
     int Depth = 0;
 
     void Visit(Graphic& graphic, const WalkState& state) {
@@ -52,21 +53,25 @@ struct Hitting {
         const Node& node = graphic.GetNode();
         const glm::vec2 local(node.InverseTransformPoint(World));
         if (!graphic.Rect().LocalRect().Contains(local) || !graphic.HitsLocal(local)) return;
-        for (const auto& [mask, padding] : Masks) {
-            const glm::vec2 at(mask->GetNode().InverseTransformPoint(World));
-            Rect area = mask->LocalRect();
-            area.Min -= glm::vec2(padding.x, padding.y);
-            area.Size += glm::vec2(padding.x + padding.z, padding.y + padding.w);
-            if (!area.Contains(at)) return;
-        }
+        for (const bool inside : Masks)
+            if (!inside) return;
         input::RaycastHit hit = Template;
         hit.Target = Ref<Node>(const_cast<Node&>(node));
         hit.Depth = Depth;
         hit.WorldPosition = World;
         Hits.push_back(hit);
     }
-    void PushClip(const Canvas&, const RectTransform& mask, glm::vec4 padding) { Masks.push_back({&mask, padding}); }
+    void PushClip(const Canvas&, const RectTransform& mask, glm::vec4 padding) {
+        const glm::vec2 at(mask.GetNode().InverseTransformPoint(World));
+        Rect area = mask.LocalRect();
+        area.Min -= glm::vec2(padding.x, padding.y);
+        area.Size += glm::vec2(padding.x + padding.z, padding.y + padding.w);
+        Masks.push_back(area.Contains(at));
+    }
     void PopClip() { Masks.pop_back(); }
+    // Nothing under a mask the point is outside of can be hit: its graphics only count for the order of the rest,
+    // which a shift of every later depth keeps.
+    bool ClipsAway() const { return !Masks.back(); }
 };
 
 } // namespace
