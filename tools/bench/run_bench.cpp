@@ -105,7 +105,7 @@ bool GameBenches(const GameBenchOptions& options) {
                    MemoryBudgetMegabytes, Verdict(small));
         fmt::print("  after {} runs: {:.0f} MB, {:+.1f}%, limit {:.0f}%: {}\n", played, afterRuns, growth,
                    MemoryGrowthBudgetPercent, Verdict(steady));
-        // The pictures' atlas keeps each page's pixels for uploading again; a software GL holds a second copy.
+        // Once drawn, the pictures' atlas pages live on the GPU alone; a software GL holds them in this process.
         const engine::render::Atlas& pictures = engine::render::PictureStore::Main().Pictures();
         fmt::print("  the pictures' atlas: {} pages of {:.0f} MB after the first run, {} after the last\n",
                    pagesAfterRun, double(pictures.PageSize()) * pictures.PageSize() * 4 / (1024 * 1024),
