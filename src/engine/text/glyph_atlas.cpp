@@ -75,9 +75,6 @@ const render::TextureRef& GlyphAtlas::Texture() {
         // A grown or cleared page gets a texture of its own: quads queued earlier in this frame keep the old one,
         // whose pixels still match their texture coordinates.
         texture_ = std::make_shared<render::Texture>(size_, size_, render::Texture::Filter::Linear);
-        // The coverage above holds every glyph: once drawn, the texture's pixels live on the GPU alone and new
-        // glyphs go up by themselves.
-        texture_->SetKeepsPixels(false);
         textureGeneration_ = generation_;
         dirty_ = {0, 0, size_, size_};
     }
