@@ -74,10 +74,16 @@ std::optional<AutoplayAction> Ad(const AutoplayScreen& screen, AutoplayMemory&) 
 }
 
 // Under the run's result the health bar still shows: a boss fight since the walk into its room says what the boss
-// costs. A win is what the bar lost, a defeat at least all the squad had; each weighs half against the last.
+// costs. A win is what the bar lost, a defeat at least all the squad had; each weighs half against the last. A run
+// left by Exit fades a high cost a little, once a run.
 void LearnBossCost(const AutoplayScreen& screen, AutoplayMemory& memory) {
-    if (memory.HealthAtBoss < 0) return;
     const std::string result = ReadRunResult(screen.Items());
+    if (result == "extract" && !memory.ResultWeighed) {
+        memory.ResultWeighed = true;
+        if (memory.BossCost > AutoplayUnknownBossCost)
+            memory.BossCost = std::max(memory.BossCost - AutoplayBossCostFade, AutoplayUnknownBossCost);
+    }
+    if (memory.HealthAtBoss < 0) return;
     const std::optional<float> health = HealthPercent(screen);
     float seen = -1;
     if (result == "win" && health)
@@ -348,6 +354,7 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     if (!play) return std::nullopt;
     memory.BossMarked = false;
     memory.HealthAtBoss = -1;
+    memory.ResultWeighed = false;
     memory.ExitTriedAt = -1e9;
     memory.ExitRefused = false;
     const std::optional<int> energy = FirstNumber(screen.TextAt("HUDMainGame/TopBar/ResourceBar/Pill/Amount"));

@@ -81,6 +81,8 @@ struct AutoplayMemory {
     // fight is pending.
     float BossCost = -1;
     float HealthAtBoss = -1;
+    // The run's result was weighed already (its popup shows for several looks); forgotten at home.
+    bool ResultWeighed = false;
     // The run under way is the first one, whose lessons lead the squad to its boss.
     bool TutorialRun = false;
     // A player who never buys talents nor wears or upgrades gear (what the lessons make him do, he still does).
@@ -119,6 +121,9 @@ constexpr float AutoplayCautiousFactor = 1.4f;
 // teaches that the boss cost at least the health the squad went in with, and this much more.
 constexpr float AutoplayUnknownBossCost = 50;
 constexpr float AutoplayBossDefeatExtra = 10;
+// A run left without meeting the boss lets a cost learnt above the unknown one fade by this much: the next boss may
+// be met fresher, and a defeat (or a rival met on the way to the boss) would otherwise keep every later boss away.
+constexpr float AutoplayBossCostFade = 15;
 // With no other room worth its loss, the boss is still taken while the health falls short of what the last bosses
 // cost by at most this much: fights vary, and leaving never wins. A boss room that reads a higher loss of its own is
 // taken only while that loss is below the health.

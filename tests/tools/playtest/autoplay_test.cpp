@@ -387,6 +387,19 @@ TEST(Autoplay, WhatTheLastBossCostIsKeptForTheNextBossRoom) {
     DecideAutoplay(atBoss, memory);
     DecideAutoplay(ResultPopup("DefeatedSubtitleText", false, true, "90/120"), memory);
     EXPECT_FLOAT_EQ(memory.BossCost, 50);
+    // Each run left by Exit fades a cost above the unknown one, once however long its result shows, so that one
+    // defeat never keeps every later boss away.
+    AutoplayMemory beaten;
+    beaten.BossCost = 100;
+    const auto left = ResultPopup("RetreatSubtitleText", false, true, "60/120");
+    const auto home =
+        std::vector<ScreenItem>{Live("ScreenManagerHUD/HUDMainGame/StartBattleButton", "PLAY", Box(260, 386))};
+    for (const float expected : {85.0f, 70.0f, 55.0f, 50.0f}) {
+        DecideAutoplay(left, beaten);
+        DecideAutoplay(left, beaten);
+        EXPECT_FLOAT_EQ(beaten.BossCost, expected);
+        DecideAutoplay(home, beaten);
+    }
     // The first run's boss is balanced by its lessons and teaches nothing.
     AutoplayMemory firstRun;
     firstRun.TutorialRun = true;
