@@ -373,6 +373,8 @@ void Manager::RenderEntries(uint32_t index, double from, double to, bool include
         }
         Data& child = slots_[entry.Index];
         if (!child.InUse || child.Generation != entry.Generation) continue;
+        // A tween of a sequence whose node or component went meanwhile shows nothing; the rest plays on.
+        if (LinkDead(child)) continue;
         double start = entry.At;
         double end = entry.At + SpanInSequence(child);
         if (hi < start || lo > end) continue;

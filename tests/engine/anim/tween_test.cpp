@@ -284,6 +284,20 @@ TEST_F(Tweens, ATweenEndsWithItsNode) {
     Frames(2);
 }
 
+TEST_F(Tweens, ASequencePlaysOnPastATweenWhoseNodeWent) {
+    engine::Node& other = world.ActiveScene().CreateNode("Other");
+    bool completed = false;
+    auto seq = tween::Sequence();
+    seq.Append(tween::Scale(other, 4.0f, 1)).Join(tween::MoveLocal(node, {1, 0, 0}, 1)).OnComplete([&] {
+        completed = true;
+    });
+    Frames(2);
+    other.Destroy();
+    Frames(12); // the scale's node is gone before the sequence ends: only the move goes on showing
+    EXPECT_TRUE(completed);
+    EXPECT_NEAR(X(), 1, Near);
+}
+
 TEST_F(Tweens, UiAdaptersWorkOnAnyComponentWithTheProperties) {
     auto& group = node.Add<FadingGroup>();
     auto fade = tween::Fade(group, 1, 0.2f).RealTime();
