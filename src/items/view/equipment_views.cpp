@@ -290,7 +290,8 @@ void BuildTopSection(Node& frame, TooltipItem_Equipment& tooltip) {
     Node& badge = top.AddChild("RarityBadge");
     kit::TopLeft(column - 6, 108).Apply(RectTransform::Of(badge), {250, 64});
     auto& badgeImage = badge.Add<Image>();
-    badgeImage.Sprite = kit::Picture(kit::art::Pill, {250, 64}, glm::vec4(30));
+    // Drawn at the pill's own proportions and stretched by its slices: drawn at the badge's, it comes out a blob.
+    badgeImage.Sprite = kit::Picture(kit::art::Pill, {96, 64}, {32, 30, 32, 30});
     badgeImage.Type = engine::ui::ImageType::Sliced;
     badgeImage.RaycastTarget = false;
     tooltip.rarityFrame = engine::Ref(&badgeImage);

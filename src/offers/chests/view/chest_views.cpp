@@ -148,6 +148,8 @@ protected:
         int cards = 0;
         for (size_t i = 0; i < Cards->ChildCount(); ++i)
             if (Cards->Child(i).ActiveSelf() && !Cards->Child(i).IsDestroying()) ++cards;
+        // An empty well waits unseen while the chest is still closed.
+        if (auto* face = GetNode().Get<Image>()) face->SetEnabled(cards > 0);
         const int rows = std::max(1, (cards + CardColumns - 1) / CardColumns);
         // Never taller than the well was made: more rows than it holds scroll inside it.
         const float height =

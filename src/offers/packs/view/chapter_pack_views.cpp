@@ -23,9 +23,14 @@ using engine::Node;
 using engine::ui::RectTransform;
 using offer_views::Keep;
 
-constexpr glm::vec2 DialogSize{960, 1500};
+constexpr glm::vec2 DialogSize{960, 1400};
 constexpr glm::vec2 ArtSize{860, 520};
-constexpr float CardSize = 170;
+// The paging arrows stand beside the art, clear of the reward cards.
+constexpr float ArtTop = 110;
+constexpr float ArrowsY = DialogSize.y / 2 - ArtTop - ArtSize.y / 2;
+// Five cards and their gaps fit the reward well.
+constexpr float CardSize = 150;
+constexpr float CardGap = 18;
 
 // The shop banner: a panel as wide as the shop's other panels.
 constexpr glm::vec2 BannerSize{1000, 940};
@@ -81,7 +86,7 @@ void BuildPopupChapterPack(Node& root) {
     view.IsPopupChapterPackInHome = true;
     popup.view = Keep(view);
 
-    Node& artWell = kit::Well(frame, {.at = kit::Top(110), .size = ArtSize});
+    Node& artWell = kit::Well(frame, {.at = kit::Top(ArtTop), .size = ArtSize});
     artWell.SetName("Art");
     auto& art = offer_views::Picture(artWell, "Banner", "ui/chapterpack/pack_art_default.svg", ArtSize - 16.0f);
     view.bannerImage = Keep(art);
@@ -91,7 +96,7 @@ void BuildPopupChapterPack(Node& root) {
     view.titleText = Keep(offer_views::Text(frame, "PackName", 56, kit::Top(660), {820, 76}, true));
 
     Node& rewards = kit::Well(frame, {.at = kit::Top(760), .size = {860, 240}});
-    Node& row = kit::Row(rewards, {.at = kit::Centre(), .gap = 24});
+    Node& row = kit::Row(rewards, {.at = kit::Centre(), .gap = CardGap});
     row.SetName("Rewards");
     view.rewardRoot = Keep(row);
     view.rewardCellTemplate = BuildRewardCell;
@@ -105,10 +110,10 @@ void BuildPopupChapterPack(Node& root) {
     view.dotsRoot = Keep(dots);
     view.dotTemplate = BuildDot;
 
-    kit::ButtonHandle prev = kit::IconButton(frame, "arrow_left", kit::Blue, 112, kit::Left(40, -90));
+    kit::ButtonHandle prev = kit::IconButton(frame, "arrow_left", kit::Blue, 112, kit::Left(40, ArrowsY));
     prev.GetNode().SetName("BtnPrev");
     view.btnPrev = Keep(prev.Get());
-    kit::ButtonHandle next = kit::IconButton(frame, "arrow_right", kit::Blue, 112, kit::Right(40, -90));
+    kit::ButtonHandle next = kit::IconButton(frame, "arrow_right", kit::Blue, 112, kit::Right(40, ArrowsY));
     next.GetNode().SetName("BtnNext");
     view.btnNext = Keep(next.Get());
 
