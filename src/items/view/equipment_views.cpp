@@ -181,6 +181,7 @@ Node& BuildBag(Node& root, HUDEquipment& hud) {
     Node& well =
         kit::Well(root, {.at = kit::Fill(glm::vec4(Margin, TabBarHeight + 12, Margin, BagTop)), .size = {0, 0}});
     well.SetName("Bag");
+    kit::Column(RectTransform::Of(well), kit::DesignSize.x - 2 * Margin, TabBarHeight + 12, BagTop);
     kit::Title(well, "equipment_bag",
                {.at = kit::TopLeft(36, 26), .width = 400, .size = 52, .align = kit::Align::Left});
 
@@ -208,7 +209,7 @@ Node& BuildBag(Node& root, HUDEquipment& hud) {
 // The merge tab takes the bag's place and the tab bar's room below it while it is open.
 void BuildMergeTab(Node& root, Node& bag, HUDEquipment& hud) {
     Node& area = root.AddChild("MergeArea");
-    RectTransform::Of(area).Stretch(glm::vec4(Margin, Margin, Margin, BagTop));
+    kit::Column(RectTransform::Of(area), kit::DesignSize.x - 2 * Margin, Margin, BagTop);
     Tab_Merge& tab = BuildTabMerge(area);
     tab.tabEquipment = engine::Ref(&bag);
     tab.host = engine::Ref<engine::Component>(hud);

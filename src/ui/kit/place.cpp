@@ -26,4 +26,11 @@ At BottomRight(float x, float y) { return {.Anchor = {1, 0}, .Offset = {-x, y}};
 At Fill(float margin) { return Fill(glm::vec4(margin)); }
 At Fill(glm::vec4 margins) { return {.Margins = margins}; }
 
+void Column(engine::ui::RectTransform& rect, float width, float bottom, float top) {
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchors({0.5f, 0}, {0.5f, 1});
+    rect.SetOffsetMin({-width / 2, bottom});
+    rect.SetOffsetMax({width / 2, -top});
+}
+
 } // namespace marlow::kit

@@ -36,4 +36,8 @@ At BottomRight(float x = 0, float y = 0);
 At Fill(float margin = 0);
 At Fill(glm::vec4 margins);
 
+// Stretched over the parent's height between these margins, but as wide as given and centred: a list keeps its
+// phone width on a wide window instead of spreading its cells apart.
+void Column(engine::ui::RectTransform& rect, float width, float bottom, float top);
+
 } // namespace marlow::kit

@@ -43,6 +43,7 @@ constexpr const char* ArtFolder = "ui/talents/";
 constexpr float TabBarHeight = 196;
 constexpr float ListTop = 300;
 constexpr float ListMargin = 28;
+constexpr float ListWidth = kit::DesignSize.x - 2 * ListMargin;
 
 constexpr float RowHeight = TalentsScroller::DualRowHeight;
 constexpr float SlotBox = 176;   // the slot's tap area and selection frame
@@ -273,6 +274,7 @@ void BuildList(Node& root, HUDTalents& hud) {
     Node& well = kit::Well(
         root, {.at = kit::Fill(glm::vec4(ListMargin, TabBarHeight + 12, ListMargin, ListTop)), .size = {0, 0}});
     well.SetName("TalentList");
+    kit::Column(RectTransform::Of(well), ListWidth, TabBarHeight + 12, ListTop);
     kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(6, 10, 6, 10));
     Node& view = *rows.Viewport;
     auto& list = *rows.List;
@@ -329,7 +331,8 @@ void BuildHUDTalents(Node& root) {
     BuildList(root, hud);
 
     // Beside the title: the list's bottom edge is where the detail panel opens for the first levels.
-    auto jump = kit::IconButton(top, "arrow_down", kit::Blue, JumpButtonSize, kit::TopRight(ListMargin + 12, 146));
+    auto jump = kit::IconButton(top, "arrow_down", kit::Blue, JumpButtonSize,
+                                kit::Top(146, ListWidth / 2 - 12 - JumpButtonSize / 2));
     jump.GetNode().SetName("JumpToCurrentLevel");
     hud.buttonJumpToCurrentLevel = engine::Ref<engine::ui::Button>(jump.Get());
 }
