@@ -61,7 +61,8 @@ void Register(std::string_view name, engine::TemplateBuilder builder) {
 
 constexpr glm::vec2 WeaponDialogSize{900, 1120};
 constexpr glm::vec4 FootprintColor = kit::Rgb(0x45a8ff);
-constexpr float WeaponIconSize = 300;
+// Long guns are wide and flat: the picture takes nearly the whole well to read at phone size.
+constexpr float WeaponIconSize = 380;
 constexpr float FootprintCell = 64;
 constexpr float StatIconSize = 64;
 

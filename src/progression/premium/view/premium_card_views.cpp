@@ -100,7 +100,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
     for (int i = 0; i < BenefitLines; ++i)
         view.benefitTexts.push_back(Keep(Text(card, "Benefit" + std::to_string(i),
                                               {.at = kit::Top(BenefitTop + BenefitStep * static_cast<float>(i)),
-                                               .width = CardSize.x - 24,
+                                               .width = CardSize.x - 16,
                                                .size = 30,
                                                .wrap = false})));
 
