@@ -19,6 +19,7 @@
 #include "sidemodes/run/side_mode_run_state.h"
 #include "sidemodes/system/side_mode_system.h"
 #include "sidemodes/tickets/side_mode_ticket_system.h"
+#include "sidemodes/view/side_mode_views.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "ui/hud/base_manager_hud.h"
@@ -297,6 +298,7 @@ void PopupStartSideMode::RefreshProgress() {
 void PopupStartSideMode::SetRewards(const std::vector<RewardData>& rewards, int hiddenAmounts) {
     if (!rewardTemplate) return;
     if (engine::Node* holder = GetNode().FindDeep("ScrollReward")) holder->SetActive(!rewards.empty());
+    FitStartSideModeToRewards(GetNode(), !rewards.empty());
     if (_cells.empty()) _cells.push_back(rewardTemplate);
     engine::Node* parent = rewardTemplate->GetNode().Parent();
     while (_cells.size() < rewards.size() && parent) {

@@ -41,6 +41,9 @@ constexpr float PreviewSize = 104;
 constexpr glm::vec2 StartDialogSize{980, 1500};
 constexpr glm::vec2 BannerSize{880, 440};
 constexpr float RewardCellSize = 180;
+constexpr float StartRewardsTop = 810;
+constexpr float StartTicketsTop = 1100;
+constexpr glm::vec2 StartTicketsSize{300, 96};
 constexpr glm::vec2 ActionButtonSize{400, 150};
 
 using kit::Named;
@@ -231,7 +234,7 @@ void BuildPopupStartSideMode(Node& root) {
     Named(Unkeyed(kit::Label(description, "", {.at = kit::Fill(20), .width = 840, .height = 140, .size = 32})),
           "TextDescription");
 
-    Node& rewards = kit::Well(panel, {.at = kit::Top(810), .size = {880, 260}});
+    Node& rewards = kit::Well(panel, {.at = kit::Top(StartRewardsTop), .size = {880, 260}});
     rewards.SetName("ScrollReward");
     // The heading goes with its list: a stage without rewards shows neither.
     kit::Title(rewards, "side_mode_rewards", {.at = kit::Top(-60), .width = 600, .size = 40});
@@ -252,7 +255,7 @@ void BuildPopupStartSideMode(Node& root) {
     scroll.Content = engine::Ref<RectTransform>(&RectTransform::Of(content));
     BuildStartRewardCell(content.AddChild("RewardCell"));
 
-    Node& tickets = kit::Well(panel, {.at = kit::Top(1100), .size = {300, 96}});
+    Node& tickets = kit::Well(panel, {.at = kit::Top(StartTicketsTop), .size = StartTicketsSize});
     tickets.SetName("PanelTIcketCurrent");
     Picture(tickets, "Icon", "items/SideModeTicket_VedidazuvUvuvi.svg", {84, 84}, kit::Left(12));
     Named(
@@ -277,6 +280,15 @@ void BuildPopupStartSideMode(Node& root) {
 }
 
 } // namespace
+
+void FitStartSideModeToRewards(Node& popup, bool hasRewards) {
+    Node* tickets = popup.FindDeep("PanelTIcketCurrent");
+    Node* panel = tickets ? tickets->Parent() : nullptr;
+    if (!panel) return;
+    const float saved = hasRewards ? 0 : StartTicketsTop - StartRewardsTop;
+    RectTransform::Of(*panel).SetSizeDelta({StartDialogSize.x, StartDialogSize.y - saved});
+    kit::Top(StartTicketsTop - saved).Apply(RectTransform::Of(*tickets), StartTicketsSize);
+}
 
 void RegisterSideModeViews() {
     const std::string folder(BaseManagerHUD::TemplateFolder);
