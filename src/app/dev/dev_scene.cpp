@@ -36,6 +36,7 @@
 #include "items/rewards/module_reward_resolver.h"
 #include "items/view/popup_buy_energy.h"
 #include "platform/data_folder.h"
+#include "platform/vendors/consent/consent_platform.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
@@ -403,6 +404,23 @@ void OpenCardIntroFXPreview() {
     world.Instantiate(CardIntroFXPreviewTemplatePath, &world.ActiveScene().Root());
 }
 
+// The consent stand-in answers as in a region that asks for a form, and the form opens as it would at the start
+// there (on this desktop it never asks by itself).
+void ShowConsentForm() {
+    using platform::vendors::ConsentForm;
+    using platform::vendors::ConsentStandIn;
+    using platform::vendors::FormError;
+    ConsentStandIn* consent = ConsentStandIn::Main();
+    if (!consent) return;
+    consent->Script(ConsentStandIn::Behaviour::Required);
+    consent->RequestConsentInfoUpdate({}, [](std::optional<FormError>) {
+        if (ConsentStandIn* standIn = ConsentStandIn::Main())
+            standIn->LoadConsentForm([](std::shared_ptr<ConsentForm> form, std::optional<FormError>) {
+                if (form) form->Show([](std::optional<FormError>) {});
+            });
+    });
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -446,6 +464,7 @@ constexpr DevEntry Entries[] = {
     {"dev_chapter_task", kit::Green, FinishChapterTask},
     {"dev_card_fx", kit::Blue, OpenCardIntroFXPreview},
     {"dev_mrec", kit::Blue, ToggleMRec},
+    {"dev_consent", kit::Purple, ShowConsentForm},
 };
 
 // ---- the panel
