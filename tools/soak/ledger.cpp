@@ -50,9 +50,17 @@ constexpr std::string_view ShownFlag = ".IsChanged";
 constexpr std::array<std::string_view, 2> ShownAtStart{"StarterPackSaveData.Obj.OpenedThisWave",
                                                        "StarterPackSaveData.Obj.PendingWaveIntro"};
 
+// A lesson that opens by itself at a start (the first chest waiting at home) is recorded as begun, not done.
+constexpr std::string_view Lessons = "PlayerData.Obj.TutData.";
+
+bool LessonBegunAtStart(const std::string& path, View before, View after) {
+    return path.starts_with(Lessons) && !before.Present() && after.IsBool() && !after.Bool();
+}
+
 void Differences(View before, View after, const std::string& path, std::vector<std::string>& out) {
     if (MovedByTimeAt(path) || path.ends_with(ShownFlag) ||
-        std::find(ShownAtStart.begin(), ShownAtStart.end(), path) != ShownAtStart.end())
+        std::find(ShownAtStart.begin(), ShownAtStart.end(), path) != ShownAtStart.end() ||
+        LessonBegunAtStart(path, before, after))
         return;
     if (before.IsObject() && after.IsObject()) {
         for (size_t i = 0; i < before.Size(); ++i) {

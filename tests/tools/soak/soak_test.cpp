@@ -100,6 +100,17 @@ TEST(SoakLedger, AStartMayMoveClocksAndRefillEnergyButNothingElse) {
     EXPECT_EQ(ChangesAtStart(before, grown).size(), 1u);
 }
 
+TEST(SoakLedger, ALessonMayBeginAtAStartButNoneIsDoneOrUndone) {
+    auto lessons = [](std::string_view entries) {
+        return Parsed(fmt::format(R"({{"PlayerData": {{"Obj": {{"TutData": {{{}}}}}}}}})", entries));
+    };
+    const Value before = lessons(R"("TUT_DragItem": true)");
+    EXPECT_TRUE(ChangesAtStart(before, lessons(R"("TUT_DragItem": true, "TUT_OpenChest": false)")).empty());
+    EXPECT_EQ(ChangesAtStart(before, lessons(R"("TUT_DragItem": true, "TUT_OpenChest": true)")).size(), 1u);
+    EXPECT_EQ(ChangesAtStart(before, lessons(R"("TUT_DragItem": false)")).size(), 1u);
+    EXPECT_EQ(ChangesAtStart(before, lessons("")).size(), 1u);
+}
+
 TEST(SoakLedger, AChangeInsideStateKeptAsTextIsNamedWhereItIs) {
     const Value before = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 1}]}"}}})");
     const Value after = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 2}]}"}}})");
