@@ -57,10 +57,25 @@ bool LessonBegunAtStart(const std::string& path, View before, View after) {
     return path.starts_with(Lessons) && !before.Present() && after.IsBool() && !after.Bool();
 }
 
+// A chest that was unlocking in a slot is ready once its unlock time has passed (checked on its own below). The
+// phases as the save writes them: unlocking, then ready.
+constexpr std::string_view ChestSlots = "PlayerData.Obj.battleChestSlots[";
+constexpr double ChestUnlocking = 2;
+constexpr double ChestReady = 3;
+
+bool ChestUnlocked(View before, View after) {
+    return before.Find("Phase").Number() == ChestUnlocking && after.Find("Phase").Number() == ChestReady;
+}
+
+bool ChestUnlockedAtStart(const std::string& path, View before, View after) {
+    return path.starts_with(ChestSlots) && path.ends_with("].Phase") && before.Number() == ChestUnlocking &&
+           after.Number() == ChestReady;
+}
+
 void Differences(View before, View after, const std::string& path, std::vector<std::string>& out) {
     if (MovedByTimeAt(path) || path.ends_with(ShownFlag) ||
         std::find(ShownAtStart.begin(), ShownAtStart.end(), path) != ShownAtStart.end() ||
-        LessonBegunAtStart(path, before, after))
+        LessonBegunAtStart(path, before, after) || ChestUnlockedAtStart(path, before, after))
         return;
     if (before.IsObject() && after.IsObject()) {
         for (size_t i = 0; i < before.Size(); ++i) {
@@ -127,6 +142,17 @@ std::vector<std::string> ChangesAtStart(View before, View after) {
     const double was = PlayerOf(before).Find("Energy").Number();
     const double is = PlayerOf(after).Find("Energy").Number();
     if (is < was) changes.push_back(fmt::format("PlayerData.Obj.Energy: {:g} -> {:g}", was, is));
+    // A chest may be ready at a start only when its unlock time is behind the start's clock.
+    const View slotsBefore = PlayerOf(before).Find("battleChestSlots");
+    const View slotsAfter = PlayerOf(after).Find("battleChestSlots");
+    const auto started = LastSaved(after);
+    for (size_t i = 0; i < slotsBefore.Size() && i < slotsAfter.Size(); ++i) {
+        if (!ChestUnlocked(slotsBefore.At(i), slotsAfter.At(i))) continue;
+        std::chrono::system_clock::time_point unlockEnd;
+        if (!started || !engine::json::Populate(unlockEnd, slotsAfter.At(i).Find("UnlockEndUtc")) ||
+            unlockEnd > *started)
+            changes.push_back(fmt::format("PlayerData.Obj.battleChestSlots[{}]: ready before its unlock time", i));
+    }
     return changes;
 }
 

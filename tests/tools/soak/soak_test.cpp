@@ -111,6 +111,23 @@ TEST(SoakLedger, ALessonMayBeginAtAStartButNoneIsDoneOrUndone) {
     EXPECT_EQ(ChangesAtStart(before, lessons("")).size(), 1u);
 }
 
+TEST(SoakLedger, AChestIsReadyAtAStartOnlyOnceItsUnlockTimeHasPassed) {
+    // Phases: 1 stored, 2 unlocking, 3 ready.
+    auto slot = [](int phase, std::string_view unlockEnd) {
+        return Parsed(fmt::format(R"({{"PlayerData": {{"Obj": {{"lastLoginTime": "2025-01-06T10:00:00Z",
+            "battleChestSlots": [{{"Phase": {}, "UnlockEndUtc": "{}"}}]}}}}}})",
+                                  phase, unlockEnd));
+    };
+    constexpr std::string_view Past = "2025-01-06T09:30:00Z";
+    constexpr std::string_view Later = "2025-01-06T10:30:00Z";
+    EXPECT_TRUE(ChangesAtStart(slot(2, Past), slot(3, Past)).empty());
+    const auto early = ChangesAtStart(slot(2, Later), slot(3, Later));
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_EQ(early[0], "PlayerData.Obj.battleChestSlots[0]: ready before its unlock time");
+    EXPECT_EQ(ChangesAtStart(slot(1, Past), slot(3, Past)).size(), 1u);
+    EXPECT_EQ(ChangesAtStart(slot(3, Past), slot(2, Past)).size(), 1u);
+}
+
 TEST(SoakLedger, AChangeInsideStateKeptAsTextIsNamedWhereItIs) {
     const Value before = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 1}]}"}}})");
     const Value after = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 2}]}"}}})");
