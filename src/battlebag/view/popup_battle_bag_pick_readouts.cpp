@@ -1,6 +1,7 @@
 // The pick popup's readouts and its skill-cell stage: the bag's coin total and DPS (held at their drag-start values
-// while a bag item is lifted off the grid), the side modes' bag HUD and health bar, the refreshes a bag change
-// brings, and the reveal of a new or upgraded skill cell, shown on the owner's bag with no offers.
+// while a bag item is lifted off the grid), the side modes' bag HUD and the Gold Farm's health bar in place of the
+// coins, the refreshes a bag change brings, and the reveal of a new or upgraded skill cell, shown on the owner's
+// bag with no offers.
 #include <algorithm>
 
 #include "battlebag/battle_bag_item_so.h"
@@ -226,6 +227,37 @@ void PopupBattleBagPick::RefreshFarmGoldHealth() {
         _farmGoldHealthDelayedFill->SetNormalized(fill, true);
     else if (_sliderFarmGoldHealth)
         _sliderFarmGoldHealth->SetValue(fill);
+}
+
+void PopupBattleBagPick::ApplyFarmGoldLayout() {
+    engine::Node* gold = GoldGroup();
+    engine::Node* recycle = RecycleResourceGroup();
+    EnsureFarmGoldHealthGroup(gold);
+    _farmGoldLayoutApplied = true;
+    _goldGroupWasActive = gold && gold->ActiveSelf();
+    _recycleGroupWasActive = recycle && recycle->ActiveSelf();
+    if (gold) gold->SetActive(false);
+    if (recycle) recycle->SetActive(false);
+    if (engine::Node* health = _farmGoldHealthGroup.Get()) health->SetActive(true);
+    BindFarmGoldHealthUnit();
+    RefreshFarmGoldHealth();
+}
+
+void PopupBattleBagPick::UndoFarmGoldLayout() {
+    UnbindFarmGoldHealthUnit();
+    if (engine::Node* health = _farmGoldHealthGroup.Get()) health->SetActive(false);
+    if (!_farmGoldLayoutApplied) return;
+    _farmGoldLayoutApplied = false;
+    if (engine::Node* gold = GoldGroup()) gold->SetActive(_goldGroupWasActive);
+    if (engine::Node* recycle = RecycleResourceGroup()) recycle->SetActive(_recycleGroupWasActive);
+}
+
+void PopupBattleBagPick::UnbindFarmGoldHealthUnit() {
+    UnitBase* unit = _farmGoldHealthUnit.Get();
+    if (unit && unit->Stats)
+        if (Stat* health = unit->Stats->GetStat(StatType::Health))
+            health->OnChangeValue.Remove(*this, &PopupBattleBagPick::RefreshFarmGoldHealth);
+    _farmGoldHealthUnit.Reset();
 }
 
 // ---- bag changes
