@@ -87,52 +87,14 @@
 #include "tutorial/tutorial_flags_config.h"
 #include "ui/sprites/sprite_store_config.h"
 
+#include "content_checks.h"
+
 namespace {
 
-// Members of the document that the record lacks: the record read and written back has every member it knows,
-// so a document member with no counterpart there (by exact name, then ignoring case, as reading matches) is
-// unknown.
-void FindUnknownMembers(engine::json::View document, engine::json::View written, const std::string& path,
-                        std::vector<std::string>& unknown) {
-    if (document.IsObject() && written.IsObject()) {
-        for (size_t i = 0; i < document.Size(); ++i) {
-            const std::string name(document.Key(i));
-            engine::json::View counterpart = written.FindIgnoringCase(name);
-            if (!counterpart.Present())
-                unknown.push_back(path + name);
-            else
-                FindUnknownMembers(document.At(i), counterpart, path + name + ".", unknown);
-        }
-    } else if (document.IsArray() && written.IsArray()) {
-        for (size_t i = 0; i < document.Size() && i < written.Size(); ++i)
-            FindUnknownMembers(document.At(i), written.At(i), path + "[" + std::to_string(i) + "].", unknown);
-    }
-}
-
-// Reads the document into its record; the problems found, one line each.
-template <class T>
-std::vector<std::string> ReadProblems(const std::string& file,
-                                      const std::function<void(const T&, std::vector<std::string>&)>& validate = {}) {
-    std::vector<std::string> problems;
-    auto text = platform::ResourceStore::Main().ReadText(file);
-    if (!text) return {file + ": missing"};
-    engine::json::Value document;
-    if (auto status = engine::json::Parse(*text, document, file); !status) return status.Errors();
-    const size_t logged = engine::Log::History().size();
-    T record;
-    if (auto status = engine::json::Populate(record, document.Read(), file); !status)
-        for (const auto& error : status.Errors())
-            problems.push_back(error);
-    for (size_t i = logged; i < engine::Log::History().size(); ++i)
-        if (engine::Log::History()[i].Level != engine::LogLevel::Info)
-            problems.push_back(file + ": logged " + engine::Log::History()[i].Message);
-    std::vector<std::string> unknown;
-    FindUnknownMembers(document.Read(), engine::json::ToValue(record).Read(), "", unknown);
-    for (const auto& member : unknown)
-        problems.push_back(file + ": " + member + ": not a member of the record");
-    if (validate) validate(record, problems);
-    return problems;
-}
+using testsupport::FindUnknownMembers;
+using testsupport::HasText;
+using testsupport::Lower;
+using testsupport::ReadProblems;
 
 // An attack animation asset of its kind, with every member known.
 std::function<std::vector<std::string>(const std::string&)>
@@ -178,14 +140,6 @@ struct ShippedDocument {
     std::string File; // resource path with its extension
     std::function<std::vector<std::string>(const std::string&)> Problems;
 };
-
-// A key of the shipped text table, in every language.
-bool HasText(const std::string& key) {
-    auto& localization = marlow::LocalizationManager::Instance();
-    localization.Load();
-    std::string text;
-    return localization.TryGet(key, text) && !text.empty();
-}
 
 // Every picture the sprite store names is shipped.
 void ValidateSpriteStore(const marlow::SpriteStoreConfig& store, std::vector<std::string>& problems) {
@@ -332,11 +286,6 @@ void ValidateSettingConfig(const marlow::SettingConfig& config, std::vector<std:
             });
         if (!named) problems.push_back("SettingConfig: no display name for the language '" + code + "'");
     }
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
 }
 
 bool IsChestType(const std::string& id) {
@@ -1263,163 +1212,6 @@ TEST(Content, TheGameLoadsItsDocumentsWithoutAWarning) {
     for (const auto& entry : engine::Log::History())
         EXPECT_EQ(entry.Level, engine::LogLevel::Info) << entry.Message;
     EXPECT_NE(marlow::ConfigManager::GameConfig(), nullptr);
-}
-
-// ---- bag items
-
-std::vector<std::string> BagItemDocuments() {
-    std::vector<std::string> documents;
-    for (const std::string& file : platform::ResourceStore::Main().List("BattleBag", {".json"}))
-        if (file != "BattleBag/BattleBagDragFeel.json" && file != "BattleBag/RunEndBagPresentation.json")
-            documents.push_back(file);
-    return documents;
-}
-
-TEST(Content, EveryBagItemReadsCleanlyAndHasItsPictureAndTexts) {
-    marlow::LocalizationManager::Instance().Load();
-    const std::vector<std::string> documents = BagItemDocuments();
-    ASSERT_GT(documents.size(), 100u);
-    for (const std::string& file : documents)
-        for (const std::string& problem : ReadProblems<marlow::BattleBagItemSO>(file))
-            ADD_FAILURE() << problem;
-    const size_t logged = engine::Log::History().size();
-    marlow::BattleBagItemSO::ReloadFromResources();
-    const auto all = marlow::BattleBagItemSO::All();
-    EXPECT_EQ(all.size(), documents.size()) << "every document registers under an id of its own";
-    for (size_t i = logged; i < engine::Log::History().size(); ++i)
-        EXPECT_EQ(engine::Log::History()[i].Level, engine::LogLevel::Info) << engine::Log::History()[i].Message;
-
-    std::map<std::string, std::vector<const marlow::BattleBagItemSO*>> byBase;
-    for (const auto* item : all) {
-        const std::string& id = item->ConfigId();
-        EXPECT_FALSE(item->Icon().empty()) << id << " has no icon";
-        EXPECT_TRUE(platform::ResourceStore::Main().Exists(item->Icon())) << id << ": no picture " << item->Icon();
-        EXPECT_TRUE(HasText("item_name_" + Lower(item->BaseId()))) << id << ": no name text";
-        EXPECT_TRUE(HasText("item_desc_" + Lower(item->BaseId()))) << id << ": no description text";
-        const auto shape = item->GetShapeCopy();
-        EXPECT_NE(std::find(shape.begin(), shape.end(), marlow::BagCell{0, 0}), shape.end()) << id << " lacks (0,0)";
-        for (marlow::BagCell cell : shape)
-            EXPECT_TRUE(cell.x >= 0 && cell.y >= 0 && cell.x < 6 && cell.y < 4) << id << " does not fit a 6x4 bag";
-        byBase[item->BaseId()].push_back(item);
-    }
-    for (const auto& [base, tiers] : byBase) {
-        if (tiers.size() == 1 && tiers.front()->ConfigId() == base) continue; // untiered
-        std::set<int> levels;
-        for (const auto* tier : tiers) {
-            levels.insert(marlow::BattleBagItemSO::ParseTierSuffix(tier));
-            EXPECT_EQ(tier->GetShapeCopy(), tiers.front()->GetShapeCopy()) << base << ": shapes differ across tiers";
-        }
-        EXPECT_EQ(*levels.begin(), 1) << base;
-        EXPECT_EQ(*levels.rbegin(), int(levels.size())) << base << ": a gap in its tiers";
-        EXPECT_LE(levels.size(), 5u) << base << ": the rarity table has five tiers";
-    }
-}
-
-TEST(Content, TheBagCatalogueHasEveryItemTheGameNames) {
-    using marlow::BattleBagItemSO;
-    BattleBagItemSO::ReloadFromResources();
-    for (const char* base :
-         {"Handgun",  "Rifle",  "Shotgun", "Revolver", "Knife",   "Machete",    "Bat",         "SMG",    "Shield",
-          "Armor",    "Helmet", "Gloves",  "Boots",    "Belt",    "Binoculars", "BoostDamage", "Bottle", "CannedFood",
-          "DishSoap", "Door",   "Fire",    "Fuse",     "Measure", "Skateboard", "Star",        "Watch"}) {
-        EXPECT_NE(BattleBagItemSO::GetFromID(std::string(base) + "_1"), nullptr) << base;
-        EXPECT_TRUE(platform::ResourceStore::Main().Exists("items/bag/" + std::string(base) + ".svg")) << base;
-    }
-    ASSERT_NE(BattleBagItemSO::GetFromID("Gear"), nullptr);
-    EXPECT_EQ(BattleBagItemSO::GetFromID("Gear_2"), nullptr) << "gear must not merge";
-    ASSERT_NE(BattleBagItemSO::GetFromID("RoomKey"), nullptr);
-    EXPECT_TRUE(BattleBagItemSO::GetFromID("RoomKey")->IsRoomKey());
-    EXPECT_NE(BattleBagItemSO::GetFromID("Chest_1"), nullptr);
-    for (const char* chest : {"CHEST_1", "CHEST_2", "CHEST_3", "CHEST_4", "CHEST_5"})
-        EXPECT_NE(BattleBagItemSO::GetPresentationForChestTypeId(chest), nullptr) << chest;
-    std::set<marlow::BlueprintFragmentType> fragments;
-    bool shield = false, booster = false, moveHeal = false, battleHeal = false, collectable = false;
-    for (const auto* item : BattleBagItemSO::All()) {
-        if (item->IsBlueprintFragment()) fragments.insert(item->BlueprintFragmentType());
-        shield |= item->IsShieldSource();
-        booster |= item->IsCoinValueBoostSource() && item->LocalizedDescription().find("{#}") != std::string::npos &&
-                   item->Description().find("{#}") != std::string::npos;
-        moveHeal |= item->IsRoomMoveHealSource();
-        battleHeal |= item->IsBattleStartHealSource();
-        collectable |= item->Collectable();
-    }
-    EXPECT_EQ(fragments.size(), 7u);
-    EXPECT_TRUE(shield && booster && moveHeal && battleHeal && collectable);
-}
-
-TEST(Content, TheWeaponProfilesAndSkillsPassTheirValidator) {
-    marlow::ConfigManager::Instance().ReadLocalConfigs();
-    // Every weapon of the weapon inventory has a valid profile with a known, valid skill.
-    EXPECT_EQ(marlow::WeaponSkillConfigValidator::Validate(), std::vector<std::string>{});
-    // The perk families the weapons are built around: the shotgun splashes, the SMG bursts and bleeds, the bat stuns.
-    using marlow::WeaponSkillConfigRegistry;
-    auto skillOf = [](const char* weapon) {
-        return WeaponSkillConfigRegistry::GetSkill(WeaponSkillConfigRegistry::GetProfile(weapon)->SkillId);
-    };
-    EXPECT_EQ(skillOf("Shotgun")->SkillType, marlow::WeaponSkillType::SplashAdjacent);
-    EXPECT_EQ(skillOf("SMG")->SkillType, marlow::WeaponSkillType::BurstRandom);
-    EXPECT_EQ(skillOf("SMG")->OnHitEffect, marlow::StatusEffectType::Blood);
-    EXPECT_EQ(skillOf("Bat")->OnCritEffect, marlow::StatusEffectType::Stun);
-    marlow::WeaponSkillConfigRegistry::Clear();
-}
-
-} // namespace
-
-namespace {
-
-// Every template the map is built from is registered, and every room marker has its picture.
-TEST(Content, EveryMapTemplateAndRoomMarkerExists) {
-    marlow::RegisterMapTemplates();
-    for (const std::string& path : marlow::MapTemplatePaths::All())
-        EXPECT_TRUE(engine::World::HasTemplate(path)) << path;
-    EXPECT_TRUE(platform::ResourceStore::Main().Exists(std::string(marlow::MapTemplatePaths::EntryArrowSprite)));
-    for (const char* marker : {"key", "lock", "unlock"}) {
-        const std::string picture = marlow::SpriteStoreConfig::GetInlineSprite(marker);
-        EXPECT_TRUE(!picture.empty() && platform::ResourceStore::Main().Exists(picture)) << marker;
-    }
-}
-
-// Every room icon the map can show has its picture in the sprite store.
-TEST(Content, EveryRoomIconHasAPicture) {
-    for (const auto& entry : engine::EnumEntries<marlow::RoomVisualCategory>()) {
-        auto sprite = marlow::RoomVisualCategoryResolver::GetEmoticonSpriteName(entry.Value);
-        if (!sprite) continue;
-        const std::string picture = marlow::SpriteStoreConfig::GetInlineSprite(*sprite);
-        EXPECT_FALSE(picture.empty()) << entry.Name << ": no inline sprite '" << *sprite << "'";
-        EXPECT_TRUE(picture.empty() || platform::ResourceStore::Main().Exists(picture)) << picture;
-    }
-}
-
-// Every chapter shows a backdrop of its own, each builds whole, and every picture it shows is shipped (a missing
-// one logs an error).
-TEST(Content, EveryChapterHasABackdropOfItsOwnWithItsPiecesAndPictures) {
-    marlow::RegisterLevelMapTemplates();
-    auto& pictures = engine::render::PictureStore::Main();
-    pictures.Clear();
-    pictures.SetReader([](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
-    marlow::CampaignConfig config;
-    auto campaign = platform::ResourceStore::Main().ReadText("Configs/CampaignConfig.json");
-    ASSERT_TRUE(campaign && engine::json::Populate(config, *campaign));
-    std::set<std::string> ids{std::string(marlow::MapTemplatePaths::DefaultLevelMapId)};
-    std::set<std::string> chapterIds;
-    for (const auto& [id, chapter] : config.Chapters) {
-        EXPECT_TRUE(chapterIds.insert(chapter.LevelMapID).second) << id << " shares its backdrop";
-        ids.insert(chapter.LevelMapID);
-    }
-    if (config.TutorialMapInfo) ids.insert(config.TutorialMapInfo->LevelMapID);
-    EXPECT_EQ(chapterIds.size(), 5u);
-    engine::World world;
-    for (const std::string& id : ids) {
-        SCOPED_TRACE(id);
-        engine::Node* backdrop = world.Instantiate(std::string(marlow::MapTemplatePaths::LevelMapsFolder) + id);
-        ASSERT_NE(backdrop, nullptr);
-        const auto* level = backdrop->Get<marlow::LevelMap>();
-        ASSERT_NE(level, nullptr);
-        EXPECT_TRUE(level->background && level->spriteRenderer);
-        EXPECT_TRUE(level->groundLeft && level->groundRight && level->groundBottom);
-    }
-    pictures.SetReader(nullptr);
-    pictures.Clear();
 }
 
 } // namespace

@@ -9,26 +9,10 @@
 #include "platform/resource_store.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
 
+#include "content_checks.h"
+
 namespace KestrelSDK::Config {
 namespace {
-
-// Members of the document that the record written back lacks, compared by exact name.
-void FindUnknownMembers(engine::json::View document, engine::json::View written, const std::string& path,
-                        std::vector<std::string>& unknown) {
-    if (document.IsObject() && written.IsObject()) {
-        for (size_t i = 0; i < document.Size(); ++i) {
-            const std::string name(document.Key(i));
-            engine::json::View counterpart = written.Find(name);
-            if (!counterpart.Present())
-                unknown.push_back(path + name);
-            else
-                FindUnknownMembers(document.At(i), counterpart, path + name + ".", unknown);
-        }
-    } else if (document.IsArray() && written.IsArray()) {
-        for (size_t i = 0; i < document.Size() && i < written.Size(); ++i)
-            FindUnknownMembers(document.At(i), written.At(i), path + "[" + std::to_string(i) + "].", unknown);
-    }
-}
 
 template <class T>
 std::vector<std::string> UnknownMembers(const std::string& file, const T& record) {
@@ -36,7 +20,8 @@ std::vector<std::string> UnknownMembers(const std::string& file, const T& record
     engine::json::Value document;
     EXPECT_TRUE(text && engine::json::Parse(*text, document, file));
     std::vector<std::string> unknown;
-    FindUnknownMembers(document.Read(), engine::json::ToValue(record).Read(), "", unknown);
+    testsupport::FindUnknownMembers(document.Read(), engine::json::ToValue(record).Read(), "", unknown,
+                                    testsupport::MemberNames::Exact);
     return unknown;
 }
 
