@@ -48,14 +48,6 @@ MapExploreGateCrossUnit::MapExploreGateCrossUnit(NpcUnit* npc) {
     IsRescueNpc = true;
 }
 
-MapExploreGateCrossUnit MapExploreGateCrossUnit::ForNonPlayerUnit(engine::Node& transform) {
-    if (NpcUnit* npc = transform.Get<NpcUnit>()) return MapExploreGateCrossUnit(npc);
-    MapExploreGateCrossUnit unit;
-    unit._transform = engine::Ref<engine::Node>(transform);
-    unit.IsRescueNpc = true;
-    return unit;
-}
-
 bool MapExploreGateCrossUnit::IsMapVisualVisible() const {
     if (Agent* agent = _agent.Get()) return agent->IsMapGameplayVisualVisible();
     if (NpcUnit* npc = _npc.Get()) return npc->IsMapGameplayVisualVisible();

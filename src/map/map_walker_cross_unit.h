@@ -24,8 +24,6 @@ public:
     explicit MapExploreGateCrossUnit(Agent* agent);
     explicit MapExploreGateCrossUnit(NpcUnit* npc);
     static MapExploreGateCrossUnit ForAgent(Agent& agent) { return MapExploreGateCrossUnit(&agent); }
-    // The character on the node; a node without one still moves, telling nobody.
-    static MapExploreGateCrossUnit ForNonPlayerUnit(engine::Node& transform);
 
     engine::Node* Transform() const { return _transform.Get(); }
     bool IsValid() const { return static_cast<bool>(_transform); }

@@ -174,11 +174,6 @@ bool GamePlayManager::IsPlayerApproachingBattle(const GroupUnit* group) const {
     return _battleApproachActivePlayers.Contains(dynamic_cast<const PlayerInstance*>(group));
 }
 
-void GamePlayManager::AddBattleApproach(GroupUnit* group) {
-    auto* player = dynamic_cast<PlayerInstance*>(group);
-    if (player) _battleApproachActivePlayers.Set(player, true);
-}
-
 void GamePlayManager::RemoveBattleApproach(const GroupUnit* group) {
     _battleApproachActivePlayers.Remove(dynamic_cast<const PlayerInstance*>(group));
 }

@@ -579,7 +579,6 @@ private:
     // The main player's win loot of one battle end, run now or later by the interrupt cache.
     void RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battleExp, bool rivalLost);
     void RemoveBattleApproach(const GroupUnit* group);
-    void AddBattleApproach(GroupUnit* group);
     engine::Ref<engine::Camera> gamePlayCamera;
     engine::RoutineHandle _battlePreloadCoroutine;
     std::shared_ptr<MapInfo> _preloadedMapInfo;

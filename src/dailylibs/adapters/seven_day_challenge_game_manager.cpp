@@ -258,9 +258,6 @@ const SevenDayMilestoneGameConfig* SevenDayChallengeGameManager::GetMilestone(in
     const auto& milestone = (*config_->milestones)[static_cast<size_t>(index)];
     return milestone ? &*milestone : nullptr;
 }
-int SevenDayChallengeGameManager::MilestoneCount() {
-    return Library() && config_ && config_->milestones ? static_cast<int>(config_->milestones->size()) : 0;
-}
 QuestState SevenDayChallengeGameManager::GetMilestoneState(int index) {
     return Library() ? Library()->GetMilestoneState(index) : QuestState::None;
 }

@@ -131,7 +131,6 @@ public:
     static std::vector<int> ProgressSegments();
     static const std::vector<SevenDayChallenge::SevenDayQuestConfig>* GetDayQuests(int day);
     static const SevenDayMilestoneGameConfig* GetMilestone(int index);
-    static int MilestoneCount();
     static SevenDayChallenge::QuestState GetMilestoneState(int index);
     static bool HasClaimableOnDay(int day);
     static engine::Event<> OnChanged;

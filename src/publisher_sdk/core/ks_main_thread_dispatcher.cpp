@@ -30,11 +30,6 @@ std::atomic<std::thread::id> _mainThreadId{std::this_thread::get_id()};
 
 bool KSMainThreadDispatcher::IsMainThread() { return std::this_thread::get_id() == _mainThreadId.load(); }
 
-size_t KSMainThreadDispatcher::PendingCount() {
-    std::lock_guard lock(queueLock);
-    return _actionPending.size();
-}
-
 void KSMainThreadDispatcher::EnqueueCallback(std::function<void()> action) {
     if (!action) return;
     if (IsMainThread()) {

@@ -30,8 +30,6 @@ public:
     // The live dispatcher, or null.
     static KSMainThreadDispatcher* Live() { return _instance.Get(); }
     static bool IsMainThread();
-    // Actions waiting for a drain.
-    static size_t PendingCount();
 
 protected:
     void Awake() override;

@@ -182,12 +182,6 @@ void ItemSideModeUI::SetRewards(const std::vector<RewardData>& rewards) {
     }
 }
 
-size_t ItemSideModeUI::ShownRewardCount() const {
-    return static_cast<size_t>(std::count_if(_rewards.begin(), _rewards.end(), [](const auto& preview) {
-        return preview && preview->GetNode().ActiveSelf();
-    }));
-}
-
 void ItemSideModeUI::Refresh() {
     if (!_hasData) return;
     const std::string& code = _data.CodeName;

@@ -86,8 +86,6 @@ public:
     void ApplyState(SideModeItemState state);
     const SideModeEntryData* Data() const { return _hasData ? &_data : nullptr; }
     SideModeItemState State() const { return _state; }
-    // The rewards shown (the previews in use).
-    size_t ShownRewardCount() const;
 
     engine::Event<ItemSideModeUI*> OnClicked;
 

@@ -321,13 +321,6 @@ void PopupStartSideMode::SetRewards(const std::vector<RewardData>& rewards, int 
     }
 }
 
-std::vector<ItemRewardAFKUI*> PopupStartSideMode::ShownRewardCells() const {
-    std::vector<ItemRewardAFKUI*> cells;
-    for (const auto& cell : _cells)
-        if (cell && cell->GetNode().ActiveSelf()) cells.push_back(cell.Get());
-    return cells;
-}
-
 void PopupStartSideMode::OnStartClicked() {
     MWModuleBridge::PlayClickSound();
     if (!_hasData) return;

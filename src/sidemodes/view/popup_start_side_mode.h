@@ -63,8 +63,6 @@ public:
     const SideModeEntryData* Data() const { return _hasData ? &_data : nullptr; }
     int TicketAmount() const { return _ticketAmount; }
     bool ClaimInProgress() const { return _claimInProgress; }
-    // The reward cells in use, in order (the template first).
-    std::vector<ItemRewardAFKUI*> ShownRewardCells() const;
 
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;
     void Hide(bool hideInstantly, HideCompleteCallback hideComplete = {}) override;

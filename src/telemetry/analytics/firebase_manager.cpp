@@ -180,15 +180,11 @@ std::string FirebaseManager::IdGuid() {
     return platform::Preferences::GetString(IdGuidKey);
 }
 
-void FirebaseManager::SetIdGuid(std::string_view value) { platform::Preferences::SetString(IdGuidKey, value); }
-
 std::string FirebaseManager::DeviceID() {
     if (!platform::Preferences::HasKey(DeviceIdKey))
         platform::Preferences::SetString(DeviceIdKey, platform::Device::UniqueId());
     return platform::Preferences::GetString(DeviceIdKey);
 }
-
-void FirebaseManager::SetDeviceID(std::string_view value) { platform::Preferences::SetString(DeviceIdKey, value); }
 
 std::string FirebaseManager::UserID() {
     // Both are stored on first use; the store writes them with its next save.

@@ -73,9 +73,7 @@ public:
     // "{IdGuid}_{DeviceID}", each made and stored on first use; stable for the install.
     static std::string UserID();
     static std::string IdGuid();
-    static void SetIdGuid(std::string_view value);
     static std::string DeviceID();
-    static void SetDeviceID(std::string_view value);
     // The game manager's played time in whole seconds (halves to even); 0 without a game manager.
     static int32_t GetTotalPlaytimeSeconds();
 

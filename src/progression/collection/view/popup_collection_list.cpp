@@ -107,10 +107,6 @@ void CollectionTabMenu::SelectTab(CollectionItemCategory category) {
     if (tab && tab != _current.Get()) Select(tab);
 }
 
-CollectionItemCategory CollectionTabMenu::CurrentCategory() const {
-    return _current ? _current->category : CollectionItemCategory::None;
-}
-
 CollectionTabButton* CollectionTabMenu::Find(CollectionItemCategory category) const {
     for (const auto& tab : tabButtons)
         if (tab && tab->category == category) return tab.Get();
@@ -343,11 +339,6 @@ void PopupCollectionList::RefreshTabBadges() {
     for (const CollectionItemCategory category :
          {CollectionItemCategory::Weapon, CollectionItemCategory::Valuable, CollectionItemCategory::PassiveGear})
         if (CollectionTabButton* tab = tabMenu->Find(category)) tab->SetNoti(CollectionManager::HasClaimable(category));
-}
-
-int PopupCollectionList::ActiveRowCount() const {
-    return static_cast<int>(std::ranges::count_if(
-        _rows, [](const engine::Ref<ItemCollection>& row) { return row && row->GetNode().ActiveSelf(); }));
 }
 
 // ---- the detail popup

@@ -60,7 +60,6 @@ public:
     void Select(CollectionTabButton* tab);
     void SelectDefault();
     void SelectTab(CollectionItemCategory category);
-    CollectionItemCategory CurrentCategory() const;
     CollectionTabButton* Find(CollectionItemCategory category) const;
 
 private:
@@ -133,7 +132,6 @@ public:
     void ShowCategory(CollectionItemCategory category);
     void OnCollectionChanged();
     void RefreshTabBadges();
-    int ActiveRowCount() const;
     const std::vector<engine::Ref<ItemCollection>>& Rows() const { return _rows; }
 
 protected:
