@@ -19,6 +19,19 @@ namespace platform::ads {
 
 enum class AdKind : uint8_t { Interstitial, Rewarded, AppOpen };
 
+// The format name an ad of the kind reports (AdInfo::FormatName).
+inline const char* FormatNameOf(AdKind kind) {
+    switch (kind) {
+    case AdKind::Interstitial:
+        return "INTER";
+    case AdKind::Rewarded:
+        return "REWARDED";
+    case AdKind::AppOpen:
+        return "APPOPEN";
+    }
+    return "INTER";
+}
+
 // What the network tells about one ad.
 struct AdInfo {
     std::string AdUnitId;

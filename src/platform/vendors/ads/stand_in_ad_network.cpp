@@ -29,18 +29,6 @@ std::shared_ptr<AdNetwork>& Installed() {
     return network;
 }
 
-const char* FormatNameOf(AdKind kind) {
-    switch (kind) {
-    case AdKind::Interstitial:
-        return "INTER";
-    case AdKind::Rewarded:
-        return "REWARDED";
-    case AdKind::AppOpen:
-        return "APPOPEN";
-    }
-    return "INTER";
-}
-
 // Made-up prices of one impression, in US dollars, so that revenue reports carry plausible numbers.
 double RevenueOf(AdKind kind) {
     switch (kind) {

@@ -27,18 +27,6 @@ int64_t MicrosOf(AdKind kind) {
 constexpr int64_t BannerMicros = 500;
 constexpr int64_t MRecMicros = 1300;
 
-const char* FormatNameOf(AdKind kind) {
-    switch (kind) {
-    case AdKind::Interstitial:
-        return "INTER";
-    case AdKind::Rewarded:
-        return "REWARDED";
-    case AdKind::AppOpen:
-        return "APPOPEN";
-    }
-    return "INTER";
-}
-
 class StandInFullscreenAd : public FullscreenAd, public std::enable_shared_from_this<StandInFullscreenAd> {
 public:
     StandInFullscreenAd(std::shared_ptr<StandInMobileAds::Shared> shared, AdKind kind, std::string unit)
