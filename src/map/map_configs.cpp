@@ -1,31 +1,15 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 #include "engine/core/random.h"
-#include "engine/json/json.h"
+#include "foundation/config/resource_asset.h"
 #include "map/battle_camera_config.h"
 #include "map/environment_building_config.h"
 #include "map/realtime_map_ai_config.h"
-#include "platform/resource_store.h"
 
 namespace marlow {
 namespace {
-
-// The document at a resource path, or null when it is missing or unreadable (logged).
-template <class T>
-std::shared_ptr<T> ReadAsset(std::string_view path) {
-    const std::string file = std::string(path) + ".json";
-    std::optional<std::string> text = platform::ResourceStore::Main().ReadText(file);
-    if (!text) return nullptr;
-    auto asset = std::make_shared<T>();
-    if (engine::json::Status status = engine::json::Populate(*asset, *text, file); !status) {
-        status.Log();
-        return nullptr;
-    }
-    return asset;
-}
 
 template <class T>
 std::shared_ptr<const T>& Cached() {
@@ -36,7 +20,7 @@ std::shared_ptr<const T>& Cached() {
 template <class T>
 std::shared_ptr<const T> LoadCached() {
     auto& cached = Cached<T>();
-    if (!cached) cached = ReadAsset<T>(T::ResourcePath);
+    if (!cached) cached = ReadResourceAsset<T>(T::ResourcePath);
     return cached;
 }
 

@@ -1,31 +1,13 @@
 #include "campaign/sizes/building_layout_catalog.h"
 
 #include "engine/core/log.h"
-#include "engine/json/json.h"
+#include "foundation/config/resource_asset.h"
 #include "layoutgen/model/building_layout.h"
-#include "platform/resource_store.h"
 
 namespace marlow {
-namespace {
-
-// The document at a resource path, or null when it is missing or unreadable (logged).
-template <class T>
-std::shared_ptr<T> ReadAsset(std::string_view path) {
-    const std::string file = std::string(path) + ".json";
-    std::optional<std::string> text = platform::ResourceStore::Main().ReadText(file);
-    if (!text) return nullptr;
-    auto asset = std::make_shared<T>();
-    if (engine::json::Status status = engine::json::Populate(*asset, *text, file); !status) {
-        status.Log();
-        return nullptr;
-    }
-    return asset;
-}
-
-} // namespace
 
 std::shared_ptr<const BuildingLayoutCatalogSO> BuildingLayoutCatalogSO::Load() {
-    if (!_cached) _cached = ReadAsset<BuildingLayoutCatalogSO>(ResourcePath);
+    if (!_cached) _cached = ReadResourceAsset<BuildingLayoutCatalogSO>(ResourcePath);
     return _cached;
 }
 
@@ -50,7 +32,7 @@ bool BuildingLayoutCatalogSO::TryGet(std::string_view layoutId,
 bool BuildingLayoutCatalogSO::TryGetLegacyTutorialLayout(std::string_view layoutId,
                                                          std::shared_ptr<const NamedBuildingLayout>& layout) {
     layout.reset();
-    auto config = ReadAsset<TutorialFirstPlayBuildingConfig>(LegacyTutorialConfigPath);
+    auto config = ReadResourceAsset<TutorialFirstPlayBuildingConfig>(LegacyTutorialConfigPath);
     if (!config || !config->UsesBuildingSetup()) return false;
     if (config->FixedLayout && !MatchesId(config->FixedLayout.get(), layoutId)) return false;
     // The building is checked as it is handed out: each fault is a warning, and one that cannot be built is refused.

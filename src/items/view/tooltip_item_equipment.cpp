@@ -7,13 +7,13 @@
 #include "campaign/home/main_tabs_bottom.h"
 #include "campaign/ui/weapon_display_name.h"
 #include "engine/core/log.h"
-#include "engine/json/json.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "foundation/config/resource_asset.h"
 #include "foundation/core/number_format.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_model.h"
@@ -30,7 +30,6 @@
 #include "items/rarity_set_up.h"
 #include "items/view/hud_equipment.h"
 #include "items/view/ui_card_item.h"
-#include "platform/resource_store.h"
 #include "progression/stats/player_statistics.h"
 #include "progression/talents/extension_stat_type.h"
 #include "tutorial/controllers/tut_controller_open_chest.h"
@@ -93,16 +92,7 @@ void SetShown(engine::Node* node, bool shown) {
 
 std::shared_ptr<const ItemsInfoUiCatalog> ItemsInfoUiCatalog::Load() {
     static std::shared_ptr<const ItemsInfoUiCatalog> cached;
-    if (cached) return cached;
-    const std::string file = std::string(AssetName) + ".json";
-    std::optional<std::string> text = platform::ResourceStore::Main().ReadText(file);
-    if (!text) return nullptr;
-    auto asset = std::make_shared<ItemsInfoUiCatalog>();
-    if (engine::json::Status status = engine::json::Populate(*asset, *text, file); !status) {
-        status.Log();
-        return nullptr;
-    }
-    cached = asset;
+    if (!cached) cached = ReadResourceAsset<ItemsInfoUiCatalog>(AssetName);
     return cached;
 }
 

@@ -1,10 +1,8 @@
 #include "rooms/cards/popup_roguelike_card_anim_config.h"
 
-#include <optional>
 #include <string>
 
-#include "engine/json/json.h"
-#include "platform/resource_store.h"
+#include "foundation/config/resource_asset.h"
 
 namespace marlow {
 
@@ -32,16 +30,7 @@ engine::tween::Ease PopupRoguelikeCardAnimConfig::OutroFadeEase() const {
 
 std::shared_ptr<const PopupRoguelikeCardAnimConfig> PopupRoguelikeCardAnimConfig::Load() {
     static std::shared_ptr<const PopupRoguelikeCardAnimConfig> cached;
-    if (cached) return cached;
-    const std::string file = std::string(AssetName) + ".json";
-    std::optional<std::string> text = platform::ResourceStore::Main().ReadText(file);
-    if (!text) return nullptr;
-    auto asset = std::make_shared<PopupRoguelikeCardAnimConfig>();
-    if (engine::json::Status status = engine::json::Populate(*asset, *text, file); !status) {
-        status.Log();
-        return nullptr;
-    }
-    cached = asset;
+    if (!cached) cached = ReadResourceAsset<PopupRoguelikeCardAnimConfig>(AssetName);
     return cached;
 }
 

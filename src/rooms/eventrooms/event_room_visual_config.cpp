@@ -1,10 +1,8 @@
 #include "rooms/eventrooms/event_room_visual_config.h"
 
 #include <map>
-#include <optional>
 
-#include "engine/json/json.h"
-#include "platform/resource_store.h"
+#include "foundation/config/resource_asset.h"
 
 namespace marlow {
 
@@ -27,14 +25,8 @@ std::shared_ptr<const EventRoomVisualConfig> EventRoomVisualConfig::Load(TypeEve
     if (auto it = cache.find(kind); it != cache.end()) return it->second;
     const std::string name = ResourceName(kind);
     if (name.empty()) return nullptr;
-    const std::string file = name + ".json";
-    std::optional<std::string> text = platform::ResourceStore::Main().ReadText(file);
-    if (!text) return nullptr;
-    auto asset = std::make_shared<EventRoomVisualConfig>();
-    if (engine::json::Status status = engine::json::Populate(*asset, *text, file); !status) {
-        status.Log();
-        return nullptr;
-    }
+    std::shared_ptr<const EventRoomVisualConfig> asset = ReadResourceAsset<EventRoomVisualConfig>(name);
+    if (!asset) return nullptr;
     cache[kind] = asset;
     return asset;
 }

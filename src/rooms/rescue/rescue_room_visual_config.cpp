@@ -1,13 +1,10 @@
 #include "rooms/rescue/rescue_room_visual_config.h"
 
-#include <optional>
-
 #include "engine/core/log.h"
-#include "engine/json/json.h"
 #include "engine/scene/node.h"
+#include "foundation/config/resource_asset.h"
 #include "foundation/core/spawn.h"
 #include "map/map_walker_npc.h"
-#include "platform/resource_store.h"
 
 namespace marlow {
 
@@ -22,16 +19,7 @@ std::shared_ptr<const RescueRoomVisualConfig>& Cached() {
 
 std::shared_ptr<const RescueRoomVisualConfig> RescueRoomVisualConfig::Load() {
     auto& cached = Cached();
-    if (cached) return cached;
-    const std::string file = std::string(ResourceName) + ".json";
-    std::optional<std::string> text = platform::ResourceStore::Main().ReadText(file);
-    if (!text) return nullptr;
-    auto asset = std::make_shared<RescueRoomVisualConfig>();
-    if (engine::json::Status status = engine::json::Populate(*asset, *text, file); !status) {
-        status.Log();
-        return nullptr;
-    }
-    cached = asset;
+    if (!cached) cached = ReadResourceAsset<RescueRoomVisualConfig>(ResourceName);
     return cached;
 }
 
