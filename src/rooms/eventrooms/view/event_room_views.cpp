@@ -107,6 +107,28 @@ void BuildMerchantCard(Node& root) {
     card.nameText = engine::Ref<Label>(&name);
 }
 
+// Over the cards while the chosen one flies: the others fade back under a filter, and a copy of the chosen card flies
+// on a layer of its own to the target by the run screen's bag button, which is returned.
+template <class Popup>
+Node& BuildCardFlyLayers(Node& root, Popup& popup) {
+    Node& filter = root.AddChild("PickedCardFilter");
+    RectTransform::Of(filter).Stretch();
+    auto& shade = filter.Add<Image>();
+    shade.Sprite = kit::Picture(kit::art::Dim, {64, 64});
+    shade.Color = glm::vec4(kit::Ink.r, kit::Ink.g, kit::Ink.b, 0.6f);
+    filter.SetActive(false);
+    popup.pickedCardFilter = engine::Ref<Node>(filter);
+
+    Node& layer = root.AddChild("CardFlyLayer");
+    RectTransform::Of(layer).Stretch();
+    popup.cardFlyLayer = engine::Ref<RectTransform>(&RectTransform::Of(layer));
+
+    Node& target = root.AddChild("FlyTarget");
+    kit::BottomRight(FlyTargetAt.x, FlyTargetAt.y).Apply(RectTransform::Of(target), {10, 10});
+    popup.flyTarget = engine::Ref<RectTransform>(&RectTransform::Of(target));
+    return target;
+}
+
 void BuildPopupMerchantItemBoost(Node& root) {
     auto& popup = HudRoot<PopupMerchantItemBoost>(root);
     kit::Dim(root);
@@ -120,22 +142,7 @@ void BuildPopupMerchantItemBoost(Node& root) {
     popup.panelItem = engine::Ref<PanelItem_Layout>(&CardRow(column, MerchantCardSize));
     popup.cardPrefab = MerchantCardPath;
 
-    // Over the cards while the chosen one flies: the others fade back.
-    Node& filter = root.AddChild("PickedCardFilter");
-    RectTransform::Of(filter).Stretch();
-    auto& shade = filter.Add<Image>();
-    shade.Sprite = kit::Picture(kit::art::Dim, {64, 64});
-    shade.Color = glm::vec4(kit::Ink.r, kit::Ink.g, kit::Ink.b, 0.6f);
-    filter.SetActive(false);
-    popup.pickedCardFilter = engine::Ref<Node>(filter);
-
-    Node& layer = root.AddChild("CardFlyLayer");
-    RectTransform::Of(layer).Stretch();
-    popup.cardFlyLayer = engine::Ref<RectTransform>(&RectTransform::Of(layer));
-
-    Node& target = root.AddChild("FlyTarget");
-    kit::BottomRight(FlyTargetAt.x, FlyTargetAt.y).Apply(RectTransform::Of(target), {10, 10});
-    popup.flyTarget = engine::Ref<RectTransform>(&RectTransform::Of(target));
+    BuildCardFlyLayers(root, popup);
 }
 
 void BuildPopupSelectGiftItem(Node& root) {
@@ -148,23 +155,8 @@ void BuildPopupSelectGiftItem(Node& root) {
     popup.panelItem = engine::Ref<PanelItem_Layout>(&CardRow(column, MerchantCardSize));
     popup.cardPrefab = MerchantCardPath;
 
-    Node& filter = root.AddChild("PickedCardFilter");
-    RectTransform::Of(filter).Stretch();
-    auto& shade = filter.Add<Image>();
-    shade.Sprite = kit::Picture(kit::art::Dim, {64, 64});
-    shade.Color = glm::vec4(kit::Ink.r, kit::Ink.g, kit::Ink.b, 0.6f);
-    filter.SetActive(false);
-    popup.pickedCardFilter = engine::Ref<Node>(filter);
-
-    Node& layer = root.AddChild("CardFlyLayer");
-    RectTransform::Of(layer).Stretch();
-    popup.cardFlyLayer = engine::Ref<RectTransform>(&RectTransform::Of(layer));
-
     // Into the bag: the card shrinks onto the run screen's bag button.
-    Node& target = root.AddChild("FlyTarget");
-    kit::BottomRight(FlyTargetAt.x, FlyTargetAt.y).Apply(RectTransform::Of(target), {10, 10});
-    target.SetLocalScale(glm::vec3(GiftFlyEndScale));
-    popup.flyTarget = engine::Ref<RectTransform>(&RectTransform::Of(target));
+    BuildCardFlyLayers(root, popup).SetLocalScale(glm::vec3(GiftFlyEndScale));
 }
 
 } // namespace
