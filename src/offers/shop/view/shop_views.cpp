@@ -119,8 +119,8 @@ kit::ButtonHandle PriceButtonOf(Node& parent, std::string name, kit::Style style
     return button;
 }
 
-// A titled panel: the kit's raised panel sized to its content, the title on top and the cells in a grid.
-PanelItem_Layout& BuildTitledPanel(Node& root, glm::vec2 cell, int columns, glm::vec2 spacing) {
+// A page panel's width and its raised face behind the content, outside the layout; returns the face's picture.
+Image& PanelFace(Node& root) {
     RectTransform::Of(root).SetSizeDelta({PanelWidth, 0});
     Node& face = root.AddChild("Face");
     RectTransform::Of(face).Stretch();
@@ -129,6 +129,12 @@ PanelItem_Layout& BuildTitledPanel(Node& root, glm::vec2 cell, int columns, glm:
     background.Type = engine::ui::ImageType::Sliced;
     background.RaycastTarget = false;
     face.Add<engine::ui::LayoutElement>().IgnoreLayout = true;
+    return background;
+}
+
+// A titled panel: the kit's raised panel sized to its content, the title on top and the cells in a grid.
+PanelItem_Layout& BuildTitledPanel(Node& root, glm::vec2 cell, int columns, glm::vec2 spacing) {
+    Image& background = PanelFace(root);
     auto& panel = root.Add<PanelItem_Layout>();
     panel.backgroundImg = engine::Ref<Image>(background);
     auto& column = root.Add<engine::ui::VerticalLayoutGroup>();
@@ -237,14 +243,7 @@ void BuildGoldPanel(Node& root) {
 }
 
 void BuildResetPanel(Node& root) {
-    RectTransform::Of(root).SetSizeDelta({PanelWidth, 0});
-    Node& face = root.AddChild("Face");
-    RectTransform::Of(face).Stretch();
-    auto& background = face.Add<Image>();
-    background.Sprite = kit::Picture(kit::art::Panel, {128, 128}, glm::vec4(44));
-    background.Type = engine::ui::ImageType::Sliced;
-    background.RaycastTarget = false;
-    face.Add<engine::ui::LayoutElement>().IgnoreLayout = true;
+    PanelFace(root);
     auto& panel = root.Add<PanelItem_ShopReset>();
     auto& column = root.Add<engine::ui::VerticalLayoutGroup>();
     column.SetPadding({PanelPadding, PanelPadding, 12, PanelPadding + 8});
