@@ -130,25 +130,10 @@ void BuildPopupChapterSelect(Node& root) {
     if (engine::ui::Button* close = kit::CloseButtonOf(frame))
         popup.closeButton = engine::Ref<engine::ui::Button>(*close);
     Node& well = kit::Well(frame, {.at = kit::Fill(glm::vec4(36, 44, 36, 130)), .size = {0, 0}});
-    Node& view = well.AddChild("Scroll");
-    RectTransform::Of(view).Stretch(glm::vec4(12));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {CardSize.x, 0}, {0.5f, 1});
-    auto& column = content.Add<engine::ui::VerticalLayoutGroup>();
-    column.SetSpacing(24);
-    column.SetPadding({0, 0, 20, 20});
-    column.SetChildControl(true, true);
-    column.SetChildForceExpand(false, false);
-    column.SetChildAlignment(engine::ui::Alignment::UpperCenter);
-    content.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
-                                                        engine::ui::ContentSizeFitter::Fit::PreferredSize);
-    scroll.Content = engine::Ref<RectTransform>(RectTransform::Of(content));
-    popup.scrollView = engine::Ref<engine::ui::ScrollView>(scroll);
-    popup.cardContainer = engine::Ref<Node>(content);
+    kit::ScrollColumnHandle cards = kit::ScrollColumn(
+        well, {.inset = glm::vec4(12), .width = CardSize.x, .spacing = 24, .padding = {0, 0, 20, 20}});
+    popup.scrollView = engine::Ref<engine::ui::ScrollView>(*cards.Scroll);
+    popup.cardContainer = engine::Ref<Node>(*cards.Content);
 }
 
 void BuildWeaponSlot(Node& row, int index) {

@@ -155,22 +155,14 @@ void BuildPopupSideMode(Node& root) {
     if (auto* close = kit::CloseButtonOf(panel)) close->GetNode().SetName("ButtonBack");
 
     Node& well = kit::Well(panel, {.at = kit::Fill(glm::vec4(36, 40, 36, 120)), .size = {0, 0}});
-    Node& scrollNode = well.AddChild("Scroll");
-    RectTransform::Of(scrollNode).Stretch(glm::vec4(12));
-    scrollNode.Add<engine::ui::RectMask>();
-    auto& scroll = scrollNode.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = scrollNode.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {CardSize.x, 0}, {0.5f, 1});
-    auto& column = content.Add<engine::ui::VerticalLayoutGroup>();
-    column.SetSpacing(28);
-    column.SetPadding({0, 0, 24, 24});
-    column.SetChildControl(false, false);
-    column.SetChildForceExpand(false, false);
-    column.SetChildAlignment(engine::ui::Alignment::UpperCenter);
-    content.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
-                                                        engine::ui::ContentSizeFitter::Fit::PreferredSize);
-    scroll.Content = engine::Ref<RectTransform>(&RectTransform::Of(content));
+    Node& content = *kit::ScrollColumn(well, {.inset = glm::vec4(12),
+                                              .width = CardSize.x,
+                                              .spacing = 28,
+                                              .padding = {0, 0, 24, 24},
+                                              .controlWidth = false,
+                                              .controlHeight = false,
+                                              .catchDrags = false})
+                         .Content;
     Node& templateCard = content.AddChild("ItemSideModeUI");
     BuildPlainCard(templateCard);
 

@@ -421,6 +421,27 @@ ScrollListHandle ScrollList(Node& parent, glm::vec4 inset) {
     return {&view, &scroll, &content, &list};
 }
 
+ScrollColumnHandle ScrollColumn(Node& parent, const ScrollColumnOptions& options) {
+    Node& view = parent.AddChild("Scroll");
+    RectTransform::Of(view).Stretch(options.inset);
+    view.Add<engine::ui::RectMask>();
+    if (options.catchDrags) view.Add<Image>().Color = glm::vec4(0);
+    auto& scroll = view.Add<engine::ui::ScrollView>();
+    scroll.Horizontal = false;
+    Node& content = view.AddChild("Content");
+    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {options.width, 0}, {0.5f, 1});
+    auto& column = content.Add<engine::ui::VerticalLayoutGroup>();
+    column.SetSpacing(options.spacing);
+    column.SetPadding({options.padding.x, options.padding.y, options.padding.z, options.padding.w});
+    column.SetChildControl(options.controlWidth, options.controlHeight);
+    column.SetChildForceExpand(false, false);
+    column.SetChildAlignment(engine::ui::Alignment::UpperCenter);
+    content.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
+                                                        engine::ui::ContentSizeFitter::Fit::PreferredSize);
+    scroll.Content = engine::Ref(&RectTransform::Of(content));
+    return {&view, &scroll, &content, &column};
+}
+
 // ---- items and icons
 
 Node& ItemFrame(Node& parent, const ItemFrameOptions& options) {

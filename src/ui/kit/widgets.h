@@ -30,6 +30,7 @@ class Node;
 namespace ui {
 class ListView;
 class ScrollView;
+class VerticalLayoutGroup;
 } // namespace ui
 } // namespace engine
 
@@ -260,6 +261,28 @@ struct ScrollListHandle {
     engine::ui::ListView* List;
 };
 ScrollListHandle ScrollList(engine::Node& parent, glm::vec4 inset);
+
+// A vertical column that lays out its own rows and scrolls inside its parent but for an inset (left, bottom, right,
+// top): the masked "Scroll" viewport with its scroll view, and the "Content" column under it, of the given width and
+// as tall as its rows, that the rows go under.
+struct ScrollColumnOptions {
+    glm::vec4 inset{0};
+    float width = 0;
+    float spacing = 0;
+    glm::vec4 padding{0}; // left, right, top, bottom
+    // Whether the column sets its rows' width and height (else they keep their own and are only placed).
+    bool controlWidth = true;
+    bool controlHeight = true;
+    // Whether the viewport takes the drags and the wheel between the rows.
+    bool catchDrags = true;
+};
+struct ScrollColumnHandle {
+    engine::Node* Viewport;
+    engine::ui::ScrollView* Scroll;
+    engine::Node* Content;
+    engine::ui::VerticalLayoutGroup* Column;
+};
+ScrollColumnHandle ScrollColumn(engine::Node& parent, const ScrollColumnOptions& options);
 
 // ---- items and icons
 

@@ -237,23 +237,14 @@ void BuildPopupDailyMission(Node& root) {
 
     Node& well = kit::Well(frame, {.at = kit::Fill(glm::vec4(40, 44, 40, 880)), .size = {0, 0}});
     well.SetName("Missions");
-    Node& view = well.AddChild("Scroll");
-    RectTransform::Of(view).Stretch(glm::vec4(12));
-    view.Add<engine::ui::RectMask>();
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {RowSize.x, 0}, {0.5f, 1});
-    auto& column = content.Add<engine::ui::VerticalLayoutGroup>();
-    column.SetSpacing(14);
-    column.SetPadding({0, 0, 12, 12});
-    column.SetChildControl(false, false);
-    column.SetChildForceExpand(false, false);
-    column.SetChildAlignment(engine::ui::Alignment::UpperCenter);
-    content.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
-                                                        engine::ui::ContentSizeFitter::Fit::PreferredSize);
-    scroll.Content = engine::Ref<RectTransform>(RectTransform::Of(content));
-    scroll.Horizontal = false;
-    popup.dailyMissionContainer = engine::Ref<Node>(content);
+    kit::ScrollColumnHandle missions = kit::ScrollColumn(well, {.inset = glm::vec4(12),
+                                                                .width = RowSize.x,
+                                                                .spacing = 14,
+                                                                .padding = {0, 0, 12, 12},
+                                                                .controlWidth = false,
+                                                                .controlHeight = false,
+                                                                .catchDrags = false});
+    popup.dailyMissionContainer = engine::Ref<Node>(*missions.Content);
     popup.dailyMissionSlotPrefab = BuildMissionRow;
 }
 

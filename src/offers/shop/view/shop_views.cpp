@@ -336,24 +336,12 @@ void BuildPopupInforChest(Node& root) {
         });
     if (Node* dim = root.Find("Dim")) popup.backdrop = engine::Ref<Node>(*dim);
     Node& well = kit::Well(dialog, {.at = kit::Fill(glm::vec4(30, 150, 30, 130)), .size = {0, 0}});
-    Node& view = well.AddChild("Scroll");
-    RectTransform::Of(view).Stretch(glm::vec4(12));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {PanelWidth - 100, 0}, {0.5f, 1});
-    auto& list = content.Add<engine::ui::VerticalLayoutGroup>();
-    list.SetSpacing(20);
-    list.SetPadding({0, 0, 16, 16});
-    list.SetChildAlignment(engine::ui::Alignment::UpperCenter);
-    list.SetChildForceExpand(false, false);
-    list.SetChildControl(false, true);
-    content.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
-                                                        engine::ui::ContentSizeFitter::Fit::PreferredSize);
-    scroll.Content = engine::Ref<RectTransform>(&RectTransform::Of(content));
-    popup.contentContainer = engine::Ref<Node>(content);
+    kit::ScrollColumnHandle rates = kit::ScrollColumn(well, {.inset = glm::vec4(12),
+                                                             .width = PanelWidth - 100,
+                                                             .spacing = 20,
+                                                             .padding = {0, 0, 16, 16},
+                                                             .controlWidth = false});
+    popup.contentContainer = engine::Ref<Node>(*rates.Content);
     popup.prefabLayout = DropRatePanelPath;
     popup.prefabCardItemRate = RateCardPath;
     popup.footerNote = engine::Ref<Label>(
@@ -365,25 +353,9 @@ void BuildPopupInforChest(Node& root) {
 // A page: a vertical list that scrolls between the tabs and the tab bar. Returns the list.
 Node& BuildScrollPage(Node& page) {
     RectTransform::Of(page).Stretch();
-    Node& view = page.AddChild("Scroll");
-    RectTransform::Of(view).Stretch();
-    view.Add<engine::ui::RectMask>();
-    // Catches the drags and the wheel between the page's panels.
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {PageWidth, 0}, {0.5f, 1});
-    auto& list = content.Add<engine::ui::VerticalLayoutGroup>();
-    list.SetSpacing(28);
-    list.SetPadding({0, 0, 12, 40});
-    list.SetChildAlignment(engine::ui::Alignment::UpperCenter);
-    list.SetChildForceExpand(false, false);
-    list.SetChildControl(false, true);
-    content.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
-                                                        engine::ui::ContentSizeFitter::Fit::PreferredSize);
-    scroll.Content = engine::Ref<RectTransform>(&RectTransform::Of(content));
-    return content;
+    return *kit::ScrollColumn(page,
+                              {.width = PageWidth, .spacing = 28, .padding = {0, 0, 12, 40}, .controlWidth = false})
+                .Content;
 }
 
 Node& FramedBox(Node& parent, std::string name, glm::vec2 size, std::string_view art = kit::art::Panel) {

@@ -161,24 +161,10 @@ void BuildPopupCollectionList(Node& root) {
     popup.tabMenu = engine::Ref<CollectionTabMenu>(menu);
 
     Node& well = kit::Well(frame, {.at = kit::Fill(glm::vec4(40, 50, 40, 280)), .size = {0, 0}});
-    Node& view = well.AddChild("Scroll");
-    RectTransform::Of(view).Stretch(glm::vec4(12));
-    view.Add<engine::ui::RectMask>();
-    view.Add<Image>().Color = glm::vec4(0);
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {RowWidth, 0}, {0.5f, 1});
-    auto& column = content.Add<engine::ui::VerticalLayoutGroup>();
-    column.SetSpacing(16);
-    column.SetPadding({0, 0, 16, 24});
-    column.SetChildControl(true, true);
-    column.SetChildForceExpand(false, false);
-    column.SetChildAlignment(engine::ui::Alignment::UpperCenter);
-    content.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
-                                                        engine::ui::ContentSizeFitter::Fit::PreferredSize);
-    scroll.Content = engine::Ref<RectTransform>(RectTransform::Of(content));
-    popup.scrollRect = engine::Ref<engine::ui::ScrollView>(scroll);
+    kit::ScrollColumnHandle rows =
+        kit::ScrollColumn(well, {.inset = glm::vec4(12), .width = RowWidth, .spacing = 16, .padding = {0, 0, 16, 24}});
+    Node& content = *rows.Content;
+    popup.scrollRect = engine::Ref<engine::ui::ScrollView>(*rows.Scroll);
     Node* first = root.GetWorld().Instantiate(ItemCollection::TemplatePath, &content);
     if (first) popup.itemCollectionTemplate = engine::Ref<ItemCollection>(first->Get<ItemCollection>());
 

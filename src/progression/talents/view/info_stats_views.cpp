@@ -92,22 +92,11 @@ void BuildPopupInfoStats(Node& root) {
     }
 
     Node& well = kit::Well(frame, {.at = kit::Fill(glm::vec4(40, 48, 40, 130)), .size = {0, 0}});
-    Node& view = well.AddChild("Scroll");
-    RectTransform::Of(view).Stretch(glm::vec4(16));
-    view.Add<engine::ui::RectMask>();
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    scroll.Horizontal = false;
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {RowWidth, 0}, {0.5f, 1});
-    auto& column = content.Add<engine::ui::VerticalLayoutGroup>();
-    column.SetSpacing(8);
-    column.SetPadding({0, 0, 16, 24});
-    column.SetChildControl(true, true);
-    column.SetChildForceExpand(false, false);
-    column.SetChildAlignment(engine::ui::Alignment::UpperCenter);
-    content.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
-                                                        engine::ui::ContentSizeFitter::Fit::PreferredSize);
-    scroll.Content = engine::Ref<RectTransform>(&RectTransform::Of(content));
+    Node& content =
+        *kit::ScrollColumn(
+             well,
+             {.inset = glm::vec4(16), .width = RowWidth, .spacing = 8, .padding = {0, 0, 16, 24}, .catchDrags = false})
+             .Content;
     popup.BasicStatsLayout = engine::Ref<PanelItem_Layout>(&StatsPanel(content, "BasicStats"));
     popup.AdvancedStatsLayout = engine::Ref<PanelItem_Layout>(&StatsPanel(content, "AdvancedStats"));
     popup.statRowPrefab = RowPath;

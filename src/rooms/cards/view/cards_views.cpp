@@ -375,23 +375,13 @@ void BuildPopupSkillsLearned(Node& root) {
     popup.countText = engine::Ref<Label>(Unkeyed(&count));
 
     Node& well = kit::Well(frame, {.at = kit::Fill(glm::vec4(40, 48, 40, 190)), .size = {0, 0}});
-    Node& view = well.AddChild("Scroll");
-    RectTransform::Of(view).Stretch(glm::vec4(20));
-    view.Add<engine::ui::RectMask>();
-    auto& scroll = view.Add<engine::ui::ScrollView>();
-    popup.scrollRect = engine::Ref<engine::ui::ScrollView>(&scroll);
-    Node& content = view.AddChild("Content");
-    RectTransform::Of(content).Place({0.5f, 1}, {0, 0}, {SkillsDialogSize.x - 120, 0}, {0.5f, 1});
-    auto& column = content.Add<engine::ui::VerticalLayoutGroup>();
-    column.SetSpacing(14);
-    column.SetPadding({0, 0, 10, 30});
-    column.SetChildControl(true, true);
-    column.SetChildForceExpand(false, false);
-    column.SetChildAlignment(engine::ui::Alignment::UpperCenter);
-    auto& fitter = content.Add<engine::ui::ContentSizeFitter>();
-    fitter.SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained, engine::ui::ContentSizeFitter::Fit::PreferredSize);
-    scroll.Content = engine::Ref<RectTransform>(&RectTransform::Of(content));
-    scroll.Horizontal = false;
+    kit::ScrollColumnHandle skills = kit::ScrollColumn(well, {.inset = glm::vec4(20),
+                                                              .width = SkillsDialogSize.x - 120,
+                                                              .spacing = 14,
+                                                              .padding = {0, 0, 10, 30},
+                                                              .catchDrags = false});
+    popup.scrollRect = engine::Ref<engine::ui::ScrollView>(skills.Scroll);
+    Node& content = *skills.Content;
     popup.content = engine::Ref<RectTransform>(&RectTransform::Of(content));
 
     auto& empty =
