@@ -1,5 +1,5 @@
 // The developer's battle: the hero's squad lined up against a room of enemies, face to face in a lit room, fighting
-// to a winner with every animation and number shown. Opened from the developer's panel until the map exists.
+// to a winner with every animation and number shown, away from any run. Opened from the developer's panel.
 #pragma once
 
 namespace marlow::dev {
