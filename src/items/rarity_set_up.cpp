@@ -43,22 +43,11 @@ Rarity RaritySetUp::GetVisualRarity(Rarity rarity) {
 }
 
 std::string RaritySetUp::GetGearDisplayName(Rarity rarity) {
-    switch (rarity) {
-    case Rarity::Uncommon:
-        return "Great";
-    case Rarity::EpicPlus1:
-        return "Epic +1";
-    case Rarity::EpicPlus2:
-        return "Epic +2";
-    case Rarity::LegendaryPlus1:
-        return "Legendary +1";
-    case Rarity::LegendaryPlus2:
-        return "Legendary +2";
-    case Rarity::LegendaryPlus3:
-        return "Legendary +3";
-    default:
-        return engine::EnumName(rarity);
-    }
+    // A plus tier reads as its base rarity and the tier: "Epic +1".
+    const Rarity visual = GetVisualRarity(rarity);
+    std::string name = visual == Rarity::Uncommon ? std::string("Great") : std::string(engine::EnumName(visual));
+    if (const int tier = GetPlusTier(rarity); tier > 0) name += " +" + std::to_string(tier);
+    return name;
 }
 
 std::string_view RaritySetUp::RarityLocKey(Rarity rarity) {

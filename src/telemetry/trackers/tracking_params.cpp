@@ -7,6 +7,7 @@
 #include "engine/core/format.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/profile_documents.h"
+#include "items/rarity_set_up.h"
 #include "offers/shop/data_shop_item.h"
 #include "sidemodes/run/side_mode_run_state.h"
 
@@ -113,25 +114,12 @@ std::string TrackingParams::GetChapterRewardEconomySource(std::string_view miles
 }
 
 std::string TrackingParams::GetGearRarityName(Rarity rarity) {
-    switch (rarity) {
-    case Rarity::EpicPlus1:
-        return "epic+1";
-    case Rarity::EpicPlus2:
-        return "epic+2";
-    case Rarity::LegendaryPlus1:
-        return "legendary+1";
-    case Rarity::LegendaryPlus2:
-        return "legendary+2";
-    case Rarity::LegendaryPlus3:
-        return "legendary+3";
-    case Rarity::None:
-        return {};
-    default:
-        break;
-    }
-    std::string name(engine::EnumName(rarity));
+    if (rarity == Rarity::None) return {};
+    // The base rarity in lower case, a plus tier right after it: "epic+1".
+    std::string name(engine::EnumName(RaritySetUp::GetVisualRarity(rarity)));
     for (char& c : name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (const int tier = RaritySetUp::GetPlusTier(rarity); tier > 0) name += "+" + std::to_string(tier);
     return name;
 }
 
