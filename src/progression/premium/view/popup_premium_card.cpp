@@ -1,8 +1,12 @@
 #include "progression/premium/view/popup_premium_card.h"
 
+#include <algorithm>
+
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/localization/localization_manager.h"
 #include "progression/premium/premium_card_system.h"
 #include "progression/premium/view/ui_premium_card_view.h"
@@ -25,6 +29,7 @@ void PopupPremiumCard::SetData() {
     if (titleText) titleText->SetText(Loc::Get("premiumcard_title"));
     for (const auto& card : cards)
         if (card) card->Bind(this);
+    FitToCards();
 }
 
 const RewardFlyTarget& PopupPremiumCard::FlyTarget() {
@@ -35,6 +40,25 @@ const RewardFlyTarget& PopupPremiumCard::FlyTarget() {
 void PopupPremiumCard::RefreshAll() {
     for (const auto& card : cards)
         if (card) card->Refresh();
+    FitToCards();
+}
+
+void PopupPremiumCard::FitToCards() {
+    float height = 0;
+    for (const auto& card : cards)
+        if (card && card->GetNode().ActiveSelf()) height = std::max(height, card->NeededHeight());
+    if (height <= 0) return;
+    // Both cards take the taller one's height, so that they stand level side by side.
+    for (const auto& card : cards) {
+        if (!card) continue;
+        auto& rect = engine::ui::RectTransform::Of(card->GetNode());
+        rect.SetSizeDelta({rect.SizeDelta().x, height});
+        if (auto* element = card->GetNode().Get<engine::ui::LayoutElement>()) element->PreferredHeight = height;
+    }
+    if (frame) {
+        auto& rect = engine::ui::RectTransform::Of(*frame);
+        rect.SetSizeDelta({rect.SizeDelta().x, height + frameOverCards});
+    }
 }
 
 void PopupPremiumCard::Subscribe(bool on) {

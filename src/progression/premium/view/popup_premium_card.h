@@ -11,6 +11,9 @@
 #include "ui/effects/reward_fly_hold.h"
 #include "ui/hud/base_hud.h"
 
+namespace engine {
+class Node;
+}
 namespace engine::ui {
 class Button;
 class Label;
@@ -30,6 +33,10 @@ public:
     engine::Ref<engine::ui::Button> btnBack;
     engine::Ref<ResourceBar> resourceBar;
     std::vector<engine::Ref<UI_PremiumCardView>> cards;
+    // The dialog frame around the cards and its height over the cards' (the cards' top inset and the margin under
+    // them): the frame and the cards take the height of the tallest card's state.
+    engine::Ref<engine::Node> frame;
+    float frameOverCards = 0;
 
     // Fills the screen after it was shown: its title, then every card view bound to it.
     void SetData();
@@ -47,6 +54,7 @@ protected:
 private:
     engine::Routine Tick();
     void Subscribe(bool on);
+    void FitToCards();
 
     std::optional<RewardFlyTarget> _flyTarget;
     engine::RoutineHandle _tick;

@@ -40,6 +40,15 @@ constexpr int RewardCells = 3;
 constexpr float RewardCell = 116;
 constexpr float RewardCellHeight = 160;
 constexpr glm::vec2 WideButton{420, 124};
+// The take or renew button sits this far above the card's bottom, the claim row one step above it.
+constexpr float ButtonInset = 30;
+constexpr float ButtonStep = WideButton.y + 16;
+constexpr float FooterGap = 30;
+constexpr float DailyTop = 640;
+constexpr float InstantTop = 860;
+constexpr float CaptionToCells = 45;
+constexpr float CardsTop = 110;
+constexpr float UnderCards = 50;
 constexpr float HomeBadge = 56;
 
 using kit::Unkeyed;
@@ -107,17 +116,23 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
     Node& instant = card.AddChild("InstantRoot");
     RectTransform::Of(instant).Stretch();
     view.instantRoot = engine::Ref<Node>(instant);
-    view.instantText = Keep(
-        Text(instant, "TextInstant", {.at = kit::Top(860), .width = CardSize.x - 40, .size = 32, .color = kit::Muted}));
-    view.instantCells = RewardRow(instant, "InstantCells", 905);
+    view.instantText =
+        Keep(Text(instant, "TextInstant",
+                  {.at = kit::Top(InstantTop), .width = CardSize.x - 40, .size = 32, .color = kit::Muted}));
+    view.instantCells = RewardRow(instant, "InstantCells", InstantTop + CaptionToCells);
 
-    view.dailyLabel =
-        Keep(Text(card, "TextDaily", {.at = kit::Top(640), .width = CardSize.x - 40, .size = 32, .color = kit::Muted}));
-    view.dailyCells = RewardRow(card, "DailyCells", 685);
+    view.dailyLabel = Keep(
+        Text(card, "TextDaily", {.at = kit::Top(DailyTop), .width = CardSize.x - 40, .size = 32, .color = kit::Muted}));
+    view.dailyCells = RewardRow(card, "DailyCells", DailyTop + CaptionToCells);
+    // The popup fits the card's height to what shows (see PopupPremiumCard::FitToCards).
+    view.rewardsBottom = DailyTop + CaptionToCells + RewardCellHeight;
+    view.instantBottom = InstantTop + CaptionToCells + RewardCellHeight;
+    view.oneButtonFooter = FooterGap + WideButton.y + ButtonInset;
+    view.twoButtonFooter = view.oneButtonFooter + ButtonStep;
     view.durationText =
         Keep(Text(card, "TextDuration", {.at = kit::Top(292), .width = CardSize.x - 40, .size = 34, .heavy = true}));
 
-    auto claim = kit::Button(card, "", kit::Green, {.at = kit::Bottom(170), .size = WideButton});
+    auto claim = kit::Button(card, "", kit::Green, {.at = kit::Bottom(ButtonInset + ButtonStep), .size = WideButton});
     claim.GetNode().SetName("BtnClaim");
     view.claimButton = Keep(claim.Get());
     view.claimText =
@@ -129,7 +144,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
     view.claimBadge = engine::Ref<Node>(badge);
 
     Node& claimed = card.AddChild("ClaimedRoot");
-    kit::Bottom(170).Apply(RectTransform::Of(claimed), WideButton);
+    kit::Bottom(ButtonInset + ButtonStep).Apply(RectTransform::Of(claimed), WideButton);
     kit::Icon(claimed, "check", 72, kit::Left(20));
     kit::Body(claimed, {.at = kit::Top(4, 40),
                         .width = 300,
@@ -141,7 +156,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
         Keep(Text(claimed, "TextCountdown", {.at = kit::Bottom(10, 40), .width = 300, .size = 44, .heavy = true}));
     view.claimedRoot = engine::Ref<Node>(claimed);
 
-    auto take = kit::Button(card, "", kit::Yellow, {.at = kit::Bottom(30), .size = WideButton});
+    auto take = kit::Button(card, "", kit::Yellow, {.at = kit::Bottom(ButtonInset), .size = WideButton});
     take.GetNode().SetName("BtnTake");
     view.buyButton = Keep(take.Get());
     // Cards are free to take here: the take button and the renew text name no price.
@@ -149,7 +164,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
         Keep(Named(kit::Title(take.GetNode(), "premiumcard_free",
                               {.at = kit::Centre(0, 6), .width = WideButton.x - 40, .size = kit::ButtonTextSize}),
                    "TextPrice"));
-    auto renew = kit::Button(card, "", kit::Blue, {.at = kit::Bottom(30), .size = WideButton});
+    auto renew = kit::Button(card, "", kit::Blue, {.at = kit::Bottom(ButtonInset), .size = WideButton});
     renew.GetNode().SetName("BtnRenew");
     view.renewButton = Keep(renew.Get());
     view.renewText = Keep(Text(renew.GetNode(), "TextRenew",
@@ -169,7 +184,9 @@ void BuildPopupPremiumCard(Node& root) {
         dim->Add<engine::ui::Button>().OnClick.Bind(static_cast<BaseHUD&>(popup), &BaseHUD::OnButtonBack);
     }
     popup.resourceBar = Keep(BuildResourceBar(root, {.at = kit::Top(28), .bindOnEnable = true, .pillWidth = 300}));
-    Node& cards = kit::Row(panel, {.at = kit::Top(110), .gap = 30});
+    popup.frame = engine::Ref<Node>(panel);
+    popup.frameOverCards = CardsTop + UnderCards;
+    Node& cards = kit::Row(panel, {.at = kit::Top(CardsTop), .gap = 30});
     cards.SetName("Cards");
     BuildCardView(cards, popup, PremiumCardType::Weekly);
     BuildCardView(cards, popup, PremiumCardType::Monthly);

@@ -118,6 +118,13 @@ void UI_PremiumCardView::Refresh() {
     RefreshCountdown();
 }
 
+float UI_PremiumCardView::NeededHeight() const {
+    const bool instantShown = instantRoot && instantRoot->ActiveSelf();
+    const bool claimRowShown =
+        (claimButton && claimButton->GetNode().ActiveSelf()) || (claimedRoot && claimedRoot->ActiveSelf());
+    return (instantShown ? instantBottom : rewardsBottom) + (claimRowShown ? twoButtonFooter : oneButtonFooter);
+}
+
 void UI_PremiumCardView::RefreshCountdown() {
     if (!claimedRoot || !claimedRoot->ActiveSelf()) return;
     SetText(countdownText, PremiumCardSystem::FormatCountdown(PremiumCardSystem::TimeUntilNextClaim()));

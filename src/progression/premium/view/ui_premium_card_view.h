@@ -45,8 +45,16 @@ public:
     engine::Ref<engine::Node> claimBadge;
     engine::Ref<engine::Node> claimedRoot;
     engine::Ref<engine::ui::Label> countdownText;
+    // Set by the template, in units from the card's top: where the daily rewards end, and where the take's rewards
+    // end when they show; and the room under them for one row of buttons, or two when the claim row shows.
+    float rewardsBottom = 0;
+    float instantBottom = 0;
+    float oneButtonFooter = 0;
+    float twoButtonFooter = 0;
 
     PremiumCardType CardType() const { return cardType; }
+    // The height the card needs in its current state, so that no empty band sits above its buttons.
+    float NeededHeight() const;
     void Bind(PopupPremiumCard* owner);
     void Refresh();
     void RefreshCountdown();
