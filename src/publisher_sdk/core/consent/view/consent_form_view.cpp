@@ -11,6 +11,17 @@ namespace KestrelSDK::Public::Consent {
 
 namespace kit = marlow::kit;
 
+namespace {
+constexpr float PanelHeight = 940;
+constexpr float IconTop = 130;
+constexpr float IconSize = 150;
+constexpr float TextGap = 20;
+constexpr float ButtonsInset = 70;
+constexpr float ButtonGap = 28;
+constexpr float AcceptHeight = 128;
+constexpr float DeclineHeight = 120;
+} // namespace
+
 ConsentFormView& ConsentFormView::Show(bool privacyOptions, std::function<void(bool consent)> answer) {
     engine::Node& root = engine::World::Require().ActiveScene().CreateNode(ObjectName);
     auto& canvas = root.Add<engine::ui::Canvas>();
@@ -24,15 +35,21 @@ ConsentFormView& ConsentFormView::Show(bool privacyOptions, std::function<void(b
     view.answer_ = std::move(answer);
 
     // The player must answer: no close button.
-    engine::Node& panel = kit::Dialog(root, {.title = "consent_title", .size = {900, 940}, .closable = false});
-    kit::Icon(panel, "info", 150, kit::Top(130));
-    kit::Body(panel, {.at = kit::Top(300),
+    engine::Node& panel = kit::Dialog(root, {.title = "consent_title", .size = {900, PanelHeight}, .closable = false});
+    kit::Icon(panel, "info", IconSize, kit::Top(IconTop));
+    // The words take the band between the icon and the buttons, centred in it, so that a short text and a long one
+    // keep the same room above and below.
+    const float bodyTop = IconTop + IconSize + TextGap;
+    const float buttonsTop = PanelHeight - ButtonsInset - (AcceptHeight + ButtonGap + DeclineHeight);
+    kit::Body(panel, {.at = kit::Top(bodyTop),
                       .width = 780,
-                      .height = 330,
+                      .height = buttonsTop - TextGap - bodyTop,
                       .key = privacyOptions ? "consent_privacy_body" : "consent_body"});
-    engine::Node& buttons = kit::Column(panel, {.at = kit::Bottom(70), .gap = 28});
-    kit::Button(buttons, "consent_accept", kit::Yellow, {.size = {620, 128}}).OnClick(view, &ConsentFormView::Accept);
-    kit::Button(buttons, "consent_decline", kit::Blue, {.size = {620, 120}}).OnClick(view, &ConsentFormView::Decline);
+    engine::Node& buttons = kit::Column(panel, {.at = kit::Bottom(ButtonsInset), .gap = ButtonGap});
+    kit::Button(buttons, "consent_accept", kit::Yellow, {.size = {620, AcceptHeight}})
+        .OnClick(view, &ConsentFormView::Accept);
+    kit::Button(buttons, "consent_decline", kit::Blue, {.size = {620, DeclineHeight}})
+        .OnClick(view, &ConsentFormView::Decline);
     return view;
 }
 
