@@ -44,6 +44,11 @@ constexpr float BadgeSize = 64;
 constexpr float PillHeight = 80;
 constexpr float PillIconSize = 96;
 constexpr float RibbonHeight = 140;
+// Air beside a ribbon's words, so that its title does not run into the tails.
+constexpr float RibbonTextRoom = 24;
+// A dialog's close button: its size, and how far it stands out over the frame's corner.
+constexpr float CloseSize = 104;
+constexpr float CloseInset = 28;
 constexpr float TabRaise = 24; // how much taller the tab that is on stands
 
 Node& Child(Node& parent, std::string_view name, const At& at, glm::vec2 size) {
@@ -87,6 +92,32 @@ engine::ui::Label& FittedLabel(Node& parent, std::string_view name, std::string 
     return label;
 }
 
+// A dialog's title ribbon grows to the width of its words, between its least width and the room the dialog leaves
+// it, whenever the words change (a change of language, a title set by its screen), so that a long title keeps its
+// size rather than shrinking to small print.
+class RibbonFit : public engine::Component {
+public:
+    engine::Ref<engine::ui::Label> label;
+    float minWidth = 0;
+    float maxWidth = 0;
+    float textMargins = 0;
+
+    void Fit() {
+        engine::ui::Label* words = label.Get();
+        if (!words || words->Text() == fitted_) return;
+        fitted_ = words->Text();
+        const float width = std::clamp(words->PreferredSize(0) + textMargins, minWidth, std::max(minWidth, maxWidth));
+        auto& rect = RectTransform::Of(GetNode());
+        rect.SetSizeDelta({width, rect.SizeDelta().y});
+    }
+
+protected:
+    void LateUpdate() override { Fit(); }
+
+private:
+    std::string fitted_;
+};
+
 void ShowPressFeedback(engine::ui::Button& button) {
     // The shrink comes from the button itself; the sound is ours, bound first so that it plays before handlers.
     button.PressedScale = 0.92f;
@@ -127,15 +158,23 @@ Node& Dialog(Node& root, const DialogOptions& options) {
     Node& frame = Child(root, "Dialog", Centre(), options.size);
     SlicedImage(frame, art::Dialog, DialogSlice);
     if (!options.title.empty()) {
-        // The ribbon sits across the frame's top edge, a little wider than its words.
+        // The ribbon sits across the frame's top edge, a little wider than its words, and stops short of the close
+        // button.
         const float width = std::clamp(options.size.x * 0.62f, 440.0f, options.size.x - 40);
         Node& ribbon = Child(frame, "Title", Top(-RibbonHeight * 0.42f), {width, RibbonHeight});
         SlicedImage(ribbon, art::Ribbon, RibbonSlice);
-        FittedLabel(ribbon, "Text", Text(options.title), {96, 40, 96, 14}, TitleTextSize).GetNode().Add<TextKey>().Key =
-            std::string(options.title);
+        constexpr glm::vec4 TextMargins{96, 40, 96, 14};
+        auto& words = FittedLabel(ribbon, "Text", Text(options.title), TextMargins, TitleTextSize);
+        words.GetNode().Add<TextKey>().Key = std::string(options.title);
+        auto& fit = ribbon.Add<RibbonFit>();
+        fit.label = engine::Ref<engine::ui::Label>(&words);
+        fit.minWidth = width;
+        fit.maxWidth = options.closable ? options.size.x - 2 * (CloseInset + CloseSize * 0.5f) : options.size.x - 40;
+        fit.textMargins = TextMargins.x + TextMargins.z + RibbonTextRoom;
+        fit.Fit();
     }
     if (options.closable) {
-        ButtonHandle close = IconButton(frame, "close", Red, 104, TopRight(-28, -28));
+        ButtonHandle close = IconButton(frame, "close", Red, CloseSize, TopRight(-CloseInset, -CloseInset));
         close.GetNode().SetName("Close");
     }
     return frame;

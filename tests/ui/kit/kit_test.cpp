@@ -239,3 +239,22 @@ TEST_F(Kit, PlacementHelpersPutWidgetsAgainstTheParentsEdges) {
     const auto filled = engine::ui::RectTransform::Of(stretched).RectInParent();
     EXPECT_EQ(filled.Size, glm::vec2(800 - 40, 600 - 60));
 }
+
+TEST_F(Kit, ADialogsRibbonWidensForLongWordsUpToTheCloseButtonAndNarrowsAgain) {
+    Node& dialog = kit::Dialog(*root, {.title = "title", .size = {860, 560}});
+    auto& ribbon = engine::ui::RectTransform::Of(*dialog.Find("Title"));
+    const float least = ribbon.SizeDelta().x;
+    const auto setTitle = [&](std::string words) {
+        kit::SetTextLookup([words](std::string_view) { return words; });
+        kit::RefreshTexts(*root);
+        world.Frame(1.0 / 60, false);
+    };
+
+    setTitle("A title far too long for the least width of a ribbon");
+    EXPECT_GT(ribbon.SizeDelta().x, least);
+    const float closeLeft = engine::ui::RectTransform::Of(*dialog.Find("Close")).RectInParent().Min.x;
+    EXPECT_LE(ribbon.RectInParent().Max().x, closeLeft);
+
+    setTitle("Hi");
+    EXPECT_FLOAT_EQ(ribbon.SizeDelta().x, least);
+}
