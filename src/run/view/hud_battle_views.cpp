@@ -35,6 +35,9 @@ using engine::ui::Label;
 using engine::ui::RectTransform;
 
 constexpr float TopInset = 36;
+constexpr float TopLeftInset = 40;
+constexpr float RoomKeyLeft = 250;
+constexpr float RoomKeyGap = 8;
 constexpr glm::vec2 ClockSize{330, 124};
 constexpr glm::vec2 DigitSize{58, 88};
 constexpr float DigitTextSize = 76;
@@ -135,9 +138,10 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
     gold.Root->SetName("Gold");
     JoinTopRow(*gold.Root, hud);
     hud.textGold = engine::Ref<Label>(*gold.Amount);
+    // The rooms count ends short of the key beside it, shrinking a long count to fit.
     auto& rooms = kit::Label(panel, "",
-                             {.at = kit::TopLeft(40, TopInset + 112),
-                              .width = 360,
+                             {.at = kit::TopLeft(TopLeftInset, TopInset + 112),
+                              .width = RoomKeyLeft - TopLeftInset - RoomKeyGap,
                               .size = kit::CaptionTextSize + 4,
                               .align = kit::Align::Left,
                               .heavy = true});
@@ -161,7 +165,7 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
     hud.lootPercentText = engine::Ref<Label>(Unkeyed(loot));
     Node& key = panel.AddChild("RoomKey");
     // Beside the rooms count, clear of the clock.
-    kit::TopLeft(250, TopInset + 100).Apply(RectTransform::Of(key), {96, 96});
+    kit::TopLeft(RoomKeyLeft, TopInset + 100).Apply(RectTransform::Of(key), {96, 96});
     auto& keyImage = key.Add<Image>();
     // The key room's picture, as the lock and key rooms' look gives it.
     const auto keyLook = LockKeyRoomVisualConfig::Load();
