@@ -36,7 +36,10 @@ constexpr const char* MerchantCardPath = "HUD/EventRooms/CardMerchantItemBoost";
 constexpr glm::vec2 SkillCardSize{316, 580};
 constexpr glm::vec2 MerchantCardSize{300, 420};
 constexpr float CardGap = 26;
-constexpr float MerchantIconSize = 210;
+// The picture is centred on the card's window (the dark well at the top of its frame), a little larger than it, so a
+// tall item stands out of it alike above and below and a long one lies across its middle.
+constexpr float MerchantIconSize = 180;
+constexpr float MerchantWindowCentre = 96;
 constexpr float ColumnGap = 28;
 constexpr float TextWidth = 900;
 // The fly target sits over the run screen's bag button, bottom right.
@@ -95,7 +98,8 @@ void BuildMerchantCard(Node& root) {
     UI_ClickScale::EnsureOn(pressable);
 
     Node& icon = root.AddChild("Icon");
-    kit::Top(46).Apply(RectTransform::Of(icon), {MerchantIconSize, MerchantIconSize});
+    kit::Top(MerchantWindowCentre - MerchantIconSize / 2)
+        .Apply(RectTransform::Of(icon), {MerchantIconSize, MerchantIconSize});
     auto& iconImage = icon.Add<Image>();
     iconImage.PreserveAspect = true;
     iconImage.RaycastTarget = false;
