@@ -33,7 +33,9 @@ constexpr float HintHeight = 44;
 constexpr float ButtonsTop = HintTop + HintHeight + 6;
 constexpr glm::vec2 ButtonSize{360, 112};
 constexpr float GridTop = ButtonsTop + ButtonSize.y + 18;
-constexpr float GridMargin = 22;
+// Narrow enough sides that a row of the bag's cards fits with the badge over its last card's corner.
+constexpr float GridMargin = 8;
+constexpr float GridListInset = 4;
 // The dim over a recipe card that is not lit.
 constexpr float OverlayAlpha = 0.5f;
 
@@ -88,7 +90,7 @@ EquipmentBottomScroller& MergeGrid(Node& root) {
     Node& well =
         kit::Well(root, {.at = kit::Fill(glm::vec4(GridMargin, GridMargin, GridMargin, GridTop)), .size = {0, 0}});
     well.SetName("MergeList");
-    kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(6, 10, 6, 10));
+    kit::ScrollListHandle rows = kit::ScrollList(well, glm::vec4(GridListInset, 10, GridListInset, 10));
     auto& list = *rows.List;
     list.PaddingTop = 32; // room for the badges over the first row
     list.PaddingBottom = 12;
