@@ -36,6 +36,10 @@ constexpr glm::vec2 DialogSize{1000, 1720};
 constexpr glm::vec2 TrackBlockSize{920, 310};
 constexpr float TrackWidth = 650;
 constexpr float TrackLeft = 170;
+// The track's name stands over the points bubble and ends before the first reward, which begins this far right of
+// the track's start; a long name shrinks to fit.
+constexpr float TrackNameInset = 28;
+constexpr float TrackNameReach = 50;
 constexpr float MilestoneCard = 128;
 constexpr glm::vec2 RowSize{880, 170};
 constexpr float RowButtonWidth = 220;
@@ -141,7 +145,12 @@ MissionRewardBar& BuildTrack(Node& frame, const char* name, float top, const cha
     block.SetName(name);
     auto& bar = block.Add<MissionRewardBar>();
     LibraryLabel(block, titleKey,
-                 {.at = kit::TopLeft(28, 14), .width = 400, .size = 36, .align = kit::Align::Left, .heavy = true});
+                 {.at = kit::TopLeft(TrackNameInset, 14),
+                  .width = TrackLeft + TrackNameReach - TrackNameInset,
+                  .size = 36,
+                  .align = kit::Align::Left,
+                  .wrap = false,
+                  .heavy = true});
 
     Node& bubble = block.AddChild("PointBubble");
     kit::BottomLeft(24, 34).Apply(RectTransform::Of(bubble), {120, 120});
