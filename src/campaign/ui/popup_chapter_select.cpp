@@ -1,6 +1,7 @@
 #include "campaign/ui/popup_chapter_select.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battlebag/battle_bag_item_so.h"
 #include "campaign/home/hud_main_game.h"
@@ -216,10 +217,18 @@ void PopupChapterSelect::OnZoneSelected(const std::string& zoneId) {
 
 std::string UI_ChapterWeaponSlot::GetDisplayName(std::string_view weaponId) { return WeaponDisplayName(weaponId); }
 
+void UI_ChapterWeaponSlot::Awake() {
+    _narrowWidth = engine::ui::RectTransform::Of(GetNode()).SizeDelta().x;
+    if (label) _narrowLabelWidth = engine::ui::RectTransform::Of(label->GetNode()).SizeDelta().x;
+}
+
 void UI_ChapterWeaponSlot::SetWeapon(const std::string& weaponId, int) {
     GetNode().SetActive(!weaponId.empty());
     if (weaponId.empty()) return;
-    if (label) label->SetText(GetDisplayName(weaponId));
+    if (label) {
+        label->SetText(GetDisplayName(weaponId));
+        FitName();
+    }
     if (!icon) return;
     const BattleBagItemSO* item = BattleBagItemSO::GetFromID(weaponId + "_1");
     if (!item) item = BattleBagItemSO::GetFromID(weaponId);
@@ -231,6 +240,19 @@ void UI_ChapterWeaponSlot::SetWeapon(const std::string& weaponId, int) {
     engine::ui::RectTransform& rect = iconRect ? *iconRect : engine::ui::RectTransform::Of(icon->GetNode());
     icon->Sprite = kit::Picture(item->Icon(), rect.SizeDelta());
     item->ApplyIconPresentation(&rect);
+}
+
+// A name wider than its label widens the slot, and the row spreads to make room: the name stays on one line at
+// the smallest text size rather than breaking inside the word.
+void UI_ChapterWeaponSlot::FitName() {
+    const float labelWidth = std::max(_narrowLabelWidth, std::ceil(label->PreferredSize(0)));
+    const float width = labelWidth - (_narrowLabelWidth - _narrowWidth);
+    engine::ui::RectTransform::Of(label->GetNode()).SetSizeWithCurrentAnchors(0, labelWidth);
+    engine::ui::RectTransform::Of(GetNode()).SetSizeWithCurrentAnchors(0, width);
+    if (auto* element = GetNode().Get<engine::ui::LayoutElement>()) {
+        element->PreferredWidth = width;
+        element->MarkDirty();
+    }
 }
 
 void UI_ChapterWeaponSlot::Clear() {

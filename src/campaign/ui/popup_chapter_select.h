@@ -98,6 +98,15 @@ public:
     // Weapons never used yet are drawn as dark silhouettes.
     void ApplyUnusedVisual(bool showAsUnused);
     static std::string GetDisplayName(std::string_view weaponId);
+
+protected:
+    void Awake() override;
+
+private:
+    void FitName();
+    // The slot's and its name's widths as built: the narrowest they get.
+    float _narrowWidth = 0;
+    float _narrowLabelWidth = 0;
 };
 
 class UI_ChapterMissionCard : public engine::Component {
