@@ -72,26 +72,82 @@ bool ChestUnlockedAtStart(const std::string& path, View before, View after) {
            after.Number() == ChestReady;
 }
 
-void Differences(View before, View after, const std::string& path, std::vector<std::string>& out) {
+View PlayerOf(View save) { return save.Find("PlayerData").Find("Obj"); }
+
+bool HoldsText(View list, std::string_view text) {
+    for (size_t i = 0; i < list.Size(); ++i)
+        if (list.At(i).IsString() && list.At(i).String() == text) return true;
+    return false;
+}
+
+// The chapter packs' popup opens by itself at every start while a pack is on offer, and marks each pack on offer seen
+// and its intro shown. A start also puts on offer a pack whose feature the save had already opened.
+constexpr std::string_view ChapterPacks = "ChapterPackSaveData.Obj.Packs.";
+constexpr double PackOnOffer = 1;
+
+bool FlagMovedBy(View before, View after, bool from) {
+    return before == after || (before.IsBool() && after.IsBool() && before.Bool() == from && after.Bool() != from);
+}
+
+bool PackShownAtStart(const std::string& path, View before, View after, View savedBefore) {
+    if (!path.starts_with(ChapterPacks) || path.find('.', ChapterPacks.size()) != std::string::npos ||
+        !after.IsObject() || after.Find("State").Number() != PackOnOffer)
+        return false;
+    if (!before.Present())
+        return HoldsText(PlayerOf(savedBefore).Find("UnlockedFeatures"), path.substr(ChapterPacks.size()));
+    if (!before.IsObject() || before.Size() != after.Size()) return false;
+    for (size_t i = 0; i < before.Size(); ++i) {
+        const std::string_view name = before.Key(i);
+        const View was = before.At(i);
+        const View is = after.Find(name);
+        const bool kept = name == "Seen"                 ? FlagMovedBy(was, is, false)
+                          : name == "PendingUnlockIntro" ? FlagMovedBy(was, is, true)
+                                                         : was == is;
+        if (!kept) return false;
+    }
+    return true;
+}
+
+// Lists that a start rebuilds from the campaign, in the campaign's order: the same members in another order are no
+// change.
+constexpr std::array<std::string_view, 2> RebuiltLists{"PlayerData.Obj.UnlockedFeatures",
+                                                       "PlayerData.Obj.UnlockedMainTabs"};
+
+bool ReorderedAtStart(const std::string& path, View before, View after) {
+    if (std::find(RebuiltLists.begin(), RebuiltLists.end(), path) == RebuiltLists.end() || !before.IsArray() ||
+        !after.IsArray() || before.Size() != after.Size())
+        return false;
+    auto sorted = [](View list) {
+        std::vector<std::string> items;
+        for (size_t i = 0; i < list.Size(); ++i)
+            items.push_back(list.At(i).Dump());
+        std::sort(items.begin(), items.end());
+        return items;
+    };
+    return sorted(before) == sorted(after);
+}
+
+void Differences(View before, View after, const std::string& path, View savedBefore, std::vector<std::string>& out) {
     if (MovedByTimeAt(path) || path.ends_with(ShownFlag) ||
         std::find(ShownAtStart.begin(), ShownAtStart.end(), path) != ShownAtStart.end() ||
-        LessonBegunAtStart(path, before, after) || ChestUnlockedAtStart(path, before, after))
+        LessonBegunAtStart(path, before, after) || ChestUnlockedAtStart(path, before, after) ||
+        PackShownAtStart(path, before, after, savedBefore) || ReorderedAtStart(path, before, after))
         return;
     if (before.IsObject() && after.IsObject()) {
         for (size_t i = 0; i < before.Size(); ++i) {
             const std::string name(before.Key(i));
-            Differences(before.At(i), after.Find(name), path.empty() ? name : path + "." + name, out);
+            Differences(before.At(i), after.Find(name), path.empty() ? name : path + "." + name, savedBefore, out);
         }
         for (size_t i = 0; i < after.Size(); ++i)
             if (!before.Find(after.Key(i)).Present()) {
                 const std::string name(after.Key(i));
-                Differences(View(), after.At(i), path.empty() ? name : path + "." + name, out);
+                Differences(View(), after.At(i), path.empty() ? name : path + "." + name, savedBefore, out);
             }
         return;
     }
     if (before.IsArray() && after.IsArray() && before.Size() == after.Size()) {
         for (size_t i = 0; i < before.Size(); ++i)
-            Differences(before.At(i), after.At(i), fmt::format("{}[{}]", path, i), out);
+            Differences(before.At(i), after.At(i), fmt::format("{}[{}]", path, i), savedBefore, out);
         return;
     }
     // Some systems keep their state as a JSON document in a text member: the difference is looked for inside it.
@@ -99,14 +155,12 @@ void Differences(View before, View after, const std::string& path, std::vector<s
         engine::json::Value was, is;
         if (engine::json::Parse(before.String(), was) && engine::json::Parse(after.String(), is) &&
             (was.Read().IsObject() || was.Read().IsArray())) {
-            Differences(was.Read(), is.Read(), path + "(json)", out);
+            Differences(was.Read(), is.Read(), path + "(json)", savedBefore, out);
             return;
         }
     }
     if (!(before == after)) out.push_back(fmt::format("{}: {} -> {}", path, Short(before), Short(after)));
 }
-
-View PlayerOf(View save) { return save.Find("PlayerData").Find("Obj"); }
 
 } // namespace
 
@@ -137,7 +191,7 @@ bool RunInProgress(View save) {
 
 std::vector<std::string> ChangesAtStart(View before, View after) {
     std::vector<std::string> changes;
-    Differences(before, after, "", changes);
+    Differences(before, after, "", before, changes);
     // Energy refills with time, and nothing is played at a start: it may only grow.
     const double was = PlayerOf(before).Find("Energy").Number();
     const double is = PlayerOf(after).Find("Energy").Number();

@@ -128,6 +128,42 @@ TEST(SoakLedger, AChestIsReadyAtAStartOnlyOnceItsUnlockTimeHasPassed) {
     EXPECT_EQ(ChangesAtStart(slot(3, Past), slot(2, Past)).size(), 1u);
 }
 
+TEST(SoakLedger, APackOnOfferMayBeShownAtAStartButNeitherTakenNorHiddenAgain) {
+    auto save = [](std::string_view packs, std::string_view features) {
+        return Parsed(fmt::format(R"({{"PlayerData": {{"Obj": {{"UnlockedFeatures": [{}]}}}},
+            "ChapterPackSaveData": {{"Obj": {{"Packs": {{{}}}}}}}}})",
+                                  features, packs));
+    };
+    constexpr std::string_view Opened = R"("Main", "SevenDayChallenge", "ChapterPack_Hospital")";
+    constexpr std::string_view Pending =
+        R"("ChapterPack_Hospital": {"State": 1, "Seen": false, "PendingUnlockIntro": true})";
+    constexpr std::string_view Shown =
+        R"("ChapterPack_Hospital": {"State": 1, "Seen": true, "PendingUnlockIntro": false})";
+    struct Case {
+        std::string_view What, Before, After, FeaturesAfter;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {"its intro shown", Pending, Shown, Opened, true},
+        {"shown again", Shown, Shown, Opened, true},
+        {"put on offer, its feature opened before", "", Pending, Opened, true},
+        {"put on offer and shown", "", Shown, Opened, true},
+        {"the opened features rebuilt in the campaign's order", Shown, Shown,
+         R"("Main", "ChapterPack_Hospital", "SevenDayChallenge")", true},
+        {"taken", Pending, R"("ChapterPack_Hospital": {"State": 2, "Seen": true, "PendingUnlockIntro": false})", Opened,
+         false},
+        {"its intro pending again", Shown,
+         R"("ChapterPack_Hospital": {"State": 1, "Seen": true, "PendingUnlockIntro": true})", Opened, false},
+        {"put on offer before its feature opened", "",
+         R"("ChapterPack_Office": {"State": 1, "Seen": false, "PendingUnlockIntro": true})", Opened, false},
+        {"a feature swapped for another", Shown, Shown, R"("Main", "SevenDayChallenge", "ChapterPack_Office")", false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(ChangesAtStart(save(test.Before, Opened), save(test.After, test.FeaturesAfter)).empty(),
+                  test.Accepted)
+            << test.What;
+}
+
 TEST(SoakLedger, AChangeInsideStateKeptAsTextIsNamedWhereItIs) {
     const Value before = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 1}]}"}}})");
     const Value after = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 2}]}"}}})");
