@@ -59,6 +59,9 @@ void EnergySystem::UpdateEnergy() {
     auto* data = PlayerData();
     if (!data) return;
     const EnergyConfig& config = Config();
+    // A calendar set back before the anchor would hold regeneration until it came round again, a year for a clock
+    // that was a year ahead: the interval starts again now instead, and the time that ran backwards earns nothing.
+    if (data->EnergyRegenAnchorUtc > Now()) data->EnergyRegenAnchorUtc = Now();
     auto result = EnergyRegenCalculator::ApplyRegen(data->Energy, GetMaxCapacity(), config.EnergyRegenTime,
                                                     config.EnergyRegenCount, data->EnergyRegenAnchorUtc, Now());
     if (result.Changed) AddRegenEnergy(result.Energy - data->Energy, result.RegenAnchorUtc);

@@ -36,6 +36,24 @@ int FillFirstEmpty(PlayerData& pd, const std::string& chestId, const std::string
     return -1;
 }
 
+std::chrono::system_clock::duration UnlockDuration(const ChestConfig& config) {
+    return std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<float>(std::max(1.0f, config.UnlockDurationSeconds)));
+}
+
+// An unlock that ends further off than its chest's whole unlock time was started under a calendar that has since been
+// set back; left alone it would hold this slot, and every chest behind it, until the calendar came round again. It
+// starts again now instead. A chest the table does not know is left as it is.
+bool RestartUnlockFromTheFuture(BattleChestSlotData& slot, std::chrono::system_clock::time_point now) {
+    const ChestConfigTable* table = ProfileDocuments::Chests();
+    const auto found = table ? table->find(slot.ChestType) : ChestConfigTable::const_iterator{};
+    if (!table || found == table->end()) return false;
+    const auto latest = now + UnlockDuration(found->second);
+    if (slot.UnlockEndUtc <= latest) return false;
+    slot.UnlockEndUtc = latest;
+    return true;
+}
+
 } // namespace
 
 engine::Event<>& BattleChestSlotManager::SlotsChanged() {
@@ -197,10 +215,8 @@ bool BattleChestSlotManager::TryStartUnlock(int slotIndex) {
         engine::Log::Error("[BattleChest] No ChestConfig for {}", slot->ChestType);
         return false;
     }
-    const float seconds = std::max(1.0f, config->UnlockDurationSeconds);
     slot->Phase = BattleChestSlotPhase::Unlocking;
-    slot->UnlockEndUtc = UtcNow() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                        std::chrono::duration<float>(seconds));
+    slot->UnlockEndUtc = UtcNow() + UnlockDuration(*config);
     // The started timer is the player's choice: it is written through at once, so that a killed app keeps it.
     if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     NotifyChanged();
@@ -213,11 +229,15 @@ void BattleChestSlotManager::TickSlots() {
     EnsureInitialized();
     const auto now = UtcNow();
     bool changed = false;
-    for (BattleChestSlotData& slot : pd->battleChestSlots)
-        if (slot.Phase == BattleChestSlotPhase::Unlocking && slot.UnlockEndUtc <= now) {
+    for (BattleChestSlotData& slot : pd->battleChestSlots) {
+        if (slot.Phase != BattleChestSlotPhase::Unlocking) continue;
+        if (slot.UnlockEndUtc <= now) {
             slot.Phase = BattleChestSlotPhase::Ready;
             changed = true;
+        } else if (RestartUnlockFromTheFuture(slot, now)) {
+            changed = true;
         }
+    }
     if (changed) NotifyChanged();
 }
 

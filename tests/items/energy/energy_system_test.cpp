@@ -82,6 +82,21 @@ TEST_F(EnergySystemTest, SpendingRulesKeepOrRestartTheInterval) {
     EXPECT_TRUE(system->EnoughEnergy(0));
 }
 
+TEST_F(EnergySystemTest, ACalendarSetBackRestartsTheIntervalWithoutPayingForIt) {
+    constexpr std::chrono::hours Year{365 * 24};
+    system->InitializeForSession(true);
+    Clock().JumpUtc(Year);
+    EXPECT_TRUE(system->TryConsumeLevelEntry()); // 40 of 45, the interval begun a year on
+    Clock().JumpUtc(-Year - 5min);
+    EXPECT_EQ(system->GetEnergy(), 40);
+    EXPECT_EQ(EnergySystem::FormatRegenCountdown(system->GetSecondsUntilNextRegenTick()), "10:00");
+    Clock().JumpUtc(10min);
+    EXPECT_EQ(system->GetEnergy(), 41);
+    // Forward again: the year fills up to the capacity and no further.
+    Clock().JumpUtc(Year);
+    EXPECT_EQ(system->GetEnergy(), 45);
+}
+
 TEST_F(EnergySystemTest, RegenerationRunsEveryFrameAndStopsAtTheCapacity) {
     system->InitializeForSession(true);
     system->SetEnergy(43, Clock().UtcNow(), true);

@@ -142,6 +142,21 @@ TEST_F(BattleChestSlots, AStartedUnlockSurvivesTheAppBeingKilled) {
     EXPECT_LE(std::chrono::abs(Data().battleChestSlots[0].UnlockEndUtc - end), milliseconds(1));
 }
 
+TEST_F(BattleChestSlots, AnUnlockStartedUnderACalendarSetBackLaterStartsAgainInsteadOfTakingAYear) {
+    constexpr hours Year{365 * 24};
+    Data().battleChestSlots = {Slot(Phase::Stored, "B"), Slot(Phase::Stored, "A"), Slot(Phase::Empty),
+                               Slot(Phase::Empty)};
+    engine::Clock::Main().JumpUtc(Year);
+    ASSERT_TRUE(BattleChestSlotManager::TryStartUnlock(0));
+    engine::Clock::Main().JumpUtc(-Year);
+    Run(0.1);
+    EXPECT_EQ(BattleChestSlotManager::GetRemainingUnlock(0), seconds(300)) << "the whole unlock time, not a year";
+    EXPECT_EQ(Data().battleChestSlots[0].Phase, Phase::Unlocking);
+    engine::Clock::Main().JumpUtc(seconds(301));
+    Run(0.1);
+    EXPECT_EQ(Phases(Data()), (std::vector{Phase::Ready, Phase::Stored, Phase::Empty, Phase::Empty}));
+}
+
 TEST_F(BattleChestSlots, OpeningAReadySlotGrantsWithTheRankOfItsDepositAndPacksTheRow) {
     Data().battleChestSlots = {Slot(Phase::Ready, "B"), Slot(Phase::Stored, "A"), Slot(Phase::Empty),
                                Slot(Phase::Empty)};
