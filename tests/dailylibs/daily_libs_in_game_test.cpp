@@ -358,4 +358,36 @@ TEST_F(DailyLibsInGame, TheChallengeKeepsItsClaimsAcrossARestart) {
     EXPECT_EQ(Challenge::Points(), 10);
 }
 
+// ---- the calendar a year off
+
+TEST_F(DailyLibsInGame, ACalendarAYearAheadAndBackAgainPaysEachClaimOnce) {
+    constexpr hours Year{365 * 24};
+    Load();
+    DailyRewardManager::ShowPopup("test");
+    lib::PopupDailyReward::Instance()->DailyRewardItemUIs[0]->OnClick();
+    ASSERT_TRUE(Challenge::ClaimQuest("d1_login"));
+
+    Restart(Year);
+    ASSERT_TRUE(DailyRewardManager::IsReadyToClaim());
+    EXPECT_EQ(lib::DailyReward::Service->IdCanClaim, 1) << "a new week restarts the cycle";
+    ASSERT_TRUE(lib::DailyReward::Service->Claim(1, false));
+    EXPECT_FALSE(Challenge::IsActive()) << "the challenge ended while the calendar was away";
+
+    // Back: no day is offered again until the calendar passes the one claimed a year on, and the challenge keeps its
+    // claims.
+    const float coins = Held(GameResourceType::Coin);
+    Restart(-Year + hours(1));
+    EXPECT_FALSE(DailyRewardManager::IsReadyToClaim());
+    Restart(hours(24));
+    EXPECT_FALSE(DailyRewardManager::IsReadyToClaim());
+    EXPECT_FALSE(lib::DailyReward::Service->Claim(lib::DailyReward::Service->IdCanClaim, false));
+    EXPECT_EQ(lib::DailyReward::Service->CountClaimed, 1);
+    ASSERT_TRUE(Challenge::IsActive());
+    EXPECT_EQ(Challenge::GetQuestState("d1_login"), QuestState::Claimed);
+    EXPECT_FALSE(Challenge::ClaimQuest("d1_login"));
+    EXPECT_EQ(Challenge::Points(), 10);
+    EXPECT_EQ(Held(GameResourceType::Coin), coins);
+    EXPECT_GE(Held(GameResourceType::Gem), 0);
+}
+
 } // namespace
