@@ -15,6 +15,8 @@ namespace marlow {
 namespace {
 
 constexpr std::string_view Tag = "[SavingSystem]";
+// How much of a damaged value an error line shows.
+constexpr size_t ShownValueLength = 60;
 
 fs::path SavePath() { return platform::DataFolder::Path() / (std::string(SavingSystem::SAVE_FILE) + ".json"); }
 
@@ -83,8 +85,9 @@ SavingSystem::StoredModules SavingSystem::LoadFile() {
     const engine::json::View root = document.Read();
     for (const ISaveable* module : _listObjsave) {
         const engine::json::View envelope = root.Find(module->SaveName());
-        if (!envelope.IsObject()) continue;
-        const engine::json::View obj = envelope.Find("Obj");
+        if (!envelope.Present()) continue;
+        // An entry that is not an object is kept as it is, for the restore to report.
+        const engine::json::View obj = envelope.IsObject() ? envelope.Find("Obj") : envelope;
         if (obj.Present()) stored.insert_or_assign(std::string(module->SaveName()), engine::json::Value(obj));
     }
     engine::Log::Info("---------Loaded--------");
@@ -96,21 +99,31 @@ void SavingSystem::RestoreState(const StoredModules& stored) {
     for (ISaveable* module : _listObjsave) {
         const auto found = stored.find(std::string(module->SaveName()));
         if (found == stored.end()) continue;
-        const engine::json::Status status = module->PopulateState(found->second.Read(), source);
-        if (!status) {
-            // The rest of the module was read; the original file is kept so that nothing the game could not
-            // understand is lost with the next save.
-            if (!keptCopyOfThisFile_) {
-                const auto copy = KeepUnreadableCopy(false);
-                keptCopyOfThisFile_ = true;
-                engine::Log::Error("{} Parts of {} could not be read; the file was copied to '{}'", Tag,
-                                   module->SaveName(), copy ? copy->filename().string() : "(nowhere)");
-            }
-            for (const std::string& line : status.Errors())
-                engine::Log::Error("{} {}", Tag, line);
+        // Every module saves an object: anything else (a null above all, which reading would take for "all
+        // defaults") is damage, and the module stays as constructed.
+        if (!found->second.Read().IsObject()) {
+            std::string value = found->second.Dump();
+            if (value.size() > ShownValueLength) value = value.substr(0, ShownValueLength) + "...";
+            ReportUnreadable(*module, {fmt::format("{}: {}: {} where its saved state should be", source,
+                                                   module->SaveName(), value)});
+            continue;
         }
+        const engine::json::Status status = module->PopulateState(found->second.Read(), source);
+        if (!status) ReportUnreadable(*module, status.Errors());
         module->RestoreState();
     }
+}
+
+void SavingSystem::ReportUnreadable(const ISaveable& module, const std::vector<std::string>& errors) {
+    // The original file is kept so that nothing the game could not understand is lost with the next save.
+    if (!keptCopyOfThisFile_) {
+        const auto copy = KeepUnreadableCopy(false);
+        keptCopyOfThisFile_ = true;
+        engine::Log::Error("{} Parts of {} could not be read; the file was copied to '{}'", Tag, module.SaveName(),
+                           copy ? copy->filename().string() : "(nowhere)");
+    }
+    for (const std::string& line : errors)
+        engine::Log::Error("{} {}", Tag, line);
 }
 
 std::optional<fs::path> SavingSystem::KeepUnreadableCopy(bool move) {

@@ -49,7 +49,8 @@ public:
     // and when the file cannot be read, which is then kept under another name (see SetAsideFile).
     StoredModules LoadFile();
     // Populates the registered modules found in the map, in registration order, and runs their restore steps;
-    // modules without an entry stay as constructed and are not restored.
+    // modules without an entry, or whose entry is not an object, stay as constructed and are not restored. A module
+    // that could not be read whole logs an error, and the file is first copied under another name.
     void RestoreState(const StoredModules& stored);
 
     // Where the last LoadFile kept a save file that it could not read; none when it read the file or found none.
@@ -57,6 +58,8 @@ public:
     const std::optional<std::filesystem::path>& SetAsideFile() const { return setAsideFile_; }
 
 private:
+    // Logs a module's read errors, the first time for this file after keeping a copy of it.
+    void ReportUnreadable(const ISaveable& module, const std::vector<std::string>& errors);
     // Moves (or, when the file is still used, copies) the save file out of the way under a name of its own.
     std::optional<std::filesystem::path> KeepUnreadableCopy(bool move);
 

@@ -159,6 +159,20 @@ TEST(SavingSystem, AMemberThatCannotBeReadKeepsACopyAndReadsTheRest) {
     EXPECT_FALSE(loaded.saving.SetAsideFile()); // the profile itself was read
 }
 
+TEST(SavingSystem, AModuleSavedAsNullOrAsAnotherTypeIsReportedAndTheFileKept) {
+    // Reading a null into a module would quietly give it its defaults, and the next save would write them over it.
+    const std::string text = R"({"Counter": {"TypeObj": "x", "Obj": null}, "Second": 5})";
+    ASSERT_TRUE(platform::WriteFileAtomic(SavePath(), text));
+    Loaded loaded;
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Parts of Counter could not be read"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Counter: null where its saved state should be"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Second: 5 where its saved state should be"));
+    EXPECT_EQ(loaded.first.restores + loaded.second.restores, 0);
+    EXPECT_EQ(loaded.first.List, (std::vector<int>{1, 2}));
+    ASSERT_EQ(UnreadableCopies().size(), 1u);
+    EXPECT_EQ(FileText(UnreadableCopies()[0]), text);
+}
+
 TEST(SavingSystem, AFailedWriteLeavesTheOldFileWhole) {
     Counter counter;
     SavingSystem saving;
