@@ -80,8 +80,20 @@ bool HoldsText(View list, std::string_view text) {
     return false;
 }
 
+// The member named right after the prefix, when the path ends there (or with the suffix); empty otherwise.
+std::string_view NameAfter(std::string_view path, std::string_view prefix, std::string_view suffix = {}) {
+    if (!path.starts_with(prefix) || !path.ends_with(suffix) || path.size() <= prefix.size() + suffix.size()) return {};
+    const std::string_view name = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    return name.find('.') == std::string_view::npos ? name : std::string_view{};
+}
+
+// The two saves a start is judged by, whole: some changes are accepted only for what the saves say around them.
+struct Saves {
+    View Before, After;
+};
+
 // The chapter packs' popup opens by itself at every start while a pack is on offer, and marks each pack on offer seen
-// and its intro shown. A start also puts on offer a pack whose feature the save had already opened.
+// and its intro shown. A start also puts on offer a pack whose feature it found open.
 constexpr std::string_view ChapterPacks = "ChapterPackSaveData.Obj.Packs.";
 constexpr double PackOnOffer = 1;
 
@@ -89,12 +101,10 @@ bool FlagMovedBy(View before, View after, bool from) {
     return before == after || (before.IsBool() && after.IsBool() && before.Bool() == from && after.Bool() != from);
 }
 
-bool PackShownAtStart(const std::string& path, View before, View after, View savedBefore) {
-    if (!path.starts_with(ChapterPacks) || path.find('.', ChapterPacks.size()) != std::string::npos ||
-        !after.IsObject() || after.Find("State").Number() != PackOnOffer)
-        return false;
-    if (!before.Present())
-        return HoldsText(PlayerOf(savedBefore).Find("UnlockedFeatures"), path.substr(ChapterPacks.size()));
+bool PackShownAtStart(const std::string& path, View before, View after, const Saves& saves) {
+    const std::string_view pack = NameAfter(path, ChapterPacks);
+    if (pack.empty() || !after.IsObject() || after.Find("State").Number() != PackOnOffer) return false;
+    if (!before.Present()) return HoldsText(PlayerOf(saves.After).Find("UnlockedFeatures"), pack);
     if (!before.IsObject() || before.Size() != after.Size()) return false;
     for (size_t i = 0; i < before.Size(); ++i) {
         const std::string_view name = before.Key(i);
@@ -108,46 +118,67 @@ bool PackShownAtStart(const std::string& path, View before, View after, View sav
     return true;
 }
 
-// Lists that a start rebuilds from the campaign, in the campaign's order: the same members in another order are no
-// change.
+// A start finishes the unlock of the chapter that the saved progress has reached, when the game was killed between
+// the win that reached it and the unlock: the chapter opens and its missions begin, none of them claimed.
+constexpr std::string_view ChapterRecords = "PlayerData.Obj.ZoneProgress.";
+constexpr std::string_view ChapterMissions = "PlayerData.Obj.ChapterProgress.";
+
+bool IsReachedChapter(std::string_view chapter, const Saves& saves) {
+    const View reached = PlayerOf(saves.Before).Find("MaxChapterIdReached");
+    return reached.IsString() && !chapter.empty() && reached.String() == chapter;
+}
+
+bool ChapterUnlockedAtStart(const std::string& path, View before, View after, const Saves& saves) {
+    if (const std::string_view chapter = NameAfter(path, ChapterRecords, ".IsUnlocked"); !chapter.empty())
+        return before.IsBool() && !before.Bool() && after.IsBool() && after.Bool() && IsReachedChapter(chapter, saves);
+    if (const std::string_view chapter = NameAfter(path, ChapterMissions); !chapter.empty())
+        return !before.Present() && after.IsObject() && after.Find("ClaimedMissionCodes").Size() == 0 &&
+               IsReachedChapter(chapter, saves);
+    return false;
+}
+
+// Lists that a start rebuilds from the campaign, in the campaign's order, with what the saved progress opens: they
+// may come in another order and gain members, but never lose one.
 constexpr std::array<std::string_view, 2> RebuiltLists{"PlayerData.Obj.UnlockedFeatures",
                                                        "PlayerData.Obj.UnlockedMainTabs"};
 
-bool ReorderedAtStart(const std::string& path, View before, View after) {
+bool RebuiltAtStart(const std::string& path, View before, View after) {
     if (std::find(RebuiltLists.begin(), RebuiltLists.end(), path) == RebuiltLists.end() || !before.IsArray() ||
-        !after.IsArray() || before.Size() != after.Size())
+        !after.IsArray())
         return false;
-    auto sorted = [](View list) {
-        std::vector<std::string> items;
-        for (size_t i = 0; i < list.Size(); ++i)
-            items.push_back(list.At(i).Dump());
-        std::sort(items.begin(), items.end());
-        return items;
-    };
-    return sorted(before) == sorted(after);
+    std::vector<std::string> left;
+    for (size_t i = 0; i < after.Size(); ++i)
+        left.push_back(after.At(i).Dump());
+    for (size_t i = 0; i < before.Size(); ++i) {
+        const auto found = std::find(left.begin(), left.end(), before.At(i).Dump());
+        if (found == left.end()) return false;
+        left.erase(found);
+    }
+    return true;
 }
 
-void Differences(View before, View after, const std::string& path, View savedBefore, std::vector<std::string>& out) {
+void Differences(View before, View after, const std::string& path, const Saves& saves, std::vector<std::string>& out) {
     if (MovedByTimeAt(path) || path.ends_with(ShownFlag) ||
         std::find(ShownAtStart.begin(), ShownAtStart.end(), path) != ShownAtStart.end() ||
         LessonBegunAtStart(path, before, after) || ChestUnlockedAtStart(path, before, after) ||
-        PackShownAtStart(path, before, after, savedBefore) || ReorderedAtStart(path, before, after))
+        PackShownAtStart(path, before, after, saves) || ChapterUnlockedAtStart(path, before, after, saves) ||
+        RebuiltAtStart(path, before, after))
         return;
     if (before.IsObject() && after.IsObject()) {
         for (size_t i = 0; i < before.Size(); ++i) {
             const std::string name(before.Key(i));
-            Differences(before.At(i), after.Find(name), path.empty() ? name : path + "." + name, savedBefore, out);
+            Differences(before.At(i), after.Find(name), path.empty() ? name : path + "." + name, saves, out);
         }
         for (size_t i = 0; i < after.Size(); ++i)
             if (!before.Find(after.Key(i)).Present()) {
                 const std::string name(after.Key(i));
-                Differences(View(), after.At(i), path.empty() ? name : path + "." + name, savedBefore, out);
+                Differences(View(), after.At(i), path.empty() ? name : path + "." + name, saves, out);
             }
         return;
     }
     if (before.IsArray() && after.IsArray() && before.Size() == after.Size()) {
         for (size_t i = 0; i < before.Size(); ++i)
-            Differences(before.At(i), after.At(i), fmt::format("{}[{}]", path, i), savedBefore, out);
+            Differences(before.At(i), after.At(i), fmt::format("{}[{}]", path, i), saves, out);
         return;
     }
     // Some systems keep their state as a JSON document in a text member: the difference is looked for inside it.
@@ -155,7 +186,7 @@ void Differences(View before, View after, const std::string& path, View savedBef
         engine::json::Value was, is;
         if (engine::json::Parse(before.String(), was) && engine::json::Parse(after.String(), is) &&
             (was.Read().IsObject() || was.Read().IsArray())) {
-            Differences(was.Read(), is.Read(), path + "(json)", savedBefore, out);
+            Differences(was.Read(), is.Read(), path + "(json)", saves, out);
             return;
         }
     }
@@ -191,7 +222,7 @@ bool RunInProgress(View save) {
 
 std::vector<std::string> ChangesAtStart(View before, View after) {
     std::vector<std::string> changes;
-    Differences(before, after, "", before, changes);
+    Differences(before, after, "", Saves{before, after}, changes);
     // Energy refills with time, and nothing is played at a start: it may only grow.
     const double was = PlayerOf(before).Find("Energy").Number();
     const double is = PlayerOf(after).Find("Energy").Number();

@@ -164,6 +164,35 @@ TEST(SoakLedger, APackOnOfferMayBeShownAtAStartButNeitherTakenNorHiddenAgain) {
             << test.What;
 }
 
+TEST(SoakLedger, AStartMayFinishUnlockingTheChapterTheSavedProgressReachedButNoOther) {
+    auto save = [](std::string_view office, std::string_view school, std::string_view features,
+                   std::string_view missions) {
+        return Parsed(fmt::format(R"({{"PlayerData": {{"Obj": {{"MaxChapterIdReached": "Chapter_Office",
+            "ZoneProgress": {{"Chapter_Office": {{"IsUnlocked": {}}}, "Chapter_School": {{"IsUnlocked": {}}}}},
+            "UnlockedFeatures": [{}], "ChapterProgress": {{{}}}}}}}}})",
+                                  office, school, features, missions));
+    };
+    const Value before = save("false", "false", R"("Main", "Shop")", "");
+    constexpr std::string_view Begun =
+        R"("Chapter_Office": {"ActiveMissionCodeNames": ["M1"], "ClaimedMissionCodes": []})";
+    struct Case {
+        std::string_view What, Office, School, Features, Missions;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {"the reached chapter opened with its feature and missions", "true", "false",
+         R"("Main", "ChapterPack_Office", "Shop")", Begun, true},
+        {"a chapter beyond it opened", "true", "true", R"("Main", "Shop")", "", false},
+        {"its missions begun with one claimed", "true", "false", R"("Main", "Shop")",
+         R"("Chapter_Office": {"ActiveMissionCodeNames": ["M1"], "ClaimedMissionCodes": ["M1"]})", false},
+        {"an opened feature lost on the way", "true", "false", R"("Main", "ChapterPack_Office")", "", false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(ChangesAtStart(before, save(test.Office, test.School, test.Features, test.Missions)).empty(),
+                  test.Accepted)
+            << test.What;
+}
+
 TEST(SoakLedger, AChangeInsideStateKeptAsTextIsNamedWhereItIs) {
     const Value before = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 1}]}"}}})");
     const Value after = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 2}]}"}}})");
