@@ -1,5 +1,10 @@
 #include "foundation/player/game_resource.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
 #include "engine/json/json.h"
 
 namespace marlow {
@@ -10,7 +15,17 @@ void JsonRead(const engine::json::Reader& in, GameResource& out) {
         in.Fail("expected an object");
         return;
     }
-    if (auto value = in.Member("Value"); value.Present()) value.Read(out.Value);
+    if (auto value = in.Member("Value"); value.Present()) {
+        // An amount beyond a float's range would be held as an infinity, which the next save writes as null: the
+        // save keeps the amount it had, and the damaged file is reported.
+        double amount = 0;
+        if (value.ReadDouble(amount)) {
+            if (std::abs(amount) <= std::numeric_limits<float>::max())
+                out.Value = static_cast<float>(amount);
+            else
+                value.Fail(fmt::format("{:g} does not fit an amount", amount));
+        }
+    }
     if (auto type = in.Member("resourceType"); type.Present()) type.Read(out.resourceType);
 }
 

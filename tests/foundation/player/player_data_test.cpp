@@ -98,6 +98,18 @@ TEST(PlayerData, SavesUnderItsMembersNamesAndReadsThemBack) {
     clock.SetUtcNow(std::chrono::system_clock::now());
 }
 
+TEST(PlayerData, AnAmountBeyondAFloatIsReportedAndTheWalletKeepsWhatItHad) {
+    // Held as an infinity, it would be saved as null and lost at the next start.
+    PlayerData data;
+    engine::json::Value stored;
+    ASSERT_TRUE(engine::json::Parse(R"({"Coin": {"Value": 3.4e38}, "Hammer": {"Value": -1e308}})", stored));
+    const engine::json::Status status = data.PopulateState(stored, "marlow_save.json");
+    EXPECT_NE(status.Message().find("Hammer.Value: -1e+308 does not fit an amount"), std::string::npos)
+        << status.Message();
+    EXPECT_FLOAT_EQ(data.Coin.Value, 3.4e38f);
+    EXPECT_EQ(data.Hammer.Value, 0);
+}
+
 TEST(PlayerData, TheOneTimeMigrationsOfAnOlderFile) {
     Documents documents;
     ProfileDocuments::SetCampaign(nullptr); // the chapter step waits for the campaign document
