@@ -72,6 +72,16 @@ inline bool HasText(const std::string& key) {
     return localization.TryGet(key, text) && !text.empty();
 }
 
+// A shipped document and what is wrong with it, one line each.
+struct ShippedDocument {
+    std::string File; // resource path with its extension
+    std::function<std::vector<std::string>(const std::string&)> Problems;
+};
+
+// The campaign's documents (campaign_documents.cpp): chapters, weapons, buildings, talents, units, the opponent
+// search, the side modes and the room pools.
+std::vector<ShippedDocument> CampaignDocuments();
+
 inline std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
