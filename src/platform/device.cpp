@@ -15,7 +15,6 @@ namespace platform {
 namespace {
 
 constexpr const char* AppVersionName = "1.0.0";
-constexpr int AppBuildNumber = 1;
 constexpr const char* AppPackageId = "com.marlow.game";
 constexpr const char* AppProductName = "Marlow";
 
@@ -92,7 +91,6 @@ std::string Device::UniqueId() {
 }
 
 std::string Device::AppVersion() { return AppVersionName; }
-int Device::BuildNumber() { return AppBuildNumber; }
 std::string Device::PackageId() { return AppPackageId; }
 std::string Device::ProductName() { return AppProductName; }
 

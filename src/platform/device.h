@@ -17,8 +17,7 @@ public:
     // Stable for this app on this machine, and not the machine's own id: an MD5 of it with the package identifier.
     static std::string UniqueId();
 
-    static std::string AppVersion(); // "1.0.0"
-    static int BuildNumber();
+    static std::string AppVersion();  // "1.0.0"
     static std::string PackageId();   // reverse-domain identifier of the app
     static std::string ProductName(); // "Marlow"
 

@@ -91,7 +91,6 @@ void DailyMission::SetLocalizer(std::shared_ptr<IDailyMissionLocalizer> localize
     State().localizer = std::move(localizer);
 }
 const std::string& DailyMission::PopupPrefab() { return State().popupPrefab; }
-void DailyMission::SetPopupPrefab(std::string path) { State().popupPrefab = std::move(path); }
 
 // ---- start
 

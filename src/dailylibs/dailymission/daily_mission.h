@@ -59,7 +59,6 @@ public:
     static void SetLocalizer(std::shared_ptr<IDailyMissionLocalizer> localizer);
     // The template path of the popup; empty until Initialize finds the template.
     static const std::string& PopupPrefab();
-    static void SetPopupPrefab(std::string path);
     static GoHandlerFn GoHandler;
     static PopupParentFn PopupParent;
     static PointFlyHandlerFn PointFlyHandler;

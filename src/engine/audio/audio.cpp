@@ -185,8 +185,6 @@ void Audio::Shutdown() {
     audio_device::Close();
 }
 
-bool Audio::HasDevice() { return audio_device::Available(); }
-
 void Audio::Update(float realSeconds) {
     auto& mix = TheMix();
     if (mix.Paused || !(realSeconds > 0)) return;

@@ -19,7 +19,6 @@ public:
     static void Start();
     // Stops every sound and closes the device. Sounds started later play silently until Start.
     static void Shutdown();
-    static bool HasDevice();
 
     // Advances every playing sound by real seconds, once per frame.
     static void Update(float realSeconds);

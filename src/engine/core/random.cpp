@@ -54,7 +54,6 @@ Generator& Source() {
 } // namespace
 
 void Random::Seed(uint64_t seed) { Source().Seed(seed); }
-void Random::SeedFromSystem() { Source().Seed(SystemSeed()); }
 
 uint64_t Random::Bits64() { return Source().Next(); }
 uint32_t Random::Bits32() { return static_cast<uint32_t>(Source().Next() >> 32); }

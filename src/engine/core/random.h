@@ -10,8 +10,6 @@ namespace engine {
 class Random {
 public:
     static void Seed(uint64_t seed);
-    // A fresh seed from the operating system, as at start.
-    static void SeedFromSystem();
 
     // Uniform in [0, 1], both ends included.
     static float Value();

@@ -3,15 +3,6 @@
 #include "platform/vendors/remote_config/remote_config_service.h"
 
 namespace marlow::ActivatedConfig {
-namespace {
-
-// The project of the build's remote configuration. One build ships one project's settings.
-std::string& BuildProjectId() {
-    static std::string id = DefaultProjectId;
-    return id;
-}
-
-} // namespace
 
 std::string GetValue(std::string_view key) {
     return platform::vendors::RemoteConfigService::Current().GetValue(std::string(key)).Text;
@@ -24,7 +15,7 @@ std::vector<std::pair<std::string, std::string>> AllValues() {
     return values;
 }
 
-std::string ProjectId() { return BuildProjectId(); }
-void SetProjectId(std::string_view id) { BuildProjectId() = std::string(id); }
+// One build ships one project's settings.
+std::string ProjectId() { return DefaultProjectId; }
 
 } // namespace marlow::ActivatedConfig

@@ -17,6 +17,5 @@ std::vector<std::pair<std::string, std::string>> AllValues();
 // one brings another id.
 inline constexpr const char* DefaultProjectId = "marlow-game";
 std::string ProjectId();
-void SetProjectId(std::string_view id);
 
 } // namespace marlow::ActivatedConfig

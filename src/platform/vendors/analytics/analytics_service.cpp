@@ -84,10 +84,4 @@ std::vector<AnalyticsStandIn::Record> AnalyticsStandIn::Events() const {
     return events;
 }
 
-std::string AnalyticsStandIn::UserProperty(const std::string& name) const {
-    for (auto it = recent_.rbegin(); it != recent_.rend(); ++it)
-        if (it->Kind == "user_property" && it->Name == name) return it->Value;
-    return "";
-}
-
 } // namespace platform::vendors

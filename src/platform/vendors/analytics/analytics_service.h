@@ -87,8 +87,6 @@ public:
     const std::vector<Record>& Recent() const { return recent_; }
     // The recorded events only, oldest first.
     std::vector<Record> Events() const;
-    // The last value set for a user property ("" when never set).
-    std::string UserProperty(const std::string& name) const;
 
 private:
     void Keep(Record record);

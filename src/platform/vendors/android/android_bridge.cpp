@@ -103,9 +103,4 @@ void Player::EnsureRegistered() {
     if (!JavaClass::Exists(ClassName)) JavaClass::Register(ClassName, ThePlayer());
 }
 
-void Player::SetCurrentActivity(JavaValue activity) {
-    EnsureRegistered();
-    ThePlayer()->activity = std::move(activity);
-}
-
 } // namespace platform::android

@@ -76,8 +76,6 @@ private:
 struct Player {
     static constexpr const char* ClassName = "GantryPlayer";
     static constexpr const char* CurrentActivityField = "currentActivity";
-    // The activity the player class reports; a test may take it away.
-    static void SetCurrentActivity(JavaValue activity);
     // Registers the player class with an activity of its own, once.
     static void EnsureRegistered();
 };
