@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -40,9 +41,34 @@ TEST_F(NewWeaponPopup, FootprintsFollowTheWeaponWhateverItsCase) {
         int size;
     };
     for (const Case& c :
-         {Case{"SMG", 3}, Case{"smg", 3}, Case{"rIfLe", 3}, Case{"Shotgun", 3}, Case{"Bat", 2}, Case{"Knife", 2}}) {
+         {Case{"SMG", 3}, Case{"smg", 3}, Case{"rIfLe", 3}, Case{"Shotgun", 3}, Case{"Bat", 3}, Case{"Knife", 2}}) {
         popup.SetWeapon(c.id);
         EXPECT_EQ(ShownCells(popup), c.size * c.size) << c.id;
+    }
+}
+
+// The weapon's own footprint picture lies over exactly the cells it takes (64 units, 6 apart), centred in the grid
+// along the side that it does not fill; every other weapon's stays hidden.
+TEST_F(NewWeaponPopup, ShowsOnlyTheWeaponsFootprintOverTheCellsItTakes) {
+    PopupNewWeapon& popup = Open();
+    ASSERT_GE(popup.weaponFootprintImages.size(), 8u);
+    struct Case {
+        const char* id;
+        const char* shown;
+        glm::vec2 size, at;
+    };
+    for (const Case& c : {Case{"Rifle", "Rifle", {204, 64}, {0, 0}}, Case{"bat", "Bat", {64, 204}, {0, 0}}}) {
+        popup.SetWeapon(c.id);
+        int shown = 0;
+        for (const WeaponFootprintImageEntry& entry : popup.weaponFootprintImages) {
+            if (!entry.image->GetNode().ActiveSelf()) continue;
+            ++shown;
+            EXPECT_EQ(entry.weaponId, c.shown);
+            const auto& rect = engine::ui::RectTransform::Of(entry.image->GetNode());
+            EXPECT_EQ(rect.SizeDelta(), c.size) << c.id;
+            EXPECT_EQ(rect.AnchoredPosition(), c.at) << c.id;
+        }
+        EXPECT_EQ(shown, 1) << c.id;
     }
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "battlebag/battle_bag_item_so.h"
 #include "campaign/home/view/popup_new_chapter.h"
 #include "campaign/home/view/popup_new_weapon.h"
 #include "campaign/home/view/popup_unlock_new_chapter.h"
 #include "campaign/ui/chapter_unlock_item_preview.h"
+#include "combat/templates/unit_templates.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -15,6 +17,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "platform/resource_store.h"
+#include "progression/collection/view/popup_collection_list.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/text_key.h"
@@ -60,10 +64,12 @@ void Register(std::string_view name, engine::TemplateBuilder builder) {
 // ---- the new weapon
 
 constexpr glm::vec2 WeaponDialogSize{900, 1120};
-constexpr glm::vec4 FootprintColor = kit::Rgb(0x45a8ff);
+// The empty bag cells behind a weapon's footprint picture.
+constexpr glm::vec4 FootprintColor = kit::Rgb(0x747c99);
 // Long guns are wide and flat: the picture takes nearly the whole well to read at phone size.
 constexpr float WeaponIconSize = 380;
 constexpr float FootprintCell = 64;
+constexpr float FootprintGap = 6;
 constexpr float StatIconSize = 64;
 
 engine::ui::Label& StatLine(Node& parent, std::string_view icon) {
@@ -110,7 +116,7 @@ void BuildPopupNewWeapon(Node& root) {
     RectTransform::Of(grid).Stretch({18, 18, 18, 18});
     auto& layout = grid.Add<engine::ui::GridLayoutGroup>();
     layout.SetCellSize({FootprintCell, FootprintCell});
-    layout.SetSpacing({6, 6});
+    layout.SetSpacing(glm::vec2(FootprintGap));
     layout.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
     for (int i = 0; i < 9; ++i) {
         Node& cell = grid.AddChild("Cell");
@@ -121,6 +127,20 @@ void BuildPopupNewWeapon(Node& root) {
         image.RaycastTarget = false;
     }
     popup.footprintCellGrid = engine::Ref<engine::ui::GridLayoutGroup>(&layout);
+    // Over the cells, each weapon's footprint as the collection draws it; the popup shows the one of its weapon.
+    for (const WeaponTemplate& weapon : WeaponTemplates()) {
+        const std::string id(weapon.id);
+        const std::string picture = "ui/collection/footprints/" + id + ".svg";
+        if (!platform::ResourceStore::Main().Exists(picture)) continue;
+        Node& node = footprint.AddChild("Footprint_" + id);
+        auto& image = node.Add<engine::ui::Image>();
+        image.Sprite = kit::Picture(
+            picture, PopupCollectionDetail::FootprintExtent(BattleBagItemSO::GetFromID(id + "_1"),
+                                                            glm::vec2(FootprintCell), glm::vec2(FootprintGap)));
+        image.RaycastTarget = false;
+        node.SetActive(false);
+        popup.weaponFootprintImages.push_back({id, engine::Ref<engine::ui::Image>(&image)});
+    }
 
     auto& hint = kit::Label(frame, "", {.at = kit::Bottom(60), .width = 700, .size = 36, .color = kit::Muted});
     popup.tapToCloseText = engine::Ref<engine::ui::Label>(&hint);

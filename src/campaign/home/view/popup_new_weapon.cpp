@@ -16,6 +16,7 @@
 #include "foundation/core/number_format.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
+#include "progression/collection/view/popup_collection_list.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "tutorial/tut_manager.h"
@@ -81,8 +82,15 @@ void PopupNewWeapon::ApplyFootprint(const std::string& weaponId) {
         for (size_t i = 0; i < cells.ChildCount(); ++i)
             cells.Child(i).SetActive(static_cast<int>(i) < size * size);
     }
-    for (WeaponFootprintImageEntry& entry : weaponFootprintImages)
-        if (entry.image) entry.image->GetNode().SetActive(EqualsIgnoreCase(entry.weaponId, weaponId));
+    for (WeaponFootprintImageEntry& entry : weaponFootprintImages) {
+        if (!entry.image) continue;
+        const bool show = EqualsIgnoreCase(entry.weaponId, weaponId);
+        entry.image->GetNode().SetActive(show);
+        // The entry's own id names the bag item: the id asked for may differ in case.
+        if (show && footprintCellGrid)
+            PopupCollectionDetail::FitFootprint(*entry.image, BattleBagItemSO::GetFromID(entry.weaponId + "_1"),
+                                                *footprintCellGrid, size);
+    }
 }
 
 void PopupNewWeapon::SetOnClosed(std::function<void()> onClosed) { _onClosed = std::move(onClosed); }

@@ -492,7 +492,7 @@ void PopupCollectionDetail::SetBagPreview(CollectionItemCategory category) {
             matched = matched || show;
             if (!entry.image) continue;
             entry.image->GetNode().SetActive(show);
-            if (show) FitFootprint(*entry.image, size);
+            if (show && footprintCellGrid) FitFootprint(*entry.image, _item, *footprintCellGrid, size);
         }
     if (!code.empty() && !matched) engine::Log::Warning("{} No bag preview image for code name '{}'.", DetailTag, code);
 }
@@ -525,18 +525,19 @@ glm::vec2 PopupCollectionDetail::FootprintExtent(const BattleBagItemSO* item, gl
     return cells * cell + (cells - glm::vec2(1)) * gap;
 }
 
-void PopupCollectionDetail::FitFootprint(engine::ui::Image& image, int gridSize) const {
+void PopupCollectionDetail::FitFootprint(engine::ui::Image& image, const BattleBagItemSO* item,
+                                         const engine::ui::GridLayoutGroup& grid, int gridSize) {
     // The picture covers exactly the cells the item takes in the grid behind it, as far from the grid's edges as the
     // grid allows on each side: an item one row short of the grid lies on whole rows rather than between two.
-    if (!_item || !footprintCellGrid) return;
-    const glm::vec2 cell = footprintCellGrid->CellSize();
-    const glm::vec2 gap = footprintCellGrid->Spacing();
-    const glm::vec2 cells = BoundsOf(_item).Cells();
-    const glm::vec2 size = FootprintExtent(_item, cell, gap);
-    const glm::vec2 grid =
+    if (!item) return;
+    const glm::vec2 cell = grid.CellSize();
+    const glm::vec2 gap = grid.Spacing();
+    const glm::vec2 cells = BoundsOf(item).Cells();
+    const glm::vec2 size = FootprintExtent(item, cell, gap);
+    const glm::vec2 extent =
         glm::vec2(static_cast<float>(gridSize)) * cell + glm::vec2(static_cast<float>(gridSize - 1)) * gap;
     const glm::vec2 lead = glm::max(glm::floor((glm::vec2(static_cast<float>(gridSize)) - cells) * 0.5f), glm::vec2(0));
-    const glm::vec2 topLeft = glm::vec2(-grid.x, grid.y) * 0.5f + glm::vec2(lead.x, -lead.y) * (cell + gap);
+    const glm::vec2 topLeft = glm::vec2(-extent.x, extent.y) * 0.5f + glm::vec2(lead.x, -lead.y) * (cell + gap);
     auto& rect = engine::ui::RectTransform::Of(image.GetNode());
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(topLeft + glm::vec2(size.x, -size.y) * 0.5f);

@@ -165,7 +165,7 @@ public:
     AttributeFrame attackFrame, speedFrame, coinFrame, healthFrame, defFrame, shieldFrame;
     engine::Ref<engine::Node> weaponLootRoot, valuableLootRoot, passiveGearLootRoot;
     std::vector<CodeNameImageEntry> weaponFootprintImages, valuableFootprintImages, passiveGearFootprintImages;
-    std::vector<std::string> footprint3x3WeaponIds{"Rifle", "Shotgun", "SMG"};
+    std::vector<std::string> footprint3x3WeaponIds{"Rifle", "Shotgun", "SMG", "Machete", "Bat"};
     engine::Ref<engine::ui::Button> backdropButton, closeButton;
     engine::Ref<engine::Node> content;
     float contentScaleInDuration = 0.35f;
@@ -177,6 +177,10 @@ public:
     static CollectionItemCategory ResolveCategory(const BattleBagItemSO* item);
     // The size of the cells an item takes in a grid of cells of `cell` units `gap` apart (one cell without a shape).
     static glm::vec2 FootprintExtent(const BattleBagItemSO* item, glm::vec2 cell, glm::vec2 gap);
+    // Lays an item's footprint picture over the cells it takes in a grid of gridSize x gridSize cells centred on the
+    // picture's parent (the new-weapon popup draws its footprints the same way).
+    static void FitFootprint(engine::ui::Image& image, const BattleBagItemSO* item,
+                             const engine::ui::GridLayoutGroup& grid, int gridSize);
     // "5 + 10%", "5", "10%" or nothing, for items that heal on room moves.
     static std::string HealText(const BattleBagItemSO* item);
     // 3 for the listed weapons and one-cell items, else 2.
@@ -194,7 +198,6 @@ protected:
 private:
     void SetAttributes(CollectionItemCategory category);
     void SetBagPreview(CollectionItemCategory category);
-    void FitFootprint(engine::ui::Image& image, int gridSize) const;
     const BattleBagItemSO* _item = nullptr;
     std::function<void()> _onClosed;
     engine::Ref<engine::ui::GridLayoutGroup> _grid;
