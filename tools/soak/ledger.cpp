@@ -128,6 +128,22 @@ bool IsReachedChapter(std::string_view chapter, const Saves& saves) {
     return reached.IsString() && !chapter.empty() && reached.String() == chapter;
 }
 
+// The energy's daily purchase and ad limits start again on a new day: a start on a later day than the save's moves
+// the day on and counts both from nothing. Counts that grow, or a day that goes back, are still changes.
+constexpr std::string_view EnergyDay = "PlayerData.Obj.EnergyGemPurchaseUtcDate";
+constexpr std::array<std::string_view, 2> EnergyDayCounts{"PlayerData.Obj.EnergyGemPurchasesToday",
+                                                          "PlayerData.Obj.EnergyAdsWatchesToday"};
+
+bool EnergyDayBegunAtStart(const std::string& path, View after, const Saves& saves) {
+    const View dayBefore = PlayerOf(saves.Before).Find("EnergyGemPurchaseUtcDate");
+    const View dayAfter = PlayerOf(saves.After).Find("EnergyGemPurchaseUtcDate");
+    std::chrono::system_clock::time_point was, is;
+    const bool newDay = engine::json::Populate(was, dayBefore) && engine::json::Populate(is, dayAfter) && is > was;
+    if (path == EnergyDay) return newDay;
+    if (std::find(EnergyDayCounts.begin(), EnergyDayCounts.end(), path) == EnergyDayCounts.end()) return false;
+    return newDay && after.IsNumber() && after.Number() == 0;
+}
+
 bool ChapterUnlockedAtStart(const std::string& path, View before, View after, const Saves& saves) {
     if (const std::string_view chapter = NameAfter(path, ChapterRecords, ".IsUnlocked"); !chapter.empty())
         return before.IsBool() && !before.Bool() && after.IsBool() && after.Bool() && IsReachedChapter(chapter, saves);
@@ -162,7 +178,7 @@ void Differences(View before, View after, const std::string& path, const Saves& 
         std::find(ShownAtStart.begin(), ShownAtStart.end(), path) != ShownAtStart.end() ||
         LessonBegunAtStart(path, before, after) || ChestUnlockedAtStart(path, before, after) ||
         PackShownAtStart(path, before, after, saves) || ChapterUnlockedAtStart(path, before, after, saves) ||
-        RebuiltAtStart(path, before, after))
+        EnergyDayBegunAtStart(path, after, saves) || RebuiltAtStart(path, before, after))
         return;
     if (before.IsObject() && after.IsObject()) {
         for (size_t i = 0; i < before.Size(); ++i) {

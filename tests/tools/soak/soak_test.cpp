@@ -193,6 +193,24 @@ TEST(SoakLedger, AStartMayFinishUnlockingTheChapterTheSavedProgressReachedButNoO
             << test.What;
 }
 
+TEST(SoakLedger, ANewDayAtAStartRestartsTheEnergyLimitsButNothingElse) {
+    auto energy = [](std::string_view day, int bought, int watched, double coins) {
+        return Parsed(fmt::format(R"({{"PlayerData": {{"Obj": {{"Coin": {{"Value": {}}},
+            "EnergyGemPurchaseUtcDate": "{}", "EnergyGemPurchasesToday": {}, "EnergyAdsWatchesToday": {}}}}}}})",
+                                  coins, day, bought, watched));
+    };
+    constexpr std::string_view Day = "2025-01-06T00:00:00Z";
+    constexpr std::string_view NextDay = "2025-01-07T00:00:00Z";
+    const Value before = energy(Day, 3, 2, 100);
+    EXPECT_TRUE(ChangesAtStart(before, energy(NextDay, 0, 0, 100)).empty());
+    EXPECT_EQ(ChangesAtStart(before, energy(NextDay, 0, 0, 140)).size(), 1u);
+    // On the same day, or with the day going back, the counts must stand.
+    EXPECT_EQ(ChangesAtStart(before, energy(Day, 0, 0, 100)).size(), 2u);
+    EXPECT_EQ(ChangesAtStart(energy(NextDay, 3, 2, 100), energy(Day, 0, 0, 100)).size(), 3u);
+    // A new day counts from nothing, not from more.
+    EXPECT_EQ(ChangesAtStart(before, energy(NextDay, 4, 0, 100)).size(), 1u);
+}
+
 TEST(SoakLedger, AChangeInsideStateKeptAsTextIsNamedWhereItIs) {
     const Value before = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 1}]}"}}})");
     const Value after = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 2}]}"}}})");
