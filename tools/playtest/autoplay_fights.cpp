@@ -7,6 +7,7 @@
 
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/power/player_power_calculator.h"
+#include "combat/stats/combat_stats.h"
 #include "combat/units/unit_base.h"
 #include "map/ai/boss_controller.h"
 #include "map/room_map.h"
@@ -36,6 +37,33 @@ const marlow::BattleInstance* MainBattle(marlow::PlayerInstance* main, marlow::G
 }
 
 } // namespace
+
+bool AutoplayFightWear::Wore(const std::set<int>& battles, float health) {
+    if (battles != battles_) {
+        battles_ = battles;
+        lowest_ = health;
+        return true;
+    }
+    if (!(health < lowest_)) return false;
+    lowest_ = health;
+    return true;
+}
+
+bool AutoplayFightWear::Wore() {
+    std::set<int> battles;
+    float health = 0;
+    if (const marlow::BattleTurnBaseManager* manager = marlow::BattleTurnBaseManager::Instance())
+        for (const auto& battle : manager->ActiveBattles()) {
+            if (!battle || !battle->IsRunning()) continue;
+            battles.insert(battle->BattleID);
+            for (const auto* team : {&battle->TeamA, &battle->TeamB})
+                for (const auto& member : *team)
+                    if (marlow::UnitBase* unit = member.Get(); unit && unit->Stats)
+                        health += std::max(unit->GetCurStat(marlow::StatType::Health), 0.0f) +
+                                  unit->Stats->RuntimeCombatData.BattleShield;
+        }
+    return Wore(battles, health);
+}
 
 void AutoplayFights::Look() {
     const marlow::GamePlayManager* game = marlow::GamePlayManager::Instance();

@@ -3,9 +3,26 @@
 // squad lost. Read off the running game between the autoplayer's looks; it changes nothing.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace playtest {
+
+// Whether the battles under way still wear someone down. A battle ends only when one side has no living unit, and
+// every blow that gets past a shield costs health, so a slow fight (a weaponless squad against tough enemies) goes
+// on for minutes yet keeps making progress; a fight whose health never reaches a new low has stalled.
+class AutoplayFightWear {
+public:
+    // The battles under way (by id) and the health and shields left to all their units. True when the set of
+    // battles changed or the health fell below the lowest it stood at since.
+    bool Wore(const std::set<int>& battles, float health);
+    // The same, read off the running game.
+    bool Wore();
+
+private:
+    std::set<int> battles_;
+    float lowest_ = 0;
+};
 
 class AutoplayFights {
 public:

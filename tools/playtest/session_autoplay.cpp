@@ -30,7 +30,8 @@ constexpr size_t RecentActions = 8;
 constexpr int CoverageEveryLooks = 8;
 
 // What counts as progress: a room entered, a popup opened or closed, a fight started or ended, a run begun or
-// ended. Two looks with the same state made no progress.
+// ended, and a fight under way wearing someone down (AutoplayFightWear). Two looks with the same state made no
+// progress.
 struct ProgressState {
     std::string Rooms;
     std::set<std::string> Popups;
@@ -79,6 +80,7 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
     memory.Bare = ways.Bare;
     AutoplayCoverage coverage;
     AutoplayFights fights;
+    AutoplayFightWear wear;
     int looks = 0;
     const std::string lastLevel = LastLevelLabel();
     bool campaignWon = false;
@@ -160,7 +162,8 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
         if ((runsEnded >= count || campaignWon) && !endPending && home) break;
 
         const ProgressState state = ProgressOf(screen, runsEnded);
-        if (first || !(state == last)) {
+        const bool wore = wear.Wore();
+        if (first || !(state == last) || wore) {
             lastProgress = stallClock;
             last = state;
             first = false;

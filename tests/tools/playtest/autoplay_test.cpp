@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "playtest/autoplay.h"
+#include "playtest/autoplay_fights.h"
 
 #include "autoplay_screens.h"
 
@@ -551,4 +552,28 @@ TEST(Autoplay, FractionsAreReadOutOfTheirTexts) {
         EXPECT_EQ(ReadFraction(c.Text, numerator, denominator), c.Read) << c.Text;
         if (c.Read) EXPECT_EQ(std::pair(numerator, denominator), std::pair(c.Numerator, c.Denominator)) << c.Text;
     }
+}
+
+TEST(Autoplay, ASlowFightThatWearsSomeoneDownIsProgressAndOneThatHealsBackIsNot) {
+    AutoplayFightWear wear;
+    struct Look {
+        std::set<int> Battles;
+        float Health;
+        bool Wore;
+    };
+    const Look looks[] = {
+        {{}, 0, false},       // no fight
+        {{7}, 900, true},     // a fight begins
+        {{7}, 900, false},    // nobody struck yet
+        {{7}, 893, true},     // one blow of 7
+        {{7}, 893, false},    // the same
+        {{7}, 950, false},    // healed back up: no new low
+        {{7}, 894, false},    // down again, still above the lowest
+        {{7}, 892, true},     // a new low
+        {{7, 8}, 1500, true}, // the rival's fight on the map begins
+        {{8}, 600, true},     // and the squad's fight ends
+        {{}, 0, true},        // no fight any more
+    };
+    for (size_t i = 0; i < std::size(looks); ++i)
+        EXPECT_EQ(wear.Wore(looks[i].Battles, looks[i].Health), looks[i].Wore) << "look " << i;
 }
