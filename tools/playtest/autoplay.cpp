@@ -468,6 +468,10 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         memory.TappedRoom = RoomOf(glow.Path);
         memory.TappedAt = memory.Now;
         AutoplayAction tap = TapOn(glow, "map");
+        // A tap that left the squad standing may have missed the room: its box on screen bounds its tap box seen in
+        // perspective, clipped at the screen's edge. The next try aims at another part of it.
+        const int tries = memory.Refused[memory.TappedRoom];
+        tap.At = glow.Box.Min + glow.Box.Size() * AutoplayRoomTapSpots[tries % std::size(AutoplayRoomTapSpots)];
         tap.What = fmt::format("map: walk into {} ({})", memory.TappedRoom, why);
         return tap;
     };

@@ -104,6 +104,8 @@ constexpr double AutoplaySettleSeconds = 0.6;
 // A tapped room gets this long to set the squad off; a room refused this often is left until the squad moves on.
 constexpr double AutoplayTapAnswerSeconds = 1.5;
 constexpr int AutoplayRefusalsPerRoom = 3;
+// Where in a room's box each try taps, as fractions of the box: the centre, then left and right of it.
+constexpr glm::vec2 AutoplayRoomTapSpots[] = {{0.5f, 0.5f}, {0.25f, 0.6f}, {0.75f, 0.6f}};
 // A rest stop is taken while the squad's health is below this percentage; otherwise it is left for later.
 constexpr float AutoplayRestBelowHealthPercent = 90;
 // A button that has been tapped is tapped again only after this long.

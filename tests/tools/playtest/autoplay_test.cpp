@@ -223,10 +223,16 @@ TEST(Autoplay, TheMapTakesTheCheapestFightThenWaitsWhileTheSquadWalks) {
 TEST(Autoplay, ARoomWhoseTapsLeaveTheSquadStandingIsLeftUntilItMovesOn) {
     AutoplayMemory memory;
     auto screen = With(RunHud(), {Glow(4, 60, Box(100, 500)), Glow(5, 12, Box(400, 500)), Squad(2, {500, 300})});
+    // Each try aims at another part of the room: something in front of it may have taken the last tap.
+    std::set<std::pair<float, float>> spots;
     for (int tap = 0; tap < AutoplayRefusalsPerRoom; ++tap) {
-        EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room5 (expected loss 12%)") << tap;
+        const AutoplayAction action = DecideAutoplay(screen, memory);
+        EXPECT_EQ(action.What, "map: walk into Map/Room5 (expected loss 12%)") << tap;
+        EXPECT_TRUE(Box(400, 500).Contains(action.At)) << tap;
+        spots.insert({action.At.x, action.At.y});
         memory.Now += AutoplayTapAnswerSeconds + 0.1;
     }
+    EXPECT_EQ(spots.size(), size_t(AutoplayRefusalsPerRoom));
     for (int tap = 0; tap < AutoplayRefusalsPerRoom; ++tap) {
         EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room4 (expected loss 60%)") << tap;
         memory.Now += AutoplayTapAnswerSeconds + 0.1;
