@@ -49,6 +49,8 @@ PlayerInstance* MainPlayer() {
 
 constexpr glm::vec2 AvatarSize{150, 150};
 constexpr glm::vec2 PowerUpIconSize{64, 64};
+// A resistance in percent, as few decimals as it needs: 0.15 in single precision is 15, not 15.000001.
+constexpr std::string_view DamageResistanceFormat = "0.##";
 
 } // namespace
 
@@ -146,8 +148,9 @@ void UI_BattleBagDragInfoPanel::Show(const BattleBagItemRef& data, BattleBagGrid
         const size_t shieldIndex = defenceLabel->GetNode().SiblingIndex();
         if (shieldItem != (shieldIndex < speedIndex)) defenceLabel->GetNode().SetSiblingIndex(speedIndex);
     }
-    SetStatLine(damageResistanceLabel.Get(), cfg->damageResistance > 0,
-                Loc::F("battlebag_stat_dmg_res", cfg->damageResistance * 100));
+    SetStatLine(
+        damageResistanceLabel.Get(), cfg->damageResistance > 0,
+        Loc::F("battlebag_stat_dmg_res", engine::FormatValue(cfg->damageResistance * 100, DamageResistanceFormat)));
 
     std::optional<std::string> coinBoost;
     if (cfg->boostItemType == BoostItemType::CoinValue) coinBoost = std::string();

@@ -1,5 +1,5 @@
 // The item info panel of the bag screens: a blueprint fragment shows what it is worth and how to get more, with none
-// of an item's lines.
+// of an item's lines; a resistance reads as a whole percent.
 #include <gtest/gtest.h>
 
 #include "../../ui/hud/hud_fixture.h"
@@ -41,6 +41,22 @@ TEST_F(DragInfoPanelTest, ABlueprintFragmentShowsItsTypeValueAndHowToGetMoreInPl
     if (panel.primaryStatsGroup) EXPECT_TRUE(panel.primaryStatsGroup->ActiveSelf());
     EXPECT_FALSE(panel.descriptionLabel->GetNode().ActiveSelf() &&
                  panel.descriptionLabel->Text() == UI_BattleBagDragInfoPanel::FragmentMergeHint);
+}
+
+TEST_F(DragInfoPanelTest, AResistanceReadsAsThePercentItWasWrittenAs) {
+    // 0.15 times 100 in single precision is 15.000001, which overflowed the line.
+    auto boots = bagtest::Def("Boots_5");
+    boots->damageResistance = 0.15f;
+    auto belt = bagtest::Def("Belt_2");
+    belt->damageResistance = 0.125f;
+    BattleBagItemSO::UseDefinitions({boots, belt});
+    UI_BattleBagDragInfoPanel& panel = BuildBattleBagDragInfoPanel(Popups().GetNode());
+    Frame();
+    ASSERT_TRUE(panel.damageResistanceLabel);
+    panel.Show(bagtest::Item("Boots", 5));
+    EXPECT_EQ(panel.damageResistanceLabel->Text(), "Damage resistance 15%");
+    panel.Show(bagtest::Item("Belt", 2));
+    EXPECT_EQ(panel.damageResistanceLabel->Text(), "Damage resistance 12.5%");
 }
 
 } // namespace
