@@ -25,24 +25,64 @@ Region Atlas::Add(int width, int height, std::span<const uint8_t> rgba, glm::vec
         return region;
     }
     const int w = width + 2 * padding_, h = height + 2 * padding_;
-    if (pages_.empty() || cursorX_ + w > pageSize_) {
-        cursorX_ = 0;
-        cursorY_ += shelfHeight_;
-        shelfHeight_ = 0;
-    }
-    if (pages_.empty() || cursorY_ + h > pageSize_) {
-        pages_.push_back(std::make_shared<Texture>(pageSize_, pageSize_, Texture::Filter::Linear));
+    // The first page with room, so that the gaps of older pages fill up with small pictures.
+    std::optional<Spot> best;
+    for (int page = 0; page < PageCount() && !best; ++page)
+        best = Fit(page, w, h);
+    if (!best) {
+        pages_.push_back(
+            {std::make_shared<Texture>(pageSize_, pageSize_, Texture::Filter::Linear), {Step{0, pageSize_, 0}}});
         // Once drawn, a page's pixels live on the GPU alone; pictures added later go up as patches.
-        pages_.back()->SetKeepsPixels(false);
-        cursorX_ = cursorY_ = shelfHeight_ = 0;
+        pages_.back().Texture->SetKeepsPixels(false);
+        best = Fit(PageCount() - 1, w, h);
     }
-    const int x = cursorX_ + padding_, y = cursorY_ + padding_;
-    pages_.back()->Update(x, y, width, height, rgba);
-    cursorX_ += w;
-    shelfHeight_ = std::max(shelfHeight_, h);
+    Place(*best, w, h);
+    const TextureRef& texture = pages_[size_t(best->SheetIndex)].Texture;
+    const int x = best->X + padding_, y = best->Y + padding_;
+    texture->Update(x, y, width, height, rgba);
     const float size = float(pageSize_);
-    return {pages_.back(), glm::vec2(float(x), float(y)) / size, glm::vec2(float(x + width), float(y + height)) / size,
+    return {texture, glm::vec2(float(x), float(y)) / size, glm::vec2(float(x + width), float(y + height)) / size,
             glm::vec2(width, height), border};
+}
+
+std::optional<Atlas::Spot> Atlas::Fit(int page, int w, int h) const {
+    const std::vector<Step>& skyline = pages_[size_t(page)].Skyline;
+    std::optional<Spot> best;
+    for (size_t first = 0; first < skyline.size(); ++first) {
+        const int x = skyline[first].X;
+        if (x + w > pageSize_) break;
+        // The rectangle rests on the highest step under its width.
+        int y = 0;
+        for (size_t i = first; i < skyline.size() && skyline[i].X < x + w; ++i)
+            y = std::max(y, skyline[i].Top);
+        if (y + h > pageSize_) continue;
+        if (!best || y < best->Y) best = Spot{page, int(first), x, y};
+    }
+    return best;
+}
+
+void Atlas::Place(const Spot& spot, int w, int h) {
+    std::vector<Step>& skyline = pages_[size_t(spot.SheetIndex)].Skyline;
+    const int right = spot.X + w;
+    // The steps under the new one's width give way; the last of them may keep what sticks out on the right.
+    size_t end = size_t(spot.Step);
+    while (end < skyline.size() && skyline[end].X + skyline[end].Width <= right)
+        ++end;
+    if (end < skyline.size() && skyline[end].X < right) {
+        skyline[end].Width -= right - skyline[end].X;
+        skyline[end].X = right;
+    }
+    skyline.erase(skyline.begin() + spot.Step, skyline.begin() + std::ptrdiff_t(end));
+    skyline.insert(skyline.begin() + spot.Step, Step{spot.X, w, spot.Y + h});
+    // Neighbours at the same height become one step, so that wide pictures find their room.
+    for (size_t i = 1; i < skyline.size();) {
+        if (skyline[i - 1].Top == skyline[i].Top) {
+            skyline[i - 1].Width += skyline[i].Width;
+            skyline.erase(skyline.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 // --- SVG ---

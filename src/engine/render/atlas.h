@@ -17,7 +17,9 @@
 
 namespace engine::render {
 
-// Shelf packing into pages of a fixed size; a new page opens when one is full. Regions never move.
+// Pictures packed into pages of a fixed size. Each page keeps the skyline of what it holds, and a picture goes into
+// the first page with room for it, where it sits lowest, so that the room beside a tall picture is not lost; a new
+// page opens only when none has room. Regions never move.
 class Atlas {
 public:
     explicit Atlas(int pageSize = 2048, int padding = 2);
@@ -26,13 +28,28 @@ public:
     Region Add(int width, int height, std::span<const uint8_t> rgba, glm::vec4 border = glm::vec4(0));
     int PageCount() const { return int(pages_.size()); }
     int PageSize() const { return pageSize_; }
-    const TextureRef& Page(int index) const { return pages_.at(size_t(index)); }
+    const TextureRef& Page(int index) const { return pages_.at(size_t(index)).Texture; }
 
 private:
+    // A stretch of a page's width and how far down it is filled, in pixels.
+    struct Step {
+        int X = 0, Width = 0, Top = 0;
+    };
+    struct Sheet {
+        TextureRef Texture;
+        std::vector<Step> Skyline; // left to right, covering the page's width
+    };
+    struct Spot {
+        int SheetIndex = -1, Step = 0, X = 0, Y = 0;
+    };
+
+    // Where a w x h rectangle (padding included) would rest lowest on the page, if anywhere.
+    std::optional<Spot> Fit(int page, int w, int h) const;
+    void Place(const Spot& spot, int w, int h);
+
     int pageSize_;
     int padding_;
-    std::vector<TextureRef> pages_;
-    int cursorX_ = 0, cursorY_ = 0, shelfHeight_ = 0;
+    std::vector<Sheet> pages_;
 };
 
 // Draws SVG text into straight RGBA pixels of exactly this size (the picture is fitted inside, keeping its aspect).
