@@ -88,6 +88,8 @@ const render::TextureRef& GlyphAtlas::Texture() {
             out[0] = out[1] = out[2] = 255, out[3] = in[x];
     }
     texture_->Update(changed.X, changed.Y, changed.Width, changed.Height, upload_);
+    // New glyphs come a few at a time; the rows of a whole new page are not worth keeping.
+    if (upload_.capacity() > KeptUploadBytes) std::vector<std::uint8_t>().swap(upload_);
     return texture_;
 }
 

@@ -53,6 +53,8 @@ public:
 
 private:
     static constexpr int Padding = 1;
+    // The most RGBA bytes of changed rows kept for the next upload.
+    static constexpr std::size_t KeptUploadBytes = 256 * 1024;
 
     std::optional<AtlasRect> Place(int width, int height);
     void Grow();
