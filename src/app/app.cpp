@@ -19,6 +19,7 @@
 #include "foundation/startup/startup_scenes.h"
 #include "map/templates/map_templates.h"
 #include "platform/data_folder.h"
+#include "platform/device.h"
 #include "platform/resource_store.h"
 #include "platform/vendors/ads/ad_network.h"
 #include "platform/vendors/ads/mobile_ads.h"
@@ -48,6 +49,7 @@ App::App(AppConfig config) : config_(std::move(config)) {}
 App::~App() { Stop(false); }
 
 bool App::Start(std::string& error) {
+    platform::Device::ReturnLargeBlocksWhenFreed();
     if (!config_.DataDir.empty() && !platform::DataFolder::Use(config_.DataDir)) {
         error = fmt::format("cannot use the data folder {}", config_.DataDir.string());
         return false;

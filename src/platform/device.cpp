@@ -1,5 +1,6 @@
 #include "platform/device.h"
 
+#include <malloc.h>
 #include <sys/utsname.h>
 
 #include <algorithm>
@@ -93,6 +94,15 @@ std::string Device::UniqueId() {
 std::string Device::AppVersion() { return AppVersionName; }
 std::string Device::PackageId() { return AppPackageId; }
 std::string Device::ProductName() { return AppProductName; }
+
+void Device::ReturnLargeBlocksWhenFreed() {
+#ifdef __GLIBC__
+    // A fixed threshold: the allocator's own one rises with every large block freed, until pages of pixels stay in
+    // the heap for good.
+    constexpr int LargeBlockBytes = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+#endif
+}
 
 void Device::Vibrate() {
     const int count = ++vibrations;

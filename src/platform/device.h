@@ -21,6 +21,10 @@ public:
     static std::string PackageId();   // reverse-domain identifier of the app
     static std::string ProductName(); // "Marlow"
 
+    // Blocks of a megabyte and more (pictures' pixels, atlas pages waiting to be drawn) come from the system and go
+    // back to it when freed, instead of leaving holes in the heap that the process goes on holding. Once, at the start.
+    static void ReturnLargeBlocksWhenFreed();
+
     static void Vibrate();
     // Vibrations requested since the start (or since the last reset).
     static int VibrationCount();
