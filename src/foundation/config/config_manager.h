@@ -258,6 +258,10 @@ public:
 private:
     ConfigManager() = default;
 
+    // The steps of ReadLocalConfigs, in its order, one file each.
+    void ReadRunConfigs();
+    void ReadOfferConfigs();
+    void ReadPoolAndItemConfigs();
     void ReadItemConfigs();
 
     inline static std::shared_ptr<marlow::GameConfig> gameConfig_;
