@@ -29,6 +29,7 @@
 #include "engine/ui/ui_system.h"
 #include "game_bench.h"
 #include "game_session.h"
+#include "platform/device.h"
 #include "platform/window.h"
 
 namespace {
@@ -196,6 +197,8 @@ double EmptyWindowMegabytes() {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The game holds its memory this way from its start; the empty window it is measured against is held the same.
+    platform::Device::ReturnLargeBlocksWhenFreed();
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     int gameRuns = DefaultGameRuns;
     if (argc == 3 && std::string_view(argv[1]) == "--runs")
