@@ -25,11 +25,14 @@ using namespace MW::DailyMissions;
 // ---- storage
 
 std::string DailyMissionGameStorage::Load(const std::string& key) {
+    if (!saveData_) return {};
     auto found = saveData_->Values.find(key);
     return found == saveData_->Values.end() ? std::string() : found->second;
 }
 
-void DailyMissionGameStorage::Save(const std::string& key, const std::string& json) { saveData_->Values[key] = json; }
+void DailyMissionGameStorage::Save(const std::string& key, const std::string& json) {
+    if (saveData_) saveData_->Values[key] = json;
+}
 
 // ---- granter
 

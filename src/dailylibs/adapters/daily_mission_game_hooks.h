@@ -14,12 +14,15 @@ namespace marlow {
 
 class DailyMissionGameSaveData;
 
-// Writes only the save module's map; the profile file follows with the game's next save.
+// Writes only the save module's map; the profile file follows with the game's next save. Once the module is gone
+// the storage reads nothing and keeps nothing, for a service that outlives its profile.
 class DailyMissionGameStorage : public MW::DailyMissions::IDailyMissionStorage {
 public:
     explicit DailyMissionGameStorage(DailyMissionGameSaveData& saveData) : saveData_(&saveData) {}
     std::string Load(const std::string& key) override;
     void Save(const std::string& key, const std::string& json) override;
+    bool Holds(const DailyMissionGameSaveData* saveData) const { return saveData && saveData == saveData_; }
+    void Release() { saveData_ = nullptr; }
 
 private:
     DailyMissionGameSaveData* saveData_;

@@ -1,5 +1,6 @@
 #include "dailylibs/adapters/daily_mission_game_save_data.h"
 
+#include "dailylibs/adapters/daily_mission_manager.h"
 #include "engine/json/json.h"
 #include "foundation/save/saving_system.h"
 
@@ -8,6 +9,8 @@ namespace marlow {
 DailyMissionGameSaveData::DailyMissionGameSaveData(SavingSystem* saveSystem) {
     if (saveSystem) saveSystem->AddSaveAble(*this);
 }
+
+DailyMissionGameSaveData::~DailyMissionGameSaveData() { DailyMissionManager::OnSaveDataGone(this); }
 
 engine::json::Value DailyMissionGameSaveData::CaptureState() { return engine::json::ToValue(*this); }
 

@@ -15,6 +15,8 @@ class DailyMissionGameSaveData : public ISaveable {
 public:
     // Registers the module with the save system, when one is given.
     explicit DailyMissionGameSaveData(SavingSystem* saveSystem = nullptr);
+    // The library stops when the profile it stores into goes, so that nothing writes into a profile that is gone.
+    ~DailyMissionGameSaveData() override;
 
     std::map<std::string, std::string> Values;
     RECORD(Values)

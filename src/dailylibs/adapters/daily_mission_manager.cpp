@@ -138,6 +138,18 @@ const std::map<std::string, std::string, std::less<>>& DailyMissionManager::Desc
 
 bool DailyMissionManager::IsInitialized() { return DailyMission::IsInitialized(); }
 
+void DailyMissionManager::OnSaveDataGone(const DailyMissionGameSaveData* saveData) {
+    auto* storage = dynamic_cast<DailyMissionGameStorage*>(DailyMission::Storage().get());
+    if (!storage || !storage->Holds(saveData)) return;
+    // A holder that keeps the old service finds its storage empty, never the freed module.
+    storage->Release();
+    Subscriptions& subs = Subs();
+    subs.playerModel = nullptr;
+    subs.service = nullptr;
+    DailyMission::ResetStatics();
+    DailyMission::SetStorage(std::make_shared<PrefsDailyMissionStorage>());
+}
+
 void DailyMissionManager::Initialize() {
     if (DailyMission::IsInitialized()) return;
     GameManager* game = GameManager::Instance();

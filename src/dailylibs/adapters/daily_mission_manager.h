@@ -21,6 +21,7 @@ class MissionProgress;
 namespace marlow {
 
 struct DailyMissionGameConfig;
+class DailyMissionGameSaveData;
 struct DailyMissionMilestoneConfig;
 
 class DailyMissionManager {
@@ -54,8 +55,11 @@ public:
     // Mission code -> the description key the configuration should use.
     static const std::map<std::string, std::string, std::less<>>& DescriptionByMission();
 
+    // Starts the library over the loaded profile; a profile other than the one it runs over starts it again.
     static void Initialize();
     static bool IsInitialized();
+    // The profile module is going: the library bound to it stops, and the next Initialize binds the live one.
+    static void OnSaveDataGone(const DailyMissionGameSaveData* saveData);
     static bool IsAnythingClaimable();
     static void ShowPopup(std::string_view source);
     // Counts of 0 or less are dropped.

@@ -161,6 +161,20 @@ TEST_F(DailyMissionsInGame, OnTheFirstDayTheLoginPointsFlyToBothBarsAndTheMilest
     EXPECT_NE(saved->find("ClaimedDaily\\\":[true"), std::string::npos);
 }
 
+TEST_F(DailyMissionsInGame, ANewMainSceneStartsTheLibraryOverItsOwnProfile) {
+    // A late holder keeps the old service: once its profile is gone, its writes reach nothing.
+    std::shared_ptr<DailyMissionService> late = DailyMission::ServiceHandle().lock();
+    ASSERT_NE(late, nullptr);
+    ASSERT_TRUE(world.LoadScene(MainSceneName));
+    late->Trigger("KillEnemy", 1);
+
+    ASSERT_TRUE(DailyMission::IsInitialized());
+    EXPECT_NE(DailyMission::Service(), late.get()) << "started again over the new profile";
+    Model().DailyMissionSaveData.Values.clear();
+    Service().Save();
+    EXPECT_FALSE(Model().DailyMissionSaveData.Values.empty()) << "written into the live profile";
+}
+
 TEST_F(DailyMissionsInGame, GameEventsAdvanceTheirMissions) {
     PlayerStatistics::AddStatistic(PlayerStatistics::KillEnemy, 2);
     PlayerStatistics::AddStatistic(PlayerStatistics::OpenChest_Times, 1);
