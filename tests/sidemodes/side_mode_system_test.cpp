@@ -26,6 +26,25 @@ TEST_F(SideModeSystemTest, AFirstAccessRefillsTheDayAndTheNextDayCapsTheSum) {
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "AddTicket 'Nope'"));
 }
 
+TEST_F(SideModeSystemTest, AProfileThatGoesIsForgottenAndTheNextOneIsTakenAsLoaded) {
+    ASSERT_NE(SideModeTicketSystem::GetCurrentData(BPTicket), nullptr);
+    ASSERT_NE(SideModeSystem::GetProgress(BP, true), nullptr);
+    SavingSystem saving;
+    profile.manager.SetPlayerModel(std::make_unique<PlayerModel>(saving));
+    EXPECT_FALSE(SideModeSystem::IsInitialized());
+    EXPECT_FALSE(SideModeTicketSystem::IsInitialized());
+    EXPECT_EQ(SideModeTicketSystem::GetCurrentData(BPTicket), nullptr);
+    EXPECT_EQ(SideModeSystem::GetProgress(BP, true), nullptr);
+
+    profile.Model().SideModeSaveData.Progress["Meet"].HighestStageCleared = 2;
+    SideModeTicketSystem::Initialize();
+    SideModeSystem::Initialize();
+    EXPECT_EQ(SideModeSystem::GetHighestStageCleared(BP), 2) << "the new record, its older code moved";
+    EXPECT_EQ(SideModeTicketSystem::GetTicket(BPTicket), 3) << "the new profile's first refill";
+    profile.manager.SetPlayerModel(nullptr);
+    EXPECT_FALSE(SideModeSystem::IsInitialized());
+}
+
 TEST_F(SideModeSystemTest, TicketsAndRecordsOfOlderSavesMoveToTheCurrentCodes) {
     PlayerModel& model = profile.Model();
     model.SideModeSaveData.Progress.clear();

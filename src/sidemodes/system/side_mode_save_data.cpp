@@ -1,8 +1,11 @@
 #include "sidemodes/system/side_mode_save_data.h"
 
 #include "engine/json/json.h"
+#include "sidemodes/system/side_mode_system.h"
 
 namespace marlow {
+
+SideModeSaveData::~SideModeSaveData() { SideModeSystem::OnSaveDataGone(this); }
 
 engine::json::Value SideModeSaveData::CaptureState() { return engine::json::ToValue(*this); }
 

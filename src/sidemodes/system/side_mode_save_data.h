@@ -34,6 +34,9 @@ public:
     using RenameTable = std::array<std::pair<std::string_view, std::string_view>, 2>;
     static constexpr RenameTable LegacyCodeRenames{{{"Meet", "VedidazuvUvuvi"}, {"Mit", "DivuRavi"}}};
 
+    // The side modes forget a profile that goes.
+    ~SideModeSaveData() override;
+
     tsl::ordered_map<std::string, SideModeProgressData> Progress;
     RECORD(Progress)
 

@@ -81,6 +81,11 @@ public:
     inline static engine::Event<std::string, int> OnStageStarted;
     inline static engine::Event<std::string, int, bool> OnStageCompleted;
 
+    // The profile's record is going: the system forgets it until the next Initialize.
+    static void OnSaveDataGone(const SideModeSaveData* data) {
+        if (data == data_) data_ = nullptr;
+    }
+
 private:
     static void Save();
     inline static SideModeSaveData* data_ = nullptr;

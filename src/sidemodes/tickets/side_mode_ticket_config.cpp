@@ -5,6 +5,7 @@
 
 #include "engine/json/json.h"
 #include "sidemodes/system/side_mode_save_data.h"
+#include "sidemodes/tickets/side_mode_ticket_system.h"
 
 namespace marlow {
 
@@ -14,6 +15,8 @@ void SideModeTicketConfig::NormalizeAfterLoad() {
     RefillAdsAmount = std::max(RefillAdsAmount, 1);
     RefillAdsPerDay = std::max(RefillAdsPerDay, 0);
 }
+
+SideModeTicketSaveData::~SideModeTicketSaveData() { SideModeTicketSystem::OnSaveDataGone(this); }
 
 engine::json::Value SideModeTicketSaveData::CaptureState() { return engine::json::ToValue(*this); }
 

@@ -52,6 +52,9 @@ public:
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> LegacyResourceRenames{
         {{"SideModeTicket_Meet", "SideModeTicket_VedidazuvUvuvi"}, {"SideModeTicket_Mit", "SideModeTicket_DivuRavi"}}};
 
+    // The ticket system forgets a profile that goes.
+    ~SideModeTicketSaveData() override;
+
     tsl::ordered_map<std::string, SideModeTicketData> Tickets;
     RECORD(Tickets)
 

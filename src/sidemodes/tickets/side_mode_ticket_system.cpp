@@ -40,6 +40,10 @@ void SideModeTicketSystem::Initialize() {
     RefreshAllDaily();
 }
 
+void SideModeTicketSystem::OnSaveDataGone(const SideModeTicketSaveData* data) {
+    if (data && data == data_) Reset();
+}
+
 void SideModeTicketSystem::Reset() {
     if (auto timeReset = timeReset_.lock()) timeReset->OnNewDay.Remove(newDayToken_);
     timeReset_.reset();

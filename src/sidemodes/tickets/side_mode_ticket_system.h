@@ -23,6 +23,8 @@ public:
     static bool IsInitialized() { return data_ != nullptr; }
     // Forgets the profile and the subscription (a new main scene, or a test).
     static void Reset();
+    // The profile's record is going: Reset, when it is the one the system holds.
+    static void OnSaveDataGone(const SideModeTicketSaveData* data);
 
     static const ConfigDict<SideModeTicketConfig>& Configs();
     static bool TryGetConfig(std::string_view resourceCode, const SideModeTicketConfig*& config);
