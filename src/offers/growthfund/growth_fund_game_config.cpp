@@ -1,6 +1,7 @@
 #include "offers/growthfund/growth_fund_game_config.h"
 
 #include "foundation/save/saving_system.h"
+#include "offers/growthfund/growth_fund_game_manager.h"
 
 namespace marlow {
 
@@ -19,5 +20,7 @@ const GrowthFundRewardGameConfig* GrowthFundGameConfig::GetReward(int lineIndex,
 GrowthFundSaveData::GrowthFundSaveData(SavingSystem* saveSystem) {
     if (saveSystem) saveSystem->AddSaveAble(*this);
 }
+
+GrowthFundSaveData::~GrowthFundSaveData() { GrowthFundGameManager::OnSaveDataGone(this); }
 
 } // namespace marlow

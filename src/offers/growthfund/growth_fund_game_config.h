@@ -55,6 +55,8 @@ struct GrowthFundGameConfig {
 class GrowthFundSaveData : public ISaveable {
 public:
     explicit GrowthFundSaveData(SavingSystem* saveSystem = nullptr);
+    // The fund stops storing into a profile that goes.
+    ~GrowthFundSaveData() override;
 
     std::string Json;
     RECORD(Json)
@@ -68,13 +70,20 @@ public:
     void RestoreState() override {}
 };
 
-// Keeps the fund's text in the profile module; the file is written with the profile.
+// Keeps the fund's text in the profile module; the file is written with the profile. Once the module is gone it
+// reads nothing and keeps nothing, for a fund that outlives its profile.
 class GrowthFundGameStorage : public GrowthFund::IGrowthFundStorage {
 public:
     explicit GrowthFundGameStorage(GrowthFundSaveData& data) : _data(&data) {}
-    std::string Load() override { return _data->Json; }
-    void Save(const std::string& json) override { _data->Json = json; }
-    void Clear() override { _data->Json.clear(); }
+    std::string Load() override { return _data ? _data->Json : std::string(); }
+    void Save(const std::string& json) override {
+        if (_data) _data->Json = json;
+    }
+    void Clear() override {
+        if (_data) _data->Json.clear();
+    }
+    bool Holds(const GrowthFundSaveData* data) const { return data && data == _data; }
+    void Release() { _data = nullptr; }
 
 private:
     GrowthFundSaveData* _data;

@@ -76,6 +76,14 @@ GrowthFund::GrowthFundConfig GrowthFundGameManager::Convert(const GrowthFundGame
     return converted;
 }
 
+void GrowthFundGameManager::OnSaveDataGone(const GrowthFundSaveData* saveData) {
+    if (!_storage || !_storage->Holds(saveData)) return;
+    _storage->Release();
+    _storage.reset();
+    _saveData = nullptr;
+    _manager.reset();
+}
+
 void GrowthFundGameManager::Initialize() {
     PlayerModel* model = CurrentPlayerModel();
     if (!model) {
@@ -88,7 +96,8 @@ void GrowthFundGameManager::Initialize() {
     _config = ConfigManager::GrowthFundConfig();
     if (!_config) _config = std::make_shared<GrowthFundGameConfig>();
     const std::string json = engine::json::ToText(Convert(*_config), engine::json::Style::Compact);
-    _manager = GrowthFund::GrowthFundManager::Initialize(json, std::make_shared<GrowthFundGameStorage>(*save));
+    _storage = std::make_shared<GrowthFundGameStorage>(*save);
+    _manager = GrowthFund::GrowthFundManager::Initialize(json, _storage);
     _manager->PlayerLevelProvider = &GrowthFundGameManager::GetPlayerLevel;
     _manager->RewardClaimed.Add(&GrowthFundGameManager::HandleRewardClaimed);
     _manager->Changed.Add([] { OnChanged().Raise(); });

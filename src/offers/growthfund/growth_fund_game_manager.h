@@ -18,6 +18,7 @@ namespace marlow {
 struct GrowthFundGameConfig;
 struct GrowthFundRewardGameConfig;
 class GrowthFundSaveData;
+class GrowthFundGameStorage;
 class RewardFlyTarget;
 
 class GrowthFundGameManager {
@@ -32,6 +33,8 @@ public:
     static engine::Event<>& OnChanged();
 
     static void Initialize();
+    // The profile module is going: the fund bound to it stops until the next Initialize.
+    static void OnSaveDataGone(const GrowthFundSaveData* saveData);
     static void ShowPopup(std::string_view source);
     // A tier's name in the offer impression event.
     static std::string ProductIdOf(GrowthFund::GrowthFundTier tier);
@@ -77,6 +80,7 @@ private:
     inline static std::shared_ptr<GrowthFund::GrowthFundManager> _manager;
     inline static std::shared_ptr<const GrowthFundGameConfig> _config;
     inline static GrowthFundSaveData* _saveData = nullptr;
+    inline static std::shared_ptr<GrowthFundGameStorage> _storage;
     inline static std::unique_ptr<std::vector<std::vector<RewardData>>> _claimAllRewards;
     inline static int _claimAllId = 0;
 };

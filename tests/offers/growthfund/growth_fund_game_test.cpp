@@ -60,6 +60,19 @@ protected:
     PopupRewardOverView* RewardPopup() const { return PopupManagerHUD::Instance()->GetHUD<PopupRewardOverView>(); }
 };
 
+TEST_F(GrowthFundGame, ARestartTakesTheFundOverTheNewProfileAndTheOldFundStoresNothing) {
+    const std::shared_ptr<GrowthFund::GrowthFundManager> late = GrowthFund::GrowthFundManager::Current();
+    Restart();
+    late->Save();
+    late->ResetData();
+
+    ASSERT_TRUE(GrowthFundGameManager::IsInitialized());
+    EXPECT_NE(GrowthFund::GrowthFundManager::Current(), late);
+    Model()->GrowthFundSaveData.Json.clear();
+    GrowthFund::GrowthFundManager::Current()->Save();
+    EXPECT_FALSE(Model()->GrowthFundSaveData.Json.empty()) << "written into the live profile";
+}
+
 TEST_F(GrowthFundGame, TheLevelIsOneBelowTheHighestReachedAndRowsAreLabelledByChapter) {
     EXPECT_EQ(GrowthFundGameManager::GetPlayerLevel(), 0) << "at the very first level";
     Model()->SetCampaignLevel(12);
