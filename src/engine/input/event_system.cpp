@@ -55,8 +55,9 @@ void EventSystem::Detach() {
     world_ = nullptr;
 }
 
-EventSystem::RaycasterToken EventSystem::AddRaycaster(Raycaster raycaster) {
-    raycasters_.push_back({++nextToken_, std::move(raycaster)});
+EventSystem::RaycasterToken EventSystem::AddRaycaster(Raycaster raycaster, RaycastModule nearest,
+                                                      FrontRaycaster front) {
+    raycasters_.push_back({++nextToken_, std::move(raycaster), nearest, std::move(front)});
     return nextToken_;
 }
 
@@ -80,6 +81,30 @@ void EventSystem::RaycastAll(glm::vec2 screen, std::vector<RaycastHit>& hits) co
     for (RaycastHit& hit : hits)
         hit.ScreenPosition = screen;
     std::stable_sort(hits.begin(), hits.end(), FrontFirst);
+}
+
+RaycastHit EventSystem::RaycastFront(glm::vec2 screen) const {
+    // As RaycastAll's sort would rank them: the front-most hit, the earliest found of equals.
+    RaycastHit front;
+    auto offer = [&](const RaycastHit& hit) {
+        if (hit.Target && (!front || FrontFirst(hit, front))) front = hit;
+    };
+    std::vector<RaycastHit> hits;
+    const auto casters = raycasters_;
+    for (const Entry& entry : casters) {
+        // Whatever it could hit lies behind what was found.
+        if (front && front.Module < entry.Nearest) continue;
+        if (entry.Front) {
+            if (const std::optional<RaycastHit> hit = entry.Front(screen)) offer(*hit);
+            continue;
+        }
+        hits.clear();
+        entry.Cast(screen, hits);
+        for (const RaycastHit& hit : hits)
+            offer(hit);
+    }
+    if (front) front.ScreenPosition = screen;
+    return front;
 }
 
 bool EventSystem::IsPointerOverUi(int pointerId) const {
@@ -138,9 +163,7 @@ void EventSystem::Process() {
 void EventSystem::Locate(PointerEvent& event, glm::vec2 position) {
     event.Delta = position - event.Position;
     event.Position = position;
-    std::vector<RaycastHit> hits;
-    RaycastAll(position, hits);
-    event.CurrentRaycast = hits.empty() ? RaycastHit{} : hits.front();
+    event.CurrentRaycast = RaycastFront(position);
 }
 
 void EventSystem::Handle(const PointerSample& sample) {

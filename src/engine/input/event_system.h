@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -31,6 +32,8 @@ enum RaycastModule : int { UiOverlay = 0, UiCamera = 1, WorldObjects = 2 };
 
 // Appends what lies under a screen point (framebuffer pixels, y up); the event system sorts all hits.
 using Raycaster = std::function<void(glm::vec2 screen, std::vector<RaycastHit>& hits)>;
+// The front-most of a raycaster's hits at a point alone, or none.
+using FrontRaycaster = std::function<std::optional<RaycastHit>(glm::vec2 screen)>;
 
 namespace detail {
 void ReportHandlerFailure(const char* what);
@@ -101,11 +104,17 @@ public:
 
     // ---- hits
     using RaycasterToken = uint64_t;
-    RaycasterToken AddRaycaster(Raycaster raycaster);
+    // `nearest` is the front-most module the raycaster hits: it is not asked for the pointer while something of a
+    // module in front of that lies under it. `front`, when given, finds the raycaster's front-most hit faster than
+    // listing them all.
+    RaycasterToken AddRaycaster(Raycaster raycaster, RaycastModule nearest = UiOverlay, FrontRaycaster front = {});
     void RemoveRaycaster(RaycasterToken token);
     // Every hit at the point, front first.
     std::vector<RaycastHit> RaycastAll(glm::vec2 screen) const;
     void RaycastAll(glm::vec2 screen, std::vector<RaycastHit>& hits) const;
+    // The first of those alone (what the pointers hit), or an empty hit. Its Depth ranks it only among the hits
+    // of its own canvas.
+    RaycastHit RaycastFront(glm::vec2 screen) const;
     // Whether the front-most hit under the pointer is UI.
     bool IsPointerOverUi(int pointerId = MousePointerId) const;
 
@@ -148,6 +157,8 @@ private:
     struct Entry {
         RaycasterToken Token;
         Raycaster Cast;
+        RaycastModule Nearest;
+        FrontRaycaster Front;
     };
     std::vector<Entry> raycasters_;
     RaycasterToken nextToken_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "engine/render/camera_component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -17,7 +19,9 @@ void UiSystem::Attach(World& world, input::EventSystem* events) {
     world_ = &world;
     systemToken_ = world.AddSystem(FramePhase::LateFrame, [] { Refresh(); });
     events_ = events;
-    if (events_) raycaster_ = events_->AddRaycaster([](glm::vec2 screen, auto& hits) { Raycast(screen, hits); });
+    if (events_)
+        raycaster_ = events_->AddRaycaster([](glm::vec2 screen, auto& hits) { Raycast(screen, hits); },
+                                           input::UiOverlay, [](glm::vec2 screen) { return RaycastFront(screen); });
 }
 
 void UiSystem::Detach() {
@@ -39,27 +43,19 @@ void UiSystem::Refresh() {
 
 namespace {
 
-struct Hitting {
+// Where the point lies against the masks above the walk, and whether a graphic takes it.
+struct HitTest {
     glm::vec3 World{0};
-    input::RaycastHit Template;
-    std::vector<input::RaycastHit>& Hits;
     // Whether the point lies inside each mask above, measured once as the walk enters it.
     std::vector<bool> Masks;
-    int Depth = 0;
 
-    void Visit(Graphic& graphic, const WalkState& state) {
-        ++Depth;
-        if (!graphic.RaycastTarget || !state.BlocksRaycasts) return;
-        const Node& node = graphic.GetNode();
-        const glm::vec2 local(node.InverseTransformPoint(World));
-        if (!graphic.Rect().LocalRect().Contains(local) || !graphic.HitsLocal(local)) return;
+    bool Takes(const Graphic& graphic, const WalkState& state) const {
+        if (!graphic.RaycastTarget || !state.BlocksRaycasts) return false;
+        const glm::vec2 local(graphic.GetNode().InverseTransformPoint(World));
+        if (!graphic.Rect().LocalRect().Contains(local) || !graphic.HitsLocal(local)) return false;
         for (const bool inside : Masks)
-            if (!inside) return;
-        input::RaycastHit hit = Template;
-        hit.Target = Ref<Node>(const_cast<Node&>(node));
-        hit.Depth = Depth;
-        hit.WorldPosition = World;
-        Hits.push_back(hit);
+            if (!inside) return false;
+        return true;
     }
     void PushClip(const Canvas&, const RectTransform& mask, glm::vec4 padding) {
         const glm::vec2 at(mask.GetNode().InverseTransformPoint(World));
@@ -74,12 +70,62 @@ struct Hitting {
     bool ClipsAway() const { return !Masks.back(); }
 };
 
-} // namespace
+// Every hit of a canvas, in drawing order.
+struct Hitting : HitTest {
+    input::RaycastHit Template;
+    std::vector<input::RaycastHit>& Hits;
+    int Depth = 0;
 
-void UiSystem::Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits) {
+    void Visit(Graphic& graphic, const WalkState& state) {
+        ++Depth;
+        if (!Takes(graphic, state)) return;
+        input::RaycastHit hit = Template;
+        hit.Target = Ref<Node>(graphic.GetNode());
+        hit.Depth = Depth;
+        hit.WorldPosition = World;
+        Hits.push_back(hit);
+    }
+};
+
+// The front-most hit of a canvas, walked from the front.
+struct FrontHitting : HitTest {
+    input::RaycastHit Hit;
+
+    bool Visit(Graphic& graphic, const WalkState& state) {
+        if (!Takes(graphic, state)) return false;
+        Hit.Target = Ref<Node>(graphic.GetNode());
+        Hit.WorldPosition = World;
+        return true;
+    }
+};
+
+void RefreshForHits() {
     LayoutRebuilder::RebuildDirty();
     for (Canvas* canvas : Canvas::All())
         if (canvas->IsTopLevel()) canvas->RefreshOncePerFrame();
+}
+
+input::RaycastModule ModuleOf(const Canvas& canvas) {
+    return canvas.Mode() == RenderMode::ScreenOverlay ? input::UiOverlay : input::UiCamera;
+}
+
+// What every hit on the canvas shares; `index` is the canvas's place in Canvas::All().
+input::RaycastHit CanvasHit(const Canvas& canvas, glm::vec3 world, size_t index) {
+    input::RaycastHit hit;
+    hit.Module = ModuleOf(canvas);
+    hit.SortOrder = canvas.SortOrder();
+    if (canvas.Mode() != RenderMode::ScreenOverlay)
+        if (Camera* camera = canvas.WorldCamera())
+            hit.Distance = glm::length(world - camera->GetNode().WorldPosition());
+    // Of two canvases with one sort order, the later one draws (and is hit) in front.
+    hit.Depth = int(index) * 1000000;
+    return hit;
+}
+
+} // namespace
+
+void UiSystem::Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits) {
+    RefreshForHits();
     const auto canvases = Canvas::All();
     const std::vector<Canvas*> snapshot(canvases.begin(), canvases.end());
     for (size_t index = 0; index < snapshot.size(); ++index) {
@@ -87,16 +133,35 @@ void UiSystem::Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits) {
         if (!canvas->IsRoot()) continue;
         const std::optional<glm::vec3> world = canvas->ScreenToCanvasPlane(screen);
         if (!world) continue;
-        input::RaycastHit base;
-        base.Module = canvas->Mode() == RenderMode::ScreenOverlay ? input::UiOverlay : input::UiCamera;
-        base.SortOrder = canvas->SortOrder();
-        if (canvas->Mode() != RenderMode::ScreenOverlay)
-            if (Camera* camera = canvas->WorldCamera())
-                base.Distance = glm::length(*world - camera->GetNode().WorldPosition());
-        // Of two canvases with one sort order, the later one draws (and is hit) in front.
-        Hitting hitting{*world, base, hits, {}, int(index) * 1000000};
+        const input::RaycastHit base = CanvasHit(*canvas, *world, index);
+        Hitting hitting{{*world, {}}, base, hits, base.Depth};
         WalkCanvas(*canvas, hitting);
     }
+}
+
+std::optional<input::RaycastHit> UiSystem::RaycastFront(glm::vec2 screen) {
+    RefreshForHits();
+    const auto canvases = Canvas::All();
+    const std::vector<Canvas*> snapshot(canvases.begin(), canvases.end());
+    // The canvases in the order their hits are ranked: overlays first, then higher sort order, then later ones.
+    std::vector<size_t> order;
+    for (size_t index = 0; index < snapshot.size(); ++index)
+        if (snapshot[index]->IsRoot()) order.push_back(index);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const Canvas& x = *snapshot[a];
+        const Canvas& y = *snapshot[b];
+        if (ModuleOf(x) != ModuleOf(y)) return ModuleOf(x) < ModuleOf(y);
+        if (x.SortOrder() != y.SortOrder()) return x.SortOrder() > y.SortOrder();
+        return a > b;
+    });
+    for (const size_t index : order) {
+        Canvas& canvas = *snapshot[index];
+        const std::optional<glm::vec3> world = canvas.ScreenToCanvasPlane(screen);
+        if (!world) continue;
+        FrontHitting finding{{*world, {}}, CanvasHit(canvas, *world, index)};
+        if (WalkCanvasFromFront(canvas, finding)) return finding.Hit;
+    }
+    return std::nullopt;
 }
 
 std::vector<VisibleGraphic> UiSystem::Visible() {

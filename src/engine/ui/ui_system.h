@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     static void Refresh();
     // The UI graphics under a screen point (framebuffer pixels), front first.
     static void Raycast(glm::vec2 screen, std::vector<input::RaycastHit>& hits);
+    // The front-most of them alone, found without walking what lies behind it; none when there is none.
+    static std::optional<input::RaycastHit> RaycastFront(glm::vec2 screen);
     // Every graphic of the screen canvases that shows (not faded out, on screen), in drawing order.
     static std::vector<VisibleGraphic> Visible();
 

@@ -107,6 +107,82 @@ TEST_F(Events, HitsComeFrontFirstThroughSortOrdersAndGroups) {
     (void)wide;
 }
 
+TEST_F(Events, ARaycasterBehindWhatThePointerHitsIsNotAsked) {
+    Node& thing = world.ActiveScene().CreateNode("Thing");
+    int asked = 0;
+    events.AddRaycaster(
+        [&](glm::vec2, std::vector<input::RaycastHit>& hits) {
+            ++asked;
+            input::RaycastHit hit;
+            hit.Target = Ref<Node>(thing);
+            hit.Module = input::WorldObjects;
+            hits.push_back(hit);
+        },
+        input::WorldObjects);
+    Box(*canvasNode, "Button", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    EXPECT_EQ(events.RaycastFront({540, 960}).Target->Name(), "Button");
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(events.RaycastFront({100, 100}).Target->Name(), "Thing");
+    EXPECT_EQ(asked, 1);
+    // The list of every hit still has all.
+    EXPECT_EQ(events.RaycastAll({540, 960}).size(), 2u);
+    EXPECT_EQ(asked, 2);
+}
+
+// The mouse need not move for what it is over to change: whatever moves, shows, hides or stops taking rays under
+// it is noticed in the next frame.
+TEST_F(Events, AMouseAtRestFollowsTheUiThatChangesUnderIt) {
+    Node& a = Box(*canvasNode, "A", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    Record(a, "a");
+    Node& b = Box(*canvasNode, "B", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    Record(b, "b");
+    b.SetActive(false);
+    Node& drawer = canvasNode->AddChild("Drawer");
+    drawer.SetActive(false);
+    // Off the centre, inside both.
+    In().PointerMove(input::MousePointerId, {600, 1020});
+    Frame();
+    EXPECT_EQ(Taken(), (Lines{"a.enter"}));
+
+    Image& face = *b.Get<Image>();
+    Node* popup = nullptr;
+    struct Change {
+        const char* What;
+        std::function<void()> Make;
+        Lines Seen;
+    };
+    const Change changes[] = {
+        {"shown over it", [&] { b.SetActive(true); }, {"a.exit", "b.enter"}},
+        {"no ray target", [&] { face.RaycastTarget = false; }, {"b.exit", "a.enter"}},
+        {"a ray target again", [&] { face.RaycastTarget = true; }, {"a.exit", "b.enter"}},
+        {"moved away", [&] { RectTransform::Of(b).SetAnchoredPosition({400, 0}); }, {"b.exit", "a.enter"}},
+        {"moved back", [&] { RectTransform::Of(b).SetAnchoredPosition({0, 0}); }, {"a.exit", "b.enter"}},
+        {"its picture off", [&] { face.SetEnabled(false); }, {"b.exit", "a.enter"}},
+        {"its picture on", [&] { face.SetEnabled(true); }, {"a.exit", "b.enter"}},
+        {"put under", [&] { b.SetAsFirstSibling(); }, {"b.exit", "a.enter"}},
+        {"the one above lets rays through",
+         [&] { a.Add<CanvasGroup>().SetBlocksRaycasts(false); },
+         {"a.exit", "b.enter"}},
+        {"shrunk away", [&] { RectTransform::Of(b).SetSizeDelta({100, 100}); }, {"b.exit"}},
+        {"grown back", [&] { RectTransform::Of(b).SetSizeDelta({200, 200}); }, {"b.enter"}},
+        {"a canvas above",
+         [&] {
+             popup = &world.ActiveScene().CreateNode("Popup");
+             popup->Add<Canvas>().SetSortOrder(1);
+             popup->Add<CanvasScaler>();
+             Record(Box(*popup, "Sheet", {0.5f, 0.5f}, {0, 0}, {300, 300}), "sheet");
+         },
+         {"b.exit", "sheet.enter"}},
+        {"the canvas gone", [&] { popup->Destroy(); }, {"sheet.exit", "b.enter"}},
+        {"moved into a hidden drawer", [&] { b.SetParent(&drawer); }, {"b.exit"}},
+    };
+    for (const Change& change : changes) {
+        change.Make();
+        Frame();
+        EXPECT_EQ(Taken(), change.Seen) << change.What;
+    }
+}
+
 TEST_F(Events, ReleaseAfterADragGoesUpDropEndAndNeverClicks) {
     Node& item = Box(*canvasNode, "Item", {0.5f, 0.5f}, {-300, 0}, {200, 200});
     Node& slot = Box(*canvasNode, "Slot", {0.5f, 0.5f}, {300, 0}, {200, 200});

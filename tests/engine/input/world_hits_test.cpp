@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../ui/ui_fixture.h"
 #include "engine/input/world_raycaster.h"
 #include "engine/render/box_renderer.h"
@@ -92,6 +94,86 @@ TEST_F(WorldHits, ACameraCanvasFillsTheViewAndIsHitThroughIt) {
     Box(hudNode, "Corner", {0, 0}, {100, 100}, {200, 200});
     EXPECT_EQ(Names({100, 100}), (std::vector<std::string>{"Corner"}));
     EXPECT_TRUE(Names({300, 300}).empty());
+}
+
+// What a pointer hits is found alone, from the front, without listing what lies behind: it must be the first of
+// all the hits wherever the pointer is, on a screen of everything that decides what lies in front.
+TEST_F(WorldHits, TheFrontHitAloneIsTheFirstOfAllTheHits) {
+    Scene& scene = world.ActiveScene();
+    Crate("Crate", {0, 0, 0});
+    Node& room = scene.CreateNode("Room");
+    room.SetLocalPosition({0, 0, 20});
+    room.Add<BoxRenderer>().SetSize({30, 30, 10});
+    Node& sign = scene.CreateNode("Sign");
+    sign.SetLocalPosition({0.5f, 0.5f, -2});
+    sign.SetLocalScale(glm::vec3(0.004f));
+    sign.Add<Canvas>().SetMode(RenderMode::World);
+    RectTransform::Of(sign).Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    Box(sign, "Board", {0.5f, 0.5f}, {0, 0}, {100, 100});
+
+    // Drawing order: a child in front of its parent, a later sibling in front of an earlier one.
+    Node& back = Box(*canvasNode, "Back", {0.5f, 0.5f}, {-350, 0}, {300, 1200});
+    Box(back, "BackChild", {0.5f, 0.5f}, {100, 300}, {300, 300});
+    Box(*canvasNode, "Over", {0.5f, 0.5f}, {-300, 100}, {200, 200});
+    // Rows of a list that run past its mask.
+    Node& list = Box(*canvasNode, "List", {0.5f, 0.5f}, {200, -300}, {400, 400});
+    list.Add<RectMask>();
+    for (int i = 0; i < 4; ++i)
+        Box(list, "Row" + std::to_string(i), {0.5f, 0.5f}, {150.0f * float(i) - 100, 0}, {140, 120});
+    // A group that lets rays through, with one child group that ignores it.
+    Node& ghost = Box(*canvasNode, "Ghost", {0.5f, 0.5f}, {0, 500}, {600, 300});
+    ghost.Add<CanvasGroup>().SetBlocksRaycasts(false);
+    Box(ghost, "Solid", {0.5f, 0.5f}, {150, 0}, {200, 200}).Add<CanvasGroup>().SetIgnoreParentGroups(true);
+    Box(ghost, "See-through", {0.5f, 0.5f}, {-150, 0}, {200, 200});
+    // A nested canvas sorted behind its parent, and one that draws as part of it.
+    Node& behind = Box(*canvasNode, "Behind", {0.5f, 0.5f}, {-100, -600}, {400, 300});
+    auto& behindCanvas = behind.Add<Canvas>();
+    behindCanvas.SetOverrideSorting(true);
+    behindCanvas.SetSortOrder(-1);
+    Box(behind, "BehindChild", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    Box(*canvasNode, "Cover", {0.5f, 0.5f}, {-100, -600}, {100, 600});
+    Node& inlined = Box(*canvasNode, "Inlined", {0.5f, 0.5f}, {300, 200}, {200, 200});
+    inlined.Add<Canvas>();
+    Box(inlined, "InlinedChild", {0.5f, 0.5f}, {50, 50}, {200, 200});
+    // Two canvases of one sort order over the rest: the later one in front.
+    for (const char* name : {"First", "Second"}) {
+        Node& node = scene.CreateNode(name);
+        node.Add<Canvas>().SetSortOrder(2);
+        node.Add<CanvasScaler>();
+        Box(node, std::string(name) + "Box", {0.5f, 0.5f}, {name[0] == 'F' ? 300.0f : 400.0f, 700}, {300, 300});
+    }
+    // A dim along the bottom.
+    Node& dimNode = scene.CreateNode("Dim");
+    dimNode.Add<Canvas>().SetSortOrder(9);
+    dimNode.Add<CanvasScaler>();
+    Node& layer = dimNode.AddChild("Layer");
+    RectTransform::Of(layer).Stretch();
+    layer.Add<DimLayer>().Hole = Rect{{-540, -760}, {1080, 1720}};
+    Frame();
+
+    std::set<std::string> seen;
+    for (float x = 10; x < 1080; x += 40)
+        for (float y = 10; y < 1920; y += 40) {
+            const glm::vec2 at(x, y);
+            const auto all = events.RaycastAll(at);
+            const input::RaycastHit front = events.RaycastFront(at);
+            if (all.empty()) {
+                EXPECT_FALSE(front) << x << "," << y;
+                continue;
+            }
+            ASSERT_TRUE(front) << x << "," << y;
+            EXPECT_EQ(front.Target->Name(), all[0].Target->Name()) << x << "," << y;
+            EXPECT_EQ(front.Module, all[0].Module);
+            EXPECT_EQ(front.SortOrder, all[0].SortOrder);
+            EXPECT_EQ(front.Distance, all[0].Distance);
+            EXPECT_EQ(front.WorldPosition, all[0].WorldPosition);
+            EXPECT_EQ(front.ScreenPosition, at);
+            seen.insert(front.Target->Name());
+        }
+    // Every layer of the screen came first somewhere; those masked off or passing rays never did.
+    EXPECT_EQ(seen, (std::set<std::string>{"Back", "BackChild", "Behind", "BehindChild", "Board", "Cover", "FirstBox",
+                                           "Inlined", "InlinedChild", "Layer", "List", "Over", "Row0", "Row1", "Row2",
+                                           "SecondBox", "Solid"}));
 }
 
 TEST_F(UiFixture, VisibleGraphicsListWhatShowsAndWhatTakesTaps) {
