@@ -1,7 +1,8 @@
 // Turns raw input into pointer events for the objects under the pointers. Once a frame (in the world's input phase)
-// it drains the input queue and, for each pointer, finds every hit at its position front first (through the
-// raycasters: the UI's canvases, then the world through a camera ray), and delivers enter/exit, down, up, click,
-// the drag events, drop and scroll to the hit object or its nearest ancestor with a handler.
+// it drains the input queue and, for each pointer, finds the front-most hit at its position (asking the raycasters
+// front to back, the UI's canvases and then the world through a camera ray, and stopping at the first that hits),
+// and delivers enter/exit, down, up, click, the drag events, drop and scroll to the hit object or its nearest
+// ancestor with a handler.
 //
 // On release the order is up, click, drop, end-drag. A pointer that travelled past the drag threshold begins a drag
 // and never clicks. The pressed and dragged objects keep receiving their events until release, even when they are
