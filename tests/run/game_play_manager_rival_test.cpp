@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "combat/units/notify_ai.h"
 #include "map/ai/ai_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
@@ -125,6 +126,28 @@ TEST_F(RivalEntry, TheRivalHasANoticeIconAndIsHiddenUntilTheMainPlayerIsNear) {
     rival->SetCurrRoom(mainRoom);
     run->RefreshNonMainAndStrayEnemyVisuals();
     EXPECT_TRUE(rival->Leader()->IsMapGameplayVisualVisible());
+    run->ReturnToMainMenu();
+}
+
+TEST_F(RivalEntry, TheRunsSwitchTurnsTheRivalsNoticeIconOff) {
+    Play(-1);
+    AIController* rival = Rival();
+    ASSERT_NE(rival, nullptr);
+    NotifyAI* icon = rival->notifyAI.Get();
+    ASSERT_NE(icon, nullptr);
+    // Before its first step, a rival in another room shows its icon at any distance.
+    rival->CurrentTurnCount = 0;
+    ASSERT_NE(rival->CurrRoom(), run->MainPlayer()->CurrRoom());
+    ASSERT_TRUE(rival->CanShowIconNotify());
+    rival->UpdateVisualNotify();
+    EXPECT_TRUE(icon->isShow);
+
+    run->showBotRoomNotify = false;
+    rival->UpdateVisualNotify();
+    EXPECT_FALSE(icon->isShow);
+    run->showBotRoomNotify = true;
+    rival->UpdateVisualNotify();
+    EXPECT_TRUE(icon->isShow);
     run->ReturnToMainMenu();
 }
 

@@ -273,7 +273,9 @@ bool AIController::CanShowIconNotify() {
 void AIController::UpdateVisualNotify() {
     NotifyAI* icon = notifyAI.Get();
     if (!icon) return;
-    const bool show = CanShowIconNotify();
+    // The run's switch turns every bot's icon off; the rules below decide it only while it is on.
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    const bool show = (!gpm || gpm->ShowBotRoomNotify()) && CanShowIconNotify();
     icon->ShowNotify(show);
     if (show) icon->UpdateNotiPower();
 }
