@@ -2,6 +2,8 @@
 // added while low), the one lifesteal trigger, the one revive, and a state that goes with its player.
 #include <gtest/gtest.h>
 
+#include "combat/perks/weapon_perk_pipeline.h"
+#include "combat/skills/skill_execution_context.h"
 #include "combat/stats/combat_stats.h"
 #include "combat/weapons/weapon.h"
 #include "foundation/core/spawn.h"
@@ -97,6 +99,41 @@ TEST_F(Mechanics, LifestealIsGrantedOnceWithItsHitCount) {
     HealthAt(1);
     HealthAt(0.1f);
     EXPECT_EQ(State().LifestealHitsRemaining, 0);
+}
+
+// A weapon's hit in battle spends one lifesteal hit; a kill by it heals while low, only when it kills an enemy.
+TEST_F(Mechanics, AWeaponsHitsAndKillsHealThroughTheHitPipeline) {
+    marlow::Weapon& weapon = AddWeapon();
+    marlow::Agent& grunt = SpawnUnit(combattest::Grunt);
+    grunt.UnitType = marlow::UnitType::Enemy;
+    marlow::SkillExecutionContext context;
+    context.Weapon = engine::Ref<marlow::Weapon>(weapon);
+    marlow::StatAttack hit;
+    hit.Damage = 1;
+    auto health = [&] { return hero->Stats->Health.CurrentValue(); };
+
+    HealthAt(1);
+    Mechanic("LOW_HP_FIRST_HIT_LIFESTEAL", {Tier(Rarity::Rare, 0.05f, 2)});
+    HealthAt(0.2f);
+    ASSERT_EQ(State().LifestealHitsRemaining, 2);
+    float before = health();
+    marlow::WeaponPerkPipeline::RegisterHit(context, &grunt, hit, 1);
+    EXPECT_GT(health(), before);
+    EXPECT_EQ(State().LifestealHitsRemaining, 1);
+    State().LifestealHitsRemaining = 0;
+
+    Mechanic("LOW_HP_ATK_KILL_HEAL", {Tier(Rarity::Rare, 0.1f, 0.1f, 0.5f)});
+    HealthAt(0.2f);
+    before = health();
+    marlow::WeaponPerkPipeline::RegisterHit(context, &grunt, hit, 1);
+    EXPECT_EQ(health(), before) << "a hit that does not kill";
+    grunt.Stats->isDead = true;
+    marlow::WeaponPerkPipeline::RegisterHit(context, &grunt, hit, 1);
+    EXPECT_GT(health(), before) << "the kill heals";
+    before = health();
+    grunt.UnitType = marlow::UnitType::MainPlayer;
+    marlow::WeaponPerkPipeline::RegisterHit(context, &grunt, hit, 1);
+    EXPECT_EQ(health(), before) << "only an enemy's or a boss's death heals";
 }
 
 TEST_F(Mechanics, TheFirstDeathIsTurnedIntoHalfHealthAndTheSecondKills) {
