@@ -89,18 +89,11 @@ std::vector<BattleBagItemRef> BattleBagCraftOffers::RollForRoom(const RoomMap* r
     return ConvertPickableRewards(&rewards);
 }
 
-bool BattleBagCraftOffers::TryCraft(const RoomMap* sourceRoom, bool paidByAd, std::vector<BattleBagItemRef>& offers) {
-    offers.clear();
-    const int32_t cost = BattleBagCraftConfig::Resolve()->GetNextCraftCost();
-    if (!paidByAd && !BuildingRecycleRunState::CanAfford(cost)) return false;
-    std::vector<BattleBagItemRef> rolled = RollForRoom(sourceRoom);
-    if (rolled.empty()) {
-        engine::Log::Warning("[BattleBagCraft] No offers rolled for current room.");
+bool BattleBagCraftOffers::TryPayForCraft(const std::vector<BattleBagItemRef>& rolled, bool paidByAd) {
+    if (rolled.empty()) return false;
+    if (!paidByAd && !BuildingRecycleRunState::TrySpend(BattleBagCraftConfig::Resolve()->GetNextCraftCost()))
         return false;
-    }
-    if (!paidByAd) BuildingRecycleRunState::TrySpend(cost);
     BattleBagCraftRunState::RegisterSuccessfulCraft();
-    offers = std::move(rolled);
     return true;
 }
 

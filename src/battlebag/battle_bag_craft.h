@@ -71,10 +71,10 @@ class BattleBagCraftOffers {
 public:
     // A fresh set of offers rolled for the room from the run's room reward settings, on a seed of its own.
     static std::vector<BattleBagItemRef> RollForRoom(const RoomMap* room);
-    // One craft, as the pick popup performs it: checks the next cost (unless an ad paid), rolls the room's offers,
-    // and only when some were rolled pays and counts the craft (ad-paid crafts count too, raising the next price).
-    // The offers replace the popup's pending ones.
-    static bool TryCraft(const RoomMap* sourceRoom, bool paidByAd, std::vector<BattleBagItemRef>& offers);
+    // Pays for one craft of the offers rolled for it: nothing is paid or counted for an empty roll or when the run's
+    // recycle resource is short of the next cost; an ad pays instead of the resource. Every craft counts, ad-paid
+    // ones too, raising the next price.
+    static bool TryPayForCraft(const std::vector<BattleBagItemRef>& rolled, bool paidByAd);
     // Each pickable reward with a code gives round-half-even(RewardValue) offers, at least one.
     static std::vector<BattleBagItemRef> ConvertPickableRewards(const std::vector<RewardData>* rewards);
 };

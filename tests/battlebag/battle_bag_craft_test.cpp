@@ -89,18 +89,28 @@ TEST(BagCraft, PickableRewardsBecomeRoundedCountsOfOffers) {
 
 namespace {
 
-TEST(BagCraft, ACraftWithNothingRolledCostsNothing) {
+TEST(BagCraft, ACraftPaysTheNextCostOnlyForOffersRolled) {
+    ConfigManager::SetBattleBagCraftConfig(BattleBagCraftConfig::CreateDefault()); // costs 5, 7, 10
+    BattleBagItemSO::UseDefinitions({bagtest::Def("Dot_1")});
     BattleBagCraftRunState::Clear();
     BuildingRecycleRunState::SetTotalResource(20);
-    std::vector<BattleBagItemRef> offers;
-    EXPECT_FALSE(BattleBagCraftOffers::TryCraft(nullptr, false, offers)); // no room: nothing to roll
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "[BattleBagCraft] No offers rolled for current room."));
+    EXPECT_FALSE(BattleBagCraftOffers::TryPayForCraft({}, false)); // nothing rolled: nothing paid or counted
+    EXPECT_FALSE(BattleBagCraftOffers::TryPayForCraft({}, true));
     EXPECT_EQ(BuildingRecycleRunState::TotalResource(), 20);
     EXPECT_EQ(BattleBagCraftRunState::CraftCount(), 0);
-    BuildingRecycleRunState::SetTotalResource(4);
-    const size_t before = engine::Log::History().size();
-    EXPECT_FALSE(BattleBagCraftOffers::TryCraft(nullptr, false, offers)); // short of the first cost, 5
-    EXPECT_EQ(engine::Log::History().size(), before);
+
+    const std::vector<BattleBagItemRef> rolled{bagtest::Item("Dot", 1)};
+    EXPECT_TRUE(BattleBagCraftOffers::TryPayForCraft(rolled, false));
+    EXPECT_EQ(BuildingRecycleRunState::TotalResource(), 15);
+    BuildingRecycleRunState::SetTotalResource(6); // short of the second cost, 7
+    EXPECT_FALSE(BattleBagCraftOffers::TryPayForCraft(rolled, false));
+    EXPECT_EQ(BuildingRecycleRunState::TotalResource(), 6);
+    EXPECT_EQ(BattleBagCraftRunState::CraftCount(), 1);
+    // An ad pays instead of the resource, and the craft still raises the next price.
+    EXPECT_TRUE(BattleBagCraftOffers::TryPayForCraft(rolled, true));
+    EXPECT_EQ(BuildingRecycleRunState::TotalResource(), 6);
+    EXPECT_EQ(BattleBagCraftRunState::CraftCount(), 2);
+    EXPECT_EQ(BattleBagCraftConfig::Resolve()->GetNextCraftCost(), 10);
 }
 
 } // namespace

@@ -330,12 +330,11 @@ engine::Routine PopupBattleBagPick::CoCraftWithQueueRecycle(bool allowAdPayment)
 bool PopupBattleBagPick::TryExecuteCraft(bool allowAdPayment) {
     const int cost = GetNextCraftCost();
     if (!allowAdPayment && !BuildingRecycleRunState::CanAfford(cost)) return false;
-    if (!TryRollCraftOffers()) return false;
-    if (!allowAdPayment && !BuildingRecycleRunState::TrySpend(cost)) return false;
+    if (!TryRollCraftOffers() || !BattleBagCraftOffers::TryPayForCraft(_craftRolledOffers, allowAdPayment))
+        return false;
     std::vector<BattleBagItemRef> offers = std::exchange(_craftRolledOffers, {});
     _craftRolledForRoom.Reset();
     _craftPaidByAd = false;
-    BattleBagCraftRunState::RegisterSuccessfulCraft();
     PlaySound(SoundFXID::SOUND_FX_BattleBag_Craft);
     _pendingOffers.Replace(&offers);
     ApplyPendingOffers();
