@@ -200,6 +200,26 @@ TEST_F(RunAnalytics, AResumedRunKeepsItsTotalsAndTraceAndADeclinedOneReportsItsA
     EXPECT_EQ(Last("run_end", "run_duration"), "50");
 }
 
+TEST_F(RunAnalytics, ASquadThatStandsStillIsReportedStuckAtMostThreeTimes) {
+    Play();
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    // The run controller's monitor looks every five game seconds; real time runs with the frames.
+    auto seconds = [this](double total) {
+        for (double t = 0; t < total; t += 0.25)
+            world.Frame(0.25, false);
+    };
+    seconds(80);
+    EXPECT_EQ(Count("player_stuck"), 0) << "no report before ninety seconds without progress";
+    seconds(40);
+    EXPECT_EQ(Count("player_stuck"), 3) << "a run reports at most three times";
+    EXPECT_EQ(Last("player_stuck", "stuck_reason"), "no_progress");
+    EXPECT_EQ(Last("player_stuck", "last_action"), "run_start");
+    EXPECT_EQ(Last("player_stuck", "run_id"), GameplayEventTracker::CurrentRunId());
+    EXPECT_EQ(Last("player_stuck", "room_depth"), std::to_string(main->CurrRoom()->Depth()));
+    run->ReturnToMainMenu();
+}
+
 TEST_F(RunAnalytics, TheRivalsDecisionsAreTraced) {
     run->aiPrefab = std::string(RunSquadTemplates::Rival);
     auto mapInfo = std::make_shared<MapInfo>();
