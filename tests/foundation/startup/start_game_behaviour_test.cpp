@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/atlas.h"
@@ -15,6 +18,7 @@
 #include "foundation/startup/startup_scenes.h"
 #include "platform/device.h"
 #include "platform/links.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "publisher_sdk/core/sdk_test_support.h"
 #include "support/expect_log.h"
 #include "ui/kit/widgets.h"
@@ -52,6 +56,11 @@ protected:
         }
     }
     std::string Scene() { return world.ActiveScene().Name(); }
+    // How often the secondary analytics service was sent the start-up event of that name.
+    static int Sent(std::string_view name) {
+        return static_cast<int>(std::ranges::count_if(platform::vendors::GameAnalytics::Recent(),
+                                                      [&](const auto& event) { return event.Name == name; }));
+    }
 
     testsupport::RemoteScope remoteScope;
     engine::World world;
@@ -141,6 +150,8 @@ TEST_F(LoaderTest, RemoteConfigurationThatNeverAnswersIsGivenThreeSeconds) {
     EXPECT_GT(bar.back(), 0.1f);
     Run(20);
     EXPECT_EQ(Scene(), marlow::MainSceneName);
+    EXPECT_EQ(Sent("loading_remoteconfig_timeout"), 1);
+    EXPECT_EQ(Sent("loading_remoteconfig"), 0);
 }
 
 TEST_F(LoaderTest, AFetchThatFinishesEarlyEndsTheWait) {
@@ -153,6 +164,8 @@ TEST_F(LoaderTest, AFetchThatFinishesEarlyEndsTheWait) {
     Run(30);
     EXPECT_EQ(Scene(), marlow::MainSceneName);
     EXPECT_FALSE(testsupport::Logged(engine::LogLevel::Info, "Remote config fetch timed out"));
+    EXPECT_EQ(Sent("loading_remoteconfig"), 1);
+    EXPECT_EQ(Sent("loading_remoteconfig_timeout"), 0);
 }
 
 TEST_F(LoaderTest, WithRemoteConfigurationSwitchedOffThereIsNoWait) {
