@@ -2,6 +2,7 @@
 // screens, the game events that feed the quests and the shipped documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "../foundation/config/config_test_support.h"
@@ -27,6 +28,7 @@
 #include "items/view/ui_card_item.h"
 #include "platform/atomic_file.h"
 #include "platform/resource_store.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "progression/stats/player_statistics.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_reward_over_view.h"
@@ -329,6 +331,28 @@ TEST_F(DailyLibsInGame, ClaimingMovesTheScoreAndAReachedMilestoneGrantsOnce) {
     popup->milestoneChests[1]->OnClick();
     ASSERT_NE(popup->Tooltip(), nullptr);
     EXPECT_EQ(popup->Tooltip()->ShownCards(), 2);
+}
+
+TEST_F(DailyLibsInGame, AQuestClaimedFromItsCardIsReportedUnderItsOwnIdAndDay) {
+    Load();
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    Challenge::AddProgress(Challenge::GetQuestConfig("d1_play")->type, 100);
+    Run(0.2);
+    std::vector<UI_SevenDayQuestCard*> cards;
+    popup->GetNode().GetAllInChildren(cards);
+    auto card = std::ranges::find_if(cards, [](auto* c) { return c->QuestId() == "d1_login"; });
+    ASSERT_NE(card, cards.end());
+    platform::vendors::GameAnalytics::ClearRecent();
+    // The claim re-sorts the list: the claimed quest goes last and this card shows another quest.
+    (*card)->OnClickClaim();
+    EXPECT_NE((*card)->QuestId(), "d1_login");
+    const auto& sent = platform::vendors::GameAnalytics::Recent();
+    auto claim = std::ranges::find_if(sent, [](const auto& e) { return e.Name == "seven_day_quest_claim"; });
+    ASSERT_NE(claim, sent.end());
+    using Texts = platform::vendors::GameAnalytics::Texts;
+    EXPECT_EQ(claim->Parameters, (Texts{{"quest_id", "d1_login"}, {"quest_day", "1"}, {"active_day", "0"}}));
 }
 
 TEST_F(DailyLibsInGame, ADayThatBeginsWhileTheAppRunsCountsItsLoginAndOpensItsTab) {

@@ -371,9 +371,11 @@ void SevenDayChallengeGameManager::RefreshLogin() {
 
 bool SevenDayChallengeGameManager::ClaimQuest(std::string_view questId) {
     if (!IsInitialized()) return false;
+    // The claim's change event re-sorts the open popup's cards, which may rebind the very card whose id was passed.
+    const std::string id(questId);
     MWModuleBridge::PlaySoundFXIfRegistered(SoundFXID::SOUND_FX_MissionClaim);
-    if (!Library()->ClaimQuest(questId)) return false;
-    FirebaseManager::SevenDayQuestClaimEvent(questId, GetQuestDay(questId), ActiveDayTracker::ActiveDay());
+    if (!Library()->ClaimQuest(id)) return false;
+    FirebaseManager::SevenDayQuestClaimEvent(id, GetQuestDay(id), ActiveDayTracker::ActiveDay());
     return true;
 }
 
