@@ -18,9 +18,9 @@ std::atomic<uint32_t> nextTextureId{1};
 
 // --- Texture ---
 
-Texture::Texture(int width, int height, Filter filter)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), filter_(filter), id_(nextTextureId++),
-      pixels_(size_t(width_) * size_t(height_) * 4, 0) {}
+Texture::Texture(int width, int height, Filter filter, Format format)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), filter_(filter), format_(format), id_(nextTextureId++),
+      pixels_(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 0) {}
 
 Texture::~Texture() = default;
 
@@ -41,16 +41,17 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
-void Texture::Update(int x, int y, int width, int height, std::span<const uint8_t> rgba) {
+void Texture::Update(int x, int y, int width, int height, std::span<const uint8_t> pixels) {
+    const size_t bytes = size_t(BytesPerPixel());
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > width_ || y + height > height_ ||
-        rgba.size() != size_t(width) * size_t(height) * 4)
+        pixels.size() != size_t(width) * size_t(height) * bytes)
         throw std::invalid_argument("[Render] texture update outside the picture");
     if (onGpuOnly_)
-        patches_.push_back({x, y, width, height, std::vector<uint8_t>(rgba.begin(), rgba.end())});
+        patches_.push_back({x, y, width, height, std::vector<uint8_t>(pixels.begin(), pixels.end())});
     else
         for (int row = 0; row < height; ++row)
-            std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * 4], &rgba[size_t(row) * width * 4],
-                        size_t(width) * 4);
+            std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * bytes], &pixels[size_t(row) * width * bytes],
+                        size_t(width) * bytes);
     ++version_;
 }
 
@@ -61,23 +62,24 @@ void Texture::UploadedPixels() {
     patches_.clear();
 }
 
-void Texture::RestorePixels(std::vector<uint8_t> rgba) {
-    if (!onGpuOnly_ || rgba.size() != size_t(width_) * size_t(height_) * 4) return;
-    pixels_ = std::move(rgba);
+void Texture::RestorePixels(std::vector<uint8_t> pixels) {
+    if (!onGpuOnly_ || pixels.size() != size_t(width_) * size_t(height_) * size_t(BytesPerPixel())) return;
+    pixels_ = std::move(pixels);
     onGpuOnly_ = false;
     std::vector<Patch> patches;
     patches.swap(patches_);
     for (const Patch& patch : patches)
-        Update(patch.X, patch.Y, patch.Width, patch.Height, patch.Rgba);
+        Update(patch.X, patch.Y, patch.Width, patch.Height, patch.Pixels);
 }
 
 void Texture::Resize(int width, int height) {
     if (onGpuOnly_) throw std::logic_error("[Render] a texture whose pixels are on the GPU alone cannot grow");
     width = std::max(width, 1), height = std::max(height, 1);
-    std::vector<uint8_t> grown(size_t(width) * size_t(height) * 4, 0);
+    const size_t bytes = size_t(BytesPerPixel());
+    std::vector<uint8_t> grown(size_t(width) * size_t(height) * bytes, 0);
     const int keepW = std::min(width, width_), keepH = std::min(height, height_);
     for (int row = 0; row < keepH; ++row)
-        std::memcpy(&grown[size_t(row) * width * 4], &pixels_[size_t(row) * width_ * 4], size_t(keepW) * 4);
+        std::memcpy(&grown[size_t(row) * width * bytes], &pixels_[size_t(row) * width_ * bytes], size_t(keepW) * bytes);
     pixels_ = std::move(grown);
     width_ = width, height_ = height;
     ++version_;

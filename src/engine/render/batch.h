@@ -22,14 +22,17 @@ namespace engine::render {
 class Texture {
 public:
     enum class Filter : uint8_t { Linear, Nearest };
+    // Rgba: straight (not premultiplied) RGBA, 8 bits a channel. Alpha: one byte a pixel, drawn as white with that
+    // alpha (text coverage), a quarter of the memory here and on the GPU.
+    enum class Format : uint8_t { Rgba, Alpha };
 
-    // Pixels are straight (not premultiplied) RGBA, 8 bits a channel, rows from the top; size must be width*height*4.
+    // An Rgba texture of these pixels, rows from the top; size must be width * height * 4.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const uint8_t> rgba,
                                                Filter filter = Filter::Linear);
     // A texture of one colour, for untextured quads (solid shapes, debug lines, dim layers).
     static const std::shared_ptr<Texture>& White();
 
-    Texture(int width, int height, Filter filter);
+    Texture(int width, int height, Filter filter, Format format = Format::Rgba);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -37,11 +40,15 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     Texture::Filter Filtering() const { return filter_; }
+    Texture::Format PixelFormat() const { return format_; }
+    // Bytes of one pixel in Pixels(), in Update's rows and in patches: 4 for Rgba, 1 for Alpha.
+    int BytesPerPixel() const { return format_ == Format::Alpha ? 1 : 4; }
     // A number unique among all textures made in this process; batches compare it.
     uint32_t Id() const { return id_; }
 
-    // Replaces a rectangle of pixels (text atlases add glyphs this way). Uploaded before the next draw.
-    void Update(int x, int y, int width, int height, std::span<const uint8_t> rgba);
+    // Replaces a rectangle of pixels, in the texture's format (text atlases add glyphs this way). Uploaded before
+    // the next draw.
+    void Update(int x, int y, int width, int height, std::span<const uint8_t> pixels);
     // Grows the picture; old pixels keep their place at the top-left, new ones are transparent. Not for a texture
     // whose pixels went to the GPU alone.
     void Resize(int width, int height);
@@ -55,14 +62,14 @@ public:
     // A rectangle changed since the last upload, while the pixels are on the GPU alone.
     struct Patch {
         int X = 0, Y = 0, Width = 0, Height = 0;
-        std::vector<uint8_t> Rgba;
+        std::vector<uint8_t> Pixels; // in the texture's format
     };
     std::span<const Patch> Patches() const { return patches_; }
     // The device calls these: it uploaded every pixel, or every patch; or it read every pixel back from the GPU
     // (the patches not uploaded yet go over them).
     void UploadedPixels();
     void UploadedPatches() { patches_.clear(); }
-    void RestorePixels(std::vector<uint8_t> rgba);
+    void RestorePixels(std::vector<uint8_t> pixels);
 
     // Grows with every change of the pixels; the GL device uploads again when it differs from what it has.
     uint32_t Version() const { return version_; }
@@ -71,6 +78,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     Filter filter_ = Filter::Linear;
+    Format format_ = Format::Rgba;
     uint32_t id_ = 0;
     uint32_t version_ = 1;
     std::vector<uint8_t> pixels_;

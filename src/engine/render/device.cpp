@@ -236,24 +236,33 @@ struct Device::State {
         glBindTexture(GL_TEXTURE_2D, uploaded.Name);
         if (uploaded.Version != texture->Version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            const bool alpha = texture->PixelFormat() == Texture::Format::Alpha;
+            const GLenum format = alpha ? GL_RED : GL_RGBA;
             if (uploaded.Version == 0 || !texture->PixelsOnGpuOnly()) {
                 const GLint filter = texture->Filtering() == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                if (alpha) {
+                    // One channel, sampled as white with that alpha, so the shaders read it as any picture.
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+                }
                 // Pixels held by another context alone cannot come here: the picture starts blank, and an error says
                 // so.
                 if (texture->PixelsOnGpuOnly())
                     Log::Error("[Render] texture {} has its pixels in another GL context only", texture->Id());
                 const std::span<const uint8_t> pixels = texture->Pixels();
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->Width(), texture->Height(), 0, format,
                              GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());
             }
             // Only the rectangles changed since are sent again.
             for (const Texture::Patch& patch : texture->Patches())
-                glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height, GL_RGBA,
-                                GL_UNSIGNED_BYTE, patch.Rgba.data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height, format, GL_UNSIGNED_BYTE,
+                                patch.Pixels.data());
             texture->UploadedPatches();
             texture->UploadedPixels();
             uploaded.Version = texture->Version();
@@ -277,6 +286,13 @@ struct Device::State {
             std::vector<uint8_t> rgba(size_t(texture->Width()) * size_t(texture->Height()) * 4);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            if (texture->PixelFormat() == Texture::Format::Alpha) {
+                // A one-channel texture reads back as (value, 0, 0, 1): the red byte is its alpha.
+                for (size_t i = 0; i * 4 < rgba.size(); ++i)
+                    rgba[i] = rgba[i * 4];
+                rgba.resize(rgba.size() / 4);
+                rgba.shrink_to_fit();
+            }
             texture->RestorePixels(std::move(rgba));
         }
         if (framebuffer) {

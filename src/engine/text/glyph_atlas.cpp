@@ -74,19 +74,18 @@ const render::TextureRef& GlyphAtlas::Texture() {
     if (!texture_ || textureGeneration_ != generation_) {
         // A grown or cleared page gets a texture of its own: quads queued earlier in this frame keep the old one,
         // whose pixels still match their texture coordinates.
-        texture_ = std::make_shared<render::Texture>(size_, size_, render::Texture::Filter::Linear);
+        texture_ = std::make_shared<render::Texture>(size_, size_, render::Texture::Filter::Linear,
+                                                     render::Texture::Format::Alpha);
         textureGeneration_ = generation_;
         dirty_ = {0, 0, size_, size_};
     }
     const AtlasRect changed = TakeDirty();
     if (changed.Empty()) return texture_;
-    upload_.resize(static_cast<std::size_t>(changed.Width) * changed.Height * 4);
-    std::uint8_t* out = upload_.data();
-    for (int row = 0; row < changed.Height; ++row) {
-        const std::uint8_t* in = &pixels_[static_cast<std::size_t>(changed.Y + row) * size_ + changed.X];
-        for (int x = 0; x < changed.Width; ++x, out += 4)
-            out[0] = out[1] = out[2] = 255, out[3] = in[x];
-    }
+    upload_.resize(static_cast<std::size_t>(changed.Width) * changed.Height);
+    for (int row = 0; row < changed.Height; ++row)
+        std::memcpy(&upload_[static_cast<std::size_t>(row) * changed.Width],
+                    &pixels_[static_cast<std::size_t>(changed.Y + row) * size_ + changed.X],
+                    static_cast<std::size_t>(changed.Width));
     texture_->Update(changed.X, changed.Y, changed.Width, changed.Height, upload_);
     // New glyphs come a few at a time; the rows of a whole new page are not worth keeping.
     if (upload_.capacity() > KeptUploadBytes) std::vector<std::uint8_t>().swap(upload_);

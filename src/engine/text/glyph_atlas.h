@@ -43,8 +43,9 @@ public:
 
     // The part of the page changed since the last TakeDirty (empty when nothing changed), for uploading.
     AtlasRect TakeDirty();
-    // The page as the renderer's texture (white, coverage in alpha), brought up to date with what changed. A new
-    // generation brings a new texture, so what was queued with the old one still draws right.
+    // The page as the renderer's texture (one channel, drawn white with the coverage as alpha), brought up to date
+    // with what changed. A new generation brings a new texture, so what was queued with the old one still draws
+    // right.
     const render::TextureRef& Texture();
 
     // Texture coordinates (0..1, v down) of a rectangle's corners.
@@ -53,7 +54,7 @@ public:
 
 private:
     static constexpr int Padding = 1;
-    // The most RGBA bytes of changed rows kept for the next upload.
+    // The most bytes of changed rows kept for the next upload.
     static constexpr std::size_t KeptUploadBytes = 256 * 1024;
 
     std::optional<AtlasRect> Place(int width, int height);
@@ -69,7 +70,7 @@ private:
     AtlasRect dirty_;
     render::TextureRef texture_;
     std::uint32_t textureGeneration_ = 0;
-    std::vector<std::uint8_t> upload_; // RGBA rows of the changed part, kept between uploads
+    std::vector<std::uint8_t> upload_; // rows of the changed part, kept between uploads
 };
 
 } // namespace engine::text

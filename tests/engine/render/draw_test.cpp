@@ -306,3 +306,35 @@ TEST(DrawOffscreen, AtlasPagesLiveOnTheGpuAndComeBackWhenTheDeviceGoes) {
     EXPECT_EQ(drawn(blue), glm::u8vec4(0, 0, 255, 255));
     EXPECT_THROW(page->Resize(128, 128), std::logic_error);
 }
+
+// Text coverage is one byte a pixel, here and on the GPU: it draws as white with that alpha under the quad's tint,
+// lets its copy here go once drawn, and comes back whole before the context goes.
+TEST(DrawOffscreen, OneChannelCoverageDrawsWhiteWithThatAlphaAndComesBack) {
+    auto gl = std::make_unique<Offscreen>();
+    const std::vector<uint8_t> coverage{255, 255, 255, 255, 128, 128, 128, 128, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto texture = std::make_shared<Texture>(4, 4, Texture::Filter::Nearest, Texture::Format::Alpha);
+    texture->SetKeepsPixels(false);
+    texture->Update(0, 0, 4, 4, coverage);
+    Pass ui(PassKind::Ui);
+    ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
+    // Texture rows run from the top: the full row is at the quad's top, the half row below it, then nothing.
+    ui.Add(Quad::Rect({0, 0}, {80, 80}, 0, {0, 0}, {1, 1}, glm::vec4(1, 0.5f, 0, 1)), texture);
+    gl->Gpu->BeginFrame(Size, {0, 0, 1, 1});
+    gl->Gpu->DrawQuads(ui);
+    glm::ivec2 size;
+    const auto pixels = gl->Gpu->ReadPixels(size);
+    const auto near = [](glm::u8vec4 a, glm::u8vec4 b) {
+        return glm::all(glm::lessThanEqual(glm::abs(glm::ivec4(a) - glm::ivec4(b)), glm::ivec4(2)));
+    };
+    EXPECT_PRED2(near, PixelAt(pixels, size, {10, 70}), glm::u8vec4(255, 128, 0, 255));
+    EXPECT_PRED2(near, PixelAt(pixels, size, {50, 50}), glm::u8vec4(128, 64, 127, 255));
+    EXPECT_PRED2(near, PixelAt(pixels, size, {10, 10}), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_TRUE(texture->Pixels().empty());
+
+    texture->Update(0, 3, 4, 1, std::vector<uint8_t>{9, 9, 9, 9});
+    gl.reset();
+    ASSERT_FALSE(texture->PixelsOnGpuOnly());
+    std::vector<uint8_t> expected = coverage;
+    std::fill(expected.begin() + 12, expected.end(), uint8_t(9));
+    EXPECT_EQ(std::vector<uint8_t>(texture->Pixels().begin(), texture->Pixels().end()), expected);
+}

@@ -116,7 +116,7 @@ TEST(TextDraw, QuadsQueuedBeforeTheAtlasGrowsKeepTheirPixels) {
         const auto& texture = *pass.TextureById(queued->TextureId);
         const glm::vec2 uv = (queued->Shape.Uvs[0] + queued->Shape.Uvs[2]) * 0.5f;
         const int x = static_cast<int>(uv.x * texture.Width()), y = static_cast<int>(uv.y * texture.Height());
-        EXPECT_GT(texture.Pixels()[(static_cast<std::size_t>(y) * texture.Width() + x) * 4 + 3], 128);
+        EXPECT_GT(texture.Pixels()[static_cast<std::size_t>(y) * texture.Width() + x], 128);
     }
 }
 
@@ -234,6 +234,10 @@ TEST(TextDrawOffscreen, SampleLinesInThreeLanguagesWithColoursSizesASpriteAndOut
     EXPECT_GT(ink, 2000);   // outlines under them
     EXPECT_GT(red, 50);     // <color=red>
     EXPECT_GT(gold, 100);   // the coloured number and the coin
+    // Drawn from one channel: a byte a pixel, not four.
+    const auto& page = *fonts.Atlas().Texture();
+    EXPECT_EQ(page.PixelFormat(), render::Texture::Format::Alpha);
+    EXPECT_EQ(page.Pixels().size(), static_cast<std::size_t>(page.Width()) * page.Height());
 
     const char* shot = std::getenv("MARLOW_TEXT_SHOT");
     const std::string path = shot ? shot : testing::TempDir() + "text_samples.png";
