@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "soak/child.h"
+#include "soak/day_resets.h"
 
 namespace soak {
 namespace {
@@ -178,7 +179,8 @@ void Differences(View before, View after, const std::string& path, const Saves& 
         std::find(ShownAtStart.begin(), ShownAtStart.end(), path) != ShownAtStart.end() ||
         LessonBegunAtStart(path, before, after) || ChestUnlockedAtStart(path, before, after) ||
         PackShownAtStart(path, before, after, saves) || ChapterUnlockedAtStart(path, before, after, saves) ||
-        EnergyDayBegunAtStart(path, after, saves) || RebuiltAtStart(path, before, after))
+        EnergyDayBegunAtStart(path, after, saves) || DayResetAtStart(path, before, after, saves.Before, saves.After) ||
+        RebuiltAtStart(path, before, after))
         return;
     if (before.IsObject() && after.IsObject()) {
         for (size_t i = 0; i < before.Size(); ++i) {

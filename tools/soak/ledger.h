@@ -33,7 +33,8 @@ bool RunInProgress(engine::json::View save);
 
 // What a start with no input changed in the save, one line a value ("PlayerData.Coin.Value: 120 -> 240"), leaving out
 // what a start may change by itself: clocks and stamps, energy that refilled, the leaderboard's daily drift, offers
-// that show themselves, the unlocks that the saved progress had earned, lists rebuilt in another order.
+// that show themselves, the unlocks that the saved progress had earned, lists rebuilt in another order, and the
+// resets of a new day when the start comes on a later day than a system's record.
 std::vector<std::string> ChangesAtStart(engine::json::View before, engine::json::View after);
 
 // Progress that went back between two saves of one profile: levels reached and won, runs played, rewards claimed,

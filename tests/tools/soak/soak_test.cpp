@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -209,6 +210,136 @@ TEST(SoakLedger, ANewDayAtAStartRestartsTheEnergyLimitsButNothingElse) {
     EXPECT_EQ(ChangesAtStart(energy(NextDay, 3, 2, 100), energy(Day, 0, 0, 100)).size(), 3u);
     // A new day counts from nothing, not from more.
     EXPECT_EQ(ChangesAtStart(before, energy(NextDay, 4, 0, 100)).size(), 1u);
+}
+
+namespace {
+
+// The day records of the daily missions, the daily reward, a side mode's tickets and the shop's free slots, as a save
+// holds them. Moments in the daily libraries' ticks (100 ns since year 1); the shop numbers its days from year 1.
+constexpr int64_t Jan6 = 638717184000000000, TicksPerDay = 864000000000;
+constexpr int64_t JanTicks(int day) { return Jan6 + (day - 6) * TicksPerDay; }
+constexpr int ShopJan6 = 739256;
+
+struct DayRecords {
+    std::string Stamp = "2025-01-06T09:00:00Z";
+    int64_t WeekBegan = JanTicks(6);
+    int CountDay = 1, DailyPoints = 20, WeeklyPoints = 40;
+    bool DailyClaimed = true, WeeklyClaimed = true;
+    int Login = 1, Runs = 3;
+    bool RunsClaimed = true;
+    int Claimed = 2, Offered = 2;
+    int64_t NextDay = JanTicks(7), NextWeek = JanTicks(13);
+    int Tickets = 1;
+    std::string Refilled = "2025-01-06T00:00:00Z";
+    int AdRefills = 2;
+    int ShopDay = ShopJan6;
+    bool FreeClaimed = true;
+    int AdsWatched = 1;
+};
+
+// The records the day after `day`'s: the day's progress gone, the login counted, the reward's next day offered, the
+// tickets refilled and the free slots unused.
+DayRecords NextDayOf(DayRecords day, int date) {
+    day.Stamp = fmt::format("2025-01-{:02}T00:01:00Z", date);
+    day.CountDay = date - 5;
+    day.DailyPoints = 0;
+    day.DailyClaimed = false;
+    day.Runs = 0;
+    day.RunsClaimed = false;
+    day.Offered = day.Claimed + 1;
+    day.NextDay = JanTicks(date + 1);
+    day.Tickets = 3;
+    day.Refilled = fmt::format("2025-01-{:02}T00:00:00Z", date);
+    day.AdRefills = 0;
+    day.ShopDay = ShopJan6 + date - 6;
+    day.FreeClaimed = false;
+    day.AdsWatched = 0;
+    return day;
+}
+
+Value DaySave(const DayRecords& d) {
+    Value missions;
+    missions.Write().SetString(fmt::format(
+        R"({{"StartDayTicks":{},"CountDay":{},"CurrentPointDaily":{},"CurrentPointWeekly":{},"ClaimedDaily":[{}],)"
+        R"("ClaimedWeekly":[{}],"Missions":[{{"CodeName":"Login","TimesCurrent":{},"IsClaimed":false}},)"
+        R"({{"CodeName":"PlayRun","TimesCurrent":{},"IsClaimed":{}}}]}})",
+        d.WeekBegan, d.CountDay, d.DailyPoints, d.WeeklyPoints, d.DailyClaimed, d.WeeklyClaimed, d.Login, d.Runs,
+        d.RunsClaimed));
+    return Parsed(fmt::format(
+        R"({{"DailyMissionGameSaveData": {{"Obj": {{"Values": {{"mw_dailymission_state": {}}}}}}},
+        "DailyRewardSaveData": {{"Obj": {{"IntValues": {{"mw_dailyreward_count_claimed": {},
+            "mw_dailyreward_id_can_claim": {}}}, "StringValues": {{"mw_dailyreward_next_week_utc": "{}",
+            "mw_dailyreward_next_day_utc": "{}"}}}}}},
+        "SideModeTicketSaveData": {{"Obj": {{"Tickets": {{"SideModeTicket_DivuRavi": {{"Amount": {},
+            "LastDailyUtcDate": "{}", "AdsRefillCount": {}}}}}}}}},
+        "PlayerData": {{"Obj": {{"lastLoginTime": "{}", "ShopFreeDaily": {{"Day": {},
+            "Gem": {{"FreeClaimed": {}, "AdsWatched": {}}}, "Gold": {{"FreeClaimed": {}, "AdsWatched": {}}}}}}}}}}})",
+        missions.Dump(), d.Claimed, d.Offered, d.NextWeek, d.NextDay, d.Tickets, d.Refilled, d.AdRefills, d.Stamp,
+        d.ShopDay, d.FreeClaimed, d.AdsWatched, d.FreeClaimed, d.AdsWatched));
+}
+
+} // namespace
+
+TEST(SoakLedger, ADayBegunAtAStartResetsEachDailyRecordAndNothingMore) {
+    const DayRecords day;
+    DayRecords newWeek = NextDayOf(day, 13);
+    newWeek.WeekBegan = JanTicks(13);
+    newWeek.CountDay = 1;
+    newWeek.WeeklyPoints = 0;
+    newWeek.WeeklyClaimed = false;
+    newWeek.Claimed = 0;
+    newWeek.Offered = 1;
+    newWeek.NextWeek = JanTicks(20);
+
+    DayRecords sameDay = NextDayOf(day, 7);
+    sameDay.Stamp = "2025-01-06T09:05:00Z";
+
+    DayRecords lossOnNewDay = NextDayOf(day, 7);
+    lossOnNewDay.WeeklyPoints = 0; // the week goes on
+    lossOnNewDay.Claimed = 0;      // the cycle goes on
+    lossOnNewDay.Offered = 1;
+    lossOnNewDay.Tickets = 0;        // a refill never takes tickets away
+    lossOnNewDay.ShopDay = ShopJan6; // the day stands, yet the claims come back
+
+    DayRecords playedOnDay7 = NextDayOf(day, 7);
+    playedOnDay7.Stamp = "2025-01-07T08:00:00Z";
+    playedOnDay7.DailyPoints = 20;
+    playedOnDay7.Runs = 2;
+    playedOnDay7.Claimed = 3;
+    playedOnDay7.FreeClaimed = true;
+    playedOnDay7.AdsWatched = 1;
+    playedOnDay7.Tickets = 1;
+    playedOnDay7.AdRefills = 2;
+    DayRecords resetAgain = NextDayOf(day, 7);
+    resetAgain.Stamp = "2025-01-07T09:00:00Z";
+    resetAgain.Claimed = 3;
+    resetAgain.Offered = 4;
+
+    const std::vector<std::string> all{"DailyMissionGameSaveData", "DailyRewardSaveData", "SideModeTicketSaveData",
+                                       "PlayerData.Obj.ShopFreeDaily"};
+    struct Case {
+        std::string_view What;
+        DayRecords Before, After;
+        std::vector<std::string> Reported;
+    };
+    const Case cases[] = {
+        {"the next day", day, NextDayOf(day, 7), {}},
+        {"the next week", day, newWeek, {}},
+        {"the same day", day, sameDay, all},
+        {"a new day that also loses", day, lossOnNewDay, all},
+        {"a day reset again without a day change", playedOnDay7, resetAgain, all},
+    };
+    for (const Case& test : cases) {
+        const auto changes = ChangesAtStart(DaySave(test.Before), DaySave(test.After));
+        for (const std::string& record : test.Reported)
+            EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+                                    [&](const std::string& change) { return change.starts_with(record); }))
+                << test.What << ": " << record << " not reported";
+        for (const std::string& change : changes)
+            EXPECT_TRUE(std::any_of(test.Reported.begin(), test.Reported.end(),
+                                    [&](const std::string& record) { return change.starts_with(record); }))
+                << test.What << ": " << change;
+    }
 }
 
 TEST(SoakLedger, AChangeInsideStateKeptAsTextIsNamedWhereItIs) {
