@@ -1,5 +1,7 @@
 #include "platform/preferences.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -8,6 +10,12 @@
 #include "platform/data_folder.h"
 
 namespace platform {
+namespace {
+
+// Beyond it a float is an infinity, which the next write would turn into null.
+constexpr double FloatLimit = std::numeric_limits<float>::max();
+
+} // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     const auto text = ReadFile(file_);
@@ -24,6 +32,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         const auto whole = value.Type() == engine::json::Kind::Integer ? value.Int() : std::nullopt;
         if (whole && *whole >= INT32_MIN && *whole <= INT32_MAX)
             values_.emplace(key, static_cast<std::int32_t>(*whole));
+        else if (value.Type() == engine::json::Kind::Float && std::abs(value.Number()) > FloatLimit)
+            engine::Log::Warning("[Preferences] Ignored '{}' in '{}': {} does not fit a float", key, file_.string(),
+                                 value.Dump());
         else if (value.Type() == engine::json::Kind::Float)
             values_.emplace(key, static_cast<float>(value.Number()));
         else if (value.IsString())

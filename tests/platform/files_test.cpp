@@ -111,4 +111,12 @@ TEST(Preferences, DamagedFileStartsEmptyAndTheGameStoreFollowsTheDataFolder) {
 
     ASSERT_TRUE(platform::DataFolder::Use(platform::DataFolder::Path() / "other"));
     EXPECT_FALSE(platform::Preferences::HasKey("SoundFXEnable"));
+
+    // A number beyond a float's range is no volume: that key keeps its fallback, the others are read.
+    const fs::path huge = platform::DataFolder::Path() / "huge.json";
+    ASSERT_TRUE(platform::WriteFileAtomic(huge, R"({"MusicVolume": -1e39, "SoundVolume": 0.5})"));
+    const platform::PreferenceStore store(huge);
+    EXPECT_EQ(store.GetFloat("MusicVolume", 0.7f), 0.7f);
+    EXPECT_EQ(store.GetFloat("SoundVolume"), 0.5f);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "Ignored 'MusicVolume'"));
 }

@@ -17,11 +17,8 @@ void JsonRead(const engine::json::Reader& in, AssetVector3& out) {
         in.Fail("expected a vector [x, y, z]");
         return;
     }
-    for (size_t i = 0; i < 3; ++i) {
-        double value = 0;
-        if (!in.Element(i).ReadDouble(value)) return;
-        out.Value[int(i)] = float(value);
-    }
+    for (size_t i = 0; i < 3; ++i)
+        if (!in.Element(i).ReadFloat(out.Value[int(i)])) return;
 }
 
 void JsonWrite(engine::json::Writer out, const AssetVector3& value) {

@@ -565,6 +565,17 @@ bool Reader::ReadDouble(double& out) const {
     return false;
 }
 
+bool Reader::ReadFloat(float& out) const {
+    double value = 0;
+    if (!ReadDouble(value)) return false;
+    if (std::abs(value) > std::numeric_limits<float>::max()) {
+        Fail(fmt::format("{:g} does not fit a float", value));
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
 bool Reader::ReadString(std::string& out) const {
     if (!node_) return Fail("missing"), false;
     const Json& j = J(node_);

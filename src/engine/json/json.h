@@ -201,6 +201,9 @@ public:
     bool ReadInteger(int64_t& out, int64_t min, int64_t max) const;
     bool ReadUnsigned(uint64_t& out, uint64_t max) const;
     bool ReadDouble(double& out) const;
+    // A number beyond a float's range is an error and leaves `out` as it was: held as an infinity, it would be
+    // written back as null.
+    bool ReadFloat(float& out) const;
     bool ReadString(std::string& out) const; // null reads as the empty text; numbers and booleans as their text
     bool ReadTime(TimePoint& out) const;
 
@@ -349,6 +352,8 @@ void ReadInto(const Reader& in, T& target, bool inPlace) {
             uint64_t value = 0;
             if (in.ReadUnsigned(value, std::numeric_limits<T>::max())) target = static_cast<T>(value);
         }
+    } else if constexpr (std::is_same_v<T, float>) {
+        in.ReadFloat(target);
     } else if constexpr (std::is_floating_point_v<T>) {
         double value = 0;
         if (in.ReadDouble(value)) target = static_cast<T>(value);

@@ -24,11 +24,8 @@ void JsonRead(const engine::json::Reader& in, SpriteColor& out) {
     }
     if (in.IsArray() && (in.Size() == 3 || in.Size() == 4)) {
         glm::vec4 color{1, 1, 1, 1};
-        for (size_t i = 0; i < in.Size(); ++i) {
-            double channel = 0;
-            if (!in.Element(i).ReadDouble(channel)) return;
-            color[int(i)] = float(channel);
-        }
+        for (size_t i = 0; i < in.Size(); ++i)
+            if (!in.Element(i).ReadFloat(color[int(i)])) return;
         out.Value = color;
         return;
     }

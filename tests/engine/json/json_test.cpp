@@ -188,7 +188,8 @@ TEST(Json, EnumerationsByNameNumberAndKey) {
 TEST(Json, ErrorsNameTheFileAndTheMemberPath) {
     Profile profile;
     Status status = Populate(profile,
-                             R"({"Energy": {"Capacity": "lots"}, "Bag": [{}, {"Level": 1.5}], "Best": "Legend",
+                             R"({"Energy": {"Capacity": "lots", "SecondsPerUnit": -1e39}, "Ratio": 1e300,
+                                 "Bag": [{}, {"Level": 1.5}, {"Amount": 3.4e38}], "Best": "Legend",
                                  "ByRarity": {"Gold": 1}, "Gold": 1e30, "Slots": {}, "LastLogin": "yesterday",
                                  "Alias": "still read"})",
                              "Configs/GameConfig.json");
@@ -197,6 +198,7 @@ TEST(Json, ErrorsNameTheFileAndTheMemberPath) {
         R"(Configs/GameConfig.json: Gold: 1e+30 does not fit a whole number from -9223372036854775808 to 9223372036854775807)",
         R"(Configs/GameConfig.json: Best: 'Legend' is not a Rarity)",
         R"(Configs/GameConfig.json: Energy.Capacity: expected a number, found "lots")",
+        R"(Configs/GameConfig.json: Energy.SecondsPerUnit: -1e+39 does not fit a float)",
         R"(Configs/GameConfig.json: Slots: expected an array)",
         R"(Configs/GameConfig.json: Bag[1].Level: expected a whole number, found 1.5)",
         R"(Configs/GameConfig.json: ByRarity.Gold: 'Gold' is not a Rarity)",
@@ -205,6 +207,11 @@ TEST(Json, ErrorsNameTheFileAndTheMemberPath) {
     EXPECT_EQ(status.Errors(), expected);
     EXPECT_EQ(profile.Alias, "still read") << "one bad member does not stop the others";
     EXPECT_EQ(profile.Energy.Capacity, 45);
+    // A float beyond its range keeps its default; a double has room for it, and a float's own largest reads.
+    EXPECT_EQ(profile.Energy.SecondsPerUnit, 600);
+    EXPECT_EQ(profile.Ratio, 1e300);
+    ASSERT_EQ(profile.Bag.size(), 3u);
+    EXPECT_FLOAT_EQ(profile.Bag[2]->Amount, 3.4e38f);
 
     Status broken = Populate(profile, "{\n  \"Gold\": 1,\n  \"Alias\" \"x\"\n}", "Configs/GameConfig.json");
     ASSERT_EQ(broken.Errors().size(), 1u);

@@ -104,7 +104,7 @@ TEST(PlayerData, AnAmountBeyondAFloatIsReportedAndTheWalletKeepsWhatItHad) {
     engine::json::Value stored;
     ASSERT_TRUE(engine::json::Parse(R"({"Coin": {"Value": 3.4e38}, "Hammer": {"Value": -1e308}})", stored));
     const engine::json::Status status = data.PopulateState(stored, "marlow_save.json");
-    EXPECT_NE(status.Message().find("Hammer.Value: -1e+308 does not fit an amount"), std::string::npos)
+    EXPECT_NE(status.Message().find("Hammer.Value: -1e+308 does not fit a float"), std::string::npos)
         << status.Message();
     EXPECT_FLOAT_EQ(data.Coin.Value, 3.4e38f);
     EXPECT_EQ(data.Hammer.Value, 0);
