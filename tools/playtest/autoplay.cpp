@@ -410,6 +410,7 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     // A refused room is tried again from the next room the squad stands in.
     if (rooms != memory.RoomsText) {
         memory.Refused.clear();
+        memory.MapPans = 0;
         memory.RoomsText = rooms;
     }
     if (memory.Now - memory.SquadMovedAt < AutoplaySettleSeconds) {
@@ -429,6 +430,7 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
 
     std::vector<const ScreenItem*> glowing;
     std::optional<glm::vec2> bossAt;
+    std::optional<glm::vec2> refusedAt;
     bool refused = false;
     for (const ScreenItem& item : screen.Items()) {
         if (!item.Path.starts_with("Map/Room")) continue;
@@ -436,9 +438,10 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         if (!item.Path.ends_with("/Glow")) continue;
         // A locked room glows on the frontier but lets no squad in without the key.
         if (screen.PathHolding(RoomOf(item.Path) + "/Locked")) continue;
-        if (memory.Refused[RoomOf(item.Path)] >= AutoplayRefusalsPerRoom)
+        if (memory.Refused[RoomOf(item.Path)] >= AutoplayRefusalsPerRoom) {
             refused = true;
-        else
+            refusedAt = item.Box.Center();
+        } else
             glowing.push_back(&item);
     }
     const ScreenItem* boss = nullptr;
@@ -475,7 +478,20 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         tap.What = fmt::format("map: walk into {} ({})", memory.TappedRoom, why);
         return tap;
     };
+    // The map follows the finger: a drag by (middle - there) brings what lies there to the middle. The press lands
+    // on the map, never on a panel, and the drag ends on the screen.
+    auto pan = [&](glm::vec2 by, std::string_view why) {
+        ++memory.MapPans;
+        memory.Refused.clear();
+        const glm::vec2 from = glm::clamp(AutoplayMapMiddle - by * 0.5f, AutoplayMapPressMin, AutoplayMapPressMax);
+        return AutoplayAction{.Type = AutoplayAction::Kind::Drag,
+                              .At = from,
+                              .To = glm::clamp(from + by, glm::vec2(0), AutoplayScreenMax),
+                              .What = fmt::format("map: drag the map ({})", why)};
+    };
     if (glowing.empty() && refused) {
+        if (memory.MapPans < AutoplayMapPans && refusedAt)
+            return pan(AutoplayMapMiddle - *refusedAt, "a glowing room refused its taps");
         if (auto leave = tryExit("no glowing room can be reached")) return leave;
         return Wait("map: wait");
     }
@@ -484,6 +500,9 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         const bool unseenLeft = std::any_of(screen.Items().begin(), screen.Items().end(), [](const ScreenItem& item) {
             return item.Path.starts_with("Map/Room") && item.Path.ends_with("/Cover");
         });
+        if (!unseenLeft && memory.MapPans < AutoplayMapPans)
+            return pan(AutoplayLookAroundPans[memory.MapPans % std::size(AutoplayLookAroundPans)],
+                       "no room to enter in sight");
         if (!unseenLeft)
             if (auto leave = tryExit("no room left to enter")) return leave;
         return Wait("map: wait");

@@ -44,6 +44,8 @@ struct AutoplayMemory {
     double TappedAt = -1e9;
     // Taps that left the squad standing, per room, while the room count stands at RoomsText.
     std::map<std::string, int> Refused;
+    // Drags of the map since the room count last changed.
+    int MapPans = 0;
     std::string RoomsText;
     // The run's boss room has shown its marker, and when the marker was last seen.
     bool BossMarked = false;
@@ -106,6 +108,19 @@ constexpr double AutoplayTapAnswerSeconds = 1.5;
 constexpr int AutoplayRefusalsPerRoom = 3;
 // Where in a room's box each try taps, as fractions of the box: the centre, then left and right of it.
 constexpr glm::vec2 AutoplayRoomTapSpots[] = {{0.5f, 0.5f}, {0.25f, 0.6f}, {0.75f, 0.6f}};
+// A room the squad can enter may lie under the battle screen's top row or bottom panel, or past the screen's edge, as
+// the camera left it: before a run is given up the map is dragged, as a finger would, to bring that room (or, with
+// none in sight, the rest of the building) to the middle of the view. At most this many drags while the room count
+// stands.
+constexpr int AutoplayMapPans = 4;
+// The middle of the map's view, and where a drag of the map may start: clear of the top row, the bottom panel and
+// the buttons at the side (design units, y up as the pointer's).
+constexpr glm::vec2 AutoplayMapMiddle{540, 1000};
+constexpr glm::vec2 AutoplayMapPressMin{140, 500};
+constexpr glm::vec2 AutoplayMapPressMax{880, 1500};
+constexpr glm::vec2 AutoplayScreenMax{1080, 1920};
+// With no room in sight the map is dragged down (the upper floors come into view), up, then to either side.
+constexpr glm::vec2 AutoplayLookAroundPans[] = {{0, -700}, {0, 1400}, {-500, -700}, {1000, 0}};
 // A rest stop is taken while the squad's health is below this percentage; otherwise it is left for later.
 constexpr float AutoplayRestBelowHealthPercent = 90;
 // A button that has been tapped is tapped again only after this long.

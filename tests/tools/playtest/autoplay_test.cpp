@@ -237,6 +237,16 @@ TEST(Autoplay, ARoomWhoseTapsLeaveTheSquadStandingIsLeftUntilItMovesOn) {
         EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room4 (expected loss 60%)") << tap;
         memory.Now += AutoplayTapAnswerSeconds + 0.1;
     }
+    // The room may lie under a panel as the camera left it: the map is dragged to bring it to the middle of the view,
+    // and the rooms are tried again.
+    const AutoplayAction drag = DecideAutoplay(screen, memory);
+    EXPECT_EQ(drag.Type, Kind::Drag);
+    EXPECT_EQ(drag.To - drag.At, AutoplayMapMiddle - Box(400, 500).Center());
+    EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room5 (expected loss 12%)");
+    // Once the drags are spent too, the run is left.
+    memory.MapPans = AutoplayMapPans;
+    memory.Refused = {{"Map/Room4", AutoplayRefusalsPerRoom}, {"Map/Room5", AutoplayRefusalsPerRoom}};
+    memory.TappedRoom.clear();
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: tap \"Exit\" (no glowing room can be reached)");
     // From the next room, every room is worth a try again.
     screen[0].Text = "Rooms 3/8";
@@ -380,8 +390,16 @@ TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
     hurt.Now += 1;
     EXPECT_EQ(DecideAutoplay(deadly, hurt).Type, Kind::Wait);
 
-    // Nothing glows and nothing is left unseen: leave; while covers remain (a fight runs), wait.
+    // Nothing glows and nothing is left unseen: the map is dragged each way to look for a room past the screen's
+    // edge, then the run is left; while covers remain (a fight runs), wait.
     AutoplayMemory done;
+    std::set<std::pair<float, float>> looks;
+    for (int look = 0; look < AutoplayMapPans; ++look) {
+        const AutoplayAction drag = DecideAutoplay(RunHud("Rooms 8/8"), done);
+        ASSERT_EQ(drag.Type, Kind::Drag) << look;
+        looks.insert({drag.To.x - drag.At.x, drag.To.y - drag.At.y});
+    }
+    EXPECT_EQ(looks.size(), size_t(AutoplayMapPans));
     EXPECT_EQ(DecideAutoplay(RunHud("Rooms 8/8"), done).What, "map: tap \"Exit\" (no room left to enter)");
     AutoplayMemory fighting;
     EXPECT_EQ(DecideAutoplay(With(RunHud(), {ScreenItem{.Path = "Map/Room3/Cover"}}), fighting).Type, Kind::Wait);
