@@ -5,9 +5,12 @@
 
 #include <filesystem>
 
+#include "battlebag/battle_bag_item_so.h"
 #include "engine/anim/rig.h"
 #include "engine/core/log.h"
 #include "engine/render/atlas.h"
+#include "foundation/config/config_manager.h"
+#include "foundation/player/profile_documents.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
 #include "platform/resource_store.h"
@@ -31,11 +34,20 @@ class LogGuard : public testing::EmptyTestEventListener {
             platform::DataFolder::Use(dataFolder_);
         }
         platform::Links::SetOpener([](const std::string&) { return true; });
+        bagItemsGeneration_ = marlow::BattleBagItemSO::Generation();
+        // Tuning that a game started by an earlier test loaded, which a test alone in its process never sees: the
+        // game's rules (its miss chance above all), the bag's expansion tiers and the profile's energy document.
+        marlow::ConfigManager::SetGameConfig(nullptr);
+        marlow::ConfigManager::SetBattleBagUpgradeConfig(nullptr);
+        marlow::ProfileDocuments::SetEnergy(nullptr);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         std::error_code ignored;
         if (!dataFolder_.empty()) std::filesystem::remove_all(dataFolder_, ignored);
         dataFolder_.clear();
+        // A test that put bag items of its own in place of the game's leaves the game's to the tests after it.
+        if (marlow::BattleBagItemSO::Generation() != bagItemsGeneration_)
+            marlow::BattleBagItemSO::ReloadFromResources();
         for (const auto& entry : engine::Log::History()) {
             if (entry.Level != engine::LogLevel::Error) continue;
             bool allowed = false;
@@ -46,6 +58,7 @@ class LogGuard : public testing::EmptyTestEventListener {
     }
 
     std::filesystem::path dataFolder_;
+    uint32_t bagItemsGeneration_ = 0;
 };
 
 } // namespace

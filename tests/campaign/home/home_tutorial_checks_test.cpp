@@ -14,6 +14,7 @@
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/player/player_model.h"
+#include "items/view/equipment_views.h"
 #include "offers/chests/battle_chest_slot_data.h"
 #include "offers/chests/view/ui_battle_chest_slots.h"
 #include "platform/resource_store.h"
@@ -59,9 +60,9 @@ protected:
         AddLesson(TutorialId::TUT_OpenChest, Lesson(chestSteps));
         // The gear lesson has its own tests.
         Data().TutData[TutorialId::TUT_UseEquipment] = true;
-        // A screen behind the Equipment tab, so that the tab can open.
-        engine::World::RegisterTemplate(std::string(BaseManagerHUD::TemplateFolder) + "HUDEquipment",
-                                        [](engine::Node& root) { root.Add<BaseHUD>(); });
+        // The game's screen behind the Equipment tab, so that the tab can open. (A stand-in registered here would
+        // stay in place of the game's for every later test in the process.)
+        RegisterEquipmentViews();
     }
 
     // The gear the chest lesson leads to can be worn from level 3 (the talent lesson, due by then, is done).

@@ -148,21 +148,25 @@ TEST_F(CampaignSession, UnlockConditionsReadTheirProgress) {
     };
     ZoneUnlockCondition byRank = make(ZoneUnlockConditionType::MinRank, 0, "", 1);
     byRank.Rank = RankingType::Rank_4;
+    // A chapter goes by the name the campaign gives it: its id here, or its translation once a game in this process
+    // has loaded the texts.
+    const std::string apartment = game.campaign->Chapters.at("Chapter_Apartment").GetDisplayName();
+    const std::string hospital = game.campaign->Chapters.at("Chapter_Hospital").GetDisplayName();
     struct Case {
         ZoneUnlockCondition condition;
-        const char* text;
-        const char* progress;
+        std::string text;
+        std::string progress;
         bool met;
     };
     const Case cases[] = {
         {make(ZoneUnlockConditionType::MinCampaignLevel, 3, "", 1), "Lv.3", "Lv.2/3", false},
         {byRank, "Lv.5", "Lv.2/5", false},
-        {make(ZoneUnlockConditionType::WinZone, 0, "Chapter_Apartment", 0), "Win in Chapter_Apartment",
-         "Win in Chapter_Apartment (1/1)", true},
-        {make(ZoneUnlockConditionType::WinZone, 0, "Chapter_Apartment", 5), "Win 5 in Chapter_Apartment",
-         "Win in Chapter_Apartment (3/5)", false},
-        {make(ZoneUnlockConditionType::KillBossInZone, 0, "Chapter_Hospital", 1), "Kill Boss in Chapter_Hospital",
-         "Kill Boss in Chapter_Hospital (0/1)", false},
+        {make(ZoneUnlockConditionType::WinZone, 0, "Chapter_Apartment", 0), "Win in " + apartment,
+         "Win in " + apartment + " (1/1)", true},
+        {make(ZoneUnlockConditionType::WinZone, 0, "Chapter_Apartment", 5), "Win 5 in " + apartment,
+         "Win in " + apartment + " (3/5)", false},
+        {make(ZoneUnlockConditionType::KillBossInZone, 0, "Chapter_Hospital", 1), "Kill Boss in " + hospital,
+         "Kill Boss in " + hospital + " (0/1)", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Sessions().FormatUnlockCondition(&c.condition), c.text);

@@ -53,8 +53,9 @@ TEST(PrefabManagerTest, RegistersMarkedTemplatesByNameAndSpawnsCopiesOfThem) {
     ASSERT_NE(another, nullptr);
     EXPECT_EQ(another->GetNode().Name(), "textdamage1");
 
-    EXPECT_EQ(registry.Get(marlow::PrefabEnum::UI_HPBar), nullptr);
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Prefab of type UI_HPBar not found in PrefabManager."));
+    // A key that no template of the game provides (the HP bar's, say, is registered by any test that fights).
+    EXPECT_EQ(registry.Get(marlow::PrefabEnum::ViewAOE), nullptr);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Prefab of type ViewAOE not found in PrefabManager."));
 }
 
 TEST(PrefabManagerTest, ToEnumFallsBackToNone) {
