@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "battlebag/battle_bag_item_so.h"
 #include "engine/anim/rig.h"
@@ -23,6 +25,10 @@ std::vector<std::string>& Allowed() {
     return allowed;
 }
 
+std::optional<std::string> ReadResource(const std::string& path) {
+    return platform::ResourceStore::Main().ReadText(path);
+}
+
 class LogGuard : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         engine::Log::ClearHistory();
@@ -40,6 +46,10 @@ class LogGuard : public testing::EmptyTestEventListener {
         marlow::ConfigManager::SetGameConfig(nullptr);
         marlow::ConfigManager::SetBattleBagUpgradeConfig(nullptr);
         marlow::ProfileDocuments::SetEnergy(nullptr);
+        // Pictures and figures come from the resource store, as in the game, unless the test sets readers of its own
+        // (any test that opens the main scene draws the home screen's pictures and its boss).
+        engine::render::PictureStore::Main().SetReader(ReadResource);
+        engine::RigLibrary::Main().SetReader(ReadResource);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         std::error_code ignored;
@@ -71,10 +81,5 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     testing::UnitTest::GetInstance()->listeners().Append(new LogGuard);
-    // Pictures and figures come from the resource store, as in the game; a test may set readers of its own. Any
-    // test that opens the main scene draws the home screen's pictures and its boss.
-    const auto readResource = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
-    engine::render::PictureStore::Main().SetReader(readResource);
-    engine::RigLibrary::Main().SetReader(readResource);
     return RUN_ALL_TESTS();
 }
