@@ -357,6 +357,7 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     memory.ResultWeighed = false;
     memory.ExitTriedAt = -1e9;
     memory.ExitRefused = false;
+    memory.LockedOnlySince = -1e9;
     const std::optional<int> energy = FirstNumber(screen.TextAt("HUDMainGame/TopBar/ResourceBar/Pill/Amount"));
     const std::optional<int> cost = FirstNumber(screen.TextAt("StartBattleButton/TextUseEnergyToRun"));
     if (energy && cost && *energy < *cost)
@@ -432,12 +433,16 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     std::optional<glm::vec2> bossAt;
     std::optional<glm::vec2> refusedAt;
     bool refused = false;
+    bool locked = false;
     for (const ScreenItem& item : screen.Items()) {
         if (!item.Path.starts_with("Map/Room")) continue;
         if (item.Path.ends_with("/Boss")) bossAt = item.Box.Center();
         if (!item.Path.ends_with("/Glow")) continue;
         // A locked room glows on the frontier but lets no squad in without the key.
-        if (screen.PathHolding(RoomOf(item.Path) + "/Locked")) continue;
+        if (screen.PathHolding(RoomOf(item.Path) + "/Locked")) {
+            locked = true;
+            continue;
+        }
         if (memory.Refused[RoomOf(item.Path)] >= AutoplayRefusalsPerRoom) {
             refused = true;
             refusedAt = item.Box.Center();
@@ -493,6 +498,16 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         if (memory.MapPans < AutoplayMapPans && refusedAt)
             return pan(AutoplayMapMiddle - *refusedAt, "a glowing room refused its taps");
         if (auto leave = tryExit("no glowing room can be reached")) return leave;
+        return Wait("map: wait");
+    }
+    // Only a locked room glows on the screen, and for a while: the way to its key lies off the screen, where the
+    // autoplayer does not look, or a rival carries the key; the loot goes home.
+    if (!glowing.empty() || !locked)
+        memory.LockedOnlySince = -1e9;
+    else if (memory.LockedOnlySince <= -1e9)
+        memory.LockedOnlySince = memory.Now;
+    if (glowing.empty() && locked && memory.Now - memory.LockedOnlySince >= AutoplayLockedOnlySeconds) {
+        if (auto leave = tryExit("only a locked room is left")) return leave;
         return Wait("map: wait");
     }
     if (glowing.empty()) {

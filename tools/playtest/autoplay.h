@@ -58,6 +58,8 @@ struct AutoplayMemory {
     bool ExitRefused = false;
     // Why Exit was last tried, for the run's line.
     std::string ExitWhy;
+    // Since when only a locked room has glowed on the map; forgotten once another glows.
+    double LockedOnlySince = -1e9;
     // The pick popup: drags tried per offer (its kind and its place among its twins), and offers whose merge
     // onto a twin in the bag was tried.
     std::map<std::string, int> PlaceTries;
@@ -97,6 +99,8 @@ constexpr double AutoplayStallSeconds = 120;
 constexpr double AutoplayExitRetrySeconds = 30;
 // A boss marker gone this long without a win went with its boss elsewhere: the map is taken up again.
 constexpr double AutoplayBossWinWaitSeconds = 20;
+// A map where only a locked room glows this long has nothing on the screen left to enter without the key.
+constexpr double AutoplayLockedOnlySeconds = 20;
 constexpr int AutoplayPlaceTries = 8;
 // How often the autoplayer does what one lesson hand shows.
 constexpr int AutoplayHandDragTries = 3;

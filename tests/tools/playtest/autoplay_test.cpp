@@ -403,6 +403,23 @@ TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
     EXPECT_EQ(DecideAutoplay(RunHud("Rooms 8/8"), done).What, "map: tap \"Exit\" (no room left to enter)");
     AutoplayMemory fighting;
     EXPECT_EQ(DecideAutoplay(With(RunHud(), {ScreenItem{.Path = "Map/Room3/Cover"}}), fighting).Type, Kind::Wait);
+
+    // Only the locked room glows, with rooms still covered: a while, then leave. A room that glows meanwhile starts
+    // the while again.
+    const ScreenItem lockedGlow = Glow(4, 5, Box(100, 500));
+    const auto locked = With(RunHud("Rooms 6/14"), {lockedGlow, ScreenItem{.Path = "Map/Room4/Locked"},
+                                                    ScreenItem{.Path = "Map/Room4/Cover"}});
+    AutoplayMemory stuck;
+    EXPECT_EQ(DecideAutoplay(locked, stuck).Type, Kind::Wait);
+    stuck.Now += AutoplayLockedOnlySeconds - 1;
+    EXPECT_EQ(DecideAutoplay(locked, stuck).Type, Kind::Wait);
+    const auto another = With(locked, {Glow(5, 5, Box(400, 500))});
+    EXPECT_EQ(DecideAutoplay(another, stuck).Type, Kind::Tap);
+    stuck.TappedRoom.clear();
+    stuck.Now += 2;
+    EXPECT_EQ(DecideAutoplay(locked, stuck).Type, Kind::Wait);
+    stuck.Now += AutoplayLockedOnlySeconds;
+    EXPECT_EQ(DecideAutoplay(locked, stuck).What, "map: tap \"Exit\" (only a locked room is left)");
 }
 
 TEST(Autoplay, OtherPopupsAreTakenAndClosed) {
