@@ -1,6 +1,8 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "app/dev/dev_scene.h"
 #include "combat/templates/unit_templates.h"
@@ -42,6 +44,14 @@ constexpr float DesignHeight = 1920;
 // While in the background the game draws nothing and wakes only to look for events.
 constexpr double BackgroundPollSeconds = 0.05;
 
+// Pictures are rasterised beside the main thread on up to this many threads, leaving a core to the main thread.
+constexpr int MaxPictureThreads = 4;
+
+int PictureThreads() {
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, MaxPictureThreads);
+}
+
 } // namespace
 
 App::App(AppConfig config) : config_(std::move(config)) {}
@@ -79,6 +89,7 @@ bool App::Start(std::string& error) {
     // Pictures, rigs and clips come from the game's resource store.
     auto readResource = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
     engine::render::PictureStore::Main().SetReader(readResource);
+    engine::render::PictureStore::Main().SetWorkers(PictureThreads());
     engine::RigLibrary::Main().SetReader(readResource);
     engine::ClipLibrary::Main().SetReader(readResource);
     // Pointer events reach the UI in the world's input phase, before any update.
@@ -151,6 +162,8 @@ void App::HandleEvent(const platform::AppEvent& event) {
 void App::Frame(double realSeconds, bool draw) {
     MeasureWindow();
     world_->Frame(realSeconds, draw);
+    // Pictures made during a frame that is not drawn go into the atlas without waiting for one that is.
+    engine::render::PictureStore::Main().TakeFinished();
 }
 
 int App::Run() {
@@ -177,6 +190,7 @@ void App::Stop(bool runQuitHandlers) {
     if (stopped_ || !world_) return;
     stopped_ = true;
     world_->Shutdown(runQuitHandlers);
+    engine::render::PictureStore::Main().SetWorkers(0);
     ui_.reset();
     events_.reset();
     renderer_.reset();

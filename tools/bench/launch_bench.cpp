@@ -94,9 +94,12 @@ bool PopupBench(playtest::Session& game) {
     engine::Log::SetListener([&errors](const engine::LogEntry& entry) {
         if (entry.Level == engine::LogLevel::Error) ++errors;
     });
+    // Pictures are rasterised beside the main thread, which waits for them before the frame is drawn: the wait a
+    // player sees is the wall time, the main thread's own share its CPU time.
     struct Opening {
         std::string Name;
         double Ms = 0;
+        double CpuMs = 0;
         bool Clean = true;
     };
     std::vector<Opening> openings;
@@ -104,13 +107,15 @@ bool PopupBench(playtest::Session& game) {
     for (const std::string& name : names) {
         if (popups->GetHUD(name)) continue; // opened already on the way to the home screen
         const int before = errors;
-        const double start = ThreadMilliseconds();
+        const double start = WallMilliseconds(), startCpu = ThreadMilliseconds();
         try {
             popups->ShowHUD(name, false, true, {}, {});
             app.Frame(1.0 / 60, false);
             app.Renderer().Collect(app.DrawableSize());
+            // The pictures the frame shows, which are made before it is drawn.
+            app.Renderer().FinishPictures();
         } catch (const std::exception&) { ++errors; }
-        openings.push_back({name, ThreadMilliseconds() - start, errors == before});
+        openings.push_back({name, WallMilliseconds() - start, ThreadMilliseconds() - startCpu, errors == before});
         try {
             popups->HideHUD(name, true);
             app.Frame(1.0 / 60, false);
@@ -121,9 +126,9 @@ bool PopupBench(playtest::Session& game) {
     const bool fast = !openings.empty() && openings.front().Ms <= PopupBudgetMilliseconds;
     std::string slowest;
     for (size_t i = 0; i < openings.size() && i < 5; ++i)
-        slowest += fmt::format("{}{} {:.1f} ms{}", i ? ", " : "", openings[i].Name, openings[i].Ms,
-                               openings[i].Clean ? "" : " (bare: it logged errors)");
-    fmt::print("bench: the first opening of {} popups over the home screen\n", openings.size());
+        slowest += fmt::format("{}{} {:.1f} ms ({:.1f} CPU){}", i ? ", " : "", openings[i].Name, openings[i].Ms,
+                               openings[i].CpuMs, openings[i].Clean ? "" : " (bare: it logged errors)");
+    fmt::print("bench: the first opening of {} popups over the home screen, on the wall\n", openings.size());
     fmt::print("  slowest: {}; limit {:.0f} ms each: {}\n", slowest, PopupBudgetMilliseconds, Verdict(fast));
     return fast;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/render/picture_workers.h"
 
 namespace engine::render {
 
@@ -17,10 +18,20 @@ namespace engine::render {
 Atlas::Atlas(int pageSize, int padding) : pageSize_(std::max(pageSize, 16)), padding_(std::max(padding, 0)) {}
 
 Region Atlas::Add(int width, int height, std::span<const uint8_t> rgba, glm::vec4 border) {
+    const Region region = Reserve(width, height, border);
+    if (region) Fill(region, rgba);
+    return region;
+}
+
+Region Atlas::Reserve(int width, int height, glm::vec4 border) {
     if (width <= 0 || height <= 0) return {};
     if (width + 2 * padding_ > pageSize_ || height + 2 * padding_ > pageSize_) {
         // Too big to share a page: it gets a texture of its own.
-        Region region{Texture::FromPixels(width, height, rgba), {0, 0}, {1, 1}, glm::vec2(width, height), border};
+        Region region{std::make_shared<Texture>(width, height, Texture::Filter::Linear),
+                      {0, 0},
+                      {1, 1},
+                      glm::vec2(width, height),
+                      border};
         region.Texture->SetKeepsPixels(false);
         return region;
     }
@@ -39,10 +50,16 @@ Region Atlas::Add(int width, int height, std::span<const uint8_t> rgba, glm::vec
     Place(*best, w, h);
     const TextureRef& texture = pages_[size_t(best->SheetIndex)].Texture;
     const int x = best->X + padding_, y = best->Y + padding_;
-    texture->Update(x, y, width, height, rgba);
     const float size = float(pageSize_);
     return {texture, glm::vec2(float(x), float(y)) / size, glm::vec2(float(x + width), float(y + height)) / size,
             glm::vec2(width, height), border};
+}
+
+void Atlas::Fill(const Region& region, std::span<const uint8_t> rgba) {
+    Texture& texture = *region.Texture;
+    const int x = int(std::lround(region.UvMin.x * float(texture.Width())));
+    const int y = int(std::lround(region.UvMin.y * float(texture.Height())));
+    texture.Update(x, y, int(region.PixelSize.x), int(region.PixelSize.y), rgba);
 }
 
 std::optional<Atlas::Spot> Atlas::Fit(int page, int w, int h) const {
@@ -101,12 +118,16 @@ bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8
         error = fmt::format("not a picture: {}", IMG_GetError());
         return false;
     }
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> converted(
-        SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
-    if (!converted) {
-        error = SDL_GetError();
-        return false;
+    // The rasteriser draws straight RGBA already; anything else is converted.
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> copy(nullptr, &SDL_FreeSurface);
+    if (drawn->format->format != SDL_PIXELFORMAT_RGBA32) {
+        copy.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!copy) {
+            error = SDL_GetError();
+            return false;
+        }
     }
+    const SDL_Surface* converted = copy ? copy.get() : drawn.get();
     // The rasteriser keeps the picture's aspect; centre what it drew in the asked-for size.
     rgba.assign(size_t(width) * size_t(height) * 4, 0);
     const int w = std::min(converted->w, width), h = std::min(converted->h, height);
@@ -156,12 +177,89 @@ PictureStore& PictureStore::Main() {
     return store;
 }
 
+PictureStore::PictureStore() = default;
+
+PictureStore::~PictureStore() { SetWorkers(0); }
+
 bool PictureStore::Has(const std::string& path) const { return reader_ && reader_(path).has_value(); }
 
 void PictureStore::Clear() {
+    Finish();
     made_.clear();
     missing_.clear();
     atlas_ = Atlas();
+}
+
+void PictureStore::SetWorkers(int threads) {
+    threads = std::max(threads, 0);
+    if (threads == Workers()) return;
+    Finish();
+    workers_.reset();
+    if (threads > 0) workers_ = std::make_unique<PictureWorkers>(threads);
+}
+
+int PictureStore::Workers() const { return workers_ ? workers_->Threads() : 0; }
+
+void PictureStore::MarkMissing(const std::string& path, const std::string& error) {
+    // Two sizes of a broken picture may be on their way at once.
+    if (missing_.contains(path)) return;
+    Log::Error("[Render] missing picture {}: {}", path, error);
+    missing_[path] = true;
+}
+
+void PictureStore::Finish() {
+    if (pending_.empty()) return;
+    workers_->Wait();
+    CollectDone();
+}
+
+namespace {
+
+// Whether a quad of the passes shows part of the region: its texture, with the centre of its corners' texture
+// coordinates inside the region's (a sliced or tiled picture's pieces each lie inside it).
+bool Drawn(const Region& region, std::span<const Pass* const> passes) {
+    const uint32_t id = region.Texture->Id();
+    const glm::vec2 low = glm::min(region.UvMin, region.UvMax), high = glm::max(region.UvMin, region.UvMax);
+    for (const Pass* pass : passes)
+        for (const QueuedQuad& quad : pass->Quads()) {
+            if (quad.TextureId != id) continue;
+            const glm::vec2 centre = (quad.Shape.Uvs[0] + quad.Shape.Uvs[2]) * 0.5f;
+            if (centre.x >= low.x && centre.x <= high.x && centre.y >= low.y && centre.y <= high.y) return true;
+        }
+    return false;
+}
+
+} // namespace
+
+void PictureStore::FinishDrawn(std::span<const Pass* const> passes) {
+    if (pending_.empty()) return;
+    std::vector<std::shared_ptr<PictureJob>> drawn;
+    for (const Pending& picture : pending_)
+        if (!workers_->Done(*picture.Job) && Drawn(picture.Place, passes)) drawn.push_back(picture.Job);
+    workers_->WaitFor(drawn);
+    CollectDone();
+}
+
+void PictureStore::TakeFinished() {
+    if (!pending_.empty()) CollectDone();
+}
+
+void PictureStore::CollectDone() {
+    std::vector<Pending> waiting;
+    for (Pending& picture : pending_) {
+        if (!workers_->Done(*picture.Job)) {
+            waiting.push_back(std::move(picture));
+            continue;
+        }
+        if (!picture.Job->Error.empty()) {
+            // Its place stays empty: a region handed out already draws nothing rather than someone else's pixels.
+            made_.erase(picture.Key);
+            MarkMissing(std::get<0>(picture.Key), fmt::format("cannot draw it ({})", picture.Job->Error));
+            continue;
+        }
+        Atlas::Fill(picture.Place, picture.Job->Rgba);
+    }
+    pending_.swap(waiting);
 }
 
 Region PictureStore::Get(const std::string& path, glm::vec2 designSize, glm::vec4 border) {
@@ -181,20 +279,29 @@ Region PictureStore::Get(const std::string& path, glm::vec2 designSize, glm::vec
         return *near;
     }
 
-    std::string error;
-    const std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
-    std::vector<uint8_t> pixels;
+    std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
     if (!text) {
-        error = "no such picture";
-    } else if (!RasteriseSvg(*text, width, height, pixels, error)) {
-        error = fmt::format("cannot draw it ({})", error);
-    }
-    if (!error.empty()) {
-        Log::Error("[Render] missing picture {}: {}", path, error);
-        missing_[path] = true;
+        MarkMissing(path, "no such picture");
         return {};
     }
-    Region region = atlas_.Add(width, height, pixels);
+    Region region;
+    if (workers_) {
+        auto job = std::make_shared<PictureJob>();
+        job->Svg = std::move(*text);
+        job->Width = width;
+        job->Height = height;
+        region = atlas_.Reserve(width, height);
+        pending_.push_back({key, region, job});
+        workers_->Push(std::move(job));
+    } else {
+        std::string error;
+        std::vector<uint8_t> pixels;
+        if (!RasteriseSvg(*text, width, height, pixels, error)) {
+            MarkMissing(path, fmt::format("cannot draw it ({})", error));
+            return {};
+        }
+        region = atlas_.Add(width, height, pixels);
+    }
     made_[key] = region;
     region.Border = border * scale_;
     return region;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,10 @@ public:
 
     // Copies the pixels in; Border (left, bottom, right, top, in pixels) is kept for nine-slicing.
     Region Add(int width, int height, std::span<const uint8_t> rgba, glm::vec4 border = glm::vec4(0));
+    // Room for a picture whose pixels come later, through Fill; transparent until then.
+    Region Reserve(int width, int height, glm::vec4 border = glm::vec4(0));
+    // Writes the pixels of a region that Reserve gave (width x height of it, rows from the top).
+    static void Fill(const Region& region, std::span<const uint8_t> rgba);
     int PageCount() const { return int(pages_.size()); }
     int PageSize() const { return pageSize_; }
     const TextureRef& Page(int index) const { return pages_.at(size_t(index)).Texture; }
@@ -56,14 +61,22 @@ private:
 // Paths, shapes, strokes and gradients are drawn; <use>, <text> and clip paths are not.
 bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8_t>& rgba, std::string& error);
 
+struct PictureJob;
+class PictureWorkers;
+
 // The game's pictures by resource path ("Icons/coin.svg"), at a size in design units (the 1080 x 1920 frame),
-// rasterised at the window's scale the first time each size is asked for.
+// rasterised at the window's scale the first time each size is asked for. With workers, a picture asked for gets its
+// place in the atlas at once and its pixels from another thread; they are all in before anything is drawn.
 class PictureStore {
 public:
     // Gives a file's text, or none when there is no such resource.
     using Reader = std::function<std::optional<std::string>(const std::string& path)>;
 
     static PictureStore& Main();
+    PictureStore();
+    ~PictureStore();
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
 
     void SetReader(Reader reader) { reader_ = std::move(reader); }
     // Pixels per design unit: the window's height over 1920. Pictures already made keep their pixels.
@@ -76,14 +89,42 @@ public:
     bool Has(const std::string& path) const;
     // Forgets every picture (after a change of scale, for instance).
     void Clear();
+
+    // Threads that rasterise pictures; 0 (the default) draws each one inside Get. Pictures asked for already are
+    // finished first.
+    void SetWorkers(int threads);
+    int Workers() const;
+    // Waits for the pictures being rasterised and writes their pixels into the atlas. A picture that cannot be
+    // drawn is logged as missing and stays transparent.
+    void Finish();
+    // The same for the pictures these passes draw; the others are written in if they are ready and otherwise go
+    // on being made, so that a picture kept hidden costs the frame nothing. The renderer calls it before drawing.
+    void FinishDrawn(std::span<const Pass* const> passes);
+    // Writes in the pictures that are ready, waiting for none.
+    void TakeFinished();
+    bool Busy() const { return !pending_.empty(); }
     const Atlas& Pictures() const { return atlas_; }
 
 private:
     // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.
     std::optional<Region> NearSize(const std::string& path, int width, int height) const;
 
+    // Logged once per path; later asks for it get an empty region.
+    void MarkMissing(const std::string& path, const std::string& error);
+    // Writes in the pending pictures whose jobs are done and keeps the rest pending.
+    void CollectDone();
+
+    // A picture whose place is taken and whose pixels are being drawn.
+    struct Pending {
+        std::tuple<std::string, int, int> Key;
+        Region Place;
+        std::shared_ptr<PictureJob> Job;
+    };
+
     Reader reader_;
     float scale_ = 1;
+    std::unique_ptr<PictureWorkers> workers_;
+    std::vector<Pending> pending_;
     Atlas atlas_;
     std::map<std::tuple<std::string, int, int>, Region, std::less<>> made_;
     std::map<std::string, bool, std::less<>> missing_;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/clock.h"
+#include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/drawable.h"
 #include "engine/render/light.h"
@@ -152,6 +153,13 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
         if (drawable->DrawPass() == PassKind::Ui) DrawGuarded(*drawable, ui_, uiContext);
 }
 
+void SceneRenderer::FinishPictures() {
+    std::vector<const Pass*> passes{&ui_};
+    for (size_t i = 0; i < cameraCount_; ++i)
+        passes.push_back(&cameras_[i].World);
+    PictureStore::Main().FinishDrawn(passes);
+}
+
 void SceneRenderer::DrawGuarded(Drawable& drawable, Pass& pass, const DrawContext& context) {
     // One drawable that fails loses its quads for this frame; the rest of the frame still draws.
     try {
@@ -201,6 +209,7 @@ void SceneRenderer::Draw() {
 bool SceneRenderer::Render() {
     if (!EnsureDevice()) return false;
     Collect(surface_.DrawableSize());
+    FinishPictures();
     Draw();
     return true;
 }

@@ -49,6 +49,8 @@ public:
 
     // Gathers this frame's passes from the shown cameras and drawables (no GL needed).
     void Collect(glm::ivec2 framebufferSize);
+    // Waits for the pictures that the passes collected show, so that none of them pops in a frame late.
+    void FinishPictures();
     // Collects and draws a frame (without presenting). False when there is no GL; the reason is logged once.
     bool Render();
     // Draws a frame now and reads it back (rows from the top, RGBA); false when there is no GL.

@@ -4,7 +4,10 @@
 #include <random>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/render/atlas.h"
+#include "engine/render/picture_workers.h"
 
 using engine::render::PictureStore;
 using engine::render::Region;
@@ -129,4 +132,117 @@ TEST(Atlas, PicturesOfMixedSizesPackTightlyWithoutOverlapping) {
         ASSERT_TRUE(Intact(region, PageSize, tag)) << int(tag);
     const double pagesOfArea = area / (PageSize * PageSize);
     EXPECT_LE(atlas.PageCount(), int(pagesOfArea * 1.25) + 1) << pagesOfArea << " pages of pictures";
+}
+
+namespace {
+
+using engine::render::PictureJob;
+using engine::render::PictureWorkers;
+
+std::string Square(const char* fill, int size) {
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}" viewBox="0 0 {0} {0}">
+<rect x="2" y="2" width="{1}" height="{1}" rx="6" fill="{2}" stroke="#1b1733" stroke-width="4"/></svg>)",
+                       size, size - 4, fill);
+}
+
+// Every pixel of a region, read from its texture's own copy.
+std::vector<uint8_t> PixelsOf(const Region& region) {
+    const engine::render::Texture& page = *region.Texture;
+    const glm::ivec2 min(glm::round(region.UvMin * glm::vec2(page.Width(), page.Height())));
+    const glm::ivec2 size(region.PixelSize);
+    std::vector<uint8_t> pixels;
+    for (int y = min.y; y < min.y + size.y; ++y) {
+        const auto row =
+            page.Pixels().subspan((size_t(y) * size_t(page.Width()) + size_t(min.x)) * 4, size_t(size.x) * 4);
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return pixels;
+}
+
+} // namespace
+
+TEST(PictureStore, PicturesMadeOnWorkersMatchThoseMadeInPlace) {
+    struct Ask {
+        std::string Path;
+        glm::vec2 Size;
+    };
+    const std::map<std::string, std::string> files = {
+        {"red.svg", Square("#ff5a5f", 64)},
+        {"green.svg", Square("#5fd35f", 64)},
+        {"blue.svg", Square("#45a8ff", 64)},
+        {"panel.svg", Square("#4a4685", 64)},
+    };
+    std::vector<Ask> asks;
+    for (int i = 0; i < 8; ++i)
+        for (const char* path : {"red.svg", "green.svg", "blue.svg"})
+            asks.push_back({path, glm::vec2(40 + 23 * i)});
+    // Too wide to share a page: a texture of its own.
+    asks.push_back({"panel.svg", {2200, 40}});
+    const auto reader = [&files](const std::string& path) -> std::optional<std::string> {
+        const auto found = files.find(path);
+        return found == files.end() ? std::nullopt : std::optional(found->second);
+    };
+
+    PictureStore inPlace, onWorkers;
+    inPlace.SetReader(reader);
+    onWorkers.SetReader(reader);
+    onWorkers.SetWorkers(3);
+    std::vector<Region> expected, made;
+    for (const Ask& ask : asks) {
+        expected.push_back(inPlace.Get(ask.Path, ask.Size));
+        made.push_back(onWorkers.Get(ask.Path, ask.Size));
+    }
+    onWorkers.Finish();
+    EXPECT_FALSE(onWorkers.Busy());
+
+    for (size_t i = 0; i < asks.size(); ++i) {
+        SCOPED_TRACE(asks[i].Path + " at " + std::to_string(int(asks[i].Size.x)));
+        ASSERT_TRUE(expected[i]);
+        ASSERT_TRUE(made[i]);
+        // The same place in the same packing, and the same pixels.
+        EXPECT_EQ(made[i].UvMin, expected[i].UvMin);
+        EXPECT_EQ(made[i].UvMax, expected[i].UvMax);
+        EXPECT_EQ(made[i].Texture->Width(), expected[i].Texture->Width());
+        EXPECT_EQ(PixelsOf(made[i]), PixelsOf(expected[i]));
+    }
+    EXPECT_EQ(onWorkers.Pictures().PageCount(), inPlace.Pictures().PageCount());
+
+    // A store that goes with pictures still being made finishes them first.
+    PictureStore leaving;
+    leaving.SetReader(reader);
+    leaving.SetWorkers(2);
+    for (int i = 0; i < 6; ++i)
+        leaving.Get("red.svg", glm::vec2(300 + i));
+}
+
+TEST(PictureWorkers, WaitingForSomeJobsDrawsThemHereAndLeavesTheRestQueued) {
+    // No threads of its own: nothing runs until it is waited for.
+    PictureWorkers workers(0);
+    std::vector<std::shared_ptr<PictureJob>> jobs;
+    for (const char* fill : {"#ff5a5f", "#5fd35f", "#45a8ff"}) {
+        auto job = std::make_shared<PictureJob>();
+        job->Svg = Square(fill, 32);
+        job->Width = job->Height = 32;
+        workers.Push(job);
+        jobs.push_back(job);
+    }
+    workers.WaitFor({jobs[1]});
+    EXPECT_FALSE(workers.Done(*jobs[0]));
+    EXPECT_TRUE(workers.Done(*jobs[1]));
+    EXPECT_FALSE(workers.Done(*jobs[2]));
+    EXPECT_EQ(jobs[1]->Rgba.size(), 32u * 32 * 4);
+    EXPECT_TRUE(jobs[1]->Error.empty());
+    // The middle of the square is its fill.
+    EXPECT_EQ(jobs[1]->Rgba[(16 * 32 + 16) * 4 + 1], 0xd3);
+    // A job that cannot be drawn says why and leaves no pixels.
+    auto empty = std::make_shared<PictureJob>();
+    empty->Svg = Square("#ff5a5f", 32);
+    workers.Push(empty);
+    workers.Wait();
+    for (const auto& job : jobs)
+        EXPECT_TRUE(workers.Done(*job));
+    EXPECT_EQ(jobs[2]->Rgba[(16 * 32 + 16) * 4 + 2], 0xff);
+    EXPECT_TRUE(workers.Done(*empty));
+    EXPECT_FALSE(empty->Error.empty());
+    EXPECT_TRUE(empty->Rgba.empty());
 }

@@ -250,3 +250,42 @@ TEST_F(SceneDrawing, WithoutGlTheRendererSaysSoOnceAndCollectingStillWorks) {
         errors += entry.Level == LogLevel::Error;
     EXPECT_EQ(errors, 1);
 }
+
+// A picture made on another thread is in its page before the first frame that shows it is drawn, however busy the
+// threads are; one that no quad shows yet does not hold the frame up.
+TEST_F(SceneDrawing, APictureMadeOnAWorkerIsInBeforeTheFrameThatShowsIt) {
+    // Large enough that a worker is still drawing it when the frame is collected.
+    constexpr const char* Busy =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="800" viewBox="0 0 800 800">
+<rect x="4" y="4" width="792" height="792" rx="40" fill="#5fd35f" stroke="#1b1733" stroke-width="8"/>
+<circle cx="400" cy="400" r="300" fill="#45a8ff" stroke="#1b1733" stroke-width="8"/></svg>)";
+    PictureStore& pictures = PictureStore::Main();
+    pictures.Clear();
+    pictures.SetScale(1);
+    pictures.SetReader([&](const std::string&) -> std::optional<std::string> { return std::string(Busy); });
+    pictures.SetWorkers(2);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const float size = 700 + 20 * float(round);
+        SpriteRenderer& hidden = AddSprite({0, 0, 0});
+        hidden.SetSprite(pictures.Get("hidden.svg", {size, size}));
+        hidden.GetNode().SetActive(false);
+        SpriteRenderer& shown = AddSprite({0, 0, 0});
+        const Region region = pictures.Get("shown.svg", {size, size});
+        shown.SetSprite(region);
+        renderer.Collect({540, 960});
+        renderer.FinishPictures();
+        // The middle of the picture is the circle's blue.
+        const engine::render::Texture& page = *region.Texture;
+        const glm::ivec2 middle(
+            glm::round((region.UvMin + region.UvMax) * 0.5f * glm::vec2(page.Width(), page.Height())));
+        const size_t at = (size_t(middle.y) * size_t(page.Width()) + size_t(middle.x)) * 4;
+        EXPECT_EQ(page.Pixels()[at + 2], 0xff);
+        EXPECT_EQ(page.Pixels()[at + 3], 0xff);
+    }
+    pictures.Finish();
+    EXPECT_FALSE(pictures.Busy());
+    pictures.SetWorkers(0);
+    pictures.SetReader(nullptr);
+    pictures.Clear();
+}

@@ -1,0 +1,63 @@
+// A few threads that rasterise SVG pictures while the main thread goes on building what shows them, so that a
+// screen's pictures are drawn side by side rather than one after another. What they make is collected on the thread
+// that asked for it.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine::render {
+
+// One picture to rasterise. Its inputs are set before it is queued; its outputs are read once it is done.
+struct PictureJob {
+    std::string Svg;
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Rgba;
+    std::string Error; // empty when drawn
+
+private:
+    friend class PictureWorkers;
+    bool done_ = false; // under the workers' lock
+};
+
+class PictureWorkers {
+public:
+    explicit PictureWorkers(int threads);
+    // Finishes the jobs in hand, then stops the threads.
+    ~PictureWorkers();
+    PictureWorkers(const PictureWorkers&) = delete;
+    PictureWorkers& operator=(const PictureWorkers&) = delete;
+
+    int Threads() const { return int(threads_.size()); }
+    void Push(std::shared_ptr<PictureJob> job);
+    // Returns once every job pushed so far is done; the calling thread takes queued jobs itself meanwhile, so
+    // waiting is never slower than drawing them here.
+    void Wait();
+    // The same for these jobs alone: those still queued are drawn on the calling thread, before any other.
+    void WaitFor(const std::vector<std::shared_ptr<PictureJob>>& jobs);
+    bool Done(const PictureJob& job);
+
+private:
+    static void Run(PictureJob& job);
+    // Runs a job taken from the queue, with the lock let go.
+    void RunTaken(std::shared_ptr<PictureJob> job, std::unique_lock<std::mutex>& lock);
+    // Takes the next queued job and runs it; false when the queue is empty.
+    bool RunNext(std::unique_lock<std::mutex>& lock);
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::condition_variable finished_;
+    std::deque<std::shared_ptr<PictureJob>> queue_;
+    int running_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace engine::render
