@@ -154,6 +154,7 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
 }
 
 void SceneRenderer::FinishPictures() {
+    if (!PictureStore::Main().Busy()) return;
     std::vector<const Pass*> passes{&ui_};
     for (size_t i = 0; i < cameraCount_; ++i)
         passes.push_back(&cameras_[i].World);
