@@ -316,6 +316,12 @@ void MapManager::ClearElevatorRideFields() {
 }
 
 void MapManager::ResetElevatorRideState() {
+    // A passenger that has not walked in yet lives only in the ride's callbacks: they are held until every
+    // passenger has heard the reset, or a cancelled ride would drop its crossings unfinished and their squads
+    // would wait for them for ever.
+    auto walkIns = std::exchange(_elevatorWalkIntoSourceCallbacks, {});
+    auto rides = std::exchange(_elevatorRideToDestinationCallbacks, {});
+    auto walkOuts = std::exchange(_elevatorWalkOutCallbacks, {});
     ClearElevatorRideFields();
     OnElevatorRideStateReset.Raise();
 }

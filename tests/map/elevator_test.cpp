@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/anim/tween.h"
 #include "engine/scene/scene.h"
 #include "foundation/core/spawn.h"
@@ -200,6 +202,23 @@ TEST_F(Elevator, CancellingMidRideSnapsEveryDoorShutAndResetsOnce) {
     Run(8);
     EXPECT_TRUE(log.empty()) << "the stopped ride goes no further";
     EXPECT_EQ(resets, 1);
+}
+
+TEST_F(Elevator, APassengerHeldOnlyByItsRideHearsTheCancelBeforeItIsLetGo) {
+    // As a squad's crossing: once queued, the ride's callbacks are its only owners.
+    auto passenger = std::make_shared<int>(0);
+    const std::weak_ptr<int> alive = passenger;
+    ASSERT_TRUE(map.TryPlayElevatorRide(
+        &low, &high, &high, &low, 1, [passenger](std::function<void()> done) { done(); },
+        [passenger](float, std::function<void()> done) { done(); }, [passenger] {}));
+    bool heardAlive = false;
+    map.OnElevatorRideStateReset.Add([alive, &heardAlive] { heardAlive = !alive.expired(); });
+    passenger.reset();
+    Run(0.1);
+    ASSERT_FALSE(alive.expired()) << "waiting for the doors to open";
+    map.CancelActiveElevatorRideForInterruptedMovement();
+    EXPECT_TRUE(heardAlive) << "a passenger dropped before the reset never finishes its crossing";
+    EXPECT_TRUE(alive.expired()) << "and it is let go afterwards";
 }
 
 TEST_F(Elevator, APooledCarForgetsItsRoomsAndShutsItsDoorsWhenTheMapIsRebuilt) {
