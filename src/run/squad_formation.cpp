@@ -172,12 +172,18 @@ engine::Routine GamePlayManager::CoTweenUnitToWorld(engine::Ref<UnitBase> unit, 
     if (!unit) co_return;
     engine::Ref<Agent> agent(dynamic_cast<Agent*>(unit.Get()));
     if (agent) agent->NotifyExploreMoveBegin(target);
+    // The walk ends also when the room's routine is stopped midway: the unit must not keep running on the spot.
+    struct Arrive {
+        engine::Ref<Agent> agent;
+        ~Arrive() {
+            if (agent) agent->NotifyExploreMoveEnd();
+        }
+    } arrive{agent};
     const float distance = glm::distance(unit->GetNode().WorldPosition(), target);
     if (distance > UnitToWorldArriveDistance) {
         auto move = tween::Move(unit->GetNode(), target, distance / speed).SetEase(engine::tween::Ease::Linear);
         co_await move;
     }
-    if (agent) agent->NotifyExploreMoveEnd();
 }
 
 } // namespace marlow

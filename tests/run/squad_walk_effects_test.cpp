@@ -154,6 +154,16 @@ TEST_F(SquadWalk, TheFormationMovesOnlyUnitsAwayFromTheirSlotsAndNeverWaitsOnALo
     EXPECT_FALSE(gpm.HasMapFootstepRoutine(&squad));
 }
 
+TEST_F(SquadWalk, AUnitWalkStoppedMidwayLeavesTheUnitStanding) {
+    auto& hero = SpawnUnit(combattest::Hero);
+    hero.GetNode().SetWorldPosition({0, 0, 0});
+    auto walk = gpm.StartRoutine(gpm.CoTweenUnitToWorld(engine::Ref<marlow::UnitBase>(&hero), {2, 0, 0}, 4));
+    Run(0.25);
+    ASSERT_TRUE(hero.IsMapExploreMoving());
+    walk.Stop();
+    EXPECT_FALSE(hero.IsMapExploreMoving()) << "a stopped walk would keep the unit running, and its squad moving";
+}
+
 TEST_F(SquadWalk, AStaggeredCrossingWaitsItsDelayAndALostAgentFinishesTheSegmentAtOnce) {
     auto& lead = SpawnUnit(combattest::Hero);
     auto& second = SpawnUnit(combattest::Hero);
