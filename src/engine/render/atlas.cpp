@@ -25,16 +25,8 @@ Region Atlas::Add(int width, int height, std::span<const uint8_t> rgba, glm::vec
 
 Region Atlas::Reserve(int width, int height, glm::vec4 border) {
     if (width <= 0 || height <= 0) return {};
-    if (width + 2 * padding_ > pageSize_ || height + 2 * padding_ > pageSize_) {
-        // Too big to share a page: it gets a texture of its own.
-        Region region{std::make_shared<Texture>(width, height, Texture::Filter::Linear),
-                      {0, 0},
-                      {1, 1},
-                      glm::vec2(width, height),
-                      border};
-        region.Texture->SetKeepsPixels(false);
-        return region;
-    }
+    // Too big to share a page: it gets a texture of its own.
+    if (width + 2 * padding_ > pageSize_ || height + 2 * padding_ > pageSize_) return OwnTexture(width, height, border);
     const int w = width + 2 * padding_, h = height + 2 * padding_;
     // The first page with room, so that the gaps of older pages fill up with small pictures.
     std::optional<Spot> best;
@@ -53,6 +45,16 @@ Region Atlas::Reserve(int width, int height, glm::vec4 border) {
     const float size = float(pageSize_);
     return {texture, glm::vec2(float(x), float(y)) / size, glm::vec2(float(x + width), float(y + height)) / size,
             glm::vec2(width, height), border};
+}
+
+Region Atlas::OwnTexture(int width, int height, glm::vec4 border) {
+    Region region{std::make_shared<Texture>(width, height, Texture::Filter::Linear),
+                  {0, 0},
+                  {1, 1},
+                  glm::vec2(width, height),
+                  border};
+    region.Texture->SetKeepsPixels(false);
+    return region;
 }
 
 void Atlas::Fill(const Region& region, std::span<const uint8_t> rgba) {
@@ -186,6 +188,7 @@ bool PictureStore::Has(const std::string& path) const { return reader_ && reader
 void PictureStore::Clear() {
     Finish();
     made_.clear();
+    ownTextures_.clear();
     missing_.clear();
     atlas_ = Atlas();
 }
@@ -254,6 +257,7 @@ void PictureStore::CollectDone() {
         if (!picture.Job->Error.empty()) {
             // Its place stays empty: a region handed out already draws nothing rather than someone else's pixels.
             made_.erase(picture.Key);
+            ownTextures_.erase(picture.Key);
             MarkMissing(std::get<0>(picture.Key), fmt::format("cannot draw it ({})", picture.Job->Error));
             continue;
         }
@@ -263,10 +267,25 @@ void PictureStore::CollectDone() {
 }
 
 Region PictureStore::Get(const std::string& path, glm::vec2 designSize, glm::vec4 border) {
+    return Make(path, designSize, border, false);
+}
+
+Region PictureStore::GetOwnTexture(const std::string& path, glm::vec2 designSize) {
+    return Make(path, designSize, glm::vec4(0), true);
+}
+
+Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture) {
     const int width = std::max(1, int(std::lround(designSize.x * scale_)));
     const int height = std::max(1, int(std::lround(designSize.y * scale_)));
     const auto key = std::make_tuple(path, width, height);
-    if (const auto found = made_.find(key); found != made_.end()) {
+    if (ownTexture) {
+        if (const auto found = ownTextures_.find(key); found != ownTextures_.end())
+            if (TextureRef texture = found->second.lock()) {
+                Region region = Atlas::OwnTexture(width, height, border * scale_);
+                region.Texture = std::move(texture);
+                return region;
+            }
+    } else if (const auto found = made_.find(key); found != made_.end()) {
         Region region = found->second;
         region.Border = border * scale_;
         return region;
@@ -274,23 +293,25 @@ Region PictureStore::Get(const std::string& path, glm::vec2 designSize, glm::vec
     if (missing_.contains(path)) return {};
     // A picture already drawn a little larger with the same proportions serves this size too: screens that size
     // their icons to a layout (a bag's cells, a card's frame) would otherwise fill new atlas pages run after run.
-    if (std::optional<Region> near = NearSize(path, width, height)) {
-        near->Border = border * scale_;
-        return *near;
-    }
+    if (!ownTexture)
+        if (std::optional<Region> near = NearSize(path, width, height)) {
+            near->Border = border * scale_;
+            return *near;
+        }
 
     std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
     if (!text) {
         MarkMissing(path, "no such picture");
         return {};
     }
+    const auto place = [&] { return ownTexture ? Atlas::OwnTexture(width, height) : atlas_.Reserve(width, height); };
     Region region;
     if (workers_) {
         auto job = std::make_shared<PictureJob>();
         job->Svg = std::move(*text);
         job->Width = width;
         job->Height = height;
-        region = atlas_.Reserve(width, height);
+        region = place();
         pending_.push_back({key, region, job});
         workers_->Push(std::move(job));
     } else {
@@ -300,9 +321,15 @@ Region PictureStore::Get(const std::string& path, glm::vec2 designSize, glm::vec
             MarkMissing(path, fmt::format("cannot draw it ({})", error));
             return {};
         }
-        region = atlas_.Add(width, height, pixels);
+        region = place();
+        Atlas::Fill(region, pixels);
     }
-    made_[key] = region;
+    if (ownTexture) {
+        std::erase_if(ownTextures_, [](const auto& entry) { return entry.second.expired(); });
+        ownTextures_[key] = region.Texture;
+    } else {
+        made_[key] = region;
+    }
     region.Border = border * scale_;
     return region;
 }

@@ -29,6 +29,8 @@ public:
     Region Add(int width, int height, std::span<const uint8_t> rgba, glm::vec4 border = glm::vec4(0));
     // Room for a picture whose pixels come later, through Fill; transparent until then.
     Region Reserve(int width, int height, glm::vec4 border = glm::vec4(0));
+    // A picture in a texture of its own, transparent until filled.
+    static Region OwnTexture(int width, int height, glm::vec4 border = glm::vec4(0));
     // Writes the pixels of a region that Reserve gave (width x height of it, rows from the top).
     static void Fill(const Region& region, std::span<const uint8_t> rgba);
     int PageCount() const { return int(pages_.size()); }
@@ -86,6 +88,10 @@ public:
     // The picture, or an empty region (and one logged error per path) when it is missing or unreadable.
     // Border (left, bottom, right, top) is in design units and becomes the region's nine-slice border.
     Region Get(const std::string& path, glm::vec2 designSize, glm::vec4 border = glm::vec4(0));
+    // The picture in a texture of its own, which goes once no region of it is left; asked for again, it is drawn
+    // anew. For a large effect drawn at a size of its own now and then (a card's glow for each rarity), which in the
+    // atlas would keep its place for good and, around the small pictures held there, seldom find one whole again.
+    Region GetOwnTexture(const std::string& path, glm::vec2 designSize);
     bool Has(const std::string& path) const;
     // Forgets every picture (after a change of scale, for instance).
     void Clear();
@@ -108,6 +114,7 @@ public:
 private:
     // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.
     std::optional<Region> NearSize(const std::string& path, int width, int height) const;
+    Region Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture);
 
     // Logged once per path; later asks for it get an empty region.
     void MarkMissing(const std::string& path, const std::string& error);
@@ -127,6 +134,8 @@ private:
     std::vector<Pending> pending_;
     Atlas atlas_;
     std::map<std::tuple<std::string, int, int>, Region, std::less<>> made_;
+    // The pictures in textures of their own, held by the regions handed out alone.
+    std::map<std::tuple<std::string, int, int>, std::weak_ptr<Texture>, std::less<>> ownTextures_;
     std::map<std::string, bool, std::less<>> missing_;
 };
 

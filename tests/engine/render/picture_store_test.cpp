@@ -246,3 +246,37 @@ TEST(PictureWorkers, WaitingForSomeJobsDrawsThemHereAndLeavesTheRestQueued) {
     EXPECT_FALSE(empty->Error.empty());
     EXPECT_TRUE(empty->Rgba.empty());
 }
+
+TEST(PictureStore, APictureInATextureOfItsOwnLastsAsLongAsItsRegionsAndTakesNoPlaceInTheAtlas) {
+    CountingStore pictures;
+    // A glow that reaches further for each rarer card: every size larger than the last, each let go before the
+    // next. In the atlas they would keep their places for good, about five pages of them.
+    std::weak_ptr<engine::render::Texture> last;
+    for (int step = 0; step < 120; ++step) {
+        const float width = 300.0f + 4.0f * float(step);
+        const Region shown = pictures.Store.GetOwnTexture("bar.svg", {width, width / 2});
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown.PixelSize, glm::vec2(width, std::round(width / 2)));
+        last = shown.Texture;
+    }
+    EXPECT_EQ(pictures.Store.Pictures().PageCount(), 0);
+    EXPECT_TRUE(last.expired()) << "nothing shows the last size any more";
+
+    // Held, it is the same picture each time it is asked for; once let go, it is drawn anew.
+    const Region held = pictures.Store.GetOwnTexture("bar.svg", {400, 200});
+    const Region again = pictures.Store.GetOwnTexture("bar.svg", {400, 200});
+    EXPECT_EQ(again.Texture, held.Texture);
+    EXPECT_EQ(pictures.Reads["bar.svg"], 121);
+    std::weak_ptr<engine::render::Texture> gone;
+    {
+        const Region shortLived = pictures.Store.GetOwnTexture("bar.svg", {500, 250});
+        gone = shortLived.Texture;
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(pictures.Store.GetOwnTexture("bar.svg", {500, 250}));
+    EXPECT_EQ(pictures.Reads["bar.svg"], 123);
+    // The atlas's own copy of the same size is another picture.
+    const Region packed = pictures.Store.Get("bar.svg", {400, 200});
+    EXPECT_NE(packed.Texture, held.Texture);
+    EXPECT_EQ(pictures.Store.Pictures().PageCount(), 1);
+}

@@ -4,6 +4,7 @@
 
 #include "../../ui/hud/hud_fixture.h"
 #include "engine/core/clock.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "rooms/cards/view/card_intro_fx_preview.h"
 #include "rooms/cards/view/cards_views.h"
@@ -75,6 +76,31 @@ TEST_F(CardFxBench, EachReplayGivesTheCardsFreshEffectsInTheLayoutsRarities) {
     bench->GetNode().Destroy();
     Frame();
     EXPECT_EQ(engine::Clock::Main().TimeScale(), 1) << "the game's time comes back with the bench's end";
+}
+
+TEST_F(CardFxBench, TheGlowsOfEachRarityGoWithTheirEffects) {
+    ASSERT_NE(bench, nullptr);
+    // A size for each rarity: kept in the atlas, each would hold its place there for the rest of the game.
+    std::vector<std::weak_ptr<engine::render::Texture>> shown;
+    for (Rarity rarity : {Rarity::Common, Rarity::Rare, Rarity::Epic, Rarity::Legendary}) {
+        SCOPED_TRACE(int(rarity));
+        bench->SetLayout({rarity});
+        Frame();
+        const marlow::UI_CardIntroFX* fx = bench->Spawned().at(0).Get();
+        ASSERT_NE(fx, nullptr);
+        ASSERT_TRUE(fx->bloom);
+        for (const auto& graphic : {fx->bloom, fx->raysA, fx->raysB}) {
+            if (!graphic) continue;
+            const auto* image = dynamic_cast<const engine::ui::Image*>(graphic.Get());
+            ASSERT_TRUE(image && image->Sprite);
+            EXPECT_EQ(image->Sprite.Texture->Width(), int(image->Sprite.PixelSize.x)) << "a texture of its own";
+            shown.push_back(image->Sprite.Texture);
+        }
+    }
+    bench->GetNode().Destroy();
+    Frame();
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].expired()) << i;
 }
 
 } // namespace

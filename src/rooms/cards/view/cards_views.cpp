@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -167,14 +168,25 @@ struct FxLook {
     bool SecondRing;
 };
 
-Image& FxGraphic(Node& parent, const char* name, std::string_view path, glm::vec2 size, glm::vec4 tint,
-                 glm::vec4 border = glm::vec4(0)) {
-    Node& node = parent.AddChild(name);
-    kit::Centre().Apply(RectTransform::Of(node), size);
-    auto& image = Picture(node, path, size, border);
+Image& FxGraphic(Image& image, glm::vec2 size, glm::vec4 tint) {
+    kit::Centre().Apply(RectTransform::Of(image.GetNode()), size);
     image.Color = tint;
     image.Color.a = 0;
     return image;
+}
+
+Image& FxGraphic(Node& parent, const char* name, std::string_view path, glm::vec2 size, glm::vec4 tint,
+                 glm::vec4 border = glm::vec4(0)) {
+    return FxGraphic(Picture(parent.AddChild(name), path, size, border), size, tint);
+}
+
+// The bloom and the ray fans reach further for each rarer card: drawn at a size for each rarity, they are kept only
+// while a card shows them, not in the atlas for good.
+Image& ReachingFxGraphic(Node& parent, const char* name, std::string_view path, glm::vec2 size, glm::vec4 tint) {
+    auto& image = parent.AddChild(name).Add<Image>();
+    image.Sprite = engine::render::PictureStore::Main().GetOwnTexture(std::string(path), size);
+    image.RaycastTarget = false;
+    return FxGraphic(image, size, tint);
 }
 
 void BuildIntroFx(Node& root, Rarity rarity, const FxLook& look) {
@@ -187,12 +199,12 @@ void BuildIntroFx(Node& root, Rarity rarity, const FxLook& look) {
     fx.backRoot = engine::Ref<RectTransform>(&RectTransform::Of(back));
     const float reach = CardSize.y * look.Scale;
     fx.bloom = engine::Ref<engine::ui::Graphic>(
-        &FxGraphic(back, "Bloom", "effects/cards/glow.svg", {reach * 1.3f, reach * 1.3f}, look.Tint));
+        &ReachingFxGraphic(back, "Bloom", "effects/cards/glow.svg", {reach * 1.3f, reach * 1.3f}, look.Tint));
     if (look.Rays) {
         fx.raysA = engine::Ref<engine::ui::Graphic>(
-            &FxGraphic(back, "RaysA", "effects/cards/rays.svg", {reach * 1.5f, reach * 1.5f}, look.Tint));
+            &ReachingFxGraphic(back, "RaysA", "effects/cards/rays.svg", {reach * 1.5f, reach * 1.5f}, look.Tint));
         fx.raysB = engine::Ref<engine::ui::Graphic>(
-            &FxGraphic(back, "RaysB", "effects/cards/rays.svg", {reach * 1.2f, reach * 1.2f}, kit::White));
+            &ReachingFxGraphic(back, "RaysB", "effects/cards/rays.svg", {reach * 1.2f, reach * 1.2f}, kit::White));
     }
     fx.cardGlow = engine::Ref<engine::ui::Graphic>(
         &FxGraphic(back, "CardGlow", "effects/cards/glow.svg", {CardSize.x * 1.5f, CardSize.y * 1.35f}, look.Tint));
