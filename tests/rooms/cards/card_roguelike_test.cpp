@@ -56,6 +56,7 @@ protected:
         auto forRifle = add("ForRifle", "Rifle.", 1);
         forRifle->TargetBuff = forRifle->ConditionUnlock = "Rifle";
         add("Everyone", "All.", 1)->Beneficiaries = {"ALL"};
+        add("Serrated", "Bleed.", 1)->Icon = "Serrated";
         marlow::ConfigManager::SetPowerUpConfig(catalogue);
     }
     ~Cards() override { marlow::ConfigManager::SetPowerUpConfig(nullptr); }
@@ -124,6 +125,21 @@ TEST_F(Cards, StarsShowEveryTierAndLightThoseReached) {
         << "its description opens with the weapon's name";
     EXPECT_EQ(UI_CardRoguelike::GetFilledStarCount(0, 3), 0);
     EXPECT_EQ(UI_CardRoguelike::GetFilledStarCount(4, 3), 3);
+}
+
+TEST_F(Cards, APowerUpsPictureIsKeptOnlyWhileACardShowsIt) {
+    // One for each power-up met, drawn large: kept in the atlas, each would hold its place for the rest of the game.
+    std::weak_ptr<engine::render::Texture> shown;
+    {
+        UI_CardRoguelike& card = Card("Serrated", 1);
+        const engine::render::Region& icon = card.iconImage->Sprite;
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon.Texture->Width(), int(icon.PixelSize.x)) << "a texture of its own";
+        shown = icon.Texture;
+        card.GetNode().Parent()->Destroy();
+    }
+    Frame();
+    EXPECT_TRUE(shown.expired());
 }
 
 TEST_F(Cards, LearnedSkillsGroupByTheWeaponsTheyName) {

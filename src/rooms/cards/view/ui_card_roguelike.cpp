@@ -6,6 +6,7 @@
 
 #include "campaign/ui/weapon_display_name.h"
 #include "engine/core/format.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -81,7 +82,9 @@ void UI_CardRoguelike::SetData(const RewardPowerUp& offer, PlayerInstance*) {
     }
     if (iconImage && powerUpConfig) {
         const std::string icon = SpriteStoreConfig::GetPowerUpIcon(powerUpConfig->Icon);
-        if (!icon.empty()) iconImage->Sprite = kit::Picture(icon, IconPictureSize);
+        // One for each power-up met, drawn large: kept only while a card shows it, not in the atlas for good.
+        if (!icon.empty())
+            iconImage->Sprite = engine::render::PictureStore::Main().GetOwnTexture(icon, IconPictureSize);
     }
     if (button) {
         button->OnClick.RemoveAllListeners();
