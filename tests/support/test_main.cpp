@@ -11,11 +11,13 @@
 #include "engine/anim/rig.h"
 #include "engine/core/log.h"
 #include "engine/render/atlas.h"
+#include "engine/render/camera_component.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/player/profile_documents.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
 #include "platform/resource_store.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -52,6 +54,10 @@ class LogGuard : public testing::EmptyTestEventListener {
         // (any test that opens the main scene draws the home screen's pictures and its boss).
         engine::render::PictureStore::Main().SetReader(ReadResource);
         engine::RigLibrary::Main().SetReader(ReadResource);
+        // A renderer sets the size that cameras take before their first picture to its window's, which an earlier
+        // test's window left smaller; and the analytics' recent events would still hold an earlier game's.
+        engine::Camera::SetDefaultPixelSize({1080, 1920});
+        platform::vendors::GameAnalytics::ClearRecent();
     }
     void OnTestEnd(const testing::TestInfo&) override {
         std::error_code ignored;
