@@ -46,6 +46,8 @@ protected:
         ASSERT_TRUE(window) << error;
         ASSERT_TRUE(window->EnsureContext(error)) << error;
         engine::ui::Screen::SetSize(window->DrawableSize());
+        // Cameras measure screen points in the window's pixels before the first picture is drawn, too.
+        engine::Camera::SetDefaultPixelSize(window->DrawableSize());
         auto& pictures = engine::render::PictureStore::Main();
         pictures.Clear();
         pictures.SetScale(float(ShotSize.y) / marlow::kit::DesignSize.y);

@@ -32,7 +32,7 @@ const ThemeLook Office = Make({0xd6c8f0, 0xe6dcc6, 0xc9d2e3}, 0x5a6b8c, 0x9aa3b8
 const ThemeLook PoliceStation = Make({0x8fa3c8, 0xd8cfa8, 0xb8bcc8}, 0x4a4f66, 0x6c7390, 0x2a68c9,
                                      {0x2a68c9, 0x747c99, 0xffc533, 0xff5a5f}, 0xdfe8ff);
 // School: sunny yellow, sky blue and orange, honey wood, green boards and red lockers.
-const ThemeLook School = Make({0xf7e08a, 0xa8d4f5, 0xf5c08a}, 0xd9a066, 0xc9b27a, 0x7a3fd0,
+const ThemeLook School = Make({0xfbe46e, 0xa8d4f5, 0xf5c08a}, 0xd9a066, 0xc9b27a, 0x7a3fd0,
                               {0x2f9647, 0xff5a5f, 0xd98a12, 0x45a8ff}, 0xfff6d0);
 // Parking: bare concrete with painted stripes, asphalt and cars.
 const ThemeLook Parking = Make({0x9aa0ad, 0xa9a38f, 0x8f9bb0}, 0x4b4e5c, 0x777c8c, 0xffc533,
