@@ -219,6 +219,13 @@ void CampaignSessionSystem::MigrateSaveData() {
     // A new player's first chapter starts unlocked; a save with records of other chapters is left as it is.
     if (record && !record->IsUnlocked && data->ChapterRunStats.size() <= 1) record->IsUnlocked = true;
     TryUnlockChapters();
+    // Popups queued before this load may belong to another player: only those of chapters this profile has unlocked
+    // and not yet been shown stay.
+    std::erase_if(_pendingChapterUnlockItemPopups, [data](const std::string& chapterId) {
+        const auto record = data->ChapterRunStats.find(ToChapterKey(chapterId));
+        return record == data->ChapterRunStats.end() || !record->second.IsUnlocked ||
+               record->second.HasShownUnlockItemsPopup;
+    });
     FeatureUnlockSystem::RefreshUnlockedFeaturesFromConfig();
     ChapterMissionManager::Instance().EnsureCurrentChapterMissionsInitialized(3);
     WeaponPoolSystem::Instance().MigrateSaveData();

@@ -134,6 +134,21 @@ TEST_F(CampaignSession, ReachingAChapterUnlocksItOnceDropsTheSessionAndQueuesIts
     EXPECT_TRUE(Sessions().GetOrCreateProgress("Chapter_Hospital")->HasShownUnlockItemsPopup);
 }
 
+TEST_F(CampaignSession, AChapterPopupStillToShowStaysOverAReloadOfItsProfileButNotIntoAnother) {
+    game.campaign->Chapters.at("Chapter_Hospital").UnlockItems.push_back({"Shotgun", "A new weapon"});
+    Sessions().MigrateSaveData();
+    game.StandOn("Chapter_Hospital", 1);
+    Sessions().TryUnlockChapters();
+    ASSERT_EQ(Sessions().PendingChapterUnlockItemPopups(), std::vector<std::string>{"Chapter_Hospital"});
+    Sessions().MigrateSaveData();
+    EXPECT_EQ(Sessions().PendingChapterUnlockItemPopups(), std::vector<std::string>{"Chapter_Hospital"});
+    // Another player, still in the first chapter, is loaded in the same process.
+    game.profile.manager.SetPlayerModel(std::make_unique<PlayerModel>(game.profile.saving));
+    Sessions().MigrateSaveData();
+    EXPECT_TRUE(Sessions().PendingChapterUnlockItemPopups().empty());
+    EXPECT_FALSE(Sessions().GetOrCreateProgress("Chapter_Hospital")->IsUnlocked);
+}
+
 TEST_F(CampaignSession, UnlockConditionsReadTheirProgress) {
     for (int i = 0; i < 3; ++i)
         Sessions().OnRunEnd("Chapter_Apartment", true, false, 0, false);
