@@ -54,8 +54,10 @@ protected:
     }
 
     TutManager& Manager() { return *TutManager::Instance(); }
-    // A run of the first chapter with the squad on the map.
+    // A run of the first chapter with the squad on the map; the home screens go away first, as when the player
+    // starts one.
     void StartRun() {
+        run->HideMainMenuScreenHUDs();
         run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
         Frames(2);
         ASSERT_TRUE(run->IsPlaying());
