@@ -44,11 +44,9 @@ class LogGuard : public testing::EmptyTestEventListener {
         platform::Links::SetOpener([](const std::string&) { return true; });
         bagItemsGeneration_ = marlow::BattleBagItemSO::Generation();
         // Tuning that a game started by an earlier test loaded, which a test alone in its process never sees: the
-        // game's rules (its miss chance above all), its campaign, the bag's expansion tiers and the profile's energy
-        // document.
-        marlow::ConfigManager::SetGameConfig(nullptr);
-        marlow::ConfigManager::SetCampaignConfig(nullptr);
-        marlow::ConfigManager::SetBattleBagUpgradeConfig(nullptr);
+        // game's rules (its miss chance above all), its campaign, power-ups, shop and calendars, the bag's expansion
+        // tiers and the profile's energy document.
+        marlow::ConfigManager::ForgetAll();
         marlow::ProfileDocuments::SetEnergy(nullptr);
         // Pictures and figures come from the resource store, as in the game, unless the test sets readers of its own
         // (any test that opens the main scene draws the home screen's pictures and its boss).

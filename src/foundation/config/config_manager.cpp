@@ -20,6 +20,54 @@ std::optional<std::string> ConfigManager::ReadConfigTextAsset(std::string_view c
     return config_detail::ReadDocument(config_detail::PathOr(path) + std::string(configFileName));
 }
 
+void ConfigManager::ForgetAll() {
+    gameConfig_ = {};
+    chestConfigs_ = {};
+    agnetConfigs_ = {};
+    energyConfig_ = {};
+    dailyRewardConfig_ = {};
+    sevenDayChallengeConfig_ = {};
+    mysteryBoxConfig_ = {};
+    shopConfig_ = {};
+    shopResetConfig_ = {};
+    shopFreeDailyConfig_ = {};
+    dailyMissionConfig_ = {};
+    afkConfig_ = {};
+    premiumCardConfig_ = {};
+    resourceItemConfigs_ = {};
+    gearItemConfigs_ = {};
+    gearItemsFileConfig_ = {};
+    campaignConfig_ = {};
+    weaponInventoryConfig_ = {};
+    levelConfigs_ = {};
+    levelInBattleConfig_ = {};
+    powerUpConfig_ = {};
+    roguelikeTierConfig_ = {};
+    battleBagUpgradeConfig_ = {};
+    battleBagCraftConfig_ = {};
+    buildingTimeConfig_ = {};
+    tutorialFlagsConfig_ = {};
+    sideModeFarmBPConfig_ = {};
+    sideModeFarmGoldConfig_ = {};
+    sideModeTicketConfigs_ = {};
+    sideModeConfigs_ = {};
+    statTalentsConfigs_ = {};
+    missionConfigs_ = {};
+    missionRankConfig_ = {};
+    leaderBoardConfig_ = {};
+    collectionConfig_ = {};
+    roomRewardConfig_ = {};
+    poolGenEnemyConfig_ = {};
+    weaponCombatProfiles_ = {};
+    weaponSkillConfigs_ = {};
+    growthFundConfig_ = {};
+    chapterRewardConfig_ = {};
+    starterPackConfig_ = {};
+    chapterPackConfig_ = {};
+    ProfileDocuments::SetCampaign(nullptr);
+    ProfileDocuments::SetChests(nullptr);
+}
+
 void ConfigManager::SetCampaignConfig(std::shared_ptr<marlow::CampaignConfig> config) {
     campaignConfig_ = std::move(config);
     // The profile's migrations and the player model read the same document.

@@ -66,6 +66,9 @@ public:
     void ReadLocalConfigs();
     // The same; the weapon-skill registry calls it when it finds itself empty.
     void ReadAllConfigs() { ReadLocalConfigs(); }
+    // Every document back to none, as before the first read: a test that follows a started game in the same
+    // process begins where a test alone does.
+    static void ForgetAll();
     // The text of the document path (null: "Configs/") + name, or nothing.
     std::optional<std::string> ReadConfigTextAsset(std::string_view configFileName, const char* path = nullptr) const;
 
