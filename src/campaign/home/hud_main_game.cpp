@@ -44,6 +44,7 @@
 #include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_warm.h"
 #include "ui/kit/kit.h"
 #include "ui/sprites/sprite_store_config.h"
 #include "ui/widgets/noti_icon_view.h"
@@ -174,6 +175,8 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     _starterPackAutoShowRoutine = StartRoutine(StarterPackHomeFlow::CoTryAutoShow());
     ChapterPackSystem::Refresh();
     _chapterPackAutoShowRoutine = StartRoutine(ChapterPackHomeFlow::CoTryAutoShow());
+    // The popups opened from here find their large pictures made; they are drawn after all of this screen's.
+    kit::WarmHomePictures();
 }
 
 void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {

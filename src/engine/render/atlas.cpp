@@ -190,6 +190,7 @@ void PictureStore::Clear() {
     made_.clear();
     ownTextures_.clear();
     missing_.clear();
+    warming_.clear();
     atlas_ = Atlas();
 }
 
@@ -197,6 +198,8 @@ void PictureStore::SetWorkers(int threads) {
     threads = std::max(threads, 0);
     if (threads == Workers()) return;
     Finish();
+    // Warmed pictures go with the threads that drew them.
+    warming_.clear();
     workers_.reset();
     if (threads > 0) workers_ = std::make_unique<PictureWorkers>(threads);
 }
@@ -211,7 +214,7 @@ void PictureStore::MarkMissing(const std::string& path, const std::string& error
 }
 
 void PictureStore::Finish() {
-    if (pending_.empty()) return;
+    if (pending_.empty() && warming_.empty()) return;
     workers_->Wait();
     CollectDone();
 }
@@ -274,10 +277,41 @@ Region PictureStore::GetOwnTexture(const std::string& path, glm::vec2 designSize
     return Make(path, designSize, glm::vec4(0), true);
 }
 
-Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture) {
+std::tuple<std::string, int, int> PictureStore::KeyOf(const std::string& path, glm::vec2 designSize) const {
     const int width = std::max(1, int(std::lround(designSize.x * scale_)));
     const int height = std::max(1, int(std::lround(designSize.y * scale_)));
-    const auto key = std::make_tuple(path, width, height);
+    return std::make_tuple(path, width, height);
+}
+
+bool PictureStore::Made(const std::string& path, glm::vec2 designSize) const {
+    return made_.contains(KeyOf(path, designSize));
+}
+
+void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
+    if (!workers_) return;
+    const auto key = KeyOf(path, designSize);
+    if (made_.contains(key) || warming_.contains(key) || missing_.contains(path)) return;
+    std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
+    if (!text) {
+        MarkMissing(path, "no such picture");
+        return;
+    }
+    auto job = std::make_shared<PictureJob>();
+    job->Svg = std::move(*text);
+    job->Width = std::get<1>(key);
+    job->Height = std::get<2>(key);
+    warming_[key] = job;
+    workers_->Push(std::move(job), true);
+}
+
+bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {
+    const auto found = warming_.find(KeyOf(path, designSize));
+    return found != warming_.end() && workers_->Done(*found->second) && found->second->Error.empty();
+}
+
+Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture) {
+    const auto key = KeyOf(path, designSize);
+    const int width = std::get<1>(key), height = std::get<2>(key);
     if (ownTexture) {
         if (const auto found = ownTextures_.find(key); found != ownTextures_.end())
             if (TextureRef texture = found->second.lock()) {
@@ -293,11 +327,21 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
     if (missing_.contains(path)) return {};
     // A picture already drawn a little larger with the same proportions serves this size too: screens that size
     // their icons to a layout (a bag's cells, a card's frame) would otherwise fill new atlas pages run after run.
-    if (!ownTexture)
+    if (!ownTexture) {
         if (std::optional<Region> near = NearSize(path, width, height)) {
             near->Border = border * scale_;
             return *near;
         }
+        if (const auto warmed = warming_.find(key); warmed != warming_.end()) {
+            // Its pixels are made or being made: it takes its place now, as it would have unwarmed.
+            Region region = atlas_.Reserve(width, height);
+            pending_.push_back({key, region, warmed->second});
+            made_[key] = region;
+            warming_.erase(warmed);
+            region.Border = border * scale_;
+            return region;
+        }
+    }
 
     std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
     if (!text) {

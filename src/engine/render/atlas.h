@@ -93,6 +93,14 @@ public:
     // atlas would keep its place for good and, around the small pictures held there, seldom find one whole again.
     Region GetOwnTexture(const std::string& path, glm::vec2 designSize);
     bool Has(const std::string& path) const;
+    // Draws the picture at this size ahead of need, behind every picture asked for with Get, so that a later Get of
+    // the same size finds its pixels made. Its place in the atlas is taken only by that Get, so that the atlas packs
+    // as it would without it. It needs workers: without them it does nothing rather than hold the caller up.
+    void Warm(const std::string& path, glm::vec2 designSize);
+    // Whether a warmed picture of exactly this size is drawn and waits for its Get.
+    bool Warmed(const std::string& path, glm::vec2 designSize);
+    // Whether the picture has its place at exactly this size (drawn, or being drawn).
+    bool Made(const std::string& path, glm::vec2 designSize) const;
     // Forgets every picture (after a change of scale, for instance).
     void Clear();
 
@@ -100,8 +108,8 @@ public:
     // finished first.
     void SetWorkers(int threads);
     int Workers() const;
-    // Waits for the pictures being rasterised and writes their pixels into the atlas. A picture that cannot be
-    // drawn is logged as missing and stays transparent.
+    // Waits for the pictures being rasterised (warmed ones too) and writes their pixels into the atlas. A picture that
+    // cannot be drawn is logged as missing and stays transparent.
     void Finish();
     // The same for the pictures these passes draw; the others are written in if they are ready and otherwise go
     // on being made, so that a picture kept hidden costs the frame nothing. The renderer calls it before drawing.
@@ -115,6 +123,7 @@ private:
     // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.
     std::optional<Region> NearSize(const std::string& path, int width, int height) const;
     Region Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture);
+    std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
 
     // Logged once per path; later asks for it get an empty region.
     void MarkMissing(const std::string& path, const std::string& error);
@@ -137,6 +146,8 @@ private:
     // The pictures in textures of their own, held by the regions handed out alone.
     std::map<std::tuple<std::string, int, int>, std::weak_ptr<Texture>, std::less<>> ownTextures_;
     std::map<std::string, bool, std::less<>> missing_;
+    // Pictures warmed and not yet asked for: their pixels wait in the job.
+    std::map<std::tuple<std::string, int, int>, std::shared_ptr<PictureJob>> warming_;
 };
 
 } // namespace engine::render

@@ -31,10 +31,10 @@ PictureWorkers::~PictureWorkers() {
     Wait();
 }
 
-void PictureWorkers::Push(std::shared_ptr<PictureJob> job) {
+void PictureWorkers::Push(std::shared_ptr<PictureJob> job, bool later) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(job));
+        (later ? later_ : queue_).push_back(std::move(job));
     }
     queued_.notify_one();
 }
@@ -42,7 +42,7 @@ void PictureWorkers::Push(std::shared_ptr<PictureJob> job) {
 void PictureWorkers::Wait() {
     std::unique_lock lock(mutex_);
     while (RunNext(lock) || running_ > 0)
-        if (queue_.empty() && running_ > 0) finished_.wait(lock, [this] { return running_ == 0 || !queue_.empty(); });
+        if (!Queued() && running_ > 0) finished_.wait(lock, [this] { return running_ == 0 || Queued(); });
 }
 
 void PictureWorkers::Run(PictureJob& job) {
@@ -65,20 +65,29 @@ void PictureWorkers::RunTaken(std::shared_ptr<PictureJob> job, std::unique_lock<
 }
 
 bool PictureWorkers::RunNext(std::unique_lock<std::mutex>& lock) {
-    if (queue_.empty()) return false;
-    std::shared_ptr<PictureJob> job = std::move(queue_.front());
-    queue_.pop_front();
+    const bool later = queue_.empty();
+    std::deque<std::shared_ptr<PictureJob>>& from = later ? later_ : queue_;
+    if (from.empty()) return false;
+    std::shared_ptr<PictureJob> job = std::move(from.front());
+    from.pop_front();
+    runningLater_ += later;
     RunTaken(std::move(job), lock);
+    runningLater_ -= later;
+    // Another job for later may go now.
+    if (later && !later_.empty()) queued_.notify_one();
     return true;
 }
 
 void PictureWorkers::WaitFor(const std::vector<std::shared_ptr<PictureJob>>& jobs) {
     std::unique_lock lock(mutex_);
     for (const std::shared_ptr<PictureJob>& job : jobs) {
-        if (const auto queued = std::find(queue_.begin(), queue_.end(), job); queued != queue_.end()) {
-            queue_.erase(queued);
-            RunTaken(job, lock);
-        }
+        // A picture made for later that is wanted now is wanted like any other.
+        for (std::deque<std::shared_ptr<PictureJob>>* from : {&queue_, &later_})
+            if (const auto queued = std::find(from->begin(), from->end(), job); queued != from->end()) {
+                from->erase(queued);
+                RunTaken(job, lock);
+                break;
+            }
     }
     // The rest are being drawn on the threads.
     for (const std::shared_ptr<PictureJob>& job : jobs)
@@ -93,8 +102,9 @@ bool PictureWorkers::Done(const PictureJob& job) {
 void PictureWorkers::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_ && queue_.empty()) return;
+        queued_.wait(lock, [this] { return stopping_ || WorkWaiting(); });
+        // Stopping: what another thread cannot take now is drawn by the one that stops them all.
+        if (!WorkWaiting()) return;
         RunNext(lock);
     }
 }

@@ -1,6 +1,7 @@
 // A few threads that rasterise SVG pictures while the main thread goes on building what shows them, so that a
 // screen's pictures are drawn side by side rather than one after another. What they make is collected on the thread
-// that asked for it.
+// that asked for it. Pictures made ahead of need wait behind every other one and take one thread at most, so that a
+// screen being built keeps the rest.
 #pragma once
 
 #include <condition_variable>
@@ -35,7 +36,8 @@ public:
     PictureWorkers& operator=(const PictureWorkers&) = delete;
 
     int Threads() const { return int(threads_.size()); }
-    void Push(std::shared_ptr<PictureJob> job);
+    // A job pushed for later is taken only when no other is queued, and by one thread at a time.
+    void Push(std::shared_ptr<PictureJob> job, bool later = false);
     // Returns once every job pushed so far is done; the calling thread takes queued jobs itself meanwhile, so
     // waiting is never slower than drawing them here.
     void Wait();
@@ -49,13 +51,18 @@ private:
     void RunTaken(std::shared_ptr<PictureJob> job, std::unique_lock<std::mutex>& lock);
     // Takes the next queued job and runs it; false when the queue is empty.
     bool RunNext(std::unique_lock<std::mutex>& lock);
+    bool Queued() const { return !queue_.empty() || !later_.empty(); }
+    // Whether a worker thread may take a job now: a job for later only while no other thread runs one.
+    bool WorkWaiting() const { return !queue_.empty() || (!later_.empty() && runningLater_ == 0); }
     void Loop();
 
     std::mutex mutex_;
     std::condition_variable queued_;
     std::condition_variable finished_;
     std::deque<std::shared_ptr<PictureJob>> queue_;
+    std::deque<std::shared_ptr<PictureJob>> later_;
     int running_ = 0;
+    int runningLater_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

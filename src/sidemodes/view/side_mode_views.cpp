@@ -21,6 +21,7 @@
 #include "sidemodes/view/popup_start_side_mode.h"
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_warm.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/text_key.h"
 #include "ui/widgets/noti_icon_view.h"
@@ -45,6 +46,18 @@ constexpr float StartRewardsTop = 810;
 constexpr float StartTicketsTop = 1100;
 constexpr glm::vec2 StartTicketsSize{300, 96};
 constexpr glm::vec2 ActionButtonSize{400, 150};
+constexpr glm::vec2 CardArtSize = CardSize - glm::vec2(24);
+constexpr const char* FarmBPCardArt = "ui/sidemodes/card_farm_bp.svg";
+constexpr const char* FarmGoldCardArt = "ui/sidemodes/card_farm_gold.svg";
+constexpr const char* ComingSoonCardArt = "ui/sidemodes/card_coming_soon.svg";
+constexpr const char* StartBanner = "ui/sidemodes/bg_farm_bp.svg";
+// The largest pictures of the list and of the start popup, made while the home screen shows.
+constexpr kit::PictureAsk WarmPictures[] = {
+    {FarmBPCardArt, CardArtSize},
+    {FarmGoldCardArt, CardArtSize},
+    {ComingSoonCardArt, CardArtSize},
+    {StartBanner, BannerSize},
+};
 
 using kit::Named;
 
@@ -84,7 +97,7 @@ void BuildCard(Node& root, std::string_view art) {
 
     Node& view = root.AddChild("View");
     RectTransform::Of(view).Stretch();
-    if (!art.empty()) Picture(view, "Art", art, CardSize - glm::vec2(24), kit::Centre(), glm::vec4(36));
+    if (!art.empty()) Picture(view, "Art", art, CardArtSize, kit::Centre(), glm::vec4(36));
     Named(Unkeyed(kit::Label(
               view, "",
               {.at = kit::TopLeft(40, 34), .width = 560, .size = 52, .align = kit::Align::Left, .heavy = true})),
@@ -125,15 +138,15 @@ void BuildCard(Node& root, std::string_view art) {
 
     Node& soon = root.AddChild("ViewComingSoon");
     RectTransform::Of(soon).Stretch();
-    Picture(soon, "Art", "ui/sidemodes/card_coming_soon.svg", CardSize - glm::vec2(24), kit::Centre(), glm::vec4(36));
+    Picture(soon, "Art", ComingSoonCardArt, CardArtSize, kit::Centre(), glm::vec4(36));
     kit::Title(soon, "side_mode_coming_soon", {.at = kit::Centre(120, 0), .width = 520, .size = 56});
     soon.SetActive(false);
     root.Add<ItemSideModeUI>();
 }
 
 void BuildPlainCard(Node& root) { BuildCard(root, ""); }
-void BuildFarmBPCard(Node& root) { BuildCard(root, "ui/sidemodes/card_farm_bp.svg"); }
-void BuildFarmGoldCard(Node& root) { BuildCard(root, "ui/sidemodes/card_farm_gold.svg"); }
+void BuildFarmBPCard(Node& root) { BuildCard(root, FarmBPCardArt); }
+void BuildFarmGoldCard(Node& root) { BuildCard(root, FarmGoldCardArt); }
 
 SideModeEntryData Entry(std::string_view code, std::string_view titleKey, std::string_view background,
                         std::string_view ticket) {
@@ -167,7 +180,7 @@ void BuildPopupSideMode(Node& root) {
     BuildPlainCard(templateCard);
 
     popup.sideModes = {
-        Entry(SideModePlayFlow::FarmBPCode, "side_mode_vedidazuvuvuvi_name", "ui/sidemodes/bg_farm_bp.svg",
+        Entry(SideModePlayFlow::FarmBPCode, "side_mode_vedidazuvuvuvi_name", StartBanner,
               "items/SideModeTicket_VedidazuvUvuvi.svg"),
         Entry(SideModePlayFlow::FarmGoldCode, "side_mode_divuravi_name", "ui/sidemodes/bg_farm_gold.svg",
               "items/SideModeTicket_DivuRavi.svg"),
@@ -216,8 +229,7 @@ void BuildPopupStartSideMode(Node& root) {
     }
     if (auto* close = kit::CloseButtonOf(panel)) close->GetNode().SetName("BtnClose");
 
-    Image& banner =
-        Picture(panel, "PanelBackGround", "ui/sidemodes/bg_farm_bp.svg", BannerSize, kit::Top(96), glm::vec4(40));
+    Image& banner = Picture(panel, "PanelBackGround", StartBanner, BannerSize, kit::Top(96), glm::vec4(40));
     Named(Unkeyed(kit::Label(banner.GetNode(), "", {.at = kit::Bottom(24), .width = 500, .size = 44, .heavy = true})),
           "TextStage");
 
@@ -294,6 +306,7 @@ void RegisterSideModeViews() {
     };
     for (const auto& [path, builder] : templates)
         if (!engine::World::HasTemplate(path)) engine::World::RegisterTemplate(path, builder);
+    kit::WarmWithHome(WarmPictures);
 }
 
 void BuildSideModeHomeButton(Node& column, HUDMainGame& home) {

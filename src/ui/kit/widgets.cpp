@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/list_view.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "ui/kit/home_warm.h"
 #include "ui/kit/hooks.h"
 #include "ui/kit/text_key.h"
 
@@ -129,6 +131,30 @@ void ShowPressFeedback(engine::ui::Button& button) {
 
 engine::render::Region Picture(std::string_view path, glm::vec2 size, glm::vec4 border) {
     return engine::render::PictureStore::Main().Get(std::string(path), size, border);
+}
+
+namespace {
+
+std::vector<PictureAsk>& HomeWarmList() {
+    static std::vector<PictureAsk> list;
+    return list;
+}
+
+} // namespace
+
+void WarmWithHome(std::span<const PictureAsk> pictures) {
+    std::vector<PictureAsk>& list = HomeWarmList();
+    for (const PictureAsk& ask : pictures)
+        if (std::none_of(list.begin(), list.end(),
+                         [&ask](const PictureAsk& had) { return had.Path == ask.Path && had.Size == ask.Size; }))
+            list.push_back(ask);
+}
+
+std::span<const PictureAsk> HomeWarmPictures() { return HomeWarmList(); }
+
+void WarmHomePictures() {
+    for (const PictureAsk& ask : HomeWarmList())
+        engine::render::PictureStore::Main().Warm(std::string(ask.Path), ask.Size);
 }
 
 // ---- surfaces

@@ -13,11 +13,15 @@
 #include "dailylibs/dailymission/daily_mission.h"
 #include "dailylibs/dailymission/daily_mission_service.h"
 #include "engine/anim/rig.h"
+#include "engine/render/atlas.h"
 #include "engine/ui/label.h"
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/reward_data.h"
+#include "offers/chests/view/chest_views.h"
 #include "progression/features/feature_unlock_system.h"
+#include "sidemodes/view/side_mode_views.h"
+#include "ui/kit/home_warm.h"
 #include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/noti_icon_view.h"
@@ -275,6 +279,45 @@ TEST_F(HomeScreen, TheRedDotsLeaveADailyMissionServiceThatTheLibraryReplaced) {
     Home()->UnsubscribeMetaFeatureNoti();
     EXPECT_EQ(second->OnStateChanged.Count(), secondBefore);
     DailyMission::ResetStatics();
+}
+
+// The large pictures of the popups opened from the home screen are made on the workers while it shows, at the keys
+// those popups ask for, so that a first opening draws none of them.
+TEST_F(HomeScreen, ThePopupsLargePicturesAreMadeWhileTheHomeScreenShowsAtTheSizesThePopupsAskFor) {
+    RegisterSideModeViews();
+    RegisterChestViews();
+    engine::render::PictureStore& store = engine::render::PictureStore::Main();
+    struct Restore {
+        engine::render::PictureStore& Store;
+        ~Restore() {
+            Store.SetWorkers(0);
+            Store.Clear();
+            Store.SetScale(1);
+        }
+    } restore{store};
+    store.Clear();
+    // A window of half the design's height.
+    store.SetScale(0.5f);
+    store.SetWorkers(2);
+    const std::span<const kit::PictureAsk> warmed = kit::HomeWarmPictures();
+    ASSERT_FALSE(warmed.empty());
+
+    ShowHome();
+    store.Finish();
+    for (const kit::PictureAsk& ask : warmed)
+        EXPECT_TRUE(store.Warmed(std::string(ask.Path), ask.Size)) << ask.Path;
+
+    // Without the home screen, each popup and card asks for them at those very sizes.
+    store.Clear();
+    store.SetWorkers(0);
+    std::vector<std::string> popups = engine::World::TemplatesUnder("HUD/SideMode");
+    for (const char* popup : {"HUD/PopupSideMode", "HUD/PopupStartSideMode", "HUD/PopupOpenChest"})
+        popups.emplace_back(popup);
+    engine::Node& holder = world.ActiveScene().Root().AddChild("Holder");
+    for (const std::string& path : popups)
+        ASSERT_NE(world.Instantiate(path, &holder), nullptr) << path;
+    for (const kit::PictureAsk& ask : warmed)
+        EXPECT_TRUE(store.Made(std::string(ask.Path), ask.Size)) << ask.Path << " is not drawn at that size";
 }
 
 } // namespace

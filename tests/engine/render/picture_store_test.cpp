@@ -280,3 +280,61 @@ TEST(PictureStore, APictureInATextureOfItsOwnLastsAsLongAsItsRegionsAndTakesNoPl
     EXPECT_NE(packed.Texture, held.Texture);
     EXPECT_EQ(pictures.Store.Pictures().PageCount(), 1);
 }
+
+TEST(PictureWorkers, JobsForLaterWaitBehindTheOthersAndAreTakenWhenWanted) {
+    PictureWorkers workers(0);
+    auto job = [](const char* fill) {
+        auto made = std::make_shared<PictureJob>();
+        made->Svg = Square(fill, 32);
+        made->Width = made->Height = 32;
+        return made;
+    };
+    const auto later = job("#ff5a5f"), first = job("#5fd35f"), second = job("#45a8ff");
+    workers.Push(later, true);
+    workers.Push(first);
+    workers.Push(second);
+    // Waiting for a picture never draws one made for later.
+    workers.WaitFor({second});
+    EXPECT_TRUE(workers.Done(*second));
+    EXPECT_FALSE(workers.Done(*first));
+    EXPECT_FALSE(workers.Done(*later));
+    // One made for later that is wanted now is drawn at once.
+    workers.WaitFor({later});
+    EXPECT_TRUE(workers.Done(*later));
+    EXPECT_FALSE(workers.Done(*first));
+    const auto last = job("#4a4685");
+    workers.Push(last, true);
+    workers.Wait();
+    EXPECT_TRUE(workers.Done(*first));
+    EXPECT_TRUE(workers.Done(*last));
+    EXPECT_EQ(last->Rgba.size(), 32u * 32 * 4);
+}
+
+TEST(PictureStore, AWarmedPictureIsMadeOnTheWorkersAndFoundByItsSize) {
+    CountingStore counting;
+    PictureStore& store = counting.Store;
+    store.SetScale(0.5f);
+    // Without workers a warm-up would hold the caller: it does nothing.
+    store.Warm("bar.svg", {400, 200});
+    EXPECT_FALSE(store.Made("bar.svg", {400, 200}));
+    EXPECT_EQ(counting.Reads["bar.svg"], 0);
+
+    store.SetWorkers(2);
+    store.Warm("bar.svg", {400, 200});
+    store.Warm("bar.svg", {400, 200});
+    store.Finish();
+    EXPECT_TRUE(store.Warmed("bar.svg", {400, 200}));
+    // It takes no place in the atlas until it is asked for, so that the atlas packs as it would without it.
+    EXPECT_FALSE(store.Made("bar.svg", {400, 200}));
+    EXPECT_EQ(store.Pictures().PageCount(), 0);
+    const Region region = store.Get("bar.svg", {400, 200});
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region.PixelSize, glm::vec2(200, 100));
+    EXPECT_FALSE(store.Warmed("bar.svg", {400, 200}));
+    // Already drawn: the first frame that shows it waits for nothing.
+    store.TakeFinished();
+    EXPECT_FALSE(store.Busy());
+    EXPECT_EQ(counting.Reads["bar.svg"], 1);
+    // Its pixels are in: the bar's yellow.
+    EXPECT_EQ(PixelsOf(region)[(50 * 200 + 100) * 4], 0xff);
+}

@@ -25,6 +25,7 @@
 #include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/tutorial_anchor.h"
 #include "ui/effects/collect_fly_fx_system.h"
+#include "ui/kit/home_warm.h"
 #include "ui/kit/kit.h"
 #include "ui/widgets/ui_click_scale.h"
 
@@ -43,6 +44,9 @@ constexpr glm::vec2 ChestBox{560, 420};
 constexpr glm::vec2 ClosedSize{560, 280};
 constexpr glm::vec2 OpenedSize{560, 420};
 constexpr glm::vec2 GlowSize{760, 760};
+constexpr const char* GlowPicture = "ui/chests/chest_glow.svg";
+// The opening popup's largest picture, made while the home screen shows.
+constexpr kit::PictureAsk WarmPictures[] = {{GlowPicture, GlowSize}};
 constexpr glm::vec2 CardWellSize{900, 470};
 constexpr float CardWellInset = 24;
 constexpr float CardSize = 184;
@@ -112,10 +116,10 @@ void BuildVisualChest(Node& root, PopupOpenChest& popup) {
     visual.timelinePlayer = engine::Ref<engine::ClipPlayer>(player);
     visual.RootRect = engine::Ref<RectTransform>(RectTransform::Of(chest));
     Image& glow = Picture(chest, "Glow", kit::Centre(0, 40), GlowSize);
-    glow.Sprite = kit::Picture("ui/chests/chest_glow.svg", GlowSize);
+    glow.Sprite = kit::Picture(GlowPicture, GlowSize);
     visual.effectAroundChestObj = engine::Ref<Node>(glow.GetNode());
     Image& burst = Picture(chest, "Burst", kit::Centre(0, 40), GlowSize);
-    burst.Sprite = kit::Picture("ui/chests/chest_glow.svg", GlowSize);
+    burst.Sprite = kit::Picture(GlowPicture, GlowSize);
     visual.effectOpenChestObj = engine::Ref<Node>(burst.GetNode());
     Image& closed = Picture(chest, "Closed", kit::Bottom(0), ClosedSize);
     Image& opened = Picture(chest, "Opened", kit::Bottom(0), OpenedSize);
@@ -291,6 +295,7 @@ UI_BattleChestSlots& BuildBattleChestSlotBar(Node& parent, kit::At at) {
 }
 
 void RegisterChestViews() {
+    kit::WarmWithHome(WarmPictures);
     if (engine::World::HasTemplate("HUD/PopupOpenChest")) return;
     engine::World::RegisterTemplate("HUD/PopupOpenChest", BuildPopupOpenChest);
 }
