@@ -2,6 +2,7 @@
 // run updated and batched as the game draws it, with the memory the game holds then and after more runs. Then the
 // same profile launched again to the home screen, every popup opened for the first time, and the profile saved.
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <map>
@@ -26,6 +27,30 @@ constexpr double MemoryBudgetMegabytes = 150;
 constexpr double MemoryGrowthBudgetPercent = 5;
 
 const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
+
+// What the allocator holds. A software GL allocates through it too: its copies of the textures are among the blocks
+// of their own.
+struct HeapFigures {
+    double InUse = 0, Free = 0, OwnBlocks = 0;
+    size_t OwnBlockCount = 0;
+};
+
+HeapFigures Heap() {
+#ifdef __GLIBC__
+    constexpr double Megabyte = 1024 * 1024;
+    const struct mallinfo2 heap = mallinfo2();
+    return {double(heap.uordblks) / Megabyte, double(heap.fordblks) / Megabyte, double(heap.hblkhd) / Megabyte,
+            heap.hblks};
+#else
+    return {};
+#endif
+}
+
+void PrintHeap(const char* when, const HeapFigures& heap) {
+    fmt::print("  the heap after the {} run: {:.0f} MB in use, {:.0f} MB free inside it, "
+               "{:.0f} MB more in {} blocks of their own\n",
+               when, heap.InUse, heap.Free, heap.OwnBlocks, heap.OwnBlockCount);
+}
 
 } // namespace
 
@@ -55,6 +80,7 @@ bool GameBenches(const GameBenchOptions& options) {
         }
         const FrameMeter::Figures run = meter.Summary();
         const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
+        const HeapFigures heapAfterRun = Heap();
         const int pagesAfterRun = engine::render::PictureStore::Main().Pictures().PageCount();
         const bool fast =
             run.Frames > 0 && run.MedianMs <= MedianBudgetMilliseconds && run.P99Ms <= P99BudgetMilliseconds;
@@ -105,6 +131,8 @@ bool GameBenches(const GameBenchOptions& options) {
                    MemoryBudgetMegabytes, Verdict(small));
         fmt::print("  after {} runs: {:.0f} MB, {:+.1f}%, limit {:.0f}%: {}\n", played, afterRuns, growth,
                    MemoryGrowthBudgetPercent, Verdict(steady));
+        PrintHeap("first", heapAfterRun);
+        if (played > 1) PrintHeap("last", Heap());
         // Once drawn, the pictures' atlas pages live on the GPU alone; a software GL holds them in this process.
         const engine::render::Atlas& pictures = engine::render::PictureStore::Main().Pictures();
         fmt::print("  the pictures' atlas: {} pages of {:.0f} MB after the first run, {} after the last\n",
