@@ -24,7 +24,19 @@ Region Atlas::Add(int width, int height, std::span<const uint8_t> rgba, glm::vec
 }
 
 Region Atlas::Reserve(int width, int height, glm::vec4 border) {
-    if (width <= 0 || height <= 0) return {};
+    if (std::optional<Region> region = TryReserve(width, height, border)) return *region;
+    pages_.push_back(
+        {std::make_shared<Texture>(pageSize_, pageSize_, Texture::Filter::Linear), {Step{0, pageSize_, 0}}});
+    // Once drawn, a page's pixels live on the GPU alone; pictures added later go up as patches.
+    pages_.back().Texture->SetKeepsPixels(false);
+    const int w = width + 2 * padding_, h = height + 2 * padding_;
+    const std::optional<Spot> spot = Fit(PageCount() - 1, w, h);
+    Place(*spot, w, h);
+    return At(spot->SheetIndex, spot->X, spot->Y, width, height, border);
+}
+
+std::optional<Region> Atlas::TryReserve(int width, int height, glm::vec4 border) {
+    if (width <= 0 || height <= 0) return Region{};
     // Too big to share a page: it gets a texture of its own.
     if (width + 2 * padding_ > pageSize_ || height + 2 * padding_ > pageSize_) return OwnTexture(width, height, border);
     const int w = width + 2 * padding_, h = height + 2 * padding_;
@@ -32,19 +44,65 @@ Region Atlas::Reserve(int width, int height, glm::vec4 border) {
     std::optional<Spot> best;
     for (int page = 0; page < PageCount() && !best; ++page)
         best = Fit(page, w, h);
-    if (!best) {
-        pages_.push_back(
-            {std::make_shared<Texture>(pageSize_, pageSize_, Texture::Filter::Linear), {Step{0, pageSize_, 0}}});
-        // Once drawn, a page's pixels live on the GPU alone; pictures added later go up as patches.
-        pages_.back().Texture->SetKeepsPixels(false);
-        best = Fit(PageCount() - 1, w, h);
+    if (best) {
+        Place(*best, w, h);
+    } else {
+        best = TakeFreed(w, h);
+        if (!best) return std::nullopt;
     }
-    Place(*best, w, h);
-    const TextureRef& texture = pages_[size_t(best->SheetIndex)].Texture;
-    const int x = best->X + padding_, y = best->Y + padding_;
+    return At(best->SheetIndex, best->X, best->Y, width, height, border);
+}
+
+Region Atlas::At(int page, int x, int y, int width, int height, glm::vec4 border) const {
+    const TextureRef& texture = pages_[size_t(page)].Texture;
+    x += padding_, y += padding_;
     const float size = float(pageSize_);
     return {texture, glm::vec2(float(x), float(y)) / size, glm::vec2(float(x + width), float(y + height)) / size,
             glm::vec2(width, height), border};
+}
+
+bool Atlas::OnPage(const Region& region) const {
+    return region.Texture &&
+           std::ranges::any_of(pages_, [&](const Sheet& page) { return page.Texture == region.Texture; });
+}
+
+void Atlas::Release(const Region& region) {
+    const auto page = std::ranges::find_if(pages_, [&](const Sheet& sheet) { return sheet.Texture == region.Texture; });
+    if (page == pages_.end()) return;
+    const auto pixel = [&](float uv) { return int(std::lround(uv * float(pageSize_))); };
+    // Its padding goes with it.
+    const Rect freed{pixel(region.UvMin.x) - padding_, pixel(region.UvMin.y) - padding_,
+                     pixel(region.UvMax.x) - pixel(region.UvMin.x) + 2 * padding_,
+                     pixel(region.UvMax.y) - pixel(region.UvMin.y) + 2 * padding_};
+    if (freed.Width > 0 && freed.Height > 0) page->Freed.push_back(freed);
+}
+
+std::optional<Atlas::Spot> Atlas::TakeFreed(int w, int h) {
+    Sheet* bestPage = nullptr;
+    size_t bestIndex = 0;
+    long long bestArea = 0;
+    for (Sheet& page : pages_)
+        for (size_t i = 0; i < page.Freed.size(); ++i) {
+            const Rect& rect = page.Freed[i];
+            const long long area = (long long)rect.Width * rect.Height;
+            if (rect.Width >= w && rect.Height >= h && (!bestPage || area < bestArea))
+                bestPage = &page, bestIndex = i, bestArea = area;
+        }
+    if (!bestPage) return std::nullopt;
+    const Rect rect = bestPage->Freed[bestIndex];
+    bestPage->Freed.erase(bestPage->Freed.begin() + std::ptrdiff_t(bestIndex));
+    // The picture takes the top-left corner; what is left is cut in two along the longer leftover, so that the
+    // larger piece stays whole.
+    const int right = rect.Width - w, below = rect.Height - h;
+    const Rect beside =
+        right > below ? Rect{rect.X + w, rect.Y, right, rect.Height} : Rect{rect.X + w, rect.Y, right, h};
+    const Rect under = right > below ? Rect{rect.X, rect.Y + h, w, below} : Rect{rect.X, rect.Y + h, rect.Width, below};
+    for (const Rect& piece : {beside, under})
+        if (piece.Width > 0 && piece.Height > 0) bestPage->Freed.push_back(piece);
+    // The old pixels go where the new picture and its padding will be; what is left free is never drawn.
+    const std::vector<uint8_t> clear(size_t(w) * size_t(h) * 4, 0);
+    bestPage->Texture->Update(rect.X, rect.Y, w, h, clear);
+    return Spot{int(bestPage - pages_.data()), 0, rect.X, rect.Y};
 }
 
 Region Atlas::OwnTexture(int width, int height, glm::vec4 border) {
@@ -309,6 +367,30 @@ bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {
     return found != warming_.end() && workers_->Done(*found->second) && found->second->Error.empty();
 }
 
+Region PictureStore::Reserve(int width, int height) {
+    std::optional<Region> region = atlas_.TryReserve(width, height);
+    if (!region && GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
+    if (!region) region = atlas_.Reserve(width, height);
+    if (atlas_.OnPage(*region)) region->Hold = std::make_shared<int>(0);
+    return *region;
+}
+
+bool PictureStore::GiveBackPlaceFor(int width, int height) {
+    auto best = made_.end();
+    for (auto at = made_.begin(); at != made_.end(); ++at) {
+        const Region& region = at->second;
+        // Only the store holds it (a picture being drawn is held by its pending entry too).
+        if (!region.Hold || region.Hold.use_count() != 1 || !atlas_.OnPage(region)) continue;
+        const glm::vec2 size = region.PixelSize;
+        if (size.x < float(width) || size.y < float(height)) continue;
+        if (best == made_.end() || size.x * size.y < best->second.PixelSize.x * best->second.PixelSize.y) best = at;
+    }
+    if (best == made_.end()) return false;
+    atlas_.Release(best->second);
+    made_.erase(best);
+    return true;
+}
+
 Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture) {
     const auto key = KeyOf(path, designSize);
     const int width = std::get<1>(key), height = std::get<2>(key);
@@ -334,7 +416,7 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         }
         if (const auto warmed = warming_.find(key); warmed != warming_.end()) {
             // Its pixels are made or being made: it takes its place now, as it would have unwarmed.
-            Region region = atlas_.Reserve(width, height);
+            Region region = Reserve(width, height);
             pending_.push_back({key, region, warmed->second});
             made_[key] = region;
             warming_.erase(warmed);
@@ -348,7 +430,7 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         MarkMissing(path, "no such picture");
         return {};
     }
-    const auto place = [&] { return ownTexture ? Atlas::OwnTexture(width, height) : atlas_.Reserve(width, height); };
+    const auto place = [&] { return ownTexture ? Atlas::OwnTexture(width, height) : Reserve(width, height); };
     Region region;
     if (workers_) {
         auto job = std::make_shared<PictureJob>();

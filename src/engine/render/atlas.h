@@ -29,6 +29,12 @@ public:
     Region Add(int width, int height, std::span<const uint8_t> rgba, glm::vec4 border = glm::vec4(0));
     // Room for a picture whose pixels come later, through Fill; transparent until then.
     Region Reserve(int width, int height, glm::vec4 border = glm::vec4(0));
+    // The same, but none when it would take a new page.
+    std::optional<Region> TryReserve(int width, int height, glm::vec4 border = glm::vec4(0));
+    // Gives a region's place back: a later picture that fits in it may take it (and finds it transparent).
+    void Release(const Region& region);
+    // Whether the region lies on one of the pages (and not in a texture of its own).
+    bool OnPage(const Region& region) const;
     // A picture in a texture of its own, transparent until filled.
     static Region OwnTexture(int width, int height, glm::vec4 border = glm::vec4(0));
     // Writes the pixels of a region that Reserve gave (width x height of it, rows from the top).
@@ -42,9 +48,14 @@ private:
     struct Step {
         int X = 0, Width = 0, Top = 0;
     };
+    // A rectangle of a page, padding included, in pixels from the top-left.
+    struct Rect {
+        int X = 0, Y = 0, Width = 0, Height = 0;
+    };
     struct Sheet {
         TextureRef Texture;
         std::vector<Step> Skyline; // left to right, covering the page's width
+        std::vector<Rect> Freed;   // below the skyline, given back, holding old pixels
     };
     struct Spot {
         int SheetIndex = -1, Step = 0, X = 0, Y = 0;
@@ -53,6 +64,9 @@ private:
     // Where a w x h rectangle (padding included) would rest lowest on the page, if anywhere.
     std::optional<Spot> Fit(int page, int w, int h) const;
     void Place(const Spot& spot, int w, int h);
+    // Takes the smallest freed rectangle of any page that holds w x h; what is left of it stays free.
+    std::optional<Spot> TakeFreed(int w, int h);
+    Region At(int page, int x, int y, int width, int height, glm::vec4 border) const;
 
     int pageSize_;
     int padding_;
@@ -67,8 +81,11 @@ struct PictureJob;
 class PictureWorkers;
 
 // The game's pictures by resource path ("Icons/coin.svg"), at a size in design units (the 1080 x 1920 frame),
-// rasterised at the window's scale the first time each size is asked for. With workers, a picture asked for gets its
-// place in the atlas at once and its pixels from another thread; they are all in before anything is drawn.
+// rasterised at the window's scale the first time each size is asked for. A picture keeps its place while any copy
+// of its region is alive, and afterwards until its place is wanted for another that would otherwise open a new
+// page: screens that size pictures to a layout (a bag's cells) ask for new sizes run after run. With workers, a picture
+// asked for gets its place in the atlas at once and its pixels from another thread; they are all in before anything is
+// drawn.
 class PictureStore {
 public:
     // Gives a file's text, or none when there is no such resource.
@@ -123,6 +140,10 @@ private:
     // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.
     std::optional<Region> NearSize(const std::string& path, int width, int height) const;
     Region Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture);
+    // A place in the atlas for a picture of this many pixels. Before a new page opens, the place of a picture
+    // that nothing shows any more is given back: the smallest that holds this one.
+    Region Reserve(int width, int height);
+    bool GiveBackPlaceFor(int width, int height);
     std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
 
     // Logged once per path; later asks for it get an empty region.

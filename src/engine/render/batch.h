@@ -97,6 +97,9 @@ struct Region {
     glm::vec2 PixelSize{0, 0};
     // Nine-slice borders in pixels of the picture: left, bottom, right, top (all 0 for a plain picture).
     glm::vec4 Border{0, 0, 0, 0};
+    // Shared by every copy of a picture that a picture store placed in its atlas: while one is alive, no other
+    // picture takes its place.
+    std::shared_ptr<const void> Hold;
 
     explicit operator bool() const { return Texture != nullptr; }
 };

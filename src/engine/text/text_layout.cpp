@@ -445,6 +445,7 @@ void TextLayout::Emit(std::vector<Item>& items, const Measured& measured) {
                 quad.UvMin = item.Sprite.UvMin;
                 quad.UvMax = item.Sprite.UvMax;
                 quad.Texture = item.Sprite.Texture;
+                quad.SpriteHold = item.Sprite.Hold;
                 quad.Color = item.Color;
                 quad.Character = item.Character;
                 fills.push_back(quad);

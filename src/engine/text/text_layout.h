@@ -46,8 +46,9 @@ struct TextQuad {
     glm::vec2 UvMin{0, 0}; // v down; in the glyph atlas, or in the sprite's texture
     glm::vec2 UvMax{0, 0};
     glm::vec4 Color{1, 1, 1, 1};
-    render::TextureRef Texture; // sprites only; glyphs use the atlas's texture
-    int Character = 0;          // the index of the character among those a reveal counts
+    render::TextureRef Texture;             // sprites only; glyphs use the atlas's texture
+    std::shared_ptr<const void> SpriteHold; // keeps a sprite's place in its atlas while the text shows it
+    int Character = 0;                      // the index of the character among those a reveal counts
 };
 
 struct TextLine {

@@ -76,6 +76,50 @@ TEST(PictureStore, SizesThatWanderRunAfterRunStopFillingTheAtlas) {
 
 namespace {
 
+// Whether two regions of a page share a pixel.
+bool Overlap(const Region& a, const Region& b) {
+    return a.Texture == b.Texture && a.UvMin.x < b.UvMax.x && b.UvMin.x < a.UvMax.x && a.UvMin.y < b.UvMax.y &&
+           b.UvMin.y < a.UvMax.y;
+}
+
+} // namespace
+
+TEST(PictureStore, APlaceNothingShowsAnyMoreIsTakenBeforeANewPageOpens) {
+    CountingStore pictures;
+    // Four pictures fill a page (each 1024 pixels square with its padding); one stays on screen.
+    const Region shown = pictures.Store.Get("a0.svg", {1020, 1020});
+    for (int i = 1; i < 4; ++i)
+        ASSERT_TRUE(pictures.Store.Get(fmt::format("a{}.svg", i), {1020, 1020}));
+    ASSERT_EQ(pictures.Store.Pictures().PageCount(), 1);
+
+    // A layout of other proportions asks for the same pictures a little smaller: they take the places let go.
+    std::vector<Region> later;
+    for (int i = 1; i < 4; ++i) {
+        later.push_back(pictures.Store.Get(fmt::format("a{}.svg", i), {1000, 900}));
+        ASSERT_TRUE(later.back());
+        EXPECT_FALSE(Overlap(later.back(), shown)) << "a picture on screen keeps its place";
+    }
+    EXPECT_EQ(pictures.Store.Pictures().PageCount(), 1);
+    // The padding beside the smaller one is cleared of what the larger one drew there, or it would show at its edge.
+    const auto& page = later[0].Texture;
+    const glm::ivec2 corner(later[0].UvMin * float(page->Width()) + 0.5f);
+    const auto alpha = [&](int x, int y) {
+        return page->Pixels()[(size_t(y) * size_t(page->Width()) + size_t(x)) * 4 + 3];
+    };
+    EXPECT_GT(alpha(corner.x + 990, corner.y + 450), 0) << "the picture itself is drawn";
+    EXPECT_EQ(alpha(corner.x + 1000, corner.y + 450), 0);
+    EXPECT_EQ(alpha(corner.x + 1001, corner.y + 450), 0);
+
+    // With every place shown, a picture let go is drawn anew on a new page, and a shown one stays as it is.
+    EXPECT_TRUE(pictures.Store.Get("a1.svg", {1020, 1020}));
+    EXPECT_EQ(pictures.Reads["a1.svg"], 3);
+    EXPECT_EQ(pictures.Store.Pictures().PageCount(), 2);
+    EXPECT_EQ(pictures.Store.Get("a0.svg", {1020, 1020}).UvMin, shown.UvMin);
+    EXPECT_EQ(pictures.Reads["a0.svg"], 1);
+}
+
+namespace {
+
 using engine::render::Atlas;
 
 std::vector<uint8_t> Filled(int width, int height, uint8_t tag) {
