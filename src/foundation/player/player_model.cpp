@@ -3,6 +3,7 @@
 
 #include "telemetry/economy/economy_tracker.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "campaign/model/campaign_config.h"
@@ -60,11 +61,13 @@ bool IsKnownResourceType(GameResourceType type) {
     return false;
 }
 
+std::atomic<uint64_t> lastSerial{0};
+
 } // namespace
 
 PlayerModel::PlayerModel(SavingSystem& saveSystem)
     : effectivePlayerStats_(std::make_unique<BaseStats>()), playerStats_(std::make_unique<BaseStats>()),
-      weaponStats_(std::make_unique<BaseStats>()) {
+      weaponStats_(std::make_unique<BaseStats>()), serial_(++lastSerial) {
     // The saveable feature states register here, in the order of the save file (see the members above); the
     // player record comes last, so that it is restored last and its migrations see every other module restored.
     GameManager* game = GameManager::Instance();

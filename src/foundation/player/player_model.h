@@ -5,6 +5,7 @@
 // the game manager.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -150,8 +151,13 @@ public:
     const std::string& UserAlias() const { return playerData.userAlias; }
     // Stores a non-empty alias.
     void SetUserAlias(std::string_view alias);
+    // A number that no other model made in this process has had: tells one loaded profile from the next even where
+    // the next model takes the freed place of the last, as an address cannot.
+    uint64_t Serial() const { return serial_; }
 
 private:
+    uint64_t serial_;
+
     void GrantResourceReward(const RewardData& reward);
     void GrantItemReward(const RewardData& reward);
 };

@@ -33,15 +33,18 @@ PlayerModel* CurrentModel() {
 }
 
 // The openings waiting to be presented; the head is the one on screen. The saved list holds a copy of each until
-// its presentation ends. The queue belongs to one loaded profile: another one (a new main scene) starts empty.
+// its presentation ends. The queue belongs to one loaded profile: another one (a new main scene) starts empty. The
+// profile is told by its model's serial, since a new model may be given the old one's freed address.
 std::deque<OpenPtr>& Queue() {
+    constexpr uint64_t NoProfile = 0;
     static std::deque<OpenPtr> queue;
-    static PlayerModel* owner = nullptr;
-    if (PlayerModel* model = CurrentModel(); model != owner) {
+    static uint64_t owner = NoProfile;
+    const PlayerModel* model = CurrentModel();
+    if (const uint64_t current = model ? model->Serial() : NoProfile; current != owner) {
         // The popup lets go of an opening of the old profile before the opening goes.
         if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
             if (auto* popup = popups->GetHUD<PopupOpenChest>(); popup && popup->IsBusy()) popup->Hide(true);
-        owner = model;
+        owner = current;
         queue.clear();
     }
     return queue;

@@ -1,6 +1,10 @@
 // Chest openings from grant to claim in the main scene: the rewards are granted and saved before the popup shows
 // them, the coin bar waits for the flight, nested chests queue behind their parent, an opening killed before Claim
-// returns with the same cards and is never granted twice, and a chest inside itself stops.
+// returns with the same cards and is never granted twice, a chest inside itself stops, and a new profile never
+// sees the last one's openings.
+#include <new>
+
+#include "../../progression/current_profile.h"
 #include "chest_fixture.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -190,6 +194,29 @@ TEST_F(ChestOpenings, HidingMidPresentationLetsTheBarsCatchUpAndKeepsTheOpening)
     EXPECT_NE(CoinLabel(), held);
     EXPECT_EQ(Popup()->CurrentState(), State::None);
     EXPECT_EQ(Data().PendingChestOpens.size(), 1u) << "shown again at the next resume";
+}
+
+// The allocator may give a new player model the place the last one freed; here the next profile's model is built in
+// that very place, so that only something other than the address can tell the two profiles apart.
+TEST(ChestOpeningQueue, ANewProfileInTheLastOnesPlaceStartsWithNoneOfItsOpenings) {
+    SavingSystem nextSaving; // outlives the model built over it
+    marlow::testing::CurrentProfile profile;
+    PlayerModel* place = profile.manager.PlayerModel();
+    ChestOpenFlow::GrantAndPresent("Coins", 1, {Coins(5)});
+    ASSERT_TRUE(ChestOpenFlow::HasPending()) << "no popups here: the opening waits in the queue";
+
+    place->~PlayerModel();
+    PlayerModel* next = new (place) PlayerModel(nextSaving);
+    ASSERT_EQ(next, profile.manager.PlayerModel());
+    EXPECT_FALSE(ChestOpenFlow::HasPending()) << "the last profile's opening is not carried over";
+
+    // The next profile's own saved opening is the one resumed, and only it is let go when presented.
+    next->playerData.PendingChestOpens.push_back({.ChestId = "Gift", .Mult = 1, .Rewards = {Coins(7)}});
+    ChestOpenFlow::TryResumePending();
+    ASSERT_TRUE(ChestOpenFlow::HasPending());
+    ChestOpenFlow::PresentWithRewardOverview();
+    EXPECT_TRUE(next->playerData.PendingChestOpens.empty());
+    EXPECT_FALSE(ChestOpenFlow::HasPending());
 }
 
 } // namespace
