@@ -17,7 +17,10 @@
 #include "platform/data_folder.h"
 #include "platform/links.h"
 #include "platform/resource_store.h"
+#include "platform/vendors/ads/ad_views.h"
+#include "platform/vendors/ads/stand_in_ad_network.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
+#include "platform/vendors/native_ads/stand_in_native_ads.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -56,6 +59,11 @@ class LogGuard : public testing::EmptyTestEventListener {
         // test's window left smaller; and the analytics' recent events would still hold an earlier game's.
         engine::Camera::SetDefaultPixelSize({1080, 1920});
         platform::vendors::GameAnalytics::ClearRecent();
+        // A started app has the ad placeholders drawn on its screens, which would hold an earlier test's ads on a
+        // screen nobody taps instead of playing them headless.
+        platform::ads::StandInAdNetwork::SetPresenter(nullptr);
+        platform::ads::AdViews::SetPresenter(nullptr);
+        platform::native_ads::StandInNativeAds::SetPresenter(nullptr);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         std::error_code ignored;

@@ -91,7 +91,11 @@ void KSMainThreadDispatcher::Awake() {
 }
 
 void KSMainThreadDispatcher::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    if (_instance.Get() != this) return;
+    _instance.Reset();
+    // The work waiting here was handed over for the world that is ending; the next world never runs it.
+    std::lock_guard lock(queueLock);
+    _actionPending.clear();
 }
 
 void KSMainThreadDispatcher::Update() {

@@ -68,6 +68,18 @@ TEST_F(DispatcherTest, ItLivesInOnePersistentObjectAndASecondOneGoes) {
     EXPECT_EQ(order, (std::vector<std::string>{"once"})) << "only the live dispatcher drains";
 }
 
+TEST(DispatcherLifetime, WorkLeftWhenAWorldEndsIsNotRunByTheNextWorld) {
+    std::vector<std::string> ran;
+    {
+        SdkWorld first;
+        KSMainThreadDispatcher::Post([&] { ran.push_back("first world's"); });
+    }
+    SdkWorld next;
+    KSMainThreadDispatcher::Post([&] { ran.push_back("next world's"); });
+    next.Frames(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"next world's"}));
+}
+
 class Watcher : public Utils::KSMonoAutoSingleton<Watcher> {};
 class Keeper : public Utils::KSMonoAutoSingleton<Keeper> {};
 

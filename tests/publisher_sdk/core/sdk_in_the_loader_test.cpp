@@ -35,6 +35,8 @@ protected:
         engine::render::PictureStore::Main().SetReader(
             [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
     }
+    // The bus outlives the test: its listener on this fixture goes with it.
+    ~SdkInTheLoader() override { KSEvent::Tracking::LogEventWithParams.Clear(); }
     // A launch of the game: a new world, started in the loader, run until the main scene or the time is out.
     void Launch() {
         events.clear();
