@@ -12,8 +12,10 @@
 #include "engine/core/log.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
+#include "engine/ui/canvas.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/player/profile_documents.h"
+#include "foundation/startup/app_version_history.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
 #include "platform/resource_store.h"
@@ -58,7 +60,13 @@ class LogGuard : public testing::EmptyTestEventListener {
         // A renderer sets the size that cameras take before their first picture to its window's, which an earlier
         // test's window left smaller; and the analytics' recent events would still hold an earlier game's.
         engine::Camera::SetDefaultPixelSize({1080, 1920});
+        // So does the screen size that the UI lays out and hit-tests with, and its safe area.
+        engine::ui::Screen::SetSize({1080, 1920});
+        engine::ui::Screen::SetSafeArea(std::nullopt);
         platform::vendors::GameAnalytics::ClearRecent();
+        // The version histories were read from an earlier test's preferences.
+        marlow::AppVersionHistory::Forget();
+        marlow::AppBuildVersionHistory::Forget();
         // A started app has the ad placeholders drawn on its screens, which would hold an earlier test's ads on a
         // screen nobody taps instead of playing them headless.
         platform::ads::StandInAdNetwork::SetPresenter(nullptr);
