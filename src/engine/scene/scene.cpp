@@ -365,6 +365,12 @@ void World::RegisterTemplate(std::string path, TemplateBuilder builder) {
 
 bool World::HasTemplate(const std::string& path) { return Registry().TemplateIndex.contains(path); }
 
+TemplateBuilder World::FindTemplate(const std::string& path) {
+    auto& registry = Registry();
+    auto found = registry.TemplateIndex.find(path);
+    return found == registry.TemplateIndex.end() ? TemplateBuilder{} : registry.Templates[found->second].second;
+}
+
 std::vector<std::string> World::TemplatesUnder(const std::string& folder) {
     std::vector<std::string> paths;
     for (const auto& [path, builder] : Registry().Templates)

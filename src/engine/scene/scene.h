@@ -94,6 +94,8 @@ public:
     // ---- templates
     static void RegisterTemplate(std::string path, TemplateBuilder builder);
     static bool HasTemplate(const std::string& path);
+    // The builder registered at the path, empty when there is none: what a stand-in put in its place gives back.
+    static TemplateBuilder FindTemplate(const std::string& path);
     // Paths of the registered templates under a folder ("Prefab/Pool/"), in registration order.
     static std::vector<std::string> TemplatesUnder(const std::string& folder);
     // Builds a template under the parent (null: top level of the active scene). Create and enable hooks run once

@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign/home/view/home_views.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "offers/shop/view/shop_views.h"
 #include "support/expect_log.h"
 #include "ui/hud/base_hud.h"
 #include "ui/hud/hud_fixture.h"
@@ -31,7 +34,6 @@ public:
 };
 
 void RegisterTestHuds() {
-    if (engine::World::HasTemplate("HUD/TestHud")) return;
     for (const char* name : {"TestHud", "OtherHud", "HUDShop", "HUDMainGame"})
         engine::World::RegisterTemplate(std::string("HUD/") + name, [name](engine::Node& root) {
             engine::ui::RectTransform::Of(root).Stretch();
@@ -43,10 +45,26 @@ void RegisterTestHuds() {
         });
 }
 
+// The stand-ins take two of the game's own screen names (the sibling table lists them): the game's builders are put
+// back after each test, so that the tests after it in the process build the real screens.
 class HudFramework : public hudtest::HudFixture {
 protected:
-    HudFramework() { RegisterTestHuds(); }
+    HudFramework() {
+        RegisterHomeViews();
+        RegisterShopViews();
+        for (const char* name : {"HUDShop", "HUDMainGame"}) {
+            const std::string path = std::string(BaseManagerHUD::TemplateFolder) + name;
+            gameBuilders_.emplace_back(path, engine::World::FindTemplate(path));
+        }
+        RegisterTestHuds();
+    }
+    ~HudFramework() override {
+        for (auto& [path, builder] : gameBuilders_)
+            engine::World::RegisterTemplate(path, std::move(builder));
+    }
     static float Alpha(const BaseHUD& hud) { return hud.CanvasGroup()->Alpha(); }
+
+    std::vector<std::pair<std::string, engine::TemplateBuilder>> gameBuilders_;
 };
 
 TEST_F(HudFramework, AHudIsBuiltOnceAndAnInstantShowCompletesInsideTheCall) {
