@@ -13,6 +13,7 @@ using namespace marlow;
 namespace {
 
 TEST(BagRecycle, ValuesGrantsAndSpending) {
+    BuildingRecycleRunState::Clear(); // a run's total starts at nothing, whatever an earlier run left
     auto three = bagtest::Def("Box_3");
     three->recycleResourceValue = 3;
     auto key = bagtest::Def("Key_1");
