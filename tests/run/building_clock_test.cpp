@@ -12,6 +12,8 @@ using marlow::BuildingTimeRunState;
 
 class BuildingClock : public testing::Test {
 protected:
+    // No clock of an earlier test's run is still going.
+    void SetUp() override { BuildingTimeRunState::Clear(); }
     void TearDown() override {
         BuildingTimeRunState::Clear();
         marlow::ConfigManager::SetBuildingTimeConfig(nullptr);

@@ -28,6 +28,11 @@ protected:
                                             {"words", "\"hello\""}});
         KSRemoteConfigFirebase::Instance().RegisterEvent();
     }
+    // The buses outlive the test: listeners on its locals go with it.
+    ~RemoteConfigTest() override {
+        KSEvent::RemoteConfig::OnRemoteConfigFetched.Clear();
+        KSPublicEvent::RemoteConfig::OnRemoteConfigFetched.Clear();
+    }
     void FirebaseBecomesReady() {
         KSEvent::InitEvent::FirebaseReady = true;
         KSEvent::InitEvent::FirebaseInitComplete();
