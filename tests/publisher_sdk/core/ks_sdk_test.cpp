@@ -22,7 +22,7 @@ TEST_F(SdkStartTest, BothHalvesReportingMakesItReadyOnceWithSuccess) {
     sdk.RecordAnalytics();
     sdk.ModulesReportReady();
     int otherListeners = 0;
-    KSEvent::InitEvent::OnSDKReady.Add([&] { ++otherListeners; });
+    ScopedListener other(KSEvent::InitEvent::OnSDKReady, [&] { ++otherListeners; });
     Place();
     EXPECT_FALSE(KSSDK::IsInit()) << "the SDK starts on its first frame";
     sdk.Frames(2);
@@ -60,7 +60,7 @@ TEST(SdkReadyTimeout, AHalfThatNeverReportsIsForcedAfterTwentyRealSeconds) {
         world.RecordAnalytics();
         world.ModulesReportReady(c.Ads, c.Tracking);
         int otherListeners = 0;
-        KSEvent::InitEvent::OnSDKReady.Add([&] { ++otherListeners; });
+        ScopedListener other(KSEvent::InitEvent::OnSDKReady, [&] { ++otherListeners; });
         world.world.ActiveScene().CreateNode("KSSDK").Add<KSSDK>();
         world.Frames(1);
         // A paused game does not hold the start back.
@@ -106,11 +106,11 @@ TEST_F(SdkStartTest, WithoutItsMainDocumentTheSdkNeverStarts) {
 TEST_F(SdkStartTest, ModulesThatThrowAreLoggedAndDoNotStopEachOther) {
     bool trackingStarted = false, consentFailed = false;
     KSEvent::InitEvent::ConsentInitComplete.Add([](bool) { throw std::runtime_error("no network SDK"); });
-    KSEvent::Tracking::OnInitTracking.Add([&](bool, bool) {
+    ScopedListener tracking(KSEvent::Tracking::OnInitTracking, [&](bool, bool) {
         trackingStarted = true;
         throw std::runtime_error("no analytics");
     });
-    KSEvent::Consent::OnConsentFailed.Add([&] { consentFailed = true; });
+    ScopedListener consent(KSEvent::Consent::OnConsentFailed, [&] { consentFailed = true; });
     Place();
     sdk.Frames(1);
     EXPECT_TRUE(trackingStarted);
@@ -148,8 +148,9 @@ TEST_F(SdkStartTest, ShowRequestsBeforeTheAdsModuleAnswerAtOnce) {
     EXPECT_EQ(KSSDK::GetRemoteConfigInt("IsBannerAutoShow", 7), 7);
     EXPECT_FALSE(KSSDK::GetDeeplinkResult());
     // Once the module subscribes, the request is its own.
-    KSEvent::Ads::ShowRewarded.Add([&](const std::string&, const std::string&, double, KSAction onRewarded,
-                                       const KSParams&, KSFailAction) { onRewarded(); });
+    ScopedListener module(KSEvent::Ads::ShowRewarded,
+                          [&](const std::string&, const std::string&, double, KSAction onRewarded, const KSParams&,
+                              KSFailAction) { onRewarded(); });
     failure.clear();
     KSSDK::ShowRewarded(
         "energy_refill", "campaign", 3, [&] { rewarded = true; }, {},

@@ -65,8 +65,8 @@ TEST(SdkUtils, ValuesFormatTheSameWhateverTheLanguageAndTheMRecFallsBackToDensit
 TEST(InternetChecker, ReportsEachChangeSeenAtAFiveSecondCheck) {
     SdkWorld sdk;
     int lost = 0, restored = 0;
-    KSEvent::Network::OnNetworkLost.Add([&] { ++lost; });
-    KSEvent::Network::OnNetworkRestored.Add([&] { ++restored; });
+    ScopedListener hearLoss(KSEvent::Network::OnNetworkLost, [&] { ++lost; });
+    ScopedListener hearReturn(KSEvent::Network::OnNetworkRestored, [&] { ++restored; });
     Utils::KSInternetChecker::AutoStart();
     ASSERT_NE(Utils::KSInternetChecker::Live(), nullptr);
     // Lost and back between two checks: nothing to say.

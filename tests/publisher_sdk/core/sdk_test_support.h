@@ -30,6 +30,21 @@ using namespace KestrelSDK::Public::Common;
 using namespace KestrelSDK::Public::Core;
 
 // Resets what a previous test (or launch) left in the process.
+// A listener on one of the SDK's buses for as long as this lives: the bus outlives the test, and a game started later
+// in the process must never call a listener that holds a finished test's locals.
+template <class Bus>
+class ScopedListener {
+public:
+    ScopedListener(Bus& bus, typename Bus::Function function) : bus_(bus), token_(bus.Add(std::move(function))) {}
+    ~ScopedListener() { bus_.Remove(token_); }
+    ScopedListener(const ScopedListener&) = delete;
+    ScopedListener& operator=(const ScopedListener&) = delete;
+
+private:
+    Bus& bus_;
+    typename Bus::Token token_;
+};
+
 inline void ResetSdkState() {
     Analytics::RemoteConfig::KSRemoteConfigFirebase::Instance().DestroyEvent();
     Utils::KSSingleton<Analytics::RemoteConfig::KSRemoteConfigFirebase>::ResetInstance();
