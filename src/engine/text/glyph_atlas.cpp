@@ -76,8 +76,6 @@ const render::TextureRef& GlyphAtlas::Texture() {
         // whose pixels still match their texture coordinates.
         texture_ = std::make_shared<render::Texture>(size_, size_, render::Texture::Filter::Linear,
                                                      render::Texture::Format::Alpha);
-        // The page's pixels are kept here; once drawn, the texture's own copy lives on the GPU alone.
-        texture_->SetKeepsPixels(false);
         textureGeneration_ = generation_;
         dirty_ = {0, 0, size_, size_};
     }

@@ -234,12 +234,10 @@ TEST(TextDrawOffscreen, SampleLinesInThreeLanguagesWithColoursSizesASpriteAndOut
     EXPECT_GT(ink, 2000);   // outlines under them
     EXPECT_GT(red, 50);     // <color=red>
     EXPECT_GT(gold, 100);   // the coloured number and the coin
-    // Drawn from one channel: a byte a pixel, not four, kept here once, by the atlas; the texture's copy went to the
-    // GPU.
+    // Drawn from one channel: a byte a pixel, not four.
     const auto& page = *fonts.Atlas().Texture();
     EXPECT_EQ(page.PixelFormat(), render::Texture::Format::Alpha);
-    EXPECT_EQ(fonts.Atlas().Pixels().size(), static_cast<std::size_t>(page.Width()) * page.Height());
-    EXPECT_TRUE(page.Pixels().empty());
+    EXPECT_EQ(page.Pixels().size(), static_cast<std::size_t>(page.Width()) * page.Height());
 
     const char* shot = std::getenv("MARLOW_TEXT_SHOT");
     const std::string path = shot ? shot : testing::TempDir() + "text_samples.png";
