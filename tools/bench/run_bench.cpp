@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "bench_common.h"
 #include "engine/render/atlas.h"
+#include "engine/render/scene_renderer.h"
 #include "frame_meter.h"
 #include "game_bench.h"
 #include "game_session.h"
@@ -25,6 +27,8 @@ constexpr int MaxRunDrawCalls = 80;
 constexpr double MinSpeedWithoutDrawing = 100;
 constexpr double MemoryBudgetMegabytes = 150;
 constexpr double MemoryGrowthBudgetPercent = 5;
+// The later runs draw one frame in this many (ten seconds of play).
+constexpr int SoakDrawEvery = 600;
 
 const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
 
@@ -107,7 +111,12 @@ bool GameBenches(const GameBenchOptions& options) {
         std::map<std::string, int> madeLater;
         auto read = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
         if (options.SoakRuns > 0) {
-            game->SetFrameStepper({});
+            // Played unmeasured, but drawn now and then as the game draws every frame: the pictures made meanwhile
+            // go up to their pages and let their waiting pixels go, as they would on a phone.
+            game->SetFrameStepper([frames = 0](marlow::App& played, double seconds) mutable {
+                played.Frame(seconds, false);
+                if (++frames % SoakDrawEvery == 0) played.Renderer().Render();
+            });
             engine::render::PictureStore::Main().SetReader([&madeLater, read](const std::string& path) {
                 ++madeLater[path];
                 return read(path);
