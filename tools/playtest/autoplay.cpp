@@ -48,12 +48,15 @@ std::optional<float> HealthPercent(const AutoplayScreen& screen) {
 
 // ---- the handlers, one a screen or popup
 
-// A yes/no question is only ever raised by the autoplayer's own choice (the run's Exit asks "Leave the building?"):
-// the answer is yes.
-std::optional<AutoplayAction> YesNo(const AutoplayScreen& screen, AutoplayMemory&) {
+// A yes/no question is only ever raised by the autoplayer's own choice, and the answer is yes; but in a run the Exit
+// button asks "Leave the building?" of a tap meant for a room under it too: that one is answered no.
+std::optional<AutoplayAction> YesNo(const AutoplayScreen& screen, AutoplayMemory& memory) {
     if (!screen.PathHolding("PopupYesNo/")) return std::nullopt;
+    const bool strayExit =
+        screen.PathHolding("HUDBattle/Panel/") && memory.Now - memory.ExitTriedAt > AutoplayExitAnswerSeconds;
+    const std::string_view answer = strayExit ? "No" : "Yes";
     for (const ScreenItem& item : screen.Items())
-        if (item.Tappable && item.Path.find("PopupYesNo/") != std::string::npos && EndsWithSegments(item.Path, "Yes"))
+        if (item.Tappable && item.Path.find("PopupYesNo/") != std::string::npos && EndsWithSegments(item.Path, answer))
             return TapOn(item, "question");
     return Wait("question: wait for its buttons");
 }
@@ -401,6 +404,13 @@ void FollowTheSquad(const AutoplayScreen& screen, AutoplayMemory& memory) {
     }
 }
 
+// Whether a tap there would reach one of the screen's controls rather than the map under it.
+bool UnderAControl(const AutoplayScreen& screen, glm::vec2 at) {
+    return std::any_of(screen.Items().begin(), screen.Items().end(), [&](const ScreenItem& item) {
+        return item.Control && !item.Path.starts_with("Map/") && item.Box.Contains(at);
+    });
+}
+
 // The run's map: step by step towards the marked boss room through the rooms a fight there would leave the squad
 // standing, the boss itself once the squad can take it; leave when the health left would not see the next fight
 // through, or nothing is left to enter.
@@ -472,17 +482,6 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         tap.What += fmt::format(" ({})", why);
         return tap;
     };
-    auto walkTo = [&](const ScreenItem& glow, std::string_view why) {
-        memory.TappedRoom = RoomOf(glow.Path);
-        memory.TappedAt = memory.Now;
-        AutoplayAction tap = TapOn(glow, "map");
-        // A tap that left the squad standing may have missed the room: its box on screen bounds its tap box seen in
-        // perspective, clipped at the screen's edge. The next try aims at another part of it.
-        const int tries = memory.Refused[memory.TappedRoom];
-        tap.At = glow.Box.Min + glow.Box.Size() * AutoplayRoomTapSpots[tries % std::size(AutoplayRoomTapSpots)];
-        tap.What = fmt::format("map: walk into {} ({})", memory.TappedRoom, why);
-        return tap;
-    };
     // The map follows the finger: a drag by (middle - there) brings what lies there to the middle. The press lands
     // on the map, never on a panel, and the drag ends on the screen.
     auto pan = [&](glm::vec2 by, std::string_view why) {
@@ -493,6 +492,31 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
                               .At = from,
                               .To = glm::clamp(from + by, glm::vec2(0), AutoplayScreenMax),
                               .What = fmt::format("map: drag the map ({})", why)};
+    };
+    auto walkTo = [&](const ScreenItem& glow, std::string_view why) {
+        const std::string room = RoomOf(glow.Path);
+        // A tap that left the squad standing may have missed the room: its box on screen bounds its tap box seen in
+        // perspective, clipped at the screen's edge. The next try aims at another part of it. A spot under one of
+        // the screen's controls (the Exit button above all) would tap that control instead: the next spot is taken,
+        // and with none left the room is dragged to the middle of the view.
+        const int tries = memory.Refused[room];
+        std::optional<glm::vec2> spot;
+        for (size_t i = 0; i < std::size(AutoplayRoomTapSpots) && !spot; ++i) {
+            const glm::vec2 at =
+                glow.Box.Min + glow.Box.Size() * AutoplayRoomTapSpots[(tries + i) % std::size(AutoplayRoomTapSpots)];
+            if (!UnderAControl(screen, at)) spot = at;
+        }
+        if (!spot) {
+            if (memory.MapPans < AutoplayMapPans)
+                return pan(AutoplayMapMiddle - glow.Box.Center(), "a room under a button");
+            return Wait("map: a room under a button");
+        }
+        memory.TappedRoom = room;
+        memory.TappedAt = memory.Now;
+        AutoplayAction tap = TapOn(glow, "map");
+        tap.At = *spot;
+        tap.What = fmt::format("map: walk into {} ({})", room, why);
+        return tap;
     };
     if (glowing.empty() && refused) {
         if (memory.MapPans < AutoplayMapPans && refusedAt)
@@ -562,8 +586,10 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     // room reads itself.
     const float hope = boss && boss->Danger > bossCost ? 0 : AutoplayBossHope;
     // The boss is too strong yet: grow on the way, through the rooms the squad would come out of still with the
-    // health for a last try at the boss.
-    const float keep = boss ? std::max(cost(boss) - hope, 0.0f) : 0;
+    // health for a last try at the boss. A boss beyond even a last try now is met later, by a squad grown through
+    // the rooms it comes out of with a reserve of health: its weapons and levels lower what the boss costs.
+    const bool beyondReach = boss && cost(boss) >= health + hope;
+    const float keep = beyondReach ? AutoplayGrowthReserve : boss ? std::max(cost(boss) - hope, 0.0f) : 0;
     const ScreenItem* next = nullptr;
     for (const ScreenItem* glow : glowing)
         if (glow != boss && cost(glow) + keep <= health - AutoplayDangerMargin && (!next || rank(glow) < rank(next)))

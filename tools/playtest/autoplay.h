@@ -97,6 +97,8 @@ struct AutoplayMemory {
 constexpr double AutoplayStallSeconds = 120;
 // How often Exit is tried, how many cells an offer is tried on.
 constexpr double AutoplayExitRetrySeconds = 30;
+// The question that Exit raises is answered yes only this soon after the autoplayer chose to leave.
+constexpr double AutoplayExitAnswerSeconds = 5;
 // A boss marker gone this long without a win went with its boss elsewhere: the map is taken up again.
 constexpr double AutoplayBossWinWaitSeconds = 20;
 // A map where only a locked room glows this long has nothing on the screen left to enter without the key.
@@ -149,6 +151,8 @@ constexpr float AutoplayBossCostFade = 15;
 // cost by at most this much: fights vary, and leaving never wins. A boss room that reads a higher loss of its own is
 // taken only while that loss is below the health.
 constexpr float AutoplayBossHope = 30;
+// A boss beyond even a last try is left for later while the squad grows through rooms that leave it this much health.
+constexpr float AutoplayGrowthReserve = 40;
 // How much nearer the boss room weighs against expected loss: percent per 1000 design units.
 constexpr float AutoplayBossPull = 10;
 // A room with a survivor to free counts as this many points of health cheaper.

@@ -148,13 +148,19 @@ TEST(Autoplay, ALessonsDragHandIsFollowedAFewTimes) {
     EXPECT_EQ(DecideAutoplay(lesson, memory).What.substr(0, 6), "lesson");
 }
 
-TEST(Autoplay, TheExitQuestionIsAnsweredLeaveNotContinue) {
+TEST(Autoplay, TheExitQuestionIsAnsweredLeaveOnlyWhenTheAutoplayerChoseToLeave) {
     AutoplayMemory memory;
+    memory.Now = 100;
+    memory.ExitTriedAt = 99.5;
     // "Leave the building?": its No button reads "Continue" and would keep the run going.
     auto screen = With(RunHud(), {Shown("PopupManagerHUD/PopupYesNo/Dialog/Title/Text", "Leave the building?"),
                                   Live("PopupManagerHUD/PopupYesNo/Dialog/Row/No", "Continue", Box(200, 800)),
                                   Live("PopupManagerHUD/PopupYesNo/Dialog/Row/Yes", "Leave", Box(600, 800))});
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "question: tap \"Leave\"");
+    // Asked long after the last choice to leave: a tap meant for a room reached the Exit button.
+    AutoplayMemory stray;
+    stray.Now = 100;
+    EXPECT_EQ(DecideAutoplay(screen, stray).What, "question: tap \"Continue\"");
     // While the dialog fades in, nothing else is tapped.
     screen[4].Tappable = screen[5].Tappable = false;
     EXPECT_EQ(DecideAutoplay(screen, memory).Type, Kind::Wait);
@@ -254,6 +260,21 @@ TEST(Autoplay, ARoomWhoseTapsLeaveTheSquadStandingIsLeftUntilItMovesOn) {
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room5 (expected loss 12%)");
 }
 
+TEST(Autoplay, ARoomUnderAButtonIsTappedBesideItOrDraggedClear) {
+    // The Exit button covers the middle of the room: the tap goes beside it, never onto the button.
+    AutoplayMemory memory;
+    const Rect underExit{{800, 1750}, {1000, 1950}};
+    AutoplayAction action = DecideAutoplay(With(RunHud(), {Glow(5, 12, underExit), Squad(2, {500, 300})}), memory);
+    EXPECT_EQ(action.What, "map: walk into Map/Room5 (expected loss 12%)");
+    EXPECT_TRUE(underExit.Contains(action.At));
+    EXPECT_FALSE(Box(900, 1800).Contains(action.At));
+    // A room wholly under the button is dragged to the middle of the view.
+    AutoplayMemory hidden;
+    action = DecideAutoplay(With(RunHud(), {Glow(5, 12, Box(900, 1800)), Squad(2, {500, 300})}), hidden);
+    EXPECT_EQ(action.Type, Kind::Drag);
+    EXPECT_EQ(action.To - action.At, AutoplayMapMiddle - Box(900, 1800).Center());
+}
+
 TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
     const ScreenItem marker{.Path = "Map/Room9/Boss", .Box = Box(400, 900)};
     struct Case {
@@ -276,6 +297,13 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
         {"hopeless with the health left: leave",
          With(RunHud("Rooms 2/8", "48/120"), {Glow(4, 35, Box(100, 500)), Glow(9, 75, Box(400, 900)), marker}),
          "map: tap \"Exit\" (every way on costs more than the 40% health left)"},
+        // Beyond even a last try: the squad grows through a room that leaves it a reserve, or leaves.
+        {"beyond reach, a room to grow in",
+         With(RunHud(), {Glow(4, 20, Box(100, 500)), Glow(9, 150, Box(400, 900)), marker}),
+         "map: walk into Map/Room4 (expected loss 20%)"},
+        {"beyond reach, no room leaves the reserve",
+         With(RunHud(), {Glow(4, 55, Box(100, 500)), Glow(9, 150, Box(400, 900)), marker}),
+         "map: tap \"Exit\" (every way on costs more than the 100% health left)"},
         {"nothing else left", With(RunHud(), {Glow(9, 95, Box(400, 900)), marker}),
          "map: walk into Map/Room9 (the boss room, a last try)"},
         {"an unarmed squad reads no loss and gets none",
@@ -296,7 +324,7 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
     EXPECT_EQ(DecideAutoplay(cases[0].Screen, firstRun).What, "map: walk into Map/Room9 (the boss room)");
     // A run whose Exit leads nowhere (the first run) goes for the boss once a second try at leaving left it there.
     AutoplayMemory trapped;
-    const Case& unarmed = cases[5];
+    const Case& unarmed = cases[7];
     EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, unarmed.Expected);
     trapped.Now += AutoplayExitRetrySeconds + 1;
     EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, unarmed.Expected);
