@@ -386,6 +386,22 @@ std::vector<std::string> AuthoredBuildingProblems(const std::string& file) {
             }
             for (const std::string& kind : kinds)
                 if (found->second.Find(kind).IsArray() && found->second.Find(kind).Size() > 0) held.insert(kind);
+            // An authored boss room is fought against its own entry's enemies: they hold a boss the level names.
+            std::set<std::string> levelBosses;
+            if (level.MapPreset)
+                for (const marlow::BossConfigOption& option : level.MapPreset->BossConfigs)
+                    levelBosses.insert(option.BossUnitId);
+            bool bossFought = false;
+            engine::json::View enemies = found->second.Find("EnemyConfigs");
+            for (size_t i = 0; enemies.IsArray() && i < enemies.Size(); ++i) {
+                engine::json::View boss = enemies.At(i).Find("IsBossRoom");
+                if (!boss.Present() || !boss.Bool()) continue;
+                engine::json::View custom = enemies.At(i).Find("CustomEnemies");
+                for (size_t j = 0; custom.IsArray() && j < custom.Size(); ++j)
+                    bossFought = bossFought || levelBosses.contains(std::string(custom.At(j).Find("nameID").String()));
+            }
+            if (!bossFought)
+                problems.push_back(chapterId + " level " + key + ": its boss room holds none of the level's bosses");
             engine::json::View events = found->second.Find("EventRooms");
             for (size_t i = 0; events.IsArray() && i < events.Size(); ++i)
                 held.insert(std::string(events.At(i).Find("Type").String()));
