@@ -344,8 +344,8 @@ UI_BattleBagDragInfoPanel& BuildBattleBagDragInfoPanel(Node& parent) {
     panel.attackLabel = PanelLine(stats, "Attack", kit::Left(), 200);
     panel.attackSpeedLabel = PanelLine(stats, "Speed", kit::Left(), 200);
     panel.defenceLabel = PanelLine(stats, "Shield", kit::Left(), 200);
-    panel.damageResistanceLabel = PanelLine(stats, "Resistance", kit::Left(), 300);
-    panel.healingStatsLabel = PanelLine(stats, "Healing", kit::Left(), 420);
+    panel.damageResistanceLabel = PanelLine(stats, "Resistance", kit::Left(), 420);
+    panel.healingStatsLabel = PanelLine(stats, "Healing", kit::Left(), 720);
 
     panel.descriptionWeaponLabel = PanelLine(node, "DescriptionWeapon", kit::TopLeft(250, 150), 720, 30);
     panel.descriptionLabel = PanelLine(node, "Description", kit::TopLeft(250, 96), 720, 30);

@@ -1,5 +1,5 @@
 // The item info panel of the bag screens: a blueprint fragment shows what it is worth and how to get more, with none
-// of an item's lines; a resistance reads as a whole percent.
+// of an item's lines; a resistance reads as a whole percent, and every stat line fits its box in every language.
 #include <gtest/gtest.h>
 
 #include "../../ui/hud/hud_fixture.h"
@@ -7,6 +7,7 @@
 #include "battlebag/view/ui_battle_bag_drag_info_panel.h"
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
+#include "foundation/localization/localization_manager.h"
 
 using namespace marlow;
 
@@ -57,6 +58,43 @@ TEST_F(DragInfoPanelTest, AResistanceReadsAsThePercentItWasWrittenAs) {
     EXPECT_EQ(panel.damageResistanceLabel->Text(), "Damage resistance 15%");
     panel.Show(bagtest::Item("Belt", 2));
     EXPECT_EQ(panel.damageResistanceLabel->Text(), "Damage resistance 12.5%");
+}
+
+// The stat lines of an armour, a weapon, a shield and a can of food, in the widest amounts: each stays on one line
+// inside its box.
+TEST_F(DragInfoPanelTest, EveryStatLineFitsItsBoxInEveryLanguage) {
+    auto armour = bagtest::Def("Armor_3");
+    armour->damageResistance = 0.125f;
+    auto sword = bagtest::Def("Sword_5");
+    sword->attack = 99999;
+    sword->attackSpeed = 0.35f;
+    auto shield = bagtest::Def("Shield_5");
+    shield->defence = 999;
+    shield->attackSpeed = 0.35f;
+    auto food = bagtest::Def("CannedFood_5");
+    food->boostItemType = BoostItemType::RoomMoveHeal;
+    food->roomMoveHealFlat = 10;
+    food->roomMoveHealPercent = 0.1f;
+    food->roomMoveHealHpThresholdPercent = 0.8f;
+    BattleBagItemSO::UseDefinitions({armour, sword, shield, food});
+    UI_BattleBagDragInfoPanel& panel = BuildBattleBagDragInfoPanel(Popups().GetNode());
+    Frame();
+    for (const char* language : {"en", "br", "ru"}) {
+        LocalizationManager::Instance().SetLanguage(language, false);
+        for (const auto& [name, tier] : {std::pair{"Armor", 3}, {"Sword", 5}, {"Shield", 5}, {"CannedFood", 5}}) {
+            panel.Show(bagtest::Item(name, tier));
+            Frame();
+            for (engine::ui::Label* line :
+                 {panel.attackLabel.Get(), panel.attackSpeedLabel.Get(), panel.defenceLabel.Get(),
+                  panel.damageResistanceLabel.Get(), panel.healingStatsLabel.Get()}) {
+                if (!line || !line->GetNode().ActiveSelf()) continue;
+                SCOPED_TRACE(std::string(language) + " " + line->Text());
+                EXPECT_FALSE(line->Overflows());
+                EXPECT_EQ(line->Layout().Lines().size(), 1u);
+            }
+        }
+    }
+    LocalizationManager::Instance().SetLanguage("en", false);
 }
 
 } // namespace
