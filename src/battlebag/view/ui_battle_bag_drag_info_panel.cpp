@@ -186,8 +186,9 @@ void UI_BattleBagDragInfoPanel::ApplyDescriptionLayout(const BattleBagItemData& 
     if (primaryStatsGroup) primaryStatsGroup->SetActive(true);
     if (descriptionShieldLabel) descriptionShieldLabel->GetNode().SetActive(false);
     if (battleEntryShieldLabel) battleEntryShieldLabel->GetNode().SetActive(false);
+    // Under a row of stats the description goes below it: a healing line shown in the row counts as one.
     const bool weaponLike = BattleBagSkillCellBuff::IsBagWeapon(&data) || (cfg->defence > 0 && cfg->attackSpeed > 0) ||
-                            cfg->damageResistance > 0;
+                            cfg->damageResistance > 0 || (healingStatsLabel && healingLine);
     Label* target = weaponLike ? descriptionWeaponLabel.Get() : descriptionLabel.Get();
     Label* other = weaponLike ? descriptionLabel.Get() : descriptionWeaponLabel.Get();
     if (other) other->GetNode().SetActive(false);

@@ -7,6 +7,7 @@
 #include "battlebag/view/ui_battle_bag_drag_info_panel.h"
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/localization/localization_manager.h"
 
 using namespace marlow;
@@ -61,8 +62,8 @@ TEST_F(DragInfoPanelTest, AResistanceReadsAsThePercentItWasWrittenAs) {
 }
 
 // The stat lines of an armour, a weapon, a shield and a can of food, in the widest amounts: each stays on one line
-// inside its box.
-TEST_F(DragInfoPanelTest, EveryStatLineFitsItsBoxInEveryLanguage) {
+// inside its box, above the item's description.
+TEST_F(DragInfoPanelTest, EveryStatLineFitsItsBoxInEveryLanguageAboveTheDescription) {
     auto armour = bagtest::Def("Armor_3");
     armour->damageResistance = 0.125f;
     auto sword = bagtest::Def("Sword_5");
@@ -91,6 +92,13 @@ TEST_F(DragInfoPanelTest, EveryStatLineFitsItsBoxInEveryLanguage) {
                 SCOPED_TRACE(std::string(language) + " " + line->Text());
                 EXPECT_FALSE(line->Overflows());
                 EXPECT_EQ(line->Layout().Lines().size(), 1u);
+            }
+            // The description reads under the row of stats, never across it.
+            for (engine::ui::Label* text : {panel.descriptionLabel.Get(), panel.descriptionWeaponLabel.Get()}) {
+                if (!text || !text->GetNode().ActiveSelf() || !panel.primaryStatsGroup) continue;
+                const auto row = engine::ui::RectTransform::Of(*panel.primaryStatsGroup).WorldCorners();
+                const auto box = engine::ui::RectTransform::Of(text->GetNode()).WorldCorners();
+                EXPECT_LE(box[1].y, row[0].y) << language << " " << name;
             }
         }
     }
