@@ -21,8 +21,12 @@
 #include "platform/resource_store.h"
 #include "platform/vendors/ads/ad_views.h"
 #include "platform/vendors/ads/stand_in_ad_network.h"
+#include "platform/vendors/analytics/analytics_service.h"
+#include "platform/vendors/attribution/attribution_service.h"
+#include "platform/vendors/consent/consent_platform.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
 #include "platform/vendors/native_ads/stand_in_native_ads.h"
+#include "platform/vendors/remote_config/remote_config_service.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -72,6 +76,13 @@ class LogGuard : public testing::EmptyTestEventListener {
         platform::ads::StandInAdNetwork::SetPresenter(nullptr);
         platform::ads::AdViews::SetPresenter(nullptr);
         platform::native_ads::StandInNativeAds::SetPresenter(nullptr);
+        // The device's services are fresh, as in a process of its own: a test that scripted the consent platform
+        // (a form that fails to show, or one the player must answer) would hold the next game's start on it, and one
+        // that scripted remote configuration, analytics or attribution would answer the next test as it asked.
+        platform::vendors::ConsentPlatform::Use(nullptr);
+        platform::vendors::RemoteConfigService::Use(nullptr);
+        platform::vendors::AnalyticsService::Use(nullptr);
+        platform::vendors::AttributionService::Use(nullptr);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         std::error_code ignored;
