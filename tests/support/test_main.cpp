@@ -27,6 +27,7 @@
 #include "platform/vendors/game_analytics/game_analytics.h"
 #include "platform/vendors/native_ads/stand_in_native_ads.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
+#include "publisher_sdk/core/config/ks_config_controller.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -83,6 +84,10 @@ class LogGuard : public testing::EmptyTestEventListener {
         platform::vendors::RemoteConfigService::Use(nullptr);
         platform::vendors::AnalyticsService::Use(nullptr);
         platform::vendors::AttributionService::Use(nullptr);
+        // The SDK reads its main and ads documents once: a test that read them from a resource store of its own
+        // (one without them) would leave the next game an SDK with no attribution key.
+        KestrelSDK::Config::KSConfigController::ResetForTests();
+        KestrelSDK::Config::KSAdsConfigController::ResetForTests();
     }
     void OnTestEnd(const testing::TestInfo&) override {
         std::error_code ignored;
