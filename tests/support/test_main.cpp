@@ -29,6 +29,7 @@
 #include "platform/vendors/remote_config/remote_config_service.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
 #include "support/expect_log.h"
+#include "ui/kit/hooks.h"
 
 namespace {
 
@@ -88,6 +89,10 @@ class LogGuard : public testing::EmptyTestEventListener {
         // (one without them) would leave the next game an SDK with no attribution key.
         KestrelSDK::Config::KSConfigController::ResetForTests();
         KestrelSDK::Config::KSAdsConfigController::ResetForTests();
+        // A started game connects the kit's texts to its localization and its taps to its sound: a test of the kit
+        // alone looks its texts up in nothing.
+        marlow::kit::SetTextLookup(nullptr);
+        marlow::kit::SetTapSound(nullptr);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         std::error_code ignored;
