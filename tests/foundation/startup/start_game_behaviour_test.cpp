@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
     LoaderTest() {
         // The SDK in the loader reports ready as soon as its ads and tracking halves have started.
         testsupport::ResetSdkState();
-        testsupport::FakeModules();
+        modules.emplace();
         testsupport::SaveFirstRunWon();
         marlow::RegisterStartupScenes();
         // The loader's screen is drawn with the kit's pictures, as the app reads them.
@@ -63,6 +64,8 @@ protected:
     }
 
     testsupport::RemoteScope remoteScope;
+    // The SDK's ads and tracking halves, listening for as long as the test runs.
+    std::optional<testsupport::FakeModules> modules;
     engine::World world;
     std::vector<float> bar;
 };

@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(SdkInTheLoader, ANormalStartSendsTheWholeFunnelAndTheLoaderPassesPromptly) {
-    FakeModules(/*ads=*/true, /*tracking=*/false);
+    FakeModules modules(/*ads=*/true, /*tracking=*/false);
     Launch();
     const double seconds = RunUntilMainScene(5);
     ASSERT_GE(seconds, 0);
@@ -110,7 +110,7 @@ TEST_F(SdkInTheLoader, ANormalStartSendsTheWholeFunnelAndTheLoaderPassesPromptly
 }
 
 TEST_F(SdkInTheLoader, AdsThatNeverReportHoldTheLoaderTwentySeconds) {
-    FakeModules(/*ads=*/false, /*tracking=*/false);
+    FakeModules modules(/*ads=*/false, /*tracking=*/false);
     Launch();
     // The game's own ads report within ten seconds whatever their network does: this start goes without them.
     auto* ads = world->FindFirst<KestrelSDK::Ads::Internal::KSAdsController>();
@@ -132,7 +132,7 @@ TEST_F(SdkInTheLoader, AdsThatNeverReportHoldTheLoaderTwentySeconds) {
 }
 
 TEST_F(SdkInTheLoader, SilentConsentLetsTheStartGoOnAfterFiveSeconds) {
-    FakeModules(/*ads=*/true, /*tracking=*/false);
+    FakeModules modules(/*ads=*/true, /*tracking=*/false);
     ConsentStandIn::Main()->Script(ConsentStandIn::Behaviour::Silence);
     Launch();
     const double seconds = RunUntilMainScene(10);
@@ -143,7 +143,7 @@ TEST_F(SdkInTheLoader, SilentConsentLetsTheStartGoOnAfterFiveSeconds) {
 }
 
 TEST_F(SdkInTheLoader, ARequiredFormHoldsTheStartUntilThePlayerAnswers) {
-    FakeModules(/*ads=*/true, /*tracking=*/false);
+    FakeModules modules(/*ads=*/true, /*tracking=*/false);
     ConsentStandIn::Main()->Script(ConsentStandIn::Behaviour::Required);
     // The form is drawn from the game's pictures.
     engine::render::PictureStore::Main().SetReader(
@@ -162,14 +162,14 @@ TEST_F(SdkInTheLoader, ARequiredFormHoldsTheStartUntilThePlayerAnswers) {
 }
 
 TEST_F(SdkInTheLoader, TheSecondLaunchKeepsTheUserIdAndCountsTwo) {
-    FakeModules(/*ads=*/true, /*tracking=*/false);
+    FakeModules modules(/*ads=*/true, /*tracking=*/false);
     Launch();
     ASSERT_GE(RunUntilMainScene(5), 0);
     const std::string firstId = KSIdentity::UserId();
     world.reset();
     // The process ends and a new one starts on the same data folder.
     ResetSdkState();
-    FakeModules(/*ads=*/true, /*tracking=*/false);
+    FakeModules again(/*ads=*/true, /*tracking=*/false);
     Launch();
     ASSERT_GE(RunUntilMainScene(5), 0);
     EXPECT_EQ(KSIdentity::UserId(), firstId);

@@ -2,6 +2,7 @@
 // and a world whose clock the test drives.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,27 +74,35 @@ inline void ResetSdkState() {
 
 // Stands in for the ads and tracking modules, which are not part of the SDK's core: each reports its start-up
 // steps and its half of readiness as the real module does. The tracking stand-in starts remote configuration,
-// attaches the funnel's sink to the analytics bus and counts Firebase and attribution as started.
-inline void FakeModules(bool ads = true, bool tracking = true) {
-    if (ads)
-        KSEvent::InitEvent::ConsentInitComplete.Add([](bool) {
-            KSInitFunnel::Started(KSInitFunnel::Step::Ads);
-            KSInitFunnel::CompleteAds("success", "max");
-            KSInitStateMachine::SetReady(KSInitState::Ads);
-        });
-    if (tracking)
-        KSEvent::Tracking::OnInitTracking.Add([](bool, bool) {
-            Analytics::RemoteConfig::KSRemoteConfigFirebase::Instance().RegisterEvent();
-            KSInitFunnel::Started(KSInitFunnel::Step::Firebase);
-            KSInitFunnel::Complete(KSInitFunnel::Step::Firebase);
-            KSInitFunnel::AttachSink(
-                [](const std::string& name, const KSParams& parameters) { KSSDK::LogEvent(name, parameters); });
-            KSEvent::InitEvent::FirebaseReady = true;
-            KSEvent::InitEvent::FirebaseInitComplete();
-            KSInitFunnel::Complete(KSInitFunnel::Step::AppsFlyer, std::string("success"));
-            KSInitStateMachine::SetReady(KSInitState::Analystic);
-        });
-}
+// attaches the funnel's sink to the analytics bus and counts Firebase and attribution as started. The stand-ins
+// listen on the SDK's buses for as long as this lives, so that a later test or game never hears them report.
+class FakeModules {
+public:
+    [[nodiscard]] explicit FakeModules(bool ads = true, bool tracking = true) {
+        if (ads)
+            ads_.emplace(KSEvent::InitEvent::ConsentInitComplete, [](bool) {
+                KSInitFunnel::Started(KSInitFunnel::Step::Ads);
+                KSInitFunnel::CompleteAds("success", "max");
+                KSInitStateMachine::SetReady(KSInitState::Ads);
+            });
+        if (tracking)
+            tracking_.emplace(KSEvent::Tracking::OnInitTracking, [](bool, bool) {
+                Analytics::RemoteConfig::KSRemoteConfigFirebase::Instance().RegisterEvent();
+                KSInitFunnel::Started(KSInitFunnel::Step::Firebase);
+                KSInitFunnel::Complete(KSInitFunnel::Step::Firebase);
+                KSInitFunnel::AttachSink(
+                    [](const std::string& name, const KSParams& parameters) { KSSDK::LogEvent(name, parameters); });
+                KSEvent::InitEvent::FirebaseReady = true;
+                KSEvent::InitEvent::FirebaseInitComplete();
+                KSInitFunnel::Complete(KSInitFunnel::Step::AppsFlyer, std::string("success"));
+                KSInitStateMachine::SetReady(KSInitState::Analystic);
+            });
+    }
+
+private:
+    std::optional<ScopedListener<decltype(KSEvent::InitEvent::ConsentInitComplete)>> ads_;
+    std::optional<ScopedListener<decltype(KSEvent::Tracking::OnInitTracking)>> tracking_;
+};
 
 // One event that reached the analytics bus or the funnel's sink.
 struct LoggedEvent {
@@ -110,6 +119,10 @@ public:
         KSMainThreadDispatcher::Bootstrap();
     }
     ~SdkWorld() {
+        for (auto token : readyTokens_.first)
+            KSEvent::InitEvent::ConsentInitComplete.Remove(token);
+        for (auto token : readyTokens_.second)
+            KSEvent::Tracking::OnInitTracking.Remove(token);
         platform::Network::Pretend(std::nullopt);
         KSEvent::Tracking::LogEventWithParams.Clear();
     }
@@ -130,12 +143,14 @@ public:
             [this](const std::string& name, const KSParams& parameters) { events.push_back({name, parameters}); });
     }
     // Stands in for the two modules that report readiness: ads on the consent result, tracking on its start.
+    // Their listeners go with this world.
     void ModulesReportReady(bool ads = true, bool tracking = true) {
         if (ads)
-            KSEvent::InitEvent::ConsentInitComplete.Add([](bool) { KSInitStateMachine::SetReady(KSInitState::Ads); });
+            readyTokens_.first.push_back(KSEvent::InitEvent::ConsentInitComplete.Add(
+                [](bool) { KSInitStateMachine::SetReady(KSInitState::Ads); }));
         if (tracking)
-            KSEvent::Tracking::OnInitTracking.Add(
-                [](bool, bool) { KSInitStateMachine::SetReady(KSInitState::Analystic); });
+            readyTokens_.second.push_back(KSEvent::Tracking::OnInitTracking.Add(
+                [](bool, bool) { KSInitStateMachine::SetReady(KSInitState::Analystic); }));
     }
     std::vector<LoggedEvent> Named(const std::string& name) const {
         std::vector<LoggedEvent> found;
@@ -146,6 +161,10 @@ public:
 
     engine::World world;
     std::vector<LoggedEvent> events;
+
+private:
+    // The listeners of the ads and tracking halves that ModulesReportReady added.
+    std::pair<std::vector<uint64_t>, std::vector<uint64_t>> readyTokens_;
 };
 
 inline std::string Text(const KSParams& parameters, const std::string& key) {
