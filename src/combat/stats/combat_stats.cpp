@@ -21,6 +21,7 @@
 #include "foundation/core/color_extensions.h"
 #include "foundation/core/prefab_manager.h"
 #include "foundation/core/spawn.h"
+#include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/gear/gear_skill_buff_pipeline.h"
 #include "rooms/eventrooms/weaponstore/weapon_store_combat_damage.h"
@@ -128,11 +129,11 @@ StatAttack CombatStats::GetStatAttack(bool suppressCrit, bool supressMiss) {
 float CombatStats::TakeDamage(const StatAttack& attack) {
     if (attack.isExecute) return TakeExecuteHit(attack);
     if (attack.isMiss) {
-        ShowMissText("Missed");
+        ShowMissText(Loc::Get("combat_missed"));
         return 0;
     }
     if (GearSkillBuffPipeline::TryDodge(Unit())) {
-        ShowMissText("Dodged");
+        ShowMissText(Loc::Get("combat_dodged"));
         return 0;
     }
     BattleStunMechanics::OnAttackLanded(attack.Source.Get());
