@@ -35,6 +35,7 @@ constexpr const char* CoinText = "<sprite name=Coin>";
 float Uniform(float min, float max) { return engine::Random::Range(min, max); }
 
 // The UI lays nodes out from their rectangles every frame, so coins and the counter move by anchored position.
+// The move targets its node, so that killing the node's tweens ends it.
 tween::Tween MoveAnchored(engine::Node& node, glm::vec2 to, float duration, float arc = 0) {
     RectTransform* rect = &RectTransform::Of(node);
     const glm::vec2 from = rect->AnchoredPosition();
@@ -45,6 +46,7 @@ tween::Tween MoveAnchored(engine::Node& node, glm::vec2 to, float duration, floa
                          rect->SetAnchoredPosition(glm::mix(from, to, t) + glm::vec2(0, arc * 4 * t * (1 - t)));
                      },
                      1.0f, duration)
+        .SetTarget(&node)
         .SetLink(node);
 }
 
@@ -250,7 +252,7 @@ void FarmGoldHud::SpawnCoin(glm::vec2 start, float floorY, float spread, bool cr
             });
         tween::Scale(*coinRef, 0.6f, fly).RealTime().SetLink(*coinRef);
     });
-    sequence.RealTime().SetLink(*coin);
+    sequence.RealTime().SetTarget(coin).SetLink(*coin);
 }
 
 void FarmGoldHud::ReturnCoin(engine::Node* coin) {
@@ -262,14 +264,15 @@ void FarmGoldHud::ReturnCoin(engine::Node* coin) {
 
 void FarmGoldHud::OnCoinArrived(engine::Node* coin) {
     ReturnCoin(coin);
-    if (_counter) tween::PunchScale(*_counter, glm::vec3(0.12f), 0.18f, 6, 0.5f).RealTime();
-    if (_counterText) {
-        _counterText->Style.Color = {1, 1, 1, 1};
-        engine::Ref<engine::ui::Label> text = _counterText;
-        const glm::vec4 color = _counterTextColor;
-        tween::DelayedCall(0.2f, [text, color] {
-            if (text) text->Style.Color = color;
-        }).RealTime();
+    if (_counter) {
+        // A punch starts from the scale it finds: the running one ends first, or the counter would grow coin by coin.
+        _counterPunch.Complete();
+        _counterPunch = tween::PunchScale(*_counter, glm::vec3(0.12f), 0.18f, 6, 0.5f).RealTime();
+    }
+    if (engine::ui::Label* text = _counterText.Get()) {
+        tween::Kill(&text->Style);
+        text->Style.Color = {1, 1, 1, 1};
+        tween::Color(text->Style, _counterTextColor, 0.2f).SetLink(*text).RealTime();
     }
     PlayChime();
 }
@@ -372,7 +375,7 @@ engine::Routine FarmGoldHud::CoFinish() {
     sequence.Append(MoveAnchored(*_counter, {0, -rootHeight / 2}, 0.45f).SetEase(engine::tween::Ease::OutCubic));
     sequence.Join(tween::Scale(*_counter, 2.0f, 0.45f).SetEase(engine::tween::Ease::OutBack));
     sequence.Append(tween::PunchScale(*_counter, glm::vec3(0.25f), 0.3f, 6, 0.6f));
-    sequence.RealTime().SetLink(*_counter);
+    sequence.RealTime().SetTarget(_counter.Get()).SetLink(*_counter);
     PlayFx(SoundFXID::SOUND_FX_ExchangeCoin, 1, 1);
     co_await engine::RealSeconds(0.45 + 0.3 + 0.8);
 }
@@ -383,6 +386,14 @@ void FarmGoldHud::OnDestroy() {
     for (const auto& coin : _liveCoins)
         if (coin) tween::Kill(coin.Get());
     if (_counter) tween::Kill(_counter.Get());
+    if (_counterText) {
+        tween::Kill(&_counterText->Style);
+        tween::Kill(&_counterText->GetNode());
+    }
+    if (_gainText) {
+        tween::Kill(&_gainText->Style.Color);
+        tween::Kill(&_gainText->GetNode());
+    }
     if (instance_.Get() == this) instance_.Reset();
 }
 

@@ -113,6 +113,7 @@ private:
     bool _finishing = false;
     bool _counterVisible = false;
     engine::tween::Tween _cameraShake;
+    engine::tween::Tween _counterPunch;
     std::vector<engine::Ref<engine::Node>> _coinPool;
     std::vector<engine::Ref<engine::Node>> _liveCoins;
 };
