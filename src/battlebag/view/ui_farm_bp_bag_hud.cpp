@@ -157,10 +157,14 @@ constexpr CounterArt Counters[] = {
     {BlueprintFragmentType::Gloves, "items/BlueprintGloves.svg"},
     {BlueprintFragmentType::Boots, "items/BlueprintBoots.svg"},
     {BlueprintFragmentType::Artifact, "items/BlueprintArtifact.svg"},
+    {BlueprintFragmentType::Random, "items/BlueprintRandom.svg"},
 };
 
 constexpr float PlateHeight = 150;
 constexpr float CounterIconSize = 64;
+// Seven counters and the total share the plate's width.
+constexpr float CounterWidth = 96;
+constexpr float CounterGap = 14;
 constexpr glm::vec2 TotalSize{190, 96};
 
 } // namespace
@@ -173,8 +177,8 @@ UI_FarmBPBagHud& BuildFarmBpBagHud(Node& parent) {
     Node& plate = kit::Panel(root, {.at = kit::Bottom(0), .size = {1000, PlateHeight}});
     plate.SetName("Plate");
     hud.plateRoot = engine::Ref<Node>(&plate);
-    // The six counters, and the total at the plate's right end.
-    auto& row = kit::Row(plate, {.at = kit::Centre(-TotalSize.x / 2 - 20, -10), .gap = 20});
+    // A counter for every fragment type, and the total at the plate's right end.
+    auto& row = kit::Row(plate, {.at = kit::Centre(-TotalSize.x / 2 - 20, -10), .gap = CounterGap});
     for (const CounterArt& art : Counters) {
         Node& chip = kit::Column(row, {.gap = 2});
         chip.SetName("Counter");
@@ -184,7 +188,7 @@ UI_FarmBPBagHud& BuildFarmBpBagHud(Node& parent) {
         icon.Sprite = kit::Picture(art.icon, {CounterIconSize, CounterIconSize});
         icon.PreserveAspect = true;
         icon.RaycastTarget = false;
-        auto& text = kit::Label(chip, "0", {.width = 110, .size = kit::CaptionTextSize, .heavy = true});
+        auto& text = kit::Label(chip, "0", {.width = CounterWidth, .size = kit::CaptionTextSize, .heavy = true});
         hud.typeCounters.push_back(
             {art.type, engine::Ref<engine::ui::Graphic>(&icon), engine::Ref<engine::ui::Label>(&text)});
     }

@@ -2,6 +2,10 @@
 // totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "../bag_fixture.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/view/battle_bag_views.h"
@@ -180,6 +184,41 @@ TEST_F(BagPopupsTest, FragmentTotalsFloatTheirNetChangeOncePerFrame) {
 
     hud.SetModeActive(false);
     EXPECT_TRUE(hidden.ActiveSelf());
+}
+
+TEST_F(BagPopupsTest, EveryFragmentTypeHasACounterSoTheCountersAddUpToTheTotal) {
+    engine::Node& screen = world.ActiveScene().CreateNode("Pick");
+    screen.Add<engine::ui::Canvas>();
+    auto& hud = BuildFarmBpBagHud(screen);
+    Frames(1);
+    std::vector<BlueprintFragmentType> types;
+    for (const auto& counter : hud.typeCounters)
+        types.push_back(counter.type);
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<BlueprintFragmentType>{BlueprintFragmentType::Weapon, BlueprintFragmentType::Armor,
+                                                         BlueprintFragmentType::Artifact, BlueprintFragmentType::Helmet,
+                                                         BlueprintFragmentType::Gloves, BlueprintFragmentType::Boots,
+                                                         BlueprintFragmentType::Random}));
+
+    auto fragment = [](const char* id, BlueprintFragmentType type) {
+        auto definition = bagtest::Def(std::string(id) + "_2");
+        definition->blueprintFragment = true;
+        definition->blueprintFragmentType = type;
+        return definition;
+    };
+    BattleBagItemSO::UseDefinitions(
+        {fragment("Boots", BlueprintFragmentType::Boots), fragment("Mystery", BlueprintFragmentType::Random)});
+    hud.SetModeActive(true);
+    // Tier 2 is worth 3 blueprints by the blueprint farm's tier table.
+    hud.Refresh({bagtest::Item("Boots", 2), bagtest::Item("Mystery", 2)}, nullptr, false);
+    Frames(1);
+    EXPECT_EQ(hud.textTotal->Text(), "6");
+    int sum = 0;
+    for (const auto& counter : hud.typeCounters) {
+        sum += std::stoi(counter.text->Text());
+        if (counter.type == BlueprintFragmentType::Random) EXPECT_EQ(counter.text->Text(), "3");
+    }
+    EXPECT_EQ(sum, 6);
 }
 
 TEST_F(BagPopupsTest, AtTheRunsEndWorthlessItemsShowBrokenButFragmentsDoNot) {
