@@ -159,11 +159,10 @@ bool BattleChestSlotManager::IsAnySlotUnlocking(int exceptIndex) {
     return false;
 }
 
-std::chrono::seconds BattleChestSlotManager::GetRemainingUnlock(int slotIndex) {
+std::chrono::system_clock::duration BattleChestSlotManager::GetRemainingUnlock(int slotIndex) {
     const BattleChestSlotData* slot = GetSlot(slotIndex);
     if (!slot || slot->Phase != BattleChestSlotPhase::Unlocking) return {};
-    const auto left = std::chrono::ceil<std::chrono::seconds>(slot->UnlockEndUtc - UtcNow());
-    return std::max(left, std::chrono::seconds(0));
+    return std::max(slot->UnlockEndUtc - UtcNow(), std::chrono::system_clock::duration::zero());
 }
 
 // ---- deposits

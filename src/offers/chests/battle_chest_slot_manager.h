@@ -45,7 +45,8 @@ public:
     static void TickSlots();
     // A slot stays Ready when its chest rolls nothing.
     static void OpenSlot(int slotIndex);
-    static std::chrono::seconds GetRemainingUnlock(int slotIndex);
+    // Zero for a slot that is not unlocking or whose end has passed; the fraction of a second is kept.
+    static std::chrono::system_clock::duration GetRemainingUnlock(int slotIndex);
 };
 
 } // namespace marlow

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "chest_fixture.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "offers/chests/chest_open_flow.h"
@@ -150,7 +151,8 @@ TEST_F(BattleChestSlots, AnUnlockStartedUnderACalendarSetBackLaterStartsAgainIns
     ASSERT_TRUE(BattleChestSlotManager::TryStartUnlock(0));
     engine::Clock::Main().JumpUtc(-Year);
     Run(0.1);
-    EXPECT_EQ(BattleChestSlotManager::GetRemainingUnlock(0), seconds(300)) << "the whole unlock time, not a year";
+    EXPECT_GT(BattleChestSlotManager::GetRemainingUnlock(0), seconds(299)) << "the whole unlock time, not a year";
+    EXPECT_LE(BattleChestSlotManager::GetRemainingUnlock(0), seconds(300));
     EXPECT_EQ(Data().battleChestSlots[0].Phase, Phase::Unlocking);
     engine::Clock::Main().JumpUtc(seconds(301));
     Run(0.1);
@@ -183,10 +185,43 @@ TEST_F(BattleChestSlots, AChestThatRollsNothingStaysReadyAndSpendsNothing) {
     EXPECT_FALSE(ChestOpenFlow::HasPending());
 }
 
-TEST(BattleChestSlotLabel, ShortTimesReadAsHoursMinutesAndSeconds) {
-    const std::pair<int, const char*> cases[] = {{3725, "1:02:05"}, {65, "1:05"}, {59, "59s"}, {27 * 3600, "27:00:00"}};
+TEST(BattleChestSlotLabel, ShortTimesReadAsHoursMinutesAndSecondsCutOffNotRoundedUp) {
+    const std::pair<milliseconds, const char*> cases[] = {
+        {seconds(3725), "1:02:05"}, {seconds(65), "1:05"},        {seconds(59), "59s"},
+        {hours(27), "27:00:00"},    {milliseconds(59400), "59s"}, {milliseconds(3725900), "1:02:05"},
+        {milliseconds(400), "0s"}};
     for (const auto& [left, text] : cases)
-        EXPECT_EQ(UI_BattleChestSlotView::FormatShortTime(seconds(left)), text);
+        EXPECT_EQ(UI_BattleChestSlotView::FormatShortTime(left), text) << left.count();
+}
+
+TEST_F(BattleChestSlots, TheCountdownShowsTheWholeSecondsLeftAndABareSlotDropsItsBackground) {
+    Data().battleChestSlots = {Slot(Phase::Stored, "B"), Slot(Phase::Stored, "A"), Slot(Phase::Empty),
+                               Slot(Phase::Empty)};
+    Run(0.1);
+    auto* bar = world.FindFirst<UI_BattleChestSlots>(true);
+    ASSERT_NE(bar, nullptr);
+    UI_BattleChestSlotView* view = bar->TryGetSlotView(0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(BattleChestSlotManager::TryStartUnlock(0)); // the default 300 s
+    const auto end = Data().battleChestSlots[0].UnlockEndUtc;
+    const std::pair<milliseconds, const char*> cases[] = {
+        {milliseconds(60500), "1:00"}, {milliseconds(59400), "59s"}, {milliseconds(400), "0s"}, {seconds(0), "..."}};
+    for (const auto& [left, text] : cases) {
+        engine::Clock::Main().UseVirtualUtc(end - left);
+        EXPECT_EQ(BattleChestSlotManager::GetRemainingUnlock(0), left);
+        view->Refresh();
+        EXPECT_EQ(view->label->Text(), text) << left.count();
+    }
+
+    // A slot without a picture for its phase shows no background at all.
+    engine::Node& bare = world.ActiveScene().CreateNode("BareSlot");
+    auto& background = bare.Add<engine::ui::Image>();
+    auto& plain = bare.Add<UI_BattleChestSlotView>();
+    plain.imageBackground = engine::Ref<engine::ui::Image>(background);
+    plain.label = engine::Ref<engine::ui::Label>(bare.AddChild("Label").Add<engine::ui::Label>());
+    plain.Initialize(1);
+    EXPECT_FALSE(background.Enabled());
+    EXPECT_TRUE(bare.ActiveSelf()) << "its button and label stay";
 }
 
 } // namespace

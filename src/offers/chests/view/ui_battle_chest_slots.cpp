@@ -37,6 +37,13 @@ void ShowSprite(const engine::Ref<engine::ui::Image>& image, const engine::rende
     if (sprite) image->Sprite = *sprite;
 }
 
+// The background usually sits on the slot's own object, beside its button and label: only the picture goes.
+void ShowBackground(const engine::Ref<engine::ui::Image>& image, const engine::render::Region* sprite) {
+    if (!image) return;
+    image->SetEnabled(sprite != nullptr);
+    if (sprite) image->Sprite = *sprite;
+}
+
 TutController_OpenChest* OpenChestLesson() {
     TutManager* tut = TutManager::Instance();
     return tut ? tut->GetOpenChestTutController() : nullptr;
@@ -101,8 +108,7 @@ void UI_BattleChestSlotView::Refresh() {
 }
 
 std::string UI_BattleChestSlotView::BuildLabel(const BattleChestSlotData& slot) {
-    if (!backgroundSprites.empty() || !imageBackground)
-        ShowSprite(imageBackground, ByPhase(backgroundSprites, slot.Phase));
+    ShowBackground(imageBackground, ByPhase(backgroundSprites, slot.Phase));
     ShowSprite(statusIcon, ByPhase(statusIcons, slot.Phase));
     if (TaptoUnlockObj) TaptoUnlockObj->SetActive(false);
     switch (slot.Phase) {
@@ -110,8 +116,8 @@ std::string UI_BattleChestSlotView::BuildLabel(const BattleChestSlotData& slot) 
         if (TaptoUnlockObj) TaptoUnlockObj->SetActive(!BattleChestSlotManager::IsAnySlotUnlocking(-1));
         return {};
     case BattleChestSlotPhase::Unlocking: {
-        const std::chrono::seconds left = BattleChestSlotManager::GetRemainingUnlock(SlotIndex);
-        return left.count() <= 0 ? "..." : FormatShortTime(left);
+        const auto left = BattleChestSlotManager::GetRemainingUnlock(SlotIndex);
+        return left <= left.zero() ? "..." : FormatShortTime(left);
     }
     case BattleChestSlotPhase::Ready:
         return "Open";
@@ -138,8 +144,9 @@ void UI_BattleChestSlotView::OnClicked() {
     }
 }
 
-std::string UI_BattleChestSlotView::FormatShortTime(std::chrono::seconds left) {
-    const long long total = left.count();
+std::string UI_BattleChestSlotView::FormatShortTime(std::chrono::system_clock::duration left) {
+    // Whole seconds, cut off: 59.4 seconds left read "59s".
+    const long long total = std::chrono::duration_cast<std::chrono::seconds>(left).count();
     const long long hours = total / 3600, minutes = total % 3600 / 60, seconds = total % 60;
     if (hours >= 1) return engine::Format("{0}:{1:D2}:{2:D2}", hours, minutes, seconds);
     if (total / 60 >= 1) return engine::Format("{0}:{1:D2}", minutes, seconds);

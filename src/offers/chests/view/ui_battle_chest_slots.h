@@ -49,7 +49,7 @@ public:
     void EnsureTutorialAnchor(const std::string& anchorId);
     bool Initialized() const { return _initialized; }
 
-    static std::string FormatShortTime(std::chrono::seconds left);
+    static std::string FormatShortTime(std::chrono::system_clock::duration left);
     static const BattleBagItemSO* ResolveIconForChestTypeId(std::string_view chestTypeId);
     static const BattleBagItemSO* ResolveIconForChestType(ChestType type);
 
