@@ -154,6 +154,28 @@ TEST_F(BagLessonsTest, TheHandHidesWhileTheOfferIsDraggedAndReturnsFiveFramesAft
     EXPECT_FALSE(drag->HandResumeScheduled());
 }
 
+// Craft recycles what is offered: the drag lesson refuses it, and shows it so, until the offer is in the bag.
+TEST_F(BagLessonsTest, TheDragLessonRefusesCraftAndShowsItDisabled) {
+    BuildingRecycleRunState::SetTotalResource(100);
+    Pick& popup = Open({bagtest::Item("Dot"), bagtest::Item("Bar")});
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+    ASSERT_TRUE(popup.buttonCraft && popup.buttonCraft->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(popup.buttonCraft->IsInteractable());
+    const BattleBagItemRef first = Offer(popup, 0)->Data();
+    // A tap and the confirming tap.
+    popup.OnCraftButtonClicked();
+    popup.OnCraftButtonClicked();
+    Run(1.5);
+    ASSERT_EQ(popup.PickRowCount(), 2);
+    EXPECT_EQ(Offer(popup, 0)->Data(), first);
+    EXPECT_EQ(BuildingRecycleRunState::TotalResource(), 100);
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+
+    popup.NotifyPickOfferPlacedInBag(Offer(popup, 1));
+    ASSERT_TRUE(Tut().IsCompleted(TutorialId::TUT_DragItem));
+    EXPECT_TRUE(popup.buttonCraft->IsInteractable());
+}
+
 // With nothing to drag the lesson cannot be done: it waits for another pick, and the popup can be closed.
 TEST_F(BagLessonsTest, ARoomKeyAloneLeavesTheDragLessonForLaterAndTheCloseButtonShown) {
     Pick& popup = Open({bagtest::Item("RoomKey")});
@@ -315,6 +337,8 @@ protected:
         BagLessonsTest::SetUp();
         Done({TutorialId::TUT_DragItem, TutorialId::TUT_CloseBag, TutorialId::TUT_MergeItem});
         ASSERT_TRUE(Bag()->TryPlace(bagtest::Item("Bar", 1, {0, 0})));
+        // Earlier recycles left scrap for the expansion.
+        BuildingRecycleRunState::SetTotalResource(100);
     }
     // Opens the popup until its third showing.
     Pick& OpenThird() {
@@ -345,7 +369,6 @@ TEST_F(FullBagLessonTest, FromTheThirdShowingItWalksDialogueExpandIntroRecycleAn
     EXPECT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexDialogue);
 
     // The introduction lights the button with its cost in red and ignores a tap on it.
-    BuildingRecycleRunState::SetTotalResource(100);
     NextStep();
     ASSERT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexExpandIntro);
     EXPECT_EQ(Anchor(TutController_FullBag::AnchorExpand), &popup.buttonUpgradeBag->GetNode());
@@ -390,7 +413,6 @@ TEST_F(FullBagLessonTest, AnEmptiedListLeavesTheCloseLessonForAfterTheExpansion)
     profile.Data().TutData.erase(TutorialId::TUT_CloseBag);
     Pick& popup = OpenThird();
     ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_FullBag));
-    BuildingRecycleRunState::SetTotalResource(100);
     NextStep();
     NextStep();
     ASSERT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexRecycle);
@@ -414,6 +436,27 @@ TEST_F(FullBagLessonTest, ItNeverOpensWithoutANextTier) {
     Pick& popup = OpenThird();
     EXPECT_FALSE(Tut().IsInTut());
     EXPECT_TRUE(CloseShown(popup));
+}
+
+// An expansion bought before the lesson raised the next one's cost: the lesson waits for a pick whose recycle
+// leaves enough scrap for it, and Craft cannot spend that scrap while it shows.
+TEST_F(FullBagLessonTest, ItOpensOnlyWhereItsRecycleCanPayTheExpansionAndRefusesCraft) {
+    BuildingRecycleRunState::SetTotalResource(0);
+    Pick& poor = OpenThird();
+    EXPECT_FALSE(Tut().IsInTut());
+    EXPECT_TRUE(CloseShown(poor));
+    const int cost = NextTierCost(poor);
+    Close(poor);
+
+    BuildingRecycleRunState::SetTotalResource(cost);
+    Pick& popup = Open({bagtest::Item("Dot")});
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_FullBag));
+    EXPECT_FALSE(popup.buttonCraft->IsInteractable());
+    popup.OnCraftButtonClicked();
+    popup.OnCraftButtonClicked();
+    Run(1.5);
+    EXPECT_EQ(BuildingRecycleRunState::TotalResource(), cost);
+    EXPECT_EQ(popup.PickRowCount(), 1);
 }
 
 TEST_F(FullBagLessonTest, AnExpansionThatCannotBePaidEndsItAndLightsTheCloseButton) {

@@ -2,6 +2,7 @@
 // into the battle screen's clock, and the first level-up's card.
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "lesson_run_fixture.h"
 #include "run/building_clock.h"
@@ -122,6 +123,23 @@ TEST_F(TimeLineLessonTest, WithoutABattleScreenTheLessonCompletesRightAfterItsLa
     EXPECT_EQ(lesson->textTime->Text(), BuildingTimeRunState::FormatDisplayTime());
     lesson->NextStep();
     EXPECT_FALSE(Manager().IsInTut());
+}
+
+// The first run cannot be left: its Exit is shown disabled from the first screen, and a run after it has it back.
+using FirstRunExitTest = LessonRunFixture;
+
+TEST_F(FirstRunExitTest, TheTutorialRunShowsExitDisabled) {
+    StartRun();
+    auto* hud = ScreenManagerHUD::Instance()->GetHUD<HUDBattle>();
+    ASSERT_TRUE(hud && hud->btnExtract);
+    EXPECT_TRUE(hud->btnExtract->IsInteractable());
+    for (const bool tutorialRun : {true, false}) {
+        SCOPED_TRACE(tutorialRun ? "the tutorial run" : "a run after it");
+        run->SetIsTutorialRun(tutorialRun);
+        hud->Show(true, {});
+        Frames(1);
+        EXPECT_EQ(hud->btnExtract->IsInteractable(), !tutorialRun);
+    }
 }
 
 } // namespace

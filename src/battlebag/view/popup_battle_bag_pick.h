@@ -336,6 +336,8 @@ public:
     // When it would not, the full-bag tutorial's expand step completes by itself and the close button shows.
     bool CanBuyBagExpansion() const;
     static bool IsExpandBagIaaUnlocked();
+    // A free expansion is left, or a rewarded ad may pay for one.
+    static bool CanBuyBagExpansionWithoutScrap(PlayerInstance* owner);
     void TryConsumeRewardedForBag(std::string adsPlacement, std::function<void()> onGranted,
                                   std::function<void()> onFailed = {}, std::function<void()> onAdsNotReady = {});
     void RefreshCraftButton();
@@ -434,6 +436,9 @@ public:
     bool IsCloseButtonHidden() const;
     // The drag lesson is open: nothing is recycled.
     static bool IsBagPickTutorialBlockingRecycle();
+    // The drag or crowded-bag lesson is open: Craft, which recycles the list and spends the scrap the crowded
+    // bag's expansion needs, is refused and shown disabled.
+    static bool IsBagPickTutorialBlockingCraft();
     // The queue holds an offer, or a row shows one still waiting.
     bool HasRemainingPickListOffers() const;
     void TrySetupDragItemTutorial();
@@ -459,6 +464,9 @@ public:
     void CloseMergeItemTutorialWithoutPair();
     void CheckShowTutFullBag();
     bool HasRecyclableItemForFullBagTutorial() const;
+    // The lesson ends with an expansion: its recycle must leave enough scrap for it, unless it is free or an ad
+    // pays for it.
+    bool CanPayFullBagTutorialExpansionAfterRecycle() const;
     // The waiting offer or bag item of the smallest value above 0; on a tie the first found (offers first).
     UI_BattleBagItemView* FindLowestRecycleValueItemForFullBagTutorial() const;
     void TrySetupFullBagTutorial();

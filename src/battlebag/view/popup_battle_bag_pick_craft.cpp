@@ -97,8 +97,11 @@ bool PopupBattleBagPick::CanBuyBagExpansion() const {
     std::optional<BattleBagUpgradeTier> tier;
     PlayerInstance* owner = OwnerOrMainPlayer();
     if (InSideModeRun() || !TryGetNextUpgradeTier(owner, BattleBagManager::ExistingInstance(), tier)) return false;
-    return BuildingRecycleRunState::CanAfford(tier->RecycleCost) || FreeExpansionsLeft(owner) > 0 ||
-           IsExpandBagIaaUnlocked();
+    return BuildingRecycleRunState::CanAfford(tier->RecycleCost) || CanBuyBagExpansionWithoutScrap(owner);
+}
+
+bool PopupBattleBagPick::CanBuyBagExpansionWithoutScrap(PlayerInstance* owner) {
+    return FreeExpansionsLeft(owner) > 0 || IsExpandBagIaaUnlocked();
 }
 
 void PopupBattleBagPick::RefreshUpgradeBagButton() {
@@ -159,6 +162,7 @@ void PopupBattleBagPick::RefreshCraftButton() {
         if (engine::Node* icon = buttonCraft->GetNode().Find("Icon_Ad")) craftAdIcon = *icon;
     const int cost = GetNextCraftCost();
     const bool affordable = BuildingRecycleRunState::CanAfford(cost);
+    buttonCraft->SetInteractable(!IsBagPickTutorialBlockingCraft() && !_isPanelExitAnimating);
     // While a craft waits for its confirming tap the confirm look stays.
     if (!textCraftButton || _craftAwaitingConfirm) return;
     textCraftButton->Style.RichText = true;
@@ -279,7 +283,7 @@ engine::Routine PopupBattleBagPick::CoCraftConfirmTimeout() {
 }
 
 void PopupBattleBagPick::OnCraftButtonClicked() {
-    if (_skillCellRevealMode || !_closeQueueRecycleRoutine.Done()) return;
+    if (_skillCellRevealMode || !_closeQueueRecycleRoutine.Done() || IsBagPickTutorialBlockingCraft()) return;
     const bool affordable = BuildingRecycleRunState::CanAfford(GetNextCraftCost());
     if (!_pendingOffers.Empty()) {
         if (_craftAwaitingConfirm) {

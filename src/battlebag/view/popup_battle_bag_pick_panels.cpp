@@ -134,7 +134,7 @@ void PopupBattleBagPick::SetPanelInteractionLocked(bool locked) {
         return;
     }
     if (buttonClose) buttonClose->SetInteractable(true);
-    if (buttonCraft) buttonCraft->SetInteractable(true);
+    if (buttonCraft) buttonCraft->SetInteractable(!IsBagPickTutorialBlockingCraft());
     RefreshUpgradeBagButton();
     if (group) {
         group->SetBlocksRaycasts(true);

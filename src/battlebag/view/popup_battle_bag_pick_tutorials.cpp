@@ -5,9 +5,11 @@
 // uncompleted, so it can open again at a later pick.
 #include <limits>
 
+#include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_effective_coin.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
+#include "battlebag/battle_bag_upgrade_config.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
 #include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
@@ -64,6 +66,7 @@ void PopupBattleBagPick::RunShowTutorialChecks() {
     if (!tut) return;
     if (tut->CheckOpenTut(TutorialId::TUT_DragItem)) {
         SetCloseButtonShown(false);
+        RefreshUpgradeUi();
         return;
     }
     if (ShouldHideCloseUntilCloseBagTutorial()) SetCloseButtonShown(false);
@@ -86,7 +89,10 @@ void PopupBattleBagPick::RunOfferPlacedTutorialChecks(UI_BattleBagItemView* offe
     if (!tut) return;
     if (tut->IsShowingTut(TutorialId::TUT_DragItem)) {
         TutController_DragItem* lesson = tut->GetDragItemTutController();
-        if (!lesson || lesson->HandleOfferPlacedInBag(offerView)) tut->CompleteTut(TutorialId::TUT_DragItem);
+        if (!lesson || lesson->HandleOfferPlacedInBag(offerView)) {
+            tut->CompleteTut(TutorialId::TUT_DragItem);
+            RefreshUpgradeUi();
+        }
     }
     TrySetupCloseBagTutorial();
     if (!tut->IsShowingTut(TutorialId::TUT_CloseBag)) CheckShowTutMergeItem();
@@ -142,6 +148,10 @@ bool PopupBattleBagPick::ShouldHideCloseUntilCloseBagTutorial() const {
 
 bool PopupBattleBagPick::IsBagPickTutorialBlockingRecycle() { return Showing(TutorialId::TUT_DragItem); }
 
+bool PopupBattleBagPick::IsBagPickTutorialBlockingCraft() {
+    return Showing(TutorialId::TUT_DragItem) || Showing(TutorialId::TUT_FullBag);
+}
+
 bool PopupBattleBagPick::HasRemainingPickListOffers() const {
     if (!_pendingOffers.Empty()) return true;
     for (const auto& row : _spawnedPickRows)
@@ -173,6 +183,7 @@ void PopupBattleBagPick::TrySetupDragItemTutorial() {
         // popup can be closed meanwhile.
         tut->CloseTutUncompleted(TutorialId::TUT_DragItem);
         ShowPickPopupCloseButton();
+        RefreshUpgradeUi();
         return;
     }
     RectTransform* bag = gridView->itemsRoot ? gridView->itemsRoot.Get() : &RectTransform::Of(gridView->GetNode());
@@ -429,10 +440,23 @@ void PopupBattleBagPick::CheckShowTutFullBag() {
         if (!CanOfferBagExpansion()) return;
         const PlayerModel* model = GameManager::Instance() ? GameManager::Instance()->PlayerModel() : nullptr;
         if (!model || model->playerData.TutorialBattleBagPickOpenCount < FullBagTutorialMinOpenCount) return;
+        // An expansion bought earlier raised the next one's cost: the lesson waits for a pick where it can end.
+        if (!CanPayFullBagTutorialExpansionAfterRecycle()) return;
         if (!tut->CheckOpenTut(TutorialId::TUT_FullBag)) return;
+        RefreshUpgradeUi();
     }
     SetCloseButtonShown(false);
     TrySetupFullBagTutorial();
+}
+
+bool PopupBattleBagPick::CanPayFullBagTutorialExpansionAfterRecycle() const {
+    PlayerInstance* owner = OwnerOrMainPlayer();
+    std::optional<BattleBagUpgradeTier> tier;
+    if (!TryGetNextUpgradeTier(owner, BattleBagManager::ExistingInstance(), tier)) return false;
+    if (CanBuyBagExpansionWithoutScrap(owner)) return true;
+    const UI_BattleBagItemView* source = FindLowestRecycleValueItemForFullBagTutorial();
+    const int scrap = source && source->Data() ? BuildingRecycleRunState::GetValueFromItem(source->Data().get()) : 0;
+    return BuildingRecycleRunState::TotalResource() + scrap >= tier->RecycleCost;
 }
 
 void PopupBattleBagPick::TrySetupFullBagTutorial() {
@@ -466,6 +490,7 @@ void PopupBattleBagPick::BindFullBagTutorialExpandStep(TutController_FullBag* co
         // keep the popup from closing.
         controller->FinishCloseTutorial();
         ShowPickPopupCloseButton();
+        RefreshUpgradeUi();
         TrySetupCloseBagTutorial();
         return;
     }
@@ -506,6 +531,7 @@ void PopupBattleBagPick::NotifyFullBagTutorialUpgradeCompleted() {
     if (!lesson || lesson->CurrentStepIndex() != TutController_FullBag::StepIndexExpandAction) return;
     lesson->CompleteExpandStep();
     ShowPickPopupCloseButton();
+    RefreshUpgradeUi();
     TrySetupCloseBagTutorial();
 }
 

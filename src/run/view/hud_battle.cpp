@@ -106,6 +106,9 @@ void HUDBattle::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     if (auto* extract = btnExtract.Get()) {
         extract->OnClick.Remove(*this, &HUDBattle::OnBtnExtractClicked);
         extract->OnClick.Add(*this, &HUDBattle::OnBtnExtractClicked);
+        // The first run cannot be left: its Exit shows so from the start instead of answering nothing.
+        GamePlayManager* run = GamePlayManager::Instance();
+        extract->SetInteractable(!(run && run->IsTutorialRun()));
     }
     SetXpBarVisible(true);
     SetTopContentShown(true);
