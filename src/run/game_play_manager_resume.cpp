@@ -42,6 +42,7 @@
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/hud_battle.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/pepperbox_pvp_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 #include "tutorial/tut_manager.h"
@@ -271,6 +272,8 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
         const int level = std::max(1, TrackingParams::GetRunLevel().Index);
         GameplayEventTracker::BeginRunSession("Lv" + std::to_string(level), mapId, save.ChapterId);
     }
+    // The match began in an earlier process: it is open again, so that its end is counted.
+    PepperboxPvpTracker::OnRunStarted();
     StartGameplayStuckMonitor();
     CanInteractRoom = true;
     TryResumeBossWinFlowAfterLoad();

@@ -135,6 +135,9 @@ bool Session::Start(std::string& error) {
 
 // As the settings popup keeps the player's choice: the game reads it when it starts.
 bool Session::SaveLanguageChoice(std::string& error) {
+    // A data folder that is named but not made yet is made here, as the game would make it.
+    std::error_code made;
+    std::filesystem::create_directories(dataDir_, made);
     platform::PreferenceStore preferences(dataDir_ / platform::Preferences::FileName);
     preferences.SetString(marlow::LocalizationManager::SavedLanguagePrefKey, options_.Language);
     if (preferences.Save()) return true;

@@ -10,6 +10,7 @@
 
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
+#include "campaign/run/campaign_run_context.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "playtest/autoplay.h"
 #include "playtest/autoplay_coverage.h"
@@ -62,6 +63,15 @@ std::string LevelOf(const AutoplayScreen& screen) {
     std::string level = screen.TextAt("HUDMainGame/TextLevel");
     if (const size_t space = level.rfind(' '); space != std::string::npos) level = level.substr(space + 1);
     return level;
+}
+
+// The campaign level of the run under way, as "1-2"; empty for a side-mode run or without one.
+std::string RunLevel(const marlow::GamePlayManager* game) {
+    const marlow::CampaignConfig* config = marlow::CampaignSystem::Config();
+    const auto* context = game ? game->CurrCampaignRunContext().get() : nullptr;
+    if (!config || !context || context->SideMode || config->GetChapterOrdinalNumber(context->ChapterId) < 1) return {};
+    return fmt::format("{}-{}", config->GetChapterOrdinalNumber(context->ChapterId),
+                       std::max(context->LevelInChapter, 1));
 }
 
 // The label of the campaign's last level as the home screen shows it ("5-10"); empty without a campaign.
@@ -126,8 +136,12 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
             runRooms = 0;
             result.clear();
             memory.ExitWhy.clear();
-            // A new player's first run starts by itself, before any home screen could name its level.
-            if (game && game->IsTutorialRun()) level = "tutorial";
+            // A new player's first run starts by itself, before any home screen could name its level; a run
+            // begun where the home screen's level was hidden or never shown names its own.
+            if (game && game->IsTutorialRun())
+                level = "tutorial";
+            else if (std::string own = RunLevel(game); !own.empty())
+                level = std::move(own);
         }
         if (inRun) {
             int visited = 0, total = 0;

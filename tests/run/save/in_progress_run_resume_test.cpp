@@ -21,6 +21,7 @@
 #include "run/save/in_progress_run_save_system.h"
 #include "run/view/popup_resume_run.h"
 #include "telemetry/trackers/gameplay_event_tracker.h"
+#include "telemetry/trackers/pepperbox_pvp_tracker.h"
 #include "telemetry/trackers/run_analytics_tracker.h"
 
 namespace marlow {
@@ -144,6 +145,18 @@ TEST_F(RunResume, AResumedRunStandsInTheSameRoomWithItsBagHealthLevelClockAndRiv
         EXPECT_EQ(data->Energy, energyBefore);
         EXPECT_TRUE(InProgressRunSaveSystem::HasUnfinishedRun());
     }
+}
+
+// The match a resumed run belongs to is open again in the new process, so that its end counts it once.
+TEST_F(RunResume, AResumedRunsEndCountsItsMatch) {
+    // The process that began the run is gone, and its open match with it.
+    PepperboxPvpTracker::OnRunFinished(false, 0);
+    ASSERT_FALSE(PepperboxPvpTracker::RunActive());
+    const int matches = PepperboxPvpPrefs::Get();
+    KillAndResume();
+    EXPECT_TRUE(PepperboxPvpTracker::RunActive());
+    PepperboxPvpTracker::OnRunFinished(true, 5);
+    EXPECT_EQ(PepperboxPvpPrefs::Get(), matches + 1);
 }
 
 TEST_F(RunResume, TheRunsAnalyticsTotalsLiveInTheCheckpointComeBackWithTheResumeAndADeclinedRunReportsThem) {

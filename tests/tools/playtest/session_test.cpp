@@ -1,6 +1,8 @@
 // The playtest tool driving the real app: scripts pass and fail, the clock, background and restarts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/input/event_system.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_input.h"
+#include "foundation/localization/localization_manager.h"
+#include "platform/preferences.h"
 #include "playtest/session.h"
 #include "support/expect_log.h"
 
@@ -263,6 +267,23 @@ std::array<int, 3> MonkeyClicks(uint64_t seed) {
 }
 
 } // namespace
+
+// A data folder that does not exist yet is made, with the language saved in it, as for a player's first start.
+TEST(PlaytestLanguage, IsSavedInADataFolderThatIsNotMadeYet) {
+    std::string folder = (std::filesystem::temp_directory_path() / "playtest-language-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::filesystem::path parent = folder;
+    {
+        Options options{.Size = {270, 480}, .Language = "ru"};
+        options.Game.DataDir = parent / "new" / "marlow";
+        Session session(std::move(options));
+        std::string error;
+        EXPECT_TRUE(session.Start(error)) << error;
+        EXPECT_TRUE(std::filesystem::exists(parent / "new" / "marlow" / platform::Preferences::FileName));
+        EXPECT_EQ(marlow::LocalizationManager::Instance().CurrentLanguage(), "ru");
+    }
+    std::filesystem::remove_all(parent);
+}
 
 TEST(PlaytestMonkey, TapsMostlyOnLiveControlsAndRepeatsWithItsSeed) {
     const auto first = MonkeyClicks(7);
