@@ -150,10 +150,11 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
         if (mainLootWaits) {
             // Offered once the freed survivor has walked out of the room.
             RescueRunState::SetPendingMainPlayerLootAfterEscape(std::move(winLoot));
-            return;
+        } else {
+            // A card pick that the fight interrupted comes back first; the loot follows when it closes.
+            RealtimeMapInterruptCache::OnMainPlayerWonBattle(std::move(winLoot));
         }
-        // A card pick that the fight interrupted comes back first; the loot follows when it closes.
-        RealtimeMapInterruptCache::OnMainPlayerWonBattle(std::move(winLoot));
+        if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
         return;
     }
     if (room) room->GiveRewardForPlayerInstance(winningSquad);
@@ -183,8 +184,14 @@ void GamePlayManager::RunMainPlayerWinLoot(engine::Ref<RoomMap> room, int battle
             tutorial->CheckOpenTut(TutorialId::TUT_LootBagAI);
     };
     if (room && room->IsMilestoneTimeRespawnEncounter()) {
-        // A revisit fight: experience, no room reward and no loot notice.
-        GrantMainPlayerBattleExpWithFly(main, battleExp, EnemyDefeatedCauseKey, afterGrant, room.Get());
+        // A revisit fight: experience, no room reward, no loot notice and nothing else the room offers.
+        auto afterRevisit = [self, mainRef, room] {
+            if (!self || !mainRef) return;
+            if (RoguelikeSystem* roguelike = mainRef->Roguelike()) roguelike->CheckShowPowerUpPopup();
+            self->NotifyPlayerRoomCompleted(mainRef.Get(), room.Get());
+            RealtimeMapInterruptCache::TryResumeBagPickAfterWin();
+        };
+        GrantMainPlayerBattleExpWithFly(main, battleExp, EnemyDefeatedCauseKey, afterRevisit, room.Get());
         return;
     }
     main->ShowNotifyLoot([self, mainRef, room, battleExp, afterGrant] {

@@ -14,11 +14,14 @@
 #include "battlebag/view/battle_bag_views.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
 #include "campaign/home/view/home_views.h"
+#include "combat/battle/battle_instance.h"
+#include "combat/battle/group_unit.h"
 #include "engine/core/clock.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/localization/localization_manager.h"
 #include "map/ai/boss_controller.h"
+#include "map/ai/realtime_map_ai_manager.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
 #include "rooms/lockkey/lock_key_room_visual_config.h"
 #include "rooms/lockkey/lock_key_run_state.h"
@@ -165,6 +168,33 @@ TEST_F(LockKeyRooms, ARivalBagsTheKeyOpensTheRoomAndDropsTheKeyWhenBeatenWhichSh
     LockKeyRoomController::OnMainPlayerKeyCollectedFromLoot(main);
     EXPECT_EQ(LockKeyRunState::KeyCarrier(), main);
     EXPECT_FALSE(HudKeyShown());
+}
+
+TEST_F(LockKeyRooms, AWonRevisitFightOffersNoKeyAndTheWinSettlesTheRivalsStaleWalk) {
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(keyRoom, nullptr);
+    ASSERT_NE(rival, nullptr);
+    ASSERT_NE(RealtimeMapAIManager::Instance()->GetAgent(rival), nullptr) << "the rival moves on its own";
+    // Marked as walking with no walk under way.
+    rival->SetGroupUnitState(StateGroupUnit::Moving);
+    // Enemies came back into the key room at a milestone, its key still lying there.
+    main->SetCurrRoom(keyRoom);
+    keyRoom->SetMilestoneTimeRespawnEncounterActive(true);
+    ASSERT_TRUE(keyRoom->HasKeyLootPending);
+    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+    BattleInstance battle;
+    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+    battle.Participants.emplace_back(*main->Leader());
+    run->OnBattleEnd(battle);
+    EXPECT_EQ(rival->CurrentStateCharacter, StateGroupUnit::Idle);
+
+    Run(3.0);
+    PopupBattleBagPick* pick = PopupBattleBagPick::Loaded();
+    EXPECT_TRUE(!pick || !pick->IsShowing()) << "a revisit fight offers nothing of the room";
+    EXPECT_TRUE(keyRoom->HasKeyLootPending);
+    EXPECT_NE(LockKeyRunState::KeyCarrier(), main);
+    EXPECT_TRUE(run->IsMainPlayerRoomCompleted(keyRoom));
 }
 
 TEST_F(LockKeyRooms, ABossTakesNoKey) {
