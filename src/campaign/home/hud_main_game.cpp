@@ -108,6 +108,8 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         StartBattleButton->OnClick.Add([self = engine::Ref<HUDMainGame>(this)] {
             if (self) self->OnBtnStartBattleClicked();
         });
+        // Play sounds the start of a battle, or nothing when the energy falls short: its handler decides.
+        kit::TakesOwnSound(*StartBattleButton);
     }
     if (OnOffSoundButton) {
         OnOffSoundButton->OnClick.RemoveAllListeners();

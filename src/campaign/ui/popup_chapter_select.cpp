@@ -385,10 +385,20 @@ void UI_ChapterMissionCard::OnClaimMission() {
 
 void PopupChapterDetail::Awake() {
     BaseHUD::Awake();
-    if (playButton) playButton->OnClick.Bind(*this, &PopupChapterDetail::OnPlayClicked);
+    // Play sounds the start of a battle, the arrows click only when they move: their handlers play it.
+    if (playButton) {
+        playButton->OnClick.Bind(*this, &PopupChapterDetail::OnPlayClicked);
+        kit::TakesOwnSound(*playButton);
+    }
     if (backButton) backButton->OnClick.Bind(*this, &PopupChapterDetail::OnBackClicked);
-    if (prevZoneButton) prevZoneButton->OnClick.Bind(*this, &PopupChapterDetail::OnPrevZoneClicked);
-    if (nextZoneButton) nextZoneButton->OnClick.Bind(*this, &PopupChapterDetail::OnNextZoneClicked);
+    if (prevZoneButton) {
+        prevZoneButton->OnClick.Bind(*this, &PopupChapterDetail::OnPrevZoneClicked);
+        kit::TakesOwnSound(*prevZoneButton);
+    }
+    if (nextZoneButton) {
+        nextZoneButton->OnClick.Bind(*this, &PopupChapterDetail::OnNextZoneClicked);
+        kit::TakesOwnSound(*nextZoneButton);
+    }
     if (weaponSlots.empty()) {
         engine::Node& root = weaponSlotsRoot ? *weaponSlotsRoot : GetNode();
         std::vector<UI_ChapterWeaponSlot*> found;

@@ -159,6 +159,9 @@ void PopupBuyEnergy::WireButtons() {
     };
     bind(btnGem.Get(), &PopupBuyEnergy::OnClickBuyWithGems);
     bind(btnAds.Get(), &PopupBuyEnergy::OnClickWatchAds);
+    // A purchase sounds its success or refusal, the ad its click: the handlers play them.
+    for (Button* own : {btnGem.Get(), btnAds.Get()})
+        if (own) kit::TakesOwnSound(*own);
     bind(closeButton.Get(), &PopupBuyEnergy::OnButtonBack);
     bind(backdropButton.Get(), &PopupBuyEnergy::OnButtonBack);
 }

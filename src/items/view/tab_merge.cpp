@@ -110,10 +110,13 @@ void Tab_Merge::Start() {
     if (btnMergeAuto) {
         btnMergeAuto->OnClick.RemoveAllListeners();
         btnMergeAuto->OnClick.Add(*this, &Tab_Merge::OnMergeAll);
+        // A merge sounds itself.
+        kit::TakesOwnSound(*btnMergeAuto);
     }
     if (btnMergeManual) {
         btnMergeManual->OnClick.RemoveAllListeners();
         btnMergeManual->OnClick.Add(*this, &Tab_Merge::OnMergeManual);
+        kit::TakesOwnSound(*btnMergeManual);
     }
     if (btnClose) {
         btnClose->OnClick.RemoveAllListeners();

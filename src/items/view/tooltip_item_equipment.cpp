@@ -284,6 +284,9 @@ void TooltipItem_Equipment::SetData(UI_CardItem* cardItem) {
         if (button) button->OnClick.RemoveAllListeners();
     if (upgradeBtn) upgradeBtn->OnClick.Add(*this, &TooltipItem_Equipment::ClickUpgrade);
     if (quickUpgradeBtn) quickUpgradeBtn->OnClick.Add(*this, &TooltipItem_Equipment::ClickQuickUpgrade);
+    // Equipping and upgrading sound their own effects.
+    for (auto* button : {upgradeBtn.Get(), quickUpgradeBtn.Get(), equipBtn.Get()})
+        if (button) kit::TakesOwnSound(*button);
     CheckBtnEquip();
     UpdateInfoUpgrade();
     SetModifierStat();

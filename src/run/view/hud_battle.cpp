@@ -100,6 +100,8 @@ void HUDBattle::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     if (auto* sound = OnOffSoundButton.Get()) {
         sound->OnClick.RemoveAllListeners();
         sound->OnClick.Add(*this, &HUDBattle::OnOffSoundButtonClicked);
+        // The toggle clicks after it switches, so that only switching the sound on is heard.
+        kit::TakesOwnSound(*sound);
     }
     RefreshSoundIcon();
     ResolveExtractButton();

@@ -33,6 +33,7 @@
 #include "telemetry/trackers/tracking_params.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
 
@@ -486,6 +487,8 @@ void PopupGameResult::BindButtons() {
     bind(backButton, &PopupGameResult::OnBtnBackClicked);
     bind(replayButton, &PopupGameResult::OnBtnReplayClicked);
     bind(runEndRewardAdsButton, &PopupGameResult::OnBtnRunEndRewardAdsClicked);
+    // The ad claim clicks in its handler.
+    if (runEndRewardAdsButton) kit::TakesOwnSound(*runEndRewardAdsButton);
 }
 
 void PopupGameResult::Show(bool showInstantly, ShowCompleteCallback showComplete) {

@@ -104,6 +104,8 @@ void ItemSideModeUI::Awake() {
     if (button) {
         button->OnClick.RemoveAllListeners();
         button->OnClick.Add(*this, &ItemSideModeUI::Clicked);
+        // Only a card that opens its mode clicks, and the list's handler plays it.
+        kit::TakesOwnSound(*button);
         UI_ClickScale::EnsureOn(button.Get());
     }
 }

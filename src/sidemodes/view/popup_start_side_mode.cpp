@@ -102,6 +102,9 @@ void PopupStartSideMode::Awake() {
     Wire(btnStart.Get(), *this, &PopupStartSideMode::OnStartClicked);
     Wire(btnQuick.Get(), *this, &PopupStartSideMode::OnQuickClicked);
     Wire(btnClaimByAds.Get(), *this, &PopupStartSideMode::OnClaimTicketByAdsClicked);
+    // These three play their click in their handlers.
+    for (engine::ui::Button* own : {btnStart.Get(), btnQuick.Get(), btnClaimByAds.Get()})
+        if (own) kit::TakesOwnSound(*own);
 }
 
 void PopupStartSideMode::EnsureRefs() {

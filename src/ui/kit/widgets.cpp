@@ -120,14 +120,27 @@ private:
     std::string fitted_;
 };
 
+// Marks a kit button whose handler plays its own sound.
+class OwnSound : public engine::Component {};
+
 void ShowPressFeedback(engine::ui::Button& button) {
     // The shrink comes from the button itself; the sound is ours, bound first so that it plays before handlers.
     button.PressedScale = 0.92f;
-    button.OnClick.Bind([] { PlayTap(); });
+    button.OnClick.Bind([&button] {
+        if (PlaysTap(button)) PlayTap();
+    });
     button.GetNode().GetOrAdd<PlaysTapSound>();
 }
 
 } // namespace
+
+void TakesOwnSound(engine::ui::Button& button) {
+    if (button.GetNode().Get<PlaysTapSound>()) button.GetNode().GetOrAdd<OwnSound>();
+}
+
+bool PlaysTap(const engine::ui::Button& button) {
+    return button.GetNode().Get<PlaysTapSound>() && !button.GetNode().Get<OwnSound>();
+}
 
 engine::render::Region Picture(std::string_view path, glm::vec2 size, glm::vec4 border) {
     return engine::render::PictureStore::Main().Get(std::string(path), size, border);

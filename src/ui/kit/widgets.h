@@ -138,6 +138,12 @@ private:
 
 // On every kit button: it plays the tap sound itself, so code that wires a click sound of its own adds none to it.
 class PlaysTapSound : public engine::Component {};
+// A kit button whose handler plays what its tap sounds like (a claim's chime, the start of a battle, a click it
+// plays only when the tap does something, or nothing at all): the kit's tap sound is taken off it, so that one tap
+// never plays both. Does nothing to a button that is not the kit's.
+void TakesOwnSound(engine::ui::Button& button);
+// Whether a tap on the button plays the kit's tap sound.
+bool PlaysTap(const engine::ui::Button& button);
 
 ButtonHandle Button(engine::Node& parent, std::string_view key, Style style = Yellow,
                     const ButtonOptions& options = {});

@@ -20,6 +20,7 @@
 #include "tutorial/tut_manager.h"
 #include "ui/effects/collect_fly_fx_system.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
 
@@ -81,10 +82,13 @@ void PopupRewardOverView::Show(bool showInstantly, ShowCompleteCallback showComp
     if (btnClaimChest) {
         btnClaimChest->OnClick.RemoveAllListeners();
         btnClaimChest->OnClick.Add(*this, &PopupRewardOverView::OnClickClaim);
+        // The claim sounds its chime as it flies, the x2 its click: their handlers play them.
+        kit::TakesOwnSound(*btnClaimChest);
     }
     if (btnClaimX2Ads) {
         btnClaimX2Ads->OnClick.RemoveAllListeners();
         btnClaimX2Ads->OnClick.Add(*this, &PopupRewardOverView::OnClickClaimX2Ads);
+        kit::TakesOwnSound(*btnClaimX2Ads);
     }
 }
 

@@ -210,6 +210,9 @@ void BuildMissionRow(Node& root) {
                              {.at = kit::Right(24), .size = {RowButtonWidth, 104}, .textSize = 40});
     claim.GetNode().SetName("Claim");
     slot.buttonClaim = engine::Ref<engine::ui::Button>(claim.Get());
+    // The library plays Go's click and the claim's chime.
+    kit::TakesOwnSound(go.Get());
+    kit::TakesOwnSound(claim.Get());
     if (Label* text = claim.Text()) slot.textButtonClaim = engine::Ref<Label>(Unkeyed(*text));
 
     Node& done = root.AddChild("Claimed");

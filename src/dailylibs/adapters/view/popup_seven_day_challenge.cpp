@@ -96,6 +96,7 @@ void PopupSevenDayChallenge::Awake() {
         tab->OnClick.RemoveAllListeners();
         const int day = static_cast<int>(i);
         tab->OnClick.Add(*this, [this, day] { OnDayTabClicked(day); });
+        kit::TakesOwnSound(*tab);
         if (!dayTabNotiIconPrefab) continue;
         if (dayTabNotiIcons.size() <= i) dayTabNotiIcons.resize(i + 1);
         if (dayTabNotiIcons[i]) continue;
@@ -438,12 +439,15 @@ void UI_SevenDayQuestCard::WireButtons() {
         _wiredGo = true;
         btnGo->OnClick.RemoveAllListeners();
         btnGo->OnClick.Add(*this, &UI_SevenDayQuestCard::OnClickGo);
+        // Go clicks in the popup, a claim sounds its chime in the challenge's rules.
+        kit::TakesOwnSound(*btnGo);
         UI_ClickScale::EnsureOn(btnGo.Get());
     }
     if (btnClaim && !_wiredClaim) {
         _wiredClaim = true;
         btnClaim->OnClick.RemoveAllListeners();
         btnClaim->OnClick.Add(*this, &UI_SevenDayQuestCard::OnClickClaim);
+        kit::TakesOwnSound(*btnClaim);
         UI_ClickScale::EnsureOn(btnClaim.Get());
     }
 }
@@ -504,6 +508,8 @@ void UI_SevenDayMilestoneChest::Awake() {
     if (!button) return;
     button->OnClick.RemoveAllListeners();
     button->OnClick.Add(*this, &UI_SevenDayMilestoneChest::OnClick);
+    // A chest that can be claimed sounds the claim, any other clicks: its handler plays which.
+    kit::TakesOwnSound(*button);
     UI_ClickScale::EnsureOn(button.Get());
 }
 

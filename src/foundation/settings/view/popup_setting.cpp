@@ -23,6 +23,7 @@
 #include "telemetry/ads/admob_manager.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
 
@@ -151,6 +152,7 @@ void PopupSetting::AttachHandlers() {
             if (!button) continue;
             button->OnClick.RemoveAllListeners();
             button->OnClick.Add(*this, [this, isOn = isOn] { OnVibrationChanged(isOn); });
+            kit::TakesOwnSound(*button);
         }
     }
     if (languageDropdown) {
@@ -160,6 +162,9 @@ void PopupSetting::AttachHandlers() {
     rebind(btnPrivacy, &PopupSetting::OnPrivacyClicked);
     rebind(btnSupport, &PopupSetting::OnSupportClicked);
     rebind(btnCopyUserId, &PopupSetting::OnCopyUserIdClicked);
+    // The popup's controls sound the popup's own click, played by their handlers.
+    for (const auto* own : {&btnPrivacy, &btnSupport, &btnCopyUserId})
+        if (*own) kit::TakesOwnSound(**own);
 }
 
 void PopupSetting::RefreshAll() {

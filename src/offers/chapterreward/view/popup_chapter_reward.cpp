@@ -20,6 +20,7 @@
 #include "offers/chapterreward/view/ui_chapter_reward_arc_scroller.h"
 #include "offers/view/offer_view_parts.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_reward_over_view.h"
 #include "ui/sprites/sprite_store_config.h"
 #include "ui/widgets/noti_icon_view.h"
@@ -101,6 +102,8 @@ void PopupChapterReward::WireButtons() {
     Rewire(btnBack, *this, &PopupChapterReward::OnButtonBack);
     Rewire(backdropButton, *this, &PopupChapterReward::OnButtonBack);
     Rewire(btnClaim, *this, &PopupChapterReward::OnClickClaim);
+    // A claim sounds its chime.
+    if (btnClaim) kit::TakesOwnSound(*btnClaim);
 }
 
 void PopupChapterReward::SyncScrollSurface() {

@@ -16,6 +16,7 @@
 #include "offers/growthfund/growth_fund_game_config.h"
 #include "offers/growthfund/growth_fund_game_manager.h"
 #include "ui/effects/resource_bar.h"
+#include "ui/kit/widgets.h"
 #include "ui/widgets/mw_module_bridge.h"
 #include "ui/widgets/noti_icon_view.h"
 #include "ui/widgets/ui_affordable_cost_label.h"
@@ -48,6 +49,8 @@ void UI_GrowthFundRewardItem::Awake() {
     if (button) {
         button->OnClick.Remove(*this, &UI_GrowthFundRewardItem::OnClick);
         button->OnClick.Add(*this, &UI_GrowthFundRewardItem::OnClick);
+        // A claim sounds its chime from the fund.
+        kit::TakesOwnSound(*button);
     }
 }
 
@@ -145,6 +148,8 @@ void GrowthFundScroller::Awake() {
     if (rowBuyButton) {
         rowBuyButton->OnClick.Remove(*this, &GrowthFundScroller::OnClickBuyRow);
         rowBuyButton->OnClick.Add(*this, &GrowthFundScroller::OnClickBuyRow);
+        // The fund sounds the purchase, or its refusal.
+        kit::TakesOwnSound(*rowBuyButton);
         UI_ClickScale::EnsureOn(rowBuyButton.Get());
     }
     if (engine::ui::ListView* list = scroller.Get()) {
@@ -361,6 +366,9 @@ void PopupGrowthFund::Awake() {
     wire(btnClaimAll, &PopupGrowthFund::OnButtonClaimAll);
     wire(btnTakeTier2, &PopupGrowthFund::OnTakeTier2);
     wire(btnTakeTier3, &PopupGrowthFund::OnTakeTier3);
+    // Their handlers click, and the claim sounds its chime besides.
+    for (const auto* own : {&btnClaimAll, &btnTakeTier2, &btnTakeTier3})
+        if (*own) kit::TakesOwnSound(**own);
 }
 
 void PopupGrowthFund::OnTakeTier2() { GrowthFundGameManager::TakeTier(GrowthFundTier::TIER_2); }

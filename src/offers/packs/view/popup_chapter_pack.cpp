@@ -13,6 +13,7 @@
 #include "offers/view/offer_view_parts.h"
 #include "telemetry/trackers/iap_location_tracker.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/widgets.h"
 #include "ui/sprites/sprite_store_config.h"
 #include "ui/widgets/mw_module_bridge.h"
 #include "ui/widgets/ui_click_scale.h"
@@ -72,6 +73,9 @@ void UI_ChapterPackView::Wire() {
     Rewire(btnTake, *this, &UI_ChapterPackView::OnTake);
     Rewire(btnPrev, *this, &UI_ChapterPackView::StepPrev);
     Rewire(btnNext, *this, &UI_ChapterPackView::StepNext);
+    // Taking a pack clicks in the pack's rules, and the arrows click only when they move.
+    for (const auto* own : {&btnTake, &btnPrev, &btnNext})
+        if (*own) kit::TakesOwnSound(**own);
 }
 
 bool UI_ChapterPackView::Rebuild(bool jumpToNewest) {

@@ -11,6 +11,7 @@
 #include "offers/starterpack/starter_pack_config.h"
 #include "offers/starterpack/starter_pack_system.h"
 #include "offers/view/offer_view_parts.h"
+#include "ui/kit/widgets.h"
 #include "ui/widgets/mw_module_bridge.h"
 #include "ui/widgets/noti_icon_view.h"
 #include "ui/widgets/ui_click_scale.h"
@@ -48,6 +49,8 @@ void PopupStarterPack::Awake() {
     Wire(btnOutside, static_cast<BaseHUD&>(*this), &BaseHUD::OnButtonBack);
     UI_ClickScale::EnsureOn(btnTake.Get());
     UI_ClickScale::EnsureOn(btnClose.Get());
+    // Taking the pack clicks in the pack's rules.
+    if (btnTake) kit::TakesOwnSound(*btnTake);
 }
 
 void PopupStarterPack::Show(bool showInstantly, ShowCompleteCallback showComplete) {
@@ -122,6 +125,7 @@ void UI_StarterPackHomeButton::Awake() {
     if (!button) return;
     button->OnClick.Remove(*this, &UI_StarterPackHomeButton::OnClick);
     button->OnClick.Add(*this, &UI_StarterPackHomeButton::OnClick);
+    kit::TakesOwnSound(*button);
     UI_ClickScale::EnsureOn(button.Get());
 }
 

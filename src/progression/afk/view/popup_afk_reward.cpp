@@ -12,6 +12,7 @@
 #include "progression/afk/afk_manager.h"
 #include "progression/afk/view/group_item_afk_ui.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_reward_over_view.h"
 #include "ui/widgets/mw_module_bridge.h"
 #include "ui/widgets/ui_click_scale.h"
@@ -128,6 +129,8 @@ void PopupAfkReward::RefreshStaticLabels() {
 
 void PopupAfkReward::WireButtons() {
     Bind(claimButton.Get(), *this, &PopupAfkReward::OnClickClaim);
+    // The claim sounds its chime, or its refusal.
+    if (claimButton) kit::TakesOwnSound(*claimButton);
     Bind(closeButton.Get(), *this, &PopupAfkReward::OnButtonBack);
     Bind(quickMineButton.Get(), *this, &PopupAfkReward::OnClickQuick);
 }

@@ -69,7 +69,7 @@ void SetText(const engine::Ref<Label>& label, const std::string& text) {
 
 // Kit buttons play their own tap sound.
 void PlayClickSoundFor(const engine::Ref<Button>& button) {
-    if (!button || !button->GetNode().Get<kit::PlaysTapSound>()) MWModuleBridge::PlayClickSound();
+    if (!button || !kit::PlaysTap(*button)) MWModuleBridge::PlayClickSound();
 }
 
 } // namespace

@@ -98,7 +98,11 @@ void LeaderBoardScroller::SetData(std::vector<LeaderBoardEntry> entries) {
 
 void HUD_LeaderBoard::Awake() {
     BaseHUD::Awake();
-    if (buttonClose) buttonClose->OnClick.Bind(*this, &HUD_LeaderBoard::OnButtonBack);
+    if (buttonClose) {
+        // The back action clicks, from the button or the device's back key alike.
+        buttonClose->OnClick.Bind(*this, &HUD_LeaderBoard::OnButtonBack);
+        kit::TakesOwnSound(*buttonClose);
+    }
 }
 
 void HUD_LeaderBoard::Show(bool showInstantly, ShowCompleteCallback showComplete) {

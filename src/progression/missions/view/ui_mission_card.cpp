@@ -46,6 +46,8 @@ void UI_MissionCard::SetData(const std::string& code) {
     if (parts.Claim) {
         parts.Claim->OnClick.RemoveAllListeners();
         parts.Claim->OnClick.Add(*this, &UI_MissionCard::OnClaimMission);
+        // The claim sounds its own chime.
+        kit::TakesOwnSound(*parts.Claim);
     }
     UpdateUI();
 }

@@ -72,7 +72,7 @@ void UI_PremiumCardHomeButton::Refresh() {
 }
 
 void UI_PremiumCardHomeButton::OnClick() {
-    if (!button || !button->GetNode().Get<kit::PlaysTapSound>()) MWModuleBridge::PlayClickSound();
+    if (!button || !kit::PlaysTap(*button)) MWModuleBridge::PlayClickSound();
     PremiumCardSystem::ShowPopup("HomeButton");
 }
 

@@ -133,7 +133,7 @@ void UI_PremiumCardView::RefreshCountdown() {
 void UI_PremiumCardView::OnBuy() { PremiumCardSystem::GrantCard(cardType); }
 
 void UI_PremiumCardView::OnClaim() {
-    if (!claimButton || !claimButton->GetNode().Get<kit::PlaysTapSound>()) MWModuleBridge::PlayClickSound();
+    if (!claimButton || !kit::PlaysTap(*claimButton)) MWModuleBridge::PlayClickSound();
     PopupPremiumCard* owner = _owner.Get();
     PremiumCardSystem::ClaimDaily(cardType, owner ? &owner->FlyTarget() : nullptr);
 }

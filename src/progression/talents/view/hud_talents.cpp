@@ -17,6 +17,7 @@
 #include "tutorial/controllers/tut_controller_talent_tree.h"
 #include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
+#include "ui/kit/widgets.h"
 #include "ui/widgets/mw_module_bridge.h"
 
 namespace marlow {
@@ -54,6 +55,7 @@ void HUDTalents::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     if (buttonJumpToCurrentLevel) {
         buttonJumpToCurrentLevel->OnClick.RemoveAllListeners();
         buttonJumpToCurrentLevel->OnClick.Add(*this, &HUDTalents::OnJumpToCurrentLevelClicked);
+        kit::TakesOwnSound(*buttonJumpToCurrentLevel);
     }
     _tutShownRoutine.Stop();
     _tutShownRoutine = StartRoutine(CoNotifyTalentTreeTutShown());

@@ -29,6 +29,7 @@
 #include "tutorial/controllers/tut_controller_pick_skill.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/mw_module_bridge.h"
 #include "ui/widgets/noti_icon_view.h"
@@ -87,10 +88,13 @@ void PopupRoguelike::Awake() {
     if (rerollButton.button) {
         rerollButton.button->OnClick.RemoveAllListeners();
         rerollButton.button->OnClick.Add(*this, &PopupRoguelike::OnRerollAdsClicked);
+        // Both click in their handlers, and sound the reroll or the get-all once it is paid for.
+        kit::TakesOwnSound(*rerollButton.button);
     }
     if (getAllButton.button) {
         getAllButton.button->OnClick.RemoveAllListeners();
         getAllButton.button->OnClick.Add(*this, &PopupRoguelike::OnGetAllAdsClicked);
+        kit::TakesOwnSound(*getAllButton.button);
     }
 }
 

@@ -5,12 +5,17 @@
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/widgets.h"
 
 namespace marlow {
 
 void EventRoomDealPopup::Awake() {
     BaseHUD::Awake();
-    if (acceptButton) acceptButton->OnClick.Add(*this, &EventRoomDealPopup::OnAccept);
+    if (acceptButton) {
+        // Each deal sounds its own acceptance.
+        acceptButton->OnClick.Add(*this, &EventRoomDealPopup::OnAccept);
+        kit::TakesOwnSound(*acceptButton);
+    }
     if (declineButton) declineButton->OnClick.Add(*this, &EventRoomDealPopup::OnDecline);
 }
 

@@ -39,6 +39,8 @@ void UI_MysteryBoxBubble::Start() {
     if (engine::ui::Button* tap = button.Get()) {
         tap->OnClick.Remove(*this, &UI_MysteryBoxBubble::OnButtonClicked);
         tap->OnClick.Add(*this, &UI_MysteryBoxBubble::OnButtonClicked);
+        // The bag's handler clicks.
+        kit::TakesOwnSound(*tap);
     }
 }
 

@@ -41,6 +41,8 @@ void UI_CardMerchantItemBoost::SetInteractable(bool interactable) {
     button->SetInteractable(interactable);
     button->OnClick.RemoveAllListeners();
     if (interactable) button->OnClick.Add(*this, &UI_CardMerchantItemBoost::OnClick);
+    // A pick sounds the merchant's buy or the gift's pick.
+    kit::TakesOwnSound(*button);
 }
 
 void UI_CardMerchantItemBoost::OnClick() {

@@ -1,0 +1,190 @@
+// A tap on a control of the game's own main scene, with its sound hooks connected as at start-up, plays the sounds
+// its screen gives it and no more: a control with a sound of its own plays that one instead of the kit's tap, one
+// that clicks in its handler clicks once, and a plain kit button clicks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../config/config_test_support.h"
+#include "campaign/home/hud_main_game.h"
+#include "campaign/ui/popup_chapter_select.h"
+#include "engine/input/event_system.h"
+#include "engine/json/record.h"
+#include "engine/render/atlas.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+#include "foundation/settings/view/popup_setting.h"
+#include "foundation/sound/sound_manager.h"
+#include "foundation/startup/startup_scenes.h"
+#include "items/energy/energy_system.h"
+#include "platform/resource_store.h"
+#include "progression/missions/mission_config.h"
+#include "progression/missions/mission_manager.h"
+#include "progression/missions/view/popup_mission.h"
+#include "progression/missions/view/ui_mission_card.h"
+#include "progression/stats/player_statistics.h"
+#include "support/first_run.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/popup_reward_over_view.h"
+
+namespace marlow {
+namespace {
+
+using Sounds = std::vector<SoundFXID>;
+
+std::string Names(const Sounds& sounds) {
+    std::string text;
+    for (SoundFXID id : sounds)
+        text += (text.empty() ? "" : ", ") + engine::EnumName(id);
+    return "{" + text + "}";
+}
+
+class TapSounds : public testing::Test {
+protected:
+    TapSounds() {
+        engine::ui::Screen::SetSize({1080, 1920});
+        engine::ui::Screen::SetSafeArea(std::nullopt);
+        testsupport::SaveFirstRunWon();
+        RegisterStartupScenes();
+        engine::render::PictureStore::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+        events.Attach(world);
+        ui.Attach(world, &events);
+    }
+    void SetUp() override {
+        // As the game starts it: the start-up hooks connect the kit's tap to the sound manager.
+        ASSERT_TRUE(world.StartFirstScene(MainSceneName));
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        ASSERT_NE(SoundManager::Instance(), nullptr);
+        model = GameManager::Instance()->PlayerModel();
+        ASSERT_NE(model, nullptr);
+        Run(1.0);
+        home = dynamic_cast<HUDMainGame*>(ScreenManagerHUD::Instance()->GetHUD(HUDMainGame::HudName));
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(home->IsShowing());
+        token_ = SoundManager::OnSoundFXRequested.Add([this](SoundFXID id) { heard_.push_back(id); });
+    }
+    void TearDown() override { SoundManager::OnSoundFXRequested.Remove(token_); }
+
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            world.Frame(1.0 / 60, false);
+    }
+    // What a finger on the button hears: the press and the release in one frame, and the frame after it.
+    Sounds Tap(const engine::ui::Button& button) {
+        EXPECT_TRUE(button.GetNode().ActiveInHierarchy()) << button.GetNode().Path();
+        const auto corners = engine::ui::RectTransform::Of(button.GetNode()).WorldCorners();
+        const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        heard_.clear();
+        events.GetInput().PointerDown(engine::input::MousePointerId, at);
+        events.GetInput().PointerUp(engine::input::MousePointerId, at);
+        world.Frame(1.0 / 60, false);
+        world.Frame(1.0 / 60, false);
+        return heard_;
+    }
+    void SetEnergy(int value) {
+        EnergySystem* energy = EnergySystem::Instance();
+        ASSERT_NE(energy, nullptr);
+        energy->SetEnergy(value, engine::Clock::Main().UtcNow(), true);
+    }
+
+    testsupport::RemoteScope remoteScope;
+    engine::World world;
+    engine::input::EventSystem events;
+    engine::ui::UiSystem ui;
+    PlayerModel* model = nullptr;
+    HUDMainGame* home = nullptr;
+
+private:
+    Sounds heard_;
+    engine::ListenerToken token_ = 0;
+};
+
+TEST_F(TapSounds, PlayStartsABattleWithItsOwnSoundAndIsSilentWhenTheEnergyFallsShort) {
+    ASSERT_TRUE(home->StartBattleButton);
+    SetEnergy(0);
+    EXPECT_EQ(Names(Tap(*home->StartBattleButton)), Names({SoundFXID::SOUND_FX_HUD_Show}))
+        << "the buy-energy popup opens with its own sound, the tap plays none";
+    ASSERT_TRUE(PopupManagerHUD::Instance()->IsHUDShowing("PopupBuyEnergy"));
+    PopupManagerHUD::Instance()->HideHUD("PopupBuyEnergy", true, {});
+    Run(0.5);
+
+    SetEnergy(EnergySystem::Instance()->GetLevelConsumeCost());
+    EXPECT_EQ(Names(Tap(*home->StartBattleButton)),
+              Names({SoundFXID::SOUND_FX_UI_StartBattle, SoundFXID::SOUND_FX_HUD_Show}))
+        << "the start of a battle, then the opponent search opening";
+}
+
+TEST_F(TapSounds, TheSettingsControlsSoundThePopupsClickAndAPlainButtonTheKitsTap) {
+    PopupSetting* settings = PopupSetting::Show("Test");
+    ASSERT_NE(settings, nullptr);
+    Run(0.6);
+    ASSERT_TRUE(settings->vibration);
+    EXPECT_EQ(Names(Tap(*settings->vibration->onButton)), Names({SoundFXID::SOUND_FX_UI_TabSwitch}));
+    EXPECT_EQ(Names(Tap(*settings->vibration->offButton)), Names({SoundFXID::SOUND_FX_UI_TabSwitch}));
+    ASSERT_TRUE(settings->btnClose);
+    EXPECT_EQ(Names(Tap(*settings->btnClose)), Names({SoundFXID::SOUND_FX_ButtonClick, SoundFXID::SOUND_FX_HUD_Hide}));
+}
+
+TEST_F(TapSounds, ARewardsClaimChimesAndItsDoubleClicksOnce) {
+    RewardData coins;
+    coins.RewardType = RewardType::Resource;
+    coins.CodeReward = "Coin";
+    coins.RewardValue = 100;
+    model->AddRewardItem(coins);
+    PopupRewardOverView::ShowAlreadyGrantedRewards({coins});
+    Run(1.0);
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupRewardOverView>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->ClaimReady());
+    ASSERT_TRUE(popup->btnClaimX2Ads && popup->btnClaimX2Ads->GetNode().ActiveInHierarchy());
+    model->ChangeResource(GameResourceType::SkipAdsTicket, 1);
+    const Sounds twice = Tap(*popup->btnClaimX2Ads);
+    EXPECT_EQ(std::count(twice.begin(), twice.end(), SoundFXID::SOUND_FX_ButtonClick), 1) << Names(twice);
+    Run(1.0);
+    ASSERT_TRUE(popup->ClaimReady());
+    EXPECT_EQ(Names(Tap(*popup->btnClaimChest)), Names({SoundFXID::SOUND_FX_ChapterRewardClaim}));
+}
+
+TEST_F(TapSounds, TheChapterDetailsArrowsClickOnceAndOnlyWhenTheyMove) {
+    auto* detail = dynamic_cast<PopupChapterDetail*>(
+        PopupManagerHUD::Instance()->ShowHUD(PopupChapterDetail::HudName, false, false, {}, {}));
+    ASSERT_NE(detail, nullptr);
+    detail->SetZone("Chapter_Hospital", false, false);
+    Run(0.6);
+    ASSERT_TRUE(detail->prevZoneButton && detail->prevZoneButton->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(Names(Tap(*detail->prevZoneButton)), Names({SoundFXID::SOUND_FX_ButtonClick}));
+    EXPECT_EQ(detail->ZoneId(), "Chapter_Apartment");
+    ASSERT_TRUE(detail->nextZoneButton);
+    if (detail->nextZoneButton->GetNode().ActiveInHierarchy())
+        EXPECT_EQ(Names(Tap(*detail->nextZoneButton)), Names({})) << "the next chapter is still locked";
+}
+
+TEST_F(TapSounds, ARankMissionsClaimChimesWithoutAClick) {
+    // Every active mission done.
+    MissionManager& missions = MissionManager::Instance();
+    for (const std::string& code : missions.GetAllMissionActive())
+        PlayerStatistics::AddStatistic(MissionConfig::GetMissionProgressStatisticKey(missions.GetMissionConfig(code),
+                                                                                     missions.GetMissionInfo(code)),
+                                       missions.GetMissionInfo(code).RequireValue);
+    ASSERT_NE(PopupManagerHUD::Instance()->ShowHUD(PopupMission::HudName, false, false, {}, {}), nullptr);
+    Run(0.6);
+    std::vector<UI_MissionCard*> cards;
+    PopupManagerHUD::Instance()->GetHUD(PopupMission::HudName)->GetNode().GetAllInChildren(cards, false);
+    ASSERT_FALSE(cards.empty());
+    ASSERT_TRUE(cards.front()->parts.Claim && cards.front()->parts.Claim->Interactable());
+    const Sounds claim = Tap(*cards.front()->parts.Claim);
+    ASSERT_FALSE(claim.empty());
+    EXPECT_EQ(claim.front(), SoundFXID::SOUND_FX_MissionClaim) << Names(claim);
+    EXPECT_EQ(std::count(claim.begin(), claim.end(), SoundFXID::SOUND_FX_ButtonClick), 0) << Names(claim);
+}
+
+} // namespace
+} // namespace marlow
