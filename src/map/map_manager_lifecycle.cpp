@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "foundation/core/spawn.h"
 #include "layoutgen/graph/room_graph_depth_from_spawn.h"
+#include "map/ai/ai_controller.h"
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/level_map.h"
 #include "map/map_manager.h"
@@ -178,33 +179,38 @@ engine::Node& LessonAnchorHost(RoomMap& room) {
     return sprite ? *sprite : room.GetNode();
 }
 
-// Swings the camera onto the room, then registers the anchor on `host` and opens the lesson; `opened` sizes its
-// mask.
+// Which depth the lesson's camera keeps while it swings onto the room.
+enum class LessonDepth { TargetCamera, CameraRig };
+
+// Swings the camera onto the room's x and y, then registers the anchor on `host`, runs `arrived` and opens the
+// lesson; `opened` sizes its mask.
 void OpenRoomLessonAfterCamera(RoomMap& room, engine::Node& host, TutorialId id, const std::string& anchorId,
-                               std::function<void(TutManager&)> opened) {
+                               LessonDepth depth, std::function<void(TutManager&)> opened,
+                               std::function<void()> arrived = nullptr) {
     engine::Ref<RoomMap> target(room);
     engine::Ref<engine::Node> anchorHost(host);
-    auto open = [target, anchorHost, id, anchorId, opened = std::move(opened)] {
+    auto open = [target, anchorHost, id, anchorId, opened = std::move(opened), arrived = std::move(arrived)] {
         lessonSwingUntil = -1;
         TutManager* tutorial = TutManager::Instance();
         // Another lesson took the screen meanwhile, the room is gone, or the squad set off.
         if (!tutorial || !target || !anchorHost || tutorial->IsInTut()) return;
         if (GamePlayManager* run = GamePlayManager::Instance(); !run || run->ShouldBlockMapTutorialForMain()) return;
         TutorialAnchor::Ensure(*anchorHost, anchorId);
+        if (arrived) arrived();
         if (tutorial->CheckOpenTut(id) && opened) opened(*tutorial);
     };
     GamePlayManager* gpm = GamePlayManager::Instance();
     CameraPanZoomController* camera = gpm ? gpm->GetCameraPanZoomController() : nullptr;
-    if (!camera) {
+    engine::Camera* eye = camera ? camera->ResolvedTargetCamera() : nullptr;
+    if (!eye) {
         open();
         return;
     }
     lessonSwingUntil = engine::Clock::Main().RealTime() + LessonCameraSeconds + LessonSwingGraceSeconds;
-    const glm::vec3 point = host.WorldPosition();
-    engine::Camera* eye = engine::Camera::Main();
-    glm::vec3 cameraTarget = camera->RigPositionCentring(point).value_or(
-        glm::vec3(point.x, point.y, eye ? eye->GetNode().WorldPosition().z : point.z));
-    camera->TweenCameraWorldPositionTo(cameraTarget, LessonCameraSeconds, std::move(open));
+    const glm::vec3 point = room.GetNode().WorldPosition();
+    const engine::Node* rig = camera->CameraRigParent();
+    const float z = depth == LessonDepth::CameraRig && rig ? rig->WorldPosition().z : eye->GetNode().WorldPosition().z;
+    camera->TweenCameraWorldPositionTo({point.x, point.y, z}, LessonCameraSeconds, std::move(open));
 }
 
 void SizeLessonMask(TutManager& tutorial, const RoomMap& room, float widthPerColumn) {
@@ -230,9 +236,10 @@ void MapManager::CheckShowTutHighlightRoom() {
     if (!room) return;
     engine::Ref<RoomMap> target(*room);
     OpenRoomLessonAfterCamera(*room, LessonAnchorHost(*room), TutorialId::TUT_HighlightRoom, "TUT_HighlightRoom",
-                              [target](TutManager& tutorial) {
+                              LessonDepth::TargetCamera, [target](TutManager& tutorial) {
                                   if (RoomMap* lessonRoom = target.Get())
                                       SizeLessonMask(tutorial, *lessonRoom, RoomMaskWidthPerColumn);
+                                  engine::Log::Info("OpenTut: TUT_HighlightRoom");
                               });
 }
 
@@ -253,7 +260,7 @@ void MapManager::CheckShowTutAttackAI() {
         });
     };
     OpenRoomLessonAfterCamera(*room, room->GetNode(), TutorialId::TUT_AttackPlayerOther, "TUT_AttackPlayerOther",
-                              std::move(opened));
+                              LessonDepth::CameraRig, std::move(opened));
 }
 
 void MapManager::CheckShowTutBossAppear() {
@@ -262,12 +269,17 @@ void MapManager::CheckShowTutBossAppear() {
     RoomMap* room = gpm && gpm->BossInstance() ? gpm->BossInstance()->CurrRoom() : nullptr;
     if (!room) return;
     engine::Ref<RoomMap> target(*room);
-    OpenRoomLessonAfterCamera(*room, LessonAnchorHost(*room), TutorialId::TUT_BossAppear, "TUT_HighlightRoomBoss",
-                              [target](TutManager& tutorial) {
-                                  BossRoomController::UpdateVisualNotify();
-                                  if (RoomMap* lessonRoom = target.Get())
-                                      SizeLessonMask(tutorial, *lessonRoom, RoomMaskWidthPerColumn);
-                              });
+    // The boss's own icon is refreshed once the camera is on it, whether the lesson opens or not.
+    auto* boss = dynamic_cast<AIController*>(gpm->BossInstance());
+    auto refreshIcon = [bossRef = boss ? engine::Ref<AIController>(*boss) : engine::Ref<AIController>()] {
+        if (AIController* live = bossRef.Get()) live->UpdateVisualNotify();
+    };
+    OpenRoomLessonAfterCamera(
+        *room, LessonAnchorHost(*room), TutorialId::TUT_BossAppear, "TUT_HighlightRoomBoss", LessonDepth::TargetCamera,
+        [target](TutManager& tutorial) {
+            if (RoomMap* lessonRoom = target.Get()) SizeLessonMask(tutorial, *lessonRoom, RoomMaskWidthPerColumn);
+        },
+        std::move(refreshIcon));
 }
 
 } // namespace marlow

@@ -58,10 +58,7 @@ void BossController::FocusCameraFirstAppearRealtime() {
     CameraPanZoomController* camera = gpm ? gpm->GetCameraPanZoomController() : nullptr;
     if (!camera) return;
     engine::Ref<RoomMap> room;
-    if (RoomMap* current = CurrRoom()) {
-        room = engine::Ref<RoomMap>(*current);
-        current->SetSelectHighlightVisible(true);
-    }
+    if (RoomMap* current = CurrRoom()) room = engine::Ref<RoomMap>(*current);
     engine::Ref<BossController> self(*this);
     camera->HighlightExploreTargetThenReturnToMain(this, FirstAppearHoldSeconds, [self, room] {
         if (RoomMap* lit = room.Get()) lit->SetSelectHighlightVisible(false);
@@ -71,6 +68,8 @@ void BossController::FocusCameraFirstAppearRealtime() {
             map->RefreshNeighborSelectHighlight(main->CurrRoom());
         if (BossController* boss = self.Get()) boss->UpdateVisualNotify();
     });
+    // Lit once the highlight has begun: its start takes the glow off every room.
+    if (RoomMap* lit = room.Get(); lit && camera->IsExploreHighlightActive()) lit->SetSelectHighlightVisible(true);
 }
 
 } // namespace marlow

@@ -1,0 +1,125 @@
+// The map's moments that take the camera: the roaming boss's first appearance, whose room glows while the camera
+// holds on it, and the lessons on a deep room and on the boss, each opened once the camera stands over its room.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "combat/battle/battle_turn_base_manager.h"
+#include "combat/units/notify_ai.h"
+#include "lesson_run_fixture.h"
+#include "map/ai/boss_controller.h"
+#include "map/camera/camera_pan_zoom_controller.h"
+#include "run/templates/run_squad_templates.h"
+#include "support/expect_log.h"
+
+namespace marlow::testing {
+namespace {
+
+// A run in a building without a boss room, so that the roaming boss comes, under the run's kind of camera rig.
+class MapLessons : public LessonRunFixture {
+protected:
+    MapLessons() {
+        world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
+        engine::Node& rigNode = world.ActiveScene().CreateNode("CameraRig");
+        engine::Node* eye = world.ActiveScene().Root().Find("Main Camera");
+        eye->SetParent(&rigNode, false);
+        rig = &rigNode.Add<CameraPanZoomController>();
+        rig->targetCamera = engine::Ref<engine::Camera>(*eye->Get<engine::Camera>());
+        rig->cameraRigParent = engine::Ref<engine::Node>(rigNode);
+        rig->useSecondaryRigZoom = true;
+        rig->syncRigZoomFromFieldOfViewOnAwake = false;
+        rig->minParentAngleX = 3;
+        rig->maxParentAngleX = 7;
+        rig->ApplySecondaryRigZoomState();
+        run->bossPrefab = std::string(RunSquadTemplates::Boss);
+        data->Energy = 100;
+        run->HideMainMenuScreenHUDs();
+        auto info = std::make_shared<MapInfo>();
+        info->BossUnitId.clear();
+        run->PlayInternal(Context("Chapter_Apartment", info));
+        info->BossFirstAppearTurn = 1;
+        info->BossSpawnMinGraphDistance = 2;
+        info->BossUnitId = "Enemy_Boss";
+        run->cameraPanZoomController = engine::Ref<CameraPanZoomController>(*rig);
+        main = run->MainPlayer();
+        Frames(2);
+    }
+    ~MapLessons() override {
+        if (run->IsPlaying()) run->ReturnToMainMenu();
+    }
+    BossController* SpawnBoss() {
+        main->CurrentTurnCount = 1;
+        if (!run->TrySpawnBossFromMainTurnIfConfigured()) return nullptr;
+        return dynamic_cast<BossController*>(run->BossInstance());
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            Frames(1);
+        return done();
+    }
+    glm::vec2 RigAt() const { return glm::vec2(rig->CameraRigParent()->WorldPosition()); }
+
+    CameraPanZoomController* rig = nullptr;
+    PlayerInstance* main = nullptr;
+};
+
+TEST_F(MapLessons, TheBossRoomGlowsWhileTheCameraHoldsOnTheBossAtItsFirstAppearance) {
+    ASSERT_NE(main, nullptr);
+    BossController* boss = SpawnBoss();
+    ASSERT_NE(boss, nullptr);
+    RoomMap* room = boss->CurrRoom();
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(rig->IsExploreHighlightActive());
+    EXPECT_TRUE(room->IsRoomHighlighted);
+    Frames(60);
+    ASSERT_TRUE(rig->IsExploreHighlightActive()) << "still holding on the boss";
+    EXPECT_TRUE(room->IsRoomHighlighted);
+    ASSERT_TRUE(RunUntil([&] { return !rig->IsExploreHighlightActive(); }, 6));
+    EXPECT_FALSE(room->IsRoomHighlighted) << "back with the squad, the boss's room is no frontier room";
+}
+
+TEST_F(MapLessons, TheBossLessonSwingsOverTheBossRoomAndRefreshesTheBossIcon) {
+    ASSERT_NE(main, nullptr);
+    BossController* boss = SpawnBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !rig->IsExploreHighlightActive(); }, 6));
+    ASSERT_NE(boss->notifyAI.Get(), nullptr);
+    boss->SetActiveNotify(false); // an icon left out of date
+    map->CheckShowTutBossAppear();
+    Frames(40);
+    const glm::vec3 room = boss->CurrRoom()->GetNode().WorldPosition();
+    EXPECT_NEAR(RigAt().x, room.x, 1e-3f);
+    EXPECT_NEAR(RigAt().y, room.y, 1e-3f);
+    EXPECT_TRUE(boss->notifyAI->isShow) << "the boss's own icon, refreshed";
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_BossAppear));
+}
+
+TEST_F(MapLessons, TheDeepRoomLessonSwingsOverTheRoomAndSaysItOpened) {
+    ASSERT_NE(main, nullptr);
+    // A room next to a room of depth 5 or more that the squad can walk into.
+    RoomMap* from = nullptr;
+    RoomMap* deep = nullptr;
+    for (const auto& ref : map->AllRoomMaps()) {
+        if (!ref) continue;
+        for (const auto& next : ref->NeightBors())
+            if (!deep && next && next->Depth() >= 5 && map->IsNeighborRoomCanMove(main, ref.Get(), next.Get())) {
+                from = ref.Get();
+                deep = next.Get();
+            }
+    }
+    ASSERT_NE(deep, nullptr);
+    main->SetCurrRoom(from);
+    map->RefreshNeighborSelectHighlight(from);
+    map->CheckShowTutHighlightRoom();
+    Frames(40);
+    const glm::vec3 room = deep->GetNode().WorldPosition();
+    EXPECT_NEAR(RigAt().x, room.x, 1e-3f);
+    EXPECT_NEAR(RigAt().y, room.y, 1e-3f);
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_HighlightRoom));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "OpenTut: TUT_HighlightRoom"));
+}
+
+} // namespace
+} // namespace marlow::testing
