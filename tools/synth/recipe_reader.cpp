@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/json/json.h"
+#include "loudness_targets.h"
 
 namespace synthtool {
 namespace {
@@ -206,7 +207,6 @@ Music ReadMusic(Members& top) {
     Music music;
     top.Number("tempo", music.Tempo);
     top.Integer("stepsPerBeat", music.StepsPerBeat);
-    top.Number("gain", music.Gain);
     const View tracks = top.Find("tracks");
     if (!tracks.IsArray()) {
         top.Fail("tracks", "must be a list");
@@ -242,7 +242,6 @@ Music ReadMusic(Members& top) {
 
 Effect ReadEffect(Members& top) {
     Effect effect;
-    top.Number("gain", effect.Gain);
     ReadEcho(top, effect.Echo);
     const View layers = top.Find("layers");
     if (!layers.IsArray()) {
@@ -271,6 +270,18 @@ std::optional<Recipe> ReadRecipe(std::string_view text, const std::string& file,
             recipe.Sound = ReadMusic(top);
         else
             recipe.Sound = ReadEffect(top);
+        // The kind sets how loud the sound is made; there is no gain to set by hand.
+        const View kind = top.Find("kind");
+        const std::optional<float> target = kind.IsString() ? LoudnessTarget(kind.String()) : std::nullopt;
+        const bool music = std::holds_alternative<engine::synth::Music>(recipe.Sound);
+        if (!target || (kind.String() == "music") != music) {
+            std::string allowed;
+            for (const LoudnessKind& each : LoudnessKinds)
+                if ((each.Name == "music") == music) allowed += (allowed.empty() ? "" : ", ") + std::string(each.Name);
+            top.Fail("kind", "must be one of " + allowed);
+        } else {
+            std::visit([&](auto& sound) { sound.Loudness = target; }, recipe.Sound);
+        }
     }
     for (const auto& problem : Validate(recipe))
         errors.push_back(file + ": " + problem);

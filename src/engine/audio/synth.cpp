@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/loudness.h"
+
 namespace engine::synth {
 namespace {
 
@@ -14,6 +16,10 @@ constexpr double Tau = 2.0 * std::numbers::pi;
 constexpr int FilterUpdateInterval = 16;
 // The loudest a rendered sample may be; rendering scales down anything louder.
 constexpr float Headroom = 0.98f;
+constexpr float LimiterAttack = 0.0015f; // seconds
+constexpr float LimiterRelease = 0.06f;  // seconds
+constexpr int LoudnessRounds = 12;
+constexpr double LoudnessTolerance = 0.05; // LU
 // Seconds of fade at the end of an effect, so that a cut-off echo does not click.
 constexpr float EndFade = 0.005f;
 constexpr float MaxEchoTail = 2.0f;
@@ -230,7 +236,37 @@ void ApplyEcho(const Echo& echo, std::vector<float>& samples, int sampleRate, bo
         samples[i] += echo.Mix * wet[i];
 }
 
-void Finish(std::vector<float>& samples, float gain) {
+// Holds every sample under the headroom without scaling the whole sound down: the gain dips just before a peak
+// (LimiterAttack) and recovers after it (LimiterRelease), so that a drum hit keeps its body while its crack is tamed.
+void Limit(std::vector<float>& samples, int sampleRate) {
+    std::vector<float> gain(samples.size(), 1.0f);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (const float level = std::abs(samples[i]); level > Headroom) gain[i] = Headroom / level;
+    const float release = 1.0f - std::exp(-1.0f / (LimiterRelease * static_cast<float>(sampleRate)));
+    const float attack = 1.0f - std::exp(-1.0f / (LimiterAttack * static_cast<float>(sampleRate)));
+    for (std::size_t i = 1; i < gain.size(); ++i)
+        gain[i] = std::min(gain[i], gain[i - 1] + (1.0f - gain[i - 1]) * release);
+    for (std::size_t i = gain.size(); i-- > 1;)
+        gain[i - 1] = std::min(gain[i - 1], gain[i] + (1.0f - gain[i]) * attack);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::clamp(samples[i] * gain[i], -Headroom, Headroom);
+}
+
+// Scales the sound by its gain, whatever is still beyond the headroom bringing the whole sound down to it; or, with
+// a loudness, to that loudness, the limiter taking the peaks that it pushes beyond the headroom (in rounds, as
+// limiting takes a little loudness away, until it is close enough).
+void Finish(std::vector<float>& samples, float gain, std::optional<float> loudness, int sampleRate) {
+    if (loudness) {
+        for (int round = 0; round < LoudnessRounds; ++round) {
+            const double measured = audio::Loudness(samples, sampleRate);
+            if (!std::isfinite(measured) || std::abs(measured - *loudness) < LoudnessTolerance) return;
+            const auto scale = static_cast<float>(std::pow(10.0, (*loudness - measured) / 20.0));
+            for (float& sample : samples)
+                sample *= scale;
+            Limit(samples, sampleRate);
+        }
+        return;
+    }
     float peak = 0.0f;
     for (float& sample : samples) {
         sample *= gain;
@@ -258,7 +294,7 @@ Rendered RenderEffect(const Effect& effect, int sampleRate) {
     const auto fade = std::min(rendered.Samples.size(), static_cast<std::size_t>(EndFade * sampleRate));
     for (std::size_t i = 0; i < fade; ++i)
         rendered.Samples[rendered.Samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-    Finish(rendered.Samples, effect.Gain);
+    Finish(rendered.Samples, effect.Gain, effect.Loudness, sampleRate);
     return rendered;
 }
 
@@ -311,7 +347,7 @@ Rendered RenderMusic(const Music& music, int sampleRate) {
         for (std::size_t i = 0; i < track.size(); ++i)
             rendered.Samples[i] += track[i] * each.Volume;
     }
-    Finish(rendered.Samples, music.Gain);
+    Finish(rendered.Samples, music.Gain, music.Loudness, sampleRate);
     return rendered;
 }
 

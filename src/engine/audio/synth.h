@@ -69,6 +69,9 @@ struct Layer {
 struct Effect {
     std::vector<Layer> Layers;
     float Gain = 0.8f;
+    // When set, the gain is chosen so that the effect plays this loud (LUFS, engine/audio/loudness.h) and Gain is
+    // not used.
+    std::optional<float> Loudness;
     synth::Echo Echo;
 };
 
@@ -94,6 +97,7 @@ struct Music {
     float Tempo = 120.0f; // beats per minute
     int StepsPerBeat = 4;
     float Gain = 0.7f;
+    std::optional<float> Loudness; // as for an effect
     std::vector<Track> Tracks;
 };
 

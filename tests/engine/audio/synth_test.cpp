@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/loudness.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
 
@@ -77,6 +78,28 @@ TEST(Synth, LoudRecipesAreScaledBelowFullScale) {
     const auto rendered = synth::Render({.Sound = effect});
     EXPECT_LE(Peak(rendered.Samples), 0.98f + 1e-6f);
     EXPECT_GT(Peak(rendered.Samples), 0.9f);
+}
+
+TEST(Synth, ALoudnessTargetIsReachedAndThePeaksItPushesUpAreLimitedNotTheWholeSound) {
+    // A soft tone with one sharp click on it: scaling the whole sound to keep the click under the headroom would
+    // leave it far below its target, so the click is limited and the tone keeps its level.
+    synth::Effect effect;
+    auto tone = MakeLayer(synth::Wave::Sine, 440, 0, 0.6f);
+    tone.Tone.Volume = 0.05f;
+    auto click = MakeLayer(synth::Wave::Square, 2000, 0.3f, 0.004f);
+    click.Tone.Envelope = {.Attack = 0.0005f, .Decay = 0.002f, .Sustain = 0, .Release = 0.002f};
+    effect.Layers = {tone, click};
+    for (float target : {-23.0f, -13.0f}) {
+        effect.Loudness = target;
+        const auto rendered = synth::Render({.Sound = effect});
+        EXPECT_NEAR(engine::audio::Loudness(rendered.Samples, rendered.SampleRate), target, 0.25) << target;
+        EXPECT_LE(Peak(rendered.Samples), 0.98f + 1e-6f) << target;
+    }
+    effect.Loudness.reset();
+    effect.Gain = 8;
+    const auto scaled = synth::Render({.Sound = effect});
+    EXPECT_LT(engine::audio::Loudness(scaled.Samples, scaled.SampleRate), -16)
+        << "without a target the click's peak scales the whole sound down";
 }
 
 TEST(Synth, MusicLastsItsPatternAndItsTailsRingIntoTheStart) {
