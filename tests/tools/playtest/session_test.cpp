@@ -245,6 +245,10 @@ std::array<int, 3> MonkeyClicks(uint64_t seed) {
     Session session(Options{.Seed = seed, .Size = {270, 480}});
     std::string error;
     EXPECT_TRUE(session.Start(error)) << error;
+    // The first game in a process takes more frames to reach its first screen than a later one, which finds the
+    // pictures made: the monkey starts once the first run's HUD stands, so that both draw among the same controls.
+    auto settle = ParseLine("wait-for HUDBattle 25", 1, error);
+    EXPECT_TRUE(settle && session.Execute(*settle, error)) << error;
     engine::World& world = session.Game().World();
     engine::Node& canvas = world.ActiveScene().CreateNode("Canvas");
     world.DontDestroyOnLoad(canvas);
