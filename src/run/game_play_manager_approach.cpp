@@ -71,20 +71,21 @@ engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* playe
         const float duration =
             SquadBattleApproach::Duration(battleApproachSeconds, battleApproachMinSpeed,
                                           glm::distance(originA, targetA), glm::distance(originB, targetB));
+        // Every agent of both squads, each once, walks towards its own side's spot.
         std::vector<engine::Ref<Agent>> approaching;
-        auto collect = [&approaching](const GroupUnit& squad) {
+        auto collect = [&approaching](const GroupUnit& squad, glm::vec3 target) {
             for (const auto& unit : squad.ListUnits()) {
                 auto* agent = dynamic_cast<Agent*>(unit.Get());
                 if (!agent) continue;
                 if (std::none_of(approaching.begin(), approaching.end(),
-                                 [agent](const engine::Ref<Agent>& known) { return known.Get() == agent; }))
+                                 [agent](const engine::Ref<Agent>& known) { return known.Get() == agent; })) {
                     approaching.emplace_back(agent);
+                    agent->NotifyExploreMoveBegin(target);
+                }
             }
         };
-        collect(*a);
-        collect(*b);
-        for (const auto& agent : approaching)
-            agent->NotifyExploreMoveBegin(agent->TeamID == TeamID::Player ? targetA : targetB);
+        collect(*a, targetA);
+        collect(*b, targetB);
         // The closing step runs also when the battle's start stops this routine.
         struct Closing {
             std::vector<engine::Ref<Agent>> agents;
