@@ -11,6 +11,7 @@
 #include "combat/units/unit_base.h"
 #include "combat/weapons/weapon.h"
 #include "engine/anim/tween.h"
+#include "engine/core/format.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -237,10 +238,8 @@ std::string UI_DpsLog::AmountText(float amount, const std::string& suffix) {
 }
 
 std::string UI_DpsLog::ShareText(float share) {
-    const double tenth = std::nearbyint(share * 1000.0) / 10.0;
-    std::string text = fmt::format("{:.1f}", tenth);
-    if (text.ends_with(".0")) text.resize(text.size() - 2);
-    return text + "%";
+    // One decimal at most, a tie rounded away from zero as every number the game writes.
+    return engine::FormatValue(static_cast<double>(share) * 100.0, "0.#") + "%";
 }
 
 // ---- the meter

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/format.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/label.h"
@@ -139,11 +140,8 @@ std::string ConsoleLogUI::FormatExperience(float experience) {
     const double rounded = std::nearbyint(experience);
     if (std::fabs(experience - rounded) <= 1e-4 * std::max(1.0, std::fabs(rounded)))
         return std::to_string(static_cast<long long>(rounded));
-    const double tenth = std::nearbyint(experience * 10.0) / 10.0;
-    std::string text = std::to_string(tenth);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
+    // One decimal at most, a tie rounded away from zero as every number the game writes.
+    return engine::FormatValue(static_cast<double>(experience), "0.#");
 }
 
 void ConsoleLogUI::AddLogAddExp(std::string_view causeKey, float experienceGained) {
@@ -152,15 +150,15 @@ void ConsoleLogUI::AddLogAddExp(std::string_view causeKey, float experienceGaine
     LevelInBattle* level = main && main->Roguelike() ? main->Roguelike()->levelInBattle() : nullptr;
     const float effective = level ? level->GetEffectiveExperienceGain(experienceGained) : experienceGained;
     const std::string amount = FormatExperience(effective);
-    std::string line =
-        causeKey.empty() ? Loc::F("log_exp_gain_no_cause", amount) : Loc::F("log_exp_gain", Loc::Get(causeKey), amount);
+    // The gain ends with a line break; a level-up takes the row after it.
+    std::string line = (causeKey.empty() ? Loc::F("log_exp_gain_no_cause", amount)
+                                         : Loc::F("log_exp_gain", Loc::Get(causeKey), amount)) +
+                       "\n";
     if (level) {
         int newLevel = level->CurrentLevel;
         float xp = 0, next = 0;
         level->GetProgressAfterHypotheticalGain(effective, newLevel, xp, next);
-        // The level-up takes a second row; without one the line stays a single row.
-        if (newLevel > level->CurrentLevel)
-            line += "\n" + Loc::F("log_level_up", Loc::Get("log_level_up_label"), newLevel);
+        if (newLevel > level->CurrentLevel) line += Loc::F("log_level_up", Loc::Get("log_level_up_label"), newLevel);
     }
     AddLogUI(std::move(line));
 }

@@ -113,7 +113,6 @@ void HUDBattle::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         extract->SetInteractable(!(run && run->IsTutorialRun()));
     }
     SetXpBarVisible(true);
-    SetTopContentShown(true);
     if (!MainPlayer()) return;
     ObserveMainPlayer(true);
     UpdateGoldText();
@@ -349,15 +348,6 @@ void HUDBattle::OffUIObjectForRunEnd() {
     if (auto* loot = lootPercentText.Get()) loot->GetNode().SetActive(false);
     if (auto* rescued = rescuedSurvivorCountText.Get()) rescued->GetNode().SetActive(false);
     if (auto* bottom = bottomContentCanvasGroup.Get()) bottom->SetAlpha(0);
-    SetTopContentShown(false);
-}
-
-void HUDBattle::SetTopContentShown(bool shown) {
-    for (const auto& group : topContentCanvasGroups)
-        if (auto* top = group.Get()) {
-            top->SetAlpha(shown ? 1 : 0);
-            top->SetBlocksRaycasts(shown);
-        }
 }
 
 void HUDBattle::ShowExtractConfirmation(std::function<void()> onExtract) {

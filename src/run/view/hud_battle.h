@@ -70,9 +70,6 @@ public:
     engine::Ref<engine::ui::Label> rescuedSurvivorCountText;
     engine::Ref<engine::ui::Image> roomKeyHudItem;
     engine::Ref<engine::ui::CanvasGroup> bottomContentCanvasGroup;
-    // The top row (gold, rooms, clock, Exit, sound): faded out with the bottom block when the run ends, so that the
-    // result stands alone over the map.
-    std::vector<engine::Ref<engine::ui::CanvasGroup>> topContentCanvasGroups;
     // Where the HP bars of the battle's units are drawn: under the HUD's panels.
     engine::Ref<engine::Node> hpBarLayer;
 
@@ -223,7 +220,6 @@ private:
                                  engine::Ref<engine::Node> key, glm::vec3 centre, glm::vec2 keySize, float keyScale);
     void SpawnRoomKeyCenterRing(RoomKeyFlyCenterRingState* ring, engine::Node* flyParent, engine::Node* key,
                                 glm::vec3 centre, glm::vec2 keySize, float keyScale);
-    void SetTopContentShown(bool shown);
     engine::Routine CoReleaseContainerTime();
     void RefreshSoundIcon();
     void ResolveExtractButton();

@@ -93,13 +93,6 @@ Label& Digit(Node& clock, const char* name, float x) {
     return label;
 }
 
-// One element of the top row; the screen fades the whole row out when the run ends.
-void JoinTopRow(Node& node, HUDBattle& hud) {
-    auto* group = node.Get<engine::ui::CanvasGroup>();
-    if (!group) group = &node.Add<engine::ui::CanvasGroup>();
-    hud.topContentCanvasGroups.emplace_back(*group);
-}
-
 void BuildClock(Node& panel, HUDBattle& hud) {
     Node& container = panel.AddChild("ContainerTime");
     auto& rect = RectTransform::Of(container);
@@ -108,7 +101,6 @@ void BuildClock(Node& panel, HUDBattle& hud) {
     const glm::vec2 strip{kit::DesignSize.x, ClockSize.y};
     rect.Place({1, 1}, {-strip.x * 0.5f, -TopInset}, strip, {0.5f, 1});
     hud.containerTime = engine::Ref<RectTransform>(rect);
-    JoinTopRow(container, hud);
     // The module's node carries the box, so a clock that is off leaves no empty box behind.
     Node& clock = kit::Well(container, {.at = kit::Centre(), .size = ClockSize});
     clock.SetName("SlipClock");
@@ -136,7 +128,6 @@ void BuildClock(Node& panel, HUDBattle& hud) {
 void BuildTopLeft(Node& panel, HUDBattle& hud) {
     auto gold = kit::Pill(panel, {.at = kit::TopLeft(40, TopInset), .width = 290, .icon = "coin", .text = "0"});
     gold.Root->SetName("Gold");
-    JoinTopRow(*gold.Root, hud);
     hud.textGold = engine::Ref<Label>(*gold.Amount);
     // The rooms count ends short of the key beside it, shrinking a long count to fit.
     auto& rooms = kit::Label(panel, "",
@@ -146,7 +137,6 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
                               .align = kit::Align::Left,
                               .heavy = true});
     rooms.GetNode().SetName("ProgressRoom");
-    JoinTopRow(rooms.GetNode(), hud);
     hud.progressRoomText = engine::Ref<Label>(Unkeyed(rooms));
     auto& rescued = kit::Label(panel, "",
                                {.at = kit::TopLeft(40, TopInset + 162),
@@ -172,7 +162,6 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
     const bool keyPictured = keyLook && !keyLook->keyRoomIconSprite.empty();
     keyImage.Sprite = kit::Picture(keyPictured ? keyLook->keyRoomIconSprite : kit::art::Icon("key"), {96, 96});
     keyImage.RaycastTarget = false;
-    JoinTopRow(key, hud);
     hud.roomKeyHudItem = engine::Ref<Image>(keyImage);
     key.SetActive(false);
     // The turn count is kept out of sight.
@@ -184,12 +173,10 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
 void BuildTopRight(Node& panel, HUDBattle& hud) {
     auto extract = kit::Button(panel, "hud_exit", kit::Red, {.at = kit::TopRight(36, TopInset), .size = {210, 112}});
     extract.GetNode().SetName("BtnExtract");
-    JoinTopRow(extract.GetNode(), hud);
     hud.btnExtract = engine::Ref<engine::ui::Button>(extract.Get());
     // Under Exit: the top row holds the gold, the clock and Exit.
     auto sound = kit::IconButton(panel, "sound_on", kit::Blue, 112, kit::TopRight(36, TopInset + 132));
     sound.GetNode().SetName("BtnSound");
-    JoinTopRow(sound.GetNode(), hud);
     hud.OnOffSoundButton = engine::Ref<engine::ui::Button>(sound.Get());
     if (Node* icon = sound.GetNode().FindDeep("Icon"))
         if (auto* image = icon->Get<Image>()) hud.IconBlock = engine::Ref<Image>(*image);

@@ -31,6 +31,8 @@ TEST(DpsLogText, RanksAmountsAndSharesReadAsTheMeterWritesThem) {
     EXPECT_EQ(UI_DpsLog::ShareText(0), "0%");
     EXPECT_EQ(UI_DpsLog::ShareText(0.4567f), "45.7%");
     EXPECT_EQ(UI_DpsLog::ShareText(1), "100%");
+    EXPECT_EQ(UI_DpsLog::ShareText(0.0625f), "6.3%") << "a tie goes away from zero";
+    EXPECT_EQ(UI_DpsLog::ShareText(0.8125f), "81.3%");
 }
 
 class DamageMeter : public testing::RunFixture {

@@ -4,6 +4,7 @@
 
 #include "../run_fixture.h"
 #include "engine/ui/label.h"
+#include "foundation/localization/localization_manager.h"
 #include "run/view/console_log_ui.h"
 
 namespace marlow {
@@ -73,10 +74,20 @@ TEST_F(ConsoleLog, HidingForABattleFinishesTheLineAndTheQueueGoesOnWhenShownAgai
     EXPECT_EQ(log->QueuedCount(), 0u);
 }
 
-TEST(ConsoleLogText, ExperienceIsWrittenAsAWholeNumberOrWithOneDecimal) {
+TEST(ConsoleLogText, ExperienceIsWrittenAsAWholeNumberOrWithOneDecimalATieRoundedAwayFromZero) {
     EXPECT_EQ(ConsoleLogUI::FormatExperience(12.0f), "12");
     EXPECT_EQ(ConsoleLogUI::FormatExperience(12.5f), "12.5");
-    EXPECT_EQ(ConsoleLogUI::FormatExperience(7.25f), "7.2");
+    EXPECT_EQ(ConsoleLogUI::FormatExperience(7.25f), "7.3");
+    EXPECT_EQ(ConsoleLogUI::FormatExperience(11.25f), "11.3");
+    EXPECT_EQ(ConsoleLogUI::FormatExperience(7.2f), "7.2");
+}
+
+TEST_F(ConsoleLog, AnExperienceLineWithoutALevelUpEndsWithALineBreak) {
+    log->AddLogAddExp("", 12);
+    ASSERT_EQ(log->Lines().size(), 1u);
+    const engine::ui::Label* label = log->Lines()[0]->textLog.Get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), Loc::F("log_exp_gain_no_cause", "12") + "\n");
 }
 
 } // namespace

@@ -49,4 +49,31 @@ TEST_F(HudBattleShots, TheRunScreenShowsItsClockAndBars) {
     Shot("hud_battle_bars");
 }
 
+// The alpha a node is drawn with: the product of the groups above it.
+float DrawnAlpha(const engine::Node* node) {
+    float alpha = 1;
+    for (; node; node = node->Parent())
+        if (const auto* group = node->Get<engine::ui::CanvasGroup>()) alpha *= group->Alpha();
+    return alpha;
+}
+
+TEST_F(HudBattleShots, AtTheRunsEndOnlyTheLootAndRescuedLabelsAndTheBottomBlockGo) {
+    auto* hud = ScreenManagerHUD::Instance()->ShowHUD<HUDBattle>();
+    ASSERT_NE(hud, nullptr);
+    BuildingTimeRunState::InitForRun();
+    Frames(10);
+    hud->OffUIObjectForRunEnd();
+    Frames(2);
+    EXPECT_FALSE(hud->lootPercentText->GetNode().ActiveSelf());
+    EXPECT_FALSE(hud->rescuedSurvivorCountText->GetNode().ActiveSelf());
+    EXPECT_EQ(hud->bottomContentCanvasGroup->Alpha(), 0);
+    for (const char* name : {"Gold", "ContainerTime", "BtnExtract", "BtnSound", "ProgressRoom"}) {
+        const engine::Node* node = hud->GetNode().FindDeep(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_TRUE(node->ActiveInHierarchy()) << name;
+        EXPECT_EQ(DrawnAlpha(node), 1) << name << " stays over the result";
+    }
+    Shot("hud_battle_run_end");
+}
+
 } // namespace
