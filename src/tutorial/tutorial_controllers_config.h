@@ -55,7 +55,9 @@ struct TutDialogueRecord {
     bool TapToContinue = true;
     // The decorative hand beside the bubble.
     bool Hand = false;
-    RECORD(Text, Place, Offset, Width, Height, TapToContinue, Hand)
+    // Over the building: the bubble also stands clear of the squad's room, the glowing rooms and the boss room.
+    bool KeepClearOfMap = false;
+    RECORD(Text, Place, Offset, Width, Height, TapToContinue, Hand, KeepClearOfMap)
 };
 
 // The looping drag hand; every member mirrors a setting of the hand view.

@@ -1,4 +1,5 @@
 #include "playtest/session.h"
+#include "playtest/lesson_check.h"
 
 #include <fmt/format.h>
 #include <signal.h>
@@ -29,6 +30,7 @@
 #include "playtest/profiles.h"
 #include "progression/missions/mission_manager.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
+#include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/tut_manager.h"
 
 namespace playtest {
@@ -230,7 +232,27 @@ void Session::Step(int frames) {
         ++heartbeat_;
         // As a phone ends an app: no quit handlers, no destructors, no flush.
         if (++framesPlayed_ == options_.KillAtFrame) kill(getpid(), SIGKILL);
+        NoteLessonStep();
     }
+}
+
+void Session::NoteLessonStep() {
+    const marlow::TutManager* manager = marlow::TutManager::Instance();
+    const marlow::TutControllerBase* lesson = manager ? manager->CurrentTutController() : nullptr;
+    engine::Node* step = lesson ? lesson->CurrentStepObject() : nullptr;
+    if (step == lessonStep_.Get() && bool(step) == bool(lessonStep_)) return;
+    lessonStep_ = step ? engine::Ref<engine::Node>(*step) : engine::Ref<engine::Node>();
+    lessonStepSince_ = framesPlayed_;
+}
+
+bool Session::CheckLesson(std::string& error) {
+    if (!lessonStep_ || framesPlayed_ - lessonStepSince_ < LessonSettleFrames) return true;
+    const std::vector<std::string> problems = LessonProblems(app_->World());
+    if (problems.empty()) return true;
+    error = "a lesson shows wrong: ";
+    for (size_t i = 0; i < problems.size(); ++i)
+        error += (i ? "; " : "") + problems[i];
+    return false;
 }
 
 std::string Session::TakeLoggedErrors() {
@@ -609,6 +631,11 @@ bool Session::Execute(const Command& command, std::string& error) {
         break;
     }
     if (!ok) return false;
+    // A lesson is judged where a player looks at it: after a wait, and at each look the script takes.
+    const bool looks = command.Kind == CommandKind::Wait || command.Kind == CommandKind::Expect ||
+                       command.Kind == CommandKind::ExpectNo || command.Kind == CommandKind::Shot ||
+                       command.Kind == CommandKind::Ui;
+    if (looks && !background_ && !CheckLesson(error)) return false;
     if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
         error = "the game logged errors: " + errors;
         return false;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "engine/core/object.h"
 #include "playtest/options.h"
 #include "playtest/screen.h"
 #include "playtest/script.h"
@@ -65,6 +66,11 @@ private:
     bool SaveLanguageChoice(std::string& error);
     static constexpr double FirstRunWaitSeconds = 60;
     void Step(int frames);
+    // The lesson step shown now, and since which frame: a step is judged once it has settled.
+    void NoteLessonStep();
+    static constexpr uint64_t LessonSettleFrames = 18;
+    // A lesson that has settled points where a tap reaches its target and covers no text (see lesson_check.h).
+    bool CheckLesson(std::string& error);
     // Steps until the target is shown or the time is up.
     bool WaitFor(const Target& target, double seconds, bool shown, std::string& error);
     bool ResolveNow(const Target& target, Resolution& resolution, std::string& error);
@@ -117,6 +123,8 @@ private:
     int currentLine_ = 0;
     // Frames played since the process began, for --kill-at-frame and the watchdog.
     uint64_t framesPlayed_ = 0;
+    engine::Ref<engine::Node> lessonStep_;
+    uint64_t lessonStepSince_ = 0;
     std::atomic<uint64_t> heartbeat_{0};
     std::jthread watchdog_;
     FrameStepper stepper_;

@@ -1,6 +1,7 @@
 #include "tutorial/controllers/tut_controller_enter_game.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -18,6 +19,7 @@
 #include "tutorial/enter_game_tutorial_map_service.h"
 #include "tutorial/tut_manager.h"
 #include "tutorial/tutorial_anchor.h"
+#include "tutorial/view/tut_screen_layout.h"
 #include "tutorial/view/tutorial_templates.h"
 #include "ui/kit/kit.h"
 
@@ -32,6 +34,11 @@ constexpr std::string_view HandArt = "ui/tutorial/hand.svg";
 constexpr glm::vec2 HandSize{150, 188};
 // Where the fingertip lies on the hand picture, from its bottom-left.
 constexpr glm::vec2 HandFingertip{0.44f, 0.95f};
+// The aim is looked for on a grid over the room, inside a margin, a few times a second.
+constexpr int AimGridSteps = 8;
+constexpr float AimMargin = 0.08f;
+constexpr int AimRecheckFrames = 6;
+constexpr float FingertipUnits = 4;
 
 RoomMap* MainPlayerRoom() {
     GamePlayManager* run = GamePlayManager::Instance();
@@ -182,6 +189,8 @@ void TutController_EnterGame::ShowSelectRoomHand() {
     engine::ui::RectTransform* hand = selectRoomHand.Get();
     if (!hand) return;
     hand->GetNode().SetActive(true);
+    _selectRoomAim = glm::vec2(0.5f);
+    _framesToAim = 0;
     UpdateSelectRoomHandPosition();
 }
 
@@ -202,13 +211,44 @@ void TutController_EnterGame::UpdateSelectRoomHandPosition() {
     RoomMap* target = _selectRoomHandTarget.Get();
     engine::Camera* camera = mainCam ? mainCam.Get() : engine::Camera::Main();
     if (!hand || !target || !camera) return;
-    const glm::vec3 screen = camera->WorldToScreenPoint(target->GetNode().WorldPosition());
     const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(hand->GetNode());
     const float scale = canvas ? canvas->ScaleFactor() : 1;
+    const float amplitude = selectRoomHandBobAmplitude * scale;
+    glm::vec2 point{camera->WorldToScreenPoint(target->GetNode().WorldPosition())};
+    if (--_framesToAim <= 0) RefreshSelectRoomAim(*target, amplitude);
+    if (const tutlayout::ScreenRect rect = tutlayout::RoomRect(*target); !rect.Empty())
+        point = rect.Min + rect.Size() * _selectRoomAim;
     const float time = static_cast<float>(engine::Clock::Main().RealTime());
-    const float bob = selectRoomHandBobAmplitude * scale * std::sin(BobRadiansPerSecond * time);
+    const float bob = amplitude * std::sin(BobRadiansPerSecond * time);
     engine::Node& node = hand->GetNode();
-    node.SetWorldPosition({screen.x, screen.y + bob, node.WorldPosition().z});
+    node.SetWorldPosition({point.x, point.y + bob, node.WorldPosition().z});
+}
+
+void TutController_EnterGame::RefreshSelectRoomAim(const RoomMap& room, float bobPixels) {
+    _framesToAim = AimRecheckFrames;
+    const tutlayout::ScreenRect rect = tutlayout::RoomRect(room);
+    if (rect.Empty()) return;
+    auto reaches = [&](glm::vec2 at) {
+        for (float bob : {0.0f, bobPixels, -bobPixels})
+            if (!tutlayout::TapReachesRoom(at + glm::vec2(0, bob), room)) return false;
+        return true;
+    };
+    // The middle first; else the nearest point of a grid over the room that taps reach.
+    if (reaches(rect.Min + rect.Size() * _selectRoomAim) && _selectRoomAim == glm::vec2(0.5f)) return;
+    float best = std::numeric_limits<float>::max();
+    glm::vec2 chosen{0.5f};
+    for (int row = 0; row <= AimGridSteps; ++row)
+        for (int column = 0; column <= AimGridSteps; ++column) {
+            const glm::vec2 fraction =
+                glm::mix(glm::vec2(AimMargin), glm::vec2(1 - AimMargin), glm::vec2(column, row) / float(AimGridSteps));
+            const glm::vec2 at = rect.Min + rect.Size() * fraction;
+            const float distance = glm::distance(at, rect.Center());
+            if (distance < best && reaches(at)) {
+                best = distance;
+                chosen = fraction;
+            }
+        }
+    _selectRoomAim = chosen;
 }
 
 // ---- the template
@@ -218,9 +258,9 @@ void BuildEnterGameTutorial(engine::Node& root, const TutorialTemplateRecord& re
     BuildTutorialSteps(root, controller, TutorialId::TUT_EnterGame, record);
     if (controller.steps.size() <= static_cast<size_t>(TutController_EnterGame::StepSelectRoom)) return;
     engine::Node& step = *controller.steps[TutController_EnterGame::StepSelectRoom];
-    // The hand's node sits on its fingertip, which touches the room.
+    // The hand's node sits on its fingertip, which touches the room: a small square around the point it shows.
     engine::Node& hand = step.AddChild("SelectRoomHand");
-    engine::ui::RectTransform::Of(hand).Place({0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::ui::RectTransform::Of(hand).Place({0.5f, 0.5f}, {0, 0}, glm::vec2(FingertipUnits));
     engine::Node& art = hand.AddChild("HandArt");
     engine::ui::RectTransform::Of(art).Place({0.5f, 0.5f}, {0, 0}, HandSize, HandFingertip);
     auto& image = art.Add<engine::ui::Image>();

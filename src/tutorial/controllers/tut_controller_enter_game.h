@@ -47,6 +47,9 @@ public:
     bool IsStep2CameraTweenComplete() const { return _step2CameraTweenComplete; }
     // The room the hand points at, or null.
     RoomMap* SelectRoomHandTarget() const { return _selectRoomHandTarget.Get(); }
+    // Where on the room the finger points, as a fraction of the room's rectangle on screen: the point nearest its
+    // middle where a tap, all along the bob, reaches the room and not a panel over it.
+    glm::vec2 SelectRoomAim() const { return _selectRoomAim; }
 
 protected:
     void LateUpdate() override;
@@ -60,6 +63,8 @@ private:
     void HideSelectRoomHand();
     void ReleaseSelectRoomAnchor();
     void UpdateSelectRoomHandPosition();
+    // Looks for the aim again now and then (the camera and the panels may move).
+    void RefreshSelectRoomAim(const RoomMap& room, float bobPixels);
 
     engine::RoutineHandle _stepBossRoutine;
     engine::Ref<TutorialAnchor> _selectRoomAnchor;
@@ -67,6 +72,8 @@ private:
     engine::Ref<RoomMap> _selectRoomHandTarget;
     bool _step2CameraTweenComplete = false;
     bool _presentBossGoalStepAfterCamera = false;
+    glm::vec2 _selectRoomAim{0.5f};
+    int _framesToAim = 0;
 };
 
 // Builds the enter-game lesson's controller, its steps and the select-room hand under `root`.

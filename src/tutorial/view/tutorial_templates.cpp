@@ -1,5 +1,8 @@
 #include "tutorial/view/tutorial_templates.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/controllers/tut_controller_close_bag.h"
@@ -22,6 +26,7 @@
 #include "tutorial/controllers/tut_controller_time_line.h"
 #include "tutorial/controllers/tut_controller_use_equipment.h"
 #include "tutorial/tut_manager.h"
+#include "tutorial/view/tut_screen_layout.h"
 #include "tutorial/view/ui_tut_click.h"
 #include "tutorial/view/ui_tut_dialouge.h"
 #include "tutorial/view/ui_tut_hand.h"
@@ -146,23 +151,149 @@ private:
     glm::vec2 base_{0};
 };
 
-// Holds the finger just outside the hole, above it, or below it when there is no room above; it follows the hole's
-// size as lessons change it.
+// Holds the finger just outside the hole, on the first side of it (above, left, right, below) where it stays on the
+// screen and covers no text, else on the side where it covers the least; it follows the hole as lessons move it.
 class TutPointerLift : public engine::Component {
 public:
     engine::Ref<RectTransform> mask;
 
 protected:
+    void OnEnable() override { framesToCheck_ = 0; }
     void LateUpdate() override {
         if (!mask) return;
-        const float reach = mask->SizeDelta().y / 2 + PointerGap + PointerSize.y / 2;
+        const glm::vec2 holeSize = mask->SizeDelta();
+        const glm::vec3 holeAt = mask->GetNode().WorldPosition();
+        const bool moved = holeSize != lastSize_ || glm::distance(glm::vec2(holeAt), lastAt_) > 1;
+        if (--framesToCheck_ > 0 && !moved) return;
+        framesToCheck_ = RecheckFrames;
+        lastSize_ = holeSize;
+        lastAt_ = holeAt;
+        const Side side = ChooseSide(holeSize, holeAt);
+        RectTransform::Of(GetNode()).SetAnchoredPosition(side.Direction * Reach(side, holeSize));
+        GetNode().SetLocalEuler({0, 0, side.Degrees});
+    }
+
+private:
+    struct Side {
+        glm::vec2 Direction;
+        float Degrees; // the picture points down; turned to point back at the hole
+    };
+    static constexpr int RecheckFrames = 8;
+    static constexpr std::array<Side, 4> Sides{{{{0, 1}, 0}, {{-1, 0}, 90}, {{1, 0}, -90}, {{0, -1}, 180}}};
+
+    static float Reach(const Side& side, glm::vec2 holeSize) {
+        const float half = side.Direction.x != 0 ? holeSize.x / 2 : holeSize.y / 2;
+        return half + PointerGap + PointerSize.y / 2;
+    }
+
+    Side ChooseSide(glm::vec2 holeSize, glm::vec3 holeAt) const {
         const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(GetNode());
         const float scale = canvas ? canvas->ScaleFactor() : 1;
-        const float top = mask->GetNode().WorldPosition().y + (reach + PointerSize.y / 2 + PointerBob) * scale;
-        const bool below = top > static_cast<float>(engine::ui::Screen::Size().y);
-        RectTransform::Of(GetNode()).SetAnchoredPosition({0, below ? -reach : reach});
-        GetNode().SetLocalEuler({0, 0, below ? 180.0f : 0.0f});
+        const std::vector<tutlayout::ScreenRect> texts = tutlayout::ShownTexts(GetNode());
+        const tutlayout::ScreenRect screen = tutlayout::ScreenBounds();
+        const Side* best = nullptr;
+        float bestCovered = std::numeric_limits<float>::max();
+        for (const Side& side : Sides) {
+            // Where the finger goes, with its bob away from the hole.
+            const float reach = Reach(side, holeSize);
+            const glm::vec2 along = side.Direction;
+            const glm::vec2 across{std::abs(along.y), std::abs(along.x)};
+            const glm::vec2 nearEnd = glm::vec2(holeAt) + along * (reach - PointerSize.y / 2) * scale;
+            const glm::vec2 farEnd = glm::vec2(holeAt) + along * (reach + PointerSize.y / 2 + PointerBob) * scale;
+            const glm::vec2 halfWidth = across * (PointerSize.x / 2) * scale;
+            const tutlayout::ScreenRect footprint{glm::min(nearEnd, farEnd) - halfWidth,
+                                                  glm::max(nearEnd, farEnd) + halfWidth};
+            const bool onScreen = footprint.Min.x >= screen.Min.x && footprint.Min.y >= screen.Min.y &&
+                                  footprint.Max.x <= screen.Max.x && footprint.Max.y <= screen.Max.y;
+            if (!onScreen) continue;
+            const float covered = tutlayout::CoveredArea(footprint, texts);
+            if (covered <= 0) return side;
+            if (covered < bestCovered) {
+                bestCovered = covered;
+                best = &side;
+            }
+        }
+        return best ? *best : Sides.front();
     }
+
+    int framesToCheck_ = 0;
+    glm::vec2 lastSize_{-1};
+    glm::vec2 lastAt_{0};
+};
+
+// Moves the bubble up or down from where the lesson places it until it covers no text and nothing the step points at
+// (its hole and finger, the drag hand's two ends, and over the building the squad's, the glowing and the boss rooms);
+// where no place is free, to the one that covers the least, the step's targets weighing most.
+class TutBubbleKeepClear : public engine::Component {
+public:
+    engine::Ref<RectTransform> bubble;
+    engine::Ref<Node> step;
+    glm::vec2 base{0};
+    bool keepClearOfMap = false;
+
+protected:
+    void OnEnable() override {
+        framesToCheck_ = 0;
+        if (RectTransform* rect = bubble.Get()) rect->SetAnchoredPosition(base);
+    }
+    void LateUpdate() override {
+        RectTransform* rect = bubble.Get();
+        if (!rect || --framesToCheck_ > 0) return;
+        const float grown = rect->GetNode().LocalScale().x;
+        // Wait for the pop-in to show the bubble's size.
+        if (grown < 0.05f) return;
+        framesToCheck_ = RecheckFrames;
+        const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(GetNode());
+        const float scale = canvas ? canvas->ScaleFactor() : 1;
+        const float shift = (rect->AnchoredPosition().y - base.y) * scale;
+        const tutlayout::ScreenRect atBase = Footprint(*rect, grown).Moved({0, -shift});
+        const std::vector<tutlayout::ScreenRect> texts = tutlayout::ShownTexts(GetNode());
+        const std::vector<tutlayout::ScreenRect> named =
+            step ? tutlayout::StepTargets(*step, keepClearOfMap) : std::vector<tutlayout::ScreenRect>{};
+        const tutlayout::ScreenRect screen = tutlayout::ScreenBounds();
+        float bestCost = std::numeric_limits<float>::max();
+        float bestShift = 0;
+        const float step = SearchStepUnits * scale;
+        for (int i = 0; i <= 2 * int(screen.Size().y / step) + 1; ++i) {
+            const float dy = (i % 2 == 0 ? 1.0f : -1.0f) * float((i + 1) / 2) * step;
+            const tutlayout::ScreenRect moved = atBase.Moved({0, dy});
+            if (moved.Min.y < screen.Min.y || moved.Max.y > screen.Max.y) continue;
+            const float cost =
+                tutlayout::CoveredArea(moved, named) * NamedWeight + tutlayout::CoveredArea(moved, texts);
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestShift = dy;
+            }
+            if (cost <= 0) break;
+        }
+        rect->SetAnchoredPosition(base + glm::vec2(0, bestShift / scale));
+    }
+
+private:
+    static constexpr int RecheckFrames = 8;
+    static constexpr float SearchStepUnits = 12;
+    static constexpr float NamedWeight = 10;
+
+    // The bubble and what hangs from it (the tap hint, the glove), as it stands once popped in.
+    static tutlayout::ScreenRect Footprint(const RectTransform& rect, float grown) {
+        const glm::vec2 pivot{rect.GetNode().WorldPosition()};
+        tutlayout::ScreenRect all;
+        std::vector<engine::ui::Graphic*> graphics;
+        rect.GetNode().GetAllInChildren(graphics);
+        for (const engine::ui::Graphic* graphic : graphics) {
+            if (!graphic->IsActiveAndEnabled()) continue;
+            const auto* part = graphic->GetNode().Get<RectTransform>();
+            if (!part) continue;
+            tutlayout::ScreenRect unscaled = tutlayout::UiRect(*part);
+            if (unscaled.Empty()) continue;
+            unscaled.Min = pivot + (unscaled.Min - pivot) / grown;
+            unscaled.Max = pivot + (unscaled.Max - pivot) / grown;
+            all = all.Union(unscaled);
+        }
+        return all;
+    }
+
+    int framesToCheck_ = 0;
 };
 
 } // namespace
@@ -223,6 +354,12 @@ UI_TutDialouge& BuildDialogue(Node& step, const TutDialogueRecord& record) {
     PlaceOf(record.Place, record.Offset.ToVector3()).Apply(RectTransform::Of(bubble), {record.Width, record.Height});
     ArtImage(bubble, BubbleArt, BubbleArtSize, BubbleBorder);
     view.TextTransform = engine::Ref<RectTransform>(RectTransform::Of(bubble));
+    auto& keepClear = node.Add<TutBubbleKeepClear>();
+    keepClear.bubble = view.TextTransform;
+    keepClear.step = engine::Ref<Node>(step);
+    keepClear.base = RectTransform::Of(bubble).AnchoredPosition();
+    keepClear.keepClearOfMap = record.KeepClearOfMap;
+    view.keepClearOfMap = record.KeepClearOfMap;
     auto& label =
         kit::Body(bubble, {.at = kit::Fill({DialogueMargin, DialogueMargin + 12, DialogueMargin, DialogueMargin}),
                            .width = record.Width - 2 * DialogueMargin,

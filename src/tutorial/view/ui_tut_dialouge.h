@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::ui::RectTransform> TextTransform;
     // A decorative hand; not driven by code.
     engine::Ref<engine::ui::RectTransform> imageHand;
+    // The step talks about the building: the bubble stands clear of its key rooms as well as of texts.
+    bool keepClearOfMap = false;
 
     // Replaces the bubble's text (rich text, already localised).
     void SetText(const std::string& text);
