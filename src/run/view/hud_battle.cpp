@@ -355,12 +355,12 @@ void HUDBattle::ShowExtractConfirmation(std::function<void()> onExtract) {
     auto onYes = [onExtract = std::move(onExtract)] {
         if (onExtract) onExtract();
     };
-    if (config) {
-        PopupYesNo::Show(*config, {}, std::move(onYes));
-        return;
-    }
-    PopupYesNo::Show(Loc::Get("battle_retreat_title"), Loc::Get("battle_retreat_desc"), {}, std::move(onYes),
-                     Loc::Get("resume_run_yes"), Loc::Get("battle_retreat_yes"));
+    PopupYesNo* question =
+        config ? PopupYesNo::Show(*config, {}, std::move(onYes))
+               : PopupYesNo::Show(Loc::Get("battle_retreat_title"), Loc::Get("battle_retreat_desc"), {},
+                                  std::move(onYes), Loc::Get("resume_run_yes"), Loc::Get("battle_retreat_yes"));
+    // Staying is the main action and leaving the risk, in the colours of the resume prompt's Continue and Abandon.
+    if (question) question->SetAnswerStyles(kit::Yellow, kit::Red);
 }
 
 void HUDBattle::OnBtnExtractClicked() {

@@ -130,6 +130,9 @@ void HUDBattle::LocalizeDangerousTimeMilestoneTexts(float milestoneEnemyStatMult
             label->SetText(Loc::Get("hud_danger_milestone_tap_continue"));
         } else if (name == "TextMonsterPower") {
             label->SetText(FormatMonsterPowerBonusText(milestoneEnemyStatMultiplier));
+            // Monsters no stronger than before (the first stage's danger) make no line at all.
+            label->GetNode().SetActive(FormatMonsterPowerBonusText(milestoneEnemyStatMultiplier) !=
+                                       FormatMonsterPowerBonusText(1));
         } else if (name == "TextMonsterRespawn") {
             const engine::Node* parent = label->GetNode().Parent();
             const bool bp = parent && parent->Name() == "ImageBPMode";

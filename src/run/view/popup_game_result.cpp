@@ -235,8 +235,11 @@ void PopupGameResult::ApplyNewResultPresentation(RunEndResultUiState state, Side
     SetShown(stateBossDefeated, campaign && state == RunEndResultUiState::BossDefeated);
     SetShown(stateBossDefeatedSubtitleText, campaign && state == RunEndResultUiState::BossDefeated);
     SetShown(stateGoldMode, visual == SideModeResultVisual::FarmGold);
+    SetShown(stateGoldModeSubtitleText, visual == SideModeResultVisual::FarmGold);
     SetShown(stateBPModeWin, visual == SideModeResultVisual::FarmBPWin);
+    SetShown(stateBPModeWinSubtitleText, visual == SideModeResultVisual::FarmBPWin);
     SetShown(stateBPModeLose, visual == SideModeResultVisual::FarmBPLose);
+    SetShown(stateBPModeLoseSubtitleText, visual == SideModeResultVisual::FarmBPLose);
     SetShown(stateRunFailedRibbon, state == RunEndResultUiState::RunFailed);
     SetShown(stateSafeRetreatRibbon, state == RunEndResultUiState::SafeRetreat);
     SetShown(stateBossDefeatedRibbon, state == RunEndResultUiState::BossDefeated);
@@ -522,7 +525,8 @@ void PopupGameResult::OnHideComplete() {
     SetShown(backButton, false);
     for (const auto& slot : _lootSlotPool)
         SetShown(slot, false);
-    for (auto* subtitle : {&stateRunFailedSubtitleText, &stateSafeRetreatSubtitleText, &stateBossDefeatedSubtitleText})
+    for (auto* subtitle : {&stateRunFailedSubtitleText, &stateSafeRetreatSubtitleText, &stateBossDefeatedSubtitleText,
+                           &stateGoldModeSubtitleText, &stateBPModeWinSubtitleText, &stateBPModeLoseSubtitleText})
         SetShown(*subtitle, false);
     for (auto* state : {&stateRunFailed, &stateSafeRetreat, &stateBossDefeated, &stateGoldMode, &stateBPModeWin,
                         &stateBPModeLose, &stateRunFailedRibbon, &stateSafeRetreatRibbon, &stateBossDefeatedRibbon})

@@ -34,6 +34,7 @@ constexpr int LootColumns = 4;
 constexpr glm::vec2 ExitButtonSize{400, 132};
 constexpr glm::vec2 ClaimButtonSize{600, 132};
 constexpr float EmblemSize = 300;
+constexpr float EmblemGlowSize = 520;
 constexpr glm::vec2 RibbonSize{560, 96};
 constexpr glm::vec2 RibbonFaceSize{160, 128};
 
@@ -47,9 +48,14 @@ Node& Named(Node& node, std::string_view name) {
 }
 
 // One result state: its emblem over the panel and, under the title, its subtitle (a direct child of the root).
-Node& State(Node& root, std::string_view name, std::string_view emblem) {
+Node& State(Node& root, std::string_view name, std::string_view emblem, bool glow = false) {
     Node& state = Named(root.AddChild(std::string(name)), name);
     RectTransform::Of(state).Stretch();
+    // A win's emblem shines: the rays set it apart from the building behind (the helicopter on its roof).
+    if (glow)
+        kit::Picture(state, "Glow", "ui/chests/chest_glow.svg", glm::vec2(EmblemGlowSize),
+                     kit::Top(40 - (EmblemGlowSize - EmblemSize) / 2))
+            .RaycastTarget = false;
     kit::Icon(state, emblem, EmblemSize, kit::Top(40));
     state.SetActive(false);
     return state;
@@ -100,7 +106,7 @@ void BuildPopupGameResult(Node& root) {
     RectTransform::Of(fresh).Stretch();
     popup.newResultRoot = engine::Ref<Node>(fresh);
 
-    popup.stateBossDefeated = engine::Ref<Node>(State(fresh, "StateBossDefeated", "trophy"));
+    popup.stateBossDefeated = engine::Ref<Node>(State(fresh, "StateBossDefeated", "trophy", true));
     popup.stateSafeRetreat = engine::Ref<Node>(State(fresh, "StateSafeRetreat", "room_exit"));
     popup.stateRunFailed = engine::Ref<Node>(State(fresh, "StateRunFailed", "result_defeat"));
     popup.messageText =
@@ -109,6 +115,13 @@ void BuildPopupGameResult(Node& root) {
     popup.stateBossDefeatedSubtitleText = Keep(Subtitle(fresh, "DefeatedSubtitleText", "result_subtitle_victory"));
     popup.stateSafeRetreatSubtitleText = Keep(Subtitle(fresh, "RetreatSubtitleText", "result_subtitle_retreat"));
     popup.stateRunFailedSubtitleText = Keep(Subtitle(fresh, "RunFailedSubtitleText", "result_subtitle_defeated"));
+    // The side modes' own emblems and lines, under the title their mode writes.
+    popup.stateGoldMode = engine::Ref<Node>(State(fresh, "StateGoldMode", "coin"));
+    popup.stateBPModeWin = engine::Ref<Node>(State(fresh, "StateBPModeWin", "features/blueprint", true));
+    popup.stateBPModeLose = engine::Ref<Node>(State(fresh, "StateBPModeLose", "result_defeat"));
+    popup.stateGoldModeSubtitleText = Keep(Subtitle(fresh, "GoldSubtitleText", "result_subtitle_farm_gold"));
+    popup.stateBPModeWinSubtitleText = Keep(Subtitle(fresh, "BPWinSubtitleText", "result_subtitle_farm_bp_win"));
+    popup.stateBPModeLoseSubtitleText = Keep(Subtitle(fresh, "BPLoseSubtitleText", "result_subtitle_farm_bp_lose"));
 
     Node& panel = kit::Panel(fresh, {.at = kit::Centre(0, -200), .size = PanelSize});
     popup.detailsText =

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/localization/localization_manager.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/widgets.h"
 #include "ui/widgets/ui_click_scale.h"
 
 namespace marlow {
@@ -54,6 +55,12 @@ void PopupYesNo::PreInit(const std::string& hudName, const HudArgs& args) {
     _onYes = HudArgOr<HudCallback>(args, OnYes);
     _btnNoLabel = HudArgOr<std::string>(args, BtnNoLabel);
     _btnYesLabel = HudArgOr<std::string>(args, BtnYesLabel);
+    SetAnswerStyles(noStyle, yesStyle);
+}
+
+void PopupYesNo::SetAnswerStyles(kit::Style no, kit::Style yes) {
+    if (btnNo) kit::SetStyle(*btnNo, no);
+    if (btnYes) kit::SetStyle(*btnYes, yes);
 }
 
 void PopupYesNo::Show(bool showInstantly, ShowCompleteCallback showComplete) {

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "ui/hud/base_hud.h"
 #include "ui/hud/hud_args.h"
+#include "ui/kit/style.h"
 
 namespace engine::ui {
 class Button;
@@ -41,6 +42,8 @@ public:
     float contentSlideDuration = 0.35f; // seconds
     float contentScaleFrom = 0.92f;
     engine::Ref<engine::ui::Button> btnNo, btnYes;
+    // The answers' faces as the template draws them; every Show puts them back.
+    kit::Style noStyle = kit::Red, yesStyle = kit::Green;
 
     // Opens the dialog at once (null when there is no popup manager or no template; then neither callback runs).
     // Empty labels show the localized "common_no" and "common_yes".
@@ -49,6 +52,9 @@ public:
                             const std::string& btnNoLabel, const std::string& btnYesLabel);
     // The extract confirmation: the config's Title, Content, BtnNoLabel and BtnYesLabel.
     static PopupYesNo* Show(const BattleExtractPopupConfig& config, HudCallback onNo, HudCallback onYes);
+    // Other faces for this showing's answers: a question whose yes is the risk (leaving a run) shows a main-action
+    // no and a danger yes, as the resume prompt does.
+    void SetAnswerStyles(kit::Style no, kit::Style yes);
 
     void PreInit(const std::string& hudName, const HudArgs& args) override;
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../chests/chest_fixture.h"
+#include "engine/ui/label.h"
 #include "offers/starterpack/home_sale_popup_gate.h"
 #include "offers/starterpack/starter_pack_config.h"
 #include "offers/starterpack/starter_pack_system.h"
@@ -122,6 +123,21 @@ TEST_F(StarterPack, AReturnAfterFiveMinutesInTheBackgroundAsksForThePopup) {
     Advance(300s);
     StarterPackSystem::OnAppForeground();
     EXPECT_TRUE(StarterPackSystem::HasPendingAutoShow());
+}
+
+TEST_F(StarterPack, EveryExtraShowsItsCountAsTheChapterPacksDo) {
+    StarterPackSystem::Refresh();
+    PopupStarterPack* popup = StarterPackSystem::ShowPopup("test");
+    ASSERT_NE(popup, nullptr);
+    auto amount = [&](size_t cell) -> std::string {
+        engine::Node* node = popup->subCells.at(cell)->GetNode().Find("Amount");
+        if (!node || !node->ActiveSelf()) return "";
+        return node->Get<engine::ui::Label>()->Text();
+    };
+    // The coins read their count on the card's own gold line; the gems need the cell's.
+    EXPECT_EQ(amount(0), "");
+    EXPECT_EQ(amount(1), "");
+    EXPECT_EQ(amount(2), "x5");
 }
 
 TEST_F(StarterPack, TakingGrantsOnceMergesTheCoinsAndTheOfferIsGoneForGood) {

@@ -310,6 +310,12 @@ TEST_F(RunEnd, ALostBlueprintFarmHoldsBeforeItsSettlementAndSellsItsFragmentsOne
     EXPECT_FALSE(bags->GetBagDataForPlayer(main)->items.empty()) << "what is not a fragment stays in the bag";
     EXPECT_EQ(PopupGameResult::FarmBPResultTitle(true),
               "<color=#FFA500>" + Loc::Get("result_farm_bp_escaped") + "</color>");
+    // The mode's own emblem and line head the result, not a campaign one, nor none at all.
+    ASSERT_TRUE(popup->stateBPModeLose && popup->stateBPModeLoseSubtitleText);
+    EXPECT_TRUE(popup->stateBPModeLose->ActiveInHierarchy());
+    EXPECT_TRUE(popup->stateBPModeLoseSubtitleText->GetNode().ActiveInHierarchy());
+    for (const auto* campaign : {&popup->stateRunFailed, &popup->stateBossDefeated, &popup->stateBPModeWin})
+        EXPECT_FALSE((*campaign)->ActiveInHierarchy());
     SoundManager::OnSoundFXRequested.Remove(token);
     SideModeRunState::Clear();
 }

@@ -19,6 +19,9 @@
 #include "run/view/slip_clock_module_ui.h"
 #include "run/view/ui_unit_status_effects.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/kit.h"
+#include "ui/popups/popup_yes_no.h"
+#include "ui/popups/shared_popups.h"
 
 #include "support/offscreen_shots.h"
 
@@ -58,6 +61,41 @@ TEST_F(DangerNotice, ThePowerTextCountsTheBonusInWholePercent) {
          {Case{1.5f, "Monsters +50% stronger"}, Case{1, "Monsters +0% stronger"}, Case{0, "Monsters +0% stronger"},
           Case{-2, "Monsters +0% stronger"}, Case{1.125f, "Monsters +12% stronger"}})
         EXPECT_EQ(HUDBattle::FormatMonsterPowerBonusText(c.multiplier), c.text) << c.multiplier;
+}
+
+TEST_F(DangerNotice, ADangerThatMakesMonstersNoStrongerShowsNoPowerLine) {
+    for (const float multiplier : {1.0f, 1.004f, 0.0f}) {
+        ASSERT_TRUE(hud->BeginDangerousTimeMilestoneNoti(multiplier));
+        EXPECT_FALSE(hud->dangerousTimeMilestoneMonsterPowerText->GetNode().ActiveSelf()) << multiplier;
+        hud->EndDangerousTimeMilestoneNoti();
+    }
+    ASSERT_TRUE(hud->BeginDangerousTimeMilestoneNoti(1.1f));
+    EXPECT_TRUE(hud->dangerousTimeMilestoneMonsterPowerText->GetNode().ActiveSelf());
+    EXPECT_EQ(hud->dangerousTimeMilestoneMonsterPowerText->Text(), "Monsters +10% stronger");
+    hud->EndDangerousTimeMilestoneNoti();
+}
+
+TEST_F(DangerNotice, TheLeaveQuestionShowsStayingAsTheMainActionAndLeavingAsTheRiskAndGivesTheDialogItsFacesBack) {
+    RegisterSharedPopups();
+    auto face = [](const engine::Ref<engine::ui::Button>& button) {
+        return button->GetNode().Get<engine::ui::Image>()->Sprite.UvMin;
+    };
+    auto style = [](kit::Style wanted) {
+        return kit::Picture(kit::art::Button(wanted), {160, 128}, glm::vec4(44)).UvMin;
+    };
+    hud->ShowExtractConfirmation([] {});
+    Frames(2);
+    auto* question = PopupManagerHUD::Instance()->GetHUD<PopupYesNo>();
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(question->IsShowing());
+    EXPECT_EQ(face(question->btnNo), style(kit::Yellow)) << "Continue";
+    EXPECT_EQ(face(question->btnYes), style(kit::Red)) << "Leave";
+    PopupManagerHUD::Instance()->HideHUD(PopupYesNo::HudName, true);
+    Frames(2);
+    ASSERT_EQ(PopupYesNo::Show("Sure?", "", {}, {}), question);
+    EXPECT_EQ(face(question->btnNo), style(kit::Red));
+    EXPECT_EQ(face(question->btnYes), style(kit::Green));
+    PopupManagerHUD::Instance()->HideHUD(PopupYesNo::HudName, true);
 }
 
 TEST_F(DangerNotice, TheGameStandsStillAndOnlyATapAfterThePromptEndsTheNotice) {

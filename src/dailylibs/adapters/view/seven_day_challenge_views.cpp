@@ -97,10 +97,11 @@ void BuildTooltip(Node& root) {
     tooltip.panelPadding = 40;
     Node& panel = kit::Panel(root, {.at = kit::Bottom(-20), .size = {tooltip.panelPadding + tooltip.itemWidth, 180}});
     panel.SetName("Panel");
-    RectTransform::Of(panel).SetPivot({0.5f, 0});
+    // It hangs under its chest, over the bar and the day tabs, leaving the title and the countdown in sight.
+    RectTransform::Of(panel).SetPivot({0.5f, 1});
     RectTransform::Of(panel).SetAnchorMin({0.5f, 0.5f});
     RectTransform::Of(panel).SetAnchorMax({0.5f, 0.5f});
-    RectTransform::Of(panel).SetAnchoredPosition({0, 40});
+    RectTransform::Of(panel).SetAnchoredPosition({0, -10});
     tooltip.panel = engine::Ref<RectTransform>(RectTransform::Of(panel));
     Node& content = kit::Row(panel, {.at = kit::Centre(), .gap = 16});
     content.SetName("Content");
@@ -166,7 +167,7 @@ void BuildScore(Node& content, PopupSevenDayChallenge& popup) {
         chest.claimedCheck = engine::Ref<Node>(check);
         chest.textScore =
             Words(chestNode, "TextScore", {.at = kit::Bottom(-52), .width = 120, .size = 32, .heavy = true});
-        chest.tooltipPoint = engine::Ref<Node>(Box(chestNode, "TooltipPoint", kit::Top(0), {0, 0}));
+        chest.tooltipPoint = engine::Ref<Node>(Box(chestNode, "TooltipPoint", kit::Bottom(-84), {0, 0}));
         chest.button = engine::Ref<engine::ui::Button>(chestNode.Add<engine::ui::Button>());
         popup.milestoneChests.emplace_back(chest);
     }

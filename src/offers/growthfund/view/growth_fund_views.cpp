@@ -39,6 +39,7 @@ constexpr float LevelX = -345;
 constexpr float LineX[3] = {-125, 95, 315};
 constexpr float CardSize = 170;
 constexpr float TrackWidth = 26;
+constexpr glm::vec2 BuyRowSize{256, 108};
 
 Image& Sliced(Node& node, std::string_view picture, glm::vec2 size, float border) {
     auto& image = node.Add<Image>();
@@ -62,6 +63,7 @@ void BuildRewardItem(Node& root) {
     root.Add<Image>().Color = {1, 1, 1, 0.001f};
     item.button = Keep(root.Add<engine::ui::Button>());
     item.rewardCard = Keep(offer_views::RewardCard(root, "Card", CardSize));
+    offer_views::AmountLabel(root, CardSize);
     Node& lock = root.AddChild("Lock");
     RectTransform::Of(lock).Stretch();
     auto& shade = lock.Add<Image>();
@@ -180,11 +182,13 @@ void BuildPopupGrowthFund(Node& root) {
     auto& edge = line.Add<Image>();
     edge.Color = kit::Rgb(0xffc533);
     edge.RaycastTarget = false;
+    // In the level column, across the gap between the last reached row and the first locked one: it covers neither
+    // row's rewards nor their levels.
     kit::ButtonHandle buy = kit::Button(line, "growthfund_buy_row", kit::Blue,
-                                        {.at = kit::Centre(40, -78), .size = {420, 124}, .textSize = 34});
+                                        {.at = kit::Centre(LevelX + 8, 0), .size = BuyRowSize, .textSize = 28});
     buy.GetNode().SetName("BuyRow");
-    if (engine::ui::Label* label = buy.Text()) RectTransform::Of(label->GetNode()).SetAnchoredPosition({0, 18});
-    auto& cost = offer_views::Text(buy.GetNode(), "Cost", 34, kit::Bottom(14), {380, 46}, true);
+    if (engine::ui::Label* label = buy.Text()) RectTransform::Of(label->GetNode()).SetAnchoredPosition({0, 17});
+    auto& cost = offer_views::Text(buy.GetNode(), "Cost", 28, kit::Bottom(12), {BuyRowSize.x - 30, 38}, true);
 
     auto& scroller = view.Add<GrowthFundScroller>();
     scroller.scroller = Keep(list);

@@ -15,6 +15,7 @@
 #include "items/view/ui_card_item.h"
 #include "offers/growthfund/growth_fund_game_config.h"
 #include "offers/growthfund/growth_fund_game_manager.h"
+#include "offers/view/offer_view_parts.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/kit/widgets.h"
 #include "ui/widgets/mw_module_bridge.h"
@@ -59,6 +60,7 @@ void UI_GrowthFundRewardItem::SetData(PopupGrowthFund* popup, int lineIndex, int
     _lineIndex = lineIndex;
     _rewardIndex = rewardIndex;
     const GrowthFundRewardGameConfig* reward = GrowthFundGameManager::GetReward(lineIndex, rewardIndex);
+    offer_views::ShowAmount(GetNode(), reward ? reward->Reward.get() : nullptr);
     if (!reward || !reward->Reward) return;
     const std::string frame =
         reward->DisplayTier != Rarity::None ? engine::EnumName(reward->DisplayTier) : std::string();

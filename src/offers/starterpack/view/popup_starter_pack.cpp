@@ -36,6 +36,7 @@ bool WaveOpen() {
 
 void UI_StarterPackRewardCell::Bind(const RewardData* reward) {
     GetNode().SetActive(reward != nullptr);
+    offer_views::ShowAmount(GetNode(), reward);
     if (reward)
         MWModuleBridge::BindRewardCard(cardRoot ? cardRoot.Get() : &GetNode(), reward, reward->RewardValue, {}, {});
 }
