@@ -13,6 +13,7 @@
 #include "bench_common.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/text/font_library.h"
 #include "frame_meter.h"
 #include "game_bench.h"
 #include "game_session.h"
@@ -29,6 +30,7 @@ constexpr double MemoryBudgetMegabytes = 150;
 constexpr double MemoryGrowthBudgetPercent = 5;
 // The later runs draw one frame in this many (ten seconds of play).
 constexpr int SoakDrawEvery = 600;
+constexpr double Megabyte = 1024 * 1024;
 
 const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
 
@@ -41,7 +43,6 @@ struct HeapFigures {
 
 HeapFigures Heap() {
 #ifdef __GLIBC__
-    constexpr double Megabyte = 1024 * 1024;
     const struct mallinfo2 heap = mallinfo2();
     return {double(heap.uordblks) / Megabyte, double(heap.fordblks) / Megabyte, double(heap.hblkhd) / Megabyte,
             heap.hblks};
@@ -54,6 +55,78 @@ void PrintHeap(const char* when, const HeapFigures& heap) {
     fmt::print("  the heap after the {} run: {:.0f} MB in use, {:.0f} MB free inside it, "
                "{:.0f} MB more in {} blocks of their own\n",
                when, heap.InUse, heap.Free, heap.OwnBlocks, heap.OwnBlockCount);
+}
+
+constexpr size_t LargestPictures = 20;
+
+// Where the pictures, the text page and the driver's textures are: what a change to them is judged by.
+std::string Holdings(marlow::App& game) {
+    std::string out;
+    const engine::render::PictureStore& store = engine::render::PictureStore::Main();
+    const engine::render::Atlas& atlas = store.Pictures();
+    const engine::render::PictureStore::Holdings held = store.Held();
+    const double pageArea = double(atlas.PageSize()) * atlas.PageSize();
+    std::vector<double> filled(size_t(atlas.PageCount())), shown(size_t(atlas.PageCount()));
+    double ownBytes = 0;
+    int own = 0;
+    // By path: the pixels held at every size, the sizes, and the largest.
+    struct Sizes {
+        double Pixels = 0;
+        int Count = 0, Shown = 0, Width = 0, Height = 0;
+    };
+    std::map<std::string, Sizes> byPath;
+    for (const auto& picture : held.Pictures) {
+        const double pixels = double(picture.Width) * picture.Height;
+        if (picture.Page >= 0) {
+            const double padded = double(picture.Width + 2 * atlas.Padding()) * (picture.Height + 2 * atlas.Padding());
+            filled[size_t(picture.Page)] += padded;
+            if (picture.Shown) shown[size_t(picture.Page)] += padded;
+        } else {
+            ++own;
+            ownBytes += pixels * 4;
+        }
+        Sizes& sizes = byPath[picture.Path];
+        sizes.Pixels += pixels;
+        ++sizes.Count;
+        sizes.Shown += picture.Shown;
+        if (pixels > double(sizes.Width) * sizes.Height) sizes.Width = picture.Width, sizes.Height = picture.Height;
+    }
+    std::string pages;
+    for (size_t page = 0; page < filled.size(); ++page)
+        pages += fmt::format("{}{:.0f}% ({:.0f}% shown)", page ? ", " : "", filled[page] * 100 / pageArea,
+                             shown[page] * 100 / pageArea);
+    out += fmt::format(
+        "  pictures: {} held ({} shown), pages filled {}; {} in textures of their own, {:.1f} MB; {} warmed "
+        "waiting, {:.1f} MB\n",
+        held.Pictures.size(), std::ranges::count_if(held.Pictures, [](const auto& picture) { return picture.Shown; }),
+        pages, own, ownBytes / Megabyte, held.Warmed, double(held.WarmedBytes) / Megabyte);
+    engine::text::GlyphAtlas& text = engine::text::FontLibrary::Shared().Atlas();
+    const std::span<const uint8_t> coverage = text.Pixels();
+    int lastRow = -1;
+    for (int row = text.Size() - 1; row >= 0 && lastRow < 0; --row)
+        if (std::ranges::any_of(coverage.subspan(size_t(row) * size_t(text.Size()), size_t(text.Size())),
+                                [](uint8_t value) { return value != 0; }))
+            lastRow = row;
+    out +=
+        fmt::format("  text page: {}x{}, {:.0f}% of its rows used; {:.1f} MB in the atlas, {:.1f} MB in its texture\n",
+                    text.Size(), text.Size(), (lastRow + 1) * 100.0 / text.Size(), double(coverage.size()) / Megabyte,
+                    double(text.Texture()->Pixels().size()) / Megabyte);
+    const engine::render::FrameStats& drawn = game.Renderer().Stats();
+    out += fmt::format("  the driver: {} textures of {:.1f} MB at the last frame drawn\n", drawn.Textures,
+                       double(drawn.TextureBytes) / Megabyte);
+    std::vector<std::pair<double, std::string>> largest;
+    for (const auto& [path, sizes] : byPath)
+        largest.emplace_back(sizes.Pixels, path);
+    std::sort(largest.rbegin(), largest.rend());
+    out += fmt::format("  the {} largest pictures (pixels held at every size):\n",
+                       std::min(LargestPictures, largest.size()));
+    for (size_t i = 0; i < largest.size() && i < LargestPictures; ++i) {
+        const Sizes& sizes = byPath[largest[i].second];
+        out += fmt::format("    {:.2f} MB {} {}x{}, {} size{} ({} shown)\n", sizes.Pixels * 4 / Megabyte,
+                           largest[i].second, sizes.Width, sizes.Height, sizes.Count, sizes.Count == 1 ? "" : "s",
+                           sizes.Shown);
+    }
+    return out;
 }
 
 } // namespace
@@ -86,6 +159,7 @@ bool GameBenches(const GameBenchOptions& options) {
         const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
         const HeapFigures heapAfterRun = Heap();
         const int pagesAfterRun = engine::render::PictureStore::Main().Pictures().PageCount();
+        const std::string holdingsAfterRun = Holdings(game->Game());
         const bool fast =
             run.Frames > 0 && run.MedianMs <= MedianBudgetMilliseconds && run.P99Ms <= P99BudgetMilliseconds;
         const int drawCalls = std::max(run.MostBatches, run.MostGlDrawCalls);
@@ -155,6 +229,7 @@ bool GameBenches(const GameBenchOptions& options) {
         for (size_t i = 0; i < often.size() && i < 4; ++i)
             pictureList += fmt::format("{}{} x{}", i ? ", " : "", often[i].second, often[i].first);
         if (!often.empty()) fmt::print("  pictures made anew in the later runs: {}\n", pictureList);
+        fmt::print("{}", holdingsAfterRun);
         runFast = fast && few && quick;
     }
     const bool launched = LaunchBenches(folder.Path());

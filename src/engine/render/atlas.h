@@ -35,6 +35,13 @@ public:
     void Release(const Region& region);
     // Whether the region lies on one of the pages (and not in a texture of its own).
     bool OnPage(const Region& region) const;
+    // The page the region lies on, or -1 (none, or a texture of its own).
+    int PageOf(const Region& region) const {
+        for (size_t page = 0; page < pages_.size(); ++page)
+            if (region.Texture && pages_[page].Texture == region.Texture) return int(page);
+        return -1;
+    }
+    int Padding() const { return padding_; }
     // A picture in a texture of its own, transparent until filled.
     static Region OwnTexture(int width, int height, glm::vec4 border = glm::vec4(0));
     // Writes the pixels of a region that Reserve gave (width x height of it, rows from the top).
@@ -135,6 +142,34 @@ public:
     void TakeFinished();
     bool Busy() const { return !pending_.empty(); }
     const Atlas& Pictures() const { return atlas_; }
+
+    // What the store holds, to judge its memory by: every picture made, on a page or in a texture of its own, and
+    // the warmed pictures whose pixels wait for their Get.
+    struct HeldPicture {
+        std::string Path;
+        int Width = 0, Height = 0;
+        int Page = -1;      // -1: a texture of its own
+        bool Shown = false; // a region of it is alive outside the store
+    };
+    struct Holdings {
+        std::vector<HeldPicture> Pictures;
+        int Warmed = 0;
+        size_t WarmedBytes = 0;
+    };
+    Holdings Held() const {
+        Holdings held;
+        for (const auto& [key, region] : made_)
+            held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), atlas_.PageOf(region),
+                                     region.Hold && region.Hold.use_count() > 1});
+        for (const auto& [key, texture] : ownTextures_)
+            if (!texture.expired())
+                held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), -1, true});
+        for (const auto& [key, job] : warming_) {
+            ++held.Warmed;
+            held.WarmedBytes += size_t(std::get<1>(key)) * size_t(std::get<2>(key)) * 4;
+        }
+        return held;
+    }
 
 private:
     // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.

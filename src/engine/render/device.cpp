@@ -226,6 +226,16 @@ struct Device::State {
     uint32_t IndexedQuads = 0;
     std::unordered_map<uint32_t, UploadedTexture> Textures;
     QuadBatcher Batcher;
+    // Set when the last frame's draws were handed over: the next frame waits for them before it queues its own.
+    GLsync LastFrame = nullptr;
+
+    void WaitForLastFrame() {
+        if (!LastFrame) return;
+        constexpr GLuint64 Second = 1000000000;
+        glClientWaitSync(LastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, Second);
+        glDeleteSync(LastFrame);
+        LastFrame = nullptr;
+    }
 
     GLuint Bind(const TextureRef& texture) {
         UploadedTexture& uploaded = Textures[texture->Id()];
@@ -336,6 +346,7 @@ Device::Device() : state_(std::make_unique<State>()) {}
 
 Device::~Device() {
     State& s = *state_;
+    s.WaitForLastFrame();
     s.ReadBackGpuOnlyPixels();
     for (auto& [id, texture] : s.Textures)
         glDeleteTextures(1, &texture.Name);
@@ -414,7 +425,15 @@ std::unique_ptr<Device> Device::Create(std::string& error) {
 void Device::BeginFrame(glm::ivec2 framebufferSize, glm::vec4 clearColor) {
     stats_ = {};
     framebuffer_ = framebufferSize;
+    // One frame in flight at most: a driver holds what each queued frame draws until it is done.
+    state_->WaitForLastFrame();
     state_->Sweep();
+    for (const auto& [id, uploaded] : state_->Textures)
+        if (const TextureRef texture = uploaded.Owner.lock(); texture && uploaded.Version) {
+            ++stats_.Textures;
+            stats_.TextureBytes +=
+                size_t(texture->Width()) * size_t(texture->Height()) * size_t(texture->BytesPerPixel());
+        }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, framebufferSize.x, framebufferSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -422,6 +441,22 @@ void Device::BeginFrame(glm::ivec2 framebufferSize, glm::vec4 clearColor) {
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Device::Upload(const Pass& pass) {
+    uint32_t last = 0;
+    for (const QueuedQuad& quad : pass.Quads()) {
+        if (quad.TextureId == last) continue;
+        last = quad.TextureId;
+        state_->Bind(pass.TextureById(quad.TextureId));
+    }
+}
+
+void Device::EndFrame() {
+    State& s = *state_;
+    if (s.LastFrame) glDeleteSync(s.LastFrame);
+    s.LastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 void Device::Clear(glm::vec4 color) {

@@ -19,6 +19,10 @@ struct FrameStats {
     int DrawCalls = 0;
     int Quads = 0;
     int LitTriangles = 0;
+    // The textures the GL context holds as the frame starts, and the bytes of their pixels: what the driver keeps
+    // for them.
+    int Textures = 0;
+    size_t TextureBytes = 0;
 };
 
 class Device {
@@ -36,6 +40,12 @@ public:
     void Clear(glm::vec4 color);
     void DrawLit(const LitPass& lit, const glm::mat4& viewProjection);
     void DrawQuads(const Pass& pass);
+    // Sends up the pictures the pass shows that changed since they were last sent. Called for every pass of a frame
+    // before its first draw, so that no texture changes under draws already queued: a driver would otherwise stop
+    // to finish them or keep a second copy of the texture.
+    void Upload(const Pass& pass);
+    // Hands the frame's draws to the driver, shown or not (a frame drawn offscreen is never swapped).
+    void EndFrame();
     const FrameStats& Stats() const { return stats_; }
 
     // The framebuffer's pixels, rows from the top, RGBA.

@@ -190,6 +190,9 @@ void SceneRenderer::Draw() {
                                 ? sortedCameras_[0]->BackgroundColor()
                                 : glm::vec4(0, 0, 0, 1);
     device.BeginFrame(framebuffer_, clear);
+    for (size_t i = 0; i < cameraCount_; ++i)
+        device.Upload(cameras_[i].World);
+    device.Upload(ui_);
     int debugLineCalls = 0;
     for (size_t i = 0; i < cameraCount_; ++i) {
         const CameraPasses& passes = cameras_[i];
@@ -203,6 +206,7 @@ void SceneRenderer::Draw() {
         debugLineCalls += debugLines_.Draw(DebugLines::Active(), passes.ViewProjection);
     }
     device.DrawQuads(ui_);
+    device.EndFrame();
     stats_ = device.Stats();
     stats_.DrawCalls += debugLineCalls;
 }

@@ -3,6 +3,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <malloc.h>
+
 #include <fstream>
 
 #include "engine/render/atlas.h"
@@ -19,6 +21,12 @@
 #include "engine/scene/scene.h"
 #include "platform/window.h"
 #include "support/expect_log.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 using namespace engine::render;
 
@@ -337,4 +345,52 @@ TEST(DrawOffscreen, OneChannelCoverageDrawsWhiteWithThatAlphaAndComesBack) {
     std::vector<uint8_t> expected = coverage;
     std::fill(expected.begin() + 12, expected.end(), uint8_t(9));
     EXPECT_EQ(std::vector<uint8_t>(texture->Pixels().begin(), texture->Pixels().end()), expected);
+}
+
+namespace {
+
+// Bytes the process's allocator has handed out and not had back (the GL driver allocates through it too).
+size_t LiveHeapBytes() {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return __sanitizer_get_current_allocated_bytes();
+#endif
+#endif
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+} // namespace
+
+// Frames drawn offscreen are never swapped; the driver must still get each one as a whole and hold at most the one in
+// flight, not the commands of every frame since the last change of a picture.
+TEST(DrawOffscreen, FramesDrawnWithoutBeingShownLeaveTheDriverHoldingOneAtMost) {
+    constexpr glm::ivec2 Large{512, 512};
+    std::string error;
+    auto window = platform::Window::Open({.FixedSize = Large}, error);
+    ASSERT_TRUE(window && window->EnsureContext(error)) << error;
+    auto gpu = Device::Create(error);
+    ASSERT_TRUE(gpu) << error;
+    Atlas atlas(64, 0);
+    const Region picture = atlas.Add(16, 16, std::vector<uint8_t>(16 * 16 * 4, 200));
+    Pass ui(PassKind::Ui);
+    ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Large.x), 0.0f, float(Large.y), -1.0f, 1.0f));
+    // Layers over the whole screen, as backdrops, panels and dims are.
+    for (int layer = 0; layer < 40; ++layer)
+        ui.Add(Quad::Rect({0, 0}, glm::vec2(Large), 0, picture, {1, 1, 1, 0.1f}), picture.Texture);
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            gpu->BeginFrame(Large, {0, 0, 0, 1});
+            gpu->Upload(ui);
+            gpu->DrawQuads(ui);
+            gpu->EndFrame();
+        }
+    };
+    frames(10);
+    const size_t settled = LiveHeapBytes();
+    frames(40);
+    const double grown = (double(LiveHeapBytes()) - double(settled)) / (1024 * 1024);
+    EXPECT_LT(grown, 2) << "MB more after 40 frames";
+    glm::ivec2 size;
+    EXPECT_EQ(gpu->ReadPixels(size).size(), size_t(Large.x) * Large.y * 4);
 }
