@@ -103,10 +103,12 @@ TEST_F(BagLessonsTest, TheFirstLootLeadsAnOfferIntoTheBagThenLightsTheCloseButto
     EXPECT_EQ(Anchor(TutController_DragItem::AnchorBag), &popup.GridView()->itemsRoot->GetNode());
     EXPECT_TRUE(HandShown(drag));
     EXPECT_TRUE(Pick::IsBagPickTutorialBlockingRecycle());
-    // Back does nothing while the close button is hidden.
+    // The back action still reaches the close while the lesson hides its button: with offers left it asks first.
     popup.OnButtonBack();
     Run(0.5);
     EXPECT_TRUE(popup.IsShowing());
+    EXPECT_TRUE(popup.textConfirmClose->GetNode().ActiveSelf());
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
 
     // Whichever offer lands in the bag ends the lesson; the close button waits for the list to empty.
     popup.NotifyPickOfferPlacedInBag(Offer(popup, 1));
@@ -187,15 +189,19 @@ TEST_F(BagLessonsTest, ARoomKeyAloneLeavesTheDragLessonForLaterAndTheCloseButton
     EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
 }
 
-TEST_F(BagLessonsTest, ALessonWhosePopupGoesAwayIsClosedUncompletedAndComesBack) {
+// A rival's interruption hides the popup without touching its lesson, which takes up the offers reopened after it.
+TEST_F(BagLessonsTest, ALessonOutlastsARivalsInterruptionAndBindsTheReopenedOffers) {
     Pick& popup = Open({bagtest::Item("Dot")});
     ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
     popup.HideForCombatInterrupt();
     Frame();
-    EXPECT_FALSE(Tut().IsInTut());
-    EXPECT_FALSE(Tut().IsCompleted(TutorialId::TUT_DragItem));
-    Open({bagtest::Item("Dot")});
     EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+    EXPECT_FALSE(Tut().IsCompleted(TutorialId::TUT_DragItem));
+    Open({bagtest::Item("Bar")});
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+    EXPECT_FALSE(CloseShown(popup));
+    EXPECT_TRUE(IsOn(Anchor(TutController_DragItem::AnchorPickItem), Offer(popup, 0)));
+    EXPECT_TRUE(HandShown(Tut().GetDragItemTutController()));
 }
 
 // Recycling the last offer empties the list as well as placing it does.

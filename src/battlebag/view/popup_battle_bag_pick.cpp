@@ -542,8 +542,6 @@ void PopupBattleBagPick::OnButtonBack() {
         bubble->PlayNudge();
         return;
     }
-    // While a lesson keeps the close button hidden, the back action does not close either.
-    if (IsCloseButtonHidden()) return;
     TutManager* tutorial = TutManager::Instance();
     const bool closeBagTutorialShowing = tutorial && tutorial->IsShowingTut(TutorialId::TUT_CloseBag);
     if (!_pendingOffers.Empty()) {
@@ -558,9 +556,8 @@ void PopupBattleBagPick::OnButtonBack() {
         }
         return;
     }
-    // Completed before the close: a hide that ends at once would close the lesson uncompleted first.
-    if (closeBagTutorialShowing) NotifyCloseBagTutorialPopupClosed();
     CloseWithSound();
+    if (closeBagTutorialShowing) NotifyCloseBagTutorialPopupClosed();
 }
 
 void PopupBattleBagPick::CloseWithSound() {
@@ -595,7 +592,6 @@ void PopupBattleBagPick::OnHideComplete() {
     const bool wasReveal = _skillCellRevealMode;
     _skillCellRevealMode = false;
     _skillCellRevealComplete = false;
-    CloseTutorialsOnHide();
     if (_suppressHideSideEffects) {
         _suppressHideSideEffects = false;
         return;

@@ -420,7 +420,7 @@ public:
     // ---- the lessons of the pick (popup_battle_bag_pick_tutorials.cpp)
     // The crowded-bag lesson opens at the earliest at this opening of the popup.
     static constexpr int FullBagTutorialMinOpenCount = 3;
-    // At each show; once the rows have settled; after an offer was placed in the bag; when the popup goes away.
+    // At each show; once the rows have settled; after an offer was placed in the bag; when the popup is switched off.
     void RunShowTutorialChecks();
     void RunRowsSettledTutorialChecks();
     void RunOfferPlacedTutorialChecks(UI_BattleBagItemView* offerView);
@@ -433,7 +433,6 @@ public:
     // Shows the close button unless the drag, merge or crowded-bag lesson is open.
     void ShowPickPopupCloseButton();
     void SetCloseButtonShown(bool shown);
-    bool IsCloseButtonHidden() const;
     // The drag lesson is open: nothing is recycled.
     static bool IsBagPickTutorialBlockingRecycle();
     // The drag or crowded-bag lesson is open: Craft, which recycles the list and spends the scrap the crowded

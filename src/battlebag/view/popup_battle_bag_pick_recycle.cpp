@@ -291,9 +291,8 @@ void PopupBattleBagPick::BeginCloseWithQueueRecycle(bool completingCloseBagTutor
 engine::Routine PopupBattleBagPick::CoCloseWithQueueRecycle(bool completingCloseBagTutorial) {
     co_await CoAnimateQueueRecycleAndGrant(CloseSource, true);
     _closeQueueRecycleRoutine = {};
-    // Completed before the close: a hide that ends at once would close the lesson uncompleted first.
-    if (completingCloseBagTutorial) NotifyCloseBagTutorialPopupClosed();
     CloseWithSound();
+    if (completingCloseBagTutorial) NotifyCloseBagTutorialPopupClosed();
 }
 
 void PopupBattleBagPick::StopCloseQueueRecycleRoutine() {

@@ -131,8 +131,6 @@ void PopupBattleBagPick::SetCloseButtonShown(bool shown) {
     if (buttonClose) buttonClose->GetNode().SetActive(shown);
 }
 
-bool PopupBattleBagPick::IsCloseButtonHidden() const { return buttonClose && !buttonClose->GetNode().ActiveSelf(); }
-
 void PopupBattleBagPick::ShowPickPopupCloseButton() {
     if (!buttonClose) return;
     if (Showing(TutorialId::TUT_DragItem) || Showing(TutorialId::TUT_MergeItem) || Showing(TutorialId::TUT_FullBag))

@@ -345,7 +345,7 @@ UI_BattleBagDragInfoPanel& BuildBattleBagDragInfoPanel(Node& parent) {
     panel.attackSpeedLabel = PanelLine(stats, "Speed", kit::Left(), 200);
     panel.defenceLabel = PanelLine(stats, "Shield", kit::Left(), 200);
     panel.damageResistanceLabel = PanelLine(stats, "Resistance", kit::Left(), 420);
-    panel.healingStatsLabel = PanelLine(stats, "Healing", kit::Left(), 720);
+    // A heal item has no row of stats: its healing line reads under its description.
 
     panel.descriptionWeaponLabel = PanelLine(node, "DescriptionWeapon", kit::TopLeft(250, 150), 720, 30);
     panel.descriptionLabel = PanelLine(node, "Description", kit::TopLeft(250, 96), 720, 30);

@@ -186,9 +186,9 @@ void UI_BattleBagDragInfoPanel::ApplyDescriptionLayout(const BattleBagItemData& 
     if (primaryStatsGroup) primaryStatsGroup->SetActive(true);
     if (descriptionShieldLabel) descriptionShieldLabel->GetNode().SetActive(false);
     if (battleEntryShieldLabel) battleEntryShieldLabel->GetNode().SetActive(false);
-    // Under a row of stats the description goes below it: a healing line shown in the row counts as one.
+    // Under a row of stats the description goes below it.
     const bool weaponLike = BattleBagSkillCellBuff::IsBagWeapon(&data) || (cfg->defence > 0 && cfg->attackSpeed > 0) ||
-                            cfg->damageResistance > 0 || (healingStatsLabel && healingLine);
+                            cfg->damageResistance > 0;
     Label* target = weaponLike ? descriptionWeaponLabel.Get() : descriptionLabel.Get();
     Label* other = weaponLike ? descriptionLabel.Get() : descriptionWeaponLabel.Get();
     if (other) other->GetNode().SetActive(false);
@@ -244,7 +244,11 @@ void UI_BattleBagDragInfoPanel::RefreshPowerUpIcons(const BattleBagItemData& dat
             ++used;
             if (!frame) continue;
             if (const PowerUpPerlevel* tier = roguelike->GetPowerUpConfigApplied(entry.powerUpID))
-                frame->Color = RaritySetUp::GetRarityColor(tier->rarity);
+                if (const std::string framePath = RaritySetUp::GetRarityFrame(tier->rarity); !framePath.empty()) {
+                    frame->Sprite =
+                        kit::Picture(framePath, engine::ui::RectTransform::Of(frame->GetNode()).SizeDelta());
+                    frame->Color = kit::White;
+                }
             if (inner) inner->Sprite = kit::Picture(iconPath, PowerUpIconSize);
             frame->GetNode().SetActive(true);
         }

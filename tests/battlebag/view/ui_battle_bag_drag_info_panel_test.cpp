@@ -85,17 +85,19 @@ TEST_F(DragInfoPanelTest, EveryStatLineFitsItsBoxInEveryLanguageAboveTheDescript
         for (const auto& [name, tier] : {std::pair{"Armor", 3}, {"Sword", 5}, {"Shield", 5}, {"CannedFood", 5}}) {
             panel.Show(bagtest::Item(name, tier));
             Frame();
+            bool rowShown = false;
             for (engine::ui::Label* line :
                  {panel.attackLabel.Get(), panel.attackSpeedLabel.Get(), panel.defenceLabel.Get(),
                   panel.damageResistanceLabel.Get(), panel.healingStatsLabel.Get()}) {
                 if (!line || !line->GetNode().ActiveSelf()) continue;
+                rowShown = true;
                 SCOPED_TRACE(std::string(language) + " " + line->Text());
                 EXPECT_FALSE(line->Overflows());
                 EXPECT_EQ(line->Layout().Lines().size(), 1u);
             }
             // The description reads under the row of stats, never across it.
             for (engine::ui::Label* text : {panel.descriptionLabel.Get(), panel.descriptionWeaponLabel.Get()}) {
-                if (!text || !text->GetNode().ActiveSelf() || !panel.primaryStatsGroup) continue;
+                if (!rowShown || !text || !text->GetNode().ActiveSelf() || !panel.primaryStatsGroup) continue;
                 const auto row = engine::ui::RectTransform::Of(*panel.primaryStatsGroup).WorldCorners();
                 const auto box = engine::ui::RectTransform::Of(text->GetNode()).WorldCorners();
                 EXPECT_LE(box[1].y, row[0].y) << language << " " << name;
@@ -103,6 +105,27 @@ TEST_F(DragInfoPanelTest, EveryStatLineFitsItsBoxInEveryLanguageAboveTheDescript
         }
     }
     LocalizationManager::Instance().SetLanguage("en", false);
+}
+
+// A heal item has no line in the row of stats: its description takes the plain label, the weapons' one stays
+// hidden, and the healing line reads under the description.
+TEST_F(DragInfoPanelTest, AHealItemsDescriptionTakesThePlainLabelWithItsHealingLineBelow) {
+    auto food = bagtest::Def("CannedFood_1");
+    food->boostItemType = BoostItemType::RoomMoveHeal;
+    food->roomMoveHealFlat = 20;
+    BattleBagItemSO::UseDefinitions({food});
+    UI_BattleBagDragInfoPanel& panel = BuildBattleBagDragInfoPanel(Popups().GetNode());
+    Frame();
+    panel.Show(bagtest::Item("CannedFood"));
+    ASSERT_TRUE(panel.descriptionLabel && panel.descriptionWeaponLabel);
+    EXPECT_FALSE(panel.descriptionWeaponLabel->GetNode().ActiveSelf());
+    ASSERT_TRUE(panel.descriptionLabel->GetNode().ActiveSelf());
+    const std::optional<std::string> healing =
+        UI_BattleBagDragInfoPanel::FormatHealingStatsLine(bagtest::Item("CannedFood").get());
+    ASSERT_TRUE(healing);
+    const std::string& text = panel.descriptionLabel->Text();
+    ASSERT_GE(text.size(), healing->size() + 2);
+    EXPECT_EQ(text.substr(text.size() - healing->size() - 2), "\n\n" + *healing);
 }
 
 } // namespace
