@@ -107,6 +107,8 @@ TEST_F(EquipmentScreen, TheBagGridHoldsRowsOfFiveHighestRarityFirstAndHidesTheSp
     HUDEquipment& hud = Open();
     EquipmentBottomScroller& grid = *hud.scroller;
     EXPECT_EQ(grid.GetNumberOfCells(), 0); // an empty bag has no rows
+    ASSERT_TRUE(grid.emptyHint);
+    EXPECT_TRUE(grid.emptyHint->ActiveInHierarchy()) << "and says what goes in it";
 
     for (int i = 0; i < 9; ++i)
         Own("Vest");
@@ -114,6 +116,7 @@ TEST_F(EquipmentScreen, TheBagGridHoldsRowsOfFiveHighestRarityFirstAndHidesTheSp
     Own("Gun", Rarity::Rare);
     Run(0.2); // the inventory's change refills the grid
     EXPECT_EQ(grid.GetNumberOfCells(), 3);
+    EXPECT_FALSE(grid.emptyHint->ActiveInHierarchy());
     EXPECT_EQ(Codes(grid).front(), "Cap");
     EXPECT_EQ(Codes(grid)[1], "Gun");
 

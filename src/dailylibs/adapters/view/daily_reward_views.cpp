@@ -34,6 +34,20 @@ constexpr glm::vec2 CellSize{280, 330};
 constexpr glm::vec2 SpecialSize{880, 330};
 constexpr float CardSize = 170;
 constexpr float CellGap = 36;
+constexpr float ClaimRim = 32; // the yellow round a day that can be claimed, both sides together
+
+// While a day can be claimed the popup hides its countdown and description: the hint takes their place and says
+// what to do, so that the panel's foot is not left empty.
+class ClaimHint : public engine::Component {
+public:
+    engine::Ref<Node> hint, countdown;
+
+protected:
+    void LateUpdate() override {
+        if (hint && countdown && hint->ActiveSelf() == countdown->ActiveSelf())
+            hint->SetActive(!countdown->ActiveSelf());
+    }
+};
 
 using daily_views::Box;
 using daily_views::Picture;
@@ -57,6 +71,11 @@ Node& CellFrame(Node& parent, std::string name, glm::vec2 size, Cell& cell) {
     pulse.duration = 0.6f;
     pulse.easeType = lib::Ease::InOutSine;
     pulse.isIndependentUpdate = true;
+    // Under the well, a yellow rim that shows, pulsing with the glow, round the one day to tap.
+    Image& rim = kit::Picture(glow.GetNode(), "ClaimRim", "", size + glm::vec2(ClaimRim), kit::Centre());
+    // Drawn at the picture's own square shape and stretched by its slices, as the kit's buttons are.
+    rim.Sprite = kit::Picture("ui/frame_yellow.svg", {160, 160}, glm::vec4(40));
+    rim.Type = engine::ui::ImageType::Sliced;
     cell.EffectView = engine::Ref<Node>(glow.GetNode());
     Node& well = kit::Well(root, {.at = kit::Fill(), .size = size});
     well.SetName("Well");
@@ -147,6 +166,18 @@ void BuildPopupDailyReward(Node& root) {
     popup.TextDes = engine::Ref<Label>(
         Words(description, "TextDes", {.at = kit::Fill(), .width = 880, .height = 80, .color = kit::Muted}));
     popup.ViewTextDesContainer = engine::Ref<Node>(description);
+
+    Label& hint = kit::Body(panel, {.at = kit::Bottom(110),
+                                    .width = 880,
+                                    .height = 120,
+                                    .key = "daily_reward_tap_hint",
+                                    .size = 44,
+                                    .color = kit::Rgb(0xffc533)});
+    hint.GetNode().SetName("ClaimHint");
+    hint.GetNode().SetActive(false);
+    auto& watch = panel.Add<ClaimHint>();
+    watch.hint = engine::Ref<Node>(hint.GetNode());
+    watch.countdown = engine::Ref<Node>(timer);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "offers/shop/view/shop_views.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/scene/node.h"
@@ -166,6 +167,8 @@ PanelItem_Layout& BuildTitledPanel(Node& root, glm::vec2 cell, int columns, glm:
 // ---- rows and cells
 
 void BuildRewardCard(Node& root) { BuildCardItem(root, RewardCard); }
+// A pack's card counts a single ticket or key too ("x1"), as the reward cards of the other offers do.
+void BuildPackRewardCard(Node& root) { BuildInventoryGearCard(root, RewardCard); }
 
 template <class Row>
 void BuildRow(Node& root) {
@@ -191,7 +194,10 @@ void BuildRow(Node& root) {
     line.SetChildAlignment(engine::ui::Alignment::MiddleLeft);
     line.SetChildForceExpand(false, false);
     row.rewardItemContainer = engine::Ref<Node>(cards);
-    row.prefabCardItem = BuildRewardCard;
+    if constexpr (std::is_same_v<Row, ShopItem_Reset>)
+        row.prefabCardItem = BuildPackRewardCard;
+    else
+        row.prefabCardItem = BuildRewardCard;
     kit::ButtonHandle buy = PriceButtonOf(root, "BuyButton", kit::Green, kit::Right(28, -20));
     row.buyButton = engine::Ref<engine::ui::Button>(buy.Get());
     row.priceText = engine::Ref<Label>(buy.Text());
@@ -232,6 +238,8 @@ void BuildGoldPanel(Node& root) {
         if (i != 0) continue;
         auto& view = node.Add<ShopFreeDailyView>();
         view.slotId = ShopFreeDailySlotId::Gold;
+        // The free coins read as the cells beside them do: the amount alone.
+        view.valueFormat = "{0}";
         view.btnClaim = cell.buyButton;
         view.btnText = cell.priceText;
         view.valueText = cell.valueText;
