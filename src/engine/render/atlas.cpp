@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/render/picture_workers.h"
 
@@ -249,6 +250,7 @@ void PictureStore::Clear() {
     ownTextures_.clear();
     missing_.clear();
     warming_.clear();
+    large_.clear();
     atlas_ = Atlas();
 }
 
@@ -296,12 +298,122 @@ bool Drawn(const Region& region, std::span<const Pass* const> passes) {
 } // namespace
 
 void PictureStore::FinishDrawn(std::span<const Pass* const> passes) {
-    if (pending_.empty()) return;
-    std::vector<std::shared_ptr<PictureJob>> drawn;
-    for (const Pending& picture : pending_)
-        if (!workers_->Done(*picture.Job) && Drawn(picture.Place, passes)) drawn.push_back(picture.Job);
-    workers_->WaitFor(drawn);
-    CollectDone();
+    if (!pending_.empty()) {
+        std::vector<std::shared_ptr<PictureJob>> drawn;
+        for (const Pending& picture : pending_)
+            if (!workers_->Done(*picture.Job) && Drawn(picture.Place, passes)) drawn.push_back(picture.Job);
+        workers_->WaitFor(drawn);
+        CollectDone();
+    }
+    KeepLarge(passes);
+}
+
+void PictureStore::NoteLarge(const std::string& path, const Region& region) {
+    if (!region.Texture || atlas_.OnPage(region) || !IsLarge(int(region.PixelSize.x), int(region.PixelSize.y))) return;
+    large_[region.Texture->Id()] = {region.Texture,           path, int(region.PixelSize.x), int(region.PixelSize.y),
+                                    Clock::Main().RealTime(), false};
+}
+
+bool PictureStore::IsLarge(int width, int height) const {
+    const int half = atlas_.PageSize() / 2;
+    return width + 2 * atlas_.Padding() > half || height + 2 * atlas_.Padding() > half;
+}
+
+Region PictureStore::LargePlace(int width, int height) {
+    const int padding = atlas_.Padding();
+    const int outerWidth = width + 2 * padding, outerHeight = height + 2 * padding;
+    Region region = Atlas::OwnTexture(outerWidth, outerHeight);
+    region.UvMin = glm::vec2(float(padding) / float(outerWidth), float(padding) / float(outerHeight));
+    region.UvMax = glm::vec2(float(padding + width) / float(outerWidth), float(padding + height) / float(outerHeight));
+    region.PixelSize = glm::vec2(width, height);
+    return region;
+}
+
+void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
+    if (large_.empty()) return;
+    drawnLarge_.clear();
+    for (const Pass* pass : passes) {
+        uint32_t last = 0;
+        for (const QueuedQuad& quad : pass->Quads()) {
+            if (quad.TextureId == last) continue;
+            last = quad.TextureId;
+            if (large_.contains(last) && std::ranges::find(drawnLarge_, last) == drawnLarge_.end())
+                drawnLarge_.push_back(last);
+        }
+    }
+    const double now = Clock::Main().RealTime();
+    // Those shown again after their pixels were let go are drawn anew, side by side on the workers if there are any.
+    std::vector<std::pair<Large*, std::shared_ptr<PictureJob>>> again;
+    for (auto at = large_.begin(); at != large_.end();) {
+        Large& picture = at->second;
+        const TextureRef texture = picture.Texture.lock();
+        if (!texture) {
+            at = large_.erase(at);
+            continue;
+        }
+        if (std::ranges::find(drawnLarge_, at->first) != drawnLarge_.end()) {
+            picture.LastDrawn = now;
+            if (picture.Forgotten) {
+                auto job = std::make_shared<PictureJob>();
+                std::optional<std::string> text = reader_ ? reader_(picture.Path) : std::nullopt;
+                job->Svg = text ? std::move(*text) : std::string();
+                job->Width = picture.Width;
+                job->Height = picture.Height;
+                again.emplace_back(&picture, job);
+            }
+        } else if (!picture.Forgotten && texture->PixelsOnGpuOnly() && texture->Patches().empty() &&
+                   now - picture.LastDrawn > ForgetAfterSeconds) {
+            picture.Forgotten = true;
+            forgotten_.push_back(at->first);
+        }
+        ++at;
+    }
+    if (again.empty()) return;
+    if (workers_) {
+        std::vector<std::shared_ptr<PictureJob>> jobs;
+        for (auto& [picture, job] : again) {
+            workers_->Push(job);
+            jobs.push_back(job);
+        }
+        workers_->WaitFor(jobs);
+    } else {
+        for (auto& [picture, job] : again)
+            if (!RasteriseSvg(job->Svg, job->Width, job->Height, job->Rgba, job->Error) && job->Error.empty())
+                job->Error = "not drawn";
+    }
+    const int padding = atlas_.Padding();
+    for (auto& [picture, job] : again) {
+        const TextureRef texture = picture->Texture.lock();
+        const int outerWidth = picture->Width + 2 * padding;
+        std::vector<uint8_t> pixels(size_t(outerWidth) * size_t(picture->Height + 2 * padding) * 4, 0);
+        if (job->Error.empty() && job->Rgba.size() == size_t(picture->Width) * size_t(picture->Height) * 4)
+            for (int row = 0; row < picture->Height; ++row)
+                std::memcpy(&pixels[(size_t(row + padding) * size_t(outerWidth) + size_t(padding)) * 4],
+                            &job->Rgba[size_t(row) * size_t(picture->Width) * 4], size_t(picture->Width) * 4);
+        else
+            MarkMissing(picture->Path, fmt::format("cannot draw it again ({})", job->Error));
+        texture->RestorePixels(std::move(pixels));
+        // A new version, so that a device that still holds the old copy sends this one up and lets it go here.
+        const std::vector<uint8_t> corner(texture->Pixels().begin(), texture->Pixels().begin() + 4);
+        texture->Update(0, 0, 1, 1, corner);
+        picture->Forgotten = false;
+    }
+}
+
+PictureStore::Holdings PictureStore::Held() const {
+    Holdings held;
+    for (const auto& [key, region] : made_)
+        // On a page its hold tells whether a region of it is alive elsewhere; in a texture of its own the texture does.
+        held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), atlas_.PageOf(region),
+                                 region.Hold ? region.Hold.use_count() > 1 : region.Texture.use_count() > 1});
+    for (const auto& [key, texture] : ownTextures_)
+        if (!texture.expired())
+            held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), -1, true});
+    for (const auto& [key, job] : warming_) {
+        ++held.Warmed;
+        held.WarmedBytes += size_t(std::get<1>(key)) * size_t(std::get<2>(key)) * 4;
+    }
+    return held;
 }
 
 void PictureStore::TakeFinished() {
@@ -416,9 +528,10 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         }
         if (const auto warmed = warming_.find(key); warmed != warming_.end()) {
             // Its pixels are made or being made: it takes its place now, as it would have unwarmed.
-            Region region = Reserve(width, height);
+            Region region = PlaceFor(width, height);
             pending_.push_back({key, region, warmed->second});
             made_[key] = region;
+            NoteLarge(path, region);
             warming_.erase(warmed);
             region.Border = border * scale_;
             return region;
@@ -430,7 +543,7 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         MarkMissing(path, "no such picture");
         return {};
     }
-    const auto place = [&] { return ownTexture ? Atlas::OwnTexture(width, height) : Reserve(width, height); };
+    const auto place = [&] { return ownTexture ? Atlas::OwnTexture(width, height) : PlaceFor(width, height); };
     Region region;
     if (workers_) {
         auto job = std::make_shared<PictureJob>();
@@ -455,6 +568,7 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         ownTextures_[key] = region.Texture;
     } else {
         made_[key] = region;
+        NoteLarge(path, region);
     }
     region.Border = border * scale_;
     return region;

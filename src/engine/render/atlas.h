@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/render/batch.h"
@@ -136,8 +137,15 @@ public:
     // cannot be drawn is logged as missing and stays transparent.
     void Finish();
     // The same for the pictures these passes draw; the others are written in if they are ready and otherwise go
-    // on being made, so that a picture kept hidden costs the frame nothing. The renderer calls it before drawing.
+    // on being made, so that a picture kept hidden costs the frame nothing. The renderer calls it before drawing,
+    // every frame: a large picture that these passes show after its pixels were let go is drawn anew here.
     void FinishDrawn(std::span<const Pass* const> passes);
+    // The textures of large pictures that no frame has drawn for ForgetAfterSeconds of real time: the renderer has
+    // the driver let go of them (Device::Forget). Each is drawn anew from its file when a frame shows it again.
+    std::vector<uint32_t> TakeForgotten() { return std::exchange(forgotten_, {}); }
+    static constexpr double ForgetAfterSeconds = 10;
+    // A picture wider or taller than half a page takes a texture of its own: beside it a page keeps only a strip.
+    bool IsLarge(int width, int height) const;
     // Writes in the pictures that are ready, waiting for none.
     void TakeFinished();
     bool Busy() const { return !pending_.empty(); }
@@ -156,20 +164,7 @@ public:
         int Warmed = 0;
         size_t WarmedBytes = 0;
     };
-    Holdings Held() const {
-        Holdings held;
-        for (const auto& [key, region] : made_)
-            held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), atlas_.PageOf(region),
-                                     region.Hold && region.Hold.use_count() > 1});
-        for (const auto& [key, texture] : ownTextures_)
-            if (!texture.expired())
-                held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), -1, true});
-        for (const auto& [key, job] : warming_) {
-            ++held.Warmed;
-            held.WarmedBytes += size_t(std::get<1>(key)) * size_t(std::get<2>(key)) * 4;
-        }
-        return held;
-    }
+    Holdings Held() const;
 
 private:
     // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.
@@ -180,6 +175,19 @@ private:
     Region Reserve(int width, int height);
     bool GiveBackPlaceFor(int width, int height);
     std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
+
+    // A large picture's texture of its own, with the atlas's transparent padding around it, so that it draws at its
+    // edges exactly as it would on a page.
+    Region LargePlace(int width, int height);
+    // A place for a picture asked for with Get: a texture of its own when it is large, else on a page.
+    Region PlaceFor(int width, int height) {
+        return IsLarge(width, height) ? LargePlace(width, height) : Reserve(width, height);
+    }
+    // Keeps what a large picture in a texture of its own is drawn anew from.
+    void NoteLarge(const std::string& path, const Region& region);
+    // Notes which large pictures the passes show, draws anew those that were let go, and lets go of those not
+    // shown for a while.
+    void KeepLarge(std::span<const Pass* const> passes);
 
     // Logged once per path; later asks for it get an empty region.
     void MarkMissing(const std::string& path, const std::string& error);
@@ -204,6 +212,17 @@ private:
     std::map<std::string, bool, std::less<>> missing_;
     // Pictures warmed and not yet asked for: their pixels wait in the job.
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<PictureJob>> warming_;
+    // The large pictures by texture: what to draw them anew from, and when a frame last showed them.
+    struct Large {
+        std::weak_ptr<Texture> Texture;
+        std::string Path;
+        int Width = 0, Height = 0;
+        double LastDrawn = 0;
+        bool Forgotten = false;
+    };
+    std::map<uint32_t, Large> large_;
+    std::vector<uint32_t> forgotten_;
+    std::vector<uint32_t> drawnLarge_; // scratch of KeepLarge
 };
 
 } // namespace engine::render

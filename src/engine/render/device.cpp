@@ -452,6 +452,13 @@ void Device::Upload(const Pass& pass) {
     }
 }
 
+void Device::Forget(uint32_t textureId) {
+    const auto found = state_->Textures.find(textureId);
+    if (found == state_->Textures.end()) return;
+    glDeleteTextures(1, &found->second.Name);
+    state_->Textures.erase(found);
+}
+
 void Device::EndFrame() {
     State& s = *state_;
     if (s.LastFrame) glDeleteSync(s.LastFrame);

@@ -44,6 +44,8 @@ public:
     // before its first draw, so that no texture changes under draws already queued: a driver would otherwise stop
     // to finish them or keep a second copy of the texture.
     void Upload(const Pass& pass);
+    // Lets the driver's copy of a texture go; drawn again, the texture is sent up whole from its pixels.
+    void Forget(uint32_t textureId);
     // Hands the frame's draws to the driver, shown or not (a frame drawn offscreen is never swapped).
     void EndFrame();
     const FrameStats& Stats() const { return stats_; }

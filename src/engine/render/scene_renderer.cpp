@@ -154,11 +154,14 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
 }
 
 void SceneRenderer::FinishPictures() {
-    if (!PictureStore::Main().Busy()) return;
-    std::vector<const Pass*> passes{&ui_};
+    finishPasses_.assign(1, &ui_);
     for (size_t i = 0; i < cameraCount_; ++i)
-        passes.push_back(&cameras_[i].World);
-    PictureStore::Main().FinishDrawn(passes);
+        finishPasses_.push_back(&cameras_[i].World);
+    PictureStore::Main().FinishDrawn(finishPasses_);
+    // Large pictures no frame has shown for a while leave the driver; they are drawn anew when shown again.
+    if (device_)
+        for (uint32_t texture : PictureStore::Main().TakeForgotten())
+            device_->Forget(texture);
 }
 
 void SceneRenderer::DrawGuarded(Drawable& drawable, Pass& pass, const DrawContext& context) {

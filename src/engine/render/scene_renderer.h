@@ -84,6 +84,7 @@ private:
     std::vector<Drawable*> drawables_;
     std::vector<LitDrawable*> litDrawables_;
     Pass ui_{PassKind::Ui};
+    std::vector<const Pass*> finishPasses_; // kept between frames for its storage
     glm::ivec2 framebuffer_{0, 0};
     FrameStats stats_;
     World* world_ = nullptr;

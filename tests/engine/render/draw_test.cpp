@@ -6,7 +6,9 @@
 #include <malloc.h>
 
 #include <fstream>
+#include <map>
 
+#include "engine/core/clock.h"
 #include "engine/render/atlas.h"
 #include "engine/render/box_renderer.h"
 #include "engine/render/camera.h"
@@ -393,4 +395,58 @@ TEST(DrawOffscreen, FramesDrawnWithoutBeingShownLeaveTheDriverHoldingOneAtMost) 
     EXPECT_LT(grown, 2) << "MB more after 40 frames";
     glm::ivec2 size;
     EXPECT_EQ(gpu->ReadPixels(size).size(), size_t(Large.x) * Large.y * 4);
+}
+
+// A large picture that no frame shows for a while leaves the driver, and is drawn anew from its file the next time a
+// frame shows it; one shown every frame stays.
+TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenShownAgain) {
+    Offscreen gl;
+    PictureStore store;
+    std::map<std::string, int> reads;
+    store.SetReader([&reads](const std::string& path) -> std::optional<std::string> {
+        ++reads[path];
+        const char* fill = path == "red.svg" ? "#ff0000" : "#00ff00";
+        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="100" viewBox="0 0 120 100">
+<rect x="0" y="0" width="120" height="100" fill="{}"/></svg>)",
+                           fill);
+    });
+    const Region red = store.Get("red.svg", {1200, 1000});
+    const Region green = store.Get("green.svg", {1200, 1000});
+    ASSERT_FALSE(store.Pictures().OnPage(red));
+    const auto frame = [&](bool showRed) {
+        Pass ui(PassKind::Ui);
+        ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
+        if (showRed) ui.Add(Quad::Rect({0, 0}, {100, 100}, 0, red), red.Texture);
+        ui.Add(Quad::Rect({100, 0}, {200, 100}, 0, green), green.Texture);
+        const Pass* passes[] = {&ui};
+        store.FinishDrawn(passes);
+        for (uint32_t texture : store.TakeForgotten())
+            gl.Gpu->Forget(texture);
+        gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
+        gl.Gpu->Upload(ui);
+        gl.Gpu->DrawQuads(ui);
+        gl.Gpu->EndFrame();
+        glm::ivec2 size;
+        const auto pixels = gl.Gpu->ReadPixels(size);
+        return std::pair(PixelAt(pixels, size, {50, 50}), PixelAt(pixels, size, {150, 50}));
+    };
+    const auto seconds = [](double count) {
+        for (double passed = 0; passed < count; passed += 0.25)
+            engine::Clock::Main().BeginFrame(0.25);
+    };
+    EXPECT_EQ(frame(true).first, glm::u8vec4(255, 0, 0, 255));
+    EXPECT_TRUE(red.Texture->PixelsOnGpuOnly());
+
+    // Hidden for longer than the store waits, the red one goes; the green one is shown all along.
+    for (int second = 0; second <= int(PictureStore::ForgetAfterSeconds); ++second) {
+        seconds(1);
+        EXPECT_EQ(frame(false).second, glm::u8vec4(0, 255, 0, 255));
+    }
+    EXPECT_EQ(reads["red.svg"], 1) << "not drawn anew while hidden";
+    const auto back = frame(true);
+    EXPECT_EQ(back.first, glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(back.second, glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(reads["red.svg"], 2);
+    EXPECT_EQ(reads["green.svg"], 1);
+    EXPECT_TRUE(red.Texture->PixelsOnGpuOnly()) << "its pixels went up and left this side again";
 }

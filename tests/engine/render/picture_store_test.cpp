@@ -382,3 +382,29 @@ TEST(PictureStore, AWarmedPictureIsMadeOnTheWorkersAndFoundByItsSize) {
     // Its pixels are in: the bar's yellow.
     EXPECT_EQ(PixelsOf(region)[(50 * 200 + 100) * 4], 0xff);
 }
+
+// A backdrop as wide or tall as the screen leaves only a strip of a page beside it: it takes a texture of its own,
+// padded as on a page so that its edges draw the same, while a picture of half a page still goes on one.
+TEST(PictureStore, APictureLargerThanHalfAPageTakesATextureOfItsOwnWithThePagesPadding) {
+    CountingStore pictures;
+    const Region half = pictures.Store.Get("half.svg", {1020, 1020});
+    EXPECT_TRUE(pictures.Store.Pictures().OnPage(half));
+    const Region backdrop = pictures.Store.Get("backdrop.svg", {1100, 400});
+    ASSERT_TRUE(backdrop);
+    EXPECT_FALSE(pictures.Store.Pictures().OnPage(backdrop));
+    EXPECT_EQ(pictures.Store.Pictures().PageCount(), 1);
+    EXPECT_EQ(backdrop.PixelSize, glm::vec2(1100, 400));
+    const auto& texture = *backdrop.Texture;
+    ASSERT_EQ(glm::ivec2(texture.Width(), texture.Height()), glm::ivec2(1104, 404));
+    EXPECT_EQ(glm::ivec2(backdrop.UvMin * glm::vec2(1104, 404) + 0.5f), glm::ivec2(2, 2));
+    EXPECT_EQ(glm::ivec2(backdrop.UvMax * glm::vec2(1104, 404) + 0.5f), glm::ivec2(1102, 402));
+    const auto alpha = [&](int x, int y) { return texture.Pixels()[(size_t(y) * 1104 + size_t(x)) * 4 + 3]; };
+    // The bar keeps its proportions: it fills the picture's height, centred across it.
+    EXPECT_EQ(alpha(552, 1), 0);
+    EXPECT_GT(alpha(552, 2), 0);
+    EXPECT_GT(alpha(552, 401), 0);
+    EXPECT_EQ(alpha(552, 402), 0);
+    // Asked for again, it is the same picture.
+    EXPECT_EQ(pictures.Store.Get("backdrop.svg", {1100, 400}).Texture, backdrop.Texture);
+    EXPECT_EQ(pictures.Reads["backdrop.svg"], 1);
+}
