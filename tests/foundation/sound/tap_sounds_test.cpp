@@ -24,6 +24,10 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/startup/startup_scenes.h"
 #include "items/energy/energy_system.h"
+#include "offers/shop/shop_config.h"
+#include "offers/shop/view/hud_shop.h"
+#include "offers/shop/view/shop_item_base.h"
+#include "offers/shop/view/ui_shop_reset.h"
 #include "platform/resource_store.h"
 #include "progression/missions/mission_config.h"
 #include "progression/missions/mission_manager.h"
@@ -184,6 +188,39 @@ TEST_F(TapSounds, ARankMissionsClaimChimesWithoutAClick) {
     ASSERT_FALSE(claim.empty());
     EXPECT_EQ(claim.front(), SoundFXID::SOUND_FX_MissionClaim) << Names(claim);
     EXPECT_EQ(std::count(claim.begin(), claim.end(), SoundFXID::SOUND_FX_ButtonClick), 0) << Names(claim);
+}
+
+TEST_F(TapSounds, AShopPurchaseWithGemsSoundsItsSuccessAndNoClick) {
+    model->ChangeResource(GameResourceType::Gem, 1000);
+    // The shop in place of the home screen, as its tab shows it.
+    ScreenManagerHUD::Instance()->HideHUD(HUDMainGame::HudName, true, {});
+    auto* shop = ScreenManagerHUD::Instance()->ShowHUD<HUDShop>();
+    ASSERT_NE(shop, nullptr);
+    Run(0.5);
+    PanelShop* panel = shop->GetNode().GetInChildren<PanelShop>(true);
+    ASSERT_NE(panel, nullptr);
+    // Every page in turn, until a gem pack shows.
+    ShopItemBase* gemPack = nullptr;
+    for (int page = 0; page < 4 && !gemPack; ++page) {
+        panel->ShowShop(page);
+        Run(0.5);
+        std::vector<ShopItem_Reset*> packs;
+        shop->GetNode().GetAllInChildren(packs, false);
+        for (ShopItem_Reset* pack : packs) {
+            if (gemPack || !pack->ShopItemData() || !pack->buyButton || !pack->CanBuy() ||
+                pack->ShopItemData()->PriceType != DataShopItem::PriceTypeEnum::Gem)
+                continue;
+            // One in view, not scrolled below the page.
+            const auto corners = engine::ui::RectTransform::Of(pack->buyButton->GetNode()).WorldCorners();
+            if (pack->buyButton->GetNode().ActiveInHierarchy() && corners[0].y > 0 && corners[2].y < 1920)
+                gemPack = pack;
+        }
+    }
+    ASSERT_NE(gemPack, nullptr);
+    const Sounds bought = Tap(*gemPack->buyButton);
+    ASSERT_FALSE(bought.empty());
+    EXPECT_EQ(bought.front(), SoundFXID::SOUND_FX_Shop_PurchaseSuccess) << Names(bought);
+    EXPECT_EQ(std::count(bought.begin(), bought.end(), SoundFXID::SOUND_FX_ButtonClick), 0) << Names(bought);
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "ui/kit/kit.h"
 #include "ui/popups/popup_message.h"
 #include "ui/sprites/sprite_store_config.h"
+#include "ui/widgets/mw_module_bridge.h"
 
 namespace marlow {
 
@@ -106,18 +107,27 @@ void ShopItemBase::RefreshBuyButton() {
 
 // ---- buying
 
+void ShopItemBase::TakeBuySound() {
+    if (buyButton) kit::TakesOwnSound(*buyButton);
+}
+
+// A purchase with gems, or one refused for want of the shop, sounds its success or its refusal; any other tap of
+// the buy button clicks (the button takes no tap sound of the kit's, see TakeBuySound).
 void ShopItemBase::OnBuyButtonClicked() {
     if (!shopItemData) {
+        MWModuleBridge::PlayClickSound();
         engine::Log::Error("ShopItemData is not initialized.");
         return;
     }
     // The button may not have caught up yet (a second tap in the same frame as the last buy).
     if (!CanBuy()) {
+        MWModuleBridge::PlayClickSound();
         RefreshBuyButton();
         return;
     }
     IapLocationTracker::SetLocation(IapProductKey::Of(shopItemData->ItemName), IapLocationTracker::HomeShop);
     if (shopItemData->PriceType == Price::Direct) {
+        MWModuleBridge::PlayClickSound();
         TakeOffer();
         return;
     }
@@ -129,11 +139,11 @@ void ShopItemBase::OnBuyButtonClicked() {
         OnPurchaseFailedForUIOnly(Loc::Get("msg_shop_not_ready"));
         return;
     }
-    if (shopItemData->PriceType == Price::WatchAds) {
-        TryPurchaseByAds();
+    if (shopItemData->PriceType != Price::Gem) {
+        MWModuleBridge::PlayClickSound();
+        if (shopItemData->PriceType == Price::WatchAds) TryPurchaseByAds();
         return;
     }
-    if (shopItemData->PriceType != Price::Gem) return;
     BuyWithGems();
 }
 
@@ -262,6 +272,7 @@ void ShopItemBase::ShowRewardedAdPaid(std::function<void(bool paidByTicket)> onC
 
 void ShopItem_Deal::Init(ShopItemPtr itemData) {
     ShopItemBase::Init(itemData);
+    TakeBuySound();
     if (itemData) ShowItemReward(PresentRewards(*itemData));
     RefreshPrice();
     UpdateUI();
@@ -297,6 +308,7 @@ void ShopItem_Deal::UpdateUI() {
 
 void ShopItem_Resource::Init(ShopItemPtr itemData) {
     ShopItemBase::Init(itemData);
+    TakeBuySound();
     if (!itemData) return;
     if (nameText) nameText->SetText(itemData->DisplayName());
     const RewardData* first = itemData->FirstReward();

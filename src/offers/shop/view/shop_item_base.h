@@ -69,6 +69,8 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // For a widget whose buy button runs OnBuyButtonClicked, which plays the tap's sound itself.
+    void TakeBuySound();
 
 private:
     void BuyWithGems();

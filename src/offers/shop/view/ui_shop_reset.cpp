@@ -55,6 +55,7 @@ ShopResetSystem* ShopItem_Reset::shopDaily() const {
 
 void ShopItem_Reset::Init(const std::string& shopId, ShopItemPtr itemData) {
     ShopItemBase::Init(std::move(itemData));
+    TakeBuySound();
     _shopID = shopId;
     if (ShopResetSystem* resets = shopDaily()) {
         ShowItemReward(resets->GetRewardsById(shopId), PackCardScale);

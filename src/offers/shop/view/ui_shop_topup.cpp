@@ -17,7 +17,9 @@
 #include "offers/packs/view/popup_chapter_pack.h"
 #include "offers/shop/shop_noti_state.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
+#include "ui/widgets/mw_module_bridge.h"
 #include "ui/widgets/noti_icon_view.h"
 #include "ui/widgets/panel_item_layout.h"
 
@@ -98,6 +100,8 @@ void ShopFreeDailyView::Refresh() {
 }
 
 void ShopFreeDailyView::OnClickClaim() {
+    // On a shop cell whose buy button sounds its own taps, the claim clicks for it.
+    if (btnClaim && !kit::PlaysTap(*btnClaim) && !(shopItem && shopItem->Enabled())) MWModuleBridge::PlayClickSound();
     ShopFreeDailySlot& slot = Slot();
     if (slot.HasFree()) {
         slot.ClaimFree();
