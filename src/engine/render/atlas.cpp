@@ -308,6 +308,24 @@ void PictureStore::FinishDrawn(std::span<const Pass* const> passes) {
     KeepLarge(passes);
 }
 
+std::shared_ptr<PictureJob> PictureStore::RedrawJob(const Large& picture) const {
+    auto job = std::make_shared<PictureJob>();
+    std::optional<std::string> text = reader_ ? reader_(picture.Path) : std::nullopt;
+    job->Svg = text ? std::move(*text) : std::string();
+    job->Width = picture.Width;
+    job->Height = picture.Height;
+    return job;
+}
+
+void PictureStore::StartRedraw(uint32_t texture) {
+    if (!workers_) return;
+    const auto found = large_.find(texture);
+    if (found == large_.end() || !found->second.Forgotten || found->second.Redraw) return;
+    found->second.Redraw = RedrawJob(found->second);
+    found->second.Redraw->Started = true;
+    workers_->Push(found->second.Redraw);
+}
+
 void PictureStore::NoteLarge(const std::string& path, const Region& region) {
     if (!region.Texture || atlas_.OnPage(region) || !IsLarge(int(region.PixelSize.x), int(region.PixelSize.y))) return;
     large_[region.Texture->Id()] = {region.Texture,           path, int(region.PixelSize.x), int(region.PixelSize.y),
@@ -354,11 +372,8 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
         if (std::ranges::find(drawnLarge_, at->first) != drawnLarge_.end()) {
             picture.LastDrawn = now;
             if (picture.Forgotten) {
-                auto job = std::make_shared<PictureJob>();
-                std::optional<std::string> text = reader_ ? reader_(picture.Path) : std::nullopt;
-                job->Svg = text ? std::move(*text) : std::string();
-                job->Width = picture.Width;
-                job->Height = picture.Height;
+                std::shared_ptr<PictureJob> job = std::exchange(picture.Redraw, nullptr);
+                if (!job) job = RedrawJob(picture);
                 again.emplace_back(&picture, job);
             }
         } else if (!picture.Forgotten && texture->PixelsOnGpuOnly() && texture->Patches().empty() &&
@@ -372,7 +387,7 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
     if (workers_) {
         std::vector<std::shared_ptr<PictureJob>> jobs;
         for (auto& [picture, job] : again) {
-            workers_->Push(job);
+            if (!job->Started) workers_->Push(job);
             jobs.push_back(job);
         }
         workers_->WaitFor(jobs);
@@ -516,6 +531,8 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
     } else if (const auto found = made_.find(key); found != made_.end()) {
         Region region = found->second;
         region.Border = border * scale_;
+        // A screen built again over a large picture the driver let go: the workers draw it anew meanwhile.
+        if (region.Texture) StartRedraw(region.Texture->Id());
         return region;
     }
     if (missing_.contains(path)) return {};

@@ -219,7 +219,11 @@ private:
         int Width = 0, Height = 0;
         double LastDrawn = 0;
         bool Forgotten = false;
+        // Drawing anew on the workers since a screen asked for it again.
+        std::shared_ptr<PictureJob> Redraw;
     };
+    std::shared_ptr<PictureJob> RedrawJob(const Large& picture) const;
+    void StartRedraw(uint32_t texture);
     std::map<uint32_t, Large> large_;
     std::vector<uint32_t> forgotten_;
     std::vector<uint32_t> drawnLarge_; // scratch of KeepLarge

@@ -20,7 +20,8 @@ struct PictureJob {
     int Width = 0;
     int Height = 0;
     std::vector<uint8_t> Rgba;
-    std::string Error; // empty when drawn
+    std::string Error;    // empty when drawn
+    bool Started = false; // pushed to the workers already (set by whoever pushes it)
 
 private:
     friend class PictureWorkers;

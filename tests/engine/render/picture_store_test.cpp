@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/clock.h"
 #include "engine/render/atlas.h"
 #include "engine/render/picture_workers.h"
 
@@ -407,4 +408,32 @@ TEST(PictureStore, APictureLargerThanHalfAPageTakesATextureOfItsOwnWithThePagesP
     // Asked for again, it is the same picture.
     EXPECT_EQ(pictures.Store.Get("backdrop.svg", {1100, 400}).Texture, backdrop.Texture);
     EXPECT_EQ(pictures.Reads["backdrop.svg"], 1);
+}
+
+// A screen built again over a large picture whose pixels the driver let go starts drawing it anew on the workers at
+// once, so that its first frame finds it made; the frame that shows it takes those pixels, not a second drawing.
+TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
+    CountingStore pictures;
+    pictures.Store.SetWorkers(2);
+    const Region backdrop = pictures.Store.Get("backdrop.svg", {1100, 400});
+    engine::render::Pass ui(engine::render::PassKind::Ui);
+    ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, backdrop), backdrop.Texture);
+    const engine::render::Pass* shown[] = {&ui};
+    const engine::render::Pass empty(engine::render::PassKind::Ui);
+    const engine::render::Pass* hidden[] = {&empty};
+    pictures.Store.FinishDrawn(shown);
+    backdrop.Texture->UploadedPixels(); // as the device does once it has sent it up
+    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+        engine::Clock::Main().BeginFrame(0.25);
+        pictures.Store.FinishDrawn(hidden);
+    }
+    ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{backdrop.Texture->Id()});
+
+    EXPECT_EQ(pictures.Store.Get("backdrop.svg", {1100, 400}).Texture, backdrop.Texture);
+    pictures.Store.Finish();
+    EXPECT_EQ(pictures.Reads["backdrop.svg"], 2) << "drawn anew when asked for";
+    pictures.Store.FinishDrawn(shown);
+    EXPECT_EQ(pictures.Reads["backdrop.svg"], 2) << "and not a third time when shown";
+    ASSERT_FALSE(backdrop.Texture->PixelsOnGpuOnly());
+    EXPECT_GT(backdrop.Texture->Pixels()[(size_t(200) * 1104 + 552) * 4 + 3], 0);
 }
