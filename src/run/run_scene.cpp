@@ -88,6 +88,9 @@ CameraPanZoomController& AddMapCameraRig(engine::Scene& scene) {
     // Squads and battle lines stand on the floor; the rig aims half a storey higher, at the room's middle.
     controller.exploreFollowRigWorldOffset = {0, 0.8f, 0};
     controller.battleRigTargetWorldOffset = {0, 0.8f, 0};
+    // The run keeps the portrait frame of a phone: a wide window shows the building as tall as a phone does, with
+    // more of the street at the sides, not the whole width of the window filled by the building's top floor.
+    controller.frameMaxAspect = CameraPanZoomController::DesignReferenceAspect;
     // The run starts fully zoomed out; the camera takes that distance, tilt and field of view now.
     controller.ApplySecondaryRigZoomState();
     // The view stays on the building at every zoom, the battle close-up included.

@@ -20,9 +20,19 @@ glm::mat4 CameraView::View() const {
 }
 
 glm::mat4 CameraView::ProjectionMatrix() const {
-    if (Kind == Projection::Perspective) return glm::perspectiveLH_NO(glm::radians(FieldOfView), Aspect(), Near, Far);
-    const float halfW = OrthographicSize * Aspect();
-    return glm::orthoLH_NO(-halfW, halfW, -OrthographicSize, OrthographicSize, Near, Far);
+    glm::mat4 projection;
+    if (Kind == Projection::Perspective) {
+        projection = glm::perspectiveLH_NO(glm::radians(FieldOfView), Aspect(), Near, Far);
+    } else {
+        const float halfW = OrthographicSize * Aspect();
+        projection = glm::orthoLH_NO(-halfW, halfW, -OrthographicSize, OrthographicSize, Near, Far);
+    }
+    // The shift moves every point by the same part of the viewport: in clip space that is the shift times w,
+    // which is the view depth for a perspective and 1 for an orthographic projection.
+    const int wColumn = Kind == Projection::Perspective ? 2 : 3;
+    projection[wColumn][0] += 2 * LensShift.x;
+    projection[wColumn][1] += 2 * LensShift.y;
+    return projection;
 }
 
 glm::mat4 CameraView::ViewProjection() const { return ProjectionMatrix() * View(); }
@@ -35,8 +45,8 @@ glm::vec3 CameraView::WorldToScreen(glm::vec3 world) const {
 }
 
 glm::vec3 CameraView::ScreenToWorld(glm::vec3 screen) const {
-    const float ndcX = screen.x / float(std::max(Viewport.x, 1)) * 2 - 1;
-    const float ndcY = screen.y / float(std::max(Viewport.y, 1)) * 2 - 1;
+    const float ndcX = screen.x / float(std::max(Viewport.x, 1)) * 2 - 1 - 2 * LensShift.x;
+    const float ndcY = screen.y / float(std::max(Viewport.y, 1)) * 2 - 1 - 2 * LensShift.y;
     if (Kind == Projection::Orthographic) {
         const float halfW = OrthographicSize * Aspect();
         return Position + Right() * (ndcX * halfW) + Up() * (ndcY * OrthographicSize) + Forward() * screen.z;

@@ -22,6 +22,9 @@ struct CameraView {
     float Near = 0.3f;
     float Far = 1000;
     glm::ivec2 Viewport{1080, 1920}; // pixels
+    // Where the view's centre (the point straight ahead) lies on the viewport, as a part of its width and height
+    // from the middle: (0, 0.1) shows what is ahead a tenth of the height above the middle, as a shifted lens does.
+    glm::vec2 LensShift{0, 0};
 
     float Aspect() const;
     glm::vec3 Forward() const;

@@ -28,6 +28,7 @@ render::CameraView Camera::View() const {
     view.OrthographicSize = orthographicSize_;
     view.Near = near_;
     view.Far = far_;
+    view.LensShift = lensShift_;
     view.Viewport = pixelSize_.x > 0 && pixelSize_.y > 0 ? pixelSize_ : DefaultPixelSize();
     return view;
 }

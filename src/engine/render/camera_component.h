@@ -26,6 +26,9 @@ public:
     float NearClip() const { return near_; }
     void SetNearClip(float distance) { near_ = distance; }
     float FarClip() const { return far_; }
+    // Where the point straight ahead shows, as a part of the screen from its middle (see CameraView::LensShift).
+    glm::vec2 LensShift() const { return lensShift_; }
+    void SetLensShift(glm::vec2 shift) { lensShift_ = shift; }
     void SetFarClip(float distance) { far_ = distance; }
     float Depth() const { return depth_; }
     void SetDepth(float depth) { depth_ = depth; }
@@ -63,6 +66,7 @@ private:
     float orthographicSize_ = 5;
     float near_ = 0.3f;
     float far_ = 1000;
+    glm::vec2 lensShift_{0, 0};
     float depth_ = 0;
     CameraClear clear_ = CameraClear::Color;
     glm::vec4 background_{0.106f, 0.09f, 0.2f, 1}; // the ink colour of the look

@@ -86,18 +86,20 @@ const BattleCameraConfig* CameraPanZoomController::ResolveBattleCameraConfig() c
     return BattleCameraConfig::Load().get();
 }
 
-float CameraPanZoomController::CameraAspect(const engine::Camera& camera) {
+float CameraPanZoomController::FrameAspect(const engine::Camera& camera) const {
     const glm::ivec2 size = camera.View().Viewport;
-    return std::max(size.y > 0 ? float(size.x) / float(size.y) : 0.0f, MinAspect);
+    float aspect = size.y > 0 ? float(size.x) / float(size.y) : 0.0f;
+    if (frameMaxAspect > 0) aspect = std::min(aspect, frameMaxAspect);
+    return std::max(aspect, MinAspect);
 }
 
-float CameraPanZoomController::GetHorizontalFieldOfView(const engine::Camera& camera) {
-    const float half = std::tan(glm::radians(camera.FieldOfView()) / 2) * CameraAspect(camera);
+float CameraPanZoomController::GetHorizontalFieldOfView(const engine::Camera& camera) const {
+    const float half = std::tan(glm::radians(camera.FieldOfView()) / 2) * FrameAspect(camera);
     return glm::degrees(2 * std::atan(half));
 }
 
-void CameraPanZoomController::SetHorizontalFieldOfView(engine::Camera& camera, float horizontalDegrees) {
-    const float half = std::tan(glm::radians(horizontalDegrees) / 2) / CameraAspect(camera);
+void CameraPanZoomController::SetHorizontalFieldOfView(engine::Camera& camera, float horizontalDegrees) const {
+    const float half = std::tan(glm::radians(horizontalDegrees) / 2) / FrameAspect(camera);
     camera.SetFieldOfView(glm::degrees(2 * std::atan(half)));
 }
 
@@ -132,7 +134,7 @@ void CameraPanZoomController::Awake() {
             ApplySecondaryRigZoomState();
         }
     }
-    if (camera) _lastCameraAspect = CameraAspect(*camera);
+    if (camera) _lastCameraAspect = FrameAspect(*camera);
     ClampSecondaryRigParentPosition();
 }
 
@@ -197,7 +199,7 @@ void CameraPanZoomController::TryFollowMainPlayerAgentExplore() {
 void CameraPanZoomController::ReapplyFieldOfViewIfAspectChanged() {
     engine::Camera* camera = ResolvedTargetCamera();
     if (!camera) return;
-    const float aspect = CameraAspect(*camera);
+    const float aspect = FrameAspect(*camera);
     if (_lastCameraAspect > 0 && Approximately(_lastCameraAspect, aspect)) return;
     _lastCameraAspect = aspect;
     // The horizontal field of view is what survives a change of screen shape.
@@ -327,8 +329,8 @@ tween::Tween CameraPanZoomController::RigZoomTween(float to, float duration, boo
 
 tween::Tween CameraPanZoomController::HorizontalFovTween(engine::Camera& camera, float to, float duration) {
     engine::Camera* eye = &camera;
-    return tween::To([eye] { return GetHorizontalFieldOfView(*eye); },
-                     [eye](float value) { SetHorizontalFieldOfView(*eye, value); }, to, duration)
+    return tween::To([this, eye] { return GetHorizontalFieldOfView(*eye); },
+                     [this, eye](float value) { SetHorizontalFieldOfView(*eye, value); }, to, duration)
         .SetEase(tween::Ease::OutQuad)
         .SetLink(camera)
         .SetTarget(eye);
@@ -519,7 +521,7 @@ void CameraPanZoomController::FocusFitRoomHorizontal(RoomMap* room) {
     float halfWidth = 0;
     for (const glm::vec3 corner : {across + up, across - up, -across + up, -across - up})
         halfWidth = std::max(halfWidth, std::fabs(glm::dot(corner, cameraRight)));
-    const float halfTangent = std::tan(glm::radians(camera->FieldOfView()) / 2) * CameraAspect(*camera);
+    const float halfTangent = std::tan(glm::radians(camera->FieldOfView()) / 2) * FrameAspect(*camera);
     const float distance = std::clamp(halfWidth / std::max(halfTangent, MinAspect), distanceMin, distanceMax);
     const glm::vec3 fitted = box.WorldPosition() - distance * eye.Forward();
     // The rig keeps its depth and zoom, and the camera sits off the rig by its local offset and tilt: going to the

@@ -102,6 +102,10 @@ public:
     glm::vec3 battleRigTargetWorldOffset{0, 0, 0};
     // Loaded from the resource store when none.
     std::shared_ptr<const BattleCameraConfig> battleCameraConfig;
+    // Width over height of the frame the horizontal field of view spans: on a screen wider than this the view keeps
+    // the frame's height and shows more at the sides, instead of fitting the field of view to the whole width.
+    // 0: the camera's whole view.
+    float frameMaxAspect = 0;
 
     // ---- state
     engine::Camera* ResolvedTargetCamera() const;
@@ -144,8 +148,11 @@ public:
     void ClampSecondaryRigParentPosition();
     void ApplySecondaryRigZoomState();
     void ApplySecondaryRigZoomStateExceptFov(engine::Camera& camera);
-    static float GetHorizontalFieldOfView(const engine::Camera& camera);
-    static void SetHorizontalFieldOfView(engine::Camera& camera, float horizontalDegrees);
+    // Across the frame (the camera's aspect, narrowed to frameMaxAspect).
+    float GetHorizontalFieldOfView(const engine::Camera& camera) const;
+    void SetHorizontalFieldOfView(engine::Camera& camera, float horizontalDegrees) const;
+    // The frame's width over the camera's height, at least 0.0001.
+    float FrameAspect(const engine::Camera& camera) const;
     float GetRigMinHorizontalFov() const;
     float GetRigMaxHorizontalFov() const;
     float VerticalFovAtDesignReferenceToHorizontal(float verticalDegrees) const;
@@ -197,7 +204,6 @@ private:
     engine::tween::Tween RigPanTween(glm::vec3 from, glm::vec3 to, float duration);
     engine::tween::Tween RigZoomTween(float to, float duration, bool withFieldOfView);
     engine::tween::Tween HorizontalFovTween(engine::Camera& camera, float to, float duration);
-    static float CameraAspect(const engine::Camera& camera);
     static glm::vec3 LeaderOrSquadPosition(const PlayerInstance& player);
     void ReturnFromHighlight();
 

@@ -16,8 +16,13 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-CameraView Tilted(Projection kind) {
+// A shifted lens (the map camera's, which shows what is ahead in the middle of the band between the run screen's
+// panels) must keep screen points, world points and rays in step.
+constexpr glm::vec2 ShiftedLens{0.04f, 0.12f};
+
+CameraView Tilted(Projection kind, glm::vec2 lensShift = {0, 0}) {
     CameraView camera;
+    camera.LensShift = lensShift;
     camera.Kind = kind;
     camera.Position = {1, 2, -8};
     camera.Rotation = engine::Node::EulerToQuat({12, -20, 5});
@@ -29,12 +34,27 @@ CameraView Tilted(Projection kind) {
 } // namespace
 
 TEST(Cameras, WorldToScreenAndBackRoundTrip) {
-    for (const Projection kind : {Projection::Perspective, Projection::Orthographic}) {
-        const CameraView camera = Tilted(kind);
-        for (const glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(-2, 3, 4), glm::vec3(1.5f, -1, 10)}) {
-            const glm::vec3 screen = camera.WorldToScreen(world);
-            ExpectNear(camera.ScreenToWorld(screen), world);
+    for (const Projection kind : {Projection::Perspective, Projection::Orthographic})
+        for (const glm::vec2 shift : {glm::vec2(0), ShiftedLens}) {
+            const CameraView camera = Tilted(kind, shift);
+            for (const glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(-2, 3, 4), glm::vec3(1.5f, -1, 10)}) {
+                const glm::vec3 screen = camera.WorldToScreen(world);
+                ExpectNear(camera.ScreenToWorld(screen), world);
+            }
         }
+}
+
+TEST(Cameras, AShiftedLensShowsWhatIsAheadOffTheMiddleByThatPartOfTheScreen) {
+    for (const Projection kind : {Projection::Perspective, Projection::Orthographic}) {
+        CameraView camera; // at (0, 0, -10) looking along +z
+        camera.Kind = kind;
+        camera.Viewport = {100, 200};
+        camera.LensShift = {-0.1f, 0.25f};
+        ExpectNear(camera.WorldToScreen({0, 0, 0}), {40, 150, 10});
+        // The view keeps its size: a point one unit up stays as far above the one ahead as without the shift.
+        const float rise = camera.WorldToScreen({0, 1, 0}).y - camera.WorldToScreen({0, 0, 0}).y;
+        camera.LensShift = {0, 0};
+        EXPECT_NEAR(rise, camera.WorldToScreen({0, 1, 0}).y - camera.WorldToScreen({0, 0, 0}).y, 1e-3f);
     }
 }
 
@@ -52,15 +72,16 @@ TEST(Cameras, ScreenIsPixelsFromTheBottomLeftAndZIsDistanceAhead) {
 }
 
 TEST(Cameras, ScreenRaysPassThroughWhatIsAtThatPoint) {
-    for (const Projection kind : {Projection::Perspective, Projection::Orthographic}) {
-        const CameraView camera = Tilted(kind);
-        const glm::vec3 target(-1, 2, 6);
-        const glm::vec3 screen = camera.WorldToScreen(target);
-        const Ray ray = ScreenPointToRay(camera, glm::vec2(screen));
-        EXPECT_NEAR(glm::length(ray.Direction), 1, 1e-5f);
-        const float along = glm::dot(target - ray.Origin, ray.Direction);
-        ExpectNear(ray.At(along), target, 2e-3f);
-    }
+    for (const Projection kind : {Projection::Perspective, Projection::Orthographic})
+        for (const glm::vec2 shift : {glm::vec2(0), ShiftedLens}) {
+            const CameraView camera = Tilted(kind, shift);
+            const glm::vec3 target(-1, 2, 6);
+            const glm::vec3 screen = camera.WorldToScreen(target);
+            const Ray ray = ScreenPointToRay(camera, glm::vec2(screen));
+            EXPECT_NEAR(glm::length(ray.Direction), 1, 1e-5f);
+            const float along = glm::dot(target - ray.Origin, ray.Direction);
+            ExpectNear(ray.At(along), target, 2e-3f);
+        }
 }
 
 TEST(Rays, HitMissAndInsideAgainstBoxes) {

@@ -67,7 +67,7 @@ protected:
         controller->useMapManagerBuildingGridBounds = true;
         controller->secondaryRigPanBoundsPlane = marlow::SecondaryRigPanBoundsPlane::WorldX_WorldY;
     }
-    float HorizontalFov() const { return CameraPanZoomController::GetHorizontalFieldOfView(*camera); }
+    float HorizontalFov() const { return controller->GetHorizontalFieldOfView(*camera); }
 
     engine::World world;
     engine::input::EventSystem events;
@@ -158,6 +158,35 @@ TEST_F(MapCamera, AScreenRotationKeepsTheHorizontalFieldOfViewExploringAndTheSet
     camera->SetPixelSize({1080, 1920});
     Frame();
     EXPECT_NEAR(HorizontalFov(), settings->HorizontalFieldOfView(), 1e-3f);
+}
+
+// The run keeps its portrait frame on a wide window: the field of view spans the frame, so the window shows what a
+// phone shows (the same height of the building) and more at the sides; a taller phone keeps the width and shows more
+// above and below.
+TEST_F(MapCamera, AFrameNarrowerThanAWideWindowKeepsThePortraitViewsHeight) {
+    controller->frameMaxAspect = CameraPanZoomController::DesignReferenceAspect;
+    camera->SetPixelSize({540, 960});
+    controller->rigZoomOut01 = 1;
+    controller->ApplySecondaryRigZoomState();
+    Frame();
+    const float portraitVertical = camera->FieldOfView();
+    const float portraitHorizontal = HorizontalFov();
+
+    camera->SetPixelSize({1280, 720});
+    Frame();
+    EXPECT_NEAR(camera->FieldOfView(), portraitVertical, 1e-3f) << "the building's height as on a phone";
+    EXPECT_NEAR(HorizontalFov(), portraitHorizontal, 1e-3f);
+
+    camera->SetPixelSize({540, 1170});
+    Frame();
+    EXPECT_GT(camera->FieldOfView(), portraitVertical + 1) << "a taller phone sees more above and below";
+    EXPECT_NEAR(HorizontalFov(), portraitHorizontal, 1e-3f);
+
+    // Without a frame the wide window fits the field of view to its own width: the building shrinks to a strip.
+    controller->frameMaxAspect = 0;
+    camera->SetPixelSize({1280, 720});
+    Frame();
+    EXPECT_LT(camera->FieldOfView(), portraitVertical / 2);
 }
 
 TEST_F(MapCamera, TheBattleCameraClosesInAndGivesBackTheViewSavedBeforeTheFirstBattle) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../run/run_fixture.h"
 #include "map/camera/camera_pan_zoom_controller.h"
+#include "map/camera/map_camera_view_bounds.h"
 
 namespace marlow {
 namespace {
@@ -70,6 +73,33 @@ TEST_F(RoomCentring, ADoubleTapOnAVisitedRoomBringsItToTheMiddleOfTheViewAtTheSa
     run->FocusCameraFitRoom(unseen);
     Frames(60);
     EXPECT_EQ(rig->CameraRigParent()->WorldPosition(), before);
+}
+
+// What the camera centres (a squad, a framed room, a fight) shows in the middle of the band that the run screen's
+// top bar and bottom panel leave free, at a phone's shape, a tall phone's and a wide window's: not in the middle of
+// the screen, where the bottom panel would hide the lower half of a room.
+TEST_F(RoomCentring, WhatTheCameraCentresShowsBetweenTheRunScreensPanelsAtEveryShape) {
+    auto& bounds = rig->GetNode().Add<MapCameraViewBounds>();
+    bounds.controller = engine::Ref<CameraPanZoomController>(*rig);
+    bounds.ApplyInsets();
+    EXPECT_EQ(camera->LensShift(), glm::vec2(0)) << "no building to frame yet";
+
+    data->Energy = energy->GetLevelConsumeCost();
+    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    // Design units the panels take from the screen's edges: the top bar's sound toggle ends 280 down, the bottom
+    // block 424 up.
+    constexpr float TopBar = 280, BottomBlock = 424;
+    for (const glm::ivec2 pixels : {glm::ivec2(540, 960), glm::ivec2(540, 1170), glm::ivec2(1280, 720)}) {
+        camera->SetPixelSize(pixels);
+        bounds.ApplyInsets();
+        const float scale = std::min(pixels.x / 1080.0f, pixels.y / 1920.0f);
+        const glm::vec2 band = bounds.FreeBandPixels(*camera);
+        EXPECT_GE(band.x, BottomBlock * scale) << pixels.x << "x" << pixels.y;
+        EXPECT_LE(band.y, pixels.y - TopBar * scale) << pixels.x << "x" << pixels.y;
+        const glm::vec2 at = OnScreen(eye->WorldPosition() + eye->Forward() * 8.0f);
+        EXPECT_NEAR(at.y, (band.x + band.y) / 2, 0.5f) << pixels.x << "x" << pixels.y;
+        EXPECT_NEAR(at.x, pixels.x / 2.0f, 0.5f) << pixels.x << "x" << pixels.y;
+    }
 }
 
 TEST_F(RoomCentring, ACameraLookingAlongTheBuildingHasNoCentringPosition) {
