@@ -167,6 +167,7 @@ engine::Node* DailyMission::GetPopupParent() {
     scaler.ReferenceResolution = state.options.ReferenceResolution;
     scaler.MatchWidthOrHeight = state.options.MatchWidthOrHeight;
     scaler.KeepReferenceWhole = true;
+    scaler.KeepReferenceShape = true;
     if (!engine::input::EventSystem::Current())
         engine::Log::Warning("[DailyMission] No EventSystem in scene. Add one so the popup buttons receive clicks.");
     state.ownCanvas = engine::Ref<engine::Node>(node);

@@ -141,6 +141,7 @@ engine::Node* DailyReward::GetPopupParent() {
         scaler.ReferenceResolution = Options->ReferenceResolution;
         scaler.MatchWidthOrHeight = Options->MatchWidthOrHeight;
         scaler.KeepReferenceWhole = true;
+        scaler.KeepReferenceShape = true;
     }
     world->DontDestroyOnLoad(node);
     ownCanvas_ = engine::Ref<engine::Node>(node);

@@ -70,6 +70,44 @@ float CanvasScaler::ScaleFor(glm::ivec2 screen) const {
     return std::min({scale, float(screen.x) / reference.x, float(screen.y) / reference.y});
 }
 
+glm::vec2 CanvasScaler::CanvasSizeFor(glm::ivec2 screen, float scale) const {
+    glm::vec2 size = glm::vec2(screen) / std::max(scale, 1e-6f);
+    if (KeepReferenceShape) {
+        const glm::vec2 reference = glm::max(ReferenceResolution, glm::vec2(1));
+        size.x = std::min(size.x, size.y * reference.x / reference.y);
+    }
+    return size;
+}
+
+// ---- a fill across the screen
+
+void ScreenWidthFill::Apply() {
+    Canvas* canvas = Canvas::Of(GetNode());
+    if (!canvas || canvas->Mode() != RenderMode::ScreenOverlay) return;
+    const Node* parent = GetNode().Parent();
+    if (!parent) return;
+    const RectTransform* parentRect = parent->Get<RectTransform>();
+    if (!parentRect) return;
+    // An overlay canvas's world units are the screen's pixels.
+    const auto corners = parentRect->WorldCorners();
+    const float leftPixels = corners[0].x, rightPixels = corners[2].x;
+    const float parentUnits = parentRect->Size().x;
+    if (rightPixels - leftPixels <= 0 || parentUnits <= 0) return;
+    const float unitsPerPixel = parentUnits / (rightPixels - leftPixels);
+    RectTransform& rect = RectTransform::Of(GetNode());
+    const glm::vec2 anchorMin{0, rect.AnchorMin().y}, anchorMax{1, rect.AnchorMax().y};
+    if (rect.AnchorMin() != anchorMin || rect.AnchorMax() != anchorMax) {
+        const glm::vec2 offsetMin = rect.OffsetMin(), offsetMax = rect.OffsetMax();
+        rect.SetAnchors(anchorMin, anchorMax);
+        rect.SetOffsetMin(offsetMin);
+        rect.SetOffsetMax(offsetMax);
+    }
+    const float left = -leftPixels * unitsPerPixel;
+    const float right = (float(Screen::Size().x) - rightPixels) * unitsPerPixel;
+    if (rect.OffsetMin().x != left) rect.SetOffsetMin({left, rect.OffsetMin().y});
+    if (rect.OffsetMax().x != right) rect.SetOffsetMax({right, rect.OffsetMax().y});
+}
+
 // ---- groups
 
 CanvasGroup::State CanvasGroup::For(const Node& node) {
@@ -162,7 +200,7 @@ void Canvas::Fit() {
         if (mode_ == RenderMode::ScreenOverlay) {
             const glm::ivec2 screen = Screen::Size();
             scaleFactor_ = scaler ? scaler->ScaleFor(screen) : 1.0f;
-            const glm::vec2 size = glm::vec2(screen) / scaleFactor_;
+            const glm::vec2 size = scaler ? scaler->CanvasSizeFor(screen, scaleFactor_) : glm::vec2(screen);
             if (rect.AnchorMin() != glm::vec2(0) || rect.AnchorMax() != glm::vec2(0)) rect.SetAnchors({0, 0}, {0, 0});
             if (rect.Pivot() != glm::vec2(0.5f)) rect.SetPivot({0.5f, 0.5f});
             if (rect.SizeDelta() != size) rect.SetSizeDelta(size);
@@ -175,7 +213,7 @@ void Canvas::Fit() {
                 const glm::ivec2 screen = glm::max(camera->PixelSize(), glm::ivec2(1));
                 scaleFactor_ = scaler ? scaler->ScaleFor(screen) : 1.0f;
                 const render::CameraView view = camera->View();
-                const glm::vec2 size = glm::vec2(screen) / scaleFactor_;
+                const glm::vec2 size = scaler ? scaler->CanvasSizeFor(screen, scaleFactor_) : glm::vec2(screen);
                 if (rect.AnchorMin() != glm::vec2(0) || rect.AnchorMax() != glm::vec2(0))
                     rect.SetAnchors({0, 0}, {0, 0});
                 if (rect.SizeDelta() != size) rect.SetSizeDelta(size);

@@ -133,8 +133,25 @@ public:
     // On: the scale never lets the reference area overflow the screen, so that a wide window or a tall phone gets
     // room around the layout instead of cutting into it; the match decides only within that bound.
     bool KeepReferenceWhole = false;
+    // On: on a screen wider than the reference's shape the canvas is only as wide as that shape at the canvas's
+    // height, centred, so that what anchors to its sides and corners stays in the portrait frame instead of moving
+    // out to the window's corners. What must reach the screen's sides (a sky, a dim) takes a ScreenWidthFill.
+    bool KeepReferenceShape = false;
 
     float ScaleFor(glm::ivec2 screen) const;
+    // The canvas's size in units on that screen at that scale.
+    glm::vec2 CanvasSizeFor(glm::ivec2 screen, float scale) const;
+};
+
+// Stretches its node across the whole width of the screen, past the sides of a canvas narrowed to the reference's
+// shape, keeping its own vertical placement. For a node whose parent is not rotated, on a screen canvas.
+class ScreenWidthFill : public Component {
+public:
+    void Apply();
+
+protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
 };
 
 // Fades a subtree and switches its input. Nested groups multiply their alpha and combine their switches, unless a

@@ -84,6 +84,7 @@ void RegisterPopupAppUpdate() {
         auto& rootScaler = root.Add<engine::ui::CanvasScaler>();
         rootScaler.MatchWidthOrHeight = 0.5f;
         rootScaler.KeepReferenceWhole = true;
+        rootScaler.KeepReferenceShape = true;
         // Nothing closes it: the player can only go to the store.
         engine::Node& dialog = kit::Dialog(root, {.title = "update_title", .size = {860, 620}, .closable = false});
         kit::Body(dialog, {.at = kit::Top(150), .width = 740, .height = 220, .key = "update_message"});

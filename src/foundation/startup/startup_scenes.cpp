@@ -83,8 +83,10 @@ void BuildLoaderCanvas(engine::Scene& scene, StartGameBehaviour& behaviour) {
     auto& rootScaler = root.Add<engine::ui::CanvasScaler>();
     rootScaler.MatchWidthOrHeight = 0.5f;
     rootScaler.KeepReferenceWhole = true;
+    rootScaler.KeepReferenceShape = true;
     engine::Node& sky = root.AddChild("Background");
     kit::Fill().Apply(engine::ui::RectTransform::Of(sky), {0, 0});
+    sky.Add<engine::ui::ScreenWidthFill>();
     auto& backdrop = sky.Add<engine::ui::Image>();
     backdrop.Color = kit::Backdrop;
     backdrop.RaycastTarget = false;

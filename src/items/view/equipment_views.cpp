@@ -452,6 +452,7 @@ void BuildTooltipItemResource(Node& root) {
     auto& tooltip = root.Add<TooltipItem_Resource>();
     Node& backdrop = root.AddChild("Backdrop");
     RectTransform::Of(backdrop).Stretch();
+    backdrop.Add<engine::ui::ScreenWidthFill>();
     backdrop.Add<Image>().Color = glm::vec4(0);
     BaseHUD* hud = &tooltip;
     backdrop.Add<engine::ui::Button>().OnClick.Bind([hud] { hud->OnButtonBack(); });

@@ -498,6 +498,7 @@ engine::Node& AddTutorialObjects(engine::Scene& scene) {
     auto& containerScaler = container.Add<engine::ui::CanvasScaler>();
     containerScaler.MatchWidthOrHeight = 0.5f;
     containerScaler.KeepReferenceWhole = true;
+    containerScaler.KeepReferenceShape = true;
     Node& managerNode = scene.CreateNode("TutManager");
     managerNode.Add<TutManager>().TutContainer = engine::Ref<Node>(container);
     return managerNode;

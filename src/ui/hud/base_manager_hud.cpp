@@ -183,6 +183,7 @@ engine::Node& ManagerCanvas(engine::Scene& scene, const char* name, int sortOrde
     auto& nodeScaler = node.Add<engine::ui::CanvasScaler>();
     nodeScaler.MatchWidthOrHeight = 0.5f;
     nodeScaler.KeepReferenceWhole = true;
+    nodeScaler.KeepReferenceShape = true;
     node.Add<engine::ui::CanvasGroup>();
     return node;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/kit/style.h"
@@ -33,6 +34,8 @@ engine::ui::Image& Layer(engine::Node& parent, std::string name, const char* pat
 engine::ui::Image& HomeSky(engine::Node& parent) {
     engine::ui::Image& sky = Layer(parent, "Sky", "ui/home/home_sky.svg", DesignSize);
     engine::ui::RectTransform::Of(sky.GetNode()).Stretch();
+    // The street goes on past the sides of a wide window.
+    sky.GetNode().Add<engine::ui::ScreenWidthFill>();
 
     // Stretched along with the sky from top to bottom (a tall phone), but never across.
     const float cityBottom = 1 - CityHeight / DesignSize.y;

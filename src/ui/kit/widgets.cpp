@@ -186,6 +186,8 @@ Node& Well(Node& parent, const BoxOptions& options) {
 
 Image& Dim(Node& parent) {
     Node& node = Child(parent, "Dim", Fill(), {0, 0});
+    // Over the whole window, the sides of a wide one included.
+    node.Add<engine::ui::ScreenWidthFill>();
     auto& image = node.Add<Image>();
     image.Sprite = Picture(art::Dim, {16, 16});
     image.RaycastTarget = true; // what is behind takes no taps

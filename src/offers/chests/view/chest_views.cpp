@@ -173,6 +173,7 @@ void BuildPopupOpenChest(Node& root) {
     kit::Dim(root);
     Node& shade = root.AddChild("Shade");
     RectTransform::Of(shade).Stretch();
+    shade.Add<engine::ui::ScreenWidthFill>();
     auto& shadeImage = shade.Add<Image>();
     shadeImage.Color = ShadeColour;
     shadeImage.RaycastTarget = false;

@@ -164,6 +164,7 @@ void BuildHUDLeaderBoard(Node& root) {
     sky.RaycastTarget = true;
     Node& shade = root.AddChild("Shade");
     RectTransform::Of(shade).Stretch();
+    shade.Add<engine::ui::ScreenWidthFill>();
     auto& shadeImage = shade.Add<Image>();
     shadeImage.Color = kit::Rgb(0x322e63, 0.72f);
     shadeImage.RaycastTarget = false;

@@ -31,6 +31,7 @@ ConsentFormView& ConsentFormView::Show(bool privacyOptions, std::function<void(b
     scaler.ReferenceResolution = kit::DesignSize;
     scaler.MatchWidthOrHeight = 0.5f;
     scaler.KeepReferenceWhole = true;
+    scaler.KeepReferenceShape = true;
     auto& view = root.Add<ConsentFormView>();
     view.answer_ = std::move(answer);
 
