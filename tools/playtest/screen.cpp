@@ -299,12 +299,21 @@ void ScanLessonHands(engine::World& world, const DesignSpace& space, std::vector
 } // namespace
 
 DesignSpace DesignSpace::For(glm::ivec2 pixels) {
-    // The screen canvas's scaler decides; without one, a scaler's default (matching the width).
+    // The screen canvas's scaler decides; without one, a scaler's default (matching the width). A canvas kept to the
+    // reference's shape is the frame in the middle of a wide window.
+    auto space = [&](const engine::ui::CanvasScaler& scaler) {
+        const float scale = scaler.ScaleFor(pixels);
+        const float frameWidth = scaler.CanvasSizeFor(pixels, scale).x * scale;
+        return DesignSpace{.Pixels = pixels, .Scale = scale, .Origin = {(float(pixels.x) - frameWidth) / 2, 0}};
+    };
+    // The screens' canvases keep that shape; a full-screen layer of its own (a tap's ripple) may not.
+    const engine::ui::CanvasScaler* found = nullptr;
     for (const engine::ui::Canvas* canvas : engine::ui::Canvas::All())
         if (canvas->IsTopLevel() && canvas->Mode() == engine::ui::RenderMode::ScreenOverlay)
             if (auto* scaler = canvas->GetNode().Get<engine::ui::CanvasScaler>())
-                return {.Pixels = pixels, .Scale = scaler->ScaleFor(pixels)};
-    return {.Pixels = pixels, .Scale = engine::ui::CanvasScaler{}.ScaleFor(pixels)};
+                if (!found || (scaler->KeepReferenceShape && !found->KeepReferenceShape)) found = scaler;
+    if (found) return space(*found);
+    return space(engine::ui::CanvasScaler{});
 }
 
 std::vector<ControlOnScreen> InteractableControls(engine::World& world, const DesignSpace& space) {
@@ -358,7 +367,9 @@ std::optional<Resolution> Resolve(const Target& target, std::span<const ScreenIt
     case Target::Kind::Point: {
         if (!space.Bounds().Contains(target.Point)) {
             const glm::vec2 size = space.Bounds().Size();
-            why = fmt::format("{} is outside the screen (0,0 to {:g},{:g})", target.Describe(), size.x, size.y);
+            const glm::vec2 from = space.Bounds().Min;
+            why = fmt::format("{} is outside the screen ({:g},{:g} to {:g},{:g})", target.Describe(), from.x, from.y,
+                              from.x + size.x, from.y + size.y);
             return std::nullopt;
         }
         Resolution point{.Point = target.Point, .Found = target.Describe()};

@@ -49,12 +49,15 @@ struct ScreenItem {
 struct DesignSpace {
     glm::ivec2 Pixels{1080, 1920};
     float Scale = 1; // pixels per design unit
+    // Where design point (0, 0) lies, in pixels: the bottom-left corner of the portrait frame, which a wide window
+    // centres with room at its sides, so that a point names the same spot of the layout at every window shape.
+    glm::vec2 Origin{0, 0};
 
     static DesignSpace For(glm::ivec2 pixels);
-    glm::vec2 ToPixels(glm::vec2 design) const { return design * Scale; }
-    glm::vec2 ToDesign(glm::vec2 pixels) const { return pixels / Scale; }
-    // The whole surface in design units.
-    Rect Bounds() const { return {{0, 0}, ToDesign(glm::vec2(Pixels))}; }
+    glm::vec2 ToPixels(glm::vec2 design) const { return Origin + design * Scale; }
+    glm::vec2 ToDesign(glm::vec2 pixels) const { return (pixels - Origin) / Scale; }
+    // The whole surface in design units (from a negative x on a wide window).
+    Rect Bounds() const { return {ToDesign({0, 0}), glm::vec2(Pixels) / Scale}; }
 };
 
 // The texts and controls now shown: world texts first, then the UI in hierarchy order.

@@ -484,6 +484,7 @@ void BuildPanel(engine::Node& root) {
     auto& rootScaler = root.Add<engine::ui::CanvasScaler>();
     rootScaler.MatchWidthOrHeight = 0.5f;
     rootScaler.KeepReferenceWhole = true;
+    rootScaler.KeepReferenceShape = true;
     // Where the home screen has its own, so that the two bars coincide instead of showing doubled figures.
     BuildResourceBar(root, {.at = kit::Top(28), .pillWidth = 300}).Show();
     const auto rows = static_cast<float>((std::size(Entries) + 1) / 2);

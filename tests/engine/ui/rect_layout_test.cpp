@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "ui_fixture.h"
 
@@ -112,6 +113,43 @@ TEST_F(UiFixture, ScalerKeptWholeNeverCutsTheReference) {
         EXPECT_GE(float(c.Screen.x) / scale, 1080 - 1e-2f);
         EXPECT_GE(float(c.Screen.y) / scale, 1920 - 1e-2f);
     }
+}
+
+// Kept to the reference's shape, a wide window's canvas is the portrait column in its middle: what hangs from the
+// canvas's corners stays beside the column, and a fill across the screen still reaches the window's sides and takes
+// the taps there. A tall phone's canvas is as wide as the screen.
+TEST_F(UiFixture, ACanvasKeptToTheReferenceShapeIsTheMiddleColumnOfAWideWindow) {
+    auto* scaler = canvasNode->Get<CanvasScaler>();
+    scaler->MatchWidthOrHeight = 0.5f;
+    scaler->KeepReferenceWhole = true;
+    scaler->KeepReferenceShape = true;
+    Node& corner = Box(*canvasNode, "Corner", {0, 1}, {50, -50}, {100, 100});
+    Node& parent = canvasNode->AddChild("Popup");
+    RectTransform::Of(parent).Stretch();
+    Node& dim = parent.AddChild("Dim");
+    RectTransform::Of(dim).Stretch({0, 20, 0, 20});
+    dim.Add<Image>();
+    dim.Add<ScreenWidthFill>();
+    struct Case {
+        glm::ivec2 Screen;
+        float ColumnLeft; // pixels
+    };
+    // 1280 x 720: the scale is 0.375, the column 405 pixels wide.
+    for (const Case& c : {Case{{1280, 720}, (1280 - 405) / 2.0f}, Case{{540, 1170}, 0}, Case{{540, 960}, 0}}) {
+        Screen::SetSize(c.Screen);
+        Frames(2);
+        const float scale = canvas->ScaleFactor();
+        ExpectNear(ScreenMin(RectTransform::Of(corner)), {c.ColumnLeft, c.Screen.y - 100 * scale}, 0.05f);
+        ExpectNear(ScreenMin(RectTransform::Of(dim)), {0, 20 * scale}, 0.05f);
+        ExpectNear(ScreenMax(RectTransform::Of(dim)), {float(c.Screen.x), c.Screen.y - 20 * scale}, 0.05f);
+    }
+    Screen::SetSize({1280, 720});
+    Frames(2);
+    int taps = 0;
+    auto& button = dim.Add<Button>();
+    button.OnClick.Bind([&] { ++taps; });
+    Tap({20, 360});
+    EXPECT_EQ(taps, 1) << "the dim takes a tap at the window's side";
 }
 
 TEST_F(UiFixture, SafeAreaFitsTheNodeInsideTheNotch) {
