@@ -94,7 +94,15 @@ Label& Digit(Node& clock, const char* name, float x) {
 }
 
 void BuildClock(Node& panel, HUDBattle& hud) {
-    Node& container = panel.AddChild("ContainerTime");
+    // The clock's lane across the top of the portrait frame: a clock tucked away leaves the frame, not only a phone's
+    // screen, so it never shows beside the frame on a wide window.
+    Node& lane = panel.AddChild("ClockLane");
+    RectTransform::Of(lane).SetAnchors({0, 1}, {1, 1});
+    RectTransform::Of(lane).SetPivot({0.5f, 1});
+    RectTransform::Of(lane).SetSizeDelta({0, TopInset + ClockSize.y + 40});
+    RectTransform::Of(lane).SetAnchoredPosition({0, 0});
+    lane.Add<engine::ui::RectMask>();
+    Node& container = lane.AddChild("ContainerTime");
     auto& rect = RectTransform::Of(container);
     // A strip as wide as the screen, anchored at its right edge with its centre as pivot: x = -width/2 shows the
     // clock centred on the top row between the gold and the Exit button, +width/2 tucks it off screen.
