@@ -89,8 +89,10 @@ float WorldFollowScreenUI::ComputeDeviceCameraScale(const engine::Camera* cam, f
     float reference = referenceVerticalFovAtDesign;
     if (reference <= 0) reference = settings ? settings->battleVerticalFieldOfView : FallbackReferenceVerticalFov;
     const glm::ivec2 screen = engine::ui::Screen::Size();
-    const float width = std::max(1.0f, static_cast<float>(screen.x));
     const float height = std::max(1.0f, static_cast<float>(screen.y));
+    // The width of the portrait frame: on a wide window the screens keep the design's shape in the middle, their
+    // scale follows the height there as the fighters' does, and a bar keeps its size beside them.
+    const float width = std::max(1.0f, std::min(static_cast<float>(screen.x), height * designWidth / designHeight));
     const float halfReference = std::tan(glm::radians(reference) / 2);
     const float halfCamera = std::max(0.000001f, std::tan(glm::radians(cam->FieldOfView()) / 2));
     return (designWidth / width) * (height / designHeight) * halfReference / halfCamera;

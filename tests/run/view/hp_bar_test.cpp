@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/render/atlas.h"
@@ -126,6 +127,25 @@ TEST(WorldFollowScreenUI, TheScaleMatchesTheDesignFieldOfViewAndScreen) {
     EXPECT_FLOAT_EQ(WorldFollowScreenUI::ComputeDeviceCameraScale(nullptr, 58.7f), 1);
     camera.SetFieldOfView(29.35f);
     EXPECT_GT(WorldFollowScreenUI::ComputeDeviceCameraScale(&camera, 58.7f), 1.9f);
+}
+
+// The bars over the fighters are screen widgets: the screens' scale follows the width of a phone and the height of a
+// wide window (the portrait frame in its middle), the fighters' size the height. On a wide window the bar keeps its
+// size beside the fighters, as on a phone, instead of shrinking to a third.
+TEST(WorldFollowScreenUI, AWideWindowKeepsTheBarsSizeBesideTheFighters) {
+    engine::World world;
+    auto& camera = world.ActiveScene().CreateNode("Camera").Add<engine::Camera>();
+    camera.SetFieldOfView(58.7f);
+    // Pixels a bar of one design unit covers, against pixels a fighter of the same height on the phone covers.
+    auto barAgainstFighter = [&](glm::ivec2 screen) {
+        engine::ui::Screen::SetSize(screen);
+        const float canvasScale = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
+        return WorldFollowScreenUI::ComputeDeviceCameraScale(&camera, 58.7f) * canvasScale / (screen.y / 1920.0f);
+    };
+    const float phone = barAgainstFighter({540, 960});
+    EXPECT_NEAR(barAgainstFighter({540, 1170}), phone, 1e-4);
+    EXPECT_NEAR(barAgainstFighter({1280, 720}), phone, 1e-4);
+    engine::ui::Screen::SetSize({1080, 1920});
 }
 
 } // namespace
