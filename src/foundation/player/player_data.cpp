@@ -11,6 +11,7 @@
 #include "items/energy/energy_config.h"
 #include "items/gear/gear_slot_upgrade_service.h"
 #include "items/inventory/item_instance_id_service.h"
+#include "offers/chests/chest_config.h"
 #include "telemetry/trackers/pepperbox_pvp_tracker.h"
 
 namespace marlow {
@@ -39,6 +40,10 @@ std::pair<std::string, int> LegacyFixedLayout(int g) {
 } // namespace
 
 PlayerData::PlayerData(SavingSystem* saveSystem) : lastLoginTime(engine::Clock::Main().UtcNow()) {
+    // A new record holds a zeroed state for every chest type of the chest document.
+    if (const ChestConfigTable* chests = ProfileDocuments::Chests())
+        for (const auto& [chestType, config] : *chests)
+            ChestDatas[chestType] = ChestData{};
     if (saveSystem) saveSystem->AddSaveAble(*this);
 }
 

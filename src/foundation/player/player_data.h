@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,11 +130,13 @@ public:
     bool ShardConvertedToBlueprints = false;
 
     // ---- chests, missions and statistics
-    // Zeroed entries are added on first use (ChestSystem::GetOrCreateChestData).
+    // A new record has a zeroed entry for each chest type of the chest document; a type added later gets one on
+    // first use (ChestSystem::GetOrCreateChestData).
     tsl::ordered_map<std::string, ChestData> ChestDatas;
     tsl::ordered_map<std::string, marlow::MissionData> MissionData;
-    // The active rank mission slots; an empty text is an empty slot.
-    std::vector<std::string> MissionIDActives = std::vector<std::string>(ActiveMissionSlotCount);
+    // The active rank mission slots; an empty slot is null (older saves wrote an empty text, which is empty too).
+    std::vector<std::optional<std::string>> MissionIDActives =
+        std::vector<std::optional<std::string>>(ActiveMissionSlotCount);
     tsl::ordered_map<std::string, int32_t> PlayerStatisticsData;
 
     // ---- rank (the older progress model) and campaign

@@ -73,17 +73,17 @@ PlayerModel::PlayerModel(SavingSystem& saveSystem)
     GameManager* game = GameManager::Instance();
     ShopDailySystem = std::make_unique<ShopResetSystem>(saveSystem, game ? game->TimeResetSystem() : nullptr);
     saveSystem.AddSaveAble(CooldownSystem);
+    saveSystem.AddSaveAble(LeaderBoardSystem);
+    saveSystem.AddSaveAble(DailyRewardSaveData);
     saveSystem.AddSaveAble(DailyMissionSaveData);
     saveSystem.AddSaveAble(GrowthFundSaveData);
-    saveSystem.AddSaveAble(StarterPackSaveData);
-    saveSystem.AddSaveAble(ChapterPackSaveData);
-    saveSystem.AddSaveAble(LeaderBoardSystem);
-    saveSystem.AddSaveAble(CollectionSaveData);
-    saveSystem.AddSaveAble(DailyRewardSaveData);
     saveSystem.AddSaveAble(SevenDayChallengeSaveData);
-    saveSystem.AddSaveAble(PremiumCardSaveData);
+    saveSystem.AddSaveAble(CollectionSaveData);
     saveSystem.AddSaveAble(SideModeTicketSaveData);
     saveSystem.AddSaveAble(SideModeSaveData);
+    saveSystem.AddSaveAble(StarterPackSaveData);
+    saveSystem.AddSaveAble(ChapterPackSaveData);
+    saveSystem.AddSaveAble(PremiumCardSaveData);
     saveSystem.AddSaveAble(playerData);
 }
 

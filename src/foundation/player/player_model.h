@@ -56,26 +56,26 @@ public:
     std::unique_ptr<ShopResetSystem> ShopDailySystem;
     // Named cooldowns; registered second.
     marlow::CooldownSystem CooldownSystem;
+    // The offline leaderboard's virtual users; registered third.
+    marlow::LeaderBoardSystem LeaderBoardSystem;
+    // The daily login reward library's values.
+    marlow::DailyRewardSaveData DailyRewardSaveData;
     // The daily missions' stored state; registered after the daily rewards.
     DailyMissionGameSaveData DailyMissionSaveData;
     // The growth fund's save text.
     marlow::GrowthFundSaveData GrowthFundSaveData;
-    // The offline leaderboard's virtual users; registered third.
-    marlow::LeaderBoardSystem LeaderBoardSystem;
-    // The collection's found and claimed tiers.
-    marlow::CollectionSaveData CollectionSaveData;
-    // The daily login reward library's values.
-    marlow::DailyRewardSaveData DailyRewardSaveData;
     // The seven-day challenge's saved text.
     marlow::SevenDayChallengeSaveData SevenDayChallengeSaveData;
-    // The starter pack's waves and the chapter packs' progress.
-    marlow::StarterPackSaveData StarterPackSaveData;
-    marlow::ChapterPackSaveData ChapterPackSaveData;
-    // The premium cards' dates and spans.
-    marlow::PremiumCardSaveData PremiumCardSaveData;
+    // The collection's found and claimed tiers.
+    marlow::CollectionSaveData CollectionSaveData;
     // The side-mode tickets, then the side modes' progress.
     marlow::SideModeTicketSaveData SideModeTicketSaveData;
     marlow::SideModeSaveData SideModeSaveData;
+    // The starter pack's waves and the chapter packs' progress.
+    marlow::StarterPackSaveData StarterPackSaveData;
+    marlow::ChapterPackSaveData ChapterPackSaveData;
+    // The premium cards' dates and spans; the last feature state, before the player record.
+    marlow::PremiumCardSaveData PremiumCardSaveData;
     // The bag over playerData.itemInventory.
     Inventory InventoryPlayer{[this] { return &playerData; }};
     // What the player wears, over playerData.EquippedItems.

@@ -38,10 +38,15 @@ std::optional<bool>& CachedFeatureFlag() {
     return flag;
 }
 
-std::vector<std::string>* Slots() {
+using MissionSlots = std::vector<std::optional<std::string>>;
+
+MissionSlots* Slots() {
     PlayerData* data = CurrentPlayerData();
     return data ? &data->MissionIDActives : nullptr;
 }
+
+// A slot is empty when null, or holding the empty text that older saves wrote.
+bool IsEmptySlot(const std::optional<std::string>& slot) { return !slot || slot->empty(); }
 
 tsl::ordered_map<std::string, MissionData>* SavedMissions() {
     PlayerData* data = CurrentPlayerData();
@@ -55,7 +60,7 @@ const MissionConfig* FindConfig(std::string_view missionId) {
     return found == configs->end() ? nullptr : found->second.get();
 }
 
-int ActiveSlotCount(const std::vector<std::string>& slots) {
+int ActiveSlotCount(const MissionSlots& slots) {
     return std::min(static_cast<int>(slots.size()), MissionManager::MaxMissionActive);
 }
 
@@ -88,7 +93,7 @@ void MissionManager::SeedRandom(int32_t seed) { DrawSource() = SeededRandom(seed
 void MissionManager::InitAfterLoad() { EnsureActiveMissionsFromRankPool(); }
 
 void MissionManager::NormalizeActiveMissionSlots() {
-    std::vector<std::string>* slots = Slots();
+    MissionSlots* slots = Slots();
     if (!slots) return;
     while (static_cast<int>(slots->size()) < MaxMissionActive)
         slots->emplace_back();
@@ -98,33 +103,33 @@ void MissionManager::EnsureActiveMissionsFromRankPool() {
     if (!MissionRankFeatureConfig::IsEnabled()) return;
     NormalizeActiveMissionSlots();
     for (int index = 0; index < MaxMissionActive; ++index) {
-        const std::vector<std::string>* slots = Slots();
+        const MissionSlots* slots = Slots();
         if (!slots) return;
-        if ((*slots)[static_cast<size_t>(index)].empty()) TryPickAndAssignRandomMission(index);
+        if (IsEmptySlot((*slots)[static_cast<size_t>(index)])) TryPickAndAssignRandomMission(index);
     }
 }
 
 void MissionManager::ValidateMissionRank() {
     if (!MissionRankFeatureConfig::IsEnabled()) return;
     NormalizeActiveMissionSlots();
-    std::vector<std::string>* slots = Slots();
+    MissionSlots* slots = Slots();
     auto* saved = SavedMissions();
     if (!slots || !saved) return;
     const std::vector<std::string> pool = GetMissionPoolForPlayerRank();
     for (int index = 0; index < MaxMissionActive; ++index) {
-        std::string& code = (*slots)[static_cast<size_t>(index)];
-        if (code.empty() || std::ranges::find(pool, code) != pool.end()) continue;
-        saved->erase(code);
-        code.clear();
+        std::optional<std::string>& code = (*slots)[static_cast<size_t>(index)];
+        if (IsEmptySlot(code) || std::ranges::find(pool, *code) != pool.end()) continue;
+        saved->erase(*code);
+        code.reset();
     }
     EnsureActiveMissionsFromRankPool();
 }
 
 std::vector<std::string> MissionManager::GetAllMissionActive() const {
     std::vector<std::string> active;
-    if (const std::vector<std::string>* slots = Slots())
+    if (const MissionSlots* slots = Slots())
         for (int index = 0; index < ActiveSlotCount(*slots); ++index)
-            if (const std::string& code = (*slots)[static_cast<size_t>(index)]; !code.empty()) active.push_back(code);
+            if (const auto& code = (*slots)[static_cast<size_t>(index)]; !IsEmptySlot(code)) active.push_back(*code);
     return active;
 }
 
@@ -197,8 +202,9 @@ bool MissionManager::ClaimMission(std::string_view code) {
         for (const RewardData& reward : GetMissionInfo(code).Rewards)
             model->AddRewardItem(reward);
     NormalizeActiveMissionSlots();
-    if (std::vector<std::string>* slots = Slots())
-        if (const auto found = std::ranges::find(*slots, code); found != slots->end()) found->clear();
+    if (MissionSlots* slots = Slots())
+        if (const auto found = std::ranges::find(*slots, std::optional<std::string>(code)); found != slots->end())
+            found->reset();
     EnsureActiveMissionsFromRankPool();
     OnUpdate.Raise();
     return true;
@@ -206,7 +212,7 @@ bool MissionManager::ClaimMission(std::string_view code) {
 
 bool MissionManager::IsMissionIdInActiveSlots(std::string_view code) const {
     if (code.empty()) return false;
-    const std::vector<std::string>* slots = Slots();
+    const MissionSlots* slots = Slots();
     if (!slots) return false;
     for (int index = 0; index < ActiveSlotCount(*slots); ++index)
         if ((*slots)[static_cast<size_t>(index)] == code) return true;
@@ -214,11 +220,11 @@ bool MissionManager::IsMissionIdInActiveSlots(std::string_view code) const {
 }
 
 bool MissionManager::AssignMission(std::string_view code, int index) {
-    std::vector<std::string>* slots = Slots();
+    MissionSlots* slots = Slots();
     auto* saved = SavedMissions();
     if (!slots || !saved || index < 0 || index >= MaxMissionActive) return false;
     NormalizeActiveMissionSlots();
-    if (!(*slots)[static_cast<size_t>(index)].empty() || saved->contains(std::string(code)) ||
+    if (!IsEmptySlot((*slots)[static_cast<size_t>(index)]) || saved->contains(std::string(code)) ||
         IsMissionIdInActiveSlots(code))
         return false;
     MissionData data;

@@ -39,6 +39,33 @@ TEST(PlayerData, ANewRecordHasItsDefaults) {
     EXPECT_FALSE(data.ChestKeyPerChestMigrated);
 }
 
+TEST(PlayerData, ANewRecordHasAStateForEachChestTypeAndNullMissionSlotsAndOlderSavesStillRead) {
+    Documents documents; // the chest types chest_gear, chest_epic and chest_free
+    {
+        SavingSystem saving;
+        PlayerData data{&saving};
+        std::vector<std::string> types;
+        for (const auto& [type, state] : data.ChestDatas)
+            types.push_back(type);
+        EXPECT_EQ(types, (std::vector<std::string>{"chest_gear", "chest_epic", "chest_free"}));
+        EXPECT_EQ(data.MissionIDActives, std::vector<std::optional<std::string>>(3));
+        saving.Save();
+    }
+    engine::json::Value file;
+    ASSERT_TRUE(engine::json::Parse(platform::ReadFile(SavingSystem::GetGameSavePath()).value(), file).Ok());
+    const engine::json::View stored = file.Read().Find("PlayerData").Find("Obj");
+    EXPECT_TRUE(stored.Find("ChestDatas").Find("chest_free").IsObject());
+    const engine::json::View slots = stored.Find("MissionIDActives");
+    ASSERT_EQ(slots.Size(), 3u);
+    for (size_t i = 0; i < slots.Size(); ++i)
+        EXPECT_TRUE(slots.At(i).IsNull()) << slots.Dump();
+
+    // A file written before: empty texts for empty slots and no chest states at all.
+    Restored older(R"({"MissionIDActives": ["", "m1", ""], "ChestDatas": {}})");
+    EXPECT_EQ(older.data.MissionIDActives, (std::vector<std::optional<std::string>>{"", "m1", ""}));
+    EXPECT_TRUE(older.data.ChestDatas.empty());
+}
+
 TEST(PlayerData, SavesUnderItsMembersNamesAndReadsThemBack) {
     auto& clock = engine::Clock::Main();
     clock.UseVirtualUtc(std::chrono::sys_days{std::chrono::year{2025} / 3 / 4} + 10h);
@@ -90,7 +117,8 @@ TEST(PlayerData, SavesUnderItsMembersNamesAndReadsThemBack) {
     EXPECT_EQ(data.ChapterRunStats.at("Chapter_A").WinCount, 2);
     EXPECT_EQ(data.CampaignMapPoolData.ChapterNextRunBagSizes.at("Chapter_A").Width, 7);
     EXPECT_EQ(data.PlayCountSinceLastCampaignLevelChange, 6);
-    EXPECT_EQ(data.MissionIDActives, std::vector<std::string>{"m1"}); // stored lists replace the default slots
+    EXPECT_EQ(data.MissionIDActives,
+              std::vector<std::optional<std::string>>{"m1"}); // stored lists replace the defaults
     EXPECT_EQ(data.UnlockedMainTabs, std::vector<TabButtonEnum>{TabButtonEnum::Talent});
     EXPECT_EQ(data.InProgressRun.Read().Find("ChapterId").String(), "Chapter_A");
     ASSERT_EQ(data.afkPendingItemRewards.size(), 1u);

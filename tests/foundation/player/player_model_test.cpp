@@ -202,6 +202,37 @@ TEST(PlayerProfile, WhatTheFirstLaunchEarnedIsThereAfterARelaunch) {
     EXPECT_EQ(third.model.GetChestKeyCount("chest_gear"), 1);
 }
 
+TEST(PlayerProfile, TheSaveListsItsModulesInTheirOrderAndReadsThemInAnyOrder) {
+    Documents documents;
+    {
+        Launch first;
+        first.model.AddRewardItem(Resource("Coin", 150));
+        first.model.CollectionSaveData.ClaimedTiers["gear"] = 2;
+        first.saving.Save();
+    }
+    engine::json::Value file;
+    ASSERT_TRUE(engine::json::Parse(platform::ReadFile(SavingSystem::GetGameSavePath()).value(), file).Ok());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < file.Read().Size(); ++i)
+        names.emplace_back(file.Read().Key(i));
+    const std::vector<std::string> order{
+        "ShopResetSystem",          "CooldownSystem",     "LeaderBoardSystem",         "DailyRewardSaveData",
+        "DailyMissionGameSaveData", "GrowthFundSaveData", "SevenDayChallengeSaveData", "CollectionSaveData",
+        "SideModeTicketSaveData",   "SideModeSaveData",   "StarterPackSaveData",       "ChapterPackSaveData",
+        "PremiumCardSaveData",      "PlayerData"};
+    EXPECT_EQ(names, order);
+
+    // A file written by an older build lists them in another order: every module still finds its own.
+    engine::json::Value reversed;
+    for (size_t i = file.Read().Size(); i-- > 0;)
+        reversed.Write().Member(file.Read().Key(i)).Copy(file.Read().At(i));
+    ASSERT_TRUE(platform::WriteFileAtomic(SavingSystem::GetGameSavePath(), reversed.Dump()));
+    Launch second;
+    EXPECT_FALSE(second.isFirstLaunch);
+    EXPECT_FLOAT_EQ(second.Data().Coin.Value, Documents::StartingCoins + 150);
+    EXPECT_EQ(second.model.CollectionSaveData.ClaimedTiers["gear"], 2);
+}
+
 TEST(PlayerProfile, AnOlderProfileStillHasItsChestKeysResetOnce) {
     Documents documents;
     ASSERT_TRUE(platform::WriteFileAtomic(

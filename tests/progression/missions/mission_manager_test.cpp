@@ -70,7 +70,14 @@ struct RankMissions {
         profile.Data().CurrentLevelInChapter = level;
         profile.Data().CurrentCampaignLevel = level;
     }
-    std::vector<std::string>& Slots() { return profile.Data().MissionIDActives; }
+    std::vector<std::optional<std::string>>& Slots() { return profile.Data().MissionIDActives; }
+    // The slots as texts, a null one as "null".
+    std::vector<std::string> Codes() {
+        std::vector<std::string> codes;
+        for (const auto& slot : Slots())
+            codes.push_back(slot.value_or("null"));
+        return codes;
+    }
     MissionManager& Manager() { return MissionManager::Instance(); }
 };
 
@@ -96,12 +103,12 @@ TEST(MissionManager, TheDrawSkipsClaimedAndBadCodesUntilNoCandidateIsLeft) {
         fixture.profile.Data().MissionData.clear();
         fixture.Slots() = {"", "", ""};
         fixture.Manager().EnsureActiveMissionsFromRankPool();
-        ASSERT_EQ(fixture.Slots(), (std::vector<std::string>{"WinRuns_1", "", ""})) << "seed " << seed;
+        ASSERT_EQ(fixture.Codes(), (std::vector<std::string>{"WinRuns_1", "", ""})) << "seed " << seed;
     }
     // A claimed code keeps its saved state and is never drawn again.
     fixture.Slots() = {"", "", ""};
     fixture.Manager().EnsureActiveMissionsFromRankPool();
-    EXPECT_EQ(fixture.Slots(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(fixture.Codes(), (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(MissionManager, ProgressCountsFromAssignmentOrOverTheLifetime) {
@@ -158,8 +165,12 @@ TEST(MissionManager, ValidationDropsMissionsThePositionNoLongerListsSoTheyCanCom
     ASSERT_EQ(fixture.Slots()[0], "WinRuns_1");
     fixture.StandOn(2);
     fixture.Manager().ValidateMissionRank();
-    EXPECT_EQ(fixture.Slots(), (std::vector<std::string>{"KillEnemy_1", "", ""}));
+    EXPECT_EQ(fixture.Codes(), (std::vector<std::string>{"KillEnemy_1", "", ""}));
     EXPECT_FALSE(fixture.profile.Data().MissionData.contains("WinRuns_1"));
+    // A position with no missions of its own empties the slot: null, as a new record's slots are.
+    fixture.StandOn(3);
+    fixture.Manager().ValidateMissionRank();
+    EXPECT_EQ(fixture.Codes(), (std::vector<std::string>{"null", "", ""}));
 }
 
 TEST(MissionManager, CodeNamesParseAsIdAndTierNumber) {
