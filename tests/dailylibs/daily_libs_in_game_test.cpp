@@ -226,6 +226,13 @@ TEST_F(DailyLibsInGame, TheChallengeWaitsForItsUnlockAndThenStartsWithDayOneOnly
     EXPECT_EQ(Challenge::GetQuestState("d1_login"), QuestState::Complete);
     EXPECT_TRUE(Challenge::HasClaimable());
     EXPECT_FALSE(Challenge::TryStartEvent());
+
+    // The week's clock: its last fraction of a minute still reads one minute, the end none.
+    engine::Clock& clock = world->GetClock();
+    clock.UseVirtualUtc(clock.UtcNow() + Challenge::TimeRemaining() - std::chrono::milliseconds(500));
+    EXPECT_EQ(Challenge::FormatTimeRemaining(), "1m");
+    clock.JumpUtc(std::chrono::seconds(1));
+    EXPECT_EQ(Challenge::FormatTimeRemaining(), "0m");
 }
 
 TEST_F(DailyLibsInGame, GameEventsFeedTheirQuestTypes) {

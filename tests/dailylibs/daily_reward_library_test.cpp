@@ -8,6 +8,7 @@
 #include "dailylibs/dailyreward/daily_reward_service.h"
 #include "dailylibs/dailyreward/view/daily_reward_popups.h"
 #include "dailylibs/dailyreward/view/daily_reward_widgets.h"
+#include "engine/input/event_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "support/expect_log.h"
@@ -238,7 +239,20 @@ TEST_F(DailyRewardLibrary, TextsFallBackToTheKeyAndFormatTheirArguments) {
     EXPECT_EQ(DailyReward::GetText("POP_DAILY_DAY", 3), "Day 3");
     EXPECT_EQ(DailyReward::GetText("unknown_key"), "unknown_key");
     EXPECT_EQ(DailyReward::GetText("CLAIM_X", 2), "Claim x2");
+    // A text whose braces do not fit its arguments comes back whole, not filled in up to the fault.
+    struct Broken : IDailyRewardLocalizer {
+        std::string Get(const std::string& key) override { return key == "DAY" ? "Day {0} {" : "Day {1}"; }
+    };
+    DailyReward::Localizer = std::make_shared<Broken>();
+    EXPECT_EQ(DailyReward::GetText("DAY", 3), "Day {0} {");
+    EXPECT_EQ(DailyReward::GetText("OTHER", 3), "Day {1}");
     DailyReward::Localizer.reset();
+}
+
+TEST_F(DailyRewardLibrary, ItsOwnCanvasInASceneWithoutInputSaysThatItsButtonsWillNotHearTaps) {
+    ASSERT_EQ(engine::input::EventSystem::Current(), nullptr);
+    ASSERT_NE(DailyReward::GetPopupParent(), nullptr);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "[DailyReward] No EventSystem in scene"));
 }
 
 TEST_F(DailyRewardLibrary, TheClaimPopupShowsTheChestSecondAtItsScaleAndClaimsOnce) {

@@ -16,4 +16,12 @@ inline bool Logged(engine::LogLevel level, const std::string& text) {
     return engine::Log::Contains(level, text);
 }
 
+// Asserts that some entry of the level reads exactly the text, nothing before or after it.
+inline bool LoggedExactly(engine::LogLevel level, const std::string& text) {
+    if (level == engine::LogLevel::Error) AllowLoggedError(text);
+    for (const auto& entry : engine::Log::History())
+        if (entry.Level == level && entry.Message == text) return true;
+    return false;
+}
+
 } // namespace testsupport

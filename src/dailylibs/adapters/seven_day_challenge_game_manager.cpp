@@ -498,12 +498,14 @@ std::string SevenDayChallengeGameManager::FormatNumber(int64_t value) {
 }
 
 std::string SevenDayChallengeGameManager::FormatTimeRemaining() {
-    const int64_t total = std::chrono::floor<std::chrono::seconds>(TimeRemaining()).count();
+    const auto remaining = TimeRemaining();
+    const int64_t total = std::chrono::floor<std::chrono::seconds>(remaining).count();
     const int64_t days = total / 86400, hours = (total / 3600) % 24, minutes = (total / 60) % 60;
     if (days >= 1) return hours > 0 ? engine::Format("{0}d{1}h", days, hours) : engine::Format("{0}d", days);
     if (hours >= 1) return minutes > 0 ? engine::Format("{0}h{1}m", hours, minutes) : engine::Format("{0}h", hours);
     if (minutes > 0) return engine::Format("{0}m", minutes);
-    return engine::Format("{0}m", total > 0 ? 1 : 0);
+    // Under a minute: one while any time is left, a fraction of a second too.
+    return engine::Format("{0}m", remaining > decltype(remaining)::zero() ? 1 : 0);
 }
 
 int SevenDayChallengeGameManager::GetQuestDay(std::string_view questId) {

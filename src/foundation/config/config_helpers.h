@@ -67,7 +67,7 @@ public:
         const std::string resourcePath = folder + std::string(ConfigName);
         std::optional<std::string> text = config_detail::ReadDocument(resourcePath);
         if (!text) {
-            engine::Log::Error("[Config] Không tìm thấy file config '{}' trong '{}'.", ConfigName, folder);
+            engine::Log::Error("Không tìm thấy file config '{}' trong '{}'.", ConfigName, folder);
             return nullptr;
         }
         const std::string source = resourcePath + ".json";

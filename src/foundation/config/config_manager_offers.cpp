@@ -89,6 +89,13 @@ void ConfigManager::ReadOfferConfigs() {
     chapterPackConfig_ = ConfigHelpers<marlow::ChapterPackConfig>::ReadConfig("ChapterPackConfig");
     if (!chapterPackConfig_) chapterPackConfig_ = std::make_shared<marlow::ChapterPackConfig>();
     chapterPackConfig_->NormalizeAfterLoad();
+    // 33. The premium cards.
+    {
+        auto cards = ConfigHelpers<marlow::PremiumCardConfig>::ReadConfig("PremiumCardConfig");
+        if (!cards) cards = std::make_shared<marlow::PremiumCardConfig>();
+        cards->NormalizeAfterLoad();
+        premiumCardConfig_ = cards;
+    }
     // 34. The free daily slots.
     {
         auto freeDaily = ConfigHelpers<marlow::ShopFreeDailyConfig>::ReadConfig("ShopFreeDailyConfig");
@@ -100,13 +107,6 @@ void ConfigManager::ReadOfferConfigs() {
     {
         auto collection = ConfigHelpers<marlow::CollectionConfig>::ReadConfig("CollectionConfig");
         SetCollectionConfig(collection ? collection : std::make_shared<marlow::CollectionConfig>());
-    }
-    // 33. The premium cards.
-    {
-        auto cards = ConfigHelpers<marlow::PremiumCardConfig>::ReadConfig("PremiumCardConfig");
-        if (!cards) cards = std::make_shared<marlow::PremiumCardConfig>();
-        cards->NormalizeAfterLoad();
-        premiumCardConfig_ = cards;
     }
     // 36-37. The side-mode tickets (remotely patched) and the side-mode catalogue (not patched).
     SetSideModeTicketConfigs(ConfigHelpers<ConfigDict<SideModeTicketConfig>>::ReadConfig("SideModeTicketConfig"));

@@ -16,7 +16,7 @@ public:
     template <class T>
     static bool SetEnumFieldByName(T* targetObject, std::string_view fieldName, std::string_view enumValueString) {
         if (!targetObject || fieldName.empty() || enumValueString.empty()) {
-            engine::Log::Error("[Config] Thông tin đầu vào không hợp lệ.");
+            engine::Log::Error("Thông tin đầu vào không hợp lệ.");
             return false;
         }
         bool found = false;
@@ -37,12 +37,11 @@ public:
         if constexpr (requires { T::EngineVisitMembers(*targetObject, visitor); })
             T::EngineVisitMembers(*targetObject, visitor);
         if (!found) {
-            engine::Log::Warning("[Config] Không tìm thấy trường Enum nào có tên '{}' trong '{}'.", fieldName,
-                                 TypeName<T>());
+            engine::Log::Warning("Không tìm thấy trường Enum nào có tên '{}' trong '{}'.", fieldName, TypeName<T>());
             return false;
         }
         if (!set) {
-            engine::Log::Error("[Config] Giá trị '{}' không hợp lệ cho Enum '{}'.", enumValueString, enumName);
+            engine::Log::Error("Giá trị '{}' không hợp lệ cho Enum '{}'.", enumValueString, enumName);
             return false;
         }
         return true;

@@ -241,8 +241,8 @@ void GameManager::WriteGameSave() {
 void GameManager::OnLeaveForeground(const char* reason) {
     if (!_isInitialized) return;
     RunAnalyticsTracker::SendRunExit();
-    StarterPackSystem::OnAppBackground();
     AfkManager::StampBackgroundTime(reason);
+    StarterPackSystem::OnAppBackground();
     if (timeResetSystem_) timeResetSystem_->CheckForTimeBasedReset();
     SaveGameNow();
 }

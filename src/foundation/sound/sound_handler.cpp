@@ -55,7 +55,7 @@ void SoundHandler::Unbind() {
 void SoundHandler::AutoSetupAllButtons() {
     auto* hud = FindHUD();
     if (!hud) {
-        engine::Log::Error("[SoundHandler] Target HUD is not assigned.");
+        engine::Log::Error("Target HUD is not assigned.");
         return;
     }
     std::vector<engine::ui::Button*> buttons;

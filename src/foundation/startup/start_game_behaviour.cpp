@@ -129,13 +129,10 @@ engine::Task<bool> StartGameBehaviour::CheckAppUpdate() {
 
 engine::Routine StartGameBehaviour::LoadScene() {
     std::shared_ptr<engine::SceneLoad> load = GetWorld().LoadSceneAsync(_sceneToLoad);
-    float reported = 0;
+    // Each frame of the load is a report, an unchanged progress too: the bar moves that part of what is left.
     while (!load->Finished && !load->Failed) {
         co_await engine::NextFrame{};
-        if (load->Progress != reported) {
-            reported = load->Progress;
-            ReportSceneLoadProgress(reported);
-        }
+        if (!load->Finished && !load->Failed) ReportSceneLoadProgress(load->Progress);
     }
     // A scene that is not registered was logged by the world; the loader stays where it is.
 }

@@ -29,7 +29,7 @@ void TimeResetSystem::CheckForTimeBasedReset() {
 
 void TimeResetSystem::ResetDay(UtcTime currentTime) {
     // _lastLoginTime still holds the old instant while the events run.
-    engine::Log::Info("[TimeReset] reset Day TimeResetSystem");
+    engine::Log::Info("reset Day TimeResetSystem");
     OnNewDay.Raise();
     if (GetStartOfWeek(_lastLoginTime, Monday) < GetStartOfWeek(currentTime, Monday)) OnNewWeek.Raise();
     const year_month_day last{DayOf(_lastLoginTime)};

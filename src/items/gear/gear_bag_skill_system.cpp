@@ -107,7 +107,7 @@ void GearBagSkillSystem::ApplyAtRunStart(PlayerInstance* owner) {
         if (!GearBagSkillCatalog::TryGet(grant.Type, skill)) continue;
         const bool applied = skill->Apply(owner, grant.Value);
         engine::Log::Info("[GearBagSkill] {0} {1}={2} applied={3}", grant.CodeItem, engine::EnumName(grant.Type),
-                          grant.Value, applied);
+                          grant.Value, applied ? "True" : "False");
     }
 }
 

@@ -125,13 +125,14 @@ void PopupYesNo::ApplyLabels() {
 }
 
 void PopupYesNo::WireButtons() {
-    // Run-time listeners go each time, so each button holds exactly one however often the dialog opens.
+    // Our own handler is taken off and put back, so each button holds exactly one however often the dialog opens;
+    // what others listen with (a tap sound) stays.
     if (btnNo) {
-        btnNo->OnClick.RemoveAllListeners();
+        btnNo->OnClick.Remove(*this, &PopupYesNo::OnClickNo);
         btnNo->OnClick.Add(*this, &PopupYesNo::OnClickNo);
     }
     if (btnYes) {
-        btnYes->OnClick.RemoveAllListeners();
+        btnYes->OnClick.Remove(*this, &PopupYesNo::OnClickYes);
         btnYes->OnClick.Add(*this, &PopupYesNo::OnClickYes);
     }
 }

@@ -15,6 +15,7 @@ using marlow::ConfigHelpers;
 using marlow::GameConfig;
 using testsupport::FakeRemoteConfig;
 using testsupport::Logged;
+using testsupport::LoggedExactly;
 
 enum class Flavour { None = 0, Sweet = 1, Sour = 2 };
 ENUM_NAMES(Flavour, None, Sweet, Sour)
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(ConfigReaderTest, AMissingDocumentIsNullAndLogged) {
     EXPECT_EQ(ConfigHelpers<GameConfig>::ReadConfig("GameConfig"), nullptr);
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Không tìm thấy file config 'GameConfig' trong 'Configs/'."));
+    EXPECT_TRUE(LoggedExactly(engine::LogLevel::Error, "Không tìm thấy file config 'GameConfig' trong 'Configs/'."));
 }
 
 TEST_F(ConfigReaderTest, OmittedMembersKeepTheirDefaultsAndUnknownOnesAreIgnored) {
@@ -137,11 +138,12 @@ TEST(EnumFieldFinder, SetsANamedEnumerationMemberOrSaysWhyNot) {
     EXPECT_EQ(snack.TypeConfig, Flavour::Sour);
 
     EXPECT_FALSE(marlow::EnumFieldFinder::SetEnumFieldByName(&snack, "Name", "Sour"));
-    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "Không tìm thấy trường Enum nào có tên 'Name' trong 'Snack'."));
+    EXPECT_TRUE(
+        LoggedExactly(engine::LogLevel::Warning, "Không tìm thấy trường Enum nào có tên 'Name' trong 'Snack'."));
     EXPECT_FALSE(marlow::EnumFieldFinder::SetEnumFieldByName(&snack, "TypeConfig", "Bitter"));
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Giá trị 'Bitter' không hợp lệ cho Enum 'Flavour'."));
+    EXPECT_TRUE(LoggedExactly(engine::LogLevel::Error, "Giá trị 'Bitter' không hợp lệ cho Enum 'Flavour'."));
     EXPECT_FALSE(marlow::EnumFieldFinder::SetEnumFieldByName<Snack>(nullptr, "TypeConfig", "Sour"));
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Thông tin đầu vào không hợp lệ."));
+    EXPECT_TRUE(LoggedExactly(engine::LogLevel::Error, "Thông tin đầu vào không hợp lệ."));
     EXPECT_EQ(snack.TypeConfig, Flavour::Sour);
 }
 
@@ -190,7 +192,17 @@ TEST(ConfigManager, EnergyAndItemsComeFromTheirDocumentsOrFallBackWhenMissing) {
         testsupport::ScopedResourceStore empty;
         testsupport::AllowLoggedError("Không tìm thấy file config");
         testsupport::AllowLoggedError("[WeaponSkill] Config not found");
+        engine::Log::ClearHistory();
         marlow::ConfigManager::Instance().ReadLocalConfigs();
+        // The offers' documents are read in the order of the table, each missing one reported as it is read.
+        std::vector<std::string> missing;
+        for (const auto& entry : engine::Log::History())
+            for (const char* name : {"'StarterPackConfig'", "'ChapterPackConfig'", "'PremiumCardConfig'",
+                                     "'ShopFreeDailyConfig'", "'CollectionConfig'", "'SideModeTicketConfig'"})
+                if (entry.Message.find(name) != std::string::npos) missing.emplace_back(name);
+        EXPECT_EQ(missing,
+                  (std::vector<std::string>{"'StarterPackConfig'", "'ChapterPackConfig'", "'PremiumCardConfig'",
+                                            "'ShopFreeDailyConfig'", "'CollectionConfig'", "'SideModeTicketConfig'"}));
         ASSERT_NE(marlow::ConfigManager::EnergyConfig(), nullptr) << "defaults without a document";
         EXPECT_EQ(marlow::ConfigManager::EnergyConfig()->EnergyMaxCap, marlow::EnergyConfig{}.EnergyMaxCap);
         EXPECT_TRUE(marlow::ItemConfigManager::Codes().empty());

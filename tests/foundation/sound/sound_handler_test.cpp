@@ -93,7 +93,7 @@ TEST_F(SoundHandlers, AMissingTargetIsReportedAndNothingBinds) {
     EXPECT_TRUE(
         testsupport::Logged(engine::LogLevel::Error, "[SoundHandler] No target screen is assigned or found on"));
     handler.AutoSetupAllButtons();
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[SoundHandler] Target HUD is not assigned."));
+    EXPECT_TRUE(testsupport::LoggedExactly(engine::LogLevel::Error, "Target HUD is not assigned."));
 
     // Without a sound manager a click is silent and harmless.
     auto& buttonNode = world.ActiveScene().CreateNode("Button");

@@ -22,6 +22,7 @@
 #include "platform/vendors/game_analytics/game_analytics.h"
 #include "publisher_sdk/core/sdk_test_support.h"
 #include "support/expect_log.h"
+#include "telemetry/telemetry_startup.h"
 #include "ui/kit/widgets.h"
 
 namespace {
@@ -177,6 +178,19 @@ TEST_F(LoaderTest, WithRemoteConfigurationSwitchedOffThereIsNoWait) {
     remote->Enabled = false;
     Start();
     Run(20);
+    EXPECT_EQ(Scene(), marlow::MainSceneName);
+}
+
+TEST_F(LoaderTest, WithoutTheSdkObjectTheGameStillStartsAndSaysWhatIsMissing) {
+    // A loader scene that someone built without the SDK: the analytics it would start never hear from it.
+    engine::World::RegisterScene("InitSceneWithoutSdk", [](engine::Scene& scene) {
+        marlow::AddTelemetryObjects(scene);
+        scene.CreateNode("StartGameBehaviour").Add<StartGameBehaviour>();
+    });
+    ASSERT_TRUE(world.StartFirstScene("InitSceneWithoutSdk"));
+    Run(30);
+    EXPECT_TRUE(
+        testsupport::LoggedExactly(engine::LogLevel::Error, "[Initialization] KSSDK prefab is missing in InitScene!"));
     EXPECT_EQ(Scene(), marlow::MainSceneName);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/scene.h"
 #include "foundation/time/time_reset_system.h"
+#include "support/expect_log.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST(TimeResetSystem, TheOldReferenceHoldsWhileTheEventsRun) {
     system.OnNewDay.Add([&] { seen = system.LastLoginTime(); });
     system.CheckForTimeBasedReset();
     EXPECT_EQ(seen, lastSave);
+    EXPECT_TRUE(testsupport::LoggedExactly(engine::LogLevel::Info, "reset Day TimeResetSystem"));
 }
 
 TEST(TimeResetSystem, CountdownsRunToTheNextMidnightMondayAndFirstOfTheMonth) {

@@ -90,9 +90,9 @@ TEST_F(BagSkills, TheWornItemsGrantInSlotOrderAndEachApplicationIsLogged) {
     engine::World world;
     auto& squad = world.ActiveScene().CreateNode("Squad").Add<PlayerInstance>();
     GearBagSkillSystem::ApplyAtRunStart(&squad);
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "[GearBagSkill] Vest BagSlot=1 applied=false"));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "[GearBagSkill] Pack BagSlot=1 applied=false"));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "[GearBagSkill] Pack BagCellGold=1.3 applied=false"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "[GearBagSkill] Vest BagSlot=1 applied=False"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "[GearBagSkill] Pack BagSlot=1 applied=False"));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "[GearBagSkill] Pack BagCellGold=1.3 applied=False"));
 }
 
 TEST_F(BagSkills, EachSkillDescribesItsWholeNumber) {

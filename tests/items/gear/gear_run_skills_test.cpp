@@ -113,7 +113,7 @@ TEST_F(GearInRun, WornBagSkillsGiveTheRunItsCellsOnceAndAResumeKeepsThem) {
         attackCells += Grid().GetSkillCellBuff(cell) == SkillCellBuffType::Attack;
     EXPECT_EQ(attackCells, 1);
     EXPECT_TRUE(
-        testsupport::Logged(engine::LogLevel::Info, "[GearBagSkill] Artifact_2_Satchel BagSlot=1 applied=true"));
+        testsupport::Logged(engine::LogLevel::Info, "[GearBagSkill] Artifact_2_Satchel BagSlot=1 applied=True"));
     KillAndResume();
     EXPECT_EQ(Grid().BonusCellCount(), plainCells + 2) << "a resumed run is not granted them again";
 }
@@ -143,6 +143,19 @@ TEST_F(GearInRun, DamageStacksGrowPerRoomUpToTheCapOnTheHeroAndEveryWeaponAlsoOn
     Pipeline::ResetForPlayer(run->MainPlayer());
     EXPECT_EQ(State().DmgStackCount, 0);
     EXPECT_FLOAT_EQ(HeroModifier(StatType::DamagePercent), heroBase);
+}
+
+TEST_F(GearInRun, ANewRunStartsWithoutTheStacksOfTheLastOneOnTheSamePooledSquad) {
+    WearCharm({{StatType::DmgStack, 0.1f}, {StatType::DmgStackMax, 5}});
+    Start();
+    EnterRooms(3);
+    ASSERT_EQ(State().DmgStackCount, 3);
+    const PlayerInstance* before = run->MainPlayer();
+    run->ReturnToMainMenuKeepUnfinishedRun();
+    Start(); // the squad comes from the pool again, before the run names it its main player
+    ASSERT_EQ(run->MainPlayer(), before);
+    EXPECT_EQ(State().DmgStackCount, 0);
+    EXPECT_FLOAT_EQ(State().AppliedDmgStackBuff, 0);
 }
 
 TEST_F(GearInRun, CriticalStacksFollowCritsAndAReusedWeaponCarriesNoOldRecord) {

@@ -150,9 +150,15 @@ TEST_F(YesNo, OpeningAgainFromAYesCallbackFillsTheSameDialogAndEachButtonKeepsOn
     EXPECT_TRUE(first->IsShowing());
     EXPECT_EQ(first->textTitle->Text(), "Two");
     Run(0.5);
+    // Someone else's listener on the button (its tap sound, say) is still there after the second opening.
+    int others = 0;
+    const auto other = first->btnYes->OnClick.Add([&] { ++others; });
+    PopupYesNo::Show("Two", "", nullptr, [&] { ++yeses; });
     Tap(CentreOf(first->btnYes->GetNode()));
-    EXPECT_EQ(yeses, 2); // once, though the dialog was opened twice
+    EXPECT_EQ(yeses, 2); // once, though the dialog was opened three times
+    EXPECT_EQ(others, 1);
     EXPECT_FALSE(first->IsShowing());
+    first->btnYes->OnClick.Remove(other);
 }
 
 TEST_F(YesNo, ButtonsShrinkWhilePressedAndSpringBack) {
