@@ -1,6 +1,7 @@
 #include "items/view/equipment_bottom_scroller.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "engine/scene/node.h"
@@ -23,6 +24,24 @@ Rarity SortRarity(const ItemDataPtr& item) {
     if (item->rarity != Rarity::None) return item->rarity;
     const ItemConfig* config = item->ConfigItem();
     return config ? config->RarityBase : Rarity::None;
+}
+
+// The order a reader expects of names: signs before digits before letters, letters alike in either case, and only
+// between names equal but for case the lower-case letter first.
+int CharacterClass(unsigned char c) { return std::isalpha(c) ? 2 : std::isdigit(c) ? 1 : 0; }
+
+bool NameBefore(const std::string& a, const std::string& b) {
+    const size_t length = std::min(a.size(), b.size());
+    for (size_t i = 0; i < length; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if (CharacterClass(ca) != CharacterClass(cb)) return CharacterClass(ca) < CharacterClass(cb);
+        const int la = std::tolower(ca), lb = std::tolower(cb);
+        if (la != lb) return la < lb;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i]) return std::islower(static_cast<unsigned char>(a[i])) != 0;
+    return false;
 }
 
 } // namespace
@@ -98,9 +117,8 @@ void EquipmentBottomScroller::OrderByRarity(std::vector<ItemDataPtr>& items) {
         const Rarity ra = SortRarity(a);
         const Rarity rb = SortRarity(b);
         if (ra != rb) return static_cast<int>(ra) > static_cast<int>(rb);
-        const std::string& ca = a ? a->codeItem : std::string();
-        const std::string& cb = b ? b->codeItem : std::string();
-        return ca < cb;
+        static const std::string none;
+        return NameBefore(a ? a->codeItem : none, b ? b->codeItem : none);
     });
 }
 

@@ -338,11 +338,10 @@ UI_CardItem* HUDEquipment::FindCardForItem(const ItemData* item) {
     EquipmentBottomScroller* grid = GetBagScroller();
     if (!item || !grid) return nullptr;
     UI_CardItem* found = nullptr;
+    // Every row under the grid, hidden ones included (the lessons look while the list is still hidden).
     grid->ForEachCard([&](UI_CardItem& card) {
-        // A pooled row keeps the card of an item it no longer shows; a gift made in code has no display id.
         const ItemDataPtr& shown = card.ItemDataShown();
-        if (!found && shown && card.GetNode().ActiveInHierarchy() && ItemData::AreSameItem(shown.get(), item))
-            found = &card;
+        if (!found && shown && ItemData::AreSameItem(shown.get(), item)) found = &card;
     });
     return found;
 }

@@ -50,15 +50,6 @@ int MergedLevel(const ItemData& item) {
 
 Tab_Merge* Tab_Merge::OpenTab() { return OpenTabRef().Get(); }
 
-Tab_Merge* Tab_Merge::OpenTabFor(const engine::Node& node, bool inTab) {
-    Tab_Merge* tab = OpenTab();
-    if (!tab) return nullptr;
-    const engine::Node* screen = tab->host && !inTab ? &tab->host->GetNode() : &tab->GetNode();
-    for (const engine::Node* at = &node; at; at = at->Parent())
-        if (at == screen) return tab;
-    return nullptr;
-}
-
 // ---- derived values
 
 int Tab_Merge::MaterialCountRequired() const {

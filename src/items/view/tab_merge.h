@@ -73,9 +73,6 @@ public:
 
     // The open tab of the equipment screen, or null while none is open.
     static Tab_Merge* OpenTab();
-    // The open tab when the node is on its screen (the list, the worn slots), so that cards of popups over the
-    // screen keep their own looks and taps; with `inTab`, only when the node is inside the tab itself. Else null.
-    static Tab_Merge* OpenTabFor(const engine::Node& node, bool inTab = false);
 
     // ---- state
     bool IsOpened() const { return _isOpened; }

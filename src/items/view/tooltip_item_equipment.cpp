@@ -274,10 +274,7 @@ void TooltipItem_Equipment::SetData(UI_CardItem* cardItem) {
         if (imgTitleBar) SetPicture(imgTitleBar.Get(), itemsInfoUi->titleTopbar);
         if (rarityFrame) SetPicture(rarityFrame.Get(), itemsInfoUi->GetRarityBadgeFrame(rarity));
     }
-    if (nameRarity) {
-        nameRarity->SetText(RaritySetUp::GetGearLocalizedName(rarity));
-        nameRarity->Style.Color = RaritySetUp::GetRarityColor(rarity);
-    }
+    if (nameRarity) nameRarity->SetText(RaritySetUp::GetGearLocalizedName(rarity));
     if (nameTypeEquipment) nameTypeEquipment->SetText(EquipmentLocalization::GetTypeName(_itemConfig->EquipmentType));
     if (nameGuid) nameGuid->SetText(_data->guiID);
     for (auto* button : {upgradeBtn.Get(), quickUpgradeBtn.Get()})

@@ -229,8 +229,7 @@ void UI_CardItem::SetData(const RewardData& reward) {
     SetIconSprite(RewardIconOf(reward, code));
     if (imageItem) imageItem->Color = kit::White;
     ApplyRewardItemFrame(rarity, false);
-    if (imageBg && &imageBg->GetNode() != &GetNode())
-        imageBg->GetNode().GetOrAdd<engine::ui::LayoutElement>().IgnoreLayout = true;
+    if (imageBg) imageBg->GetNode().GetOrAdd<engine::ui::LayoutElement>().IgnoreLayout = true;
     UpdateUI();
 }
 
@@ -266,8 +265,9 @@ bool UI_CardItem::IsEquipped() const {
 }
 
 void UI_CardItem::RefreshInUseAndSpecialMarker() {
-    // Worn gear says so in the merge tab's list, where it stands beside the bag's.
-    SetNodeActive(inUsePanel.Get(), Tab_Merge::OpenTabFor(GetNode(), true) && _configItem && IsEquipped());
+    // While the merge tab is open, worn gear says so on every card that shows it: in the tab's list, where it stands
+    // beside the bag's, and in its slot.
+    SetNodeActive(inUsePanel.Get(), Tab_Merge::OpenTab() && _configItem && IsEquipped());
     SetNodeActive(sGradeIcon.Get(), _showSGradeIcon && _configItem && _configItem->ItemType == ItemType::Equipment &&
                                         _configItem->SpecialItem);
 }
@@ -278,7 +278,7 @@ void UI_CardItem::CheckNotiIcon() {
         HideMergeAvailabilityNoti();
         return;
     }
-    if (Tab_Merge* tab = Tab_Merge::OpenTabFor(GetNode())) {
+    if (Tab_Merge* tab = Tab_Merge::OpenTab()) {
         ApplyMergeAvailabilityNoti(tab->IsMergeReady(_itemData.get()) &&
                                    tab->GetMergeListSelectionState(_itemData.get()) !=
                                        MergeListSelectionState::Selected);
@@ -334,7 +334,7 @@ void UI_CardItem::ClearMergeListSelectionState() {
 
 void UI_CardItem::OnPointerClick(engine::input::PointerEvent& /*event*/) {
     if (!_clickEnabled) return;
-    if (Tab_Merge* tab = Tab_Merge::OpenTabFor(GetNode()); tab && !isVisual) {
+    if (Tab_Merge* tab = Tab_Merge::OpenTab(); tab && !isVisual) {
         ActionClickTabMerge(*tab);
         return;
     }

@@ -137,6 +137,18 @@ TEST_F(EquipmentScreen, TheBagGridHoldsRowsOfFiveHighestRarityFirstAndHidesTheSp
     }
 }
 
+TEST(EquipmentBagOrder, PiecesOfOneRarityGoInTheOrderOfTheirNamesLettersBeforeCase) {
+    std::vector<ItemDataPtr> items;
+    for (const char* code : {"vest", "Cap", "Vest", "cap", "Armor_2", "Armor2"})
+        items.push_back(ItemData::Create(code, 1, Rarity::Common));
+    items.push_back(ItemData::Create("Zip", 1, Rarity::Epic));
+    EquipmentBottomScroller::OrderByRarity(items);
+    std::vector<std::string> codes;
+    for (const auto& item : items)
+        codes.push_back(item->codeItem);
+    EXPECT_EQ(codes, (std::vector<std::string>{"Zip", "Armor_2", "Armor2", "cap", "Cap", "vest", "Vest"}));
+}
+
 TEST_F(EquipmentScreen, ScrollingToAPieceCentresItsRowAndStopsAtTheListsEnds) {
     HUDEquipment& hud = Open();
     EquipmentBottomScroller& grid = *hud.scroller;
@@ -285,6 +297,8 @@ TEST_F(EquipmentScreen, TierBonusRowsRunUpTheLadderWithHigherTiersLocked) {
     EXPECT_TRUE(rows[2]->IsLocked());  // Legendary
     EXPECT_TRUE(tooltip.LayoutRarityStat->GetNode().ActiveInHierarchy());
     EXPECT_EQ(tooltip.mainStatBuffText->Text(), "+10"); // 5 at level 1, twice for Epic
+    // The rarity's name keeps its label's own colour: its badge says the rarity.
+    EXPECT_EQ(tooltip.nameRarity->Style.Color, glm::vec4(1));
 
     // A definition without tier bonuses hides the section.
     tooltip.OnButtonBack();
@@ -315,6 +329,10 @@ TEST_F(EquipmentScreen, TheLessonsFindTheNewGearCardOrTheFirstAndGiveUpWithoutGe
     UI_CardItem* card = hud.FindFirstNewGearCard(); // scrolls the grid to it
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->ItemDataShown(), fresh);
+    // A lesson looking while the list is hidden still finds the card.
+    hud.scroller->scroller->GetNode().SetActive(false);
+    EXPECT_EQ(hud.FindCardForItem(fresh.get()), card);
+    hud.scroller->scroller->GetNode().SetActive(true);
     EXPECT_EQ(hud.FindGearCardForInstanceId(fresh->itemInstanceId), card);
     EXPECT_EQ(hud.FindGearCardForInstanceId(0), nullptr);
     fresh->isNewItem = false;

@@ -142,6 +142,30 @@ TEST_F(MergeTab, OpeningCoversTheBagAndClosingGivesItBackWithTheChrome) {
     EXPECT_EQ(host->bagRefills, 1);
 }
 
+TEST_F(MergeTab, WhileTheTabIsOpenTheWornSlotsCardSaysSoAndATapOnItPicksTheTarget) {
+    ItemDataPtr bat = Owned("Bat", Rarity::Common);
+    ItemDataPtr worn = Wearing("Vest", Rarity::Rare);
+    // A card outside the tab, as the worn slot's is, on a layer of its own above it.
+    engine::Node& slots = world.ActiveScene().CreateNode("WornSlots");
+    slots.Add<engine::ui::Canvas>().SetSortOrder(50);
+    engine::Node& slotRow = slots.AddChild("WornSlot");
+    UI_CardItem& slot = BuildCardItem(slotRow, 184);
+    Frame();
+    Open();
+    slot.SetData(worn, true); // refreshed after a merge
+    EXPECT_TRUE(Active(slot.inUsePanel));
+    slot.SetData(bat, true);
+    EXPECT_FALSE(Active(slot.inUsePanel)) << "the bat is not worn";
+    Tap(CentreOf(slot.GetNode()));
+    Frame();
+    EXPECT_TRUE(tab->IsMergeManual());
+    EXPECT_EQ(tab->ItemTargetUpgrade(), bat);
+
+    tab->OnBackToInventory();
+    slot.SetData(worn, true);
+    EXPECT_FALSE(Active(slot.inUsePanel)) << "the tab closed";
+}
+
 TEST_F(MergeTab, AnEpicTargetTakesOneFittingCardAndLocksTheRest) {
     ItemDataPtr target = Owned("Bat", Rarity::Epic);
     ItemDataPtr epicPipe = Owned("Pipe", Rarity::Epic);
@@ -264,12 +288,14 @@ TEST_F(MergeTab, MergeAllSaysSoWhenThereIsNothingAndOtherwiseShowsWhatItMade) {
     Frame();
     EXPECT_EQ(PopupRewards(), (std::vector<RewardData>{{RewardType::Item, "Bat", Rarity::Uncommon, 1, 1}}));
     EXPECT_EQ(Listed().size(), 4u);
-    // The new Great bat could merge again with the two, yet the popup's card over the tab keeps its own look.
+    // The new Great bat could merge again with the two: while the tab is open its card says so, the popup's too.
     std::vector<UI_CardItem*> shown;
     Popups().GetHUD<PopupRewardOverView>()->GetNode().GetAllInChildren<UI_CardItem>(shown);
     ASSERT_FALSE(shown.empty());
-    for (UI_CardItem* card : shown)
-        EXPECT_FALSE(Active(card->IconNoti) || Active(card->inUsePanel));
+    for (UI_CardItem* card : shown) {
+        EXPECT_TRUE(Active(card->IconNoti));
+        EXPECT_FALSE(Active(card->inUsePanel)) << "a copy, not the worn piece";
+    }
 }
 
 } // namespace
