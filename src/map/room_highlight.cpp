@@ -47,8 +47,6 @@ bool MapManager::ShouldSuppressNeighborSelectHighlight() {
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance(); popups && popups->HasAnyShowingHUD()) return true;
     if (UI_NotifyLoot::IsRunning()) return true;
     GamePlayManager* gpm = GamePlayManager::Instance();
-    // The squad walking up to its fight is refused room taps already; the battle has not begun yet.
-    if (gpm && gpm->MainPlayer() && gpm->IsPlayerApproachingBattle(gpm->MainPlayer())) return true;
     if (gpm && gpm->IsMainPlayerBattleExpGrantActive()) return true;
     if (const HUDBattle* hud = HUDBattle::Instance(); hud && hud->IsBattleXpGainPresentationActive()) return true;
     if (RescueRunState::IsBlockingMainPlayerRoomSelection()) return true;

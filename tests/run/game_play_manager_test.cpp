@@ -445,7 +445,7 @@ TEST_F(RunLoot, ARoomTapWhileTheSquadWalksUpToItsFightIsRefusedUntilTheFightBegi
     battles.StopAllBattles();
 }
 
-TEST_F(RunLoot, TheFrontierGoesDarkWhileTheSquadWalksUpToItsFight) {
+TEST_F(RunLoot, TheFrontierKeepsItsGlowWhileTheSquadWalksUpToItsFight) {
     auto& battles = world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
     PlayerInstance* main = run->MainPlayer();
     ASSERT_NE(main, nullptr);
@@ -463,7 +463,9 @@ TEST_F(RunLoot, TheFrontierGoesDarkWhileTheSquadWalksUpToItsFight) {
     Frames(2);
     ASSERT_TRUE(run->IsPlayerApproachingBattle(main));
     EXPECT_EQ(battles.ActiveBattleCount(), 0);
-    EXPECT_EQ(glowing(), 0) << "no room glows while the squad walks up to its fight";
+    // Only a fight under way, a popup, the loot notice and the like put the glow out; the walk-up is none of them
+    // (its taps are refused all the same).
+    EXPECT_GT(glowing(), 0) << "the rooms keep their glow until the fight begins";
     battles.StopAllBattles();
 }
 

@@ -304,8 +304,9 @@ void BattleTurnBaseManager::ApplySimulationResult(GroupUnit* a, GroupUnit* b, co
 
 bool BattleTurnBaseManager::IsTutorialBotPlayer(GroupUnit* group) const {
     if (!group) return false;
-    if (const GamePlayManager* gpm = GamePlayManager::Instance())
-        return gpm->AIInstance() && static_cast<const GroupUnit*>(gpm->AIInstance()) == group;
+    // The run's rival when it has one; without one, any rival squad that is not the boss.
+    if (const GamePlayManager* gpm = GamePlayManager::Instance(); gpm && gpm->AIInstance())
+        return static_cast<const GroupUnit*>(gpm->AIInstance()) == group;
     return dynamic_cast<const AIController*>(group) != nullptr && dynamic_cast<const BossController*>(group) == nullptr;
 }
 

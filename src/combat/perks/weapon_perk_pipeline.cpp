@@ -142,8 +142,16 @@ float WeaponPerkResolver::GetPerkValueForWeapon(const SkillExecutionContext* con
 
 float WeaponPerkResolver::GetPerkValueForAttacker(UnitBase* source, std::string_view codeName) {
     if (codeName.empty() || !source) return 0;
-    if (WeaponPerkBeneficiaryDefaults::IsAllWeaponBeneficiaryPerk(codeName))
-        return GetPerkValue(ResolvePlayerFromAttacker(source), codeName);
+    if (WeaponPerkBeneficiaryDefaults::IsAllWeaponBeneficiaryPerk(codeName)) {
+        GroupUnit* player = ResolvePlayerFromAttacker(source);
+        if (!player) return 0;
+        const float value = GetPerkValue(player, codeName);
+        // A weapon's look-up goes to the stat and talent log, as a weapon's own perk does.
+        if (auto* weapon = dynamic_cast<Weapon*>(source); weapon && MainPlayerSquad::Is(player))
+            PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), FindPerkPowerUp(codeName),
+                                                            weapon, value > 0, value);
+        return value;
+    }
     if (auto* weapon = dynamic_cast<Weapon*>(source)) return GetPerkValueForWeapon(weapon, codeName);
     return 0;
 }

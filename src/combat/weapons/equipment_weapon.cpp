@@ -142,19 +142,28 @@ void EquipmentWeaponBehaviour::RebuildRoguelikeModifiers() {
     if (!EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon()) return;
     GroupUnit* player = _owner ? _owner->PlayerInstanceOwner() : nullptr;
     auto* runPlayer = dynamic_cast<PlayerInstance*>(player);
-    if (RoguelikeSystem* roguelike = runPlayer ? runPlayer->Roguelike() : nullptr) {
-        // The weapon stats of the picks go on the proxy; its perks come from the perk pipeline below.
-        for (const RewardPowerUp& used : roguelike->GetListPowerUpUsed()) {
-            const PowerUpConfig* config = RoguelikeSystem::GetPowerUPConfig(used.powerUpID);
-            if (!config || config->HasWeaponPerk() ||
-                !PowerUpTypeExtensions::AppliesWeaponStatOnSync(config->PowerUpType) ||
-                !config->AppliesToWeapon(proxy->UnitID))
-                continue;
-            for (const PowerUpPerlevel* tier : roguelike->CollectAppliedPerlevels(used.powerUpID))
-                RoguelikeSystem::ApplyWeaponRoguelikeModifier(proxy, config, tier->value);
+    RoguelikeSystem* roguelike = runPlayer ? runPlayer->Roguelike() : nullptr;
+    if (!roguelike) return;
+    // The weapon stats of the picks aimed at this weapon by name go on the proxy; its perks come from the perk
+    // pipeline, when a pick in use has one.
+    bool anyPerk = false;
+    for (const RewardPowerUp& used : roguelike->GetListPowerUpUsed()) {
+        const PowerUpConfig* config = RoguelikeSystem::GetPowerUPConfig(used.powerUpID);
+        if (!config) continue;
+        if (config->HasWeaponPerk()) {
+            anyPerk = true;
+            continue;
         }
+        if (!AppliesTargetedStat(*config, proxy->UnitID)) continue;
+        for (const PowerUpPerlevel* tier : roguelike->CollectAppliedPerlevels(used.powerUpID))
+            RoguelikeSystem::ApplyWeaponRoguelikeModifier(proxy, config, tier->value);
     }
-    WeaponPerkPipeline::ApplyStatModifiersToWeapon(proxy, player);
+    if (anyPerk) WeaponPerkPipeline::ApplyStatModifiersToWeapon(proxy, player);
+}
+
+bool EquipmentWeaponBehaviour::AppliesTargetedStat(const PowerUpConfig& config, std::string_view proxyUnitId) {
+    return PowerUpTypeExtensions::AppliesWeaponStatOnSync(config.PowerUpType) && !config.TargetBuff.empty() &&
+           config.TargetBuff == proxyUnitId;
 }
 
 void EquipmentWeaponBehaviour::TryApplyWeaponBuff(const std::string& weaponInventoryId, StatType statType,

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "combat/stats/stat.h"
@@ -27,6 +28,7 @@ class Weapon;
 class BattleInstance;
 class SkillBaseConfig;
 struct ItemData;
+struct PowerUpConfig;
 enum class TeamID : int32_t;
 
 struct EquipmentWeaponLoadout {
@@ -74,6 +76,8 @@ public:
     void OnBeginBattle(TeamID battleSide);
     void OnEndBattle();
     void RebuildRoguelikeModifiers();
+    // A pick's weapon stat goes on the proxy only when the pick names this weapon.
+    static bool AppliesTargetedStat(const PowerUpConfig& config, std::string_view proxyUnitId);
     void TryApplyWeaponBuff(const std::string& weaponInventoryId, StatType statType, float value);
 
     // ---- the speed mirror

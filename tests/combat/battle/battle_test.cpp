@@ -7,6 +7,9 @@
 #include "combat/combat_fixture.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
+#include "run/game_play_manager.h"
 #include "support/expect_log.h"
 
 using marlow::Agent;
@@ -238,6 +241,20 @@ TEST_F(Battle, TheMainPlayersSquadKeepsItsTargetWhileOthersTakeTheNearest) {
     EXPECT_EQ(battle.ResolveAttackTarget(hero), far);
     EXPECT_TRUE(battle.CheckBattleEnd() == false);
     EXPECT_EQ(battle.Participants.size(), 2u) << "the end check dropped the dead";
+}
+
+TEST_F(Battle, TheTutorialsBotIsTheRunsRivalOrWithoutOneAnyRivalSquadButTheBoss) {
+    auto& rival = world.ActiveScene().CreateNode("Rival").Add<marlow::AIController>();
+    auto& boss = world.ActiveScene().CreateNode("Boss").Add<marlow::BossController>();
+    auto& enemies = world.ActiveScene().CreateNode("Rats").Add<marlow::GroupUnit>();
+    // A run without a rival of its own.
+    world.ActiveScene().CreateNode("Run").Add<marlow::GamePlayManager>();
+    ASSERT_NE(marlow::GamePlayManager::Instance(), nullptr);
+    ASSERT_EQ(marlow::GamePlayManager::Instance()->AIInstance(), nullptr);
+    EXPECT_TRUE(manager->IsTutorialBotPlayer(&rival));
+    EXPECT_FALSE(manager->IsTutorialBotPlayer(&boss));
+    EXPECT_FALSE(manager->IsTutorialBotPlayer(&enemies));
+    EXPECT_FALSE(manager->IsTutorialBotPlayer(nullptr));
 }
 
 } // namespace

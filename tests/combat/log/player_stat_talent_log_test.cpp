@@ -4,6 +4,7 @@
 #include "../combat_fixture.h"
 #include "combat/battle/main_player_squad.h"
 #include "combat/log/player_stat_talent_log.h"
+#include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/weapons/weapon.h"
 #include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
@@ -140,6 +141,22 @@ TEST_F(StatLog, TalentUpgradesNameTheColumnLevelAndChanges) {
 }
 
 // A perk lookup names the perk, who it is for, the weapon and the value; picks name the power-up and its effect.
+TEST_F(StatLog, APerkForEveryWeaponLookedUpForAWeaponIsWrittenAsAWeaponsOwnPerkIs) {
+    marlow::Weapon& gun = WeaponOf(mine);
+    gun.UnitID = "SMG";
+    dynamic_cast<marlow::Agent*>(mine.Leader())->SetPlayerInstanceOwner(&mine); // as a run's squad has it
+    engine::Log::ClearHistory();
+    for (const char* code : {"BLEED_VULNERABILITY", "BLEED_CRIT_EXECUTE", "STUN_PUNISH"})
+        EXPECT_EQ(marlow::WeaponPerkResolver::GetPerkValueForAttacker(&gun, code), 0) << code;
+    ASSERT_EQ(Lines().size(), 3u);
+    EXPECT_NE(Lines()[2].find("| STUN_PUNISH | beneficiaries=? | weapon=SMG | applied=False | value=0]"),
+              std::string::npos)
+        << Lines()[2];
+    // The hero's own look-up is no weapon's.
+    marlow::WeaponPerkResolver::GetPerkValueForAttacker(mine.Leader(), "STUN_PUNISH");
+    EXPECT_EQ(Lines().size(), 3u);
+}
+
 TEST_F(StatLog, PerkLookupsAndPicksDescribeThePowerUp) {
     marlow::Weapon& gun = WeaponOf(mine);
     gun.UnitID = "SMG";

@@ -20,6 +20,7 @@
 #include "combat/weapons/weapon.h"
 #include "engine/anim/rig.h"
 #include "engine/core/random.h"
+#include "rooms/roguelike/power_up_config.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -373,6 +374,27 @@ TEST_F(Weapons, TheEquipmentProxyMirrorsItsSpeedOntoTheHeroAndTakesItOffWhenDisp
     hero.UnbindEquipmentWeapon();
     EXPECT_FLOAT_EQ(hero.GetMaxStat(StatType::SpeedAttackPercent), 0);
     EXPECT_EQ(hero.EquipmentWeaponProxy(), nullptr);
+}
+
+TEST(EquipmentWeaponPicks, AWeaponStatPickGoesOnTheGearWeaponOnlyWhenItNamesIt) {
+    using marlow::PowerUpType;
+    struct Case {
+        PowerUpType Type;
+        const char* Target;
+        bool Applies;
+    };
+    const Case cases[] = {
+        {PowerUpType::Buff_Weapon, "Pistol", true},  {PowerUpType::Buff_PlayerAndWeapon, "Pistol", true},
+        {PowerUpType::Buff_Weapon, "", false},       {PowerUpType::Buff_Weapon, "Rifle", false},
+        {PowerUpType::Buff_Player, "Pistol", false}, {PowerUpType::Buff_WeaponTarget, "Pistol", false},
+    };
+    for (const Case& c : cases) {
+        marlow::PowerUpConfig config;
+        config.PowerUpType = c.Type;
+        config.TargetBuff = c.Target;
+        EXPECT_EQ(marlow::EquipmentWeaponBehaviour::AppliesTargetedStat(config, "Pistol"), c.Applies)
+            << engine::EnumName(c.Type) << " aimed at '" << c.Target << "'";
+    }
 }
 
 TEST_F(Weapons, TheHeroSkeletonGetsTheWeaponsSetWithFallbacksForWhatItLacks) {
