@@ -90,7 +90,8 @@ void PopupBattleBagPick::OnMysteryBoxClicked() {
         [self, offer] {
             if (self) self->OpenMysteryBox(offer);
         },
-        [] { PopupMessage::ShowAdsNotReady(); }, [] { PopupMessage::ShowAdsNotReady(); });
+        // Not ready takes the fail path too, which says so once.
+        [] { PopupMessage::ShowAdsNotReady(); }, nullptr);
 }
 
 void PopupBattleBagPick::OpenMysteryBox(const MysteryBoxOffer& offer) {

@@ -267,7 +267,8 @@ engine::Routine UI_BattleBagGridView::SkillBorderRevealRoutine(BagCell cell, glm
     float t = 0;
     while (t < RevealFadeSeconds) {
         t += float(GetWorld().GetClock().UnscaledDeltaTime());
-        if (!border) co_return;
+        // A border gone mid-fade ends the show, not the reveal: the completion still comes.
+        if (!border) break;
         border->Color = {color.r, color.g, color.b, std::clamp(t / RevealFadeSeconds, 0.0f, 1.0f)};
         co_await engine::NextFrame{};
     }

@@ -201,8 +201,9 @@ bool GrowthFundGameManager::TryBuyNextRow() {
 void GrowthFundGameManager::HandleRewardClaimed(int lineIndex, const GrowthFund::GrowthFundRewardConfig& moduleReward) {
     const bool single = !_claimAllRewards;
     if (single) MWModuleBridge::PlaySoundFXIfRegistered(SoundFXID::SOUND_FX_ChapterRewardClaim);
-    FirebaseManager::GrowthFundClaimEvent(lineIndex, moduleReward.UnlockLevel, single ? "single" : "claim_all",
-                                          single ? NextClaimId() : _claimAllId, TrackingParams::GetCurrentLevel());
+    FirebaseManager::GrowthFundClaimEvent(GetLineName(lineIndex), FormatUnlockLevel(moduleReward.UnlockLevel),
+                                          single ? "single" : "claim_all", single ? NextClaimId() : _claimAllId,
+                                          TrackingParams::GetCurrentLevel());
     // The game's reward sits at the same line and position as the library's.
     int rewardIndex = -1;
     if (_manager) {

@@ -167,6 +167,8 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
         if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_rescue_npc_failed");
     }
 
+    // This result's state first: the claim button that the coin state refreshes reports its placement by it.
+    _runEndResultUiState = state;
     SetRunEndCoinState(coins);
     ApplyNewResultPresentation(state, SideModeResultVisual::None);
     RefreshNewResultLootGrid();

@@ -214,8 +214,8 @@ public:
                                        std::string_view reward, const TrackingLevel& level);
     static void AdsShowEvent(std::string_view placement, const TrackingLevel& level, int32_t totalPlaytime);
     static void IapOfferShowEvent(std::string_view packId, std::string_view location, const TrackingLevel& level);
-    static void GrowthFundClaimEvent(int32_t line, int32_t milestone, std::string_view claimMode, int32_t claimId,
-                                     const TrackingLevel& level);
+    static void GrowthFundClaimEvent(std::string_view line, std::string_view milestone, std::string_view claimMode,
+                                     int32_t claimId, const TrackingLevel& level);
     static void PremiumCardClaimEvent(std::string_view cardType, int32_t dayIndex, int32_t activeDay);
     static void DailyRewardClaimEvent(int32_t dayIndex, int32_t cycleIndex, int32_t activeDay,
                                       const TrackingLevel& level);

@@ -627,8 +627,8 @@ void FirebaseManager::IapOfferShowEvent(std::string_view packId, std::string_vie
     SendCustomEvent("iap_offer_show", bag, &level);
 }
 
-void FirebaseManager::GrowthFundClaimEvent(int32_t line, int32_t milestone, std::string_view claimMode, int32_t claimId,
-                                           const TrackingLevel& level) {
+void FirebaseManager::GrowthFundClaimEvent(std::string_view line, std::string_view milestone,
+                                           std::string_view claimMode, int32_t claimId, const TrackingLevel& level) {
     DataParameterTracking bag;
     bag.AddParam("line", line);
     bag.AddParam("milestone", milestone);

@@ -352,6 +352,13 @@ TEST_F(BagGridViewTest, ASkillCellBorderFadesInBlinksThriceAndCallsBackOnce) {
     EXPECT_FLOAT_EQ(border->Color.a, 1.0f);
     view->PlaySkillCellBorderReveal({7, 7}, SkillCellBuffType::Gold, [&] { ++done; }); // outside: at once
     EXPECT_EQ(done, 2);
+
+    // A border destroyed while it fades in still ends its reveal, once, so the popup waiting on it goes on.
+    view->PlaySkillCellBorderReveal({1, 1}, SkillCellBuffType::Gold, [&] { ++done; });
+    Frames(5);
+    border->GetNode().Destroy();
+    Frames(60);
+    EXPECT_EQ(done, 3);
 }
 
 TEST(BagOfferGesture, ASidewaysSwipeScrollsTheListAndAnythingClearlyUpwardLifts) {

@@ -1,5 +1,6 @@
 // The growth fund in the game: the player's level from the campaign, the row labels, the document's amounts, rows
 // bought with gems, claims one by one and all at once, and the popup's edge sliding over a bought row.
+#include <algorithm>
 #include <memory>
 
 #include "../chests/chest_fixture.h"
@@ -8,9 +9,11 @@
 #include "engine/json/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/list_view.h"
 #include "offers/growthfund/growth_fund_game_config.h"
 #include "offers/growthfund/growth_fund_game_manager.h"
 #include "offers/growthfund/view/popup_growth_fund.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "ui/popups/popup_reward_over_view.h"
 
 namespace marlow::chesttest {
@@ -114,7 +117,20 @@ TEST_F(GrowthFundGame, ARowCostsItsPriceAndNothingIsSoldOnceEveryRowIsReached) {
 TEST_F(GrowthFundGame, ASingleClaimGrantsOnceAndClaimAllShowsOneMergedPopup) {
     Model()->SetCampaignLevel(4); // level 3: rows 0 and 1 reached
     const float coins = CoinsHeld();
+    platform::vendors::GameAnalytics::ClearRecent();
     ASSERT_TRUE(GrowthFundGameManager::Claim(0, 0));
+    // Reported by the line's name and the row's level as the player reads it.
+    const auto& sent = platform::vendors::GameAnalytics::Recent();
+    auto claim = std::ranges::find_if(sent, [](const auto& e) { return e.Name == "growth_fund_claim"; });
+    ASSERT_NE(claim, sent.end());
+    auto param = [&](const std::string& key) {
+        for (const auto& [k, v] : claim->Parameters)
+            if (k == key) return v;
+        return std::string("<absent>");
+    };
+    EXPECT_EQ(param("line"), "free");
+    EXPECT_EQ(param("milestone"), "1-2");
+    EXPECT_EQ(param("claim_mode"), "single");
     EXPECT_FLOAT_EQ(CoinsHeld(), coins + 100);
     EXPECT_FALSE(GrowthFundGameManager::Claim(0, 0));
     EXPECT_FLOAT_EQ(CoinsHeld(), coins + 100) << "a second claim gives nothing";
@@ -136,6 +152,58 @@ TEST_F(GrowthFundGame, ASingleClaimGrantsOnceAndClaimAllShowsOneMergedPopup) {
     RewardPopup()->Hide(true);
     GrowthFundGameManager::ClaimAll();
     EXPECT_FALSE(RewardPopup()->IsShowing()) << "nothing left: no popup";
+}
+
+TEST_F(GrowthFundGame, WithNothingToClaimTheListOpensOnTheFirstLockedRowOrFlushWithTheLastRow) {
+    // Twelve rows from the fourth level on, a gem price for each: far more than the view holds.
+    std::string rewards, prices;
+    for (int row = 0; row < 12; ++row) {
+        rewards += std::string(row ? "," : "") + R"({"UnlockLevel": )" + std::to_string(row + 4) +
+                   R"(, "Reward": {"RewardType": "Resource", "CodeReward": "Coin", "RewardValue": 10}})";
+        prices += std::string(row ? "," : "") + R"({"ItemCodeName": "Gem", "Price": 1})";
+    }
+    auto config = std::make_shared<GrowthFundGameConfig>();
+    ASSERT_TRUE(engine::json::Populate(*config, R"({"Lines": [{"CodeName": "free", "Rewards": [)" + rewards +
+                                                    R"(]}], "RowUnlocks": [)" + prices + "]}"));
+    ConfigManager::SetGrowthFundConfig(config);
+    GrowthFund::GrowthFundManager::Initialize("{}", std::make_shared<MemoryStorage>());
+    GrowthFundGameManager::Initialize();
+    ASSERT_EQ(GrowthFundGameManager::RowCount(), 12);
+    Gems(100);
+    // Bought rows are reached: claimed, they leave nothing to claim.
+    auto claimAll = [&] {
+        GrowthFundGameManager::ClaimAll();
+        if (RewardPopup()) RewardPopup()->Hide(true);
+        ASSERT_FALSE(GrowthFundGameManager::HasClaimable());
+    };
+    for (int row = 0; row < 6; ++row)
+        ASSERT_TRUE(GrowthFundGameManager::TryBuyNextRow());
+    claimAll();
+
+    auto open = [&] {
+        GrowthFundGameManager::ShowPopup("test");
+        Run(0.2);
+        auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupGrowthFund>();
+        EXPECT_NE(popup, nullptr);
+        return popup;
+    };
+    PopupGrowthFund* popup = open();
+    engine::ui::ListView& list = *popup->scroller->scroller;
+    const float view = list.Scroll().ViewBounds().Size.y;
+    auto rowTop = [&](int row) {
+        return list.PaddingTop + float(row) * (GrowthFundScroller::CellHeight + list.Spacing);
+    };
+    auto scrolled = [&] { return list.Scroll().Content->AnchoredPosition().y; };
+    ASSERT_GT(rowTop(12) - view, rowTop(6)) << "the list is longer than the view";
+    EXPECT_NEAR(scrolled(), rowTop(6) - 0.5f * view, 1) << "the first locked row's top at the view's middle";
+
+    popup->Hide(true);
+    for (int row = 6; row < 12; ++row)
+        ASSERT_TRUE(GrowthFundGameManager::TryBuyNextRow());
+    claimAll();
+    popup = open();
+    EXPECT_NEAR(scrolled(), rowTop(11) + GrowthFundScroller::CellHeight - view, 1)
+        << "the last row's bottom at the view's bottom, the padding under it out of sight";
 }
 
 TEST_F(GrowthFundGame, TheEdgeSlidesOverABoughtRowBeforeItsCardsOpen) {

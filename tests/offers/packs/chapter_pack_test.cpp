@@ -15,7 +15,9 @@
 #include "offers/shop/shop_free_daily_system.h"
 #include "offers/shop/shop_noti_state.h"
 #include "offers/shop/view/ui_shop_topup.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "support/expect_log.h"
+#include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/trackers/iap_location_tracker.h"
 #include "ui/popups/popup_reward_over_view.h"
 
@@ -26,6 +28,16 @@ ChapterPackEntry Pack(std::string id) {
     ChapterPackEntry pack;
     pack.Id = std::move(id);
     return pack;
+}
+
+// The packs reported as offers seen, in order.
+std::vector<std::string> OffersSeen() {
+    std::vector<std::string> packs;
+    for (const auto& event : platform::vendors::GameAnalytics::Recent())
+        if (event.Name == "iap_offer_show")
+            for (const auto& [key, value] : event.Parameters)
+                if (key == "pack_id") packs.push_back(value);
+    return packs;
 }
 
 TEST(ChapterPackOrder, PacksSortByTheLevelThatOpensThemKeepingTableOrderAndUnknownOnesLast) {
@@ -87,6 +99,28 @@ TEST_F(ChapterPacks, TheTableDropsNamelessPacksAndAPackOpensAtTheRefreshAfterIts
     Unlock("PackTwo");
     ChapterPackSystem::Refresh();
     EXPECT_TRUE(ChapterPackSystem::HasPendingAutoShow()) << "a new pack asks again";
+}
+
+TEST_F(ChapterPacks, EachPackOnScreenIsOneOfferSeenPerOpeningHoweverOftenThePopupDrawsIt) {
+    world.ActiveScene().CreateNode("FirebaseManager").Add<FirebaseManager>();
+    Unlock("PackOne");
+    Unlock("PackTwo");
+    ChapterPackSystem::Refresh();
+    auto shown = OffersSeen;
+    platform::vendors::GameAnalytics::ClearRecent();
+    ASSERT_NE(ChapterPackSystem::ShowPopup("AutoShow"), nullptr);
+    UI_ChapterPackView& view = *Popup()->view;
+    const std::string two = IapProductKey::Of("PackTwo").StoreProductId;
+    const std::string one = IapProductKey::Of("PackOne").StoreProductId;
+    EXPECT_EQ(shown(), std::vector<std::string>{two});
+    view.Step(-1); // paging shows another offer
+    view.Step(1);  // and back to one already seen
+    EXPECT_EQ(shown(), (std::vector<std::string>{two, one}));
+    // Opened again later: seen again, once.
+    Popup()->Hide(true);
+    Run(0.5);
+    ASSERT_NE(ChapterPackSystem::ShowPopup("AutoShow"), nullptr);
+    EXPECT_EQ(shown(), (std::vector<std::string>{two, one, two}));
 }
 
 TEST_F(ChapterPacks, ThePopupPagesBetweenPacksAndTakingOneLeavesItOnTheOther) {
@@ -198,6 +232,8 @@ TEST_F(ShopChapterPackBanner, SitsBelowTheFreeGemsAndShowsOnlyWhileAPackIsActive
     EXPECT_TRUE(ShopNotiState::HasTopupNoti());
     EXPECT_TRUE(ShopNotiState::HasAnyNoti());
 
+    world.ActiveScene().CreateNode("FirebaseManager").Add<FirebaseManager>();
+    platform::vendors::GameAnalytics::ClearRecent();
     shop = Open();
     EXPECT_TRUE(page->chapterPackBanner->GetNode().ActiveSelf());
     EXPECT_FALSE(ShopNotiState::HasTopupNoti()) << "opening the page marks the pack seen";
@@ -212,6 +248,15 @@ TEST_F(ShopChapterPackBanner, SitsBelowTheFreeGemsAndShowsOnlyWhileAPackIsActive
     EXPECT_EQ(view.Count(), 2);
     view.Step(-1);
     EXPECT_EQ(view.Current()->Id, "PackOne");
+    // Each pack shown while the page is open is one offer seen, however often the page refreshes: the second is
+    // seen once paged to.
+    const std::string one = IapProductKey::Of("PackOne").StoreProductId;
+    const std::string two = IapProductKey::Of("PackTwo").StoreProductId;
+    EXPECT_EQ(chesttest::OffersSeen(), std::vector<std::string>{one});
+    view.Step(1);
+    view.Step(-1);
+    EXPECT_EQ(chesttest::OffersSeen(), (std::vector<std::string>{one, two}));
+    ASSERT_EQ(view.Current()->Id, "PackOne");
 
     const float coins = CoinsHeld();
     view.OnTake();

@@ -26,6 +26,7 @@
 #include "rooms/mysterybox/view/ui_mystery_box_bubble.h"
 #include "run/player_instance.h"
 #include "run/save/in_progress_run_save_data.h"
+#include "ui/popups/popup_message.h"
 
 using namespace marlow;
 
@@ -293,6 +294,21 @@ TEST_F(MysteryBoxPopup, ARegularBoxIsPaidWithATicketAndANewSetOfOffersHidesIt) {
     EXPECT_TRUE(popup.mysteryBoxBubble->IsActive());
     popup.SetData({Item("Dot")}, owner);
     EXPECT_FALSE(popup.mysteryBoxBubble->IsActive());
+}
+
+TEST_F(MysteryBoxPopup, WithoutATicketOrAReadyAdTheBoxSaysSoOnceAndStaysClosed) {
+    marlow::testing::CurrentProfile profile;
+    PopupBattleBagPick& popup = Open();
+    popup.ShowMysteryBox(Offer(false));
+    int toasts = 0;
+    const auto listener = BaseHUD::AnyVisibilityChanged.Add(
+        [&](BaseHUD* hud, bool shown) { toasts += shown && dynamic_cast<PopupMessage*>(hud) != nullptr; });
+    popup.OnMysteryBoxClicked();
+    Run(0.5);
+    BaseHUD::AnyVisibilityChanged.Remove(listener);
+    EXPECT_EQ(toasts, 1);
+    EXPECT_TRUE(popup.mysteryBoxBubble->IsActive()) << "still on offer";
+    EXPECT_EQ(popup.PendingOffers().size(), 1u);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "layoutgen/model/building_layout.h"
 #include "map/ai/ai_controller.h"
 #include "offers/chests/battle_chest_slot_manager.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
 #include "run/boss_room/boss_room_run_state.h"
 #include "run/end/run_end_granted_rewards.h"
@@ -40,6 +41,7 @@
 #include "run/view/hud_battle.h"
 #include "run/view/popup_game_result.h"
 #include "sidemodes/run/side_mode_run_state.h"
+#include "telemetry/analytics/firebase_manager.h"
 #include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_yes_no.h"
@@ -350,10 +352,22 @@ TEST_F(RunEnd, TheClaimPaysDoubleOnceAndNeverAfterTheCoinsWereCommitted) {
     ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].UnlockFeatures.push_back("IAA_EndGameClaimX2");
     data->SkipAdsTicket.Value = 2;
     const int worth = PackSkateboard();
+    world.ActiveScene().CreateNode("FirebaseManager").Add<FirebaseManager>();
+    platform::vendors::GameAnalytics::ClearRecent();
     run->TriggerPlayerExtract();
     PopupGameResult* popup = WaitForResult();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->CanShowRunEndClaimRewardButton());
+    // The button on show is reported under this result's placement, once.
+    auto shownPlacements = [] {
+        std::vector<std::string> placements;
+        for (const auto& event : platform::vendors::GameAnalytics::Recent())
+            if (event.Name == "ads_show")
+                for (const auto& [key, value] : event.Parameters)
+                    if (key == "placement") placements.push_back(value);
+        return placements;
+    };
+    EXPECT_EQ(shownPlacements(), std::vector<std::string>{"claimx2_retreat"});
     EXPECT_TRUE(popup->runEndRewardAdsButton->GetNode().ActiveSelf());
     EXPECT_EQ(popup->runEndRewardAdsButtonText->Text(), "Claim x2");
 
@@ -368,6 +382,7 @@ TEST_F(RunEnd, TheClaimPaysDoubleOnceAndNeverAfterTheCoinsWereCommitted) {
     popup->OnBtnReplayClicked();
     EXPECT_EQ(Coins() - before, 2 * worth);
     EXPECT_EQ(data->SkipAdsTicket.Value, 1);
+    EXPECT_EQ(shownPlacements(), std::vector<std::string>{"claimx2_retreat"});
 }
 
 TEST_F(RunEnd, AfterHomeCommittedTheCoinsTheClaimPaysNothing) {

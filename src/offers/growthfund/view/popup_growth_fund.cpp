@@ -292,11 +292,13 @@ void GrowthFundScroller::JumpToStart() {
             SetScrollPosition(rowTop(row));
             return;
         }
+    // The first locked row's top at the middle of the view; with every row reached, the last row's bottom at the
+    // view's bottom.
     if (_reachedRows < _rowCount) {
-        SetScrollPosition(rowTop(_reachedRows) - 0.5f * (view - CellHeight));
+        SetScrollPosition(rowTop(_reachedRows) - 0.5f * view);
         return;
     }
-    SetScrollPosition(MaxScroll());
+    SetScrollPosition(rowTop(_rowCount - 1) + CellHeight - view);
 }
 
 void GrowthFundScroller::OnClickBuyRow() {

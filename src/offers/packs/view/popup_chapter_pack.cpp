@@ -1,5 +1,7 @@
 #include "offers/packs/view/popup_chapter_pack.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -106,7 +108,10 @@ void UI_ChapterPackView::Step(int delta) {
 void UI_ChapterPackView::Render() {
     const ChapterPackEntry* pack = Current();
     if (!pack) return;
-    IapLocationTracker::OfferShown(IapProductKey::Of(pack->Id), offerLocation);
+    if (std::ranges::find(_offersReported, pack->Id) == _offersReported.end()) {
+        _offersReported.push_back(pack->Id);
+        IapLocationTracker::OfferShown(IapProductKey::Of(pack->Id), offerLocation);
+    }
     if (titleText) titleText->SetText(ChapterPackSystem::GetDisplayName(pack));
     if (oneTimeText) oneTimeText->SetText(Loc::Get("chapterpack_one_time"));
     SetActive(valueRoot, pack->ValuePercent > 0);
@@ -188,6 +193,7 @@ void PopupChapterPack::Awake() {
 }
 
 void PopupChapterPack::Show(bool showInstantly, ShowCompleteCallback showComplete) {
+    if (view) view->ForgetOffersShown();
     BaseHUD::Show(showInstantly, std::move(showComplete));
     if (!_subscribed) {
         ChapterPackSystem::OnChanged().Add(*this, &PopupChapterPack::OnPacksChanged);

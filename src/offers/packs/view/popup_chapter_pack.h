@@ -68,12 +68,19 @@ public:
     void StepNext() { Step(1); }
     void Render();
     void OnTake();
+    // A new showing (the popup opens, the shop's page is opened): its packs are offers seen again.
+    void ForgetOffersShown() { _offersReported.clear(); }
+
+protected:
+    void OnDisable() override { ForgetOffersShown(); }
 
 private:
     void Wire();
     void RenderRewards();
     void RenderPaging();
     std::vector<const ChapterPackEntry*> _packs;
+    // The packs reported as offers seen while this view shows: one impression each, however often it renders.
+    std::vector<std::string> _offersReported;
     int _index = -1;
     std::vector<engine::Ref<UI_ChapterPackRewardCell>> _cells;
     std::vector<engine::Ref<engine::ui::Image>> _dots;

@@ -214,6 +214,8 @@ void UIShop_Topup::RefreshChapterPack(bool jumpToNewest) {
 
 void UIShop_Topup::OpenTab() {
     ChapterPackSystem::MarkAllSeen();
+    // Opening the page shows its pack anew: one offer seen, however often the page refreshes while open.
+    if (chapterPackBanner && chapterPackBanner->view) chapterPackBanner->view->ForgetOffersShown();
     RefreshChapterPack(true);
     RefreshTabNoti();
 }
