@@ -20,6 +20,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_report.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/core/random_helper.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
@@ -32,6 +33,7 @@
 #include "publisher_sdk/core/config/ks_config_controller.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/tut_manager.h"
+#include "tutorial/view/ui_tut_click.h"
 
 namespace playtest {
 namespace {
@@ -242,14 +244,25 @@ void Session::NoteLessonStep() {
     const marlow::TutManager* manager = marlow::TutManager::Instance();
     const marlow::TutControllerBase* lesson = manager ? manager->CurrentTutController() : nullptr;
     engine::Node* step = lesson ? lesson->CurrentStepObject() : nullptr;
-    if (step == lessonStep_.Get() && bool(step) == bool(lessonStep_)) return;
+    // A hole that follows a moving target (a card dropping in, a list scrolling) settles with it.
+    glm::vec2 hole{0};
+    if (const auto* click = lesson ? lesson->TryGetUITut<marlow::UI_TutClick>() : nullptr; click && click->MaskArea)
+        hole = glm::vec2(click->MaskArea->GetNode().WorldPosition());
+    const bool moved = glm::distance(hole, lessonHole_) > 1;
+    lessonHole_ = hole;
+    if (step == lessonStep_.Get() && bool(step) == bool(lessonStep_) && !moved) return;
     lessonStep_ = step ? engine::Ref<engine::Node>(*step) : engine::Ref<engine::Node>();
     lessonStepSince_ = framesPlayed_;
 }
 
 bool Session::CheckLesson(std::string& error) {
     if (!lessonStep_ || framesPlayed_ - lessonStepSince_ < LessonSettleFrames) return true;
-    const std::vector<std::string> problems = LessonProblems(app_->World());
+    std::vector<std::string> problems = LessonProblems(app_->World());
+    if (problems.empty()) return true;
+    // What moved under the lesson a moment ago (cards dropping in, a list settling) gets the few frames its pointer
+    // and bubble take to look again.
+    Step(LessonSettleFrames);
+    problems = LessonProblems(app_->World());
     if (problems.empty()) return true;
     error = "a lesson shows wrong: ";
     for (size_t i = 0; i < problems.size(); ++i)

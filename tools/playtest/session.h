@@ -67,7 +67,7 @@ private:
     bool SaveLanguageChoice(std::string& error);
     static constexpr double FirstRunWaitSeconds = 60;
     void Step(int frames);
-    // The lesson step shown now, and since which frame: a step is judged once it has settled.
+    // The lesson step shown now, and since which frame it stands still: a step is judged once it has settled.
     void NoteLessonStep();
     static constexpr uint64_t LessonSettleFrames = 18;
     // A lesson that has settled points where a tap reaches its target and covers no text (see lesson_check.h).
@@ -142,6 +142,7 @@ private:
     uint64_t framesPlayed_ = 0;
     engine::Ref<engine::Node> lessonStep_;
     uint64_t lessonStepSince_ = 0;
+    glm::vec2 lessonHole_{0};
     std::atomic<uint64_t> heartbeat_{0};
     std::jthread watchdog_;
     FrameStepper stepper_;

@@ -8,6 +8,7 @@
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -52,8 +53,44 @@ TouchController* MapTouch(const engine::Node& near) {
     return cached.Get();
 }
 
-// Something in front of the label hides it: walking the hits at its centre front first, past the lessons' own and
-// past see-through ones (dims, clear catchers), an opaque one that is not the label's own background.
+// Where the label's letters are: the part of its box that its laid-out text covers, cut as the box is.
+ScreenRect InkOnScreen(engine::ui::Label& label, const ScreenRect& box) {
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(label.GetNode());
+    const engine::text::TextBounds ink = label.Layout().InkBounds();
+    if (!canvas || ink.Max.x <= ink.Min.x || ink.Max.y <= ink.Min.y) return box;
+    const glm::vec2 origin = label.Rect().LocalRect().Min;
+    ScreenRect out{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const glm::vec2 corner :
+         {ink.Min, glm::vec2(ink.Min.x, ink.Max.y), ink.Max, glm::vec2(ink.Max.x, ink.Min.y)}) {
+        const glm::vec2 local = origin + corner;
+        const glm::vec2 screen = canvas->WorldToScreen(label.GetNode().TransformPoint({local.x, local.y, 0}));
+        out.Min = glm::min(out.Min, screen);
+        out.Max = glm::max(out.Max, screen);
+    }
+    out = Intersect(out, box);
+    return out.Empty() ? box : out;
+}
+
+// The node is drawn after the other: on a canvas in front, or later in the same canvas's tree (a child after its
+// parent, a later sibling's branch after an earlier one's).
+bool DrawnAfter(const engine::Node& node, const engine::Node& other) {
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(node);
+    const engine::ui::Canvas* otherCanvas = engine::ui::Canvas::Of(other);
+    if (canvas != otherCanvas) return canvas && otherCanvas && canvas->SortOrder() > otherCanvas->SortOrder();
+    if (node.IsChildOf(other)) return true;
+    if (other.IsChildOf(node)) return false;
+    // Climb both to the children of their nearest common ancestor and compare those.
+    const engine::Node* a = &node;
+    while (a->Parent() && !other.IsChildOf(*a->Parent()))
+        a = a->Parent();
+    const engine::Node* b = &other;
+    while (b->Parent() != a->Parent())
+        b = b->Parent();
+    return a->SiblingIndex() > b->SiblingIndex();
+}
+
+// Something drawn over the label hides it: walking the hits at its centre front first, past the lessons' own, past
+// see-through ones (dims, clear catchers) and past those drawn under it, an opaque one drawn after it.
 bool Hidden(const engine::Node& label, const engine::ui::Canvas* lessons, glm::vec2 at,
             const engine::input::EventSystem& events) {
     for (const engine::input::RaycastHit& hit : events.RaycastAll(at)) {
@@ -61,6 +98,7 @@ bool Hidden(const engine::Node& label, const engine::ui::Canvas* lessons, glm::v
         if (!node || hit.Module == engine::input::WorldObjects) return false;
         if (engine::ui::Canvas::Of(*node) == lessons) continue;
         if (node == &label || label.IsChildOf(*node)) return false;
+        if (!DrawnAfter(*node, label)) continue;
         const auto* graphic = node->Get<engine::ui::Graphic>();
         const float alpha = graphic ? graphic->DrawColor().a * engine::ui::CanvasGroup::For(*node).Alpha : 0;
         if (alpha >= OpaqueAlpha) return true;
@@ -109,8 +147,10 @@ std::vector<ScreenRect> ShownTexts(const engine::Node& lessonNode, std::vector<c
                 continue;
             const auto* rect = node.Get<engine::ui::RectTransform>();
             if (!rect) continue;
-            const ScreenRect shown = UiRect(*rect);
-            if (shown.Empty() || (events && Hidden(node, lessons, shown.Center(), *events))) continue;
+            const ScreenRect box = UiRect(*rect);
+            if (box.Empty()) continue;
+            const ScreenRect shown = InkOnScreen(const_cast<engine::ui::Label&>(*label), box);
+            if (events && Hidden(node, lessons, shown.Center(), *events)) continue;
             texts.push_back(shown);
             if (which) which->push_back(label);
         }
