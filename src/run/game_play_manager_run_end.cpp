@@ -298,15 +298,17 @@ void GamePlayManager::EndSideModeRun(bool won) {
 engine::Routine GamePlayManager::CoPresentSideModeRunEnd(bool won) {
     engine::Ref<GamePlayManager> self(*this);
     const bool farmGold = SideModeRunState::IsFarmGold();
+    const bool farmBP = SideModeRunState::IsFarmBP();
     if (farmGold)
         co_await FarmGoldHud::CoCollectAllAndPresentTotal();
-    else if (won)
+    else if (farmBP && won)
         co_await PopupGameResult::CoPlayFarmBPExitGem(self);
     if (!self) co_return;
     ClearMapForRunEnd();
+    // Another mode has no ending of its own here.
     if (farmGold)
         co_await PopupGameResult::CoPresentFarmGoldRunEnd(self);
-    else
+    else if (farmBP)
         co_await PopupGameResult::CoPresentFarmBPRunEnd(self, won);
 }
 

@@ -10,6 +10,7 @@
 #include "telemetry/attribution/app_flyer_manager.h"
 #include "telemetry/trackers/active_day_tracker.h"
 #include "telemetry/trackers/ads_tracker.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 #include "telemetry/trackers/user_property_tracker.h"
 
 namespace marlow {
@@ -40,6 +41,7 @@ void RegisterTelemetryStartupHooks() {
         ActiveDayTracker::Create();
         CurrentLevelTracker::Create();
         UserPropertyTracker::Create();
+        RunAnalyticsTracker::Create();
     });
 }
 

@@ -23,10 +23,7 @@ void TutorialAnchor::OnEnable() {
 }
 
 void TutorialAnchor::OnDisable() {
-    TutManager* manager = TutManager::Instance();
-    if (!manager) return;
-    // Another anchor may have taken the id meanwhile; only our own entry goes.
-    if (manager->TryGetTutorialAnchor(ArchorID) == &GetNode()) manager->RemoveTutorialAnchor(ArchorID);
+    if (TutManager* manager = TutManager::Instance()) manager->RemoveTutorialAnchor(ArchorID);
 }
 
 } // namespace marlow

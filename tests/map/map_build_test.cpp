@@ -18,6 +18,7 @@
 #include "map/environment_building_config.h"
 #include "map/level_map.h"
 #include "map/level_map_templates.h"
+#include "map/map_ground_void_diagnostics.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
 #include "support/expect_log.h"
@@ -301,6 +302,17 @@ TEST_F(MapBuild, OpenGroundOverTheBasementIsFilledAtBothEndsOnly) {
     ASSERT_NE(fill, nullptr);
     EXPECT_FALSE(fill->Find("Earth")->ActiveSelf());
     EXPECT_TRUE(fill->Find("Pavement")->ActiveSelf());
+
+    // The developer's diagnostics: the basement's one room lies under three open columns of its nine.
+    const marlow::RoomMap* basement = map.FindRoomAt(0, 0);
+    ASSERT_NE(basement, nullptr);
+    EXPECT_EQ(marlow::CollectVoidColumnsAboveRoom(map, *basement), (std::vector<int>{0, 3, 6}));
+    marlow::DebugListGroundFloorRoomsWithVoidAbove(map);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info,
+                                      "| cols=0..8 | void partial (3/9) at row=1 | voidCols=[0,3,6]"));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "[MapManager] Tổng cộng 1 phòng: "));
+    marlow::DebugSpawnGroundCeilingVoidFills(map);
+    EXPECT_EQ(map.LevelMap->SpawnedGroundVoidFillCount(), 2u) << "spawned again, not twice";
 }
 
 TEST_F(MapBuild, ABuildingWithoutABasementHidesTheBasementEarth) {

@@ -6,6 +6,7 @@
 
 #include "engine/anim/tween.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
 #include "lesson_run_fixture.h"
 #include "map/room_map.h"
 #include "run/boss_room/boss_room_run_state.h"
@@ -102,6 +103,19 @@ TEST_F(EnterGameTutorialTest, TheHandBobsOverASelectableRoomAndAMoveToAnotherRoo
         high = std::max(high, y);
     }
     EXPECT_NEAR(high - low, 2 * lesson.selectRoomHandBobAmplitude, 4.0f);
+    // On a smaller screen the bob keeps its height in pixels.
+    engine::ui::Screen::SetSize({540, 960});
+    Frames(2);
+    low = 1e9f, high = -1e9f;
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        const float y = lesson.selectRoomHand->GetNode().WorldPosition().y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    EXPECT_NEAR(high - low, 2 * lesson.selectRoomHandBobAmplitude, 4.0f);
+    engine::ui::Screen::SetSize({1080, 1920});
+    Frames(2);
 
     // A tap elsewhere on the overlay does nothing; a walk into a room the hand did not suggest ends the lesson.
     Tap({540, 1700});

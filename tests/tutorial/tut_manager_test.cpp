@@ -172,6 +172,12 @@ TEST_F(TutManagerTest, AnchorsRegisterWhileActiveAndKeepAnOldIdWhenGivenANewOne)
     EXPECT_EQ(Manager().TryGetTutorialAnchor("TUT_OpenChest"), nullptr);
     node.SetActive(true);
     EXPECT_EQ(Manager().TryGetTutorialAnchor("TUT_OpenChest"), &node);
+    // The id is the anchor's: switching it off clears the entry even after another object took the id.
+    engine::Node& taker = world.ActiveScene().CreateNode("Taker");
+    Manager().AddTutorialAnchor("TUT_OpenChest", &taker);
+    node.SetActive(false);
+    EXPECT_EQ(Manager().TryGetTutorialAnchor("TUT_OpenChest"), nullptr);
+    node.SetActive(true);
 
     engine::Node& other = world.ActiveScene().CreateNode("Other");
     Manager().AddTutorialAnchor("TUT_Other", &other);

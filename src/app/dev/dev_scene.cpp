@@ -35,6 +35,8 @@
 #include "items/energy/energy_system.h"
 #include "items/rewards/module_reward_resolver.h"
 #include "items/view/popup_buy_energy.h"
+#include "map/map_ground_void_diagnostics.h"
+#include "map/map_manager.h"
 #include "platform/data_folder.h"
 #include "platform/vendors/consent/consent_platform.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
@@ -421,6 +423,22 @@ void ShowConsentForm() {
     });
 }
 
+// The ground's ceiling voids of the building on the map: their fills spawned again, or the ceiling row's rooms and
+// cubes with open cells above them, in the log.
+void SpawnGroundVoidFills() {
+    if (MapManager* map = MapManager::Instance())
+        DebugSpawnGroundCeilingVoidFills(*map);
+    else
+        MWModuleBridge::ShowMessage(Text("dev_no_building"));
+}
+
+void ListGroundVoidRooms() {
+    if (MapManager* map = MapManager::Instance())
+        DebugListGroundFloorRoomsWithVoidAbove(*map);
+    else
+        MWModuleBridge::ShowMessage(Text("dev_no_building"));
+}
+
 // Out of the way of the screens under it, as for a player, until the next start.
 void HidePanel() {
     if (engine::Node* panel = engine::World::Require().FindNode("DevScene")) panel->SetActive(false);
@@ -465,6 +483,8 @@ constexpr DevEntry Entries[] = {
     {"dev_card_fx", kit::Blue, OpenCardIntroFXPreview},
     {"dev_mrec", kit::Blue, ToggleMRec},
     {"dev_consent", kit::Purple, ShowConsentForm},
+    {"dev_void_fills", kit::Grey, SpawnGroundVoidFills},
+    {"dev_void_rooms", kit::Grey, ListGroundVoidRooms},
 };
 
 // ---- the panel

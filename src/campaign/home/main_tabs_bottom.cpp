@@ -114,9 +114,7 @@ void MainTabsBottom::RefreshTabUnlockState() {
         const std::string_view featureId = TabFeatureMapping::GetFeatureId(tab->TabType());
         if (!featureId.empty() && FeatureUnlockSystem::MeetsUnlockCondition(featureId))
             FeatureUnlockSystem::PersistUnlockedFeature(featureId);
-        // A tab whose screen is not in the game yet stays locked: selecting it would leave the player a blank screen.
-        tab->SetLocked(MainTabUnlockEvaluator::IsTabUnlocked(tab->TabType()) &&
-                       ScreenOf(tab->TabType()) != EnumHUD::NONE);
+        tab->SetLocked(MainTabUnlockEvaluator::IsTabUnlocked(tab->TabType()));
     }
     CheckNotiIcon();
     HUDMainGame::RequestCheckShowTutTalentTree();

@@ -99,8 +99,8 @@ void MatchingPlayerModule::RequestBattleForZone(const std::string& zoneId) {
         if (PopupManagerHUD* popups = PopupManagerHUD::Instance()) popups->ShowHUD(PopupName, false, false, {}, {});
         return;
     }
-    _pendingZoneId.clear();
     if (GamePlayManager* run = GamePlayManager::Instance()) run->StartBattleFromZone(zoneId);
+    _pendingZoneId.clear();
 }
 
 bool MatchingPlayerModule::ShouldShowMatching() {

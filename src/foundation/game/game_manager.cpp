@@ -41,7 +41,6 @@
 #include "telemetry/analytics/firebase_manager.h"
 #include "telemetry/analytics/user_property_keys.h"
 #include "telemetry/trackers/last_screen_tracker.h"
-#include "telemetry/trackers/run_analytics_tracker.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 
@@ -166,7 +165,6 @@ void GameManager::Update() {
     if (playerModel_) playerModel_->CooldownSystem.UpdateLogic();
     if (timeResetSystem_) timeResetSystem_->UpdateCountdownTime();
     UpdateTickSystem();
-    RunAnalyticsTracker::Tick(engine::Clock::Main().UnscaledDeltaTime());
     UpdateFPS();
 }
 
@@ -240,7 +238,6 @@ void GameManager::WriteGameSave() {
 
 void GameManager::OnLeaveForeground(const char* reason) {
     if (!_isInitialized) return;
-    RunAnalyticsTracker::SendRunExit();
     AfkManager::StampBackgroundTime(reason);
     StarterPackSystem::OnAppBackground();
     if (timeResetSystem_) timeResetSystem_->CheckForTimeBasedReset();
@@ -250,7 +247,6 @@ void GameManager::OnLeaveForeground(const char* reason) {
 void GameManager::OnReturnToForeground(const char* reason) {
     if (!_isInitialized) return;
     _sessionStartTime = RealNow();
-    RunAnalyticsTracker::OnReturnToForeground();
     if (AfkManager* afk = AfkManager::Instance()) afk->SyncForDisplay(reason);
     if (EnergySystem* energy = EnergySystem::Instance()) energy->UpdateEnergy();
     StarterPackSystem::OnAppForeground();

@@ -9,6 +9,12 @@ namespace KestrelSDK::Public::Common {
 
 class KSAdsInfo {
 public:
+    // No ad: the record of an event that has none to describe (a failed load, a banner's show or hide).
+    static const KSAdsInfo& None() {
+        static const KSAdsInfo none({}, {}, {}, std::nullopt, {}, std::nullopt, 0, std::nullopt, 0, std::nullopt);
+        return none;
+    }
+
     KSAdsInfo(std::string adId, std::string adFormat, std::string networkName,
               std::optional<std::string> networkPlacement, std::string placement,
               std::optional<std::string> creativeIdentifier, double revenue,

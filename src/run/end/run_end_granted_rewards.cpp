@@ -236,10 +236,10 @@ void RunEndGrantedRewards::ApplyBattleChestBonus(const std::string& chestTypeId,
                                                  const std::string& rankId) {
     if (chestTypeId.empty()) return;
     const int copies = std::max(0, RoundHalfEven(extraFactor));
-    // A copy that finds no free slot is dropped.
+    // A copy that finds no free slot is dropped, and the next copies still try.
     for (int i = 0; i < copies; ++i) {
         int slot = -1;
-        if (!BattleChestSlotManager::TryAddChestById(chestTypeId, slot, rankId)) break;
+        BattleChestSlotManager::TryAddChestById(chestTypeId, slot, rankId);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/ui/rect_transform.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
-#include "run/view/slip_clock_module_ui.h"
 #include "run/view/ui_stat_player.h"
 #include "ui/kit/kit.h"
 
@@ -135,8 +134,9 @@ void HUDBattle::PlayRoomKeyCollectFly(UI_BattleBagItemView* sourceView, std::fun
         *finished = true;
         ring->Destroy();
         if (engine::Node* layer = overlayRef.Get()) layer->Destroy();
-        // The key may have landed after its room was opened: the icon follows the run, not the flight.
-        if (self) self->SyncRoomKeyHudFromRunState();
+        // The key lands in its slot; the report of the key that follows sets the icon by the run.
+        if (self)
+            if (engine::ui::Image* keySlot = self->roomKeyHudItem.Get()) keySlot->GetNode().SetActive(true);
         if (onComplete) onComplete();
     });
 }
@@ -231,10 +231,7 @@ void HUDBattle::PlayItemPreviewFlyToContainerTime(engine::ui::RectTransform* pre
     engine::Ref<engine::ui::RectTransform> rect(*previewRoot);
     auto step = [self, rect, from, fromSize, previewLocal, worldPerLocal](float progress) {
         if (!self || !rect || !self->containerTime) return;
-        // The strip slides the clock's box in and out; the box is what the preview lands on.
         engine::ui::RectTransform* landing = self->containerTime.Get();
-        if (SlipClockModuleUI* clock = self->slipClockModule.Get(); clock && clock->GetNode().ActiveInHierarchy())
-            landing = &engine::ui::RectTransform::Of(clock->GetNode());
         const auto corners = landing->WorldCorners();
         const glm::vec2 landingSize = WorldSize(*landing);
         const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;

@@ -44,7 +44,7 @@ void HUDRoomOffscreenIndicators::LateUpdate() {
             RoomMap* room = ref.Get();
             // The highlight marks the rooms the main squad may choose next.
             if (!room || !room->IsRoomHighlighted || main->IsVisitedNodeMap(room)) continue;
-            const glm::vec3 world = room->GetCenterFloorStandPoint();
+            const glm::vec3 world = room->GetNode().WorldPosition();
             const glm::vec3 point = camera->WorldToScreenPoint(world);
             if (screen.x > 0 && screen.y > 0 && IsInsideViewport({point.x / screen.x, point.y / screen.y, point.z}))
                 continue;

@@ -37,12 +37,11 @@ void TriggerWon(std::string_view code) {
 } // namespace
 
 void SideModeSystem::Initialize() {
+    // Once: a profile that goes takes its record with it (Reset), and the next one is taken by the next call.
+    if (IsInitialized()) return;
     GameManager* manager = GameManager::Instance();
     PlayerModel* model = manager ? manager->PlayerModel() : nullptr;
-    // Once per profile: a new main scene brings a new profile, and the old record is gone with the old one.
-    if (model && data_ == &model->SideModeSaveData) return;
     if (!model) {
-        if (IsInitialized()) return;
         engine::Log::Warning("{} Initialize skipped: PlayerModel is not loaded", Tag);
         return;
     }

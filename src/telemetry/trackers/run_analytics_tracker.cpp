@@ -7,6 +7,8 @@
 #include "combat/stats/stat.h"
 #include "combat/units/agent.h"
 #include "engine/core/clock.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
 #include "map/room_map.h"
@@ -135,6 +137,30 @@ void RunAnalyticsTracker::ResetRooms() {
     s.roomCount = 0;
     s.sessionRoom.Reset();
     LastScreenTracker::Reset();
+}
+
+void RunAnalyticsTracker::Create() {
+    engine::World* world = engine::World::Current();
+    if (!world || world->FindFirst<RunAnalyticsTracker>(true)) return;
+    engine::Node& node = world->ActiveScene().CreateNode("RunAnalyticsTracker");
+    node.Add<RunAnalyticsTracker>();
+    world->DontDestroyOnLoad(node);
+}
+
+void RunAnalyticsTracker::Update() { Tick(engine::Clock::Main().UnscaledDeltaTime()); }
+
+void RunAnalyticsTracker::OnApplicationPause(bool paused) {
+    if (paused)
+        SendRunExit();
+    else
+        OnReturnToForeground();
+}
+
+void RunAnalyticsTracker::OnApplicationFocus(bool focused) {
+    if (!focused)
+        SendRunExit();
+    else
+        OnReturnToForeground();
 }
 
 void RunAnalyticsTracker::Tick(float deltaSeconds) {

@@ -1,10 +1,14 @@
 // The run's analytics totals (play time, lowest HP, battle rooms, last DPS) and its room sessions: "room_start"
-// when the player begins a room's action and "room_end" when it is done.
+// when the player begins a room's action and "room_end" when it is done. The totals are static; the persistent object
+// "RunAnalyticsTracker" that Create makes at start-up adds the playing time every frame and reports a run left for
+// the background.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "engine/scene/component.h"
 
 namespace marlow {
 
@@ -14,8 +18,10 @@ class PlayerInstance;
 class RoomMap;
 struct InProgressRunSaveData;
 
-class RunAnalyticsTracker {
+class RunAnalyticsTracker : public engine::Component {
 public:
+    // Creates the persistent object "RunAnalyticsTracker" in the running world, once.
+    static void Create();
     // The most playing time one frame may add.
     static constexpr float MaxFrameSeconds = 1;
 
@@ -32,7 +38,7 @@ public:
     static void CaptureRooms(InProgressRunSaveData& data);
     static void SetTotals(float playSeconds, int minPlayerHpPercent, int battleRoomsVisited, float lastBattleDps);
     static void ResetRooms();
-    // Adds the frame's playing time and watches the squad's HP; called every frame while a run plays.
+    // Adds the frame's playing time and watches the squad's HP; run by the tracker's object every frame.
     static void Tick(float deltaSeconds);
 
     static void OnMainSpawnRoom(RoomMap* room);
@@ -62,6 +68,10 @@ public:
     static void SendRunExit();
     // When the app is back in the foreground: the next background switch may send "run_exit" again.
     static void OnReturnToForeground();
+
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
 };
 
 } // namespace marlow

@@ -211,9 +211,8 @@ void TutController_EnterGame::UpdateSelectRoomHandPosition() {
     RoomMap* target = _selectRoomHandTarget.Get();
     engine::Camera* camera = mainCam ? mainCam.Get() : engine::Camera::Main();
     if (!hand || !target || !camera) return;
-    const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(hand->GetNode());
-    const float scale = canvas ? canvas->ScaleFactor() : 1;
-    const float amplitude = selectRoomHandBobAmplitude * scale;
+    // The bob is in screen pixels.
+    const float amplitude = selectRoomHandBobAmplitude;
     glm::vec2 point{camera->WorldToScreenPoint(target->GetNode().WorldPosition())};
     if (--_framesToAim <= 0) RefreshSelectRoomAim(*target, amplitude);
     if (const tutlayout::ScreenRect rect = tutlayout::RoomRect(*target); !rect.Empty())

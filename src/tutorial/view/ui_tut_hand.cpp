@@ -107,10 +107,8 @@ bool UI_TutHand::TryResolveAnchorEnd(glm::vec3& end) {
 glm::vec3 UI_TutHand::ResolveAnchorEnd(glm::vec3 start) {
     glm::vec3 end;
     if (TryResolveAnchorEnd(end)) return end;
-    // The fallback distance is in design units: scaled to the overlay's pixels.
-    const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(GetNode());
-    const float scale = canvas ? canvas->ScaleFactor() : 1;
-    return start + Direction * hightAnim * scale;
+    // The fallback distance is in screen pixels.
+    return start + Direction * hightAnim;
 }
 
 void UI_TutHand::CacheMoveCycleEndpoints() {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "../../support/expect_log.h"
 #include "../current_profile.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
@@ -134,6 +135,21 @@ TEST_F(AfkRewards, AClaimGrantsOnceAndStartsANewCycle) {
 
     EXPECT_TRUE(afk->ClaimPendingRewards().empty()) << "a second press grants nothing";
     EXPECT_FLOAT_EQ(profile.Model().GetResourceValue(GameResourceType::Coin), coins + 8 * 3600);
+}
+
+// A configured resource that the profile cannot hold is left out of the claim, which grants the rest and ends the
+// cycle: it never stops the claim halfway with part of it paid.
+TEST_F(AfkRewards, AClaimLeavesOutAResourceItCannotGrantAndPaysTheRest) {
+    AfkFixedResource unknown = CoinRow(3600);
+    unknown.CodeReward = "Moonstone";
+    config->Resources = {unknown, CoinRow(3600)};
+    After(9h);
+    const float coins = profile.Model().GetResourceValue(GameResourceType::Coin);
+    testsupport::AllowLoggedError("[AFK] Grant skipped 'Moonstone'");
+    EXPECT_FALSE(afk->ClaimPendingRewards().empty());
+    EXPECT_FLOAT_EQ(profile.Model().GetResourceValue(GameResourceType::Coin), coins + 8 * 3600);
+    EXPECT_EQ(Data().afkLastClaimUtc, Start + 9h);
+    EXPECT_TRUE(afk->ClaimPendingRewards().empty()) << "nothing left to claim twice";
 }
 
 class QuickAfk : public AfkRewards {

@@ -290,6 +290,38 @@ TEST_F(AdmobProvider, PaidValuesInMicrosBecomeSinglePrecisionRevenue) {
     EXPECT_EQ(impressions[0].Text("location"), "<absent>");
 }
 
+// A failed load, and a banner's show and hide, describe no ad: their public events carry an empty record, while a
+// load that fills names its unit.
+TEST_F(AdmobProvider, AFailedLoadAndABannersShowAndHideRaiseTheirEventsWithAnEmptyRecord) {
+    using events = KestrelSDK::Public::Common::KSPublicEvent;
+    std::vector<std::string> units;
+    auto record = [&](const KestrelSDK::Public::Common::KSAdsInfo& info) { units.push_back(info.AdID); };
+    auto failed = events::Rewarded::OnRewardedFailedToLoadEvent.Add(record);
+    auto loaded = events::Rewarded::OnRewardedLoadedEvent.Add(record);
+    auto shown = events::Banner::OnBannerShownEvent.Add(record);
+    auto hidden = events::Banner::OnBannerHiddenEvent.Add(record);
+    testsupport::AllowLoggedError("[Ads Admob][Rewarded] Load Failed");
+    Started();
+    provider->LoadRewarded("R");
+    network->Fail(AdKind::Rewarded, "R");
+    EXPECT_EQ(units, Strings{""});
+    provider->LoadRewarded("R");
+    network->Fill(AdKind::Rewarded, "R");
+    EXPECT_EQ(units, (Strings{"", "R"}));
+
+    units.clear();
+    provider->LoadBanner("B");
+    ASSERT_FALSE(network->Views.empty());
+    network->Views.back()->OnAdLoaded.Raise();
+    provider->ShowBanner("B", "home", "main", 1, {});
+    provider->HideBanner("B");
+    EXPECT_EQ(units, (Strings{"", ""}));
+    events::Rewarded::OnRewardedFailedToLoadEvent.Remove(failed);
+    events::Rewarded::OnRewardedLoadedEvent.Remove(loaded);
+    events::Banner::OnBannerShownEvent.Remove(shown);
+    events::Banner::OnBannerHiddenEvent.Remove(hidden);
+}
+
 TEST_F(AdmobProvider, ARebuiltBannerViewIsShownAgainWhenItFillsAndTheGameStillWantsIt) {
     // Through the orchestrator, which owns the one banner slot.
     auto config = AdsConfig(AdsJson(R"("admob")"));

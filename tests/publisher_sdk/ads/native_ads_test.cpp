@@ -306,3 +306,18 @@ TEST_F(NativeAds, OnlyTheAdNetworksFailuresAreRetriedAndAShowWithNothingReadyAns
     EXPECT_FALSE(router.Find("strip")->RetryScheduled);
     EXPECT_EQ(router.BuildInlineSpec(*router.Find("strip")).Anchor, KSNativeAnchor::Top);
 }
+
+// Shutting the router down while a full-screen native ad shows answers that show's caller, and it forgets the loads
+// whose answers it will never hear, so that a router started again loads those placements afresh.
+TEST_F(NativeAds, AShutdownAnswersTheShowInProgressAndForgetsItsLoads) {
+    KSNativeAdsRouter& router = Router(Sequence);
+    Fill(router, {"g#3"});
+    int closed = 0;
+    router.ShowFullscreen("g", "main", 2, " ", [&] { ++closed; });
+    ASSERT_EQ(library->Showing(), "g#3");
+    ASSERT_TRUE(router.Find("g")->Loading);
+    router.Shutdown();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(router.Find("g")->Loading);
+    EXPECT_FALSE(router.Find("g#3")->Showing);
+}

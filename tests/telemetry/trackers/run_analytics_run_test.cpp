@@ -8,6 +8,8 @@
 #include "battlebag/view/battle_bag_pick_views.h"
 #include "battlebag/view/battle_bag_views.h"
 #include "campaign/home/view/home_views.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "items/reward_data.h"
@@ -61,6 +63,7 @@ protected:
         RegisterBattleBagViews();
         RegisterBattleBagPickViews();
         AddHudManagers(world.ActiveScene());
+        RunAnalyticsTracker::Create();
         data->Energy = 100;
     }
     ~RunAnalytics() override {
@@ -109,6 +112,15 @@ TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd)
     const std::string runId = GameplayEventTracker::CurrentRunId();
     EXPECT_EQ(runId.size(), 8u);
     EXPECT_EQ(Count("run_start"), 1);
+    // The tracker's own object, one that lives across scenes, adds the playing time.
+    engine::Node* tracker = world.PersistentScene().Root().Find("RunAnalyticsTracker");
+    ASSERT_NE(tracker, nullptr);
+    EXPECT_NE(tracker->Get<RunAnalyticsTracker>(), nullptr);
+    RunAnalyticsTracker::Create();
+    EXPECT_EQ(world.FindFirst<RunAnalyticsTracker>(), tracker->Get<RunAnalyticsTracker>()) << "made once";
+    const float played = RunAnalyticsTracker::PlaySeconds;
+    Frames(30);
+    EXPECT_GT(RunAnalyticsTracker::PlaySeconds, played);
 
     // The squad walks into a neighbouring room: its action opens a room session, its completion closes it.
     RoomMap* spawn = main->CurrRoom();

@@ -158,7 +158,7 @@ void KSAdmobAdsProvider::OnLoaded(const Format& format, const std::shared_ptr<Fu
                                    error ? error->Message : std::string()));
     LogAdRequest(unit, format.Name, slot->LastPlacement, false, slot->LastLoadReason, seconds, slot->RequestCount);
     RaiseGuarded(Tag, format.InitComplete, false);
-    RaiseGuarded(Tag, format.FailedToLoad, ToKSAdsInfo(unit, format.Name, slot->LastPlacement, 0));
+    RaiseGuarded(Tag, format.FailedToLoad, Public::Common::KSAdsInfo::None());
     std::weak_ptr<KSAdmobAdsProvider> weak = weak_from_this();
     const AdKind kind = format.Kind;
     RetryLoad(*slot, [weak, kind, unit] {

@@ -38,9 +38,7 @@ void KSAdmobAdsProvider::LoadBanner(const std::string& adUnitId) {
     const bool wasShowing = _isBannerShowing;
     _isBannerLoaded = false;
     _isBannerShowing = false;
-    if (wasShowing)
-        RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent,
-                     ToKSAdsInfo(adUnitId, "banner", _lastBannerPlacement, 0));
+    if (wasShowing) RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent, Public::Common::KSAdsInfo::None());
     _bannerView = _network->CreateView(
         adUnitId, _options.AdaptiveBanner ? ViewSize::AnchoredAdaptiveFullWidth : ViewSize::Banner320x50,
         ToAdPosition(_options.BannerPosition, PositionBottom));
@@ -84,8 +82,7 @@ void KSAdmobAdsProvider::AttachBannerEvents() {
                                            error ? error->Message : std::string()));
             p.LogAdRequest(unit, "banner", p._lastBannerPlacement, false, p._bannerLastLoadReason, seconds, 0);
             RaiseGuarded(Tag, KSEvent::InitEvent::OnBannerInitComplete, false);
-            RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerFailedToLoadEvent,
-                         p.ToKSAdsInfo(unit, "banner", p._lastBannerPlacement, 0));
+            RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerFailedToLoadEvent, Public::Common::KSAdsInfo::None());
             p._isBannerShowing = false;
             p._isBannerLoaded = false;
             std::weak_ptr<KSAdmobAdsProvider> again = p.weak_from_this();
@@ -126,7 +123,7 @@ void KSAdmobAdsProvider::ShowBanner(const std::string&, const std::string& place
     _isBannerShowing = true;
     _bannerParams = ShowParams(parameters, playMode, currentLevel);
     KSLogHelper::Log("[AdMob] Showing Banner Ad...");
-    RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerShownEvent, ToKSAdsInfo(_bannerUnitId, "banner", placement, 0));
+    RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerShownEvent, Public::Common::KSAdsInfo::None());
     _bannerView->Show();
 }
 
@@ -138,8 +135,7 @@ void KSAdmobAdsProvider::HideBanner(const std::string&) {
     if (!_isInitialized) return;
     if (_isBannerShowing) {
         _isBannerShowing = false;
-        RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent,
-                     ToKSAdsInfo(_bannerUnitId, "banner", _lastBannerPlacement, 0));
+        RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent, Public::Common::KSAdsInfo::None());
     }
     if (_bannerView) _bannerView->Hide();
 }
@@ -193,8 +189,7 @@ void KSAdmobAdsProvider::AttachMRecEvents() {
                                            error ? std::to_string(error->Code) : std::string(),
                                            error ? error->Message : std::string()));
             p.LogAdRequest(unit, "mrec", p._lastMRecPlacement, false, p._mrecLastLoadReason, seconds, 0);
-            RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecFailedToLoadEvent,
-                         p.ToKSAdsInfo(unit, "mrec", p._lastMRecPlacement, 0));
+            RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecFailedToLoadEvent, Public::Common::KSAdsInfo::None());
             p._mrecAdLoaded = false;
             std::weak_ptr<KSAdmobAdsProvider> again = p.weak_from_this();
             p.RetryView(
@@ -241,7 +236,7 @@ bool KSAdmobAdsProvider::PrepareShowMRec(const std::string& adUnitId, const std:
     }
     _lastMRecPlacement = placement;
     _mrecParams = ShowParams(parameters, playMode, currentLevel);
-    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecShownEvent, ToKSAdsInfo(adUnitId, "mrec", placement, 0));
+    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecShownEvent, Public::Common::KSAdsInfo::None());
     return true;
 }
 
@@ -282,7 +277,7 @@ void KSAdmobAdsProvider::UpdateMRecPosition(int32_t adPosition) {
 void KSAdmobAdsProvider::HideMRec() {
     if (!_isInitialized) return;
     KSLogHelper::Log("[AdMob] Hiding MRec Ad...");
-    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecHiddenEvent, ToKSAdsInfo(_mrecUnitId, "mrec", _lastMRecPlacement, 0));
+    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecHiddenEvent, Public::Common::KSAdsInfo::None());
     if (_mrecView) _mrecView->Hide();
 }
 
