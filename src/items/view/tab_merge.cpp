@@ -451,7 +451,8 @@ void Tab_Merge::OnMergeManual() {
         for (EquipmentType slot : wornSlots)
             screen->RefreshEquippedSlot(slot);
 
-    // Like the other gear changes, the merge reaches the save file with the next profile save.
+    // A merge uses up pieces of gear: it reaches the save file at once, so that a killed game loses nothing.
+    if (game) game->SaveGameNow();
 
     RewardData reward{RewardType::Item, target->codeItem, next, 1, level};
     PopupRewardOverView::ShowAlreadyGrantedRewards({reward}, {}, nullptr, {}, false);
@@ -460,6 +461,7 @@ void Tab_Merge::OnMergeManual() {
 
 void Tab_Merge::OnMergeAll() {
     if (Inventory* inventory = InventoryPlayer()) inventory->MergeItemsAuto();
+    if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     PlayMergeSound();
     RefreshList();
 }
