@@ -56,10 +56,7 @@ void TouchController::Awake() {
         cameraPanZoom = engine::Ref<CameraPanZoomController>(GetWorld().FindFirst<CameraPanZoomController>());
 }
 
-void TouchController::OnDisable() {
-    CancelPendingTap();
-    _fingerPositions.clear();
-}
+void TouchController::OnDisable() { CancelPendingTap(); }
 
 bool TouchController::IsExploreHighlightBlockingInput() const {
     return cameraPanZoom && cameraPanZoom->IsExploreHighlightActive();
@@ -75,7 +72,6 @@ void TouchController::LateUpdate() {
         CancelPendingTap();
         isTouching = false;
         _panActive = false;
-        RememberFingers();
         return;
     }
     auto* events = engine::input::EventSystem::Current();
@@ -86,7 +82,6 @@ void TouchController::LateUpdate() {
         // The finger left over after a pinch ends the gesture as a pan would: lifting it is no tap.
         _panActive = true;
         ForgetTarget();
-        RememberFingers();
         return;
     }
     _pinchPreviousDistance = -1;
@@ -97,20 +92,6 @@ void TouchController::LateUpdate() {
         HandleTouchInput();
     else
         HandleMouseInput();
-    RememberFingers();
-}
-
-void TouchController::RememberFingers() {
-    auto* events = engine::input::EventSystem::Current();
-    if (!events) return;
-    using Kind = engine::input::PointerSample::Kind;
-    for (const auto& sample : events->GetInput().Samples()) {
-        if (sample.PointerId == engine::input::MousePointerId) continue;
-        if (sample.Type == Kind::Down || sample.Type == Kind::Move)
-            _fingerPositions[sample.PointerId] = sample.Position;
-        else if (sample.Type == Kind::Up || sample.Type == Kind::Cancel)
-            _fingerPositions.erase(sample.PointerId);
-    }
 }
 
 // ---- gestures
@@ -145,11 +126,9 @@ void TouchController::HandleTouchInput() {
                 break;
             }
     _finger = finger;
-    // The finger's phases this frame in the order they came; a finger held still is stationary. Each move is
-    // measured from where this finger was, not from where the last pan left off (a pinch moves no pan).
+    // The finger's phases this frame in the order they came; a finger held still is stationary.
     bool any = false;
-    const auto known = _fingerPositions.find(finger);
-    glm::vec2 last = known != _fingerPositions.end() ? known->second : _lastPointer;
+    glm::vec2 last = _lastPointer;
     for (const auto& sample : input.Samples()) {
         if (sample.PointerId != finger) continue;
         using Kind = engine::input::PointerSample::Kind;

@@ -45,7 +45,7 @@ BattleBagItemRef MergeResultOf(const BattleBagItemRef& item) {
 void UI_BattleBagItemView::BeginBagDrag(PointerEvent& event) {
     if (_isDragging || _ghostReturning || !_owner || !_data || _owner->IsUpgradeAnimating()) return;
     BattleBagGrid* grid = _owner->Grid();
-    if (!grid || !_owner->MayBeginDrag(*this)) return;
+    if (!grid) return;
     _commitHandled = false;
     _mergeCommitted = false;
     _isDragging = true;
@@ -138,12 +138,6 @@ void UI_BattleBagItemView::EndCoinPreviews() {
 }
 
 void UI_BattleBagItemView::ReleaseBagDrag(PointerEvent& event) {
-    // The item lands where the finger lifts, not where the trailing ghost had got to: a quick flick lifts before
-    // the ghost catches up, and a release brings no move of its own.
-    if (!_commitHandled && _lifted && _owner) {
-        SyncDragPositionToGridPointer(event, _owner.Get());
-        BagDragPreview(event);
-    }
     if (_owner) _owner->ClearMergeHints();
     if (!_commitHandled && _lifted) {
         if (PickTakesBagRelease(event)) return;

@@ -97,7 +97,7 @@ bool UI_BattleBagItemView::SpawnGhost(UI_BattleBagGridView* grid, const PointerE
         _rect->SetSizeDelta(snap.sizeDelta);
     };
     if (!_ghost) {
-        UI_BattleBagItemView* ghost = grid->BorrowDragGhost(this);
+        UI_BattleBagItemView* ghost = grid->BorrowDragGhost();
         if (!ghost) {
             engine::Log::Error("[BattleBag] Cannot borrow drag ghost: DragGhostRoot / itemViewPrefab is missing.");
             restoreRect();
@@ -237,10 +237,6 @@ void UI_BattleBagItemView::FlyGhostHome(std::function<void()> onArrival) {
                             });
 }
 
-void UI_BattleBagItemView::LandGhostNow() {
-    if (_ghost && _ghostReturning && _ghostFollowTween.Valid()) _ghostFollowTween.Complete();
-}
-
 void UI_BattleBagItemView::GiveGhostBack() {
     _ghostFollowTween.Kill();
     _ghostReturning = false;
@@ -259,21 +255,13 @@ void UI_BattleBagItemView::GiveGhostBack() {
 
 // ---- pointer handlers
 
-bool UI_BattleBagItemView::HeldByAnotherPointer(const PointerEvent& event) const {
-    if (_gesturePointer == NoPointer || event.PointerId == _gesturePointer || !event.System) return false;
-    const PointerEvent* other = event.System->Pointer(_gesturePointer);
-    return other && other->Pressed;
-}
-
 void UI_BattleBagItemView::OnInitializePotentialDrag(PointerEvent& event) {
-    if (_ghostReturning || _isGhost || HeldByAnotherPointer(event)) return;
+    if (_ghostReturning || _isGhost) return;
     event.UseDragThreshold = _pickListOffer && _popup && PickAllowsScroll();
 }
 
 void UI_BattleBagItemView::OnPointerDown(PointerEvent& event) {
-    if (_ghostReturning || _isGhost || !IsPrimary(event) || HeldByAnotherPointer(event)) return;
-    // The view follows the finger that pressed it; another finger's press elsewhere is another gesture.
-    _gesturePointer = event.PointerId;
+    if (_ghostReturning || _isGhost || !IsPrimary(event)) return;
     if (_pickListOffer)
         OfferPress(event);
     else
@@ -281,8 +269,7 @@ void UI_BattleBagItemView::OnPointerDown(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnBeginDrag(PointerEvent& event) {
-    if (_ghostReturning || _isGhost || HeldByAnotherPointer(event)) return;
-    _gesturePointer = event.PointerId;
+    if (_ghostReturning || _isGhost) return;
     if (_pickListOffer)
         OfferBeginDrag(event);
     else if (!_isDragging)
@@ -290,7 +277,7 @@ void UI_BattleBagItemView::OnBeginDrag(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnDrag(PointerEvent& event) {
-    if (_ghostReturning || _isGhost || HeldByAnotherPointer(event)) return;
+    if (_ghostReturning || _isGhost) return;
     if (_pickListOffer)
         OfferDrag(event);
     else if (_isDragging && _lifted && _owner)
@@ -298,7 +285,7 @@ void UI_BattleBagItemView::OnDrag(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnPointerUp(PointerEvent& event) {
-    if (_ghostReturning || !IsPrimary(event) || HeldByAnotherPointer(event)) return;
+    if (_ghostReturning || !IsPrimary(event)) return;
     if (_pickListOffer) {
         if (_pickDragVisualStarted && !_pickHandedOffToScroll) EndOfferLift(event);
     } else if (_isDragging) {
@@ -307,7 +294,7 @@ void UI_BattleBagItemView::OnPointerUp(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnEndDrag(PointerEvent& event) {
-    if (_ghostReturning || HeldByAnotherPointer(event)) return;
+    if (_ghostReturning) return;
     if (_pickListOffer) {
         if (_pickHandedOffToScroll) {
             PickCoinPreviewEnded();
@@ -326,10 +313,7 @@ void UI_BattleBagItemView::OnEndDrag(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnPointerClick(PointerEvent& event) {
-    if (_ghostReturning || _isDragging || _pickDragVisualStarted || !IsPrimary(event) || HeldByAnotherPointer(event))
-        return;
-    // While another item is dragged on this grid, the info panel is that item's.
-    if (UI_BattleBagGridView* grid = GhostGrid(); grid && grid->DragHeldByAnother(*this)) return;
+    if (_ghostReturning || _isDragging || _pickDragVisualStarted || !IsPrimary(event)) return;
     if (_pickListOffer) {
         if (!_pickPlacedInBag && _pickDropGrid) _pickDropGrid->NotifyDragInfoBegin(_data, std::nullopt, 0);
     } else if (_owner && _data && !_owner->IsUpgradeAnimating()) {
@@ -365,7 +349,6 @@ void UI_BattleBagItemView::OfferBeginDrag(PointerEvent& event) {
 
 void UI_BattleBagItemView::LiftOffer(PointerEvent& event) {
     if (!OfferUsable() || _pickDragVisualStarted || _ghostReturning) return;
-    if (!_pickDropGrid->MayBeginDrag(*this)) return;
     _pickDropGrid->ForceFinishUpgradeAnimation();
     _pickCommitHandled = false;
     _pickHasLastPreviewGridPos = false;
@@ -453,9 +436,7 @@ void UI_BattleBagItemView::EndOfferLift(PointerEvent& event) {
     if (!_pickDragVisualStarted) return;
     UI_BattleBagGridView* grid = _pickDropGrid.Get();
     if (grid && _data && !_pickPlacedInBag && !_pickCommitHandled) {
-        // As for a bag item: the offer lands where the finger lifts, however far behind the ghost trails.
-        SyncDragPositionToGridPointer(event, grid);
-        OfferDragPreview(event);
+        FollowPointer(event);
         const bool taken = PickTakesOfferRelease(event);
         const BattleBagItemSO* cfg = _data ? _data->Config() : nullptr;
         if (!taken && cfg && grid->IsItemRegionOverGrid(this)) {
@@ -486,9 +467,7 @@ void UI_BattleBagItemView::EndOfferLift(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::HandlePickOfferDroppedOnGrid(UI_BattleBagGridView* grid, BagCell gridPos) {
-    // Only an offer that was lifted (its ghost is still out) is dropped: one whose lift was refused, because
-    // another finger drags on the grid, stays in the list.
-    if (_pickPlacedInBag || !_data || grid != _pickDropGrid.Get() || !_ghost) return;
+    if (_pickPlacedInBag || !_data || grid != _pickDropGrid.Get()) return;
     _pickCommitHandled = true;
     if (_pickHasLastPreviewGridPos)
         PlaceOfferWithFallback(_pickLastPreviewGridPos, gridPos);

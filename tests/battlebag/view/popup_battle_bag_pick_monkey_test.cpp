@@ -21,7 +21,6 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "foundation/core/pool_manager.h"
 #include "run/player_instance.h"
@@ -218,51 +217,6 @@ TEST_F(PickPopupMonkeyTest, TenOffersScrollOnASidewaysSwipeAndLiftOnAnUpwardOne)
     Run(1.5);
     EXPECT_EQ(popup->PendingOffers().size(), 8u) << "the offer went into the box";
     EXPECT_EQ(bags->GetOrCreateGrid(owner)->Data().items.size(), 1u);
-}
-
-// A quick sideways flick that starts on an offer gives the gesture to the list, which glides on at the finger's
-// speed; when the finger lifts the offer hears that its gesture ended, so the popup's coin readout is put back.
-TEST_F(PickPopupMonkeyTest, ASidewaysFlickOnAnOfferGlidesTheListAndTheOfferHearsItEnd) {
-    std::vector<BattleBagItemRef> offers;
-    for (int i = 0; i < 10; ++i)
-        offers.push_back(bagtest::Item(i % 2 ? "Bar" : "L"));
-    ASSERT_TRUE(bags->ShowOrAppendPickPopup(offers, owner));
-    Run(0.5);
-    auto* popup = Popups().GetHUD<PopupBattleBagPick>();
-    ASSERT_TRUE(popup && popup->pickListScrollRect && popup->textCoinValue);
-    UI_BattleBagItemView* offer = nullptr;
-    for (int i = 0; i < popup->PickRowCount() && !offer; ++i)
-        if (UI_BattleBagItemView* view = PopupBattleBagPick::RowItemView(popup->PickRowAt(i));
-            view && popup->GridView()->IsItemInVisibleClip(view))
-            offer = view;
-    ASSERT_NE(offer, nullptr);
-    const std::string coins = popup->textCoinValue->Text();
-    auto& content = engine::ui::RectTransform::Of(popup->pickListRoot->GetNode());
-    const float before = content.AnchoredPosition().x;
-
-    // Press, then two frames of two moves 60 units to the left, lifted with the last.
-    auto& in = events.GetInput();
-    const glm::vec2 from = CentreOf(offer->GetNode());
-    in.PointerDown(engine::input::MousePointerId, from);
-    Frame();
-    for (int i = 1; i <= 4; ++i) {
-        in.PointerMove(engine::input::MousePointerId, from - glm::vec2(60.0f * float(i), 0));
-        if (i == 2) {
-            Frame();
-            EXPECT_TRUE(offer->IsPickGestureHandedOffToScroll());
-            popup->textCoinValue->SetText("mid-gesture");
-        }
-    }
-    in.PointerUp(engine::input::MousePointerId, from - glm::vec2(240, 0));
-    Frame();
-    EXPECT_FALSE(offer->IsPickGestureHandedOffToScroll()) << "the offer heard its gesture end";
-    EXPECT_EQ(popup->textCoinValue->Text(), coins) << "and the coin preview was ended";
-    EXPECT_LT(popup->pickListScrollRect->Velocity().x, -1000) << "the list glides on";
-    const float released = content.AnchoredPosition().x;
-    Run(0.5);
-    EXPECT_LT(content.AnchoredPosition().x, released - 50);
-    EXPECT_LT(released, before);
-    EXPECT_EQ(popup->PendingOffers().size(), 10u) << "nothing was lifted";
 }
 
 } // namespace
