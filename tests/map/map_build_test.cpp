@@ -308,8 +308,8 @@ TEST_F(MapBuild, OpenGroundOverTheBasementIsFilledAtBothEndsOnly) {
     ASSERT_NE(basement, nullptr);
     EXPECT_EQ(marlow::CollectVoidColumnsAboveRoom(map, *basement), (std::vector<int>{0, 3, 6}));
     marlow::DebugListGroundFloorRoomsWithVoidAbove(map);
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info,
-                                      "| cols=0..8 | void partial (3/9) at row=1 | voidCols=[0,3,6]"));
+    EXPECT_TRUE(
+        engine::Log::Contains(engine::LogLevel::Info, "| cols=0..8 | void partial (3/9) at row=1 | voidCols=[0,3,6]"));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "[MapManager] Tổng cộng 1 phòng: "));
     marlow::DebugSpawnGroundCeilingVoidFills(map);
     EXPECT_EQ(map.LevelMap->SpawnedGroundVoidFillCount(), 2u) << "spawned again, not twice";
