@@ -36,6 +36,8 @@
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/style.h"
+#include "ui/kit/widgets.h"
+#include "ui/widgets/mw_module_bridge.h"
 
 namespace marlow {
 
@@ -109,6 +111,10 @@ void PopupBattleBagPick::Awake() {
     SetCloseButtonVisual(false);
     SetRecycleGainPreview(0);
     if (buttonUpgradeBag) buttonUpgradeBag->OnClick.Add(*this, &PopupBattleBagPick::OnUpgradeBagClicked);
+    // Closing, growing the bag and crafting sound what they do; a tap that only asks to confirm or sends the player
+    // to an ad clicks in its handler. Either way one tap sounds once.
+    for (engine::ui::Button* button : {buttonClose.Get(), buttonUpgradeBag.Get(), buttonCraft.Get()})
+        if (button) kit::TakesOwnSound(*button);
     if (buttonCraft) {
         buttonCraft->OnClick.Add(*this, &PopupBattleBagPick::OnCraftButtonClicked);
         if (!showCraftButton) buttonCraft->GetNode().SetActive(false);
@@ -550,6 +556,7 @@ void PopupBattleBagPick::OnButtonBack() {
             BeginCloseWithQueueRecycle(closeBagTutorialShowing);
         } else {
             ResetCraftConfirmState();
+            MWModuleBridge::PlayClickSound();
             _closeAwaitingConfirm = true;
             SetCloseButtonVisual(true);
             RestartConfirmTimeout(_closeConfirmTimeoutRoutine, &PopupBattleBagPick::CoCloseConfirmTimeout);

@@ -25,6 +25,7 @@
 #include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/ads/max_manager.h"
 #include "ui/popups/popup_message.h"
+#include "ui/widgets/mw_module_bridge.h"
 #include "ui/widgets/noti_icon_view.h"
 
 namespace marlow {
@@ -44,6 +45,13 @@ void PlaySound(SoundFXID id) {
 // The label of a spending button: what it does, then the recycle sprite and the cost in its colour.
 std::string CostText(std::string_view what, std::string_view costColor, int cost) {
     return fmt::format("{}\n<size=30><sprite name=\"recycle\"></size> <color={}>{}</color>", what, costColor, cost);
+}
+
+// A tap that sends the player to an ad clicks; one that a skip-ads ticket pays for at once sounds what it buys.
+void ClickUnlessATicketPays() {
+    GameManager* game = GameManager::Instance();
+    PlayerModel* model = game ? game->PlayerModel() : nullptr;
+    if (!model || model->CurSkipAdsTicket() <= 0) MWModuleBridge::PlayClickSound();
 }
 
 int FreeExpansionsLeft(PlayerInstance* owner) {
@@ -190,9 +198,11 @@ void PopupBattleBagPick::OnUpgradeBagClicked() {
         ExecuteUpgradeBag(true);
         return;
     }
-    if (IsExpandBagIaaUnlocked())
+    if (IsExpandBagIaaUnlocked()) {
+        ClickUnlessATicketPays();
         TryConsumeRewardedForBag(
             ExpandPlacement, [this] { ExecuteUpgradeBag(true); }, {}, [] { PopupMessage::ShowAdsNotReady(); });
+    }
 }
 
 void PopupBattleBagPick::ExecuteUpgradeBag(bool payWithAd) {
@@ -270,6 +280,8 @@ RoomMap* PopupBattleBagPick::GetCraftSourceRoom() const {
 }
 
 void PopupBattleBagPick::EnterCraftConfirmState() {
+    // The button turns into its question with a click: nothing else sounds until the craft is confirmed.
+    MWModuleBridge::PlayClickSound();
     _craftAwaitingConfirm = true;
     SetCraftButtonVisual(true);
     RestartConfirmTimeout(_craftConfirmTimeoutRoutine, &PopupBattleBagPick::CoCraftConfirmTimeout);
@@ -294,14 +306,17 @@ void PopupBattleBagPick::OnCraftButtonClicked() {
             ResetCloseConfirmState();
             EnterCraftConfirmState();
         } else if (TryRollCraftOffers()) {
+            ClickUnlessATicketPays();
             TryConsumeRewardedForBag(CraftPlacement, [this] { OnCraftAdGrantedWithQueuePending(); });
         }
         return;
     }
-    if (affordable)
+    if (affordable) {
         TryExecuteCraft(false);
-    else if (TryRollCraftOffers())
+    } else if (TryRollCraftOffers()) {
+        ClickUnlessATicketPays();
         TryConsumeRewardedForBag(CraftPlacement, [this] { TryExecuteCraft(true); });
+    }
 }
 
 void PopupBattleBagPick::OnCraftAdGrantedWithQueuePending() {

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "../../battlebag/bag_fixture.h"
 #include "../config/config_test_support.h"
+#include "battlebag/battle_bag_craft.h"
+#include "battlebag/battle_bag_manager.h"
+#include "battlebag/view/popup_battle_bag_pick.h"
 #include "campaign/home/hud_main_game.h"
 #include "campaign/ui/popup_chapter_select.h"
 #include "engine/input/event_system.h"
@@ -16,6 +20,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/game/game_manager.h"
@@ -29,12 +34,17 @@
 #include "offers/shop/view/shop_item_base.h"
 #include "offers/shop/view/ui_shop_reset.h"
 #include "platform/resource_store.h"
+#include "progression/features/feature_unlock_system.h"
+#include "progression/features/game_feature_ids.h"
 #include "progression/missions/mission_config.h"
 #include "progression/missions/mission_manager.h"
 #include "progression/missions/view/popup_mission.h"
 #include "progression/missions/view/ui_mission_card.h"
 #include "progression/stats/player_statistics.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/player_instance.h"
 #include "support/first_run.h"
+#include "tutorial/tutorial_id.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_reward_over_view.h"
 
@@ -221,6 +231,68 @@ TEST_F(TapSounds, AShopPurchaseWithGemsSoundsItsSuccessAndNoClick) {
     ASSERT_FALSE(bought.empty());
     EXPECT_EQ(bought.front(), SoundFXID::SOUND_FX_Shop_PurchaseSuccess) << Names(bought);
     EXPECT_EQ(std::count(bought.begin(), bought.end(), SoundFXID::SOUND_FX_ButtonClick), 0) << Names(bought);
+}
+
+TEST_F(TapSounds, TheLootPicksCloseExpandAndCraftSoundWhatTheyDoAndClickOnlyToAskOrToGoToAnAd) {
+    bagtest::UseBasicCatalogue();
+    BuildingRecycleRunState::Clear();
+    BattleBagCraftRunState::Clear();
+    // The bag's lessons are behind this player: none of them holds a button back.
+    for (TutorialId lesson :
+         {TutorialId::TUT_DragItem, TutorialId::TUT_MergeItem, TutorialId::TUT_CloseBag, TutorialId::TUT_FullBag})
+        model->playerData.TutData[lesson] = true;
+    PlayerInstance* owner = &world.ActiveScene().CreateNode("Squad").Add<PlayerInstance>();
+    owner->Init();
+    BattleBagManager::SetRunLink(
+        {[] { return std::optional(BattleBagRunLink::MapBagSize{4, 3}); }, [owner]() -> BagOwner* { return owner; }});
+    BattleBagManager* bags = BattleBagManager::Instance();
+    auto open = [&](std::vector<BattleBagItemRef> offers) {
+        EXPECT_TRUE(bags->ShowPickPopup(std::move(offers), owner));
+        Run(0.6);
+        return PopupManagerHUD::Instance()->GetHUD<PopupBattleBagPick>();
+    };
+
+    // With an offer in the list, Craft and Close only ask first: a click each.
+    PopupBattleBagPick* pick = open({bagtest::Item("Dot")});
+    ASSERT_NE(pick, nullptr);
+    ASSERT_TRUE(pick->buttonCraft && pick->buttonClose && pick->buttonUpgradeBag);
+    BuildingRecycleRunState::SetTotalResource(PopupBattleBagPick::GetNextCraftCost());
+    EXPECT_EQ(Names(Tap(*pick->buttonCraft)), Names({SoundFXID::SOUND_FX_ButtonClick}));
+    EXPECT_TRUE(pick->textConfirmCraft->GetNode().ActiveSelf());
+    EXPECT_EQ(Names(Tap(*pick->buttonClose)), Names({SoundFXID::SOUND_FX_ButtonClick}));
+    EXPECT_TRUE(pick->IsShowing()) << "the first tap only asks";
+    pick->Hide(true);
+    Run(0.5);
+
+    // An empty list: each tap sounds what it does.
+    pick = open({});
+    ASSERT_NE(pick, nullptr);
+    std::optional<BattleBagUpgradeTier> tier;
+    ASSERT_TRUE(pick->TryGetNextUpgradeTier(owner, bags, tier));
+    struct Case {
+        const char* what;
+        int resource, tickets;
+        Sounds heard;
+    };
+    const Case cases[] = {
+        {"paid from the box", tier->RecycleCost, 0, {SoundFXID::SOUND_FX_BattleBag_Expand}},
+        {"paid by a ticket in place of the ad", 0, 1, {SoundFXID::SOUND_FX_BattleBag_Expand}},
+    };
+    owner->Roguelike()->FreeExpandBag.Restore(0, 0);
+    const std::vector<std::string> adExpansion{std::string(GameFeatureIds::IAAExpandBag)};
+    FeatureUnlockSystem::UnlockFeatures(&adExpansion);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildingRecycleRunState::SetTotalResource(c.resource);
+        model->ChangeResource(GameResourceType::SkipAdsTicket, c.tickets - model->CurSkipAdsTicket());
+        pick->RefreshUpgradeUi();
+        ASSERT_TRUE(pick->TryGetNextUpgradeTier(owner, bags, tier));
+        EXPECT_EQ(Names(Tap(*pick->buttonUpgradeBag)), Names(c.heard));
+        Run(1.0);
+    }
+    EXPECT_EQ(Names(Tap(*pick->buttonClose)), Names({SoundFXID::SOUND_FX_OpenBag}));
+    BattleBagManager::SetRunLink({});
+    BuildingRecycleRunState::Clear();
 }
 
 } // namespace
