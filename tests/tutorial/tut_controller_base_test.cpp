@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/tween.h"
+#include "map/interactable.h"
 #include "support/expect_log.h"
 #include "tutorial/view/ui_tut_click.h"
 #include "tutorial/view/ui_tut_dialouge.h"
@@ -188,6 +189,41 @@ TEST_F(TutControllerBaseTest, TheClickMaskLetsATapThroughOnlyInItsHole) {
     Tap(centre);
     EXPECT_EQ(presses, 1) << "the game's button under the hole gets the tap";
     Frame();
+    EXPECT_EQ(Live()->CurrentStepIndex(), 1) << "and the lesson moves on";
+}
+
+// Something the game can point a lesson at and tap, as a room is: counts the taps that reach it.
+class TappableThing : public engine::Component, public marlow::IInteractable {
+public:
+    void OnInteract() override { ++taps; }
+    int taps = 0;
+};
+
+// The game's controls draw their pictures on children (a card's background, a room's selection sprite): the tap
+// lands on the picture, and what takes it stands above.
+TEST_F(TutControllerBaseTest, TheHoleReachesTheControlAboveThePictureItLandsOn) {
+    engine::Node& screen = world.ActiveScene().CreateNode("GameScreen");
+    screen.Add<engine::ui::Canvas>().SetSortOrder(5);
+    screen.Add<engine::ui::CanvasScaler>();
+    engine::Node& card = screen.AddChild("Card");
+    engine::ui::RectTransform::Of(card).Place({0, 0}, {300, 500}, {200, 120});
+    int presses = 0;
+    card.Add<engine::ui::Button>().OnClick.Bind([&presses] { ++presses; });
+    auto& thing = card.Add<TappableThing>();
+    engine::Node& picture = card.AddChild("Picture");
+    engine::ui::RectTransform::Of(picture).Stretch();
+    picture.Add<engine::ui::Image>();
+    marlow::TutorialAnchor::Ensure(picture, "TUT_Test_Picture");
+    Frame();
+
+    AddLesson(TutorialId::TUT_LootBagAI, Lesson({ClickStep("TUT_Test_Picture"), TapStep()}));
+    ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
+    Frame();
+    Frame();
+    Tap(CentreOf(picture));
+    Frame();
+    EXPECT_EQ(presses, 1) << "the button above the picture that was hit gets the tap";
+    EXPECT_EQ(thing.taps, 1) << "and so does what takes taps above the lesson's target";
     EXPECT_EQ(Live()->CurrentStepIndex(), 1) << "and the lesson moves on";
 }
 
