@@ -446,8 +446,8 @@ void UI_HPBar::Setup(UnitBase* unit, glm::vec3 /*offset*/) {
     if (auto* main = engine::Camera::Main()) cam = engine::Ref<engine::Camera>(*main);
     if (auto* above = engine::ui::Canvas::Of(GetNode())) canvas = engine::Ref<engine::ui::Canvas>(*above);
     rectTransform = engine::Ref<RectTransform>(RectTransform::Of(GetNode()));
-    // Over the head: the bar's screen lift then stays the same gap above figures of any size and at any zoom.
-    currentOffset = glm::vec3(0, unit->Height, 0);
+    // The bar follows the unit's own point, its feet: the layout's screen offset places it from there.
+    currentOffset = glm::vec3(0);
 
     const bool enemy = IsEnemyUnit(*unit);
     SetSliderThroughDelayedFill(sliderHP ? sliderHP->NormalizedValue() : 1, true);

@@ -152,8 +152,8 @@ public:
     float referenceVerticalFovAtDesign = -1;
     glm::vec3 currentOffset{0};
 
-    // The offset is not used: the bar sits over the unit's head (its height above its point) and the template
-    // lifts it a little more on screen.
+    // The offset is not used: the bar follows the unit's own point, and the template's screen offset sets it
+    // under the feet.
     void Setup(UnitBase* unit, glm::vec3 offset);
     void SetVisible(bool visible);
     void RemoveHpBar();

@@ -12,8 +12,9 @@ namespace marlow {
 
 namespace {
 constexpr glm::vec2 BarSize{150, 26};
-// The bar's centre sits this far above the unit's head on screen, in design units.
-constexpr glm::vec2 BarLift{0, 34};
+// The bar's centre sits this far below the unit's feet on screen, in design units: on the floor, clear of the
+// status icons over the head, whatever the figure's size.
+constexpr glm::vec2 BarLift{0, -24};
 constexpr float TrackInset = 5;
 constexpr glm::vec4 TrackBorder{24, 22, 24, 22};
 constexpr glm::vec4 FillBorder{20, 18, 20, 18};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "combat/stats/combat_stats.h"
+#include "combat/units/unit_base.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
@@ -116,6 +118,30 @@ TEST_F(HpBarScene, TheTrailLayerIsMadeUnderTheFillOnce) {
     EXPECT_EQ(trails, 1);
     EXPECT_LT(area.Find(UI_HpBarDelayedFill::DelayedFillName)->SiblingIndex(),
               bar->sliderHP->FillRect->GetNode().SiblingIndex());
+}
+
+// The bar follows the unit's own point (its feet) and the template's screen offset: a short and a tall fighter on the
+// same spot get their bars at the same place, under their feet, whatever their height.
+TEST_F(HpBarScene, TheBarRidesAtTheFightersFeetWhateverItsHeight) {
+    engine::ui::Screen::SetSize({1080, 1920});
+    engine::Node& eye = world.ActiveScene().CreateNode("Camera");
+    eye.SetTag("MainCamera");
+    auto& camera = eye.Add<engine::Camera>();
+    camera.SetFieldOfView(58.7f);
+    eye.SetLocalPosition({0, 1, -10});
+    auto barAt = [&](float height) {
+        auto& unit = world.ActiveScene().CreateNode("Fighter").Add<UnitBase>();
+        unit.Stats = std::make_unique<CombatStats>();
+        unit.Height = height;
+        bar->Setup(&unit, glm::vec3(0, 5, 0));
+        Frame();
+        return RectTransform::Of(bar->GetNode()).AnchoredPosition();
+    };
+    const glm::vec2 shortOne = barAt(0.6f), tallOne = barAt(3.0f);
+    EXPECT_EQ(bar->currentOffset, glm::vec3(0));
+    EXPECT_NEAR(shortOne.x, tallOne.x, 0.01f);
+    EXPECT_NEAR(shortOne.y, tallOne.y, 0.01f);
+    EXPECT_LT(bar->Offset.y, 0) << "the template puts the bar below the feet";
 }
 
 TEST(WorldFollowScreenUI, TheScaleMatchesTheDesignFieldOfViewAndScreen) {
