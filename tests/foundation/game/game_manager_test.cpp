@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "../config/config_test_support.h"
 #include "engine/scene/scene.h"
@@ -10,9 +11,12 @@
 #include "foundation/core/object_on_tick.h"
 #include "foundation/core/spawn.h"
 #include "foundation/game/game_manager.h"
+#include "foundation/player/player_model.h"
+#include "foundation/save/saving_system.h"
 #include "foundation/startup/startup_scenes.h"
 #include "items/config/item_config_manager.h"
 #include "items/energy/energy_system.h"
+#include "offers/chests/chest_system.h"
 #include "support/expect_log.h"
 #include "support/first_run.h"
 
@@ -102,6 +106,59 @@ TEST_F(GameManagerTest, LeavingTheForegroundChecksTheCalendarBeforeSaving) {
     world.GetClock().JumpUtc(hours(24));
     world.Shutdown(true);
     EXPECT_EQ(days, 3) << "the quit handler checks too";
+}
+
+// A write that fails (a full disk) still counts the playing time before it once: the next save adds only what
+// came after.
+TEST_F(GameManagerTest, APlayStretchBeforeAFailedSaveIsCountedOnce) {
+    namespace fs = std::filesystem;
+    Open();
+    world.Frame(1.0 / 60, false);
+    GameManager& game = *GameManager::Instance();
+    ASSERT_TRUE(game.IsInitialized());
+    auto playFor = [&](int seconds) {
+        for (int frame = 0; frame < seconds * 4; ++frame)
+            world.Frame(0.25, false);
+    };
+    const float start = game.PlayedTime();
+    playFor(10);
+    // The file's name is taken by a folder with something in it: the write cannot replace it.
+    const fs::path file = marlow::SavingSystem::GetGameSavePath();
+    fs::remove(file);
+    fs::create_directories(file / "taken");
+    testsupport::AllowLoggedError("Cannot write");
+    EXPECT_THROW(game.SaveGameNow(), marlow::SaveWriteError);
+    EXPECT_NEAR(game.PlayedTime(), start + 10, 0.1f);
+    fs::remove_all(file);
+    playFor(5);
+    game.SaveGameNow();
+    EXPECT_NEAR(game.PlayerModel()->playerData.playedTime, start + 15, 0.1f);
+    EXPECT_NEAR(game.PlayedTime(), start + 15, 0.1f);
+}
+
+// The day's resets are due before the save that goes with the app to the background: a phone that kills the game
+// before its next calendar check would otherwise start it on a save that already counts the new day as seen.
+TEST_F(GameManagerTest, ANewDaySeenOnlyForAMomentBeforeTheAppIsKilledStillRenewsTheFreeShopChest) {
+    world.GetClock().UseVirtualUtc(sys_days(2024y / March / 12) + hours(20));
+    Open();
+    world.Frame(1.0 / 60, false);
+    marlow::ChestSystem::Instance().MarkFreeShopChestClaimed("Gear_Great");
+    ASSERT_FALSE(marlow::ChestSystem::Instance().CanClaimFreeShopChest("Gear_Great"));
+    world.SetPaused(true);
+    // The next morning the player looks in for a moment and goes away again; later the phone kills the game.
+    world.GetClock().JumpUtc(hours(12));
+    world.SetPaused(false);
+    world.Frame(1.0 / 60, false);
+    world.SetPaused(true);
+    world.Shutdown(false);
+
+    engine::World next;
+    next.GetClock().UseVirtualUtc(sys_days(2024y / March / 13) + hours(9));
+    ASSERT_TRUE(next.LoadScene(marlow::MainSceneName));
+    for (int frame = 0; frame < 120; ++frame)
+        next.Frame(1.0 / 60, false);
+    EXPECT_TRUE(marlow::ChestSystem::Instance().CanClaimFreeShopChest("Gear_Great"));
+    next.Shutdown(false);
 }
 
 TEST_F(GameManagerTest, TheFrameRateMeterSmoothsAndColoursItsReading) {
