@@ -242,24 +242,43 @@ TEST_F(TalentsScreen, BuyingALevelFillsTheLineBeforeTheSlotTurnsBoughtThenTheLis
     EXPECT_GT(fill, 0.3f);
     EXPECT_LT(fill, 0.7f);
     EXPECT_TRUE(marker.GetNode().IsChildOf(two->GetNode())) << "the marker moved onto the new row";
-    // Then it turns bought and the marker settles on the row, in half a second.
+    // The line arrives, and the marker settles on the row in half a second; the slot turns bought once it is there.
     Run(0.6);
     EXPECT_FALSE(list.IsUpgradeAnimationActive());
+    EXPECT_TRUE(list.IsUpgradedZoneMoving());
+    EXPECT_FALSE(Slot(hud, TalentColumn::Primary, 2)->ShowsPurchased()) << "still settling";
+    Run(0.5);
+    EXPECT_FALSE(list.IsUpgradedZoneMoving());
     EXPECT_TRUE(Slot(hud, TalentColumn::Primary, 2)->ShowsPurchased());
     EXPECT_FALSE(Slot(hud, TalentColumn::Primary, 2)->IconIsGrey());
     EXPECT_EQ(two->progressBar->LocalScale().y, 1);
     EXPECT_EQ(two->lineLeftProgress->FillAmount, 1);
-    Run(1.3);
-    EXPECT_FALSE(list.IsUpgradedZoneMoving());
+    Run(0.8);
     EXPECT_NEAR(ViewFraction(hud, RowOf(hud, TalentColumn::Primary, 3)), 0.6f, 0.02f);
     EXPECT_TRUE(marker.GetNode().IsChildOf(Row(hud, TalentColumn::Primary, 2)->GetNode()))
         << "the marker rides on the last bought row: " << marker.GetNode().Path();
 
-    // A purchase that fails leaves the marker on the last bought row.
+    // A purchase that fails leaves the marker where it stands on screen, under the row it was meant for, until the
+    // list moves: then it rides on the last bought row again.
     Give(GameResourceType::Coin, -profile.Data().Coin.Value);
     TapSlot(hud, TalentColumn::Primary, 3);
+    const glm::vec3 before = marker.GetNode().WorldPosition();
     TapBuy(hud);
     EXPECT_EQ(Talents().CurrentLevelPrimary, 2);
+    EXPECT_FALSE(list.IsUpgradedZoneMoving());
+    EXPECT_TRUE(marker.GetNode().IsChildOf(Row(hud, TalentColumn::Primary, 3)->GetNode()));
+    EXPECT_NEAR(glm::distance(marker.GetNode().WorldPosition(), before), 0, 0.01f);
+    Run(1);
+    EXPECT_NEAR(glm::distance(marker.GetNode().WorldPosition(), before), 0, 0.01f) << "nothing moves by itself";
+    const glm::vec2 from = CentreOf(list.scroller->GetNode());
+    events.GetInput().PointerDown(engine::input::MousePointerId, from);
+    Frame();
+    for (int step = 1; step <= 3; ++step) {
+        events.GetInput().PointerMove(engine::input::MousePointerId, from + glm::vec2(0, 15.0f * float(step)));
+        Frame();
+    }
+    events.GetInput().PointerUp(engine::input::MousePointerId, from + glm::vec2(0, 45));
+    Run(1);
     EXPECT_TRUE(marker.GetNode().IsChildOf(Row(hud, TalentColumn::Primary, 2)->GetNode()));
     EXPECT_NEAR(marker.AnchoredPosition().y, 0, 0.01f);
 }

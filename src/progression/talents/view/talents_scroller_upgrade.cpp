@@ -23,8 +23,8 @@ void TalentsScroller::CancelPendingUpgradeAnimation() {
     _pendingUpgradeAnimation.reset();
     ClearUpgradedZoneMove();
     StopUpgradedZoneSettle();
-    // The marker had already moved under the row that was not bought: back onto the last bought one.
-    TryAttachUpgradedZoneToCurrentRow();
+    // The marker stays where it stands on screen (it moved under the row that was not bought keeping its place);
+    // the list's next movement puts it back onto the last bought row.
 }
 
 void TalentsScroller::OnUpdateData() {
@@ -140,10 +140,9 @@ void TalentsScroller::CompleteUpgradeAnimation() {
     _activeUpgradeAnimation.reset();
     _animatingLineImages.clear();
     _upgradeLineSequence = {};
-    // The bought slot turns bought now, as its line arrives; the marker then settles on it.
-    RefreshVisibleRows();
     if (detailPanel) detailPanel->RefreshBuyState();
     ReattachDetailPanel();
+    // The marker settles on the bought row first; the rows, the bought slot among them, redraw once it is there.
     if (_upgradedZoneTweenPending) {
         PlayUpgradedZoneSettle([self = engine::Ref<TalentsScroller>(this), column] {
             if (!self) return;
