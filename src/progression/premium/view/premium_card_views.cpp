@@ -127,6 +127,7 @@ void BuildCardView(Node& parent, PopupPremiumCard& popup, PremiumCardType type) 
     // The popup fits the card's height to what shows (see PopupPremiumCard::FitToCards).
     view.rewardsBottom = DailyTop + CaptionToCells + RewardCellHeight;
     view.instantBottom = InstantTop + CaptionToCells + RewardCellHeight;
+    view.instantCaptionBottom = InstantTop + CaptionToCells;
     view.oneButtonFooter = FooterGap + WideButton.y + ButtonInset;
     view.twoButtonFooter = view.oneButtonFooter + ButtonStep;
     view.durationText =

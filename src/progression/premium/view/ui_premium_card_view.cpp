@@ -1,5 +1,7 @@
 #include "progression/premium/view/ui_premium_card_view.h"
 
+#include <algorithm>
+
 #include "engine/core/format.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -99,8 +101,7 @@ void UI_PremiumCardView::Refresh() {
     const bool active = PremiumCardSystem::IsActive(cardType);
     const bool canClaim = PremiumCardSystem::CanClaimDaily(cardType);
     Show(activeTag, active);
-    // A card whose take grants nothing has nothing to show under its caption.
-    Show(instantRoot, !active && !definition->PurchaseRewards.empty());
+    Show(instantRoot, !active);
     ShowButton(renewButton, active);
     if (active)
         SetText(renewText, Loc::F("premiumcard_renew", definition->DurationDays, priceText ? priceText->Text() : ""));
@@ -120,9 +121,13 @@ void UI_PremiumCardView::Refresh() {
 
 float UI_PremiumCardView::NeededHeight() const {
     const bool instantShown = instantRoot && instantRoot->ActiveSelf();
+    const bool instantCellShown =
+        std::any_of(instantCells.begin(), instantCells.end(),
+                    [](const engine::Ref<engine::Node>& cell) { return cell && cell->ActiveSelf(); });
     const bool claimRowShown =
         (claimButton && claimButton->GetNode().ActiveSelf()) || (claimedRoot && claimedRoot->ActiveSelf());
-    return (instantShown ? instantBottom : rewardsBottom) + (claimRowShown ? twoButtonFooter : oneButtonFooter);
+    const float contentBottom = !instantShown ? rewardsBottom : instantCellShown ? instantBottom : instantCaptionBottom;
+    return contentBottom + (claimRowShown ? twoButtonFooter : oneButtonFooter);
 }
 
 void UI_PremiumCardView::RefreshCountdown() {

@@ -45,10 +45,12 @@ public:
     engine::Ref<engine::Node> claimBadge;
     engine::Ref<engine::Node> claimedRoot;
     engine::Ref<engine::ui::Label> countdownText;
-    // Set by the template, in units from the card's top: where the daily rewards end, and where the take's rewards
-    // end when they show; and the room under them for one row of buttons, or two when the claim row shows.
+    // Set by the template, in units from the card's top: where the daily rewards end, where the take's rewards end
+    // when they show, and where their caption ends when the take pays nothing; and the room under them for one row
+    // of buttons, or two when the claim row shows.
     float rewardsBottom = 0;
     float instantBottom = 0;
+    float instantCaptionBottom = 0;
     float oneButtonFooter = 0;
     float twoButtonFooter = 0;
 
