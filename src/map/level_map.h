@@ -33,6 +33,9 @@ public:
     // The ground under the building; also the cavity-fill template.
     engine::Ref<engine::Node> groundBottom;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    // The moon, when the sky has one: the map hangs it over the building's roof, where the run's top bar leaves it
+    // room, instead of at a fixed height over the ground.
+    engine::Ref<engine::Node> moon;
     glm::vec4 nightColor{0.2f, 0.2f, 0.2f, 1};
     // Seconds for a full day-to-night blend.
     float nightColorDuration = 1.5f;

@@ -35,20 +35,29 @@ constexpr glm::vec4 Rgb(uint32_t hex) {
     return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1};
 }
 
-// What sets one backdrop apart from another: its sky picture and the colour of its earth, which continues the
-// street at the sky's foot.
+// The moon, in world units, just in front of the sky.
+constexpr float MoonSize = 3.6f;
+constexpr float MoonDepthZ = SkyDepthZ - 0.05f;
+// The sky is drawn before everything else in the world: the camera looks down a little, so that by the depth of its
+// middle the tall sky would count as nearer than the moon in front of it.
+constexpr int SkySortingOrder = -1;
+
+// What sets one backdrop apart from another: its sky picture, the colour of its earth, which continues the street
+// at the sky's foot, and a moon of its own over the roof when it has one.
 struct BackdropStyle {
     std::string_view Id;
     std::string_view Sky;
     glm::vec4 Earth;
+    std::string_view Moon = {};
 };
 
 constexpr std::array<BackdropStyle, 5> Backdrops = {{
-    {MapTemplatePaths::DefaultLevelMapId, "map/backdrop/dusk_sky.svg", Rgb(0x2a2246)}, // apartments
-    {"LevelMap2", "map/backdrop/hospital_sky.svg", Rgb(0x183247)},                     // hospital
-    {"LevelMap3", "map/backdrop/office_sky.svg", Rgb(0x2c2450)},                       // offices
-    {"LevelMap4", "map/backdrop/police_sky.svg", Rgb(0x1d2150)},                       // police station
-    {"LevelMap5", "map/backdrop/school_sky.svg", Rgb(0x3a2258)},                       // school
+    {MapTemplatePaths::DefaultLevelMapId, "map/backdrop/dusk_sky.svg", Rgb(0x2a2246),
+     "map/backdrop/dusk_moon.svg"},                                // apartments
+    {"LevelMap2", "map/backdrop/hospital_sky.svg", Rgb(0x183247)}, // hospital
+    {"LevelMap3", "map/backdrop/office_sky.svg", Rgb(0x2c2450)},   // offices
+    {"LevelMap4", "map/backdrop/police_sky.svg", Rgb(0x1d2150)},   // police station
+    {"LevelMap5", "map/backdrop/school_sky.svg", Rgb(0x3a2258)},   // school
 }};
 
 // The backdrop's pieces are templates of their own, so that the backdrop can copy them into extra strips.
@@ -94,8 +103,18 @@ void BuildLevelMap(engine::Node& root, const BackdropStyle& style) {
     sky.SetSize({SkyWidth, SkyHeight});
     // The city's foot dips below the ground line, behind the earth, so that no gap shows from any height.
     sky.SetPivot({0.5f, 0.14f});
+    sky.SetSortingOrder(SkySortingOrder);
     level.background = engine::Ref<engine::Node>(&background);
     level.spriteRenderer = engine::Ref<engine::SpriteRenderer>(&sky);
+
+    if (!style.Moon.empty()) {
+        engine::Node& moon = root.AddChild("moon");
+        moon.SetLocalPosition({0, 0, MoonDepthZ});
+        auto& picture = moon.Add<engine::SpriteRenderer>();
+        picture.SetSprite(engine::render::PictureStore::Main().Get(std::string(style.Moon), {140, 140}));
+        picture.SetSize({MoonSize, MoonSize});
+        level.moon = engine::Ref<engine::Node>(&moon);
+    }
 
     engine::Node* left = root.GetWorld().Instantiate(PieceTemplate(style, "GroundLeft"), &root);
     engine::Node* right = root.GetWorld().Instantiate(PieceTemplate(style, "GroundRight"), &root);
