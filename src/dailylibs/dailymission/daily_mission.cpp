@@ -40,28 +40,6 @@ engine::Ref<DailyMissionRunner>& RunnerInstance() {
     return runner;
 }
 
-// Whether every placeholder of the format names one of the arguments and the braces pair up.
-bool IsWellFormed(std::string_view format, size_t argumentCount) {
-    for (size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
-            ++i;
-            continue;
-        }
-        if (c == '}') return false;
-        if (c != '{') continue;
-        const size_t close = format.find('}', i);
-        if (close == std::string_view::npos) return false;
-        size_t index = 0;
-        size_t digits = 0;
-        for (size_t j = i + 1; j < close && std::isdigit(static_cast<unsigned char>(format[j])); ++j, ++digits)
-            index = index * 10 + size_t(format[j] - '0');
-        if (digits == 0 || index >= argumentCount) return false;
-        i = close;
-    }
-    return true;
-}
-
 } // namespace
 
 DailyMission::GoHandlerFn DailyMission::GoHandler;
@@ -186,7 +164,7 @@ std::string DailyMission::GetText(std::string_view key, const std::vector<engine
     std::string format = State().localizer ? State().localizer->Get(keyText) : keyText;
     if (format.empty()) format = keyText;
     if (args.empty()) return format;
-    if (!IsWellFormed(format, args.size())) return format;
+    if (!engine::FitsArguments(format, args.size())) return format;
     return engine::FormatList(format, args);
 }
 

@@ -1,6 +1,5 @@
 #include "dailylibs/dailyreward/daily_reward.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "dailylibs/dailyreward/view/daily_reward_popups.h"
@@ -14,32 +13,6 @@
 #include "platform/resource_store.h"
 
 namespace MW::DailyRewards {
-namespace {
-
-// Whether every placeholder of the text names one of the arguments and the braces pair up.
-bool IsWellFormed(std::string_view format, size_t argumentCount) {
-    for (size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
-            ++i;
-            continue;
-        }
-        if (c == '}') return false;
-        if (c != '{') continue;
-        const size_t close = format.find('}', i);
-        if (close == std::string_view::npos) return false;
-        size_t index = 0;
-        size_t digits = 0;
-        for (size_t j = i + 1; j < close && std::isdigit(static_cast<unsigned char>(format[j])); ++j, ++digits)
-            index = index * 10 + size_t(format[j] - '0');
-        if (digits == 0 || index >= argumentCount) return false;
-        i = close;
-    }
-    return true;
-}
-
-} // namespace
-
 std::shared_ptr<DailyRewardOptions> DailyReward::Options = std::make_shared<DailyRewardOptions>();
 std::shared_ptr<DailyRewardService> DailyReward::Service;
 std::string DailyReward::PopupPrefab;
@@ -148,7 +121,7 @@ std::string DailyReward::GetText(const std::string& key, std::span<const engine:
     std::string text = Localizer ? Localizer->Get(key) : key;
     if (text.empty()) text = key;
     // A text that does not fit its arguments comes back as it is, not half filled in.
-    if (args.empty() || !IsWellFormed(text, args.size())) return text;
+    if (args.empty() || !engine::FitsArguments(text, args.size())) return text;
     return engine::FormatList(text, args);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/format.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -585,6 +586,27 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
         if (width < 0) out.append(pad, ' ');
     }
     return out;
+}
+
+bool FitsArguments(std::string_view pattern, size_t argumentCount) {
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+            ++i;
+            continue;
+        }
+        if (c == '}') return false;
+        if (c != '{') continue;
+        const size_t close = pattern.find('}', i);
+        if (close == std::string_view::npos) return false;
+        size_t index = 0;
+        size_t digits = 0;
+        for (size_t j = i + 1; j < close && std::isdigit(static_cast<unsigned char>(pattern[j])); ++j, ++digits)
+            index = index * 10 + size_t(pattern[j] - '0');
+        if (digits == 0 || index >= argumentCount) return false;
+        i = close;
+    }
+    return true;
 }
 
 } // namespace engine

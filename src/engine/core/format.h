@@ -62,6 +62,10 @@ private:
 // The pattern with each placeholder replaced by its argument.
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> args);
 
+// Whether every placeholder of the pattern names one of that many arguments and the braces pair up: a text that
+// fails can be shown as it stands rather than half filled in.
+bool FitsArguments(std::string_view pattern, size_t argumentCount);
+
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {

@@ -105,6 +105,21 @@ TEST(Format, BadPatternsGiveReadableTextAndAWarning) {
     }
 }
 
+// A text can be checked against its arguments first, and shown as it stands when it would come out half filled in.
+TEST(Format, APatternFitsItsArgumentsWhenEveryPlaceholderNamesOneAndTheBracesPair) {
+    struct Case {
+        const char* Pattern;
+        size_t Arguments;
+        bool Fits;
+    };
+    const Case cases[] = {
+        {"Day {0}", 1, true},    {"{1} of {0:D2}", 2, true}, {"{{0}} {{", 0, true}, {"no placeholder", 0, true},
+        {"Day {0} {", 1, false}, {"Day {1}", 1, false},      {"a } b", 1, false},   {"{x} {,2}", 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::FitsArguments(c.Pattern, c.Arguments), c.Fits) << c.Pattern;
+}
+
 TEST(Format, OneValue) {
     EXPECT_EQ(FormatValue(99.999f, "0"), "100");
     EXPECT_EQ(FormatValue(7.25f, "0.##"), "7.25");

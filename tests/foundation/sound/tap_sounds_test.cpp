@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../../battlebag/bag_fixture.h"
-#include "../config/config_test_support.h"
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
@@ -44,6 +43,7 @@
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/player_instance.h"
 #include "support/first_run.h"
+#include "support/main_scene_fixture.h"
 #include "tutorial/tutorial_id.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_reward_over_view.h"
@@ -60,25 +60,12 @@ std::string Names(const Sounds& sounds) {
     return "{" + text + "}";
 }
 
-class TapSounds : public testing::Test {
+class TapSounds : public testsupport::MainSceneFixture {
 protected:
-    TapSounds() {
-        engine::ui::Screen::SetSize({1080, 1920});
-        engine::ui::Screen::SetSafeArea(std::nullopt);
-        testsupport::SaveFirstRunWon();
-        RegisterStartupScenes();
-        engine::render::PictureStore::Main().SetReader(
-            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
-        events.Attach(world);
-        ui.Attach(world, &events);
-    }
     void SetUp() override {
         // As the game starts it: the start-up hooks connect the kit's tap to the sound manager.
-        ASSERT_TRUE(world.StartFirstScene(MainSceneName));
-        ASSERT_NE(GameManager::Instance(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenMainScene(true));
         ASSERT_NE(SoundManager::Instance(), nullptr);
-        model = GameManager::Instance()->PlayerModel();
-        ASSERT_NE(model, nullptr);
         Run(1.0);
         home = dynamic_cast<HUDMainGame*>(ScreenManagerHUD::Instance()->GetHUD(HUDMainGame::HudName));
         ASSERT_NE(home, nullptr);
@@ -87,10 +74,6 @@ protected:
     }
     void TearDown() override { SoundManager::OnSoundFXRequested.Remove(token_); }
 
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            world.Frame(1.0 / 60, false);
-    }
     // What a finger on the button hears: the press and the release in one frame, and the frame after it.
     Sounds Tap(const engine::ui::Button& button) {
         EXPECT_TRUE(button.GetNode().ActiveInHierarchy()) << button.GetNode().Path();
@@ -109,11 +92,6 @@ protected:
         energy->SetEnergy(value, engine::Clock::Main().UtcNow(), true);
     }
 
-    testsupport::RemoteScope remoteScope;
-    engine::World world;
-    engine::input::EventSystem events;
-    engine::ui::UiSystem ui;
-    PlayerModel* model = nullptr;
     HUDMainGame* home = nullptr;
 
 private:

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "../../foundation/config/config_test_support.h"
 #include "engine/input/event_system.h"
 #include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
@@ -19,6 +18,7 @@
 #include "items/view/ui_card_item.h"
 #include "platform/resource_store.h"
 #include "support/first_run.h"
+#include "support/main_scene_fixture.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/effects/reward_fly_hold.h"
 #include "ui/effects/view/resource_bar_view.h"
@@ -30,26 +30,11 @@ namespace {
 
 using namespace marlow;
 
-class RewardInMainScene : public testing::Test {
+class RewardInMainScene : public testsupport::MainSceneFixture {
 protected:
-    RewardInMainScene() {
-        testsupport::SaveFirstRunWon();
-        RegisterStartupScenes();
-        engine::render::PictureStore::Main().SetReader(
-            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
-        events.Attach(world);
-        ui.Attach(world, &events);
-    }
     void SetUp() override {
-        ASSERT_TRUE(world.LoadScene(MainSceneName));
+        ASSERT_NO_FATAL_FAILURE(OpenMainScene(false));
         ASSERT_NE(PopupManagerHUD::Instance(), nullptr);
-        ASSERT_NE(GameManager::Instance(), nullptr);
-        model = GameManager::Instance()->PlayerModel();
-        ASSERT_NE(model, nullptr);
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            world.Frame(1.0 / 60, false);
     }
     PopupRewardOverView* Popup() { return PopupManagerHUD::Instance()->GetHUD<PopupRewardOverView>(); }
     static std::vector<RewardData> Coins(float amount) {
@@ -60,12 +45,6 @@ protected:
         return {coins};
     }
     float CoinsHeld() const { return model->GetResourceValue(GameResourceType::Coin); }
-
-    testsupport::RemoteScope remoteScope;
-    engine::World world;
-    engine::input::EventSystem events;
-    engine::ui::UiSystem ui;
-    PlayerModel* model = nullptr;
 };
 
 TEST_F(RewardInMainScene, ATicketDoublesGrantedRewardsOnceAndShowsTheDoubledCards) {
