@@ -6,7 +6,10 @@
 #include "battlebag/battle_bag_weapon_stat_preview.h"
 #include "battlebag/view/ui_battle_bag_drag_info_panel.h"
 #include "combat/weapons/weapon.h"
+#include "engine/scene/scene.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
+#include "run/player_instance.h"
 
 using namespace marlow;
 
@@ -42,6 +45,27 @@ TEST(WeaponStatPreviewTest, WithoutBuffsAWeaponShowsItsScaledAttackAndItsOwnSpee
     BattleBagWeaponStatPreview::Compute(shield.get(), 1, attack, speed);
     EXPECT_EQ(attack, 0);
     EXPECT_FLOAT_EQ(speed, 0.5f);
+}
+
+// Weapon-store swings cut a weapon's damage for the run; cuts that add up past 100 % leave it at no damage, as in the
+// fight, never at a negative attack.
+TEST(WeaponStatPreviewTest, WeaponStoreCutsPastAHundredPercentLeaveTheWeaponAtNoDamage) {
+    ConfigManager::Instance().ReadLocalConfigs();
+    engine::World world;
+    auto& squad = world.ActiveScene().CreateNode("Squad").Add<PlayerInstance>();
+    auto weapon = bagtest::Def("Knife_1");
+    weapon->attack = 10;
+    weapon->attackSpeed = 1;
+    const std::string weaponId = BattleBagWeaponStatPreview::ResolveWeaponId(weapon.get());
+    ASSERT_FALSE(weaponId.empty());
+    const float plain = WeaponOwnerDamageScaling::ScaleConfigAttack(10, nullptr);
+    for (const auto& [cuts, attack] : {std::pair{1, plain * 0.4f}, {2, 0.0f}, {3, 0.0f}}) {
+        squad.ClearWeaponStoreDamageModifiers();
+        for (int i = 0; i < cuts; ++i)
+            squad.ApplyWeaponStoreSwing("", weaponId, 0, 60);
+        EXPECT_NEAR(BattleBagWeaponStatPreview::GetDisplayAttack(weapon.get(), 1, &squad), attack, 1e-4)
+            << cuts << " cuts of 60 %";
+    }
 }
 
 TEST(WeaponStatPreviewTest, HealItemsNameTheirAmountAndThreshold) {

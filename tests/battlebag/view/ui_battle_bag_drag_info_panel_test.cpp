@@ -5,10 +5,18 @@
 #include "../../ui/hud/hud_fixture.h"
 #include "../bag_fixture.h"
 #include "battlebag/view/ui_battle_bag_drag_info_panel.h"
+#include "combat/templates/unit_templates.h"
 #include "engine/scene/node.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
+#include "items/rarity_set_up.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/player_instance.h"
+#include "ui/kit/style.h"
+#include "ui/kit/widgets.h"
 
 using namespace marlow;
 
@@ -126,6 +134,39 @@ TEST_F(DragInfoPanelTest, AHealItemsDescriptionTakesThePlainLabelWithItsHealingL
     const std::string& text = panel.descriptionLabel->Text();
     ASSERT_GE(text.size(), healing->size() + 2);
     EXPECT_EQ(text.substr(text.size() - healing->size() - 2), "\n\n" + *healing);
+}
+
+// A power-up that buffs the weapon shows its icon in the frame of its rarity, the picture the cards of that rarity
+// wear, not the template's plain frame tinted.
+TEST_F(DragInfoPanelTest, APowerUpIconStandsInItsRaritysFrame) {
+    ConfigManager::Instance().ReadLocalConfigs();
+    RegisterUnitTemplates();
+    auto knife = bagtest::Def("Knife_1");
+    knife->attack = 12;
+    knife->attackSpeed = 1;
+    BattleBagItemSO::UseDefinitions({knife});
+    auto& squad = world.ActiveScene().CreateNode("Squad").Add<PlayerInstance>();
+    squad.Init();
+    ASSERT_NE(squad.Roguelike(), nullptr);
+    squad.Roguelike()->ApplyPowerUp({"Whetstone_Common", 1});
+    UI_BattleBagDragInfoPanel& panel = BuildBattleBagDragInfoPanel(Popups().GetNode());
+    Frame();
+    panel.Show(bagtest::Item("Knife"), nullptr, std::nullopt, 0, &squad);
+    ASSERT_TRUE(panel.powerUpIconContainer);
+    ASSERT_TRUE(panel.powerUpIconContainer->ActiveSelf());
+    engine::Node* slot = panel.powerUpIconContainer->Find("PowerUpIcon");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->ActiveSelf());
+    const engine::ui::Image* frame = slot->Get<engine::ui::Image>();
+    ASSERT_NE(frame, nullptr);
+    const std::string framePath = RaritySetUp::GetRarityFrame(Rarity::Common);
+    ASSERT_FALSE(framePath.empty());
+    const engine::render::Region expected =
+        kit::Picture(framePath, engine::ui::RectTransform::Of(frame->GetNode()).SizeDelta());
+    EXPECT_EQ(frame->Sprite.Texture, expected.Texture);
+    EXPECT_EQ(frame->Sprite.UvMin, expected.UvMin);
+    EXPECT_EQ(frame->Sprite.UvMax, expected.UvMax);
+    EXPECT_EQ(frame->Color, kit::White) << "the frame keeps its picture's own colours";
 }
 
 } // namespace
