@@ -35,6 +35,8 @@ constexpr glm::vec2 ExitButtonSize{400, 132};
 constexpr glm::vec2 ClaimButtonSize{600, 132};
 constexpr float EmblemSize = 300;
 constexpr float EmblemGlowSize = 520;
+// Down to the subtitle's foot and a little past it, over the panel's top edge.
+constexpr float HeaderShadeHeight = 720;
 constexpr glm::vec2 RibbonSize{560, 96};
 constexpr glm::vec2 RibbonFaceSize{160, 128};
 
@@ -51,11 +53,19 @@ Node& Named(Node& node, std::string_view name) {
 Node& State(Node& root, std::string_view name, std::string_view emblem, bool glow = false) {
     Node& state = Named(root.AddChild(std::string(name)), name);
     RectTransform::Of(state).Stretch();
-    // A win's emblem shines: the rays set it apart from the building behind (the helicopter on its roof).
-    if (glow)
+    // A win's emblem shines over a dark band of its own, across the window, that reaches down past its line: the
+    // building behind the dim (the helicopter waiting on its roof, right under the emblem) no longer shows through.
+    if (glow) {
+        Node& shade = Named(state.AddChild("HeaderShade"), "HeaderShade");
+        kit::Top(0).Apply(RectTransform::Of(shade), {kit::DesignSize.x, HeaderShadeHeight});
+        shade.Add<engine::ui::ScreenWidthFill>();
+        auto& picture = shade.Add<engine::ui::Image>();
+        picture.Sprite = kit::Picture("ui/result_header_shade.svg", {16, 256});
+        picture.RaycastTarget = false;
         kit::Picture(state, "Glow", "ui/chests/chest_glow.svg", glm::vec2(EmblemGlowSize),
                      kit::Top(40 - (EmblemGlowSize - EmblemSize) / 2))
             .RaycastTarget = false;
+    }
     kit::Icon(state, emblem, EmblemSize, kit::Top(40));
     state.SetActive(false);
     return state;
