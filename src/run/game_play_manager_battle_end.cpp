@@ -134,7 +134,8 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
             for (const auto& visited : beatenSquad->VisitedNodeMaps())
                 if (visited) rooms.push_back(visited.Get());
             winningSquad->AddListVisitedNodeMaps(rooms);
-            InheritMapAiPlayerRoomCompletionForRunEnd(beatenSquad);
+            // The rival looted what it saw; the boss takes nothing from the rooms it crossed.
+            if (rivalLost) InheritMapAiPlayerRoomCompletionForRunEnd(beatenSquad);
             if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateProgressRoomText();
             // The rooms the rival had seen are the squad's now: their fog lifts at once, not at the next tap.
             if (MapManager* map = MapManager::Instance()) map->PreviewMapVisitedUnion();

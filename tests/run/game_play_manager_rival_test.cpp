@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "combat/battle/battle_instance.h"
 #include "combat/units/notify_ai.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "run/save/in_progress_run_save_system.h"
@@ -148,6 +150,37 @@ TEST_F(RivalEntry, TheRunsSwitchTurnsTheRivalsNoticeIconOff) {
     run->showBotRoomNotify = true;
     rival->UpdateVisualNotify();
     EXPECT_TRUE(icon->isShow);
+    run->ReturnToMainMenu();
+}
+
+// The main player takes over the rooms of any squad it beats as seen, but only the rival's as done for the run's
+// end: the rival looted its rooms, the boss takes nothing from the rooms it crossed.
+TEST_F(RivalEntry, OnlyTheRivalsRoomsCountAsDoneWhenTheMainPlayerBeatsASquad) {
+    Play(-1);
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(Rival(), nullptr);
+    std::vector<RoomMap*> others;
+    for (const auto& room : map->AllRoomMaps())
+        if (room && room.Get() != main->CurrRoom() && !main->IsVisitedNodeMap(room.Get())) others.push_back(room.Get());
+    ASSERT_GE(others.size(), 2u);
+    auto& boss = world.ActiveScene().CreateNode("Boss").Add<BossController>();
+    struct Case {
+        PlayerInstance* loser;
+        RoomMap* seen;
+        bool done;
+    };
+    for (const Case& c : {Case{&boss, others[0], false}, Case{Rival(), others[1], true}}) {
+        SCOPED_TRACE(c.done ? "the rival" : "the boss");
+        c.loser->AssignVisitedRoomMap(c.seen);
+        BattleInstance battle;
+        battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+        battle.GroupUnitB = engine::Ref<GroupUnit>(*c.loser);
+        battle.Participants.emplace_back(*main->Leader());
+        run->OnBattleEnd(battle);
+        EXPECT_TRUE(main->IsVisitedNodeMap(c.seen));
+        EXPECT_EQ(run->IsMainPlayerRoomCompleted(c.seen), c.done);
+    }
     run->ReturnToMainMenu();
 }
 
