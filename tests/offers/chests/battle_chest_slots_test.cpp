@@ -224,5 +224,32 @@ TEST_F(BattleChestSlots, TheCountdownShowsTheWholeSecondsLeftAndABareSlotDropsIt
     EXPECT_TRUE(bare.ActiveSelf()) << "its button and label stay";
 }
 
+// The home screen's row comes from its slot template; one without the slot's view is named in the error, and its
+// instances stay in the row without a view.
+TEST_F(BattleChestSlots, TheRowIsBuiltFromItsTemplateAndOneWithoutTheViewIsNamed) {
+    auto* home = world.FindFirst<UI_BattleChestSlots>(true);
+    ASSERT_NE(home, nullptr);
+    ASSERT_FALSE(home->chestSlotPrefab.empty());
+    for (int index = 0; index < BattleChestSlotManager::SlotCount; ++index) {
+        ASSERT_NE(home->TryGetSlotView(index), nullptr) << index;
+        EXPECT_EQ(home->TryGetSlotView(index)->GetNode().Name(), "ChestSlot_" + std::to_string(index));
+    }
+
+    engine::World::RegisterTemplate("Test/ChestSlots/PlainSlot", [](engine::Node&) {});
+    testsupport::AllowLoggedError("missing UI_BattleChestSlotView");
+    UI_BattleChestSlots* built = nullptr;
+    world.BuildTogether([&] {
+        built = &world.ActiveScene().CreateNode("Row").Add<UI_BattleChestSlots>();
+        built->chestSlotPrefab = "Test/ChestSlots/PlainSlot";
+    });
+    UI_BattleChestSlots& row = *built;
+    row.EnsureBuilt();
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error,
+                                    "[UI_BattleChestSlots] Prefab 'PlainSlot' is missing UI_BattleChestSlotView on "
+                                    "the root. Assign Button, Icon, and Label in the inspector."));
+    EXPECT_EQ(row.TryGetSlotView(0), nullptr);
+    EXPECT_NE(row.GetNode().Find("ChestSlot_3"), nullptr);
+}
+
 } // namespace
 } // namespace marlow::chesttest

@@ -246,6 +246,8 @@ constexpr float SlotGap = 22;
 constexpr glm::vec2 SlotIconSize{204, 120};
 constexpr float StatusIconSize = 56;
 
+constexpr const char* BattleChestSlotTemplatePath = "HUD/BattleChestSlot";
+
 void BuildBattleChestSlot(Node& root) {
     RectTransform::Of(root).SetSizeDelta(SlotSize);
     auto& background = root.Add<Image>();
@@ -291,7 +293,9 @@ UI_BattleChestSlots& BuildBattleChestSlotBar(Node& parent, kit::At at) {
     layout.SetSpacing(SlotGap);
     layout.SetChildAlignment(engine::ui::Alignment::MiddleCenter);
     auto& slots = row.Add<UI_BattleChestSlots>();
-    slots.chestSlotPrefab = BuildBattleChestSlot;
+    if (!engine::World::HasTemplate(BattleChestSlotTemplatePath))
+        engine::World::RegisterTemplate(BattleChestSlotTemplatePath, BuildBattleChestSlot);
+    slots.chestSlotPrefab = BattleChestSlotTemplatePath;
     return slots;
 }
 

@@ -173,7 +173,7 @@ void UI_BattleChestSlots::EnsureBuilt() {
     _slotViews.clear();
     for (int index = 0; index < BattleChestSlotManager::SlotCount; ++index) {
         UI_BattleChestSlotView* view =
-            chestSlotPrefab ? BuildFromTemplate(strip, index) : BuildProcedural(strip, index);
+            chestSlotPrefab.empty() ? BuildProcedural(strip, index) : BuildFromTemplate(strip, index);
         if (!view) continue;
         _slotViews.emplace_back(*view);
         view->Initialize(index);
@@ -182,13 +182,16 @@ void UI_BattleChestSlots::EnsureBuilt() {
 }
 
 UI_BattleChestSlotView* UI_BattleChestSlots::BuildFromTemplate(engine::Node& strip, int index) {
-    const std::string name = engine::Format("ChestSlot_{0}", index);
-    engine::Node& slot = GetWorld().Instantiate(chestSlotPrefab, &strip, name);
-    auto* view = slot.Get<UI_BattleChestSlotView>();
+    engine::Node* slot = GetWorld().Instantiate(chestSlotPrefab, &strip);
+    if (!slot) return nullptr;
+    // The instance comes out under the template's own name.
+    const std::string templateName = slot->Name();
+    slot->SetName(engine::Format("ChestSlot_{0}", index));
+    auto* view = slot->Get<UI_BattleChestSlotView>();
     if (!view)
         engine::Log::Error("[UI_BattleChestSlots] Prefab '{}' is missing UI_BattleChestSlotView on the root. Assign "
                            "Button, Icon, and Label in the inspector.",
-                           name);
+                           templateName);
     return view;
 }
 

@@ -70,8 +70,8 @@ public:
     // Parent of the slot objects; this node when not set.
     engine::Ref<engine::Node> stripRootOverride;
     glm::vec4 slotBackgroundColor{0.15f, 0.15f, 0.18f, 0.95f};
-    // The authored slot; slots are built in code when it is not set.
-    engine::TemplateBuilder chestSlotPrefab;
+    // The path of the authored slot's template; slots are built in code when it is empty.
+    std::string chestSlotPrefab;
 
     void EnsureBuilt();
     UI_BattleChestSlotView* TryGetSlotView(int index);
