@@ -204,6 +204,21 @@ TEST_F(BagLessonsTest, ALessonOutlastsARivalsInterruptionAndBindsTheReopenedOffe
     EXPECT_TRUE(HandShown(Tut().GetDragItemTutController()));
 }
 
+// Switching the popup's object off clears its pick list: a lesson left open would point at offers that are gone,
+// so it closes uncompleted and comes back with the next opening.
+TEST_F(BagLessonsTest, ALessonWhosePopupIsSwitchedOffClosesUncompletedAndComesBack) {
+    Pick& popup = Open({bagtest::Item("Dot")});
+    ASSERT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+    popup.GetNode().SetActive(false);
+    Frame();
+    EXPECT_FALSE(Tut().IsInTut());
+    EXPECT_FALSE(Tut().IsCompleted(TutorialId::TUT_DragItem));
+    popup.GetNode().SetActive(true);
+    Open({bagtest::Item("Bar")});
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+    EXPECT_TRUE(IsOn(Anchor(TutController_DragItem::AnchorPickItem), Offer(popup, 0)));
+}
+
 // Recycling the last offer empties the list as well as placing it does.
 TEST_F(BagLessonsTest, RecyclingTheLastOfferLightsTheCloseButtonForItsLesson) {
     Done({TutorialId::TUT_DragItem});
