@@ -6,6 +6,7 @@
 
 #include "../../progression/current_profile.h"
 #include "chest_fixture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -15,6 +16,7 @@
 #include "offers/chests/chest_system.h"
 #include "offers/chests/view/popup_open_chest.h"
 #include "support/expect_log.h"
+#include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/hud/base_manager_hud.h"
 
@@ -79,6 +81,24 @@ TEST_F(ChestOpenings, CardsRiseAndTheCoinBarWaitsForTheirFlight) {
     EXPECT_TRUE(Data().PendingChestOpens.empty());
     EXPECT_FALSE(ChestOpenFlow::HasPending());
     EXPECT_FLOAT_EQ(CoinsHeld(), before + 100);
+}
+
+// In the chest lesson the claim ends the opening at once, with no flight: the claim button goes with the popup as
+// it fades out instead of vanishing first.
+TEST_F(ChestOpenings, TheChestLessonsClaimEndsTheOpeningAtOnceWithItsButtonOnThePopup) {
+    TutManager* tutorial = TutManager::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->CheckOpenTut(TutorialId::TUT_OpenChest));
+    ASSERT_TRUE(ChestSystem::Instance().ClaimRewardChest("Coins", 1, "Lv1"));
+    Run(0.3);
+    OpenAndReveal();
+    ASSERT_TRUE(tutorial->IsShowingTut(TutorialId::TUT_OpenChest));
+    Popup()->OnClickClaim();
+    EXPECT_EQ(Popup()->CurrentState(), State::None) << "no flight";
+    EXPECT_FALSE(ChestOpenFlow::HasPending());
+    EXPECT_TRUE(Popup()->btnClaim->GetNode().ActiveSelf());
+    Run(2);
+    EXPECT_FALSE(Popup()->IsShowing());
 }
 
 TEST_F(ChestOpenings, CardsBelowTheWellScrollIntoViewAsTheyRiseAndAShortOpeningDoesNotScroll) {

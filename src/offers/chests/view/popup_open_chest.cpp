@@ -198,13 +198,13 @@ void PopupOpenChest::ShowClaim() {
 void PopupOpenChest::OnClickClaim() {
     if (_state != State::WaitClaim) return;
     PlaySound(SoundFXID::SOUND_FX_ChapterRewardClaim);
-    if (btnClaim) btnClaim->GetNode().SetActive(false);
-    if (TutController_OpenChest* lesson = OpenChestLesson()) {
+    if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnClaimClicked();
+    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->IsShowingTut(TutorialId::TUT_OpenChest)) {
         // The lesson goes on at once to the equipment tab: no flight under its next step.
-        lesson->OpenChest_OnClaimClicked();
         FinishPresentation();
         return;
     }
+    if (btnClaim) btnClaim->GetNode().SetActive(false);
     SetState(State::Claiming);
     _routine = StartRoutine(CoFlyRewardsToUi());
 }
