@@ -261,8 +261,6 @@ public:
                           RoomMap* interactionDestination, bool moveInstance);
     void SubscribeElevatorRideResetIfNeeded();
     void OnElevatorRideStateResetForPendingPath();
-    // The main squad that arrived while the doors were closing behind it may tap rooms again.
-    void RestoreMainPlayerRoomInteractionAfterElevatorRide();
     void ClearPendingMoveAfterElevator();
     bool HasPendingMoveAfterElevator(const PlayerInstance* p) const;
     bool IsPlayerInMapMovement(const PlayerInstance* player) const;

@@ -154,7 +154,6 @@ void GamePlayManager::SubscribeElevatorRideResetIfNeeded() {
 }
 
 void GamePlayManager::OnElevatorRideStateResetForPendingPath() {
-    RestoreMainPlayerRoomInteractionAfterElevatorRide();
     if (_pendingMoveAfterElevatorByPlayer.Empty()) return;
     // Taken out first: a move that defers again during the resume waits for the next reset.
     auto pending = _pendingMoveAfterElevatorByPlayer.Snapshot();
@@ -162,15 +161,6 @@ void GamePlayManager::OnElevatorRideStateResetForPendingPath() {
     for (auto& entry : pending)
         TryResumeElevatorPendingMove(entry.Player.Get(), LiveRooms(entry.Value.Path),
                                      entry.Value.InteractionDestination.Get());
-}
-
-void GamePlayManager::RestoreMainPlayerRoomInteractionAfterElevatorRide() {
-    // A walk that ends while the doors close behind it still counts as moving when it hands the room back, so the
-    // taps it held back are given back once the ride is over.
-    PlayerInstance* main = MainPlayer();
-    if (!main || CanInteractRoom || _squadPathByPlayer.Contains(main) || HasPendingMoveAfterElevator(main)) return;
-    if (main->CurrentStateCharacter != StateGroupUnit::Idle) return;
-    if (RoomMap* room = main->CurrRoom(); room && !room->HasReward()) TryRestoreMainPlayerRoomInteraction(room);
 }
 
 void GamePlayManager::TryResumeElevatorPendingMove(PlayerInstance* p, std::vector<RoomMap*> stalePaths,

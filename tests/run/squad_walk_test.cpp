@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/units/agent.h"
+#include "map/ai/realtime_map_ai_manager.h"
 #include "map/elevator_controller.h"
 #include "run/building_clock.h"
 #include "run_fixture.h"
@@ -128,6 +129,24 @@ TEST_F(FloorChange, ChangingFloorOpensTheDoorsWalksTheSquadInRidesStepsOutAndClo
     EXPECT_TRUE(Shut(source));
     EXPECT_TRUE(run->CanMainPlayerTapRoom()) << "the squad stands in the room, free to go on";
     EXPECT_EQ(BuildingTimeRunState::CurrentMinutesOfDay(), minutes + 10) << "one segment, ten minutes";
+}
+
+// Taking turns, room taps wait for the squad's walk to hand the room back. A walk out of a car ends while its doors
+// still close behind it, when the squad still counts as moving: the taps come back once they have closed.
+TEST_F(FloorChange, TakingTurnsTheSquadOutOfTheCarMayGoOnOnceTheDoorsHaveClosed) {
+    RealtimeMapAIManager* manager = RealtimeMapAIManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->DisableRealtime();
+    RoomMap *low = nullptr, *high = nullptr;
+    ASSERT_TRUE(FindShaft(low, high));
+    PlayerInstance& main = Squad(run->MainPlayer(), *low);
+    Quiet(*high);
+    run->MovePlayerInPath(&main, {low, high}, high, false);
+    EXPECT_FALSE(run->CanMainPlayerTapRoom()) << "not while the squad walks";
+    ASSERT_TRUE(FramesUntil([&] { return !run->IsPlayerInMapMovement(&main) && !map->IsElevatorRideBusy(); }));
+    EXPECT_EQ(main.CurrRoom(), high);
+    EXPECT_TRUE(run->CanMainPlayerTapRoom()) << "the squad stands in the room, free to go on";
+    manager->ClearRealtimeOverride();
 }
 
 TEST_F(FloorChange, AMoveThroughTheRidingElevatorWaitsAndSetsOffOnceTheDoorsHaveClosed) {
