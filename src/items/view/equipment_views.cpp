@@ -32,6 +32,7 @@
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/home_sky.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/screen_fill.h"
 #include "ui/sprites/sprite_store_config.h"
 #include "ui/widgets/panel_item_layout.h"
 
@@ -231,8 +232,7 @@ void BuildHUDEquipment(Node& root) {
     root.Add<engine::ui::CanvasGroup>();
     Image& sky = kit::HomeSky(root);
     sky.RaycastTarget = true;
-    Image& shade = Picture(root, "Shade", "", kit::DesignSize, kit::Fill());
-    shade.Color = kit::Rgb(0x322e63, 0.72f);
+    kit::ScreenFill(root, "Shade", kit::Rgb(0x322e63, 0.72f));
     auto& hud = root.Add<HUDEquipment>();
 
     Node& top = root.AddChild("TopBar");

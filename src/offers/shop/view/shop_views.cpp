@@ -31,6 +31,7 @@
 #include "ui/effects/view/resource_bar_view.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/screen_fill.h"
 #include "ui/widgets/noti_icon_view.h"
 #include "ui/widgets/panel_item_layout.h"
 #include "ui/widgets/ui_click_scale.h"
@@ -529,8 +530,8 @@ struct TabLook {
 void BuildHUDShop(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
-    auto& backdrop = root.Add<Image>();
-    backdrop.Color = kit::Backdrop;
+    // What is behind the shop takes no taps, at the window's sides either.
+    kit::ScreenFill(root, "Backdrop", kit::Backdrop).RaycastTarget = true;
     auto& hud = root.Add<HUDShop>();
 
     Node& top = root.AddChild("TopBar");

@@ -26,6 +26,7 @@
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/home_sky.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/screen_fill.h"
 #include "ui/widgets/panel_item_layout.h"
 
 namespace marlow {
@@ -310,8 +311,7 @@ void BuildHUDTalents(Node& root) {
     root.Add<engine::ui::CanvasGroup>();
     Image& sky = kit::HomeSky(root);
     sky.RaycastTarget = true; // a press here closes the detail panel
-    Colour(root, "Shade", kit::Rgb(0x322e63, 0.72f));
-    RectTransform::Of(*root.Find("Shade")).Stretch();
+    kit::ScreenFill(root, "Shade", kit::Rgb(0x322e63, 0.72f));
     auto& hud = root.Add<HUDTalents>();
 
     Node& top = root.AddChild("TopBar");
