@@ -356,10 +356,10 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
         if (room->IsHealRoom) HealRoomController::TryStartMainFlow(player, room);
     }
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
-    player->SetGroupUnitState(StateGroupUnit::Idle);
     // Taking turns, a bot's walk is followed by its own pending initial move, or else the next bot's step.
     if (auto* bot = dynamic_cast<AIController*>(player); bot && !UseRealtimeMapAI())
         if (!bot->CheckTurnInitMove()) AITryMoveToVisitNodeMap();
+    player->SetGroupUnitState(StateGroupUnit::Idle);
 }
 
 void GamePlayManager::TryRestoreMainPlayerRoomInteraction(RoomMap* /*room*/) {

@@ -161,6 +161,34 @@ TEST_F(RivalDecisions, ARefusedInitialMoveStillUsesItsCount) {
         if (ref) ref->IsRoomHasBattle = false;
 }
 
+// Taking turns, a rival with another initial move picks its next room as its walk ends and goes on there; it stands
+// still in that room at the end.
+TEST_F(RivalDecisions, TakingTurnsARivalWithAnotherInitialMoveGoesOnToItsNextRoom) {
+    ASSERT_NE(rival, nullptr);
+    ASSERT_NE(manager, nullptr);
+    manager->DisableRealtime();
+    world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
+    for (const auto& room : map->AllRoomMaps())
+        if (room) room->SetRoomEnemiesEncounterSuppressed(true);
+    RoomMap* start = StandBesideMain();
+    ASSERT_NE(start, nullptr);
+    RoomMap* next = nullptr;
+    for (const auto& ref : start->NeightBors())
+        if (ref && ref.Get() != start && ref.Get() != main->CurrRoom() && !next) next = ref.Get();
+    ASSERT_NE(next, nullptr);
+    rival->SetTurnInitMove(1);
+    run->MovePlayerInPath(rival, {start, next}, next, false);
+    for (int frame = 0; frame < 60 * 20 && (run->IsPlayerInMapMovement(rival) || rival->TurnInitMove > 0); ++frame)
+        Frames(1);
+    EXPECT_EQ(rival->TurnInitMove, 0);
+    EXPECT_TRUE(rival->IsVisitedNodeMap(next));
+    EXPECT_NE(rival->CurrRoom(), next) << "the initial move took it on";
+    EXPECT_NE(rival->CurrRoom(), start);
+    EXPECT_FALSE(run->IsPlayerInMapMovement(rival));
+    EXPECT_EQ(rival->CurrentStateCharacter, StateGroupUnit::Idle);
+    manager->ClearRealtimeOverride();
+}
+
 TEST_F(RivalDecisions, BattleAndThinkingTimesFollowPowersAndTheBag) {
     ASSERT_NE(rival, nullptr);
     ASSERT_NE(manager, nullptr);
