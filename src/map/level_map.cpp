@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/render/box_renderer.h"
+#include "engine/render/camera_component.h"
 #include "engine/render/shader_globals.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -30,6 +32,37 @@ void LevelMap::Update() {
     // Night falls over the underground once the building clock is past midnight.
     const float target = BuildingTimeRunState::IsPastMidnight() ? 1.0f : 0.0f;
     StepNightBlend(target, engine::Clock::Main().DeltaTime());
+}
+
+// The camera moves in its own late update and its tweens, both before this one: the moon follows the frame drawn.
+void LevelMap::LateUpdate() { HangMoonInView(); }
+
+void LevelMap::HangMoonInView() {
+    engine::Node* node = moon.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    auto* picture = node ? node->Get<engine::SpriteRenderer>() : nullptr;
+    if (!picture || !camera) return;
+    const glm::ivec2 window = camera->View().Viewport;
+    if (window.x <= 0 || window.y <= 0) return;
+    // The portrait frame: as wide as the window up to 9:16 of its height, in its middle, its top at the window's.
+    const float scale = std::min(window.x / 1080.0f, window.y / 1920.0f);
+    const float left = (window.x - 1080 * scale) / 2;
+    // Screen points count from the bottom-left.
+    const glm::vec2 spot{left + MoonInFrame.x * scale, window.y - MoonInFrame.y * scale};
+    const float depth = node->WorldPosition().z;
+    auto onDepth = [&](glm::vec2 screen) -> std::optional<glm::vec3> {
+        const engine::render::Ray ray = camera->ScreenPointToRay(screen);
+        if (std::abs(ray.Direction.z) < 1e-5f) return std::nullopt;
+        const float distance = (depth - ray.Origin.z) / ray.Direction.z;
+        if (distance <= 0) return std::nullopt;
+        return ray.At(distance);
+    };
+    const std::optional<glm::vec3> centre = onDepth(spot);
+    const std::optional<glm::vec3> side = onDepth(spot + glm::vec2(MoonSizeInFrame * scale, 0));
+    if (!centre || !side) return;
+    node->SetWorldPosition(*centre);
+    const float size = glm::length(*side - *centre);
+    picture->SetSize({size, size});
 }
 
 void LevelMap::StepNightBlend(float target, float deltaSeconds) {

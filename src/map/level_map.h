@@ -4,6 +4,7 @@
 // sky darkens toward its night tint.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -33,8 +34,9 @@ public:
     // The ground under the building; also the cavity-fill template.
     engine::Ref<engine::Node> groundBottom;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
-    // The moon, when the sky has one: the map hangs it over the building's roof, where the run's top bar leaves it
-    // room, instead of at a fixed height over the ground.
+    // The moon, when the sky has one. It is as far as a moon: every frame it hangs at the same spot of the view and
+    // at the same size there, in front of the sky and behind the building, whatever the camera does (see
+    // HangMoonInView).
     engine::Ref<engine::Node> moon;
     glm::vec4 nightColor{0.2f, 0.2f, 0.2f, 1};
     // Seconds for a full day-to-night blend.
@@ -56,6 +58,12 @@ public:
     float NightBlend() const { return _nightBlend; }
     // 0 day to 1 night; moves the blend toward it at once when the duration is 0 or less.
     void StepNightBlend(float target, float deltaSeconds);
+    // Where the moon shows, in the units of the portrait frame (1080 wide, its top at the window's top), and how
+    // large: under the run's top bar, right of its clock and left of its sound button, over the roof as a run opens.
+    static constexpr glm::vec2 MoonInFrame{840, 300};
+    static constexpr float MoonSizeInFrame = 260;
+    // Puts the moon on the camera's view of that spot, at the moon's own depth.
+    void HangMoonInView();
     size_t SpawnedSideStripCount() const { return _spawnedSideStrips.size(); }
     size_t SpawnedCavityFillCount() const { return _spawnedCavityFills.size(); }
     size_t SpawnedGroundVoidFillCount() const { return _spawnedGroundVoidFills.size(); }
@@ -63,6 +71,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -35,7 +35,8 @@ constexpr glm::vec4 Rgb(uint32_t hex) {
     return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1};
 }
 
-// The moon, in world units, just in front of the sky.
+// The moon stands just in front of the sky; the backdrop keeps its place and size in the view every frame, this is
+// only its size before the first.
 constexpr float MoonSize = 3.6f;
 constexpr float MoonDepthZ = SkyDepthZ - 0.05f;
 // The sky is drawn before everything else in the world: the camera looks down a little, so that by the depth of its

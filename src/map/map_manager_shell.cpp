@@ -24,12 +24,6 @@ namespace marlow {
 
 namespace {
 
-// Where the sky's moon hangs, in world units right of the building's middle and over its roof. It stands in the sky,
-// far behind the building, where a unit shows about half as large: framed on the top floor, as a run opens, it
-// shows over the right part of the roof, under the clock and beside the sound button.
-constexpr float MoonRightOfMiddle = 3.5f;
-constexpr float MoonOverRoof = 5.5f;
-
 constexpr std::string_view UndergroundTopYId = "_UndergroundTopY";
 constexpr float MinWorldSize = 0.0001f;
 constexpr uint32_t EdgeDecorSeedSalt = 0xB0E5700Du;
@@ -431,11 +425,6 @@ void MapManager::ApplyUndergroundBackdropTransforms(int w, int h, int groundRow)
     if (engine::Node* background = level->background.Get()) {
         glm::vec3 p = background->WorldPosition();
         background->SetWorldPosition({p.x, groundLine, p.z});
-    }
-    if (engine::Node* moon = level->moon.Get()) {
-        const float middle = (LeftEdgeOfColumn(0) + RightEdgeOfColumn(w - 1)) / 2;
-        glm::vec3 p = moon->WorldPosition();
-        moon->SetWorldPosition({middle + MoonRightOfMiddle, TopOfRow(h - 1) + MoonOverRoof, p.z});
     }
     if (!_buildingMask.empty()) {
         level->ClearSpawnedSideStrips();

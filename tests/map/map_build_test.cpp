@@ -278,12 +278,8 @@ TEST_F(MapBuild, EmptyBuildingCellsGetACubeAndTheGroundFloorGapIsFilled) {
     EXPECT_FLOAT_EQ(engine::render::ShaderGlobals::GetFloat("_UndergroundTopY"), map.BottomOfRow(1));
     EXPECT_FLOAT_EQ(map.LevelMap->background->WorldPosition().y, map.BottomOfRow(1));
     EXPECT_FLOAT_EQ(map.LevelMap->groundBottom->WorldPosition().y, map.BottomOfRow(0));
-    // The moon hangs over the roof right of the building's middle, not at a height over the ground, and shows in
-    // front of the sky.
+    // The moon shows in front of the sky.
     ASSERT_TRUE(map.LevelMap->moon);
-    const glm::vec3 moon = map.LevelMap->moon->WorldPosition();
-    EXPECT_GT(moon.y, map.TopOfRow(2) + 1);
-    EXPECT_GT(moon.x, (map.LeftEdgeOfColumn(0) + map.RightEdgeOfColumn(4)) / 2);
     const auto* moonPicture = map.LevelMap->moon->Get<engine::SpriteRenderer>();
     ASSERT_NE(moonPicture, nullptr);
     EXPECT_LT(map.LevelMap->spriteRenderer->SortingOrder(), moonPicture->SortingOrder());
