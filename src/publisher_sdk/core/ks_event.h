@@ -46,6 +46,7 @@ struct KSEvent {
     using ProviderType = KSProviderType;
     using KSInitState = Common::KSInitState;
     using Params = KSParams;
+    using ParamsRef = KSParamsRef;
     using Providers = std::vector<ProviderType>;
 
     // Start-up signals.
@@ -92,31 +93,31 @@ struct KSEvent {
         static inline KSDelegate<void()> LoadRewarded;
         static inline KSDelegate<void()> LoadBanner;
         static inline KSDelegate<void(const std::string& placement, const std::string& playMode, double level,
-                                      const std::string& group, const Params& parameters, KSAction onComplete)>
+                                      const std::string& group, const ParamsRef& parameters, KSAction onComplete)>
             ShowInterstitial;
         static inline KSDelegate<void(const std::string& placement, const std::string& playMode, double level,
-                                      KSAction onRewarded, const Params& parameters, KSFailAction onFailed)>
+                                      KSAction onRewarded, const ParamsRef& parameters, KSFailAction onFailed)>
             ShowRewarded;
         static inline KSDelegate<bool()> IsRewardedReady;
         static inline KSDelegate<bool(const std::string& group)> IsInterstitialReady;
         static inline KSDelegate<bool(const std::string& group)> IsAppOpenReady;
         static inline KSDelegate<void(const std::string& placement, const std::string& playMode, double level,
-                                      const Params& parameters)>
+                                      const ParamsRef& parameters)>
             ShowBanner;
         static inline KSDelegate<void()> HideBanner;
         static inline KSDelegate<void(const std::string& placement, const std::string& playMode, double level,
-                                      const std::string& group, const Params& parameters)>
+                                      const std::string& group, const ParamsRef& parameters)>
             ShowAppOpen;
         // A fullscreen ad closed or failed to show; the facade holds app-open ads back for a while.
         static inline KSDelegate<void()> ResetAOAction;
         static inline KSDelegate<void(const std::string& placement, const std::string& playMode, double level,
-                                      const Params& parameters)>
+                                      const ParamsRef& parameters)>
             ShowMRec;
         static inline KSDelegate<void(const std::string& placement, const std::string& playMode, double level,
-                                      glm::vec2 screenPoint, const Params& parameters)>
+                                      glm::vec2 screenPoint, const ParamsRef& parameters)>
             ShowMRecAt;
         static inline KSDelegate<void(const std::string& placement, const std::string& playMode, double level,
-                                      int32_t position, const Params& parameters)>
+                                      int32_t position, const ParamsRef& parameters)>
             ShowMRecPreset;
         static inline KSDelegate<void(glm::vec2 screenPoint)> UpdateMRecPosition;
         static inline KSDelegate<void(int32_t position)> UpdateMRecPositionPreset;

@@ -35,6 +35,7 @@ class KSSDK : public engine::Component {
 public:
     using ProviderType = Common::KSProviderType;
     using Params = KSParams;
+    using ParamsRef = KSParamsRef;
 
     using OpenAppAction = KSOpenAppAction;
 
@@ -107,22 +108,22 @@ public:
     static bool IsMRecReady();
     // Before the ads module started: OnInterstitialComplete at once.
     static void ShowInterstitial(const std::string& placement, const std::string& playMode, double currentLevel,
-                                 const std::string& group, const Params& parameters,
+                                 const std::string& group, const ParamsRef& parameters,
                                  Common::KSAction OnInterstitialComplete);
     // Before the ads module started: onFailed("sdk_not_ready") at once.
     static void ShowRewarded(const std::string& placement, const std::string& playMode, double currentLevel,
-                             Common::KSAction onRewarded, const Params& parameters, Common::KSFailAction onFailed);
+                             Common::KSAction onRewarded, const ParamsRef& parameters, Common::KSFailAction onFailed);
     static void ShowBanner(const std::string& placement, const std::string& playMode, double currentLevel,
-                           const Params& parameters);
+                           const ParamsRef& parameters);
     static void HideBanner();
     static void ShowAppOpen(const std::string& placement, const std::string& playMode, double currentLevel,
-                            const std::string& group, const Params& parameters);
+                            const std::string& group, const ParamsRef& parameters);
     static void ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                         const Params& parameters);
+                         const ParamsRef& parameters);
     static void ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                         int32_t adPosition, const Params& parameters);
+                         int32_t adPosition, const ParamsRef& parameters);
     static void ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                         const engine::Node* target, const engine::Camera* camera, const Params& parameters);
+                         const engine::Node* target, const engine::Camera* camera, const ParamsRef& parameters);
     static void UpdateMRecPosition(const engine::Node* target, const engine::Camera* camera);
     static void UpdateMRecPosition(int32_t adPosition);
     static void HideMRec();

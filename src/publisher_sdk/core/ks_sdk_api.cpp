@@ -189,7 +189,7 @@ bool KSSDK::IsRewardedReady() { return KSEvent::Ads::IsRewardedReady && KSEvent:
 bool KSSDK::IsMRecReady() { return KSEvent::Ads::IsMRecReady && KSEvent::Ads::IsMRecReady(); }
 
 void KSSDK::ShowInterstitial(const std::string& placement, const std::string& playMode, double currentLevel,
-                             const std::string& group, const Params& parameters,
+                             const std::string& group, const ParamsRef& parameters,
                              Common::KSAction OnInterstitialComplete) {
     if (KSEvent::Ads::ShowInterstitial) {
         KSEvent::Ads::ShowInterstitial(placement, playMode, currentLevel, group, parameters, OnInterstitialComplete);
@@ -200,7 +200,7 @@ void KSSDK::ShowInterstitial(const std::string& placement, const std::string& pl
 }
 
 void KSSDK::ShowRewarded(const std::string& placement, const std::string& playMode, double currentLevel,
-                         Common::KSAction onRewarded, const Params& parameters, Common::KSFailAction onFailed) {
+                         Common::KSAction onRewarded, const ParamsRef& parameters, Common::KSFailAction onFailed) {
     if (KSEvent::Ads::ShowRewarded) {
         KSEvent::Ads::ShowRewarded(placement, playMode, currentLevel, onRewarded, parameters, onFailed);
         return;
@@ -210,27 +210,27 @@ void KSSDK::ShowRewarded(const std::string& placement, const std::string& playMo
 }
 
 void KSSDK::ShowBanner(const std::string& placement, const std::string& playMode, double currentLevel,
-                       const Params& parameters) {
+                       const ParamsRef& parameters) {
     if (KSEvent::Ads::ShowBanner) KSEvent::Ads::ShowBanner(placement, playMode, currentLevel, parameters);
 }
 void KSSDK::HideBanner() {
     if (KSEvent::Ads::HideBanner) KSEvent::Ads::HideBanner();
 }
 void KSSDK::ShowAppOpen(const std::string& placement, const std::string& playMode, double currentLevel,
-                        const std::string& group, const Params& parameters) {
+                        const std::string& group, const ParamsRef& parameters) {
     if (KSEvent::Ads::ShowAppOpen) KSEvent::Ads::ShowAppOpen(placement, playMode, currentLevel, group, parameters);
 }
 void KSSDK::ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                     const Params& parameters) {
+                     const ParamsRef& parameters) {
     if (KSEvent::Ads::ShowMRec) KSEvent::Ads::ShowMRec(placement, playMode, currentLevel, parameters);
 }
 void KSSDK::ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel, int32_t adPosition,
-                     const Params& parameters) {
+                     const ParamsRef& parameters) {
     if (KSEvent::Ads::ShowMRecPreset)
         KSEvent::Ads::ShowMRecPreset(placement, playMode, currentLevel, adPosition, parameters);
 }
 void KSSDK::ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                     const engine::Node* target, const engine::Camera* camera, const Params& parameters) {
+                     const engine::Node* target, const engine::Camera* camera, const ParamsRef& parameters) {
     if (KSEvent::Ads::ShowMRecAt)
         KSEvent::Ads::ShowMRecAt(placement, playMode, currentLevel, ScreenPosOf(target, camera), parameters);
 }

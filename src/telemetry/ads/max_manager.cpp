@@ -219,9 +219,10 @@ void MAXManager::ShowRewardedVideo(Action onWatchComplete, Action onWatchFail, A
                     Invoke(request->onWatchFail);
                 }
             };
-            KSSDK::ShowRewarded(where, KSTrackingContext::PlayMode(),
-                                static_cast<double>(KSTrackingContext::LevelIndex()), onRewarded,
-                                ToSdkParams(KSTrackingContext::BuildParams(parameters)), onFailed);
+            KSSDK::ShowRewarded(
+                where, KSTrackingContext::PlayMode(), static_cast<double>(KSTrackingContext::LevelIndex()), onRewarded,
+                std::make_shared<KestrelSDK::KSParams>(ToSdkParams(KSTrackingContext::BuildParams(parameters))),
+                onFailed);
             if (_analytics) _analytics->Rewarded_ShowReady();
             _adShowStartTime = LocalTicksNow();
             return;

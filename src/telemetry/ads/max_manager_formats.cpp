@@ -82,8 +82,9 @@ void MAXManager::ShowIntertial(Action onComplete, std::string_view placement, st
         request->isDone = true;
         if (request->onComplete) request->onComplete();
     };
-    KSSDK::ShowInterstitial(std::string(placement), PlayMode(), Level(), std::string(group),
-                            ToSdkParams(KSTrackingContext::BuildParams(parameters)), completion);
+    KSSDK::ShowInterstitial(
+        std::string(placement), PlayMode(), Level(), std::string(group),
+        std::make_shared<KestrelSDK::KSParams>(ToSdkParams(KSTrackingContext::BuildParams(parameters))), completion);
     if (_analytics) _analytics->Interstitial_ShowReady();
     _adShowStartTime = LocalTicksNow();
     if (!request->isDone)
@@ -157,7 +158,7 @@ void MAXManager::ShowBanner(std::string_view placement, const TrackingParameters
     _isBannerShowing = true;
     BannerChangeVisibilityCallback.Raise();
     KSSDK::ShowBanner(std::string(placement), PlayMode(), Level(),
-                      ToSdkParams(KSTrackingContext::BuildParams(parameters)));
+                      std::make_shared<KestrelSDK::KSParams>(ToSdkParams(KSTrackingContext::BuildParams(parameters))));
 }
 
 void MAXManager::HideBanner() {
@@ -179,7 +180,7 @@ bool MAXManager::IsAppOpenReady(std::string_view group) const {
 void MAXManager::ShowAppOpen(std::string_view placement, std::string_view group, const TrackingParameters* parameters) {
     if (!IsKSSDKReady()) return;
     KSSDK::ShowAppOpen(std::string(placement), PlayMode(), Level(), std::string(group),
-                       ToSdkParams(KSTrackingContext::BuildParams(parameters)));
+                       std::make_shared<KestrelSDK::KSParams>(ToSdkParams(KSTrackingContext::BuildParams(parameters))));
 }
 
 // ---- medium rectangle
@@ -193,20 +194,20 @@ bool MAXManager::IsMRecReady() const { return IsKSSDKReady() && KSSDK::IsMRecRea
 void MAXManager::ShowMRec(std::string_view placement, const TrackingParameters* parameters) {
     if (!IsKSSDKReady()) return;
     KSSDK::ShowMRec(std::string(placement), PlayMode(), Level(),
-                    ToSdkParams(KSTrackingContext::BuildParams(parameters)));
+                    std::make_shared<KestrelSDK::KSParams>(ToSdkParams(KSTrackingContext::BuildParams(parameters))));
 }
 
 void MAXManager::ShowMRec(std::string_view placement, int adPosition, const TrackingParameters* parameters) {
     if (!IsKSSDKReady()) return;
     KSSDK::ShowMRec(std::string(placement), PlayMode(), Level(), adPosition,
-                    ToSdkParams(KSTrackingContext::BuildParams(parameters)));
+                    std::make_shared<KestrelSDK::KSParams>(ToSdkParams(KSTrackingContext::BuildParams(parameters))));
 }
 
 void MAXManager::ShowMRec(std::string_view placement, engine::Node& target, engine::Camera* camera,
                           const TrackingParameters* parameters) {
     if (!IsKSSDKReady()) return;
     KSSDK::ShowMRec(std::string(placement), PlayMode(), Level(), &target, camera,
-                    ToSdkParams(KSTrackingContext::BuildParams(parameters)));
+                    std::make_shared<KestrelSDK::KSParams>(ToSdkParams(KSTrackingContext::BuildParams(parameters))));
 }
 
 void MAXManager::UpdateMRecPosition(engine::Node& target, engine::Camera* camera) {

@@ -41,7 +41,7 @@ struct RewardedPart {
     RewardedPart() {
         KSEvent::Ads::IsRewardedReady.Add([this] { return loaded; });
         KSEvent::Ads::ShowRewarded.Add([this](const std::string& placement, const std::string&, double,
-                                              testsupport::KSAction onRewarded, const testsupport::KSParams&,
+                                              testsupport::KSAction onRewarded, const KestrelSDK::KSParamsRef&,
                                               testsupport::KSFailAction onFailed) {
             shownPlacement = placement;
             this->onRewarded = std::move(onRewarded);

@@ -24,6 +24,7 @@
 namespace adstest {
 
 using KestrelSDK::KSParams;
+using KestrelSDK::KSParamsRef;
 using KestrelSDK::KSValue;
 using KestrelSDK::Public::Common::KSEvent;
 using KestrelSDK::Public::Core::KSInitFunnel;
@@ -109,14 +110,14 @@ public:
     }
     void LoadInterstitial(const std::string& unit) override { Calls.push_back("LoadInterstitial " + unit); }
     void ShowInterstitial(const std::string& unit, const std::string& placement, const std::string&, double,
-                          const KSParams&, KestrelSDK::Public::Common::KSAction onClosed) override {
+                          const KSParamsRef&, KestrelSDK::Public::Common::KSAction onClosed) override {
         Calls.push_back("ShowInterstitial " + unit + " " + placement);
         PendingClose = std::move(onClosed);
     }
     bool IsInterstitialReady(const std::string& unit) override { return Ready.contains(unit); }
     void LoadRewarded(const std::string& unit) override { Calls.push_back("LoadRewarded " + unit); }
     void ShowRewarded(const std::string& unit, const std::string& placement, const std::string&, double,
-                      KestrelSDK::Public::Common::KSAction onRewarded, const KSParams&,
+                      KestrelSDK::Public::Common::KSAction onRewarded, const KSParamsRef&,
                       KestrelSDK::Public::Common::KSFailAction onFailed) override {
         Calls.push_back("ShowRewarded " + unit + " " + placement);
         PendingReward = std::move(onRewarded);
@@ -125,27 +126,28 @@ public:
     bool IsRewardedReady(const std::string& unit) override { return Ready.contains(unit); }
     void LoadBanner(const std::string& unit) override { Calls.push_back("LoadBanner " + unit); }
     void ShowBanner(const std::string& unit, const std::string& placement, const std::string&, double,
-                    const KSParams&) override {
+                    const KSParamsRef&) override {
         Calls.push_back("ShowBanner " + unit + " " + placement);
     }
     bool IsBannerReady(const std::string& unit) override { return Ready.contains(unit); }
     void HideBanner(const std::string& unit) override { Calls.push_back("HideBanner " + (unit.empty() ? "-" : unit)); }
     void LoadAppOpen(const std::string& unit) override { Calls.push_back("LoadAppOpen " + unit); }
     void ShowAppOpen(const std::string& unit, const std::string& placement, const std::string&, double,
-                     const KSParams&) override {
+                     const KSParamsRef&) override {
         Calls.push_back("ShowAppOpen " + unit + " " + placement);
     }
     bool IsAppOpenReady(const std::string& unit) override { return Ready.contains(unit); }
     void LoadMRec(const std::string& unit) override { Calls.push_back("LoadMRec " + unit); }
-    void ShowMRec(const std::string& unit, const std::string&, const std::string&, double, const KSParams&) override {
+    void ShowMRec(const std::string& unit, const std::string&, const std::string&, double,
+                  const KSParamsRef&) override {
         Calls.push_back("ShowMRec " + unit);
     }
     void ShowMRecAt(const std::string& unit, const std::string&, const std::string&, double, glm::vec2,
-                    const KSParams&) override {
+                    const KSParamsRef&) override {
         Calls.push_back("ShowMRecAt " + unit);
     }
     void ShowMRecPreset(const std::string& unit, const std::string&, const std::string&, double, int32_t,
-                        const KSParams&) override {
+                        const KSParamsRef&) override {
         Calls.push_back("ShowMRecPreset " + unit);
     }
     void UpdateMRecPosition(glm::vec2) override { Calls.push_back("UpdateMRecPosition point"); }

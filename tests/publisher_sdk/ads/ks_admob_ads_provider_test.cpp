@@ -322,6 +322,78 @@ TEST_F(AdmobProvider, AFailedLoadAndABannersShowAndHideRaiseTheirEventsWithAnEmp
     events::Banner::OnBannerHiddenEvent.Remove(hidden);
 }
 
+// Every show of a ready unit writes its play mode and level into the caller's own table and keeps that table for the
+// show's revenue, so an entry the caller adds later still goes out with it; a show refused as not ready leaves the
+// table alone.
+TEST_F(AdmobProvider, EveryShowWritesIntoTheCallersOwnTableAndItsRevenueCarriesThatTable) {
+    Started();
+    std::shared_ptr<HandAd> ad;
+    std::shared_ptr<HandView> view;
+    auto fill = [&](AdKind kind, const std::string& unit, void (KSAdmobAdsProvider::*load)(const std::string&)) {
+        return [&, kind, unit, load] {
+            ((*provider).*load)(unit); // a refused rewarded or app-open show has asked for it already
+            ad = network->Fill(kind, unit);
+        };
+    };
+    auto fillView = [&](void (KSAdmobAdsProvider::*load)(const std::string&), const std::string& unit) {
+        return [&, load, unit] {
+            ((*provider).*load)(unit);
+            view = network->Views.back();
+            view->OnAdLoaded.Raise();
+        };
+    };
+    auto payAd = [&] { ad->OnAdPaid.Raise(mobile::AdValue{2500, "USD"}); };
+    auto payView = [&] { view->OnAdPaid.Raise(mobile::AdValue{2500, "USD"}); };
+    struct Case {
+        const char* Show;
+        std::function<void()> Ready;
+        std::function<void(const KSParamsRef&)> Request;
+        std::function<void()> Pay;
+    };
+    const Case cases[] = {
+        {"interstitial", fill(AdKind::Interstitial, "I", &KSAdmobAdsProvider::LoadInterstitial),
+         [&](const KSParamsRef& table) { provider->ShowInterstitial("I", "level_end", "campaign", 7, table, nullptr); },
+         payAd},
+        {"rewarded", fill(AdKind::Rewarded, "R", &KSAdmobAdsProvider::LoadRewarded),
+         [&](const KSParamsRef& table) {
+             provider->ShowRewarded("R", "level_end", "campaign", 7, [] {}, table, [](const std::string&) {});
+         },
+         payAd},
+        {"app-open", fill(AdKind::AppOpen, "AO", &KSAdmobAdsProvider::LoadAppOpen),
+         [&](const KSParamsRef& table) { provider->ShowAppOpen("AO", "level_end", "campaign", 7, table); }, payAd},
+        {"banner", fillView(&KSAdmobAdsProvider::LoadBanner, "B"),
+         [&](const KSParamsRef& table) { provider->ShowBanner("B", "level_end", "campaign", 7, table); }, payView},
+        {"medium rectangle", fillView(&KSAdmobAdsProvider::LoadMRec, "M"),
+         [&](const KSParamsRef& table) { provider->ShowMRec("M", "level_end", "campaign", 7, table); }, payView},
+        {"medium rectangle at a point", fillView(&KSAdmobAdsProvider::LoadMRec, "M"),
+         [&](const KSParamsRef& table) { provider->ShowMRecAt("M", "level_end", "campaign", 7, {540, 960}, table); },
+         payView},
+        {"medium rectangle at a preset", fillView(&KSAdmobAdsProvider::LoadMRec, "M"),
+         [&](const KSParamsRef& table) { provider->ShowMRecPreset("M", "level_end", "campaign", 7, 6, table); },
+         payView},
+    };
+    const KSParams callers{{"source", std::string("shop")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Show);
+        KSSDK::openAppAction = KSSDK::OpenAppAction::NONE;
+        provider->DestroyMRec();
+        auto table = std::make_shared<KSParams>(callers);
+        c.Request(table);
+        EXPECT_EQ(*table, callers) << "nothing was ready";
+        c.Ready();
+        c.Request(table);
+        EXPECT_EQ(*table,
+                  (KSParams{{"source", std::string("shop")}, {"play_mode", std::string("campaign")}, {"level", 7.0}}));
+        (*table)["offer"] = std::string("refill");
+        sent.clear();
+        c.Pay();
+        const auto revenue = Sent("ad_revenue_sdk");
+        ASSERT_EQ(revenue.size(), 1u);
+        EXPECT_EQ(revenue[0].Text("offer"), "refill");
+        EXPECT_EQ(revenue[0].Text("play_mode"), "campaign");
+    }
+}
+
 TEST_F(AdmobProvider, ARebuiltBannerViewIsShownAgainWhenItFillsAndTheGameStillWantsIt) {
     // Through the orchestrator, which owns the one banner slot.
     auto config = AdsConfig(AdsJson(R"("admob")"));

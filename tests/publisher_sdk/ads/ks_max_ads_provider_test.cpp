@@ -227,7 +227,7 @@ TEST_F(MaxProvider, TheFirstReadyFloorIsShownAndAfterItClosesTheLadderStartsAgai
     EXPECT_TRUE(network->Loads.empty()); // ready: nothing more to load
 
     int closed = 0;
-    KSParams params{{"source", std::string("shop")}};
+    auto params = std::make_shared<KSParams>(KSParams{{"source", std::string("shop")}});
     max.ShowInterstitial("", "level_end", "campaign", 7, params, [&] { ++closed; });
     EXPECT_EQ(network->Shows, Strings{"inter C"});
     EXPECT_TRUE(Logged(LogLevel::Info, "[Ads MAX][Interstitial] Show | floor:low | id:C | placement:level_end"));
@@ -361,7 +361,8 @@ TEST_F(MaxProvider, APaidImpressionReportsTheImpressionAndTheRevenueWithTheShows
     KSMaxAdsProvider& max = Started();
     max.LoadInterstitial("");
     network->Fill(AdKind::Interstitial, "A");
-    max.ShowInterstitial("", "level_end", "campaign", 3, {{"currency", std::string("EUR")}}, nullptr);
+    max.ShowInterstitial("", "level_end", "campaign", 3,
+                         std::make_shared<KSParams>(KSParams{{"currency", std::string("EUR")}}), nullptr);
     sent.clear();
     platform::vendors::AttributionService::Use(std::make_unique<platform::vendors::AttributionStandIn>());
     auto& attribution =
@@ -491,6 +492,92 @@ TEST_F(MaxProvider, TheOwnersBannerIsShownAgainAfterItsViewIsCreatedAnewOrItsFil
     EXPECT_EQ(requests.back().Text("ad_format"), "banner");
     EXPECT_EQ(requests.back().Text("request_count"), "0");
     KestrelSDK::Public::Common::KSPublicEvent::Banner::OnBannerHiddenEvent.Remove(token);
+}
+
+// Every show writes its play mode and level into the caller's own table and keeps that table for the show's revenue,
+// so an entry the caller adds later still goes out with it; a show that finds nothing ready leaves the table alone.
+TEST_F(MaxProvider, EveryShowWritesIntoTheCallersOwnTableAndItsRevenueCarriesThatTable) {
+    using platform::ads::ViewKind;
+    units.Banner = Ladder({{"all", "BN"}});
+    units.MRec = Ladder({{"all", "MR"}});
+    KSMaxAdsProvider& max = Started();
+    auto pay = [this](AdKind kind, const std::string& unit) {
+        return [this, kind, unit] { network->Events(kind).RevenuePaid.Raise(unit, HandNetwork::Info(unit)); };
+    };
+    auto payView = [this](ViewKind kind, const std::string& unit) {
+        return [this, kind, unit] { network->Events(kind).RevenuePaid.Raise(unit, HandNetwork::Info(unit)); };
+    };
+    auto fillMRec = [&] {
+        max.LoadMRec("");
+        network->FillView(ViewKind::MRec, "MR");
+    };
+    struct Case {
+        const char* Show;
+        std::function<void()> Ready;
+        std::function<void(const KSParamsRef&)> Request;
+        std::function<void()> Pay;
+    };
+    const Case cases[] = {
+        {"interstitial",
+         [&] {
+             max.LoadInterstitial("");
+             network->Fill(AdKind::Interstitial, "A");
+         },
+         [&](const KSParamsRef& table) { max.ShowInterstitial("", "level_end", "campaign", 7, table, nullptr); },
+         pay(AdKind::Interstitial, "A")},
+        {"rewarded",
+         [&] {
+             max.LoadRewarded("");
+             network->Fill(AdKind::Rewarded, "R");
+         },
+         [&](const KSParamsRef& table) {
+             max.ShowRewarded("", "level_end", "campaign", 7, [] {}, table, [](const std::string&) {});
+         },
+         pay(AdKind::Rewarded, "R")},
+        {"app-open",
+         [&] {
+             max.LoadAppOpen("");
+             network->Fill(AdKind::AppOpen, "AO");
+         },
+         [&](const KSParamsRef& table) { max.ShowAppOpen("", "level_end", "campaign", 7, table); },
+         pay(AdKind::AppOpen, "AO")},
+        {"banner",
+         [&] {
+             max.LoadBanner("");
+             network->FillView(ViewKind::Banner, "BN");
+         },
+         [&](const KSParamsRef& table) { max.ShowBanner("", "level_end", "campaign", 7, table); },
+         payView(ViewKind::Banner, "BN")},
+        {"medium rectangle", fillMRec,
+         [&](const KSParamsRef& table) { max.ShowMRec("", "level_end", "campaign", 7, table); },
+         payView(ViewKind::MRec, "MR")},
+        {"medium rectangle at a point", fillMRec,
+         [&](const KSParamsRef& table) { max.ShowMRecAt("", "level_end", "campaign", 7, {540, 960}, table); },
+         payView(ViewKind::MRec, "MR")},
+        {"medium rectangle at a preset", fillMRec,
+         [&](const KSParamsRef& table) { max.ShowMRecPreset("", "level_end", "campaign", 7, 3, table); },
+         payView(ViewKind::MRec, "MR")},
+    };
+    const KSParams callers{{"source", std::string("shop")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Show);
+        KSSDK::openAppAction = KSSDK::OpenAppAction::NONE;
+        max.DestroyMRec();
+        auto table = std::make_shared<KSParams>(callers);
+        c.Request(table);
+        EXPECT_EQ(*table, callers) << "nothing was ready";
+        c.Ready();
+        c.Request(table);
+        EXPECT_EQ(*table,
+                  (KSParams{{"source", std::string("shop")}, {"play_mode", std::string("campaign")}, {"level", 7.0}}));
+        (*table)["offer"] = std::string("refill");
+        sent.clear();
+        c.Pay();
+        const auto revenue = Sent("ad_revenue_sdk");
+        ASSERT_EQ(revenue.size(), 1u);
+        EXPECT_EQ(revenue[0].Text("offer"), "refill");
+        EXPECT_EQ(revenue[0].Text("play_mode"), "campaign");
+    }
 }
 
 TEST_F(MaxProvider, AMediumRectangleIsCreatedByItsFirstShowAndPlacedOverTheScreenPointAfterItsFill) {

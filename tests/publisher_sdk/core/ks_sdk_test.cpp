@@ -149,7 +149,7 @@ TEST_F(SdkStartTest, ShowRequestsBeforeTheAdsModuleAnswerAtOnce) {
     EXPECT_FALSE(KSSDK::GetDeeplinkResult());
     // Once the module subscribes, the request is its own.
     ScopedListener module(KSEvent::Ads::ShowRewarded,
-                          [&](const std::string&, const std::string&, double, KSAction onRewarded, const KSParams&,
+                          [&](const std::string&, const std::string&, double, KSAction onRewarded, const KSParamsRef&,
                               KSFailAction) { onRewarded(); });
     failure.clear();
     KSSDK::ShowRewarded(

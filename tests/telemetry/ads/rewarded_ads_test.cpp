@@ -26,10 +26,10 @@ struct AdsPart {
     AdsPart() {
         KSEvent::Ads::IsRewardedReady.Add([this] { return loaded; });
         KSEvent::Ads::ShowRewarded.Add([this](const std::string& placement, const std::string&, double,
-                                              testsupport::KSAction onRewarded, const testsupport::KSParams& params,
+                                              testsupport::KSAction onRewarded, const KestrelSDK::KSParamsRef& params,
                                               testsupport::KSFailAction onFailed) {
             shownPlacement = placement;
-            parameters = params;
+            parameters = params ? *params : testsupport::KSParams();
             this->onRewarded = std::move(onRewarded);
             this->onFailed = std::move(onFailed);
         });

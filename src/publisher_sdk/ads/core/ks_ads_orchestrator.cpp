@@ -238,7 +238,7 @@ void KSAdsOrchestrator::LoadAppOpen(const std::string& group) {
 }
 
 void KSAdsOrchestrator::ShowInterstitial(const std::string& placement, const std::string& playMode, double currentLevel,
-                                         const std::string& group, const KSParams& parameters,
+                                         const std::string& group, const KSParamsRef& parameters,
                                          KSAction onInterstitialComplete) {
     if (!CanProcessRequest() || !IsFormatEnabled(KSAdFormat::Interstitial)) {
         if (onInterstitialComplete) onInterstitialComplete();
@@ -257,7 +257,7 @@ void KSAdsOrchestrator::ShowInterstitial(const std::string& placement, const std
 }
 
 void KSAdsOrchestrator::ShowRewarded(const std::string& placement, const std::string& playMode, double currentLevel,
-                                     KSAction onRewarded, const KSParams& parameters, KSFailAction onFailed) {
+                                     KSAction onRewarded, const KSParamsRef& parameters, KSFailAction onFailed) {
     if (!CanProcessRequest() || !IsFormatEnabled(KSAdFormat::Rewarded)) {
         if (onFailed) onFailed("disabled");
         return;
@@ -274,7 +274,7 @@ void KSAdsOrchestrator::ShowRewarded(const std::string& placement, const std::st
 }
 
 void KSAdsOrchestrator::ShowAppOpen(const std::string& placement, const std::string& playMode, double currentLevel,
-                                    const std::string& group, const KSParams& parameters) {
+                                    const std::string& group, const KSParamsRef& parameters) {
     if (!CanProcessRequest() || !IsFormatEnabled(KSAdFormat::AppOpen)) return;
     for (const EntryPtr& entry : ProvidersForGroup(KSAdFormat::AppOpen, group)) {
         auto unit = ResolveFor(*entry, KSAdFormat::AppOpen, group);
@@ -339,7 +339,7 @@ void KSAdsOrchestrator::LoadBanner(const std::string& placement) {
 }
 
 void KSAdsOrchestrator::ShowBanner(const std::string& placement, const std::string& playMode, double currentLevel,
-                                   const KSParams& parameters) {
+                                   const KSParamsRef& parameters) {
     if (!CanProcessRequest() || !IsFormatEnabled(KSAdFormat::Banner)) return;
     _bannerWanted = true;
     _bannerSuppressed = false;
@@ -422,21 +422,21 @@ void KSAdsOrchestrator::ShowMRecWith(const std::string& placement, Show show) {
 }
 
 void KSAdsOrchestrator::ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                                 const KSParams& parameters) {
+                                 const KSParamsRef& parameters) {
     ShowMRecWith(placement, [&](IKSAdsProvider& provider, const std::string& unit) {
         provider.ShowMRec(unit, placement, playMode, currentLevel, parameters);
     });
 }
 
 void KSAdsOrchestrator::ShowMRecAt(const std::string& placement, const std::string& playMode, double currentLevel,
-                                   glm::vec2 screenPosition, const KSParams& parameters) {
+                                   glm::vec2 screenPosition, const KSParamsRef& parameters) {
     ShowMRecWith(placement, [&](IKSAdsProvider& provider, const std::string& unit) {
         provider.ShowMRecAt(unit, placement, playMode, currentLevel, screenPosition, parameters);
     });
 }
 
 void KSAdsOrchestrator::ShowMRecPreset(const std::string& placement, const std::string& playMode, double currentLevel,
-                                       int32_t adPosition, const KSParams& parameters) {
+                                       int32_t adPosition, const KSParamsRef& parameters) {
     ShowMRecWith(placement, [&](IKSAdsProvider& provider, const std::string& unit) {
         provider.ShowMRecPreset(unit, placement, playMode, currentLevel, adPosition, parameters);
     });

@@ -33,6 +33,7 @@ using Providers::IKSAdsProvider;
 using Providers::KSAction;
 using Providers::KSFailAction;
 using Providers::KSParams;
+using Providers::KSParamsRef;
 
 enum class KSAdsState : int32_t { NotInitialized = 0, Initializing = 1, Ready = 2, Disabled = 3, Failed = 4 };
 
@@ -64,21 +65,21 @@ public:
     // ---- full-screen ads
     void LoadInterstitial(const std::string& group);
     void ShowInterstitial(const std::string& placement, const std::string& playMode, double currentLevel,
-                          const std::string& group, const KSParams& parameters, KSAction onInterstitialComplete);
+                          const std::string& group, const KSParamsRef& parameters, KSAction onInterstitialComplete);
     bool IsInterstitialReady(const std::string& group);
     void LoadReward(const std::string& placement);
     void ShowRewarded(const std::string& placement, const std::string& playMode, double currentLevel,
-                      KSAction onRewarded, const KSParams& parameters, KSFailAction onFailed);
+                      KSAction onRewarded, const KSParamsRef& parameters, KSFailAction onFailed);
     bool IsRewardedReady(const std::string& group);
     void LoadAppOpen(const std::string& group);
     void ShowAppOpen(const std::string& placement, const std::string& playMode, double currentLevel,
-                     const std::string& group, const KSParams& parameters);
+                     const std::string& group, const KSParamsRef& parameters);
     bool IsAppOpenReady(const std::string& group);
 
     // ---- the banner slot
     void LoadBanner(const std::string& placement);
     void ShowBanner(const std::string& placement, const std::string& playMode, double currentLevel,
-                    const KSParams& parameters);
+                    const KSParamsRef& parameters);
     void HideBanner();
     // The provider whose banner is shown now, or null.
     std::shared_ptr<ProviderEntry> BannerOwner() const { return _bannerOwner; }
@@ -86,11 +87,11 @@ public:
     // ---- the medium rectangle
     void LoadMRec(const std::string& placement);
     void ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                  const KSParams& parameters);
+                  const KSParamsRef& parameters);
     void ShowMRecAt(const std::string& placement, const std::string& playMode, double currentLevel,
-                    glm::vec2 screenPosition, const KSParams& parameters);
+                    glm::vec2 screenPosition, const KSParamsRef& parameters);
     void ShowMRecPreset(const std::string& placement, const std::string& playMode, double currentLevel,
-                        int32_t adPosition, const KSParams& parameters);
+                        int32_t adPosition, const KSParamsRef& parameters);
     void UpdateMRecPosition(glm::vec2 screenPosition);
     void UpdateMRecPosition(int32_t adPosition);
     void HideMRec();
@@ -146,7 +147,7 @@ private:
     std::string _bannerPlacement = "auto_show";
     std::string _bannerPlayMode;
     double _bannerLevel = 0;
-    KSParams _bannerParams;
+    KSParamsRef _bannerParams;
     // Subscriptions to the SDK's network and remote-configuration buses, made once the state turns Ready.
     std::optional<uint64_t> _networkToken;
     std::optional<uint64_t> _remoteConfigToken;

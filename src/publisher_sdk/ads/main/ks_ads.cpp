@@ -89,7 +89,7 @@ void KSAds::LoadBanner() {
 }
 
 void KSAds::ShowInterstitial(const std::string& placement, const std::string& playMode, double currentLevel,
-                             const std::string& group, const KSParams& parameters, KSAction onInterstitialComplete) {
+                             const std::string& group, const KSParamsRef& parameters, KSAction onInterstitialComplete) {
     if (_orchestrator) {
         _orchestrator->ShowInterstitial(placement, playMode, currentLevel, group, parameters,
                                         std::move(onInterstitialComplete));
@@ -100,7 +100,7 @@ void KSAds::ShowInterstitial(const std::string& placement, const std::string& pl
 }
 
 void KSAds::ShowRewarded(const std::string& placement, const std::string& playMode, double currentLevel,
-                         KSAction onRewarded, const KSParams& parameters, KSFailAction onFailed) {
+                         KSAction onRewarded, const KSParamsRef& parameters, KSFailAction onFailed) {
     if (_orchestrator) {
         _orchestrator->ShowRewarded(placement, playMode, currentLevel, std::move(onRewarded), parameters,
                                     std::move(onFailed));
@@ -118,7 +118,7 @@ bool KSAds::IsInterstitialReady(const std::string& group) {
 bool KSAds::IsAppOpenReady(const std::string& group) { return _orchestrator && _orchestrator->IsAppOpenReady(group); }
 
 void KSAds::ShowBanner(const std::string& placement, const std::string& playMode, double currentLevel,
-                       const KSParams& parameters) {
+                       const KSParamsRef& parameters) {
     if (_orchestrator) _orchestrator->ShowBanner(placement, playMode, currentLevel, parameters);
 }
 
@@ -127,7 +127,7 @@ void KSAds::HideBanner() {
 }
 
 void KSAds::ShowAppOpen(const std::string& placement, const std::string& playMode, double currentLevel,
-                        const std::string& group, const KSParams& parameters) {
+                        const std::string& group, const KSParamsRef& parameters) {
     if (_orchestrator) _orchestrator->ShowAppOpen(placement, playMode, currentLevel, group, parameters);
 }
 
@@ -136,17 +136,17 @@ void KSAds::LoadMRec() {
 }
 
 void KSAds::ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                     const KSParams& parameters) {
+                     const KSParamsRef& parameters) {
     if (_orchestrator) _orchestrator->ShowMRec(placement, playMode, currentLevel, parameters);
 }
 
 void KSAds::ShowMRecAt(const std::string& placement, const std::string& playMode, double currentLevel,
-                       glm::vec2 screenPosition, const KSParams& parameters) {
+                       glm::vec2 screenPosition, const KSParamsRef& parameters) {
     if (_orchestrator) _orchestrator->ShowMRecAt(placement, playMode, currentLevel, screenPosition, parameters);
 }
 
 void KSAds::ShowMRecPreset(const std::string& placement, const std::string& playMode, double currentLevel,
-                           int32_t adPosition, const KSParams& parameters) {
+                           int32_t adPosition, const KSParamsRef& parameters) {
     if (_orchestrator) _orchestrator->ShowMRecPreset(placement, playMode, currentLevel, adPosition, parameters);
 }
 

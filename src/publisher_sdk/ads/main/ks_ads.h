@@ -19,6 +19,7 @@ class KSAdsOrchestrator;
 namespace KestrelSDK::Ads::Main {
 
 using KestrelSDK::KSParams;
+using KestrelSDK::KSParamsRef;
 using Public::Common::KSAction;
 using Public::Common::KSFailAction;
 
@@ -45,24 +46,24 @@ public:
     void LoadAppOpen(const std::string& group);
     void LoadBanner();
     void ShowInterstitial(const std::string& placement, const std::string& playMode, double currentLevel,
-                          const std::string& group, const KSParams& parameters, KSAction onInterstitialComplete);
+                          const std::string& group, const KSParamsRef& parameters, KSAction onInterstitialComplete);
     void ShowRewarded(const std::string& placement, const std::string& playMode, double currentLevel,
-                      KSAction onRewarded, const KSParams& parameters, KSFailAction onFailed);
+                      KSAction onRewarded, const KSParamsRef& parameters, KSFailAction onFailed);
     bool IsRewardedReady();
     bool IsInterstitialReady(const std::string& group);
     bool IsAppOpenReady(const std::string& group);
     void ShowBanner(const std::string& placement, const std::string& playMode, double currentLevel,
-                    const KSParams& parameters);
+                    const KSParamsRef& parameters);
     void HideBanner();
     void ShowAppOpen(const std::string& placement, const std::string& playMode, double currentLevel,
-                     const std::string& group, const KSParams& parameters);
+                     const std::string& group, const KSParamsRef& parameters);
     void LoadMRec();
     void ShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                  const KSParams& parameters);
+                  const KSParamsRef& parameters);
     void ShowMRecAt(const std::string& placement, const std::string& playMode, double currentLevel,
-                    glm::vec2 screenPosition, const KSParams& parameters);
+                    glm::vec2 screenPosition, const KSParamsRef& parameters);
     void ShowMRecPreset(const std::string& placement, const std::string& playMode, double currentLevel,
-                        int32_t adPosition, const KSParams& parameters);
+                        int32_t adPosition, const KSParamsRef& parameters);
     void UpdateMRecPosition(glm::vec2 screenPosition);
     void UpdateMRecPositionPreset(int32_t adPosition);
     void HideMRec();

@@ -172,11 +172,12 @@ KSAdsInfo KSAdmobAdsProvider::ToKSAdsInfo(const std::string& adUnitId, const std
                      std::nullopt);
 }
 
-KSParams KSAdmobAdsProvider::ShowParams(const KSParams& parameters, const std::string& playMode,
-                                        double currentLevel) const {
-    KSParams params = parameters;
-    params["play_mode"] = playMode;
-    params["level"] = currentLevel;
+KSParamsRef KSAdmobAdsProvider::ShowParams(const KSParamsRef& parameters, const std::string& playMode,
+                                           double currentLevel) const {
+    // The caller's own table, so that it sees what the show sends.
+    KSParamsRef params = parameters ? parameters : std::make_shared<KSParams>();
+    (*params)["play_mode"] = playMode;
+    (*params)["level"] = currentLevel;
     return params;
 }
 

@@ -40,7 +40,7 @@ public:
         std::chrono::system_clock::time_point LoadStart{};
         std::chrono::system_clock::time_point ShowStart{};
         std::string LastPlacement = "first";
-        KSParams Params;
+        KSParamsRef Params;
         KSAction OnClosed;
         KSAction OnRewarded;
         KSFailAction OnRewardFailed;
@@ -67,30 +67,30 @@ public:
 
     void LoadInterstitial(const std::string& adUnitId) override;
     void ShowInterstitial(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                          double currentLevel, const KSParams& parameters, KSAction onInterstitialClosed) override;
+                          double currentLevel, const KSParamsRef& parameters, KSAction onInterstitialClosed) override;
     bool IsInterstitialReady(const std::string& adUnitId) override;
     void LoadRewarded(const std::string& adUnitId) override;
     void ShowRewarded(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                      double currentLevel, KSAction onRewarded, const KSParams& parameters,
+                      double currentLevel, KSAction onRewarded, const KSParamsRef& parameters,
                       KSFailAction onFailed) override;
     bool IsRewardedReady(const std::string& adUnitId) override;
     void LoadAppOpen(const std::string& adUnitId) override;
     void ShowAppOpen(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                     double currentLevel, const KSParams& parameters) override;
+                     double currentLevel, const KSParamsRef& parameters) override;
     bool IsAppOpenReady(const std::string& adUnitId) override;
 
     void LoadBanner(const std::string& adUnitId) override;
     void ShowBanner(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                    double currentLevel, const KSParams& parameters) override;
+                    double currentLevel, const KSParamsRef& parameters) override;
     bool IsBannerReady(const std::string& adUnitId) override;
     void HideBanner(const std::string& adUnitId) override;
     void LoadMRec(const std::string& adUnitId) override;
     void ShowMRec(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                  double currentLevel, const KSParams& parameters) override;
+                  double currentLevel, const KSParamsRef& parameters) override;
     void ShowMRecAt(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                    double currentLevel, glm::vec2 screenPosition, const KSParams& parameters) override;
+                    double currentLevel, glm::vec2 screenPosition, const KSParamsRef& parameters) override;
     void ShowMRecPreset(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                        double currentLevel, int32_t adPosition, const KSParams& parameters) override;
+                        double currentLevel, int32_t adPosition, const KSParamsRef& parameters) override;
     void UpdateMRecPosition(glm::vec2 screenPosition) override;
     void UpdateMRecPosition(int32_t adPosition) override;
     void DestroyMRec() override;
@@ -143,9 +143,9 @@ private:
     void RegisterEvents(const Format& format, const std::shared_ptr<FullscreenSlot>& slot,
                         const std::shared_ptr<platform::ads::mobile::FullscreenAd>& ad);
     void StartShow(const Format& format, FullscreenSlot& slot, const std::string& placement,
-                   const std::string& playMode, double currentLevel, const KSParams& parameters);
+                   const std::string& playMode, double currentLevel, const KSParamsRef& parameters);
     void ShowAppOpenNow(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                        double currentLevel, const KSParams& parameters);
+                        double currentLevel, const KSParamsRef& parameters);
     void OnRewardEarned(const std::shared_ptr<FullscreenSlot>& slot, const platform::ads::mobile::Reward& reward);
     void OnImpression(const Format& format, FullscreenSlot& slot);
     void OnClicked(const Format& format, FullscreenSlot& slot);
@@ -158,7 +158,7 @@ private:
     void AttachBannerEvents();
     void AttachMRecEvents();
     bool PrepareShowMRec(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                         double currentLevel, const KSParams& parameters);
+                         double currentLevel, const KSParamsRef& parameters);
     void PlaceMRecAt(glm::vec2 screenPosition);
 
     // Analytics and revenue.
@@ -169,12 +169,12 @@ private:
     void LogAdCompleted(const std::string& adUnitId, const std::string& adFormat, const std::string& location,
                         bool success, double value);
     void LogRevenue(const std::string& adUnitId, const std::string& adFormat, const AdValue& adValue,
-                    const KSParams& extraParams, const std::string& location, const std::string& afEventName,
+                    const KSParamsRef& extraParams, const std::string& location, const std::string& afEventName,
                     const std::string& afAdType);
     KSParams CommonParams(const std::string& adFormat, const std::string& location) const;
     static double Revenue(const AdValue& value);
 
-    KSParams ShowParams(const KSParams& parameters, const std::string& playMode, double currentLevel) const;
+    KSParamsRef ShowParams(const KSParamsRef& parameters, const std::string& playMode, double currentLevel) const;
     static UtcTime Now();
     static double SecondsSince(UtcTime start);
 
@@ -204,8 +204,8 @@ private:
     std::optional<std::string> _mrecLastLoadReason;
     std::string _lastBannerPlacement = "first";
     std::string _lastMRecPlacement = "first";
-    KSParams _bannerParams;
-    KSParams _mrecParams;
+    KSParamsRef _bannerParams;
+    KSParamsRef _mrecParams;
 
     std::weak_ptr<Core::KSAdsOrchestrator> _orchestrator;
 };

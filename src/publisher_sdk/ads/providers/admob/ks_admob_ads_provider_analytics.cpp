@@ -76,7 +76,7 @@ void KSAdmobAdsProvider::LogAdCompleted(const std::string& adUnitId, const std::
 }
 
 void KSAdmobAdsProvider::LogRevenue(const std::string& adUnitId, const std::string& adFormat, const AdValue& adValue,
-                                    const KSParams& extraParams, const std::string& location,
+                                    const KSParamsRef& extraParams, const std::string& location,
                                     const std::string& afEventName, const std::string& afAdType) {
     const double revenue = Revenue(adValue);
     KSLogHelper::Log(
@@ -101,8 +101,9 @@ void KSAdmobAdsProvider::LogRevenue(const std::string& adUnitId, const std::stri
     // Built from a copy, so "ad_impression" keeps its seven parameters.
     KSParams sdkRevenue = impression;
     sdkRevenue["location"] = location;
-    for (const auto& [key, value] : extraParams)
-        sdkRevenue[key] = value;
+    if (extraParams)
+        for (const auto& [key, value] : *extraParams)
+            sdkRevenue[key] = value;
     Send("ad_revenue_sdk", sdkRevenue);
 }
 

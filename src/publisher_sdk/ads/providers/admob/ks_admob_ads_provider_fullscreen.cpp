@@ -223,7 +223,7 @@ bool KSAdmobAdsProvider::IsAppOpenReady(const std::string& adUnitId) {
 // ---- showing
 
 void KSAdmobAdsProvider::StartShow(const Format& format, FullscreenSlot& slot, const std::string& placement,
-                                   const std::string& playMode, double currentLevel, const KSParams& parameters) {
+                                   const std::string& playMode, double currentLevel, const KSParamsRef& parameters) {
     KSSDK::SetOpenAppAction(OpenAppAction::Ads);
     slot.ShowStart = Now();
     slot.LastPlacement = placement;
@@ -247,7 +247,7 @@ void KSAdmobAdsProvider::StartShow(const Format& format, FullscreenSlot& slot, c
 
 void KSAdmobAdsProvider::ShowRewarded(const std::string& adUnitId, const std::string& placement,
                                       const std::string& playMode, double currentLevel, KSAction onRewarded,
-                                      const KSParams& parameters, KSFailAction onFailed) {
+                                      const KSParamsRef& parameters, KSFailAction onFailed) {
     const Format& format = FormatOf(AdKind::Rewarded);
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;
@@ -276,8 +276,8 @@ void KSAdmobAdsProvider::ShowRewarded(const std::string& adUnitId, const std::st
 }
 
 void KSAdmobAdsProvider::ShowInterstitial(const std::string& adUnitId, const std::string& placement,
-                                          const std::string& playMode, double currentLevel, const KSParams& parameters,
-                                          KSAction onInterstitialClosed) {
+                                          const std::string& playMode, double currentLevel,
+                                          const KSParamsRef& parameters, KSAction onInterstitialClosed) {
     const Format& format = FormatOf(AdKind::Interstitial);
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;
@@ -302,7 +302,7 @@ void KSAdmobAdsProvider::ShowInterstitial(const std::string& adUnitId, const std
 }
 
 void KSAdmobAdsProvider::ShowAppOpen(const std::string& adUnitId, const std::string& placement,
-                                     const std::string& playMode, double currentLevel, const KSParams& parameters) {
+                                     const std::string& playMode, double currentLevel, const KSParamsRef& parameters) {
     const Format& format = FormatOf(AdKind::AppOpen);
     if (KSInternalData::IsRemoveAds()) return;
     _lastPlayMode = playMode;
@@ -330,7 +330,8 @@ void KSAdmobAdsProvider::ShowAppOpen(const std::string& adUnitId, const std::str
 }
 
 void KSAdmobAdsProvider::ShowAppOpenNow(const std::string& adUnitId, const std::string& placement,
-                                        const std::string& playMode, double currentLevel, const KSParams& parameters) {
+                                        const std::string& playMode, double currentLevel,
+                                        const KSParamsRef& parameters) {
     const Format& format = FormatOf(AdKind::AppOpen);
     std::shared_ptr<FullscreenSlot> slot = GetSlot(_appOpens, adUnitId, format.Name);
     if (!slot || !slot->Ad || slot->ShowingAd) return;
@@ -392,7 +393,7 @@ void KSAdmobAdsProvider::OnClosed(const Format& format, FullscreenSlot& slot) {
     } else {
         RaiseGuarded(Tag, KSEvent::Ads::ResetAOAction);
         RaiseGuarded(Tag, format.Closed, info);
-        slot.Params.clear();
+        slot.Params.reset();
     }
     if (rewarded && !granted) {
         KSLogHelper::Warning("[Ads Admob][Rewarded] User exited without completing reward");
@@ -417,7 +418,7 @@ void KSAdmobAdsProvider::OnShowFailed(const Format& format, FullscreenSlot& slot
     slot.RewardGranted = false;
     RaiseGuarded(Tag, KSEvent::Ads::ResetAOAction);
     RaiseGuarded(Tag, format.FailedToShow, ToKSAdsInfo(unit, format.Name, slot.LastPlacement, 0));
-    if (format.Kind != AdKind::AppOpen) slot.Params.clear();
+    if (format.Kind != AdKind::AppOpen) slot.Params.reset();
     if (format.Kind == AdKind::Rewarded && failed) failed("display_failed");
     if (closed) closed();
     if ((_options.*format.Reload) && (_options.*format.Reload)(unit)) Load(format, unit);

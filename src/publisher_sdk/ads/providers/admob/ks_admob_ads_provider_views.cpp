@@ -114,7 +114,7 @@ void KSAdmobAdsProvider::AttachBannerEvents() {
 }
 
 void KSAdmobAdsProvider::ShowBanner(const std::string&, const std::string& placement, const std::string& playMode,
-                                    double currentLevel, const KSParams& parameters) {
+                                    double currentLevel, const KSParamsRef& parameters) {
     if (KSInternalData::IsRemoveAds()) return;
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;
@@ -225,7 +225,8 @@ bool KSAdmobAdsProvider::IsMRecReady(const std::string& adUnitId) {
 }
 
 bool KSAdmobAdsProvider::PrepareShowMRec(const std::string& adUnitId, const std::string& placement,
-                                         const std::string& playMode, double currentLevel, const KSParams& parameters) {
+                                         const std::string& playMode, double currentLevel,
+                                         const KSParamsRef& parameters) {
     if (KSInternalData::IsRemoveAds()) return false;
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;
@@ -246,13 +247,13 @@ void KSAdmobAdsProvider::PlaceMRecAt(glm::vec2 screenPosition) {
 }
 
 void KSAdmobAdsProvider::ShowMRec(const std::string& adUnitId, const std::string& placement,
-                                  const std::string& playMode, double currentLevel, const KSParams& parameters) {
+                                  const std::string& playMode, double currentLevel, const KSParamsRef& parameters) {
     if (PrepareShowMRec(adUnitId, placement, playMode, currentLevel, parameters) && _mrecView) _mrecView->Show();
 }
 
 void KSAdmobAdsProvider::ShowMRecAt(const std::string& adUnitId, const std::string& placement,
                                     const std::string& playMode, double currentLevel, glm::vec2 screenPosition,
-                                    const KSParams& parameters) {
+                                    const KSParamsRef& parameters) {
     if (!PrepareShowMRec(adUnitId, placement, playMode, currentLevel, parameters) || !_mrecView) return;
     PlaceMRecAt(screenPosition);
     _mrecView->Show();
@@ -260,7 +261,7 @@ void KSAdmobAdsProvider::ShowMRecAt(const std::string& adUnitId, const std::stri
 
 void KSAdmobAdsProvider::ShowMRecPreset(const std::string& adUnitId, const std::string& placement,
                                         const std::string& playMode, double currentLevel, int32_t adPosition,
-                                        const KSParams& parameters) {
+                                        const KSParamsRef& parameters) {
     if (!PrepareShowMRec(adUnitId, placement, playMode, currentLevel, parameters) || !_mrecView) return;
     _mrecView->SetPosition(adPosition);
     _mrecView->Show();

@@ -24,6 +24,7 @@ class KSAdsOrchestrator;
 namespace KestrelSDK::Ads::Providers {
 
 using KestrelSDK::KSParams;
+using KestrelSDK::KSParamsRef;
 using Public::Common::KSAction;
 using Public::Common::KSFailAction;
 
@@ -41,38 +42,38 @@ public:
 
     virtual void LoadInterstitial(const std::string& adUnitId) = 0;
     virtual void ShowInterstitial(const std::string& adUnitId, const std::string& placement,
-                                  const std::string& playMode, double currentLevel, const KSParams& parameters,
+                                  const std::string& playMode, double currentLevel, const KSParamsRef& parameters,
                                   KSAction onInterstitialClosed) = 0;
     virtual bool IsInterstitialReady(const std::string& adUnitId) = 0;
 
     virtual void LoadRewarded(const std::string& adUnitId) = 0;
     virtual void ShowRewarded(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                              double currentLevel, KSAction onRewarded, const KSParams& parameters,
+                              double currentLevel, KSAction onRewarded, const KSParamsRef& parameters,
                               KSFailAction onFailed) = 0;
     virtual bool IsRewardedReady(const std::string& adUnitId) = 0;
 
     virtual void LoadBanner(const std::string& adUnitId) = 0;
     virtual void ShowBanner(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                            double currentLevel, const KSParams& parameters) = 0;
+                            double currentLevel, const KSParamsRef& parameters) = 0;
     virtual bool IsBannerReady(const std::string& adUnitId) = 0;
     // An empty id: the provider has no banner unit.
     virtual void HideBanner(const std::string& adUnitId) = 0;
 
     virtual void LoadAppOpen(const std::string& adUnitId) = 0;
     virtual void ShowAppOpen(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                             double currentLevel, const KSParams& parameters) = 0;
+                             double currentLevel, const KSParamsRef& parameters) = 0;
     virtual bool IsAppOpenReady(const std::string& adUnitId) = 0;
 
     // A provider has at most one medium rectangle (300 by 250) at a time.
     virtual void LoadMRec(const std::string& adUnitId) = 0;
     virtual void ShowMRec(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                          double currentLevel, const KSParams& parameters) = 0;
+                          double currentLevel, const KSParamsRef& parameters) = 0;
     // The screen position is in pixels, as the engine's screen coordinates give it.
     virtual void ShowMRecAt(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                            double currentLevel, glm::vec2 screenPosition, const KSParams& parameters) = 0;
+                            double currentLevel, glm::vec2 screenPosition, const KSParamsRef& parameters) = 0;
     // A preset position code that the provider maps to its network's presets.
     virtual void ShowMRecPreset(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                                double currentLevel, int32_t adPosition, const KSParams& parameters) = 0;
+                                double currentLevel, int32_t adPosition, const KSParamsRef& parameters) = 0;
     virtual void UpdateMRecPosition(glm::vec2 screenPosition) = 0;
     virtual void UpdateMRecPosition(int32_t adPosition) = 0;
     virtual void DestroyMRec() = 0;

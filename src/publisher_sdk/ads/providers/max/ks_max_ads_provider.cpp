@@ -287,11 +287,12 @@ void KSMaxAdsProvider::Fire(KSFailAction& slot, const std::string& reason) {
     if (callback) callback(reason);
 }
 
-KSParams KSMaxAdsProvider::ShowParams(const KSParams& parameters, const std::string& playMode,
-                                      double currentLevel) const {
-    KSParams params = parameters;
-    params["play_mode"] = playMode;
-    params["level"] = currentLevel;
+KSParamsRef KSMaxAdsProvider::ShowParams(const KSParamsRef& parameters, const std::string& playMode,
+                                         double currentLevel) const {
+    // The caller's own table, so that it sees what the show sends.
+    KSParamsRef params = parameters ? parameters : std::make_shared<KSParams>();
+    (*params)["play_mode"] = playMode;
+    (*params)["level"] = currentLevel;
     return params;
 }
 

@@ -48,30 +48,30 @@ public:
 
     void LoadInterstitial(const std::string&) override { LoadInterstitial(); }
     void ShowInterstitial(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                          double currentLevel, const KSParams& parameters, KSAction onInterstitialClosed) override;
+                          double currentLevel, const KSParamsRef& parameters, KSAction onInterstitialClosed) override;
     bool IsInterstitialReady(const std::string&) override { return IsInterstitialReady(); }
     void LoadRewarded(const std::string&) override { LoadRewarded(); }
     void ShowRewarded(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                      double currentLevel, KSAction onRewarded, const KSParams& parameters,
+                      double currentLevel, KSAction onRewarded, const KSParamsRef& parameters,
                       KSFailAction onFailed) override;
     bool IsRewardedReady(const std::string&) override { return IsRewardedReady(); }
     void LoadAppOpen(const std::string&) override { LoadAppOpen(); }
     void ShowAppOpen(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                     double currentLevel, const KSParams& parameters) override;
+                     double currentLevel, const KSParamsRef& parameters) override;
     bool IsAppOpenReady(const std::string&) override { return IsAppOpenReady(); }
 
     void LoadBanner(const std::string&) override { LoadBanner(); }
     void ShowBanner(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                    double currentLevel, const KSParams& parameters) override;
+                    double currentLevel, const KSParamsRef& parameters) override;
     bool IsBannerReady(const std::string&) override { return IsBannerReady(); }
     void HideBanner(const std::string&) override { HideBanner(); }
     void LoadMRec(const std::string&) override { LoadMRec(); }
     void ShowMRec(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                  double currentLevel, const KSParams& parameters) override;
+                  double currentLevel, const KSParamsRef& parameters) override;
     void ShowMRecAt(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                    double currentLevel, glm::vec2 screenPosition, const KSParams& parameters) override;
+                    double currentLevel, glm::vec2 screenPosition, const KSParamsRef& parameters) override;
     void ShowMRecPreset(const std::string& adUnitId, const std::string& placement, const std::string& playMode,
-                        double currentLevel, int32_t adPosition, const KSParams& parameters) override;
+                        double currentLevel, int32_t adPosition, const KSParamsRef& parameters) override;
     void UpdateMRecPosition(glm::vec2 screenPosition) override;
     void UpdateMRecPosition(int32_t adPosition) override;
     void DestroyMRec() override;
@@ -93,7 +93,7 @@ public:
     bool IsMRecReady();
     // The common first half of the three medium-rectangle shows: whether it may be shown now.
     bool PrepareShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                         const KSParams& parameters);
+                         const KSParamsRef& parameters);
     // "top" (any case, blanks around it) is the top; anything else the bottom, with a warning for a word that is
     // neither.
     static platform::ads::BannerPosition ToMaxBannerPosition(const std::string& position);
@@ -210,7 +210,7 @@ private:
     void OnLadderLoaded(const Ladder& ladder, const std::string& adUnitId, const AdInfo& info);
     void OnLadderLoadFailed(const Ladder& ladder, const std::string& adUnitId, const AdError& error);
     const KSMaxFloor* ReadyFloor(const KSMaxAdUnit& unit, AdKind kind);
-    KSParams ShowParams(const KSParams& parameters, const std::string& playMode, double currentLevel) const;
+    KSParamsRef ShowParams(const KSParamsRef& parameters, const std::string& playMode, double currentLevel) const;
 
     // Analytics and revenue.
     void LogAdRequest(const std::string& adUnitId, const char* adFormat, const std::string& adNetwork,
@@ -242,11 +242,11 @@ private:
     std::string lastBNPlacement = "first";
     std::string lastAOPlacement = "first";
     std::string lastMRECPlacement = "first";
-    KSParams interstitialParams;
-    KSParams rewardedParams;
-    KSParams AOParams;
-    KSParams BNParams;
-    KSParams MRECParams;
+    KSParamsRef interstitialParams;
+    KSParamsRef rewardedParams;
+    KSParamsRef AOParams;
+    KSParamsRef BNParams;
+    KSParamsRef MRECParams;
     int _interRetryCount = 0;
     int _rewardRetryCount = 0;
     int _appOpenRetryCount = 0;

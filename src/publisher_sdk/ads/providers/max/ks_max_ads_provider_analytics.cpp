@@ -88,9 +88,9 @@ void KSMaxAdsProvider::HandleRevenuePaid(AdKind kind, const std::string& adUnitI
     const std::string& location = kind == AdKind::Interstitial ? lastInterPlacement
                                   : kind == AdKind::Rewarded   ? lastRewardPlacement
                                                                : lastAOPlacement;
-    const KSParams& showParams = kind == AdKind::Interstitial ? interstitialParams
-                                 : kind == AdKind::Rewarded   ? rewardedParams
-                                                              : AOParams;
+    const KSParamsRef& showParams = kind == AdKind::Interstitial ? interstitialParams
+                                    : kind == AdKind::Rewarded   ? rewardedParams
+                                                                 : AOParams;
 
     KSLogHelper::Log(std::string(labels.Tag) + " Revenue Paid | adUnit:" + adUnitId + " | network:" + network +
                      fmt::format(" | revenue(raw):{:.10f} | revenue(rounded):{}", info.Revenue, info.Revenue));
@@ -121,8 +121,9 @@ void KSMaxAdsProvider::HandleRevenuePaid(AdKind kind, const std::string& adUnitI
     // "ad_revenue_sdk" is built from a copy, so the show's own parameters never reach "ad_impression".
     KSParams revenue = impression;
     revenue["location"] = location;
-    for (const auto& [key, value] : showParams)
-        revenue[key] = value;
+    if (showParams)
+        for (const auto& [key, value] : *showParams)
+            revenue[key] = value;
     Send("ad_revenue_sdk", revenue);
 }
 
@@ -136,7 +137,7 @@ void KSMaxAdsProvider::HandleViewRevenuePaid(platform::ads::ViewKind kind, const
     const std::string network = info.NetworkName.empty() ? "unknown" : info.NetworkName;
     const FormatLabels& labels = banner ? BannerLabels : MRecLabels;
     const std::string& location = banner ? lastBNPlacement : lastMRECPlacement;
-    const KSParams& showParams = banner ? BNParams : MRECParams;
+    const KSParamsRef& showParams = banner ? BNParams : MRECParams;
 
     if (banner)
         KSLogHelper::Log(std::string(labels.Tag) + " Revenue Paid | adUnit:" + adUnitId + " | network:" + network +
@@ -165,8 +166,9 @@ void KSMaxAdsProvider::HandleViewRevenuePaid(platform::ads::ViewKind kind, const
 
     KSParams revenue = impression;
     revenue["location"] = location;
-    for (const auto& [key, value] : showParams)
-        revenue[key] = value;
+    if (showParams)
+        for (const auto& [key, value] : *showParams)
+            revenue[key] = value;
     Send("ad_revenue_sdk", revenue);
 }
 

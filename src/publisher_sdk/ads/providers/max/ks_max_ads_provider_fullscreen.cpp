@@ -151,7 +151,7 @@ void KSMaxAdsProvider::OnInterstitialLoadFailedEvent(const std::string& adUnitId
 }
 
 void KSMaxAdsProvider::ShowInterstitial(const std::string&, const std::string& placement, const std::string& playMode,
-                                        double currentLevel, const KSParams& parameters,
+                                        double currentLevel, const KSParamsRef& parameters,
                                         KSAction onInterstitialClosed) {
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;
@@ -190,7 +190,7 @@ void KSMaxAdsProvider::OnInterstitialHiddenEvent(const std::string& adUnitId, co
     KSAction complete = std::move(OnInterstitialComplete);
     OnInterstitialComplete = nullptr;
     _interstitialShowing = false;
-    interstitialParams.clear();
+    interstitialParams.reset();
     ResetAOAction();
     RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialClosedEvent, ToKSAdsInfo(info, lastInterPlacement));
     if (complete) complete();
@@ -207,7 +207,7 @@ void KSMaxAdsProvider::OnInterstitialAdFailedToDisplayEvent(const std::string& a
     KSAction complete = std::move(OnInterstitialComplete);
     OnInterstitialComplete = nullptr;
     _interstitialShowing = false;
-    interstitialParams.clear();
+    interstitialParams.reset();
     lastInterPlacement.clear();
     ResetAOAction();
     RaiseIfHeard(KSPublicEvent::Interstitial::OnInterstitialFailedToShowEvent, ToKSAdsInfo(info, placement));
@@ -238,7 +238,7 @@ void KSMaxAdsProvider::OnRewardedAdLoadFailedEvent(const std::string& adUnitId, 
 }
 
 void KSMaxAdsProvider::ShowRewarded(const std::string&, const std::string& placement, const std::string& playMode,
-                                    double currentLevel, KSAction onRewarded, const KSParams& parameters,
+                                    double currentLevel, KSAction onRewarded, const KSParamsRef& parameters,
                                     KSFailAction onFailed) {
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;
@@ -297,7 +297,7 @@ void KSMaxAdsProvider::OnRewardedAdHiddenEvent(const std::string& adUnitId, cons
     _onRewardFailedCb = nullptr;
     OnRewardComplete = nullptr;
     _rewardedShowing = false;
-    rewardedParams.clear();
+    rewardedParams.reset();
     _rewardGranted = false;
     lastRewardPlacement.clear();
     RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedClosedEvent, ToKSAdsInfo(info, placement));
@@ -323,7 +323,7 @@ void KSMaxAdsProvider::OnRewardedAdFailedToDisplayEvent(const std::string& adUni
     OnRewardComplete = nullptr;
     _rewardedShowing = false;
     _rewardGranted = false;
-    rewardedParams.clear();
+    rewardedParams.reset();
     lastRewardPlacement.clear();
     ResetAOAction();
     RaiseIfHeard(KSPublicEvent::Rewarded::OnRewardedFailedToShowEvent, ToKSAdsInfo(info, placement));
@@ -392,7 +392,7 @@ bool KSMaxAdsProvider::IsAppOpenReady() {
 }
 
 void KSMaxAdsProvider::ShowAppOpen(const std::string&, const std::string& placement, const std::string& playMode,
-                                   double currentLevel, const KSParams& parameters) {
+                                   double currentLevel, const KSParamsRef& parameters) {
     if (KSInternalData::IsRemoveAds()) return;
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;

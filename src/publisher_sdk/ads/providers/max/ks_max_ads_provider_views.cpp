@@ -63,7 +63,7 @@ bool KSMaxAdsProvider::IsBannerReady() {
 }
 
 void KSMaxAdsProvider::ShowBanner(const std::string&, const std::string& placement, const std::string& playMode,
-                                  double currentLevel, const KSParams& parameters) {
+                                  double currentLevel, const KSParamsRef& parameters) {
     if (KSInternalData::IsRemoveAds()) return;
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;
@@ -140,7 +140,7 @@ bool KSMaxAdsProvider::IsMRecReady() {
 }
 
 bool KSMaxAdsProvider::PrepareShowMRec(const std::string& placement, const std::string& playMode, double currentLevel,
-                                       const KSParams& parameters) {
+                                       const KSParamsRef& parameters) {
     if (KSInternalData::IsRemoveAds()) return false;
     _lastPlayMode = playMode;
     _lastLevel = currentLevel;
@@ -156,19 +156,19 @@ bool KSMaxAdsProvider::PrepareShowMRec(const std::string& placement, const std::
 }
 
 void KSMaxAdsProvider::ShowMRec(const std::string&, const std::string& placement, const std::string& playMode,
-                                double currentLevel, const KSParams& parameters) {
+                                double currentLevel, const KSParamsRef& parameters) {
     if (PrepareShowMRec(placement, playMode, currentLevel, parameters)) _network->ShowMRec(adsConfig.MRec.Id);
 }
 
 void KSMaxAdsProvider::ShowMRecAt(const std::string&, const std::string& placement, const std::string& playMode,
-                                  double currentLevel, glm::vec2 screenPosition, const KSParams& parameters) {
+                                  double currentLevel, glm::vec2 screenPosition, const KSParamsRef& parameters) {
     if (!PrepareShowMRec(placement, playMode, currentLevel, parameters)) return;
     _network->MoveMRec(adsConfig.MRec.Id, Utils::KSUtils::ScreenToMRecPosMax(screenPosition));
     _network->ShowMRec(adsConfig.MRec.Id);
 }
 
 void KSMaxAdsProvider::ShowMRecPreset(const std::string&, const std::string& placement, const std::string& playMode,
-                                      double currentLevel, int32_t adPosition, const KSParams& parameters) {
+                                      double currentLevel, int32_t adPosition, const KSParamsRef& parameters) {
     if (!PrepareShowMRec(placement, playMode, currentLevel, parameters)) return;
     _network->MoveMRecPreset(adsConfig.MRec.Id, adPosition);
     _network->ShowMRec(adsConfig.MRec.Id);
