@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "battlebag/battle_bag_craft.h"
-#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
@@ -166,12 +165,6 @@ constexpr float LessonCameraSeconds = 0.5f;
 constexpr float RoomMaskWidthPerColumn = 180;
 constexpr float RivalRoomMaskWidthPerColumn = 190;
 constexpr float RoomMaskHeight = 220;
-// While one lesson's camera swing runs, the other map lessons wait for it (a swing can be cut short, so the wait
-// lapses a little after the swing should have ended).
-constexpr double LessonSwingGraceSeconds = 0.5;
-double lessonSwingUntil = -1;
-
-bool LessonSwingRunning() { return engine::Clock::Main().RealTime() < lessonSwingUntil; }
 
 // The node a room lesson points at: the room's selection sprite, else the room itself.
 engine::Node& LessonAnchorHost(RoomMap& room) {
@@ -183,30 +176,29 @@ engine::Node& LessonAnchorHost(RoomMap& room) {
 enum class LessonDepth { TargetCamera, CameraRig };
 
 // Swings the camera onto the room's x and y, then registers the anchor on `host`, runs `arrived` and opens the
-// lesson; `opened` sizes its mask.
+// lesson; `opened` sizes its mask. Without the map camera nothing happens. The lesson is left when another one
+// opened during the swing (opening it would close that one under the player's finger), and with `unlessBlocked`
+// also when the run holds the map's lessons back by the time the camera arrives.
 void OpenRoomLessonAfterCamera(RoomMap& room, engine::Node& host, TutorialId id, const std::string& anchorId,
-                               LessonDepth depth, std::function<void(TutManager&)> opened,
+                               LessonDepth depth, bool unlessBlocked, std::function<void(TutManager&)> opened,
                                std::function<void()> arrived = nullptr) {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    CameraPanZoomController* camera = gpm ? gpm->GetCameraPanZoomController() : nullptr;
+    engine::Camera* eye = camera ? camera->ResolvedTargetCamera() : nullptr;
+    if (!eye) return;
     engine::Ref<RoomMap> target(room);
     engine::Ref<engine::Node> anchorHost(host);
-    auto open = [target, anchorHost, id, anchorId, opened = std::move(opened), arrived = std::move(arrived)] {
-        lessonSwingUntil = -1;
+    auto open = [target, anchorHost, id, anchorId, unlessBlocked, opened = std::move(opened),
+                 arrived = std::move(arrived)] {
         TutManager* tutorial = TutManager::Instance();
-        // Another lesson took the screen meanwhile, the room is gone, or the squad set off.
         if (!tutorial || !target || !anchorHost || tutorial->IsInTut()) return;
-        if (GamePlayManager* run = GamePlayManager::Instance(); !run || run->ShouldBlockMapTutorialForMain()) return;
+        if (GamePlayManager* run = GamePlayManager::Instance();
+            unlessBlocked && (!run || run->ShouldBlockMapTutorialForMain()))
+            return;
         TutorialAnchor::Ensure(*anchorHost, anchorId);
         if (arrived) arrived();
         if (tutorial->CheckOpenTut(id) && opened) opened(*tutorial);
     };
-    GamePlayManager* gpm = GamePlayManager::Instance();
-    CameraPanZoomController* camera = gpm ? gpm->GetCameraPanZoomController() : nullptr;
-    engine::Camera* eye = camera ? camera->ResolvedTargetCamera() : nullptr;
-    if (!eye) {
-        open();
-        return;
-    }
-    lessonSwingUntil = engine::Clock::Main().RealTime() + LessonCameraSeconds + LessonSwingGraceSeconds;
     const glm::vec3 point = room.GetNode().WorldPosition();
     const engine::Node* rig = camera->CameraRigParent();
     const float z = depth == LessonDepth::CameraRig && rig ? rig->WorldPosition().z : eye->GetNode().WorldPosition().z;
@@ -219,11 +211,10 @@ void SizeLessonMask(TutManager& tutorial, const RoomMap& room, float widthPerCol
         click->SetSize(widthPerColumn * static_cast<float>(room.CellSpan()), RoomMaskHeight);
 }
 
-// The lessons whose opener must not interrupt another lesson; the map's own lessons open one after another.
+// A map lesson waits while another lesson is open: it would close that one uncompleted.
 bool CanShowMapLesson(TutorialId id) {
     TutManager* tutorial = TutManager::Instance();
-    if (!tutorial || tutorial->IsInTut() || LessonSwingRunning()) return false;
-    return !tutorial->IsCompleted(id) && tutorial->CanOpenTut(id);
+    return tutorial && !tutorial->IsInTut() && !tutorial->IsCompleted(id);
 }
 
 } // namespace
@@ -236,7 +227,7 @@ void MapManager::CheckShowTutHighlightRoom() {
     if (!room) return;
     engine::Ref<RoomMap> target(*room);
     OpenRoomLessonAfterCamera(*room, LessonAnchorHost(*room), TutorialId::TUT_HighlightRoom, "TUT_HighlightRoom",
-                              LessonDepth::TargetCamera, [target](TutManager& tutorial) {
+                              LessonDepth::TargetCamera, false, [target](TutManager& tutorial) {
                                   if (RoomMap* lessonRoom = target.Get())
                                       SizeLessonMask(tutorial, *lessonRoom, RoomMaskWidthPerColumn);
                                   engine::Log::Info("OpenTut: TUT_HighlightRoom");
@@ -260,11 +251,11 @@ void MapManager::CheckShowTutAttackAI() {
         });
     };
     OpenRoomLessonAfterCamera(*room, room->GetNode(), TutorialId::TUT_AttackPlayerOther, "TUT_AttackPlayerOther",
-                              LessonDepth::CameraRig, std::move(opened));
+                              LessonDepth::CameraRig, true, std::move(opened));
 }
 
 void MapManager::CheckShowTutBossAppear() {
-    if (!CanShowMapLesson(TutorialId::TUT_BossAppear) || !HasBossAppearTutorialTargetNow()) return;
+    if (!CanShowMapLesson(TutorialId::TUT_BossAppear)) return;
     GamePlayManager* gpm = GamePlayManager::Instance();
     RoomMap* room = gpm && gpm->BossInstance() ? gpm->BossInstance()->CurrRoom() : nullptr;
     if (!room) return;
@@ -276,6 +267,7 @@ void MapManager::CheckShowTutBossAppear() {
     };
     OpenRoomLessonAfterCamera(
         *room, LessonAnchorHost(*room), TutorialId::TUT_BossAppear, "TUT_HighlightRoomBoss", LessonDepth::TargetCamera,
+        false,
         [target](TutManager& tutorial) {
             if (RoomMap* lessonRoom = target.Get()) SizeLessonMask(tutorial, *lessonRoom, RoomMaskWidthPerColumn);
         },

@@ -96,6 +96,45 @@ TEST_F(MapLessons, TheBossLessonSwingsOverTheBossRoomAndRefreshesTheBossIcon) {
     EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_BossAppear));
 }
 
+// Once the camera is over the boss the lesson opens even if the squad set off meanwhile; without the map camera the
+// lesson does not start at all.
+TEST_F(MapLessons, TheBossLessonOpensWhereverTheSquadWentAndNotWithoutTheMapCamera) {
+    ASSERT_NE(main, nullptr);
+    BossController* boss = SpawnBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !rig->IsExploreHighlightActive(); }, 6));
+    run->cameraPanZoomController = {};
+    map->CheckShowTutBossAppear();
+    Frames(40);
+    EXPECT_FALSE(Manager().IsInTut()) << "no camera, no lesson";
+    Manager().CloseTutUncompleted(TutorialId::TUT_BossAppear);
+
+    run->cameraPanZoomController = engine::Ref<CameraPanZoomController>(*rig);
+    map->CheckShowTutBossAppear();
+    main->SetGroupUnitState(StateGroupUnit::Moving);
+    ASSERT_TRUE(run->ShouldBlockMapTutorialForMain());
+    Frames(40);
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_BossAppear));
+    main->SetGroupUnitState(StateGroupUnit::Idle);
+}
+
+// A lesson that opened while the camera swung to the boss stays open: the boss lesson would close it uncompleted.
+TEST_F(MapLessons, ALessonOpenedDuringTheSwingIsNotClosedByTheBossLesson) {
+    ASSERT_NE(main, nullptr);
+    BossController* boss = SpawnBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !rig->IsExploreHighlightActive(); }, 6));
+    map->CheckShowTutBossAppear();
+    ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
+    Frames(40);
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_LootBagAI));
+    EXPECT_FALSE(Manager().IsCompleted(TutorialId::TUT_BossAppear));
+    Manager().CompleteTut(TutorialId::TUT_LootBagAI);
+    map->CheckShowTutBossAppear();
+    Frames(40);
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_BossAppear)) << "its turn comes once the other is done";
+}
+
 TEST_F(MapLessons, TheDeepRoomLessonSwingsOverTheRoomAndSaysItOpened) {
     ASSERT_NE(main, nullptr);
     // A room next to a room of depth 5 or more that the squad can walk into.
