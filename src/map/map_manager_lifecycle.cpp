@@ -176,9 +176,9 @@ engine::Node& LessonAnchorHost(RoomMap& room) {
 enum class LessonDepth { TargetCamera, CameraRig };
 
 // Swings the camera onto the room's x and y, then registers the anchor on `host`, runs `arrived` and opens the
-// lesson; `opened` sizes its mask. Without the map camera nothing happens. The lesson is left when another one
-// opened during the swing (opening it would close that one under the player's finger), and with `unlessBlocked`
-// also when the run holds the map's lessons back by the time the camera arrives.
+// lesson; `opened` sizes its mask. Without the map camera nothing happens. With `unlessBlocked` the arrival does
+// nothing when the run holds the map's lessons back by then. The lesson itself is left when another one opened
+// during the swing: opening it would close that one under the player's finger.
 void OpenRoomLessonAfterCamera(RoomMap& room, engine::Node& host, TutorialId id, const std::string& anchorId,
                                LessonDepth depth, bool unlessBlocked, std::function<void(TutManager&)> opened,
                                std::function<void()> arrived = nullptr) {
@@ -191,13 +191,13 @@ void OpenRoomLessonAfterCamera(RoomMap& room, engine::Node& host, TutorialId id,
     auto open = [target, anchorHost, id, anchorId, unlessBlocked, opened = std::move(opened),
                  arrived = std::move(arrived)] {
         TutManager* tutorial = TutManager::Instance();
-        if (!tutorial || !target || !anchorHost || tutorial->IsInTut()) return;
+        if (!tutorial || !target || !anchorHost) return;
         if (GamePlayManager* run = GamePlayManager::Instance();
             unlessBlocked && (!run || run->ShouldBlockMapTutorialForMain()))
             return;
         TutorialAnchor::Ensure(*anchorHost, anchorId);
         if (arrived) arrived();
-        if (tutorial->CheckOpenTut(id) && opened) opened(*tutorial);
+        if (!tutorial->IsInTut() && tutorial->CheckOpenTut(id) && opened) opened(*tutorial);
     };
     const glm::vec3 point = room.GetNode().WorldPosition();
     const engine::Node* rig = camera->CameraRigParent();

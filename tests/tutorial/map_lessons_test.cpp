@@ -119,16 +119,20 @@ TEST_F(MapLessons, TheBossLessonOpensWhereverTheSquadWentAndNotWithoutTheMapCame
 }
 
 // A lesson that opened while the camera swung to the boss stays open: the boss lesson would close it uncompleted.
+// The camera's arrival still brings the boss's icon up to date.
 TEST_F(MapLessons, ALessonOpenedDuringTheSwingIsNotClosedByTheBossLesson) {
     ASSERT_NE(main, nullptr);
     BossController* boss = SpawnBoss();
     ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(RunUntil([&] { return !rig->IsExploreHighlightActive(); }, 6));
+    ASSERT_NE(boss->notifyAI.Get(), nullptr);
+    boss->SetActiveNotify(false);
     map->CheckShowTutBossAppear();
     ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
     Frames(40);
     EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_LootBagAI));
     EXPECT_FALSE(Manager().IsCompleted(TutorialId::TUT_BossAppear));
+    EXPECT_TRUE(boss->notifyAI->isShow) << "the boss's icon, refreshed on arrival";
     Manager().CompleteTut(TutorialId::TUT_LootBagAI);
     map->CheckShowTutBossAppear();
     Frames(40);
