@@ -253,7 +253,8 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
     // Event and heal rooms run their own flows when the walk ends.
     if (room->IsEventRoom() || room->IsHealRoom) return false;
     GameplayEventTracker::TrackRoomAction(player, room, "ShowLootNotify", leftover ? "leftover" : "");
-    RunAnalyticsTracker::OnMainRoomActionStarted(room);
+    // Only a room with something to take opens a room session of its own.
+    if (room->HasReward()) RunAnalyticsTracker::OnMainRoomActionStarted(room);
     engine::Ref<GamePlayManager> self(this);
     engine::Ref<PlayerInstance> main(player);
     engine::Ref<RoomMap> lootRoom(room);
