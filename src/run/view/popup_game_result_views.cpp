@@ -53,19 +53,19 @@ Node& Named(Node& node, std::string_view name) {
 Node& State(Node& root, std::string_view name, std::string_view emblem, bool glow = false) {
     Node& state = Named(root.AddChild(std::string(name)), name);
     RectTransform::Of(state).Stretch();
-    // A win's emblem shines over a dark band of its own, across the window, that reaches down past its line: the
-    // building behind the dim (the helicopter waiting on its roof, right under the emblem) no longer shows through.
-    if (glow) {
-        Node& shade = Named(state.AddChild("HeaderShade"), "HeaderShade");
-        kit::Top(0).Apply(RectTransform::Of(shade), {kit::DesignSize.x, HeaderShadeHeight});
-        shade.Add<engine::ui::ScreenWidthFill>();
-        auto& picture = shade.Add<engine::ui::Image>();
-        picture.Sprite = kit::Picture("ui/result_header_shade.svg", {16, 256});
-        picture.RaycastTarget = false;
+    // Every emblem, title and line stand on a dark band of their own, across the window, that reaches down past the
+    // line: the run's top bar (its clock right under the emblem) and the building behind the dim (the helicopter
+    // waiting on the roof after a win) no longer show through beside them. A win's emblem also shines.
+    Node& shade = Named(state.AddChild("HeaderShade"), "HeaderShade");
+    kit::Top(0).Apply(RectTransform::Of(shade), {kit::DesignSize.x, HeaderShadeHeight});
+    shade.Add<engine::ui::ScreenWidthFill>();
+    auto& picture = shade.Add<engine::ui::Image>();
+    picture.Sprite = kit::Picture("ui/result_header_shade.svg", {16, 256});
+    picture.RaycastTarget = false;
+    if (glow)
         kit::Picture(state, "Glow", "ui/chests/chest_glow.svg", glm::vec2(EmblemGlowSize),
                      kit::Top(40 - (EmblemGlowSize - EmblemSize) / 2))
             .RaycastTarget = false;
-    }
     kit::Icon(state, emblem, EmblemSize, kit::Top(40));
     state.SetActive(false);
     return state;
@@ -119,16 +119,17 @@ void BuildPopupGameResult(Node& root) {
     popup.stateBossDefeated = engine::Ref<Node>(State(fresh, "StateBossDefeated", "trophy", true));
     popup.stateSafeRetreat = engine::Ref<Node>(State(fresh, "StateSafeRetreat", "room_exit"));
     popup.stateRunFailed = engine::Ref<Node>(State(fresh, "StateRunFailed", "result_defeat"));
+    // The side modes' own emblems; every state comes before the title, which stands in front of their bands.
+    popup.stateGoldMode = engine::Ref<Node>(State(fresh, "StateGoldMode", "coin"));
+    popup.stateBPModeWin = engine::Ref<Node>(State(fresh, "StateBPModeWin", "features/blueprint", true));
+    popup.stateBPModeLose = engine::Ref<Node>(State(fresh, "StateBPModeLose", "result_defeat"));
     popup.messageText =
         Keep(Unkeyed(kit::Label(fresh, "", {.at = kit::Top(370), .width = 900, .size = 96, .heavy = true})));
     Named(popup.messageText->GetNode(), "TextTitle");
     popup.stateBossDefeatedSubtitleText = Keep(Subtitle(fresh, "DefeatedSubtitleText", "result_subtitle_victory"));
     popup.stateSafeRetreatSubtitleText = Keep(Subtitle(fresh, "RetreatSubtitleText", "result_subtitle_retreat"));
     popup.stateRunFailedSubtitleText = Keep(Subtitle(fresh, "RunFailedSubtitleText", "result_subtitle_defeated"));
-    // The side modes' own emblems and lines, under the title their mode writes.
-    popup.stateGoldMode = engine::Ref<Node>(State(fresh, "StateGoldMode", "coin"));
-    popup.stateBPModeWin = engine::Ref<Node>(State(fresh, "StateBPModeWin", "features/blueprint", true));
-    popup.stateBPModeLose = engine::Ref<Node>(State(fresh, "StateBPModeLose", "result_defeat"));
+    // The side modes' own lines, under the title their mode writes.
     popup.stateGoldModeSubtitleText = Keep(Subtitle(fresh, "GoldSubtitleText", "result_subtitle_farm_gold"));
     popup.stateBPModeWinSubtitleText = Keep(Subtitle(fresh, "BPWinSubtitleText", "result_subtitle_farm_bp_win"));
     popup.stateBPModeLoseSubtitleText = Keep(Subtitle(fresh, "BPLoseSubtitleText", "result_subtitle_farm_bp_lose"));
