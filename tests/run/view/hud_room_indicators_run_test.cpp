@@ -1,0 +1,102 @@
+// The run screen's arrows toward the rooms the squad may walk to next, in a real run: a room counts as off screen by
+// where the room itself stands, not by the floor its squad would stand on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../run_fixture.h"
+#include "battlebag/view/battle_bag_pick_views.h"
+#include "battlebag/view/battle_bag_views.h"
+#include "campaign/home/view/home_views.h"
+#include "engine/render/camera_component.h"
+#include "engine/scene/node.h"
+#include "engine/ui/ui_system.h"
+#include "foundation/localization/localization_manager.h"
+#include "run/view/hud_battle.h"
+#include "run/view/hud_room_offscreen_indicators.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/shared_popups.h"
+
+namespace marlow {
+namespace {
+
+class RunRoomIndicators : public testing::RunFixture {
+protected:
+    RunRoomIndicators() {
+        engine::ui::Screen::SetSize({540, 960}); // the size of the run's main camera
+        ui.Attach(world, nullptr);
+        LocalizationManager::Instance().Load();
+        RegisterSharedPopups();
+        RegisterHomeViews();
+        RegisterHudBattleViews();
+        RegisterBattleBagViews();
+        RegisterBattleBagPickViews();
+        AddHudManagers(world.ActiveScene());
+        data->Energy = 100;
+        auto mapInfo = std::make_shared<MapInfo>();
+        mapInfo->SizeBagWidth = 5;
+        mapInfo->SizeBagHeight = 4;
+        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+        main = run->MainPlayer();
+        Frames(2);
+    }
+    ~RunRoomIndicators() override {
+        if (run->IsPlaying()) run->ReturnToMainMenu();
+    }
+    // Where a world point falls in the main camera's view, 0..1 across and up.
+    glm::vec2 Viewport(glm::vec3 world) const {
+        const engine::Camera* eye = engine::Camera::Main();
+        const glm::vec3 p = eye->WorldToScreenPoint(world);
+        return {p.x / float(eye->PixelSize().x), p.y / float(eye->PixelSize().y)};
+    }
+
+    engine::ui::UiSystem ui;
+    PlayerInstance* main = nullptr;
+};
+
+TEST_F(RunRoomIndicators, ARoomWhoseMiddleIsAboveTheViewGetsAnArrowThoughItsFloorIsInView) {
+    ASSERT_NE(main, nullptr);
+    HUDBattle* hud = HUDBattle::Instance();
+    ASSERT_NE(hud, nullptr);
+    HUDRoomOffscreenIndicators* indicators = hud->roomOffscreenIndicators.Get();
+    ASSERT_NE(indicators, nullptr);
+    RoomMap* target = nullptr;
+    for (const auto& ref : map->AllRoomMaps())
+        if (ref && !target && ref->IsRoomHighlighted && !main->IsVisitedNodeMap(ref.Get())) target = ref.Get();
+    ASSERT_NE(target, nullptr) << "a room next to the squad's, lit as a room to walk to";
+    // Only that room is left to point at.
+    for (const auto& ref : map->AllRoomMaps())
+        if (ref && ref.Get() != target) main->AssignVisitedRoomMap(ref.Get());
+
+    // The camera sinks under the room until the room's middle leaves the top of the view while its floor stays in.
+    engine::Node& eye = engine::Camera::Main()->GetNode();
+    const glm::vec3 middle = target->GetNode().WorldPosition();
+    const glm::vec3 floor = target->GetCenterFloorStandPoint();
+    ASSERT_LT(floor.y, middle.y);
+    glm::vec3 at = eye.WorldPosition();
+    at.x = middle.x;
+    bool found = false;
+    for (float y = middle.y; y > middle.y - 40 && !found; y -= 0.02f) {
+        at.y = y;
+        eye.SetWorldPosition(at);
+        found = Viewport(middle).y > 1.01f && Viewport(floor).y < 0.99f;
+    }
+    ASSERT_TRUE(found);
+    Frames(2);
+    ASSERT_TRUE(target->IsRoomHighlighted);
+    ASSERT_EQ(eye.WorldPosition(), at) << "nothing else moves the camera";
+    EXPECT_EQ(indicators->ShownCount(), 1);
+    glm::vec2 local, dir;
+    ASSERT_TRUE(indicators->TryGetEdgePlacement(*engine::Camera::Main(), middle, local, dir));
+    EXPECT_GT(dir.y, 0.99f) << "straight up, at the room";
+
+    // With the middle back in view there is nothing to point at.
+    at.y = middle.y;
+    eye.SetWorldPosition(at);
+    Frames(2);
+    EXPECT_EQ(indicators->ShownCount(), 0);
+}
+
+} // namespace
+} // namespace marlow
