@@ -111,8 +111,19 @@ TEST_F(LockKeyRooms, TheLootedKeyFliesToTheScreenAndOpensTheLockedRoomOnEntry) {
     ASSERT_TRUE(pick->IsShowing());
     ASSERT_EQ(pick->PendingOffers().size(), 1u);
     EXPECT_TRUE(pick->PendingOffers()[0]->Config()->IsRoomKey());
-    // Three seconds of flight after a short wait, on real time.
-    Run(4.0);
+    // Three seconds of flight after a short wait, on real time; the slot shows the key from the frame it lands.
+    bool flew = false, landed = false;
+    for (int frame = 0; frame < 4 * 60 && !landed; ++frame) {
+        Run(1.0 / 60);
+        const bool flying =
+            world.ActiveScene().Root().FindDeep("RoomKeyFly") || world.PersistentScene().Root().FindDeep("RoomKeyFly");
+        if (flying) EXPECT_FALSE(HudKeyShown()) << "the slot waits for the key in the air";
+        landed = flew && !flying;
+        flew = flew || flying;
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_TRUE(HudKeyShown()) << "in its slot as it lands";
+    Run(0.5);
     EXPECT_TRUE(pick->PendingOffers().empty()) << "the key takes itself";
     EXPECT_EQ(LockKeyRunState::KeyCarrier(), main);
     EXPECT_FALSE(HasKeyItem(main)) << "the main player's key is carried, not bagged";
