@@ -28,6 +28,8 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/startup/startup_scenes.h"
 #include "items/energy/energy_system.h"
+#include "offers/chests/chest_system.h"
+#include "offers/chests/view/popup_open_chest.h"
 #include "offers/shop/shop_config.h"
 #include "offers/shop/view/hud_shop.h"
 #include "offers/shop/view/shop_item_base.h"
@@ -209,6 +211,20 @@ TEST_F(TapSounds, AShopPurchaseWithGemsSoundsItsSuccessAndNoClick) {
     ASSERT_FALSE(bought.empty());
     EXPECT_EQ(bought.front(), SoundFXID::SOUND_FX_Shop_PurchaseSuccess) << Names(bought);
     EXPECT_EQ(std::count(bought.begin(), bought.end(), SoundFXID::SOUND_FX_ButtonClick), 0) << Names(bought);
+}
+
+TEST_F(TapSounds, AChestOpeningsTapOpensItAndItsClaimChimesWithoutAClick) {
+    ASSERT_TRUE(ChestSystem::Instance().ClaimRewardChest("CHEST_1", 1, "Lv1"));
+    Run(0.6);
+    auto* chest = PopupManagerHUD::Instance()->GetHUD<PopupOpenChest>();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(chest->tapArea && chest->btnClaim);
+    ASSERT_EQ(chest->CurrentState(), PopupOpenChest::State::WaitTapOpen);
+    EXPECT_EQ(Names(Tap(*chest->tapArea)), Names({SoundFXID::SOUND_FX_ChestOpen}));
+    for (int i = 0; i < 6 * 60 && chest->CurrentState() != PopupOpenChest::State::WaitClaim; ++i)
+        Run(1.0 / 60);
+    ASSERT_EQ(chest->CurrentState(), PopupOpenChest::State::WaitClaim);
+    EXPECT_EQ(Names(Tap(*chest->btnClaim)), Names({SoundFXID::SOUND_FX_ChapterRewardClaim}));
 }
 
 TEST_F(TapSounds, TheLootPicksCloseExpandAndCraftSoundWhatTheyDoAndClickOnlyToAskOrToGoToAnAd) {

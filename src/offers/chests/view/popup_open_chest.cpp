@@ -50,7 +50,11 @@ void SwitchOffHits(engine::Node& node) {
 void PopupOpenChest::Awake() {
     BaseHUD::Awake();
     if (tapArea) tapArea->OnClick.Bind(*this, &PopupOpenChest::OnTapArea);
-    if (btnClaim) btnClaim->OnClick.Bind(*this, &PopupOpenChest::OnClickClaim);
+    if (btnClaim) {
+        btnClaim->OnClick.Bind(*this, &PopupOpenChest::OnClickClaim);
+        // The claim chimes in its handler, so the kit's tap stays silent.
+        kit::TakesOwnSound(*btnClaim);
+    }
     // Taps on the chest reach the tap area.
     if (visualChest) SwitchOffHits(visualChest->GetNode());
     for (size_t i = 0; i < GetNode().ChildCount(); ++i) {
