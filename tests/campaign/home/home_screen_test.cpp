@@ -21,6 +21,7 @@
 #include "offers/chests/view/chest_views.h"
 #include "progression/features/feature_unlock_system.h"
 #include "sidemodes/view/side_mode_views.h"
+#include "support/expect_log.h"
 #include "ui/kit/home_warm.h"
 #include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
@@ -96,6 +97,21 @@ TEST_F(HomeScreen, LockedAndSelectedTabsIgnoreTapsAndARecordedTabIsOpen) {
     MainTabUnlockEvaluator::PersistUnlockedTab(TabButtonEnum::LeaderBoard);
     EXPECT_EQ(std::ranges::count(campaign.profile.Data().UnlockedMainTabs, TabButtonEnum::LeaderBoard), 1);
     EXPECT_TRUE(MainTabUnlockEvaluator::IsTabUnlocked(TabButtonEnum::LeaderBoard));
+}
+
+// A tab left without its screen by a layout slip still opens on a tap, and says what is missing.
+TEST_F(HomeScreen, ATabWithoutItsScreenOpensOnATapAndSaysWhatIsMissing) {
+    MainTabsBottom& bar = ShowHome();
+    std::erase_if(bar.dictTabToHUD, [](const auto& entry) { return entry.first == TabButtonEnum::LeaderBoard; });
+    MainTabUnlockEvaluator::PersistUnlockedTab(TabButtonEnum::LeaderBoard);
+    bar.RefreshTabUnlockState();
+    UITabButton* board = bar.GetTabButton(TabButtonEnum::LeaderBoard);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->IsUnLock()) << "its lock follows its feature alone";
+    Tap(CentreOf(board->GetNode()));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "HUD Type not found for TabButton: LeaderBoard"));
+    EXPECT_TRUE(board->IsSelected());
+    EXPECT_FALSE(bar.GetTabButton(TabButtonEnum::Main)->IsSelected());
 }
 
 TEST_F(HomeScreen, HidingTheBarDeselectsAndTheOverlayRestoreListensAgain) {
