@@ -150,6 +150,36 @@ TEST_F(DangerNotice, WithoutItsEffectTheNoticeEndsAtOnceAndNeverPauses) {
     EXPECT_FALSE(hud->IsDangerousTimeMilestoneNotiShowing());
 }
 
+// The lesson's item preview flies into the clock's container, the strip that slides the clock in and out, and takes
+// its place and size there: not the clock's own box inside it.
+class LessonPreviewFly : public DangerNotice {};
+
+TEST_F(LessonPreviewFly, TheLessonsItemPreviewLandsOnTheClocksContainer) {
+    engine::ui::RectTransform* container = hud->ContainerTimeRect();
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(hud->slipClockModule && hud->slipClockModule->GetNode().ActiveInHierarchy());
+    engine::Node& preview = hud->GetNode().AddChild("Preview");
+    auto& rect = engine::ui::RectTransform::Of(preview);
+    rect.Place({0.5f, 0.5f}, {0, -200}, {160, 160}, {0.5f, 0.5f});
+    bool landed = false;
+    hud->PlayItemPreviewFlyToContainerTime(&rect, [&] { landed = true; });
+    Seconds(hud->roomKeyFlyDuration + 0.2f);
+    ASSERT_TRUE(landed);
+    EXPECT_FALSE(preview.ActiveSelf()) << "hidden once it lands";
+    auto centreAndSize = [](engine::ui::RectTransform& r) {
+        const auto corners = r.WorldCorners();
+        return std::pair{glm::vec2(corners[0] + corners[2]) * 0.5f, glm::vec2(corners[2] - corners[0])};
+    };
+    const auto [at, size] = centreAndSize(rect);
+    const auto [target, targetSize] = centreAndSize(*container);
+    EXPECT_NEAR(at.x, target.x, 0.5f);
+    EXPECT_NEAR(at.y, target.y, 0.5f);
+    EXPECT_NEAR(size.x, targetSize.x, 0.5f);
+    EXPECT_NEAR(size.y, targetSize.y, 0.5f);
+    const glm::vec2 clockBox = centreAndSize(engine::ui::RectTransform::Of(hud->slipClockModule->GetNode())).second;
+    EXPECT_GT(std::abs(size.x - clockBox.x), 1.0f) << "the container is not the clock's box";
+}
+
 } // namespace
 
 namespace {
