@@ -1,5 +1,6 @@
 // The map's moments that take the camera: the roaming boss's first appearance, whose room glows while the camera
-// holds on it, and the lessons on a deep room and on the boss, each opened once the camera stands over its room.
+// holds on it, and the lessons on a deep room and on the boss, each opened once the camera stands over its room; a
+// tap on the lit room in the deep-room lesson walks the squad into it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "run/templates/run_squad_templates.h"
 #include "support/expect_log.h"
+#include "tutorial/view/ui_tut_click.h"
 
 namespace marlow::testing {
 namespace {
@@ -139,7 +141,7 @@ TEST_F(MapLessons, ALessonOpenedDuringTheSwingIsNotClosedByTheBossLesson) {
     EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_BossAppear)) << "its turn comes once the other is done";
 }
 
-TEST_F(MapLessons, TheDeepRoomLessonSwingsOverTheRoomAndSaysItOpened) {
+TEST_F(MapLessons, TheDeepRoomLessonSwingsOverTheRoomAndATapInItsHoleSendsTheSquadThere) {
     ASSERT_NE(main, nullptr);
     // A room next to a room of depth 5 or more that the squad can walk into.
     RoomMap* from = nullptr;
@@ -154,6 +156,7 @@ TEST_F(MapLessons, TheDeepRoomLessonSwingsOverTheRoomAndSaysItOpened) {
     }
     ASSERT_NE(deep, nullptr);
     main->SetCurrRoom(from);
+    main->AssignVisitedRoomMap(from);
     map->RefreshNeighborSelectHighlight(from);
     map->CheckShowTutHighlightRoom();
     Frames(40);
@@ -162,6 +165,19 @@ TEST_F(MapLessons, TheDeepRoomLessonSwingsOverTheRoomAndSaysItOpened) {
     EXPECT_NEAR(RigAt().y, room.y, 1e-3f);
     EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_HighlightRoom));
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "OpenTut: TUT_HighlightRoom"));
+
+    // "Tap the lit room!": the lesson points at the room's selection sprite, and a finger on it in the hole ends the
+    // lesson and sends the squad into the room.
+    auto* click = Manager().CurrentTutController()->TryGetUITut<UI_TutClick>();
+    ASSERT_TRUE(click && click->MaskArea);
+    EXPECT_EQ(Manager().CurrentTutController()->FocusTarget(), deep->selectSpriteRenderer.Get());
+    const auto corners = engine::ui::RectTransform::Of(click->MaskArea->GetNode()).WorldCorners();
+    Tap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    Frames(1);
+    EXPECT_FALSE(Manager().IsInTut());
+    EXPECT_TRUE(Manager().IsCompleted(TutorialId::TUT_HighlightRoom));
+    EXPECT_TRUE(run->IsPlayerInMapMovement(main)) << "the lit room took the tap";
+    EXPECT_TRUE(RunUntil([&] { return main->CurrRoom() == deep && !run->IsPlayerInMapMovement(main); }, 15));
 }
 
 } // namespace
