@@ -1,6 +1,7 @@
 #include "engine/text/text_layout.h"
 
 #include "engine/text/text_report.h"
+#include "engine/text/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,12 @@ void TextLayout::SetRichText(bool rich) {
         Invalidate();
     }
 }
+void TextLayout::SetUpperCase(bool upper) {
+    if (Change(upperCase_, upper)) {
+        elementsDirty_ = true;
+        Invalidate();
+    }
+}
 void TextLayout::SetLineSpacing(float factor) {
     if (Change(lineSpacing_, factor)) Invalidate();
 }
@@ -206,6 +213,9 @@ glm::vec2 TextLayout::PreferredSize(float maxWidth) {
 const std::vector<RichElement>& TextLayout::Elements() {
     if (elementsDirty_) {
         elements_ = rich_ ? ParseRichText(text_) : ParsePlainText(text_);
+        if (upperCase_)
+            for (RichElement& element : elements_)
+                element.Code = ToUpper(element.Code);
         elementsDirty_ = false;
     }
     return elements_;

@@ -92,6 +92,9 @@ public:
     // When off, tags are shown as written.
     bool RichText() const { return rich_; }
     void SetRichText(bool rich);
+    // Every letter drawn as its capital (tags and sprite names untouched); the text itself keeps its case.
+    bool UpperCase() const { return upperCase_; }
+    void SetUpperCase(bool upper);
     // A factor on the distance between lines (1: the font's own).
     float LineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float factor);
@@ -168,6 +171,7 @@ private:
     VerticalAlignment vertical_ = VerticalAlignment::Top;
     bool wrap_ = true;
     bool rich_ = true;
+    bool upperCase_ = false;
     float lineSpacing_ = 1;
     bool autoSize_ = false;
     float minSize_ = 28;

@@ -81,4 +81,37 @@ std::string EncodeUtf8(std::u32string_view text) {
     return out;
 }
 
+char32_t ToUpper(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 0x20;
+    if (c < 0xB5) return c;
+    if (c == 0xB5) return 0x39C; // micro sign: capital mu
+    // Latin-1: à to þ (not the division sign), and ÿ.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    // Latin Extended-A: capital and small in pairs, even first, except the runs that start odd.
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x131) return U'I';            // dotless i
+        if (c == 0x17F) return U'S';            // long s
+        if (c == 0x138 || c == 0x149) return c; // kra, n preceded by apostrophe
+        const bool oddRun = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (oddRun) return (c % 2 == 0) ? c - 1 : c;
+        return (c % 2 == 1) ? c - 1 : c;
+    }
+    // Greek: α to ω, final sigma to capital sigma, and the accented small vowels.
+    if (c == 0x3C2) return 0x3A3;
+    if (c >= 0x3B1 && c <= 0x3CB) return c - 0x20;
+    if (c == 0x3AC) return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
+    if (c == 0x3CC) return 0x38C;
+    if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
+    // Cyrillic: а to я, ѐ to џ, and the paired letters after them.
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
+        return (c % 2 == 1) ? c - 1 : c;
+    if (c >= 0x4C1 && c <= 0x4CE) return (c % 2 == 0) ? c - 1 : c;
+    if (c == 0x4CF) return 0x4C0;
+    return c;
+}
+
 } // namespace engine::text

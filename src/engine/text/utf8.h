@@ -18,4 +18,8 @@ std::u32string DecodeUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t code);
 std::string EncodeUtf8(std::u32string_view text);
 
+// The capital of a letter of the Latin, Greek and Cyrillic alphabets the game's languages write in; any other
+// character as it is (a letter without a single capital, such as the German sharp s, stays small).
+char32_t ToUpper(char32_t code);
+
 } // namespace engine::text

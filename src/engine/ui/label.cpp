@@ -49,6 +49,7 @@ void Label::ApplyStyle() const {
     layout_.SetVerticalAlign(Style.Vertical);
     layout_.SetWrap(Style.Wrap);
     layout_.SetRichText(Style.RichText);
+    layout_.SetUpperCase(Style.UpperCase);
     layout_.SetLineSpacing(Style.LineSpacing);
     layout_.SetAutoSize(Style.AutoSize);
     layout_.SetAutoSizeRange(Style.MinSize, Style.MaxSize);

@@ -21,6 +21,8 @@ struct TextStyle {
     text::VerticalAlignment Vertical = text::VerticalAlignment::Middle;
     bool Wrap = true;
     bool RichText = true;
+    // Draws every letter as its capital; the text keeps its own case.
+    bool UpperCase = false;
     float LineSpacing = 1;
     // Shrinks from MaxSize down to MinSize until the text fits the rectangle.
     bool AutoSize = false;

@@ -365,3 +365,33 @@ TEST(GlyphAtlasFull, LayoutsLayOutAgainWhenTheAtlasIsCleared) {
     EXPECT_GT(fonts.Atlas().Generation(), generation);
     EXPECT_TRUE(first.Update()); // its glyphs were cleared: rasterised again
 }
+
+// Capitals drawn for every letter of the game's languages, tags and the text itself untouched: the layout draws the
+// glyphs of the capitals, in the tag's colour where a tag gives one.
+TEST_F(TextLayoutTest, UpperCaseDrawsCapitalsOfEveryLetterAndLeavesTagsAndTheTextAlone) {
+    const std::string text = "Grátis <color=#ff5252>já</color>: ação, ёлка, Straße, ĳ, ÿ 12:05";
+    auto upper = Make(text);
+    upper.SetUpperCase(true);
+    auto capitals = Make("GRÁTIS <color=#ff5252>JÁ</color>: AÇÃO, ЁЛКА, STRAßE, Ĳ, Ÿ 12:05");
+    auto fills = [](TextLayout& layout) {
+        std::vector<TextQuad> out;
+        for (const TextQuad& quad : layout.Quads())
+            if (quad.Kind == TextQuad::Layer::Fill) out.push_back(quad);
+        return out;
+    };
+    const auto drawn = fills(upper), expected = fills(capitals);
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].UvMin, expected[i].UvMin) << "glyph " << i;
+        EXPECT_EQ(drawn[i].UvMax, expected[i].UvMax) << "glyph " << i;
+        EXPECT_EQ(drawn[i].Color, expected[i].Color) << "glyph " << i;
+    }
+    EXPECT_EQ(upper.Text(), text);
+    auto plain = Make(text);
+    EXPECT_NE(fills(plain)[1].UvMin, drawn[1].UvMin) << "r and R are different glyphs";
+    upper.SetUpperCase(false);
+    EXPECT_EQ(fills(upper)[1].UvMin, fills(plain)[1].UvMin) << "switched off, the small letters are back";
+    for (auto [small, capital] : {std::pair{U'ω', U'Ω'}, {U'ς', U'Σ'}, {U'ł', U'Ł'}, {U'ž', U'Ž'}, {U'і', U'І'}})
+        EXPECT_EQ(ToUpper(small), capital);
+    EXPECT_TRUE(reports.empty());
+}

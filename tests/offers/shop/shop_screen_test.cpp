@@ -241,6 +241,27 @@ TEST_F(ShopScreen, TheFreeCoinsClaimFromTheirCellUntilTheDayIsDone) {
     EXPECT_FLOAT_EQ(GemsHeld(), 80);
 }
 
+// The free gems' button reads in capitals while a claim is open; the countdown of a spent day drops them, and the
+// next day brings them back.
+TEST_F(ShopScreen, TheFreeGemsButtonDropsItsCapitalsOnlyForTheCountdownOfASpentDay) {
+    ShopFreeDailyView* view = nullptr;
+    for (ShopFreeDailyView* candidate : All<ShopFreeDailyView>())
+        if (candidate->slotId == ShopFreeDailySlotId::Gem) view = candidate;
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->btnText && view->btnClaim);
+    EXPECT_TRUE(view->btnText->Style.UpperCase) << view->btnText->Text();
+    SetTickets(10);
+    for (int i = 0; i < 6 && !view->Slot().IsExhausted(); ++i) {
+        view->btnClaim->Press();
+        EXPECT_EQ(view->btnText->Style.UpperCase, !view->Slot().IsExhausted()) << "claim " << i;
+    }
+    ASSERT_TRUE(view->Slot().IsExhausted());
+    EXPECT_FALSE(view->btnText->Style.UpperCase) << view->btnText->Text();
+    PassTime(std::chrono::hours(24));
+    EXPECT_FALSE(view->Slot().IsExhausted());
+    EXPECT_TRUE(view->btnText->Style.UpperCase);
+}
+
 TEST_F(ShopScreen, ItOpensOnItsFirstPageEveryTime) {
     shop->shopPanel->ShowShop(3);
     shop->shopPanel->ShowShop(4);

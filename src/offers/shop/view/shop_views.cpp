@@ -392,6 +392,8 @@ void BuildFreeGemBanner(Node& content, UIShop_Topup& page) {
     kit::ButtonHandle claim = PriceButtonOf(banner, "ClaimButton", kit::Green, kit::Right(36, 6), {300, 136});
     view.btnClaim = engine::Ref<engine::ui::Button>(claim.Get());
     view.btnText = engine::Ref<Label>(claim.Text());
+    // The open claim shouts in capitals; the countdown of a spent day does not.
+    if (view.btnText) view.btnText->Style.UpperCase = true;
     view.exhaustedButtonSprite = kit::Picture(kit::art::Button(kit::Grey), {160, 128}, glm::vec4(44));
     // Light words on the grey face: the countdown must stay readable through its outline.
     view.exhaustedTextColor = kit::Rgb(0xe6e8f0);

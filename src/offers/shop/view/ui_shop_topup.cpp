@@ -43,7 +43,10 @@ void ShopFreeDailyView::Awake() {
         btnClaim->OnClick.Add(*this, &ShopFreeDailyView::OnClickClaim);
         if (auto* image = btnClaim->GetNode().Get<engine::ui::Image>()) _defaultButtonSprite = image->Sprite;
     }
-    if (btnText) _defaultTextColor = btnText->Color;
+    if (btnText) {
+        _defaultTextColor = btnText->Color;
+        _defaultTextUpperCase = btnText->Style.UpperCase;
+    }
 }
 
 void ShopFreeDailyView::OnEnable() {
@@ -144,7 +147,14 @@ void ShopFreeDailyView::ApplyExhaustedLook(bool exhausted) {
     if (btnClaim && exhaustedButtonSprite)
         if (auto* image = btnClaim->GetNode().Get<engine::ui::Image>())
             image->Sprite = exhausted ? exhaustedButtonSprite : _defaultButtonSprite;
-    if (btnText) btnText->Color = exhausted ? exhaustedTextColor : _defaultTextColor;
+    if (!btnText) return;
+    btnText->Color = exhausted ? exhaustedTextColor : _defaultTextColor;
+    // The countdown of a spent slot reads in its own case.
+    const bool upper = !exhausted && _defaultTextUpperCase;
+    if (btnText->Style.UpperCase != upper) {
+        btnText->Style.UpperCase = upper;
+        btnText->MarkLayoutDirty();
+    }
 }
 
 // ---- the page

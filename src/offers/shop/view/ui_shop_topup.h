@@ -59,6 +59,7 @@ private:
     AdsShowSession _adsShow;
     engine::render::Region _defaultButtonSprite;
     glm::vec4 _defaultTextColor{1, 1, 1, 1};
+    bool _defaultTextUpperCase = false;
     bool adPending_ = false;
 };
 
