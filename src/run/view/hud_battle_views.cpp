@@ -190,6 +190,10 @@ void BuildTopRight(Node& panel, HUDBattle& hud) {
         if (auto* image = icon->Get<Image>()) hud.IconBlock = engine::Ref<Image>(*image);
     hud.SoundOnSprite = kit::art::Icon("sound_on");
     hud.SoundOffSprite = kit::art::Icon("sound_off");
+    // Under the sound toggle: the building as the player's own squad has seen it, every room it visited open.
+    auto view = kit::IconButton(panel, "eye", kit::Blue, 112, kit::TopRight(36, TopInset + 264));
+    view.GetNode().SetName("BtnViewMainPlayer");
+    view.OnClick(hud, &HUDBattle::OnBtnGetViewMainPlayerClicked);
 }
 
 // The leader's health: a green bar with the health written over it.

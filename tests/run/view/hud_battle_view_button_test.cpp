@@ -1,0 +1,84 @@
+// The run screen's eye button: the building as the player's own squad has seen it, whatever another view left on it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../run_fixture.h"
+#include "battlebag/view/battle_bag_pick_views.h"
+#include "battlebag/view/battle_bag_views.h"
+#include "campaign/home/view/home_views.h"
+#include "engine/input/event_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "foundation/localization/localization_manager.h"
+#include "map/room_map.h"
+#include "run/view/hud_battle.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/shared_popups.h"
+
+namespace marlow {
+namespace {
+
+class RunViewButton : public testing::RunFixture {
+protected:
+    RunViewButton() {
+        engine::ui::Screen::SetSize({1080, 1920});
+        events.Attach(world);
+        ui.Attach(world, &events);
+        LocalizationManager::Instance().Load();
+        RegisterSharedPopups();
+        RegisterHomeViews();
+        RegisterHudBattleViews();
+        RegisterBattleBagViews();
+        RegisterBattleBagPickViews();
+        AddHudManagers(world.ActiveScene());
+        auto mapInfo = std::make_shared<MapInfo>();
+        mapInfo->GenerateRewardID = "GenRewards_Apartment";
+        data->Energy = 100;
+        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+        Frames(90);
+        // The home screen is gone once a run is under way (the search that leads into the run hides it).
+        if (engine::Node* home = ScreenManagerHUD::Instance()->GetNode().FindDeep("HUDMainGame"))
+            home->SetActive(false);
+    }
+    ~RunViewButton() override {
+        if (run->IsPlaying()) run->ReturnToMainMenu();
+    }
+    static bool Covered(const RoomMap& room) { return room.hidenSpriteRenderer->ActiveSelf(); }
+    void Tap(const engine::Node& node) {
+        auto corners = engine::ui::RectTransform::Of(const_cast<engine::Node&>(node)).WorldCorners();
+        const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        events.GetInput().PointerDown(engine::input::MousePointerId, at);
+        Frames(1);
+        events.GetInput().PointerUp(engine::input::MousePointerId, at);
+        Frames(2);
+    }
+
+    engine::input::EventSystem events;
+    engine::ui::UiSystem ui;
+};
+
+TEST_F(RunViewButton, ATapShowsEveryRoomAsTheMainSquadHasSeenIt) {
+    HUDBattle* hud = HUDBattle::Instance();
+    ASSERT_NE(hud, nullptr);
+    engine::Node* button = hud->GetNode().FindDeep("BtnViewMainPlayer");
+    ASSERT_NE(button, nullptr);
+    RoomMap* spawn = SpawnRoom();
+    ASSERT_NE(spawn, nullptr);
+    RoomMap* unvisited = nullptr;
+    for (const auto& ref : spawn->NeightBors())
+        if (ref && !run->MainPlayer()->IsVisitedNodeMap(ref.Get())) unvisited = ref.Get();
+    ASSERT_NE(unvisited, nullptr);
+    ASSERT_FALSE(Covered(*spawn));
+    // Another squad's view: the spawn room covered, a room the squad never entered open.
+    spawn->GetVisualByStatus(false);
+    unvisited->GetVisualByStatus(true);
+    ASSERT_TRUE(Covered(*spawn));
+    Tap(*button);
+    EXPECT_FALSE(Covered(*spawn)) << "visited by the squad: open";
+    EXPECT_TRUE(Covered(*unvisited)) << "never entered: covered";
+}
+
+} // namespace
+} // namespace marlow
