@@ -33,7 +33,6 @@ constexpr glm::vec4 CellSlice{28, 28, 28, 28};
 constexpr int CellHitTargetCount = 8;
 constexpr const char* CellPicture = "ui/bag/cell.svg";
 constexpr const char* BorderPicture = "ui/bag/skill_border.svg";
-constexpr const char* TilePicture = "ui/bag/item_tile.svg";
 // The boosted icon's shine: from time 0, a sweep every 1.8 s, a band of 0.3 of the icon, at half strength.
 constexpr glm::vec4 BoostedShine{0, -1.8f, 0.3f, 0.5f};
 
@@ -100,17 +99,6 @@ void BuildItemView(Node& root) {
     auto& view = root.Add<UI_BattleBagItemView>();
     Node& stack = root.AddChild("ItemStack");
     Stretch(stack);
-    Node& tiles = stack.AddChild("CellTiles");
-    Stretch(tiles);
-    for (int i = 0; i < CellHitTargetCount; ++i) {
-        Node& tile = tiles.AddChild("Tile_" + std::to_string(i));
-        RectTransform::Of(tile).Place({0, 0}, {0, 0}, {Cell, Cell}, {0, 0});
-        auto& image = tile.Add<Image>();
-        image.Sprite = kit::Picture(TilePicture, {Cell, Cell}, CellSlice);
-        image.Type = engine::ui::ImageType::Sliced;
-        image.RaycastTarget = false;
-        tile.SetActive(false);
-    }
     Node& off = stack.AddChild("IconOff");
     Stretch(off, glm::vec4(10));
     off.Add<Image>().RaycastTarget = false;

@@ -76,11 +76,6 @@ void UI_BattleBagItemView::Awake() {
     }
     if (!icon && itemStack)
         if (Node* found = ChildNamed(itemStack->GetNode(), "Icon")) icon = engine::Ref(found->Get<Image>());
-    if (itemStack)
-        if (Node* found = ChildNamed(itemStack->GetNode(), "CellTiles")) {
-            for (size_t i = 0; i < found->ChildCount(); ++i)
-                if (auto* tile = found->Child(i).Get<Image>()) _cellTiles.emplace_back(tile);
-        }
     if (!cellsContainer && itemStack)
         if (Node* found = ChildNamed(itemStack->GetNode(), "CellHitTargets"))
             cellsContainer = engine::Ref(&RectTransform::Of(*found));
@@ -223,7 +218,6 @@ void UI_BattleBagItemView::LayoutHitRects(float c, float g) {
                              " Images but footprint needs " + std::to_string(rects.size()) + ".");
         rects.resize(_cellHitImages.size());
     }
-    LayoutTiles(rects, box->minX, box->minY, c, g);
     for (size_t i = 0; i < _cellHitImages.size(); ++i) {
         Image* image = _cellHitImages[i].Get();
         if (!image) continue;
@@ -238,28 +232,6 @@ void UI_BattleBagItemView::LayoutHitRects(float c, float g) {
         image->Sprite = {};
         image->Color = {0, 0, 0, 0};
         image->RaycastTarget = true;
-    }
-}
-
-// Grid items stand on tiles in their tier's colour, one for each rectangle of their footprint.
-void UI_BattleBagItemView::LayoutTiles(const std::vector<BagCellRect>& rects, int minX, int minY, float c, float g) {
-    const bool show = !_pickListOffer && _data;
-    // A broken item (a worthless one at the end of a lost run) stands on the broken-footprint colour instead.
-    const glm::vec4 color = IsShownBroken() ? SpriteStoreConfig::GetBagColors().BrokenFootprint()
-                                            : kit::ColorsOf(kit::RarityStyle(_data ? _data->level - 1 : 0)).Face;
-    for (size_t i = 0; i < _cellTiles.size(); ++i) {
-        Image* tile = _cellTiles[i].Get();
-        if (!tile) continue;
-        const bool on = show && i < rects.size();
-        tile->GetNode().SetActive(on);
-        if (!on) continue;
-        const BagCellRect& r = rects[i];
-        auto& rect = RectTransform::Of(tile->GetNode());
-        rect.SetAnchors({0, 0}, {0, 0});
-        rect.SetPivot({0, 0});
-        rect.SetAnchoredPosition({(c + g) * float(r.x - minX), (c + g) * float(r.y - minY)});
-        rect.SetSizeDelta({Axis(r.width, c, g), Axis(r.height, c, g)});
-        tile->Color = color;
     }
 }
 

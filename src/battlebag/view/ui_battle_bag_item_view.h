@@ -164,7 +164,6 @@ private:
     void SizeFootprint(int w, int h, float cell, float gap);
     void LayoutHitRects(float cell, float gap);
     void FillHitImages();
-    void LayoutTiles(const std::vector<BagCellRect>& rects, int minX, int minY, float cell, float gap);
     void SetHitImagesRaycast(bool on);
     bool IsShownBroken() const;
     bool ZeroCoinRunEndRule() const;
@@ -254,8 +253,6 @@ private:
     engine::Ref<engine::ui::RectTransform> _rect;
     engine::Ref<engine::ui::CanvasGroup> _canvasGroup;
     std::vector<engine::Ref<engine::ui::Image>> _cellHitImages;
-    // The tiles under a grid item's icon, one per rectangle of its footprint ("CellTiles" under the item stack).
-    std::vector<engine::Ref<engine::ui::Image>> _cellTiles;
     LayoutSnapshot _itemStackTemplate;
     LayoutSnapshot _cellsContainerTemplate;
     float _footprintWidthTrim = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "support/offscreen_shots.h"
+#include "ui/sprites/sprite_store_config.h"
 
 namespace {
 
@@ -280,6 +281,36 @@ TEST_F(BagGridViewTest, PictureOfAFilledBag) {
 
 namespace {
 
+// An item is its icon over the grid's blocks of its cells: the blocks take the empty cell's colour and nothing of
+// the view but the icon is drawn, at any tier.
+TEST_F(BagGridViewTest, AnItemShowsOnlyItsIconOverTheGridsBlocksAtAnyTier) {
+    BattleBagItemSO::ReloadFromResources();
+    Bind(6, 4);
+    const BattleBagItemRef items[] = {Put("Handgun_1", {0, 0}), Put("Handgun_3", {0, 2}), Put("Rifle_5", {2, 0})};
+    Frames(2);
+    for (const BattleBagItemRef& item : items) {
+        UI_BattleBagItemView* itemView = nullptr;
+        ASSERT_TRUE(view->TryGetItemView(item->uid, itemView)) << item->itemKeyConfig();
+        std::vector<engine::ui::Image*> images;
+        itemView->GetNode().GetAllInChildren(images);
+        std::vector<engine::ui::Image*> drawn;
+        for (engine::ui::Image* image : images)
+            if (image->Enabled() && image->Color.a > 0) drawn.push_back(image);
+        EXPECT_EQ(drawn, std::vector<engine::ui::Image*>{itemView->icon.Get()}) << item->itemKeyConfig();
+    }
+    engine::Node* visuals = view->GetNode().Find("VisualRoot");
+    ASSERT_NE(visuals, nullptr);
+    int blocks = 0;
+    for (size_t i = 0; i < visuals->ChildCount(); ++i)
+        if (visuals->Child(i).Name().starts_with("OccupiedVisual_") && visuals->Child(i).ActiveSelf()) {
+            ++blocks;
+            const auto* image = visuals->Child(i).GetInChildren<engine::ui::Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->Color, SpriteStoreConfig::GetBagColors().EmptyCell()) << visuals->Child(i).Name();
+        }
+    EXPECT_EQ(blocks, 3);
+}
+
 TEST(BagItemTemplate, HoldsEnoughHitRectanglesForEveryShippedShape) {
     marlow::BattleBagItemSO::ReloadFromResources();
     size_t worst = 0;
@@ -291,7 +322,7 @@ TEST(BagItemTemplate, HoldsEnoughHitRectanglesForEveryShippedShape) {
             worstId = definition->itemId;
         }
     }
-    // The item view template's CellHitTargets and CellTiles hold eight each.
+    // The item view template's CellHitTargets holds eight.
     EXPECT_LE(worst, 8u) << worstId;
     EXPECT_GE(worst, 1u);
 }
