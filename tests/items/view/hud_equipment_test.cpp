@@ -1,6 +1,7 @@
 // The equipment screen and the gear tooltip over a small catalogue of the test's own: the bag grid (rows of five,
 // highest rarity first, spare cards hidden), wearing and taking off from the tooltip, the slot upgrade and its cost,
-// the tier bonus rows, the hero preview, the lessons' lookups and the resource bubble that keeps inside the screen.
+// the tier bonus rows, the hero preview, the lessons' lookups, a finger through the chest lesson's gear cards and the
+// resource bubble that keeps inside the screen.
 #include <gtest/gtest.h>
 
 #include "../../progression/current_profile.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/config/config_manager.h"
 #include "items/config/item_config_manager.h"
 #include "items/equipment/equipment.h"
 #include "items/gear/gear_slot_upgrade_config_table.h"
@@ -22,7 +24,9 @@
 #include "items/view/tooltip_item_equipment.h"
 #include "items/view/ui_card_item.h"
 #include "progression/stats/player_statistics.h"
+#include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/tut_manager.h"
+#include "tutorial/tutorial_flags_config.h"
 #include "tutorial/view/tutorial_templates.h"
 #include "ui/widgets/panel_item_layout.h"
 
@@ -66,6 +70,7 @@ protected:
         RegisterEquipmentViews();
     }
     ~EquipmentScreen() override {
+        ConfigManager::SetTutorialFlagsConfig(nullptr);
         GearSlotUpgradeConfigTable::Init(nullptr);
         ItemConfigManager::Clear();
     }
@@ -374,6 +379,58 @@ TEST_F(EquipmentScreen, TheLessonsAnchorsSitOnTheEquipAndUpgradeButtons) {
             << id;
     engine::Node* upgrade = tut->TryGetTutorialAnchor(TooltipItem_Equipment::OpenChestUpgradeAnchorId);
     EXPECT_TRUE(upgrade && upgrade->IsChildOf(tooltip->upgradeBtn->GetNode()));
+}
+
+// The first chest's lesson on the shipped template, tapped by a finger: each tap in the hole over a gear card opens
+// the card's tooltip once (the mask lets the tap through to the card and does not tap it again), and the lesson goes
+// from the new card to the equip button and from the worn card to the upgrade.
+TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
+    auto flags = std::make_shared<TutorialFlagsConfig>();
+    (*flags->Enabled)[std::string(engine::EnumName(TutorialId::TUT_OpenChest))] = true;
+    ConfigManager::SetTutorialFlagsConfig(flags);
+    AddTutorialObjects(world.ActiveScene());
+    ItemDataPtr fresh = Own("Jacket");
+    fresh->isNewItem = true;
+    HUDEquipment& hud = Open();
+    TutManager& tut = *TutManager::Instance();
+    ASSERT_TRUE(tut.CheckOpenTut(TutorialId::TUT_OpenChest));
+    TutController_OpenChest* lesson = tut.GetOpenChestTutController();
+    ASSERT_NE(lesson, nullptr);
+    Run(0.1);
+    lesson->OpenChest_ResumeAtEquipTabStep();
+    lesson->OpenChest_OnEquipmentHudShown(hud); // the screen is up already: the tab's tap would only move on
+    lesson->NextStep();
+    Run(0.5);
+    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepSelectGear);
+    ASSERT_TRUE(lesson->steps.at(TutController_OpenChest::StepSelectGear)->ActiveInHierarchy());
+    int tooltips = 0;
+    struct Listening {
+        engine::ListenerToken token;
+        ~Listening() { BaseHUD::AnyVisibilityChanged.Remove(token); }
+    } listening{BaseHUD::AnyVisibilityChanged.Add([&](BaseHUD* shown, bool visible) {
+        if (visible && dynamic_cast<TooltipItem_Equipment*>(shown)) ++tooltips;
+    })};
+
+    UI_CardItem* card = hud.FindCardForItem(fresh.get());
+    ASSERT_NE(card, nullptr);
+    Tap(CentreOf(card->GetNode()));
+    EXPECT_EQ(tooltips, 1) << "the new card's tooltip opens once";
+    Run(0.5);
+    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepEquipBtn);
+    auto* tooltip = Popups().GetHUD<TooltipItem_Equipment>();
+    ASSERT_TRUE(tooltip && tooltip->IsShowing());
+    ASSERT_TRUE(lesson->steps.at(TutController_OpenChest::StepEquipBtn)->ActiveInHierarchy());
+    Tap(CentreOf(tooltip->EquipButton()->GetNode()));
+    Run(0.5);
+    EXPECT_EQ(Model().EquipmentPlayer.GetEquipped(EquipmentType::Armor), fresh);
+    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepEquippedSlot);
+    ASSERT_TRUE(lesson->steps.at(TutController_OpenChest::StepEquippedSlot)->ActiveInHierarchy());
+
+    tooltips = 0;
+    Tap(CentreOf(hud.GetEquippedSlot(EquipmentType::Armor)->CardItem()->GetNode()));
+    EXPECT_EQ(tooltips, 1) << "the worn card's tooltip opens once";
+    Run(0.5);
+    EXPECT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepUpgrade);
 }
 
 TEST_F(EquipmentScreen, TheResourceBubbleStaysInsideTheScreenAndKeepsPointingAtItsAnchor) {
