@@ -2,6 +2,7 @@
 // when a lesson would mislead a player (a hole whose tap another control takes).
 #include <gtest/gtest.h>
 
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "playtest/lesson_check.h"
 #include "tutorial/view/tut_screen_layout.h"
@@ -59,6 +60,24 @@ TEST_F(LessonLayoutTest, ThePointerStandsOnASideOfItsHoleWhereItCoversNoText) {
     Tap({540, 600});
     Frame();
     EXPECT_EQ(presses, 1);
+}
+
+// On a wide window the lesson's shade reaches the window's sides, past the portrait column, and its hole still
+// lets the tap through to the button.
+TEST_F(LessonLayoutTest, TheShadeCoversTheSidesOfAWideWindowAndItsHoleStillReachesTheButton) {
+    engine::ui::Screen::SetSize({1280, 720});
+    int presses = 0;
+    auto& button = GameButton("TUT_Test_Button", {540, 600}, &presses);
+    OpenLesson(ClickStep("TUT_Test_Button"));
+    const auto* shade = world.FindFirst<engine::ui::DimLayer>(false);
+    ASSERT_NE(shade, nullptr);
+    const ScreenRect covered = UiRect(engine::ui::RectTransform::Of(const_cast<engine::Node&>(shade->GetNode())));
+    EXPECT_NEAR(covered.Min.x, 0, 0.5f);
+    EXPECT_NEAR(covered.Max.x, 1280, 0.5f);
+    Tap(CentreOf(button.GetNode()));
+    Frame();
+    EXPECT_EQ(presses, 1);
+    engine::ui::Screen::SetSize({1080, 1920});
 }
 
 // A title where the bubble would stand: the bubble moves off it, and playtest finds nothing to report.

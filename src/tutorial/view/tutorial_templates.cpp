@@ -438,6 +438,8 @@ void BuildTutorialSteps(Node& root, TutControllerBase& controller, TutorialId id
         Node& step = FullScreenChild(root, stepRecord.Name.empty() ? "Step" + std::to_string(i) : stepRecord.Name);
         if (stepRecord.Dim) {
             Node& dimNode = FullScreenChild(step, "Dim");
+            // Over the whole window, the sides of a wide one included.
+            dimNode.Add<engine::ui::ScreenWidthFill>();
             auto& dim = dimNode.Add<engine::ui::DimLayer>();
             dim.Color = {kit::Ink.r, kit::Ink.g, kit::Ink.b, DimAlpha};
             // With a click mask, its blocker takes the taps; without, the dim swallows them.

@@ -15,7 +15,8 @@ namespace {
 // Design units of the 1080x1920 sky, from its top: the city stands down to the street's top edge.
 constexpr float CityHeight = 1157;
 constexpr glm::vec2 MoonSize{256, 256};
-constexpr glm::vec2 MoonCentre{860, 560};
+// Right of the tower, under the title's progress bar and clear of the feature buttons down the right side.
+constexpr glm::vec2 MoonCentre{790, 595};
 // Copies of the city on each side of the middle one, side by side, so that a wide window shows a whole street of
 // it rather than a stretched one.
 constexpr int CitySideCopies = 2;

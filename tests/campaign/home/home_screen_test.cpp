@@ -78,6 +78,42 @@ TEST_F(HomeScreen, ShowingTheBarOpensTheHomeScreenWithTheCampaignPosition) {
     EXPECT_TRUE(home->towerImg->GetNode().ActiveSelf());
 }
 
+// The moon stands right of the tower under the title's progress bar, left of the feature buttons down the right
+// side (however many of them show), at a phone, a tall phone and a wide window.
+TEST_F(HomeScreen, TheMoonStandsClearOfTheProgressBarAndTheRightFeatureColumn) {
+    ShowHome();
+    HUDMainGame* home = Home();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->CampaignProgressSlider);
+    const engine::Node* moon = home->GetNode().FindDeep("Moon");
+    const engine::Node* column = home->GetNode().FindDeep("RightFeatures");
+    ASSERT_TRUE(moon && column);
+    // The disc inside the picture's faint glow: 85 of its 128 units of half-width.
+    constexpr float DiscShare = 85.0f / 128.0f;
+    const auto box = [](const engine::Node& node) {
+        const auto corners = engine::ui::RectTransform::Of(const_cast<engine::Node&>(node)).WorldCorners();
+        return std::pair{glm::min(glm::vec2(corners[0]), glm::vec2(corners[2])),
+                         glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]))};
+    };
+    for (glm::ivec2 screen : {glm::ivec2{540, 960}, glm::ivec2{540, 1170}, glm::ivec2{1280, 720}}) {
+        SCOPED_TRACE(screen.x * 10000 + screen.y);
+        engine::ui::Screen::SetSize(screen);
+        Run(0.1);
+        const auto [moonMin, moonMax] = box(*moon);
+        const glm::vec2 centre = (moonMin + moonMax) * 0.5f, half = (moonMax - moonMin) * 0.5f * DiscShare;
+        const glm::vec2 discMin = centre - half, discMax = centre + half;
+        const auto apart = [&](const engine::Node& node) {
+            const auto [min, max] = box(node);
+            return discMax.x <= min.x || max.x <= discMin.x || discMax.y <= min.y || max.y <= discMin.y;
+        };
+        // The column grows down past the moon's height as features open: the disc keeps left of it.
+        const float columnLeft = std::min(box(*column).first.x, box(*column).second.x);
+        EXPECT_LE(discMax.x, columnLeft) << "the disc reaches under the right column";
+        EXPECT_TRUE(apart(home->CampaignProgressSlider->GetNode())) << "the disc reaches the progress bar";
+    }
+    engine::ui::Screen::SetSize({1080, 1920});
+}
+
 TEST_F(HomeScreen, LockedAndSelectedTabsIgnoreTapsAndARecordedTabIsOpen) {
     MainTabsBottom& bar = ShowHome();
     UITabButton* main = bar.GetTabButton(TabButtonEnum::Main);

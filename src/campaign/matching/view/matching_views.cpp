@@ -22,8 +22,10 @@ using engine::ui::Image;
 using engine::ui::Label;
 using engine::ui::RectTransform;
 
-// Each curtain is taller than half the screen so that they overlap behind the versus mark on any aspect.
+// The curtains' picture; each curtain covers its half of the window and reaches this far past the middle, so that
+// the two overlap behind the versus mark at any height.
 constexpr glm::vec2 CurtainSize{1240, 1100};
+constexpr float CurtainOverlap = CurtainSize.y - kit::DesignSize.y / 2;
 constexpr glm::vec2 ViewportSize{1080, 520};
 constexpr float VsSize = 250;
 // Grown three times at the commit, "Go Battle" still fits across the screen.
@@ -32,7 +34,13 @@ constexpr float GoBattleTextSize = 60;
 RectTransform& Curtain(Node& root, std::string_view name, std::string_view picture, bool top) {
     Node& curtain = root.AddChild(std::string(name));
     auto& rect = RectTransform::Of(curtain);
-    (top ? kit::Top(0) : kit::Bottom(0)).Apply(rect, CurtainSize);
+    // Its half of the window, however tall, and across the whole width: a tall phone shows no gap between the two
+    // and a wide window no sky beside them.
+    rect.SetAnchors({0, top ? 0.5f : 0.0f}, {1, top ? 1.0f : 0.5f});
+    rect.SetPivot({0.5f, top ? 1.0f : 0.0f});
+    rect.SetOffsetMin({0, top ? -CurtainOverlap : 0});
+    rect.SetOffsetMax({0, top ? 0 : CurtainOverlap});
+    curtain.Add<engine::ui::ScreenWidthFill>();
     curtain.Add<Image>().Sprite = kit::Picture(picture, CurtainSize);
     return rect;
 }
