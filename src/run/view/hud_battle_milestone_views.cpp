@@ -3,6 +3,7 @@
 #include "run/view/hud_battle_milestone_views.h"
 
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -71,6 +72,8 @@ void BuildDangerousTimeMilestoneNoti(Node& root, HUDBattle& hud) {
     kit::Dim(notice);
     Node& effect = notice.AddChild("Effect");
     RectTransform::Of(effect).Stretch();
+    // Red to the window's edges, the sides of a wide one included, as the dim under it.
+    effect.Add<engine::ui::ScreenWidthFill>();
     auto& glow = effect.Add<Image>();
     glow.Sprite = kit::Picture("ui/danger_glow.svg", kit::DesignSize);
     glow.RaycastTarget = false;

@@ -2,6 +2,7 @@
 // lets time run again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "combat/effects/status_effect_controller.h"
@@ -10,6 +11,7 @@
 #include "engine/core/clock.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/prefab_manager.h"
@@ -73,6 +75,21 @@ TEST_F(DangerNotice, ADangerThatMakesMonstersNoStrongerShowsNoPowerLine) {
     EXPECT_TRUE(hud->dangerousTimeMilestoneMonsterPowerText->GetNode().ActiveSelf());
     EXPECT_EQ(hud->dangerousTimeMilestoneMonsterPowerText->Text(), "Monsters +10% stronger");
     hud->EndDangerousTimeMilestoneNoti();
+}
+
+// On a wide window the notice's red glow reaches the window's sides, as its dim does, not only the portrait column.
+TEST_F(DangerNotice, TheRedGlowReachesTheSidesOfAWideWindow) {
+    const glm::ivec2 before = engine::ui::Screen::Size();
+    ASSERT_TRUE(hud->BeginDangerousTimeMilestoneNoti(1.1f));
+    ASSERT_TRUE(hud->dangerousTimeMilestoneEffectImage);
+    engine::ui::Screen::SetSize({1280, 720});
+    Frames(2);
+    const auto corners =
+        engine::ui::RectTransform::Of(hud->dangerousTimeMilestoneEffectImage->GetNode()).WorldCorners();
+    EXPECT_NEAR(std::min(corners[0].x, corners[2].x), 0, 0.5f);
+    EXPECT_NEAR(std::max(corners[0].x, corners[2].x), 1280, 0.5f);
+    hud->EndDangerousTimeMilestoneNoti();
+    engine::ui::Screen::SetSize(before);
 }
 
 TEST_F(DangerNotice, TheLeaveQuestionShowsStayingAsTheMainActionAndLeavingAsTheRiskAndGivesTheDialogItsFacesBack) {
