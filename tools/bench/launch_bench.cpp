@@ -2,6 +2,7 @@
 // (each frame takes its work or a 60 Hz frame, whichever is longer); then the profile saved; then every popup the
 // game has opened for the first time over the home screen.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,11 +12,13 @@
 #include "app/app.h"
 #include "bench_common.h"
 #include "engine/core/log.h"
+#include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/save/saving_system.h"
 #include "game_session.h"
+#include "platform/resource_store.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace bench {
@@ -101,12 +104,21 @@ bool PopupBench(playtest::Session& game) {
         double Ms = 0;
         double CpuMs = 0;
         bool Clean = true;
+        std::vector<std::string> Drawn;
     };
+    // The pictures each opening reads to draw: those not made ahead on the home screen.
+    std::vector<std::string> drawn;
+    const auto read = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
+    engine::render::PictureStore::Main().SetReader([&drawn, read](const std::string& path) {
+        drawn.push_back(path);
+        return read(path);
+    });
     std::vector<Opening> openings;
     marlow::App& app = game.Game();
     for (const std::string& name : names) {
         if (popups->GetHUD(name)) continue; // opened already on the way to the home screen
         const int before = errors;
+        drawn.clear();
         const double start = WallMilliseconds(), startCpu = ThreadMilliseconds();
         try {
             popups->ShowHUD(name, false, true, {}, {});
@@ -115,19 +127,23 @@ bool PopupBench(playtest::Session& game) {
             // The pictures the frame shows, which are made before it is drawn.
             app.Renderer().FinishPictures();
         } catch (const std::exception&) { ++errors; }
-        openings.push_back({name, WallMilliseconds() - start, ThreadMilliseconds() - startCpu, errors == before});
+        openings.push_back(
+            {name, WallMilliseconds() - start, ThreadMilliseconds() - startCpu, errors == before, drawn});
         try {
             popups->HideHUD(name, true);
             app.Frame(1.0 / 60, false);
         } catch (const std::exception&) {}
     }
     engine::Log::SetListener(nullptr);
+    engine::render::PictureStore::Main().SetReader(read);
     std::sort(openings.begin(), openings.end(), [](const auto& a, const auto& b) { return a.Ms > b.Ms; });
     const bool fast = !openings.empty() && openings.front().Ms <= PopupBudgetMilliseconds;
     std::string slowest;
     for (size_t i = 0; i < openings.size() && i < 5; ++i)
-        slowest += fmt::format("{}{} {:.1f} ms ({:.1f} CPU){}", i ? ", " : "", openings[i].Name, openings[i].Ms,
-                               openings[i].CpuMs, openings[i].Clean ? "" : " (bare: it logged errors)");
+        slowest += fmt::format("{}{} {:.1f} ms ({:.1f} CPU, {} pictures drawn{}{}){}", i ? ", " : "", openings[i].Name,
+                               openings[i].Ms, openings[i].CpuMs, openings[i].Drawn.size(),
+                               openings[i].Drawn.empty() ? "" : ": ", fmt::join(openings[i].Drawn, " "),
+                               openings[i].Clean ? "" : " (bare: it logged errors)");
     fmt::print("bench: the first opening of {} popups over the home screen, on the wall\n", openings.size());
     fmt::print("  slowest: {}; limit {:.0f} ms each: {}\n", slowest, PopupBudgetMilliseconds, Verdict(fast));
     return fast;

@@ -258,8 +258,10 @@ void PictureStore::SetWorkers(int threads) {
     threads = std::max(threads, 0);
     if (threads == Workers()) return;
     Finish();
-    // Warmed pictures go with the threads that drew them.
+    // Warmed pictures go with the threads that drew them, and so do large ones drawn anew ahead of their frame.
     warming_.clear();
+    for (auto& [texture, picture] : large_)
+        picture.Redraw = nullptr;
     workers_.reset();
     if (threads > 0) workers_ = std::make_unique<PictureWorkers>(threads);
 }
@@ -274,7 +276,10 @@ void PictureStore::MarkMissing(const std::string& path, const std::string& error
 }
 
 void PictureStore::Finish() {
-    if (pending_.empty() && warming_.empty()) return;
+    if (!workers_) return;
+    const bool redrawing =
+        std::ranges::any_of(large_, [](const auto& entry) { return entry.second.Redraw != nullptr; });
+    if (pending_.empty() && warming_.empty() && !redrawing) return;
     workers_->Wait();
     CollectDone();
 }
@@ -317,13 +322,15 @@ std::shared_ptr<PictureJob> PictureStore::RedrawJob(const Large& picture) const 
     return job;
 }
 
-void PictureStore::StartRedraw(uint32_t texture) {
+void PictureStore::StartRedraw(uint32_t texture, bool later) {
     if (!workers_) return;
     const auto found = large_.find(texture);
     if (found == large_.end() || !found->second.Forgotten || found->second.Redraw) return;
     found->second.Redraw = RedrawJob(found->second);
     found->second.Redraw->Started = true;
-    workers_->Push(found->second.Redraw);
+    // Drawn ahead of need, its pixels may wait a while.
+    found->second.Redraw->Packs = later;
+    workers_->Push(found->second.Redraw, later);
 }
 
 void PictureStore::NoteLarge(const std::string& path, const Region& region) {
@@ -401,6 +408,7 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
         const TextureRef texture = picture->Texture.lock();
         const int outerWidth = picture->Width + 2 * padding;
         std::vector<uint8_t> pixels(size_t(outerWidth) * size_t(picture->Height + 2 * padding) * 4, 0);
+        job->Unpack();
         if (job->Error.empty() && job->Rgba.size() == size_t(picture->Width) * size_t(picture->Height) * 4)
             for (int row = 0; row < picture->Height; ++row)
                 std::memcpy(&pixels[(size_t(row + padding) * size_t(outerWidth) + size_t(padding)) * 4],
@@ -424,10 +432,16 @@ PictureStore::Holdings PictureStore::Held() const {
     for (const auto& [key, texture] : ownTextures_)
         if (!texture.expired())
             held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), -1, true});
-    for (const auto& [key, job] : warming_) {
+    // Until drawn, a picture is counted at the room its pixels take while they are made.
+    const auto waiting = [&](const PictureJob& job) {
         ++held.Warmed;
-        held.WarmedBytes += size_t(std::get<1>(key)) * size_t(std::get<2>(key)) * 4;
-    }
+        held.WarmedBytes +=
+            workers_ && workers_->Done(job) ? job.HeldBytes() : size_t(job.Width) * size_t(job.Height) * 4;
+    };
+    for (const auto& [key, job] : warming_)
+        waiting(*job);
+    for (const auto& [texture, picture] : large_)
+        if (picture.Redraw) waiting(*picture.Redraw);
     return held;
 }
 
@@ -449,6 +463,7 @@ void PictureStore::CollectDone() {
             MarkMissing(std::get<0>(picture.Key), fmt::format("cannot draw it ({})", picture.Job->Error));
             continue;
         }
+        picture.Job->Unpack();
         Atlas::Fill(picture.Place, picture.Job->Rgba);
     }
     pending_.swap(waiting);
@@ -475,7 +490,12 @@ bool PictureStore::Made(const std::string& path, glm::vec2 designSize) const {
 void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
     if (!workers_) return;
     const auto key = KeyOf(path, designSize);
-    if (made_.contains(key) || warming_.contains(key) || missing_.contains(path)) return;
+    if (const auto found = made_.find(key); found != made_.end()) {
+        // A large picture that the driver let go is drawn anew, as it would be for the screen that asks for it.
+        if (found->second.Texture) StartRedraw(found->second.Texture->Id(), true);
+        return;
+    }
+    if (warming_.contains(key) || missing_.contains(path)) return;
     std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
     if (!text) {
         MarkMissing(path, "no such picture");
@@ -485,6 +505,7 @@ void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
     job->Svg = std::move(*text);
     job->Width = std::get<1>(key);
     job->Height = std::get<2>(key);
+    job->Packs = true;
     warming_[key] = job;
     workers_->Push(std::move(job), true);
 }

@@ -119,8 +119,9 @@ public:
     Region GetOwnTexture(const std::string& path, glm::vec2 designSize);
     bool Has(const std::string& path) const;
     // Draws the picture at this size ahead of need, behind every picture asked for with Get, so that a later Get of
-    // the same size finds its pixels made. Its place in the atlas is taken only by that Get, so that the atlas packs
-    // as it would without it. It needs workers: without them it does nothing rather than hold the caller up.
+    // the same size finds its pixels made (packed while they wait). Its place in the atlas is taken only by that
+    // Get, so that the atlas packs as it would without it. A large picture made already whose pixels the driver let
+    // go is drawn anew so. It needs workers: without them it does nothing rather than hold the caller up.
     void Warm(const std::string& path, glm::vec2 designSize);
     // Whether a warmed picture of exactly this size is drawn and waits for its Get.
     bool Warmed(const std::string& path, glm::vec2 designSize);
@@ -152,7 +153,7 @@ public:
     const Atlas& Pictures() const { return atlas_; }
 
     // What the store holds, to judge its memory by: every picture made, on a page or in a texture of its own, and
-    // the warmed pictures whose pixels wait for their Get.
+    // the pictures drawn ahead of need whose pixels wait for their Get (or, for a large one drawn anew, its frame).
     struct HeldPicture {
         std::string Path;
         int Width = 0, Height = 0;
@@ -223,7 +224,8 @@ private:
         std::shared_ptr<PictureJob> Redraw;
     };
     std::shared_ptr<PictureJob> RedrawJob(const Large& picture) const;
-    void StartRedraw(uint32_t texture);
+    // Later: behind every other picture, as a warmed one is.
+    void StartRedraw(uint32_t texture, bool later = false);
     std::map<uint32_t, Large> large_;
     std::vector<uint32_t> forgotten_;
     std::vector<uint32_t> drawnLarge_; // scratch of KeepLarge

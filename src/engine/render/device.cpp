@@ -264,7 +264,8 @@ struct Device::State {
                 // Pixels held by another context alone cannot come here: the picture starts blank, and an error says
                 // so.
                 if (texture->PixelsOnGpuOnly())
-                    Log::Error("[Render] texture {} has its pixels in another GL context only", texture->Id());
+                    Log::Error("[Render] texture {} ({}x{}) has its pixels in another GL context only", texture->Id(),
+                               texture->Width(), texture->Height());
                 const std::span<const uint8_t> pixels = texture->Pixels();
                 glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->Width(), texture->Height(), 0, format,
                              GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());

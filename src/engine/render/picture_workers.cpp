@@ -3,7 +3,9 @@
 #include <SDL2/SDL_thread.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <span>
 
 #include "engine/render/atlas.h"
 
@@ -45,10 +47,52 @@ void PictureWorkers::Wait() {
         if (!Queued() && running_ > 0) finished_.wait(lock, [this] { return running_ == 0 || Queued(); });
 }
 
+namespace {
+
+// The pixels as runs, or nothing when the runs would take more than half their room.
+std::vector<uint32_t> Pack(std::span<const uint8_t> rgba) {
+    const size_t pixels = rgba.size() / 4, most = pixels / 2;
+    std::vector<uint32_t> runs;
+    for (size_t at = 0; at < pixels;) {
+        uint32_t pixel;
+        std::memcpy(&pixel, &rgba[at * 4], 4);
+        size_t end = at + 1;
+        for (uint32_t next; end < pixels; ++end) {
+            std::memcpy(&next, &rgba[end * 4], 4);
+            if (next != pixel) break;
+        }
+        if (runs.size() + 2 > most) return {};
+        runs.push_back(uint32_t(end - at));
+        runs.push_back(pixel);
+        at = end;
+    }
+    runs.shrink_to_fit();
+    return runs;
+}
+
+} // namespace
+
+void PictureJob::Unpack() {
+    if (Runs.empty()) return;
+    size_t pixels = 0;
+    for (size_t i = 0; i < Runs.size(); i += 2)
+        pixels += Runs[i];
+    Rgba.resize(pixels * 4);
+    uint8_t* out = Rgba.data();
+    for (size_t i = 0; i < Runs.size(); i += 2)
+        for (uint32_t n = 0; n < Runs[i]; ++n, out += 4)
+            std::memcpy(out, &Runs[i + 1], 4);
+    std::vector<uint32_t>().swap(Runs);
+}
+
 void PictureWorkers::Run(PictureJob& job) {
     try {
         if (!RasteriseSvg(job.Svg, job.Width, job.Height, job.Rgba, job.Error) && job.Error.empty())
             job.Error = "the rasteriser gave no reason";
+        if (job.Packs && job.Error.empty()) {
+            job.Runs = Pack(job.Rgba);
+            if (!job.Runs.empty()) std::vector<uint8_t>().swap(job.Rgba);
+        }
     } catch (const std::exception& error) { job.Error = error.what(); }
     // The text is not needed again; it should not wait in memory for the job to be collected.
     std::string().swap(job.Svg);

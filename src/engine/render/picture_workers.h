@@ -5,6 +5,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,13 @@ struct PictureJob {
     std::vector<uint8_t> Rgba;
     std::string Error;    // empty when drawn
     bool Started = false; // pushed to the workers already (set by whoever pushes it)
+    // Pixels made ahead of need wait packed as runs of equal pixels, when that takes at most half the room: most
+    // pictures are flat colours between their edges. Whoever reads Rgba unpacks them first.
+    bool Packs = false;
+    std::vector<uint32_t> Runs; // pairs of a run's length and its pixel
+    void Unpack();
+    // What the pixels take while they wait.
+    size_t HeldBytes() const { return Rgba.size() + Runs.size() * sizeof(uint32_t); }
 
 private:
     friend class PictureWorkers;

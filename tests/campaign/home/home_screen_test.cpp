@@ -9,6 +9,7 @@
 #include "campaign/home/main_tabs_bottom.h"
 #include "campaign/home/ui_campaign_boss_preview.h"
 #include "campaign/home/view/home_views.h"
+#include "campaign/matching/view/popup_matching_player.h"
 #include "campaign/model/campaign_system.h"
 #include "dailylibs/dailymission/daily_mission.h"
 #include "dailylibs/dailymission/daily_mission_service.h"
@@ -338,6 +339,7 @@ TEST_F(HomeScreen, TheRedDotsLeaveADailyMissionServiceThatTheLibraryReplaced) {
 TEST_F(HomeScreen, ThePopupsLargePicturesAreMadeWhileTheHomeScreenShowsAtTheSizesThePopupsAskFor) {
     RegisterSideModeViews();
     RegisterChestViews();
+    RegisterMatchingViews();
     engine::render::PictureStore& store = engine::render::PictureStore::Main();
     struct Restore {
         engine::render::PictureStore& Store;
@@ -363,7 +365,8 @@ TEST_F(HomeScreen, ThePopupsLargePicturesAreMadeWhileTheHomeScreenShowsAtTheSize
     store.Clear();
     store.SetWorkers(0);
     std::vector<std::string> popups = engine::World::TemplatesUnder("HUD/SideMode");
-    for (const char* popup : {"HUD/PopupSideMode", "HUD/PopupStartSideMode", "HUD/PopupOpenChest"})
+    for (const char* popup :
+         {"HUD/PopupSideMode", "HUD/PopupStartSideMode", "HUD/PopupOpenChest", "HUD/PopupMatchingPlayer"})
         popups.emplace_back(popup);
     engine::Node& holder = world.ActiveScene().Root().AddChild("Holder");
     for (const std::string& path : popups)

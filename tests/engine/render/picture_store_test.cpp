@@ -437,3 +437,73 @@ TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
     ASSERT_FALSE(backdrop.Texture->PixelsOnGpuOnly());
     EXPECT_GT(backdrop.Texture->Pixels()[(size_t(200) * 1104 + 552) * 4 + 3], 0);
 }
+
+// Pixels made ahead of need wait packed as runs of equal pixels, and come out exactly as drawn when asked for.
+TEST(PictureStore, AWarmedPictureWaitsPackedAndDrawsAsItWouldUnwarmed) {
+    const std::string square = Square("#ff5a5f", 64);
+    const auto reader = [&square](const std::string&) -> std::optional<std::string> { return square; };
+    PictureStore unwarmed, warmed;
+    unwarmed.SetReader(reader);
+    warmed.SetReader(reader);
+    warmed.SetWorkers(2);
+    warmed.Warm("square.svg", {300, 300});
+    warmed.Finish();
+    const PictureStore::Holdings held = warmed.Held();
+    EXPECT_EQ(held.Warmed, 1);
+    EXPECT_LT(held.WarmedBytes, size_t(300) * 300 * 4 / 8) << "a flat square with its edges packs small";
+
+    const Region made = warmed.Get("square.svg", {300, 300});
+    warmed.Finish();
+    EXPECT_EQ(warmed.Held().Warmed, 0);
+    EXPECT_EQ(PixelsOf(made), PixelsOf(unwarmed.Get("square.svg", {300, 300})));
+}
+
+// The home screen warms the large pictures of its popups: one that the driver let go since it was last shown is drawn
+// anew behind the other pictures, waits packed, and its next frame takes those pixels without drawing it again.
+TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt) {
+    CountingStore pictures;
+    pictures.Store.SetWorkers(2);
+    const Region curtain = pictures.Store.Get("curtain.svg", {1240, 1100});
+    engine::render::Pass ui(engine::render::PassKind::Ui);
+    ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, curtain), curtain.Texture);
+    const engine::render::Pass* shown[] = {&ui};
+    const engine::render::Pass empty(engine::render::PassKind::Ui);
+    const engine::render::Pass* hidden[] = {&empty};
+    pictures.Store.FinishDrawn(shown);
+    curtain.Texture->UploadedPixels();
+    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+        engine::Clock::Main().BeginFrame(0.25);
+        pictures.Store.FinishDrawn(hidden);
+    }
+    ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{curtain.Texture->Id()});
+
+    pictures.Store.Warm("curtain.svg", {1240, 1100});
+    pictures.Store.Warm("curtain.svg", {1240, 1100});
+    EXPECT_EQ(pictures.Reads["curtain.svg"], 2) << "drawn anew once when warmed";
+    pictures.Store.Finish();
+    EXPECT_EQ(pictures.Store.Held().Warmed, 1);
+    EXPECT_LT(pictures.Store.Held().WarmedBytes, size_t(1240) * 1100 * 4 / 8) << "one flat colour packs small";
+
+    pictures.Store.FinishDrawn(shown);
+    EXPECT_EQ(pictures.Reads["curtain.svg"], 2) << "the frame that shows it takes the warmed pixels";
+    EXPECT_EQ(pictures.Store.Held().Warmed, 0);
+    ASSERT_FALSE(curtain.Texture->PixelsOnGpuOnly());
+    EXPECT_EQ(curtain.Texture->Pixels()[(size_t(550) * 1244 + 622) * 4], 0xff);
+
+    // Let go and warmed again, then the workers stop (a game ends) and start again (the next one): what they drew
+    // ahead goes with them, and the frame that shows the picture draws it.
+    curtain.Texture->UploadedPixels();
+    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+        engine::Clock::Main().BeginFrame(0.25);
+        pictures.Store.FinishDrawn(hidden);
+    }
+    ASSERT_EQ(pictures.Store.TakeForgotten().size(), 1u);
+    pictures.Store.Warm("curtain.svg", {1240, 1100});
+    pictures.Store.SetWorkers(0);
+    pictures.Store.SetWorkers(2);
+    pictures.Store.Finish();
+    EXPECT_EQ(pictures.Store.Held().Warmed, 0);
+    pictures.Store.FinishDrawn(shown);
+    EXPECT_EQ(pictures.Reads["curtain.svg"], 4);
+    EXPECT_EQ(curtain.Texture->Pixels()[(size_t(550) * 1244 + 622) * 4], 0xff);
+}

@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_warm.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -26,6 +27,10 @@ using engine::ui::RectTransform;
 // the two overlap behind the versus mark at any height.
 constexpr glm::vec2 CurtainSize{1240, 1100};
 constexpr float CurtainOverlap = CurtainSize.y - kit::DesignSize.y / 2;
+constexpr const char* RedCurtain = "ui/matching/curtain_red.svg";
+constexpr const char* BlueCurtain = "ui/matching/curtain_blue.svg";
+// The popup opens with every run's start from the home screen: its curtains, the largest pictures, are made there.
+constexpr kit::PictureAsk WarmPictures[] = {{RedCurtain, CurtainSize}, {BlueCurtain, CurtainSize}};
 constexpr glm::vec2 ViewportSize{1080, 520};
 constexpr float VsSize = 250;
 // Grown three times at the commit, "Go Battle" still fits across the screen.
@@ -55,8 +60,8 @@ void BuildPopupMatchingPlayer(Node& root) {
     auto& blocker = root.Add<Image>();
     blocker.Color = kit::Rgb(0x1b1733, 0.0f);
 
-    popup.redTop = engine::Ref<RectTransform>(&Curtain(root, "RedTop", "ui/matching/curtain_red.svg", true));
-    popup.blueBottom = engine::Ref<RectTransform>(&Curtain(root, "BlueBottom", "ui/matching/curtain_blue.svg", false));
+    popup.redTop = engine::Ref<RectTransform>(&Curtain(root, "RedTop", RedCurtain, true));
+    popup.blueBottom = engine::Ref<RectTransform>(&Curtain(root, "BlueBottom", BlueCurtain, false));
 
     Node& view = root.AddChild("View");
     RectTransform::Of(view).Stretch();
@@ -97,6 +102,7 @@ void BuildPopupMatchingPlayer(Node& root) {
 } // namespace
 
 void RegisterMatchingViews() {
+    kit::WarmWithHome(WarmPictures);
     const std::string path = std::string(BaseManagerHUD::TemplateFolder) + PopupMatchingPlayer::HudName;
     if (engine::World::HasTemplate(path)) return;
     engine::World::RegisterTemplate(path, BuildPopupMatchingPlayer);
