@@ -49,6 +49,7 @@
 #include "run/building_clock.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/hud_battle.h"
 #include "sidemodes/tickets/side_mode_ticket_system.h"
 #include "sidemodes/view/popup_side_mode.h"
 #include "tutorial/tut_manager.h"
@@ -527,6 +528,9 @@ void BuildPanel(engine::Node& root) {
 // Waits for the game to be ready, then builds the panel into the main scene (it goes with that scene).
 class DevSceneOpener : public engine::Component {
 protected:
+    // The run's screen shows its developer's controls while the panel can be opened.
+    void Awake() override { HUDBattle::DeveloperControlsShown = true; }
+    void OnDestroy() override { HUDBattle::DeveloperControlsShown = false; }
     void Update() override {
         GameManager* game = GameManager::Instance();
         if (!game || !game->IsInitialized()) return;

@@ -112,6 +112,7 @@ void HUDBattle::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         GamePlayManager* run = GamePlayManager::Instance();
         extract->SetInteractable(!(run && run->IsTutorialRun()));
     }
+    if (auto* spawn = btnSpawnMain.Get()) spawn->GetNode().SetActive(DeveloperControlsShown);
     SetXpBarVisible(true);
     if (!MainPlayer()) return;
     ObserveMainPlayer(true);

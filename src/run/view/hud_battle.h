@@ -53,11 +53,17 @@ public:
     // The screen, found in the loaded scene when it is not known yet.
     static HUDBattle* Instance();
 
+    // Set while the developer's panel is open, so that the screen shows the developer's controls from its next
+    // Show; players never see them.
+    inline static bool DeveloperControlsShown = false;
+
     // ---- set by the template
     engine::Ref<engine::ui::Button> OnOffSoundButton;
     engine::Ref<engine::ui::Image> IconBlock;
     std::string SoundOnSprite, SoundOffSprite; // picture paths
     engine::Ref<engine::ui::Button> btnExtract;
+    // The developer's spawn button; shown only while DeveloperControlsShown holds.
+    engine::Ref<engine::ui::Button> btnSpawnMain;
     std::shared_ptr<const BattleExtractPopupConfig> extractPopupConfig;
     engine::Ref<engine::ui::Label> textGold;
     engine::Ref<UI_StatPlayer> uiStatPlayer;

@@ -1,6 +1,7 @@
-// The run screen's template: the gold, the room count and the key along the top left, the extract button and the
-// sound toggle top right, the flip clock that tucks away at the right edge during battles and loot, and at the bottom
-// the leader's panel (level, health with its trail, experience, damage, armour, DPS) beside the bag's hold button.
+// The run screen's template: the gold, the room count and the key along the top left, with the developer's spawn
+// button under them; the extract button, the sound toggle and the eye top right; the flip clock that tucks away at
+// the right edge during battles and loot; and at the bottom the leader's panel (level, health with its trail,
+// experience, damage, armour, DPS) beside the bag's hold button.
 #include <string>
 
 #include "battlebag/view/ui_battle_bag_view_hold_button.h"
@@ -176,6 +177,13 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
     auto& turn = kit::Label(panel, "", {.at = kit::TopLeft(40, TopInset + 262), .width = 10});
     turn.GetNode().SetName("CurrNeedStep");
     hud.currNeedStepText = engine::Ref<Label>(Unkeyed(turn));
+    // The developer's spawn control, a figure under the labels, where the right column's buttons and the moon leave
+    // no room. Show decides whether it is seen.
+    auto spawn = kit::IconButton(panel, "rescue", kit::Purple, 112, kit::TopLeft(TopLeftInset, TopInset + 224));
+    spawn.OnClick(hud, &HUDBattle::OnBtnSpawnMainClicked);
+    spawn.GetNode().SetName("BtnSpawnMain");
+    spawn.GetNode().SetActive(false);
+    hud.btnSpawnMain = engine::Ref<engine::ui::Button>(spawn.Get());
 }
 
 void BuildTopRight(Node& panel, HUDBattle& hud) {
