@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bench_common.h"
@@ -217,7 +218,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::World world;
-    engine::render::SceneRenderer renderer(*window);
+    auto renderer = std::make_unique<engine::render::SceneRenderer>(*window);
     engine::ui::Screen::SetSize(Screen);
     engine::input::EventSystem events;
     events.Attach(world);
@@ -231,7 +232,7 @@ int main(int argc, char** argv) {
     std::vector<FrameTimes> frames;
     FrameCounts counts;
     for (int frame = 0; frame < WarmUpFrames + MeasuredFrames; ++frame) {
-        const FrameTimes times = FrameWork(world, renderer, batcher, built, frame, counts);
+        const FrameTimes times = FrameWork(world, *renderer, batcher, built, frame, counts);
         if (frame >= WarmUpFrames) frames.push_back(times);
     }
     const double update = Median(frames, [](const FrameTimes& t) { return t.Update; });
@@ -243,8 +244,8 @@ int main(int argc, char** argv) {
     // The GPU's own count, when there is GL to draw with; the batches otherwise.
     int drawCalls = counts.Batches;
     const char* source = "batches";
-    if (renderer.Render()) {
-        drawCalls = renderer.Stats().DrawCalls;
+    if (renderer->Render()) {
+        drawCalls = renderer->Stats().DrawCalls;
         source = "GL";
     }
 
@@ -257,6 +258,9 @@ int main(int argc, char** argv) {
                BudgetMilliseconds, fast ? "ok" : "OVER");
     fmt::print("  draw calls: {} ({}), limit {}: {}\n", drawCalls, source, MaxDrawCalls, few ? "ok" : "OVER");
     world.Shutdown(false);
+    // The battle bench draws on this window with a renderer of its own. Each renderer knows only what it uploaded
+    // itself, so this one goes first, handing back the pixels that only its driver held (the text page's).
+    renderer.reset();
     const bool buildings = bench::BuildingGeneration();
     const bool roomsFast = RoomFillBench();
     const bool mapFast = MapBuildBench();

@@ -76,6 +76,9 @@ const render::TextureRef& GlyphAtlas::Texture() {
         // whose pixels still match their texture coordinates.
         texture_ = std::make_shared<render::Texture>(size_, size_, render::Texture::Filter::Linear,
                                                      render::Texture::Format::Alpha);
+        // The page's coverage is kept here; once the driver has it, the texture needs no copy of its own, and new
+        // glyphs go up as patches.
+        texture_->SetKeepsPixels(false);
         textureGeneration_ = generation_;
         dirty_ = {0, 0, size_, size_};
     }

@@ -237,7 +237,8 @@ TEST(TextDrawOffscreen, SampleLinesInThreeLanguagesWithColoursSizesASpriteAndOut
     // Drawn from one channel: a byte a pixel, not four.
     const auto& page = *fonts.Atlas().Texture();
     EXPECT_EQ(page.PixelFormat(), render::Texture::Format::Alpha);
-    EXPECT_EQ(page.Pixels().size(), static_cast<std::size_t>(page.Width()) * page.Height());
+    EXPECT_EQ(page.BytesPerPixel(), 1);
+    EXPECT_TRUE(page.PixelsOnGpuOnly()) << "the driver holds the page; the atlas keeps its coverage";
 
     const char* shot = std::getenv("MARLOW_TEXT_SHOT");
     const std::string path = shot ? shot : testing::TempDir() + "text_samples.png";

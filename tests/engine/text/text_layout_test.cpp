@@ -351,6 +351,34 @@ TEST(GlyphAtlas, GrowsKeepingWhatItHoldsUntilItsLargestSize) {
     EXPECT_EQ(atlas.Pixels()[first->Y * 64 + first->X + 1], 8);
 }
 
+// The page's coverage is kept by the atlas alone: once the driver has the texture, the texture lets its own copy go,
+// and glyphs added later reach it as patches of their rows only.
+TEST(GlyphAtlas, ItsTextureKeepsNoCopyOfThePageOnceTheDriverHasIt) {
+    GlyphAtlas atlas(64, 64);
+    const auto first = atlas.Allocate(2, 1);
+    ASSERT_TRUE(first);
+    const std::uint8_t glyph[] = {9, 8};
+    atlas.Write(*first, glyph, 2);
+    const engine::render::TextureRef page = atlas.Texture();
+    ASSERT_EQ(page->Pixels().size(), std::size_t(64) * 64);
+    EXPECT_EQ(page->Pixels()[first->Y * 64 + first->X + 1], 8);
+    page->UploadedPixels();
+    EXPECT_TRUE(page->PixelsOnGpuOnly());
+    EXPECT_TRUE(page->Pixels().empty());
+
+    const auto second = atlas.Allocate(2, 2);
+    ASSERT_TRUE(second);
+    const std::uint8_t next[] = {1, 2, 3, 4};
+    atlas.Write(*second, next, 2);
+    EXPECT_EQ(atlas.Texture(), page);
+    ASSERT_EQ(page->Patches().size(), 1u);
+    EXPECT_EQ(page->Patches()[0].Pixels, std::vector<std::uint8_t>(next, next + 4));
+    EXPECT_EQ(atlas.Pixels()[(second->Y + 1) * 64 + second->X + 1], 4);
+    // A context that goes reads the page back; the patches still to go up land over it.
+    page->RestorePixels(std::vector<std::uint8_t>(std::size_t(64) * 64, 0));
+    EXPECT_EQ(page->Pixels()[(second->Y + 1) * 64 + second->X + 1], 4);
+}
+
 TEST(GlyphAtlasFull, LayoutsLayOutAgainWhenTheAtlasIsCleared) {
     FontLibrary fonts(FontLibrary::DefaultFolders(), 128, 128);
     TextLayout first(fonts);
