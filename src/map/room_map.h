@@ -18,6 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/batch.h"
 #include "engine/scene/component.h"
+#include "engine/text/text_layout.h"
 #include "layoutgen/enemies/room_battle_difficulty_scaler.h"
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/model/room_def.h"
@@ -285,6 +286,8 @@ public:
     bool IsVisitedByMainPlayer() const;
     // The inline sprite name of the room's type icon; empty for None and Boss.
     std::string TypeEmoticonSpriteName() const;
+    // The sprite asset of the emoticon line, or none without the line.
+    engine::text::SpriteAssetRef DepthRoomSpriteAsset() const;
     // The last line the emoticon text was given (empty once hidden).
     const std::string& LastDepthRoomEmoticonText() const { return _lastDepthRoomEmoticonText; }
 

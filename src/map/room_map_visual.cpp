@@ -185,6 +185,12 @@ void RoomMap::UpdateDepthRoomEmoticon(bool isHighlighted) {
 
 std::string RoomMap::TypeEmoticonSpriteName() const { return CategoryTypeName(VisualCategory); }
 
+engine::text::SpriteAssetRef RoomMap::DepthRoomSpriteAsset() const {
+    const engine::Node* line = depthRoomText.Get();
+    const auto* label = line ? line->Get<engine::TextMesh>() : nullptr;
+    return label ? label->GetSpriteAsset() : nullptr;
+}
+
 std::string RoomMap::BuildDepthRoomEmoticonText(bool includeTypeIcon) const {
     const bool lock = LockKeyRunState::ShouldShowLockMarkerOnRoom(this);
     bool key = false;

@@ -168,6 +168,11 @@ void TextLayout::SetSpriteResolver(SpriteResolver resolver) {
     sprites_ = std::move(resolver);
     Invalidate();
 }
+void TextLayout::SetSpriteAsset(SpriteAssetRef asset) {
+    if (asset == spriteAsset_) return;
+    spriteAsset_ = std::move(asset);
+    Invalidate();
+}
 
 bool TextLayout::Update() {
     if (!dirty_ && atlasGeneration_ == fonts_->Atlas().Generation()) return false;
@@ -248,7 +253,9 @@ std::vector<TextLayout::Item> TextLayout::Shape(float size, float unitScale) {
             item.Kind = Item::Type::Sprite;
             item.Character = character++;
             float aspect = 1;
-            const SpriteResolver& resolver = sprites_ ? sprites_ : DefaultSpriteResolver();
+            const SpriteResolver& resolver = spriteAsset_ && spriteAsset_->Resolve ? spriteAsset_->Resolve
+                                             : sprites_                            ? sprites_
+                                                                                   : DefaultSpriteResolver();
             if (resolver) {
                 item.Sprite = resolver(element.Sprite);
                 if (!item.Sprite) {

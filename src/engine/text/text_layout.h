@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,14 @@ using SpriteResolver = std::function<render::Region(std::string_view name)>;
 // The game's sprite store sets it at start-up, from the inline sprites' names.
 void SetDefaultSpriteResolver(SpriteResolver resolver);
 const SpriteResolver& DefaultSpriteResolver();
+
+// A named table of inline sprites that labels share: a label given one draws its sprite tags from it, and another
+// label can be given the same one.
+struct SpriteAsset {
+    std::string Name;
+    SpriteResolver Resolve;
+};
+using SpriteAssetRef = std::shared_ptr<const SpriteAsset>;
 
 // One quad to draw. Outlines come first in the list, so no glyph's outline covers a neighbour's fill.
 struct TextQuad {
@@ -117,6 +126,10 @@ public:
     void SetScale(float pixelsPerUnit);
     // Replaces the default sprite resolver for this layout.
     void SetSpriteResolver(SpriteResolver resolver);
+    // The sprite asset the sprite tags are drawn from, before the layout's own resolver and the default one; none
+    // when unset.
+    const SpriteAssetRef& GetSpriteAsset() const { return spriteAsset_; }
+    void SetSpriteAsset(SpriteAssetRef asset);
     // How many characters show, from the first (a typewriter reveal); -1 shows all. Changes no layout.
     int VisibleCharacters() const { return visible_; }
     void SetVisibleCharacters(int count) { visible_ = count; }
@@ -180,6 +193,7 @@ private:
     glm::vec4 outlineColor_ = InkColor;
     float scale_ = 1;
     SpriteResolver sprites_;
+    SpriteAssetRef spriteAsset_;
     int visible_ = -1;
 
     bool dirty_ = true;

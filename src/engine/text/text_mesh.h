@@ -48,6 +48,10 @@ public:
     const render::Material& GetMaterial() const { return material_; }
     void SetMaterial(const render::Material& material) { material_ = material; }
 
+    // The sprite asset its sprite tags are drawn from; none: the default one.
+    const text::SpriteAssetRef& GetSpriteAsset() const { return layout_.GetSpriteAsset(); }
+    void SetSpriteAsset(text::SpriteAssetRef asset) { layout_.SetSpriteAsset(std::move(asset)); }
+
     // Alignment, wrapping, line spacing, auto-size and the rest.
     text::TextLayout& Layout() { return layout_; }
 

@@ -36,6 +36,12 @@ void Label::SetText(std::string text) {
     MarkLayoutDirty();
 }
 
+void Label::SetSpriteAsset(text::SpriteAssetRef asset) {
+    if (asset == layout_.GetSpriteAsset()) return;
+    layout_.SetSpriteAsset(std::move(asset));
+    MarkLayoutDirty();
+}
+
 void Label::MarkLayoutDirty() { LayoutRebuilder::MarkDirty(GetNode()); }
 
 void Label::ApplyStyle() const {

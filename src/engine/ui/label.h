@@ -42,6 +42,9 @@ public:
     int VisibleCharacters() const { return visible_; }
     void SetVisibleCharacters(int count) { visible_ = count; }
 
+    // The sprite asset its sprite tags are drawn from; none: the default one.
+    const text::SpriteAssetRef& GetSpriteAsset() const { return layout_.GetSpriteAsset(); }
+    void SetSpriteAsset(text::SpriteAssetRef asset);
     // The layout with the style, text and rectangle applied, laid out when asked for results.
     text::TextLayout& Layout();
     bool Overflows() { return Layout().Overflows(); }

@@ -21,6 +21,7 @@
 #include "map/templates/map_furniture.h"
 #include "map/templates/map_template_paths.h"
 #include "map/templates/map_theme_looks.h"
+#include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
 namespace {
@@ -152,6 +153,7 @@ void BuildRoom(engine::Node& root, const ThemeLook& look, int palette, int span,
     text.SetSize(EmoticonSize);
     text.SetPivot({0.5f, 0.5f});
     text.SetSortingOrder(TextOrder);
+    text.SetSpriteAsset(SpriteStoreConfig::InlineSpriteAsset());
     line.SetActive(false);
     room.depthRoomText = line;
 

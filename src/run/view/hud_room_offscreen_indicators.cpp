@@ -151,13 +151,18 @@ void HUDRoomOffscreenIndicators::ApplyIndicator(Indicator& indicator, const Room
         const float degrees = glm::degrees(std::atan2(dir.y, dir.x)) - 90.0f;
         arrow->GetNode().SetLocalEuler({0, 0, degrees});
     }
+    // The room's type icon, drawn from the sprite asset of the room's own emoticon line.
     const std::string name = room.TypeEmoticonSpriteName();
-    if (indicator.IconApplied && name == indicator.IconSpriteName) return;
+    engine::text::SpriteAssetRef asset = room.DepthRoomSpriteAsset();
+    if (indicator.IconApplied && name == indicator.IconSpriteName && asset == indicator.IconSpriteAsset) return;
     indicator.IconApplied = true;
     indicator.IconSpriteName = name;
+    indicator.IconSpriteAsset = asset;
     if (auto* icon = indicator.Icon.Get()) {
         icon->GetNode().SetActive(!name.empty());
-        if (!name.empty()) icon->SetText("<sprite name=" + name + ">");
+        if (name.empty()) return;
+        if (asset) icon->SetSpriteAsset(std::move(asset));
+        icon->SetText("<sprite name=" + name + ">");
     }
 }
 

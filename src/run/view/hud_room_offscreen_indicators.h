@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
+#include "engine/text/text_layout.h"
 
 namespace engine {
 class Camera;
@@ -33,6 +34,7 @@ public:
         engine::Ref<engine::ui::Image> Arrow;
         engine::Ref<engine::ui::Label> Icon;
         std::string IconSpriteName;
+        engine::text::SpriteAssetRef IconSpriteAsset;
         bool IconApplied = false;
     };
 

@@ -352,11 +352,18 @@ glm::vec4 SpriteStoreConfig::LerpRgbInLinearSpace(glm::vec4 a, glm::vec4 b, floa
 }
 
 void SpriteStoreConfig::InstallInlineSpriteResolver() {
-    engine::text::SetDefaultSpriteResolver([](std::string_view name) -> engine::render::Region {
-        const std::string path = GetInlineSprite(name);
-        if (path.empty()) return {};
-        return engine::render::PictureStore::Main().Get(path, {InlineSpriteDesignSize, InlineSpriteDesignSize});
-    });
+    engine::text::SetDefaultSpriteResolver(InlineSpriteAsset()->Resolve);
+}
+
+const engine::text::SpriteAssetRef& SpriteStoreConfig::InlineSpriteAsset() {
+    static const engine::text::SpriteAssetRef asset =
+        std::make_shared<const engine::text::SpriteAsset>(engine::text::SpriteAsset{
+            "InlineSprites", [](std::string_view name) -> engine::render::Region {
+                const std::string path = GetInlineSprite(name);
+                if (path.empty()) return {};
+                return engine::render::PictureStore::Main().Get(path, {InlineSpriteDesignSize, InlineSpriteDesignSize});
+            }});
+    return asset;
 }
 
 } // namespace marlow

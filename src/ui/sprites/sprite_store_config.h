@@ -16,6 +16,7 @@
 #include "campaign/model/ranking_type.h"
 #include "campaign/model/theme_type.h"
 #include "engine/json/record.h"
+#include "engine/text/text_layout.h"
 #include "items/equipment_type.h"
 #include "items/game_resource_type.h"
 #include "items/rarity.h"
@@ -180,6 +181,9 @@ public:
 
     // Lets rich text everywhere show the inline sprites of this store.
     static void InstallInlineSpriteResolver();
+    // The inline sprites of this store as a sprite asset, for a label that names its own (the rooms' emoticon line,
+    // and the run screen's room arrows that show the same icons).
+    static const engine::text::SpriteAssetRef& InlineSpriteAsset();
 };
 
 } // namespace marlow

@@ -252,6 +252,36 @@ TEST_F(TextLayoutTest, SpritesTakeTheirAspectTextureAndColour) {
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "[Text] no sprite named \"gone\""));
 }
 
+// A sprite asset given to a layout draws its tags ahead of the layout's own resolver; another layout can share it.
+TEST_F(TextLayoutTest, ASpriteAssetDrawsTheTagsAheadOfTheLayoutsOwnResolver) {
+    const auto texture = engine::render::Texture::White();
+    // Each table has its own picture of a "key", told apart by where it sits in the texture.
+    auto table = [&](float u) {
+        return [&texture, u](std::string_view name) -> engine::render::Region {
+            if (name != "key") return {};
+            return {texture, {u, 0}, {u + 0.1f, 1}, {10, 10}};
+        };
+    };
+    auto drawn = [](TextLayout& layout) {
+        std::vector<float> from;
+        for (const auto& quad : layout.Quads())
+            if (quad.Kind == TextQuad::Layer::Sprite) from.push_back(quad.UvMin.x);
+        return from;
+    };
+    auto layout = Make("<sprite name=key>", 40);
+    layout.SetSpriteResolver(table(0));
+    EXPECT_EQ(drawn(layout), std::vector<float>{0});
+    auto asset = std::make_shared<const engine::text::SpriteAsset>(engine::text::SpriteAsset{"Rooms", table(0.5f)});
+    layout.SetSpriteAsset(asset);
+    EXPECT_EQ(layout.GetSpriteAsset(), asset);
+    EXPECT_EQ(drawn(layout), std::vector<float>{0.5f});
+    auto other = Make("<sprite name=key>", 40);
+    other.SetSpriteAsset(layout.GetSpriteAsset());
+    EXPECT_EQ(drawn(other), std::vector<float>{0.5f});
+    layout.SetSpriteAsset(nullptr);
+    EXPECT_EQ(drawn(layout), std::vector<float>{0}) << "back to the layout's own resolver";
+}
+
 TEST_F(TextLayoutTest, OutlinesFollowTheSizeAndComeBeforeTheFills) {
     auto extent = [](TextLayout& layout, TextQuad::Layer kind) {
         for (const auto& quad : layout.Quads())

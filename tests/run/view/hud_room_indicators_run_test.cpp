@@ -1,5 +1,6 @@
 // The run screen's arrows toward the rooms the squad may walk to next, in a real run: a room counts as off screen by
-// where the room itself stands, not by the floor its squad would stand on.
+// where the room itself stands, not by the floor its squad would stand on, and its arrow's icon is drawn from the
+// sprite asset of the room's emoticon line.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,12 +12,14 @@
 #include "campaign/home/view/home_views.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/localization/localization_manager.h"
 #include "run/view/hud_battle.h"
 #include "run/view/hud_room_offscreen_indicators.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/shared_popups.h"
+#include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
 namespace {
@@ -65,6 +68,7 @@ TEST_F(RunRoomIndicators, ARoomWhoseMiddleIsAboveTheViewGetsAnArrowThoughItsFloo
     for (const auto& ref : map->AllRoomMaps())
         if (ref && !target && ref->IsRoomHighlighted && !main->IsVisitedNodeMap(ref.Get())) target = ref.Get();
     ASSERT_NE(target, nullptr) << "a room next to the squad's, lit as a room to walk to";
+    target->SetVisualCategory(RoomVisualCategory::Reward, true);
     // Only that room is left to point at.
     for (const auto& ref : map->AllRoomMaps())
         if (ref && ref.Get() != target) main->AssignVisitedRoomMap(ref.Get());
@@ -87,6 +91,14 @@ TEST_F(RunRoomIndicators, ARoomWhoseMiddleIsAboveTheViewGetsAnArrowThoughItsFloo
     ASSERT_TRUE(target->IsRoomHighlighted);
     ASSERT_EQ(eye.WorldPosition(), at) << "nothing else moves the camera";
     EXPECT_EQ(indicators->ShownCount(), 1);
+    // Its icon is the room's type icon, drawn from the sprite asset of the room's own emoticon line.
+    const HUDRoomOffscreenIndicators::Indicator& shown = indicators->Pool().front();
+    ASSERT_TRUE(shown.Icon);
+    ASSERT_FALSE(target->TypeEmoticonSpriteName().empty());
+    EXPECT_EQ(shown.Icon->Text(), "<sprite name=" + target->TypeEmoticonSpriteName() + ">");
+    ASSERT_NE(target->DepthRoomSpriteAsset(), nullptr);
+    EXPECT_EQ(target->DepthRoomSpriteAsset(), SpriteStoreConfig::InlineSpriteAsset());
+    EXPECT_EQ(shown.Icon->GetSpriteAsset(), target->DepthRoomSpriteAsset());
     glm::vec2 local, dir;
     ASSERT_TRUE(indicators->TryGetEdgePlacement(*engine::Camera::Main(), middle, local, dir));
     EXPECT_GT(dir.y, 0.99f) << "straight up, at the room";
