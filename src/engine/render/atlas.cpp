@@ -432,11 +432,15 @@ PictureStore::Holdings PictureStore::Held() const {
     for (const auto& [key, texture] : ownTextures_)
         if (!texture.expired())
             held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), -1, true});
-    // Until drawn, a picture is counted at the room its pixels take while they are made.
+    // A picture counts the room its pixels take: as they wait once drawn, whole while being drawn, and none while
+    // its job waits in the queue.
     const auto waiting = [&](const PictureJob& job) {
         ++held.Warmed;
-        held.WarmedBytes +=
-            workers_ && workers_->Done(job) ? job.HeldBytes() : size_t(job.Width) * size_t(job.Height) * 4;
+        if (!workers_) return;
+        if (workers_->Done(job))
+            held.WarmedBytes += job.HeldBytes();
+        else if (!workers_->Waiting(job))
+            held.WarmedBytes += size_t(job.Width) * size_t(job.Height) * 4;
     };
     for (const auto& [key, job] : warming_)
         waiting(*job);

@@ -143,6 +143,14 @@ bool PictureWorkers::Done(const PictureJob& job) {
     return job.done_;
 }
 
+bool PictureWorkers::Waiting(const PictureJob& job) {
+    std::lock_guard lock(mutex_);
+    const auto holds = [&job](const std::deque<std::shared_ptr<PictureJob>>& from) {
+        return std::ranges::any_of(from, [&job](const auto& queued) { return queued.get() == &job; });
+    };
+    return holds(queue_) || holds(later_);
+}
+
 void PictureWorkers::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -53,6 +53,8 @@ public:
     // The same for these jobs alone: those still queued are drawn on the calling thread, before any other.
     void WaitFor(const std::vector<std::shared_ptr<PictureJob>>& jobs);
     bool Done(const PictureJob& job);
+    // Whether the job waits in a queue, taken by no thread yet: its pixels take no room so far.
+    bool Waiting(const PictureJob& job);
 
 private:
     static void Run(PictureJob& job);

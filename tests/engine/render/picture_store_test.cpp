@@ -271,10 +271,13 @@ TEST(PictureWorkers, WaitingForSomeJobsDrawsThemHereAndLeavesTheRestQueued) {
         workers.Push(job);
         jobs.push_back(job);
     }
+    EXPECT_TRUE(workers.Waiting(*jobs[1]));
     workers.WaitFor({jobs[1]});
     EXPECT_FALSE(workers.Done(*jobs[0]));
     EXPECT_TRUE(workers.Done(*jobs[1]));
     EXPECT_FALSE(workers.Done(*jobs[2]));
+    EXPECT_TRUE(workers.Waiting(*jobs[0]));
+    EXPECT_FALSE(workers.Waiting(*jobs[1]));
     EXPECT_EQ(jobs[1]->Rgba.size(), 32u * 32 * 4);
     EXPECT_TRUE(jobs[1]->Error.empty());
     // The middle of the square is its fill.
@@ -284,8 +287,10 @@ TEST(PictureWorkers, WaitingForSomeJobsDrawsThemHereAndLeavesTheRestQueued) {
     empty->Svg = Square("#ff5a5f", 32);
     workers.Push(empty);
     workers.Wait();
-    for (const auto& job : jobs)
+    for (const auto& job : jobs) {
         EXPECT_TRUE(workers.Done(*job));
+        EXPECT_FALSE(workers.Waiting(*job));
+    }
     EXPECT_EQ(jobs[2]->Rgba[(16 * 32 + 16) * 4 + 2], 0xff);
     EXPECT_TRUE(workers.Done(*empty));
     EXPECT_FALSE(empty->Error.empty());
