@@ -56,7 +56,10 @@ void TouchController::Awake() {
         cameraPanZoom = engine::Ref<CameraPanZoomController>(GetWorld().FindFirst<CameraPanZoomController>());
 }
 
-void TouchController::OnDisable() { CancelPendingTap(); }
+void TouchController::OnDisable() {
+    CancelPendingTap();
+    _fingerPositions.clear();
+}
 
 bool TouchController::IsExploreHighlightBlockingInput() const {
     return cameraPanZoom && cameraPanZoom->IsExploreHighlightActive();
@@ -72,6 +75,7 @@ void TouchController::LateUpdate() {
         CancelPendingTap();
         isTouching = false;
         _panActive = false;
+        RememberFingers();
         return;
     }
     auto* events = engine::input::EventSystem::Current();
@@ -82,6 +86,7 @@ void TouchController::LateUpdate() {
         // The finger left over after a pinch ends the gesture as a pan would: lifting it is no tap.
         _panActive = true;
         ForgetTarget();
+        RememberFingers();
         return;
     }
     _pinchPreviousDistance = -1;
@@ -92,6 +97,20 @@ void TouchController::LateUpdate() {
         HandleTouchInput();
     else
         HandleMouseInput();
+    RememberFingers();
+}
+
+void TouchController::RememberFingers() {
+    auto* events = engine::input::EventSystem::Current();
+    if (!events) return;
+    using Kind = engine::input::PointerSample::Kind;
+    for (const auto& sample : events->GetInput().Samples()) {
+        if (sample.PointerId == engine::input::MousePointerId) continue;
+        if (sample.Type == Kind::Down || sample.Type == Kind::Move)
+            _fingerPositions[sample.PointerId] = sample.Position;
+        else if (sample.Type == Kind::Up || sample.Type == Kind::Cancel)
+            _fingerPositions.erase(sample.PointerId);
+    }
 }
 
 // ---- gestures
@@ -126,9 +145,11 @@ void TouchController::HandleTouchInput() {
                 break;
             }
     _finger = finger;
-    // The finger's phases this frame in the order they came; a finger held still is stationary.
+    // The finger's phases this frame in the order they came; a finger held still is stationary. Each move is
+    // measured from where this finger was, not from where the last pan left off (a pinch moves no pan).
     bool any = false;
-    glm::vec2 last = _lastPointer;
+    const auto known = _fingerPositions.find(finger);
+    glm::vec2 last = known != _fingerPositions.end() ? known->second : _lastPointer;
     for (const auto& sample : input.Samples()) {
         if (sample.PointerId != finger) continue;
         using Kind = engine::input::PointerSample::Kind;

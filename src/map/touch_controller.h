@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <map>
 
 #include "engine/anim/tween.h"
 #include "engine/core/object.h"
@@ -79,6 +80,8 @@ private:
     void HandleTouchPhase(Phase phase, glm::vec2 position, glm::vec2 delta);
     bool PointerOverUi(int pointerId) const;
     void ForgetTarget() { pendingInteractable.Reset(); }
+    // Notes where each finger is after this frame's samples, whichever gesture they made.
+    void RememberFingers();
 
     InteractableRef pendingInteractable;
     glm::vec3 startTouchPos{0};
@@ -92,6 +95,9 @@ private:
     engine::tween::Tween _pendingSingleTapCall;
     // The pointer id of the finger being followed.
     int _finger = 0;
+    // Where each finger down was at the end of the last frame: a pan steps by the finger's own movement, also
+    // for the finger left over from a pinch.
+    std::map<int, glm::vec2> _fingerPositions;
 };
 
 } // namespace marlow

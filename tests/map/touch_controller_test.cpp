@@ -182,6 +182,33 @@ TEST_F(Touch, APinchZoomsFromItsSecondFrameAndLiftingAFingerEndsIt) {
     EXPECT_FALSE(TapEffect::Instance() && TapEffect::Instance()->RunningCount() > 0);
 }
 
+// The usual way out of a pinch: one finger lifts and the other moves on in the same frame. The view follows that
+// finger's own movement, from where it was, whatever the pinch did meanwhile.
+TEST_F(Touch, TheFingerLeftFromAPinchPansByItsOwnMovement) {
+    camera->GetNode().SetWorldPosition({0, 0, 0});
+    const float perPixel = 0.008f + 0.012f * camera->rigZoomOut01;
+    In().PointerDown(0, Left);
+    In().PointerDown(1, Left + glm::vec2(200, 0));
+    Frame();
+    // Both fingers slide right together: the gap stays, so nothing zooms and nothing pans.
+    for (int step = 1; step <= 2; ++step) {
+        In().PointerMove(0, Left + glm::vec2(10 * step, 0));
+        In().PointerMove(1, Left + glm::vec2(200 + 10 * step, 0));
+        Frame();
+    }
+    ASSERT_NEAR(camera->GetNode().WorldPosition().x, 0, 1e-5f);
+    In().PointerUp(1, Left + glm::vec2(220, 0));
+    In().PointerMove(0, Left + glm::vec2(30, 0));
+    Frame();
+    EXPECT_NEAR(camera->GetNode().WorldPosition().x, -10 * perPixel, 1e-4f) << "a 10-pixel move pans 10 pixels";
+    In().PointerMove(0, Left + glm::vec2(40, 0));
+    Frame();
+    EXPECT_NEAR(camera->GetNode().WorldPosition().x, -20 * perPixel, 1e-4f);
+    In().PointerUp(0, Left + glm::vec2(40, 0));
+    Frames(20);
+    EXPECT_TRUE(taps.empty());
+}
+
 TEST_F(Touch, EveryTapDuringARunRipplesForAThirdOfARealSecondEvenWhenTheGameIsPaused) {
     Tap(Empty);
     EXPECT_EQ(TapEffect::Instance(), nullptr) << "no ripple outside a run";

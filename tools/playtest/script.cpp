@@ -23,7 +23,16 @@ const std::map<std::string_view, CommandShape>& Commands() {
         {"expect", {CommandKind::Expect, "expect TARGET"}},
         {"expect-no", {CommandKind::ExpectNo, "expect-no TARGET"}},
         {"tap", {CommandKind::Tap, "tap TARGET"}},
-        {"drag", {CommandKind::Drag, "drag TARGET TARGET"}},
+        {"drag", {CommandKind::Drag, "drag TARGET TARGET [SPEED] (SPEED: design units a second, one move a frame)"}},
+        {"flick",
+         {CommandKind::Flick, "flick TARGET TARGET [FRAMES] (two moves a frame, let go in the frame of the last)"}},
+        {"press", {CommandKind::Press, "press FINGER TARGET (a touch, FINGER 0 to 9, goes down and stays)"}},
+        {"move",
+         {CommandKind::Move, "move FINGER TARGET [FRAMES] [lift] (one move a frame; lift: let go with the last)"}},
+        {"lift", {CommandKind::Lift, "lift FINGER (lets go where it is)"}},
+        {"pinch",
+         {CommandKind::Pinch, "pinch TARGET DISTANCE (two fingers beside it spread by DISTANCE, closer when "
+                              "negative, and lift)"}},
         {"hold", {CommandKind::Hold, "hold TARGET SECONDS (the finger stays down that long)"}},
         {"wheel", {CommandKind::Wheel, "wheel TARGET STEPS (positive turns it away from you)"}},
         {"type", {CommandKind::Type, "type TEXT"}},
@@ -59,6 +68,15 @@ bool ParseNumber(std::string_view text, double& value) {
     if (text.empty()) return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+// A whole number, at least `least`.
+bool ParseCount(std::string_view text, int& value, int least = 1) {
+    int parsed = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (failed != std::errc() || end != text.data() + text.size() || parsed < least) return false;
+    value = parsed;
+    return true;
 }
 
 bool ParsePoint(std::string_view word, glm::vec2& point) {
@@ -237,8 +255,41 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
         if (!target(1)) return std::nullopt;
         break;
     case CommandKind::Drag:
-        if (arguments != 2) return usage();
+        if (arguments < 2 || arguments > 3) return usage();
         if (!target(1) || !target(2)) return std::nullopt;
+        if (arguments == 3 && (quoted[3] || !ParseNumber(words[3], command.Steps) || command.Steps <= 0))
+            return usage();
+        break;
+    case CommandKind::Flick:
+        if (arguments < 2 || arguments > 3) return usage();
+        if (!target(1) || !target(2)) return std::nullopt;
+        command.Count = DefaultFlickFrames;
+        if (arguments == 3 && (quoted[3] || !ParseCount(words[3], command.Count))) return usage();
+        break;
+    case CommandKind::Press:
+    case CommandKind::Move:
+    case CommandKind::Lift: {
+        const size_t least = command.Kind == CommandKind::Lift ? 1 : 2;
+        const size_t most = command.Kind == CommandKind::Move ? 4 : least;
+        if (arguments < least || arguments > most || quoted[1] || !ParseCount(words[1], command.Finger, 0) ||
+            command.Finger > MaxFinger)
+            return usage();
+        if (command.Kind == CommandKind::Lift) break;
+        if (!target(2)) return std::nullopt;
+        command.Count = DefaultMoveFrames;
+        for (size_t i = 3; i <= arguments; ++i) {
+            if (quoted[i] || command.Kind != CommandKind::Move) return usage();
+            if (words[i] == "lift" && i == arguments)
+                command.LiftWithLast = true;
+            else if (i != 3 || !ParseCount(words[i], command.Count))
+                return usage();
+        }
+        break;
+    }
+    case CommandKind::Pinch:
+        if (arguments != 2 || quoted[2]) return usage();
+        if (!target(1)) return std::nullopt;
+        if (!ParseNumber(words[2], command.Steps) || command.Steps == 0) return usage();
         break;
     case CommandKind::Hold:
         if (arguments != 2 || quoted[2]) return usage();

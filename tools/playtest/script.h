@@ -28,7 +28,12 @@ enum class CommandKind {
     Expect,     // Targets[0] is visible now
     ExpectNo,   // Targets[0] is not visible now
     Tap,        // Targets[0]
-    Drag,       // from Targets[0] to Targets[1]
+    Drag,       // from Targets[0] to Targets[1]; at Steps design units a second when Steps > 0
+    Flick,      // from Targets[0] to Targets[1] in Count frames of two moves each, let go with the last move
+    Press,      // finger Finger (a touch) goes down on Targets[0] and stays
+    Move,       // finger Finger moves to Targets[0] in Count frames, one move each; LiftWithLast: let go with it
+    Lift,       // finger Finger lets go where it is
+    Pinch,      // two fingers beside Targets[0] spread apart by Steps design units (closer when negative) and lift
     Hold,       // press Targets[0], keep the finger down for Seconds of game time, then let go
     Wheel,      // Steps of the mouse wheel with the pointer over Targets[0]
     Type,       // Text into the focused text input
@@ -58,9 +63,18 @@ struct Command {
     std::string Text;
     std::vector<std::string> Texts;
     int Count = 0;
-    // Wheel steps; positive turns the wheel away from the user.
+    // Wheel steps; positive turns the wheel away from the user. A drag's speed, a pinch's spread.
     double Steps = 0;
+    // The touch a finger command moves (0 to MaxFinger).
+    int Finger = 0;
+    bool LiftWithLast = false;
 };
+
+// Fingers that press, move and lift by script are touches 0 to this.
+constexpr int MaxFinger = 9;
+// Frames of a flick, and of a finger's move, when the line does not say.
+constexpr int DefaultFlickFrames = 3;
+constexpr int DefaultMoveFrames = 6;
 
 // How long wait-for waits when the line does not say, in game seconds.
 constexpr double DefaultWaitForSeconds = 10;

@@ -196,6 +196,8 @@ void Session::StartWatchdog() {
 }
 
 bool Session::Relaunch(bool quitHandlers, std::string& error) {
+    // The fingers down go with the process.
+    fingers_.clear();
     utc_ = app_->World().GetClock().UtcNow();
     app_->Stop(quitHandlers);
     if (std::string errors = TakeLoggedErrors(); !errors.empty()) {
@@ -340,6 +342,111 @@ void Session::Drag(glm::vec2 from, glm::vec2 to) {
     }
     Pointer(Pointing::Up, to);
     Step(1);
+}
+
+void Session::DragAtSpeed(glm::vec2 from, glm::vec2 to, double speed) {
+    const double step = speed * FrameSeconds;
+    const int frames = std::max(1, int(std::ceil(double(glm::distance(from, to)) / step)));
+    Pointer(Pointing::Move, from);
+    Pointer(Pointing::Down, from);
+    Step(1);
+    for (int i = 1; i <= frames; ++i) {
+        Pointer(Pointing::Move, i == frames ? to : from + glm::normalize(to - from) * float(step * i));
+        Step(1);
+    }
+    Pointer(Pointing::Up, to);
+    Step(1);
+}
+
+void Session::Flick(glm::vec2 from, glm::vec2 to, int frames) {
+    Pointer(Pointing::Move, from);
+    Pointer(Pointing::Down, from);
+    Step(1);
+    const int moves = 2 * frames;
+    for (int i = 1; i <= moves; ++i) {
+        Pointer(Pointing::Move, glm::mix(from, to, float(i) / float(moves)));
+        if (i % 2 == 1) continue;
+        if (i == moves) Pointer(Pointing::Up, to);
+        Step(1);
+    }
+}
+
+void Session::Touch(Pointing kind, int finger, glm::vec2 design) {
+    engine::input::Input& input = app_->Input();
+    const glm::vec2 pixels = Space().ToPixels(design);
+    switch (kind) {
+    case Pointing::Down:
+        input.PointerDown(finger, pixels);
+        fingers_[finger] = design;
+        break;
+    case Pointing::Move:
+        input.PointerMove(finger, pixels);
+        fingers_[finger] = design;
+        break;
+    case Pointing::Up:
+        input.PointerUp(finger, pixels);
+        fingers_.erase(finger);
+        break;
+    }
+}
+
+bool Session::PressFinger(int finger, glm::vec2 design, std::string& error) {
+    if (fingers_.contains(finger)) {
+        error = fmt::format("finger {} is already down", finger);
+        return false;
+    }
+    Touch(Pointing::Down, finger, design);
+    Step(1);
+    return true;
+}
+
+bool Session::MoveFinger(int finger, glm::vec2 design, int frames, bool liftWithLast, std::string& error) {
+    const auto at = fingers_.find(finger);
+    if (at == fingers_.end()) {
+        error = fmt::format("finger {} is not down", finger);
+        return false;
+    }
+    const glm::vec2 from = at->second;
+    for (int i = 1; i <= frames; ++i) {
+        Touch(Pointing::Move, finger, glm::mix(from, design, float(i) / float(frames)));
+        if (i == frames && liftWithLast) Touch(Pointing::Up, finger, design);
+        Step(1);
+    }
+    return true;
+}
+
+bool Session::LiftFinger(int finger, std::string& error) {
+    const auto at = fingers_.find(finger);
+    if (at == fingers_.end()) {
+        error = fmt::format("finger {} is not down", finger);
+        return false;
+    }
+    Touch(Pointing::Up, finger, at->second);
+    Step(1);
+    return true;
+}
+
+bool Session::Pinch(glm::vec2 design, float distance, std::string& error) {
+    if (fingers_.contains(0) || fingers_.contains(1)) {
+        error = "a pinch needs fingers 0 and 1, and one of them is down";
+        return false;
+    }
+    const glm::vec2 half(PinchStartGap / 2, 0);
+    Touch(Pointing::Down, 0, design - half);
+    Touch(Pointing::Down, 1, design + half);
+    Step(1);
+    const glm::vec2 spread(distance / 2, 0);
+    for (int i = 1; i <= PinchFrames; ++i) {
+        const float t = float(i) / PinchFrames;
+        Touch(Pointing::Move, 0, design - half - spread * t);
+        Touch(Pointing::Move, 1, design + half + spread * t);
+        if (i == PinchFrames) {
+            Touch(Pointing::Up, 0, design - half - spread);
+            Touch(Pointing::Up, 1, design + half + spread);
+        }
+        Step(1);
+    }
+    return true;
 }
 
 void Session::Hold(glm::vec2 design, double seconds) {
@@ -560,7 +667,39 @@ bool Session::Execute(const Command& command, std::string& error) {
         Resolution from, to;
         ok = resolve(command.Targets[0], from) && Placed(from, error) && resolve(command.Targets[1], to) &&
              Placed(to, error);
-        if (ok) Drag(from.Point, to.Point);
+        if (ok && command.Steps > 0)
+            DragAtSpeed(from.Point, to.Point, command.Steps);
+        else if (ok)
+            Drag(from.Point, to.Point);
+        break;
+    }
+    case CommandKind::Flick: {
+        Resolution from, to;
+        ok = resolve(command.Targets[0], from) && Placed(from, error) && resolve(command.Targets[1], to) &&
+             Placed(to, error);
+        if (ok) Flick(from.Point, to.Point, command.Count);
+        break;
+    }
+    case CommandKind::Press:
+    case CommandKind::Move: {
+        Resolution at;
+        ok = resolve(command.Targets[0], at) && Placed(at, error);
+        if (ok && command.Kind == CommandKind::Press && at.Control && !at.Tappable) {
+            error = fmt::format("cannot press {}: {}", at.Found, at.Blocker);
+            ok = false;
+        }
+        if (ok)
+            ok = command.Kind == CommandKind::Press
+                     ? PressFinger(command.Finger, at.Point, error)
+                     : MoveFinger(command.Finger, at.Point, command.Count, command.LiftWithLast, error);
+        break;
+    }
+    case CommandKind::Lift:
+        ok = LiftFinger(command.Finger, error);
+        break;
+    case CommandKind::Pinch: {
+        Resolution at;
+        ok = resolve(command.Targets[0], at) && Placed(at, error) && Pinch(at.Point, float(command.Steps), error);
         break;
     }
     case CommandKind::Hold: {

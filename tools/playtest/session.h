@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -79,6 +80,20 @@ private:
     // Through the game's input: a press and release, or a press that travels over several frames.
     void Tap(glm::vec2 design);
     void Drag(glm::vec2 from, glm::vec2 to);
+    // At a speed in design units a second, one move a frame; let go a frame after the last move, as Drag does.
+    void DragAtSpeed(glm::vec2 from, glm::vec2 to, double speed);
+    // A quick swipe as a phone delivers it: two moves a frame, the finger lifted in the frame of the last move.
+    void Flick(glm::vec2 from, glm::vec2 to, int frames);
+    // Touches that stay down across commands, for gestures of two fingers. False with a reason for a finger that
+    // is already down (press) or is not (move, lift).
+    bool PressFinger(int finger, glm::vec2 design, std::string& error);
+    bool MoveFinger(int finger, glm::vec2 design, int frames, bool liftWithLast, std::string& error);
+    bool LiftFinger(int finger, std::string& error);
+    // Two fingers beside the point spread apart by `distance` design units over a few frames, then both lift.
+    bool Pinch(glm::vec2 design, float distance, std::string& error);
+    static constexpr int PinchFrames = 10;
+    // How far apart a pinch's fingers start, in design units.
+    static constexpr float PinchStartGap = 300;
     void Wheel(glm::vec2 design, float steps);
     // The device's back key (the game leaves it to the screens; no screen answers it).
     void BackKey();
@@ -103,6 +118,8 @@ private:
     enum class Pointing { Down, Move, Up };
     // The mouse as the finger, at a point in design units, into the game's input queue.
     void Pointer(Pointing kind, glm::vec2 design);
+    // A touch, the same way.
+    void Touch(Pointing kind, int finger, glm::vec2 design);
     // The errors logged since the last call, joined; empty when none.
     std::string TakeLoggedErrors();
     void ReportFailure(const std::string& scriptName, const Command* command, const std::string& error);
@@ -129,6 +146,8 @@ private:
     std::atomic<uint64_t> heartbeat_{0};
     std::jthread watchdog_;
     FrameStepper stepper_;
+    // The fingers down by script, and where (design units).
+    std::map<int, glm::vec2> fingers_;
 };
 
 } // namespace playtest

@@ -186,8 +186,14 @@ public:
     engine::ui::RectTransform* DragGhostRoot();
     UI_BattleBagItemView* DragGhostView() const { return dragGhostView.Get(); }
     UI_BattleBagItemView* EnsureDragGhostView();
-    UI_BattleBagItemView* BorrowDragGhost();
+    // Lends the one ghost to the view that drags (null when the grid has none).
+    UI_BattleBagItemView* BorrowDragGhost(UI_BattleBagItemView* holder = nullptr);
     void ReturnDragGhost(UI_BattleBagItemView* ghost);
+    // One drag per grid at a time: whether `view` may begin one now. A ghost still flying home from an earlier
+    // drag lands at once to make way; a drag under way (another finger's) refuses it.
+    bool MayBeginDrag(UI_BattleBagItemView& view);
+    // Another view than `view` holds the ghost: its drag runs, or its ghost flies home.
+    bool DragHeldByAnother(const UI_BattleBagItemView& view) const;
 
     // ---- a bag item dragged off the grid, and the info panel
     void RegisterDraggingItemUid(const std::string& uid);
@@ -328,6 +334,8 @@ private:
     glm::vec2 _upgradeLayerRootBase{0};
     bool _upgradeLayerRootBaseValid = false;
     std::string _resolvedBuffValueTextPrefab;
+    // The view the ghost is lent to.
+    engine::Ref<UI_BattleBagItemView> _dragGhostHolder;
 };
 
 } // namespace marlow

@@ -238,18 +238,34 @@ UI_BattleBagItemView* UI_BattleBagGridView::EnsureDragGhostView() {
     return dragGhostView.Get();
 }
 
-UI_BattleBagItemView* UI_BattleBagGridView::BorrowDragGhost() {
+UI_BattleBagItemView* UI_BattleBagGridView::BorrowDragGhost(UI_BattleBagItemView* holder) {
     UI_BattleBagItemView* ghost = EnsureDragGhostView();
     if (ghost) ghost->GetNode().SetActive(true);
+    if (ghost && holder) _dragGhostHolder = engine::Ref<UI_BattleBagItemView>(holder);
     return ghost;
 }
 
 void UI_BattleBagGridView::ReturnDragGhost(UI_BattleBagItemView* ghost) {
     if (!ghost) return;
-    if (ghost == dragGhostView.Get())
+    if (ghost == dragGhostView.Get()) {
         ghost->GetNode().SetActive(false);
-    else
+        _dragGhostHolder = {};
+    } else {
         ghost->GetNode().Destroy();
+    }
+}
+
+bool UI_BattleBagGridView::DragHeldByAnother(const UI_BattleBagItemView& view) const {
+    const UI_BattleBagItemView* holder = _dragGhostHolder.Get();
+    return holder && holder != &view && holder->HoldsDragGhost();
+}
+
+bool UI_BattleBagGridView::MayBeginDrag(UI_BattleBagItemView& view) {
+    if (!DragHeldByAnother(view)) return true;
+    UI_BattleBagItemView* holder = _dragGhostHolder.Get();
+    if (!holder->IsGhostFlyingHome()) return false;
+    holder->LandGhostNow();
+    return !DragHeldByAnother(view);
 }
 
 } // namespace marlow

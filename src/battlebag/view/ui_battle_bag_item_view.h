@@ -103,6 +103,15 @@ public:
     engine::ui::Image* FlyIconImage() const { return icon.Get(); }
     engine::ui::RectTransform* ItemStackRect() const { return itemStack.Get(); }
     bool IsDragging() const { return _isDragging; }
+    // The grid's ghost is lent to this view (its drag runs, or the ghost flies home).
+    bool HoldsDragGhost() const { return bool(_ghost); }
+    bool IsGhostFlyingHome() const { return _ghost && _ghostReturning; }
+    // Ends the ghost's flight home at once, with what its arrival does.
+    void LandGhostNow();
+    // The finger whose gesture the view follows (the last that began one on it).
+    int GesturePointer() const { return _gesturePointer; }
+    // An offer's gesture went to the scroll list above it, until that gesture ends.
+    bool IsPickGestureHandedOffToScroll() const { return _pickHandedOffToScroll; }
 
     // ---- effects and looks
     void PlayAppearEffect(float delay);
@@ -207,6 +216,10 @@ private:
     void FlyGhostHome(std::function<void()> onArrival);
     void GiveGhostBack();
     bool OfferUsable() const;
+    // Another finger than the event's is down on this view's gesture: the event is none of its business.
+    bool HeldByAnotherPointer(const engine::input::PointerEvent& event) const;
+    // The grid that lends this view its ghost.
+    UI_BattleBagGridView* GhostGrid() const { return _owner ? _owner.Get() : _pickDropGrid.Get(); }
     void OfferPress(engine::input::PointerEvent& event);
     void OfferBeginDrag(engine::input::PointerEvent& event);
     void LiftOffer(engine::input::PointerEvent& event);
@@ -287,12 +300,17 @@ private:
     bool _pickCommitHandled = false;
     bool _pickAwaitingAxisDecision = false;
     bool _pickHandedOffToScroll = false;
+    // This gesture's press stopped the gliding list: it never lifts the offer nor shows its info, and a drag from
+    // it moves the list.
+    bool _pickPressStoppedList = false;
     bool _pickDragVisualStarted = false;
     bool _pickHasLastPreviewGridPos = false;
     BagCell _pickLastPreviewGridPos;
     engine::Ref<engine::ui::ScrollView> _pickListScrollRect;
     glm::vec2 _pickGesturePressPos{0};
     bool _isDragging = false;
+    static constexpr int NoPointer = -1000;
+    int _gesturePointer = NoPointer;
 
     std::function<void(glm::vec3)> _winCollectCallback;
     std::function<void(glm::vec3)> _winCollectRewardFloatCallback;

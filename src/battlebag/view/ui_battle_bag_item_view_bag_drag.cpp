@@ -45,7 +45,7 @@ BattleBagItemRef MergeResultOf(const BattleBagItemRef& item) {
 void UI_BattleBagItemView::BeginBagDrag(PointerEvent& event) {
     if (_isDragging || _ghostReturning || !_owner || !_data || _owner->IsUpgradeAnimating()) return;
     BattleBagGrid* grid = _owner->Grid();
-    if (!grid) return;
+    if (!grid || !_owner->MayBeginDrag(*this)) return;
     _commitHandled = false;
     _mergeCommitted = false;
     _isDragging = true;
@@ -138,6 +138,8 @@ void UI_BattleBagItemView::EndCoinPreviews() {
 }
 
 void UI_BattleBagItemView::ReleaseBagDrag(PointerEvent& event) {
+    // The release is the drag's last step, as for an offer: the item lands on the cell lit where its ghost is now.
+    if (!_commitHandled && _lifted && _owner) BagDragMove(event);
     if (_owner) _owner->ClearMergeHints();
     if (!_commitHandled && _lifted) {
         if (PickTakesBagRelease(event)) return;

@@ -97,7 +97,7 @@ bool UI_BattleBagItemView::SpawnGhost(UI_BattleBagGridView* grid, const PointerE
         _rect->SetSizeDelta(snap.sizeDelta);
     };
     if (!_ghost) {
-        UI_BattleBagItemView* ghost = grid->BorrowDragGhost();
+        UI_BattleBagItemView* ghost = grid->BorrowDragGhost(this);
         if (!ghost) {
             engine::Log::Error("[BattleBag] Cannot borrow drag ghost: DragGhostRoot / itemViewPrefab is missing.");
             restoreRect();
@@ -237,6 +237,10 @@ void UI_BattleBagItemView::FlyGhostHome(std::function<void()> onArrival) {
                             });
 }
 
+void UI_BattleBagItemView::LandGhostNow() {
+    if (_ghost && _ghostReturning && _ghostFollowTween.Valid()) _ghostFollowTween.Complete();
+}
+
 void UI_BattleBagItemView::GiveGhostBack() {
     _ghostFollowTween.Kill();
     _ghostReturning = false;
@@ -255,13 +259,21 @@ void UI_BattleBagItemView::GiveGhostBack() {
 
 // ---- pointer handlers
 
+bool UI_BattleBagItemView::HeldByAnotherPointer(const PointerEvent& event) const {
+    if (_gesturePointer == NoPointer || event.PointerId == _gesturePointer || !event.System) return false;
+    const PointerEvent* other = event.System->Pointer(_gesturePointer);
+    return other && other->Pressed;
+}
+
 void UI_BattleBagItemView::OnInitializePotentialDrag(PointerEvent& event) {
-    if (_ghostReturning || _isGhost) return;
+    if (_ghostReturning || _isGhost || HeldByAnotherPointer(event)) return;
     event.UseDragThreshold = _pickListOffer && _popup && PickAllowsScroll();
 }
 
 void UI_BattleBagItemView::OnPointerDown(PointerEvent& event) {
-    if (_ghostReturning || _isGhost || !IsPrimary(event)) return;
+    if (_ghostReturning || _isGhost || !IsPrimary(event) || HeldByAnotherPointer(event)) return;
+    // The view follows the finger that pressed it; another finger's press elsewhere is another gesture.
+    _gesturePointer = event.PointerId;
     if (_pickListOffer)
         OfferPress(event);
     else
@@ -269,7 +281,8 @@ void UI_BattleBagItemView::OnPointerDown(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnBeginDrag(PointerEvent& event) {
-    if (_ghostReturning || _isGhost) return;
+    if (_ghostReturning || _isGhost || HeldByAnotherPointer(event)) return;
+    _gesturePointer = event.PointerId;
     if (_pickListOffer)
         OfferBeginDrag(event);
     else if (!_isDragging)
@@ -277,7 +290,7 @@ void UI_BattleBagItemView::OnBeginDrag(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnDrag(PointerEvent& event) {
-    if (_ghostReturning || _isGhost) return;
+    if (_ghostReturning || _isGhost || HeldByAnotherPointer(event)) return;
     if (_pickListOffer)
         OfferDrag(event);
     else if (_isDragging && _lifted && _owner)
@@ -285,7 +298,7 @@ void UI_BattleBagItemView::OnDrag(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnPointerUp(PointerEvent& event) {
-    if (_ghostReturning || !IsPrimary(event)) return;
+    if (_ghostReturning || !IsPrimary(event) || HeldByAnotherPointer(event)) return;
     if (_pickListOffer) {
         if (_pickDragVisualStarted && !_pickHandedOffToScroll) EndOfferLift(event);
     } else if (_isDragging) {
@@ -294,7 +307,7 @@ void UI_BattleBagItemView::OnPointerUp(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnEndDrag(PointerEvent& event) {
-    if (_ghostReturning) return;
+    if (_ghostReturning || HeldByAnotherPointer(event)) return;
     if (_pickListOffer) {
         if (_pickHandedOffToScroll) {
             PickCoinPreviewEnded();
@@ -313,7 +326,10 @@ void UI_BattleBagItemView::OnEndDrag(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::OnPointerClick(PointerEvent& event) {
-    if (_ghostReturning || _isDragging || _pickDragVisualStarted || !IsPrimary(event)) return;
+    if (_ghostReturning || _isDragging || _pickDragVisualStarted || !IsPrimary(event) || HeldByAnotherPointer(event))
+        return;
+    // While another item is dragged on this grid, the info panel is that item's.
+    if (UI_BattleBagGridView* grid = GhostGrid(); grid && grid->DragHeldByAnother(*this)) return;
     if (_pickListOffer) {
         if (!_pickPlacedInBag && _pickDropGrid) _pickDropGrid->NotifyDragInfoBegin(_data, std::nullopt, 0);
     } else if (_owner && _data && !_owner->IsUpgradeAnimating()) {
@@ -327,11 +343,20 @@ bool UI_BattleBagItemView::OfferUsable() const { return !_pickPlacedInBag && _pi
 
 void UI_BattleBagItemView::OfferPress(PointerEvent& event) {
     if (!OfferUsable()) return;
-    const BattleBagItemSO* cfg = _data->Config();
-    if (cfg && cfg->IsRoomKey()) return;
     _pickGesturePressPos = event.Position;
     _pickListScrollRect = engine::Ref(GetNode().GetInParent<engine::ui::ScrollView>());
     _pickHandedOffToScroll = false;
+    _pickPressStoppedList = false;
+    // A touch on the gliding list stops it and is nothing more, as on any list: the offer under it is not taken.
+    if (engine::ui::ScrollView* list = _pickListScrollRect.Get();
+        list && _popup && PickAllowsScroll() && glm::length(list->Velocity()) > engine::ui::ScrollView::StopTapSpeed) {
+        list->StopMovement();
+        _pickPressStoppedList = true;
+        event.EligibleForClick = false;
+        return;
+    }
+    const BattleBagItemSO* cfg = _data->Config();
+    if (cfg && cfg->IsRoomKey()) return;
     if (!(_popup && PickAllowsScroll())) LiftOffer(event);
 }
 
@@ -349,6 +374,7 @@ void UI_BattleBagItemView::OfferBeginDrag(PointerEvent& event) {
 
 void UI_BattleBagItemView::LiftOffer(PointerEvent& event) {
     if (!OfferUsable() || _pickDragVisualStarted || _ghostReturning) return;
+    if (!_pickDropGrid->MayBeginDrag(*this)) return;
     _pickDropGrid->ForceFinishUpgradeAnimation();
     _pickCommitHandled = false;
     _pickHasLastPreviewGridPos = false;
@@ -370,7 +396,7 @@ void UI_BattleBagItemView::OfferDrag(PointerEvent& event) {
         const glm::vec2 d = event.Position - _pickGesturePressPos;
         if (glm::length(d) < PickListAxisSlopPx) return;
         _pickAwaitingAxisDecision = false;
-        if (ShouldScrollNotLift(d, bool(_pickListScrollRect))) {
+        if (_pickPressStoppedList || ShouldScrollNotLift(d, bool(_pickListScrollRect))) {
             HandOffToScroll(event);
             return;
         }
@@ -436,7 +462,10 @@ void UI_BattleBagItemView::EndOfferLift(PointerEvent& event) {
     if (!_pickDragVisualStarted) return;
     UI_BattleBagGridView* grid = _pickDropGrid.Get();
     if (grid && _data && !_pickPlacedInBag && !_pickCommitHandled) {
-        FollowPointer(event);
+        // The release is the drag's last step: the ghost heads for where the finger lifts and the preview is taken
+        // where the ghost is now, so the offer lands on the cell the player last saw lit, however soon after its
+        // last move the finger lifts.
+        OfferDragMove(event);
         const bool taken = PickTakesOfferRelease(event);
         const BattleBagItemSO* cfg = _data ? _data->Config() : nullptr;
         if (!taken && cfg && grid->IsItemRegionOverGrid(this)) {
@@ -467,7 +496,9 @@ void UI_BattleBagItemView::EndOfferLift(PointerEvent& event) {
 }
 
 void UI_BattleBagItemView::HandlePickOfferDroppedOnGrid(UI_BattleBagGridView* grid, BagCell gridPos) {
-    if (_pickPlacedInBag || !_data || grid != _pickDropGrid.Get()) return;
+    // Only an offer that was lifted (its ghost is still out) is dropped: one whose lift was refused, because
+    // another finger drags on the grid, stays in the list.
+    if (_pickPlacedInBag || !_data || grid != _pickDropGrid.Get() || !_ghost) return;
     _pickCommitHandled = true;
     if (_pickHasLastPreviewGridPos)
         PlaceOfferWithFallback(_pickLastPreviewGridPos, gridPos);

@@ -144,11 +144,19 @@ void EventSystem::SetSelected(Node* node) {
 
 void EventSystem::Process() {
     input_.BeginFrame();
+    const double frameTime = Clock::Main().RealTime();
     bool mouseSeen = false;
     for (const PointerSample& sample : input_.Samples()) {
         if (sample.PointerId == MousePointerId) mouseSeen = true;
-        if (enabled_) Handle(sample);
+        if (enabled_) Handle(sample, frameTime);
     }
+    // A finger that is down and sent nothing this frame stays where it was: its path says so, and a lift after a
+    // rest flings nothing.
+    for (auto& [id, pointer] : pointers_)
+        if (pointer.Pressed && pointer.Path.Count() > 0 && pointer.PathTime < frameTime) {
+            pointer.Path.Add(frameTime, pointer.Position);
+            pointer.PathTime = frameTime;
+        }
     // The UI may have moved under a resting mouse: keep its enter and exit true.
     if (enabled_ && !mouseSeen) {
         if (auto found = pointers_.find(MousePointerId); found != pointers_.end()) {
@@ -166,30 +174,38 @@ void EventSystem::Locate(PointerEvent& event, glm::vec2 position) {
     event.CurrentRaycast = RaycastFront(position);
 }
 
-void EventSystem::Handle(const PointerSample& sample) {
+void EventSystem::Handle(const PointerSample& sample, double frameTime) {
     PointerEvent& event = PointerFor(sample.PointerId);
     event.Used = false;
+    event.PathTime = frameTime;
     switch (sample.Type) {
     case PointerSample::Kind::Down:
         if (event.Pressed) ProcessRelease(event, true); // a lost release: end the old gesture first
         Locate(event, sample.Position);
         event.Delta = {0, 0};
+        event.Path.Clear();
+        event.Path.Add(frameTime, sample.Position);
         event.Pressed = true; // a finger that touches down hovers from now on
         ProcessMove(event);
         ProcessPress(event);
         break;
     case PointerSample::Kind::Move:
         Locate(event, sample.Position);
+        event.Path.Add(frameTime, sample.Position);
         ProcessMove(event);
         ProcessDrag(event);
         break;
     case PointerSample::Kind::Up:
         Locate(event, sample.Position);
+        event.Path.Add(frameTime, sample.Position);
         ProcessMove(event);
-        ProcessDrag(event);
+        // Only a release away from the last move moves the drag; lifting where it stands is no step.
+        if (event.Delta != glm::vec2(0)) ProcessDrag(event);
         ProcessRelease(event, false);
         break;
     case PointerSample::Kind::Cancel:
+        // A gesture taken away never flings.
+        event.Path.Clear();
         ProcessRelease(event, true);
         break;
     case PointerSample::Kind::Wheel: {
@@ -246,6 +262,7 @@ void EventSystem::ProcessPress(PointerEvent& event) {
     event.UseDragThreshold = true;
     event.PressPosition = event.Position;
     event.PressRaycast = event.CurrentRaycast;
+    event.HandedOffBy.Reset();
 
     // Pressing elsewhere takes the selection away from a focused field.
     if (selected_ && GetEventHandler<DeselectHandler>(over) != selected_.Get()) SetSelected(nullptr);
@@ -300,6 +317,9 @@ void EventSystem::ProcessRelease(PointerEvent& event, bool cancelled) {
     event.RawPress.Reset();
     if (event.Drag && event.Dragging)
         Execute<EndDragHandler>(event.Drag.Get(), event, &EndDragHandler::OnEndDrag, true);
+    if (Node* gave = event.HandedOffBy.Get(); gave && gave != event.Drag.Get())
+        Execute<EndDragHandler>(gave, event, &EndDragHandler::OnEndDrag, true);
+    event.HandedOffBy.Reset();
     event.Dragging = false;
     event.Drag.Reset();
     // A finger that lifts leaves everything it was over; the mouse stays where it is.
@@ -308,7 +328,8 @@ void EventSystem::ProcessRelease(PointerEvent& event, bool cancelled) {
 
 void EventSystem::HandOffDrag(PointerEvent& event, Node& target) {
     if (event.Drag.Get() == &target) return;
-    // The old target simply stops receiving the drag; it is told nothing more of this gesture.
+    // The old target stops receiving the drag; it hears only the gesture's end.
+    if (!event.HandedOffBy && event.Drag) event.HandedOffBy = event.Drag;
     event.Drag = Ref<Node>(target);
     Execute<InitializePotentialDragHandler>(&target, event, &InitializePotentialDragHandler::OnInitializePotentialDrag,
                                             true);

@@ -5,8 +5,9 @@
 // ancestor with a handler.
 //
 // On release the order is up, click, drop, end-drag. A pointer that travelled past the drag threshold begins a drag
-// and never clicks. The pressed and dragged objects keep receiving their events until release, even when they are
-// hidden or covered meanwhile.
+// and never clicks. A release where the last move left the finger delivers no drag of its own: the drag's handlers
+// heard every move already, and its speed is the pointer event's `Velocity()`. The pressed and dragged objects keep
+// receiving their events until release, even when they are hidden or covered meanwhile.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -134,6 +135,8 @@ public:
     // ---- gestures
     // Gives a running gesture's drag to another object (a scroll view under a draggable item): it becomes the
     // pointer's drag target and at once receives initialize-potential-drag, begin-drag and drag with this event.
+    // The object that gave it away hears no more moves, but it is told when the gesture ends (end-drag, after the
+    // new target), so that it can put away what it began.
     void HandOffDrag(PointerEvent& event, Node& target);
     // The state of a pointer, or null when it never showed up.
     const PointerEvent* Pointer(int pointerId) const;
@@ -145,7 +148,7 @@ public:
 
 private:
     PointerEvent& PointerFor(int pointerId);
-    void Handle(const PointerSample& sample);
+    void Handle(const PointerSample& sample, double frameTime);
     void Locate(PointerEvent& event, glm::vec2 position);
     void ProcessMove(PointerEvent& event);
     void ProcessPress(PointerEvent& event);

@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/input/input.h"
+#include "engine/input/velocity_tracker.h"
 
 namespace engine {
 class Node;
@@ -43,10 +44,11 @@ struct PointerEvent {
     RaycastHit CurrentRaycast; // the front-most hit under the pointer now
     RaycastHit PressRaycast;   // the front-most hit when it went down
 
-    Ref<Node> Enter;    // the object under the pointer that received enter
-    Ref<Node> Press;    // the object that handled down (or will handle click)
-    Ref<Node> RawPress; // the object that was hit on press, handler or not
-    Ref<Node> Drag;     // the object that receives the drag events
+    Ref<Node> Enter;       // the object under the pointer that received enter
+    Ref<Node> Press;       // the object that handled down (or will handle click)
+    Ref<Node> RawPress;    // the object that was hit on press, handler or not
+    Ref<Node> Drag;        // the object that receives the drag events
+    Ref<Node> HandedOffBy; // the object that gave its drag to `Drag` (it still hears the drag's end)
     Ref<Node> LastPress;
     std::vector<Ref<Node>> Hovered; // every object under the pointer that got enter, innermost first
 
@@ -57,6 +59,13 @@ struct PointerEvent {
     bool UseDragThreshold = true;
     int ClickCount = 0;
     double ClickTime = 0; // real seconds
+
+    // This gesture's recent path: where the finger went and when (the time of the frame that handled each sample,
+    // and the finger's place in every frame it sent nothing), since it went down.
+    VelocityTracker Path;
+    double PathTime = -1; // the frame time of the path's last sample
+    // Framebuffer pixels a second, as the finger moved lately (zero for a finger that had come to rest).
+    glm::vec2 Velocity() const { return Path.Velocity(); }
 
     // A handler may mark the event as used (for handlers that share it).
     bool Used = false;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/clock.h"
+#include "engine/input/event_system.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 
@@ -137,16 +138,53 @@ std::optional<glm::vec2> ScrollView::PointerInView(const input::PointerEvent& ev
     return ScreenToLocalPoint(ViewRect().GetNode(), event.Position);
 }
 
-void ScrollView::OnInitializePotentialDrag(input::PointerEvent&) { velocity_ = {0, 0}; }
+glm::vec2 ScrollView::ContentMove(glm::vec2 viewTravel) const {
+    const Node& viewNode = ViewRect().GetNode();
+    glm::vec2 move(viewNode.TransformDirection({viewTravel, 0}));
+    if (Node* parent = Content ? Content->GetNode().Parent() : nullptr)
+        move = glm::vec2(parent->WorldToLocal() * glm::vec4(move, 0, 0));
+    return move;
+}
+
+glm::vec2 ScrollView::ContentVelocity(const input::PointerEvent& event) const {
+    // The screen's speed over a short time, carried through the view's space like a drag.
+    constexpr float Seconds = 0.01f;
+    const glm::vec2 speed = event.Velocity();
+    if (speed == glm::vec2(0)) return {0, 0};
+    const Node& viewNode = ViewRect().GetNode();
+    const auto now = ScreenToLocalPoint(viewNode, event.Position);
+    const auto before = ScreenToLocalPoint(viewNode, event.Position - speed * Seconds);
+    if (!now || !before) return {0, 0};
+    glm::vec2 velocity = ContentMove(*now - *before) / Seconds;
+    if (!Horizontal) velocity.x = 0;
+    if (!Vertical) velocity.y = 0;
+    return velocity;
+}
+
+bool ScrollView::DrivenByAnother(const input::PointerEvent& event) const {
+    if (!dragging_ || event.PointerId == dragPointer_) return false;
+    // A finger whose gesture ended without telling the list (it went away with its node) drives nothing.
+    const input::PointerEvent* other = event.System ? event.System->Pointer(dragPointer_) : nullptr;
+    return !event.System || (other && other->Pressed);
+}
+
+void ScrollView::OnInitializePotentialDrag(input::PointerEvent& event) {
+    if (DrivenByAnother(event)) return;
+    // A touch that stops a moving list (gliding, or springing back from past an end) is not a tap on what lies
+    // under it.
+    if (glm::length(velocity_) > StopTapSpeed) event.EligibleForClick = false;
+    velocity_ = {0, 0};
+}
 
 void ScrollView::OnBeginDrag(input::PointerEvent& event) {
-    if (!IsActiveAndEnabled() || !Content) return;
+    if (!IsActiveAndEnabled() || !Content || DrivenByAnother(event)) return;
     const auto at = PointerInView(event);
     if (!at) return;
     pointerStart_ = *at;
     contentStart_ = Content->AnchoredPosition();
     dragPointer_ = event.PointerId;
     dragging_ = true;
+    velocity_ = {0, 0};
 }
 
 void ScrollView::OnDrag(input::PointerEvent& event) {
@@ -154,11 +192,7 @@ void ScrollView::OnDrag(input::PointerEvent& event) {
     const auto at = PointerInView(event);
     if (!at) return;
     // The pointer's travel in the view's units, as a move of the content in its parent's units.
-    const glm::vec2 travel = *at - pointerStart_;
-    const Node& viewNode = ViewRect().GetNode();
-    glm::vec2 move(viewNode.TransformDirection({travel, 0}));
-    if (Node* parent = Content->GetNode().Parent()) move = glm::vec2(parent->WorldToLocal() * glm::vec4(move, 0, 0));
-    glm::vec2 position = contentStart_ + move;
+    glm::vec2 position = contentStart_ + ContentMove(*at - pointerStart_);
     const glm::vec2 offset = Offset(position - Content->AnchoredPosition());
     position += offset;
     if (MovementType == Movement::Elastic) {
@@ -167,10 +201,17 @@ void ScrollView::OnDrag(input::PointerEvent& event) {
             if (offset[axis] != 0) position[axis] -= RubberDelta(offset[axis], view[axis]);
     }
     SetContentPosition(position);
+    if (Inertia) velocity_ = ContentVelocity(event);
 }
 
 void ScrollView::OnEndDrag(input::PointerEvent& event) {
-    if (event.PointerId == dragPointer_) dragging_ = false;
+    if (!dragging_ || event.PointerId != dragPointer_) return;
+    dragging_ = false;
+    velocity_ = Inertia && Content ? ContentVelocity(event) : glm::vec2(0);
+    // Let go past an end, the content springs back rather than flying further out.
+    const glm::vec2 offset = Offset({0, 0});
+    for (int axis = 0; axis < 2; ++axis)
+        if (offset[axis] * velocity_[axis] < 0) velocity_[axis] = 0;
 }
 
 void ScrollView::OnScroll(input::PointerEvent& event) {
@@ -226,13 +267,8 @@ void ScrollView::LateUpdate() {
         }
         SetContentPosition(position);
     }
-    if (dragging_ && Inertia) {
-        const glm::vec2 moved = (content->AnchoredPosition() - previousPosition_) / dt;
-        velocity_ = glm::mix(velocity_, moved, std::min(1.0f, dt * 10));
-    }
     if (!Horizontal) velocity_.x = 0;
     if (!Vertical) velocity_.y = 0;
-    previousPosition_ = content->AnchoredPosition();
     NotifyIfMoved();
 }
 

@@ -1,6 +1,11 @@
 // A viewport over larger content that the player drags, flicks (it glides on with inertia) or scrolls with the
 // wheel. Past the content's ends it either stretches and springs back (elastic), stops dead (clamped) or goes on
 // (unrestricted). Normalized positions run 0..1: horizontally from the left, vertically from the bottom.
+//
+// A flick glides at the finger's own speed as it let go (the pointer's recent path, however its samples fell into
+// frames). A touch on a moving list (gliding, or springing back from past an end) stops it and is nothing more: the
+// row under it is not clicked. One finger
+// drives the list; a second finger that lands on it meanwhile is ignored.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -33,6 +38,8 @@ public:
     float DecelerationRate = 0.135f;
     // Units per wheel step.
     float ScrollSensitivity = 60;
+    // A list moving faster than this (units a second) is stopped by a touch, which then clicks nothing.
+    static constexpr float StopTapSpeed = 60;
 
     // Called with the normalized position whenever the content moved.
     ControlEvent<glm::vec2> OnValueChanged;
@@ -70,6 +77,12 @@ private:
     glm::vec2 Offset(glm::vec2 delta) const;
     void SetContentPosition(glm::vec2 position);
     std::optional<glm::vec2> PointerInView(const input::PointerEvent& event) const;
+    // A travel in the view's units as a move of the content in its parent's units.
+    glm::vec2 ContentMove(glm::vec2 viewTravel) const;
+    // The pointer's speed as the content's, in its parent's units a second.
+    glm::vec2 ContentVelocity(const input::PointerEvent& event) const;
+    // Whether another finger than this event's drives the list now.
+    bool DrivenByAnother(const input::PointerEvent& event) const;
     void NotifyIfMoved();
 
     glm::vec2 velocity_{0};
@@ -77,7 +90,6 @@ private:
     int dragPointer_ = 0;
     glm::vec2 pointerStart_{0};
     glm::vec2 contentStart_{0};
-    glm::vec2 previousPosition_{0};
     glm::vec2 lastReported_{-1};
 };
 

@@ -13,6 +13,7 @@
 #include "battlebag/view/battle_bag_pick_views.h"
 #include "battlebag/view/battle_bag_views.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
+#include "battlebag/view/ui_battle_bag_drag_info_panel.h"
 #include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
 #include "engine/core/clock.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "foundation/core/pool_manager.h"
 #include "run/player_instance.h"
@@ -218,5 +220,135 @@ TEST_F(PickPopupMonkeyTest, TenOffersScrollOnASidewaysSwipeAndLiftOnAnUpwardOne)
     EXPECT_EQ(popup->PendingOffers().size(), 8u) << "the offer went into the box";
     EXPECT_EQ(bags->GetOrCreateGrid(owner)->Data().items.size(), 1u);
 }
+
+// A quick sideways flick that starts on an offer gives the gesture to the list, which glides on at the finger's
+// speed; when the finger lifts the offer hears that its gesture ended, so the popup's coin readout is put back.
+TEST_F(PickPopupMonkeyTest, ASidewaysFlickOnAnOfferGlidesTheListAndTheOfferHearsItEnd) {
+    std::vector<BattleBagItemRef> offers;
+    for (int i = 0; i < 10; ++i)
+        offers.push_back(bagtest::Item(i % 2 ? "Bar" : "L"));
+    ASSERT_TRUE(bags->ShowOrAppendPickPopup(offers, owner));
+    Run(0.5);
+    auto* popup = Popups().GetHUD<PopupBattleBagPick>();
+    ASSERT_TRUE(popup && popup->pickListScrollRect && popup->textCoinValue);
+    UI_BattleBagItemView* offer = nullptr;
+    for (int i = 0; i < popup->PickRowCount() && !offer; ++i)
+        if (UI_BattleBagItemView* view = PopupBattleBagPick::RowItemView(popup->PickRowAt(i));
+            view && popup->GridView()->IsItemInVisibleClip(view))
+            offer = view;
+    ASSERT_NE(offer, nullptr);
+    const std::string coins = popup->textCoinValue->Text();
+    auto& content = engine::ui::RectTransform::Of(popup->pickListRoot->GetNode());
+    const float before = content.AnchoredPosition().x;
+
+    // Press, then two frames of two moves 60 units to the left, lifted with the last.
+    auto& in = events.GetInput();
+    const glm::vec2 from = CentreOf(offer->GetNode());
+    in.PointerDown(engine::input::MousePointerId, from);
+    Frame();
+    for (int i = 1; i <= 4; ++i) {
+        in.PointerMove(engine::input::MousePointerId, from - glm::vec2(60.0f * float(i), 0));
+        if (i == 2) {
+            Frame();
+            EXPECT_TRUE(offer->IsPickGestureHandedOffToScroll());
+            popup->textCoinValue->SetText("mid-gesture");
+        }
+    }
+    in.PointerUp(engine::input::MousePointerId, from - glm::vec2(240, 0));
+    Frame();
+    EXPECT_FALSE(offer->IsPickGestureHandedOffToScroll()) << "the offer heard its gesture end";
+    EXPECT_EQ(popup->textCoinValue->Text(), coins) << "and the coin preview was ended";
+    EXPECT_LT(popup->pickListScrollRect->Velocity().x, -1000) << "the list glides on";
+    const float released = content.AnchoredPosition().x;
+    Run(0.5);
+    EXPECT_LT(content.AnchoredPosition().x, released - 50);
+    EXPECT_LT(released, before);
+    EXPECT_EQ(popup->PendingOffers().size(), 10u) << "nothing was lifted";
+}
+
+// A touch on an offer of the gliding list stops the list and is nothing more: the offer is not lifted, placed or
+// shown, whether the finger taps (lifted a frame later or in the frame of its press) or goes on upwards, the way
+// that lifts an offer of a list at rest.
+struct GlideTouch {
+    const char* name;
+    bool liftInPressFrame;
+    float upwards; // travel after the press, in two frames, lifted with the last move
+};
+
+class PickGlideTouchTest : public PickPopupMonkeyTest, public testing::WithParamInterface<GlideTouch> {};
+
+TEST_P(PickGlideTouchTest, ATouchOnTheGlidingListStopsItAndTakesNoOffer) {
+    const GlideTouch& c = GetParam();
+    std::vector<BattleBagItemRef> offers;
+    for (int i = 0; i < 10; ++i)
+        offers.push_back(bagtest::Item(i % 2 ? "Bar" : "L"));
+    ASSERT_TRUE(bags->ShowOrAppendPickPopup(offers, owner));
+    Run(0.5);
+    auto* popup = Popups().GetHUD<PopupBattleBagPick>();
+    ASSERT_TRUE(popup && popup->pickListScrollRect && popup->GridView());
+    engine::ui::ScrollView& list = *popup->pickListScrollRect;
+    auto& content = engine::ui::RectTransform::Of(popup->pickListRoot->GetNode());
+    // An offer whose centre is well inside the list's window.
+    auto visibleOffer = [&]() -> UI_BattleBagItemView* {
+        const glm::vec2 low = Inside(list.ViewRect().GetNode(), 0.2f, 0),
+                        high = Inside(list.ViewRect().GetNode(), 0.8f, 1);
+        for (int i = 0; i < popup->PickRowCount(); ++i)
+            if (UI_BattleBagItemView* view = PopupBattleBagPick::RowItemView(popup->PickRowAt(i))) {
+                const glm::vec2 centre = CentreOf(view->GetNode());
+                if (centre.x > low.x && centre.x < high.x && centre.y > low.y && centre.y < high.y) return view;
+            }
+        return nullptr;
+    };
+    UI_BattleBagItemView* offer = visibleOffer();
+    ASSERT_NE(offer, nullptr);
+
+    // A sideways flick, two moves a frame, lifted with the last; the list glides on for a few frames.
+    auto& in = events.GetInput();
+    const int mouse = engine::input::MousePointerId;
+    const glm::vec2 from = CentreOf(offer->GetNode());
+    in.PointerDown(mouse, from);
+    Frame();
+    for (int i = 1; i <= 4; ++i) {
+        in.PointerMove(mouse, from - glm::vec2(60.0f * float(i), 0));
+        if (i % 2 == 0 && i < 4) Frame();
+    }
+    in.PointerUp(mouse, from - glm::vec2(240, 0));
+    Frame();
+    Frame();
+    Frame();
+    ASSERT_LT(list.Velocity().x, -1000) << "the list glides";
+    popup->GridView()->HideDragInfoPanel();
+
+    UI_BattleBagItemView* touched = visibleOffer();
+    ASSERT_NE(touched, nullptr);
+    const glm::vec2 at = CentreOf(touched->GetNode());
+    in.PointerDown(mouse, at);
+    if (c.liftInPressFrame) in.PointerUp(mouse, at);
+    Frame();
+    EXPECT_EQ(list.Velocity(), glm::vec2(0)) << "the touch stopped the list";
+    const float stoppedAt = content.AnchoredPosition().x;
+    if (!c.liftInPressFrame) {
+        if (c.upwards > 0) {
+            in.PointerMove(mouse, at + glm::vec2(0, c.upwards / 2));
+            Frame();
+            in.PointerMove(mouse, at + glm::vec2(0, c.upwards));
+            in.PointerUp(mouse, at + glm::vec2(0, c.upwards));
+        } else {
+            in.PointerUp(mouse, at);
+        }
+        Frame();
+    }
+    Run(0.5);
+    EXPECT_FLOAT_EQ(content.AnchoredPosition().x, stoppedAt) << "and it stays stopped";
+    EXPECT_EQ(popup->PendingOffers().size(), 10u) << "no offer left the list";
+    EXPECT_EQ(bags->GetOrCreateGrid(owner)->Data().items.size(), 0u) << "nothing went into the bag";
+    EXPECT_FALSE(popup->GridView()->dragInfoPanel && popup->GridView()->dragInfoPanel->IsVisible())
+        << "and no offer's info was shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, PickGlideTouchTest,
+                         testing::Values(GlideTouch{"tap", false, 0}, GlideTouch{"tapInOneFrame", true, 0},
+                                         GlideTouch{"pressAndDragUp", false, 300}),
+                         [](const testing::TestParamInfo<GlideTouch>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -246,13 +246,121 @@ TEST_F(Events, ADragHandedToAScrollViewScrollsIt) {
     };
     const glm::vec2 start = glm::vec2(RectTransform::Of(card).WorldCorners()[0]) + glm::vec2(100, 100);
     Drag(start, start - glm::vec2(200, 0), 4);
-    // The content moved by the pointer's travel after the hand-off; the card heard no more of the drag, and it
-    // left the pointer when the list carried it out of the view.
+    // The content moved by the pointer's travel after the hand-off; the card heard no more moves, it left the
+    // pointer when the list carried it out of the view, and it is told when the gesture ends, after the list.
     const float moved = RectTransform::Of(content).AnchoredPosition().x;
     EXPECT_LT(moved, -100);
     EXPECT_GE(moved, -200);
     EXPECT_FALSE(scroll.Dragging());
-    EXPECT_EQ(Taken(), (Lines{"card.enter", "card.down", "card.begin", "card.drag", "card.exit", "card.up"}));
+    EXPECT_EQ(Taken(),
+              (Lines{"card.enter", "card.down", "card.begin", "card.drag", "card.exit", "card.up", "card.end"}));
+}
+
+// What a drag handler sees of a flick, whichever way the device delivers it: each move once, no empty step at a
+// release where the finger stood, and at the end the finger's speed as it let go.
+TEST_F(Events, AFlickKeepsItsSpeedHoweverItsMovesFallIntoFrames) {
+    struct Watch : Component, input::DragHandler, input::EndDragHandler {
+        int Moves = 0;
+        glm::vec2 Travel{0};
+        glm::vec2 SpeedAtEnd{-1};
+        void OnDrag(PointerEvent& event) override {
+            ++Moves;
+            Travel += event.Delta;
+        }
+        void OnEndDrag(PointerEvent& event) override { SpeedAtEnd = event.Velocity(); }
+        void Reset() {
+            Moves = 0;
+            Travel = glm::vec2(0);
+            SpeedAtEnd = glm::vec2(-1);
+        }
+    };
+    Node& pad = Box(*canvasNode, "Pad", {0.5f, 0.5f}, {0, 0}, {1000, 1000});
+    auto& watch = pad.Add<Watch>();
+    const glm::vec2 from(540, 700);
+    struct Case {
+        const char* What;
+        int MovesPerFrame;
+        int FramesBeforeLift; // 0: the lift comes with the last move
+        float Speed;          // pixels a second
+    };
+    // 50 pixels a frame over four frames; the speed is measured from the press.
+    const float inFrame = 200 / (4 / 60.0f), frameLater = 200 / (5 / 60.0f);
+    const Case cases[] = {{"one move a frame, lifted with the last", 1, 0, inFrame},
+                          {"one move a frame, lifted a frame later", 1, 1, frameLater},
+                          {"two moves a frame, lifted with the last", 2, 0, inFrame},
+                          {"three moves a frame, lifted with the last", 3, 0, inFrame},
+                          {"three moves a frame, lifted a frame later", 3, 1, frameLater},
+                          {"rested a while before lifting", 1, 20, 0}};
+    for (const Case& c : cases) {
+        watch.Reset();
+        In().PointerDown(input::MousePointerId, from);
+        Frame();
+        const int moves = 4 * c.MovesPerFrame;
+        for (int i = 1; i <= moves; ++i) {
+            const glm::vec2 at = from + glm::vec2(0, 200.0f * float(i) / float(moves));
+            In().PointerMove(input::MousePointerId, at);
+            if (i == moves && c.FramesBeforeLift == 0) In().PointerUp(input::MousePointerId, at);
+            if (i % c.MovesPerFrame == 0) Frame();
+        }
+        for (int i = 1; i < c.FramesBeforeLift; ++i)
+            Frame();
+        if (c.FramesBeforeLift > 0) {
+            In().PointerUp(input::MousePointerId, from + glm::vec2(0, 200));
+            Frame();
+        }
+        EXPECT_EQ(watch.Moves, moves) << c.What;
+        EXPECT_EQ(watch.Travel, glm::vec2(0, 200)) << c.What;
+        EXPECT_NEAR(watch.SpeedAtEnd.x, 0, 1e-3f) << c.What;
+        EXPECT_NEAR(watch.SpeedAtEnd.y, c.Speed, c.Speed * 0.01f + 1e-3f) << c.What;
+    }
+    // A lift away from the last move is one step more, and it counts in the speed.
+    watch.Reset();
+    In().PointerDown(input::MousePointerId, from);
+    Frame();
+    In().PointerMove(input::MousePointerId, from + glm::vec2(0, 100));
+    Frame();
+    In().PointerUp(input::MousePointerId, from + glm::vec2(0, 160));
+    Frame();
+    EXPECT_EQ(watch.Moves, 2);
+    EXPECT_NEAR(watch.SpeedAtEnd.y, 160 / (2 / 60.0f), 1);
+}
+
+TEST(VelocityTracker, MeasuresTheLatestPathOnlyAcrossSlowFramesAndStartsAgainWhenTimeRunsBack) {
+    input::VelocityTracker path;
+    EXPECT_EQ(path.Velocity(), glm::vec2(0));
+    path.Add(1.0, {0, 0});
+    EXPECT_EQ(path.Velocity(), glm::vec2(0)) << "one sample has no speed";
+    path.Add(1.0, {50, 0});
+    EXPECT_EQ(path.Velocity(), glm::vec2(0)) << "nor does a path all at one instant";
+    // A slow start long ago, then a quick move: only the latest tenth of a second counts.
+    path.Clear();
+    constexpr double Tick = 1.0 / 64;
+    for (int i = 0; i <= 30; ++i)
+        path.Add(i * Tick, {float(i), 0});
+    for (int i = 1; i <= 5; ++i)
+        path.Add((30 + i) * Tick, {30.0f + 10.0f * float(i), 0});
+    // The horizon reaches back six ticks, to the slow sample at 29.
+    EXPECT_NEAR(path.Velocity().x, (80 - 29) / (6 * Tick), 1e-3);
+    // A finger that stayed put for the whole horizon has no speed, whatever it did before.
+    path.Clear();
+    path.Add(0.0, {0, 0});
+    path.Add(0.01, {100, 0});
+    for (int frame = 1; frame <= 8; ++frame)
+        path.Add(0.01 + frame * Tick, {100, 0});
+    EXPECT_EQ(path.Velocity(), glm::vec2(0));
+    // A slow frame (a fifth of a second) brought the whole flick at once: it is measured from the frame before.
+    path.Clear();
+    path.Add(1.0, {0, 0});
+    path.Add(1.2, {60, 0});
+    path.Add(1.2, {120, 0});
+    EXPECT_NEAR(path.Velocity().x, 120 / 0.2, 1e-3);
+    // More samples than it keeps: the oldest fall away.
+    path.Clear();
+    for (int i = 0; i < 3 * input::VelocityTracker::Capacity; ++i)
+        path.Add(i * 0.001, {float(i) * 2, 0});
+    EXPECT_NEAR(path.Velocity().x, 2000, 1);
+    path.Add(0.0, {0, 0});
+    EXPECT_EQ(path.Count(), 1) << "time that runs back starts a new path";
 }
 
 TEST_F(Events, ButtonsInAScrollViewClickOnTapsAndScrollOnDrags) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/scroll_view.h"
 #include "ui_fixture.h"
@@ -61,6 +62,115 @@ TEST_F(Scrolling, AFlickGlidesOnAndSettles) {
     EXPECT_EQ(scroll->Velocity(), glm::vec2(0));
     In().PointerUp(input::MousePointerId, {540, 900});
     Frame();
+}
+
+// However a phone groups a flick's samples, the list glides on at the finger's speed as it let go.
+TEST_F(Scrolling, AFlickGlidesAtTheFingersSpeedHoweverItsMovesFallIntoFrames) {
+    struct Case {
+        const char* What;
+        int Frames; // frames of moves after the press
+        int MovesPerFrame;
+        bool LiftWithLast; // else a frame later
+    };
+    const Case cases[] = {{"one frame of two moves, lifted with the last", 1, 2, true},
+                          {"four frames of one move, lifted with the last", 4, 1, true},
+                          {"four frames of one move, lifted a frame later", 4, 1, false},
+                          {"two frames of two moves, lifted with the last", 2, 2, true},
+                          {"two frames of three moves, lifted a frame later", 2, 3, false}};
+    for (const Case& c : cases) {
+        contentRect->SetAnchoredPosition({0, 0});
+        scroll->StopMovement();
+        Frame();
+        const glm::vec2 from(540, 800);
+        constexpr float Distance = 200;
+        In().PointerDown(input::MousePointerId, from);
+        Frame();
+        const int moves = c.Frames * c.MovesPerFrame;
+        for (int i = 1; i <= moves; ++i) {
+            In().PointerMove(input::MousePointerId, from + glm::vec2(0, Distance * float(i) / float(moves)));
+            if (i == moves && c.LiftWithLast) In().PointerUp(input::MousePointerId, from + glm::vec2(0, Distance));
+            if (i % c.MovesPerFrame == 0) Frame();
+        }
+        if (!c.LiftWithLast) {
+            In().PointerUp(input::MousePointerId, from + glm::vec2(0, Distance));
+            Frame();
+        }
+        // The finger's speed from the press to the lift; a frame of glide has already taken a little off.
+        const float frames = float(c.Frames + (c.LiftWithLast ? 0 : 1));
+        const float speed = Distance / (frames / 60);
+        EXPECT_GT(scroll->Velocity().y, speed * 0.9f) << c.What;
+        EXPECT_LE(scroll->Velocity().y, speed) << c.What;
+        const float released = Y();
+        Frames(20);
+        EXPECT_GT(Y(), released + speed / 10) << c.What;
+    }
+}
+
+// A touch on a gliding list stops it and is nothing more; on a list at rest the same touch is a tap.
+TEST_F(Scrolling, ATouchThatStopsAGlidingListClicksNothing) {
+    int clicks = 0;
+    Node& row = Box(contentRect->GetNode(), "Row", {0.5f, 1}, {0, 0}, {600, 3000});
+    row.Add<Button>().OnClick.Add([&] { ++clicks; });
+    Flick(300);
+    ASSERT_GT(scroll->Velocity().y, 1000);
+    Frames(5);
+    const float gliding = Y();
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(scroll->Velocity(), glm::vec2(0));
+    Frames(10);
+    EXPECT_NEAR(Y(), gliding, 0.01f) << "it stopped where the finger caught it";
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+    // A list that slowed to a crawl is at rest for a touch.
+    scroll->SetVelocity({0, ScrollView::StopTapSpeed / 2});
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 2);
+    // Content springing back from past its end moves too: a touch catches it, and the next one is a tap.
+    scroll->StopMovement();
+    contentRect->SetAnchoredPosition({0, 0});
+    Frame();
+    Flick(-200);
+    ASSERT_LT(Y(), -1);
+    ASSERT_GT(glm::length(scroll->Velocity()), ScrollView::StopTapSpeed);
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 2);
+    Frames(60);
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 3);
+}
+
+// One finger drives the list: a second finger that lands on it, moves and lifts meanwhile changes nothing, and the
+// list keeps following the first to its lift.
+TEST_F(Scrolling, ASecondFingerThatJoinsAndLiftsLeavesTheListToTheFirst) {
+    scroll->Inertia = false;
+    const glm::vec2 first(500, 800), second(600, 900);
+    In().PointerDown(0, first);
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        In().PointerMove(0, first + glm::vec2(0, 20.0f * float(i)));
+        Frame();
+    }
+    const float followed = Y();
+    EXPECT_GT(followed, 50);
+    In().PointerDown(1, second);
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        In().PointerMove(1, second - glm::vec2(0, 30.0f * float(i)));
+        Frame();
+    }
+    In().PointerUp(1, second - glm::vec2(0, 150));
+    Frame();
+    EXPECT_EQ(Y(), followed) << "the second finger moves nothing";
+    EXPECT_TRUE(scroll->Dragging());
+    for (int i = 6; i <= 10; ++i) {
+        In().PointerMove(0, first + glm::vec2(0, 20.0f * float(i)));
+        Frame();
+    }
+    EXPECT_NEAR(Y(), followed + 100, 0.01f) << "the first finger still drives it";
+    In().PointerUp(0, first + glm::vec2(0, 200));
+    Frame();
+    EXPECT_FALSE(scroll->Dragging());
 }
 
 TEST_F(Scrolling, ElasticContentSpringsBackAndClampedContentStops) {

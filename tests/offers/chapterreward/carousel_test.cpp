@@ -92,6 +92,79 @@ TEST_F(Carousel, TheRowFollowsThePointerInAScaledWindow) {
     EXPECT_EQ(scroller->SelectedIndex(), 1);
 }
 
+// A quick swipe of a third of a step flings on by the finger's speed as it let go, however the device groups its
+// moves and whether it lifts with the last one; the same way taken slowly snaps back.
+TEST_F(Carousel, AQuickSwipeFlingsOnHoweverItsMovesFallIntoFrames) {
+    struct Case {
+        const char* What;
+        int Frames, MovesPerFrame;
+        bool LiftWithLast;
+        int Expected;
+    };
+    // 48 pixels are 96 canvas units, 0.3 of a step: 2.3 plus the speed in entries a second times 0.12.
+    const Case cases[] = {{"one frame of two moves, lifted with the last", 1, 2, true, 4},
+                          {"one frame of two moves, lifted a frame later", 1, 2, false, 3},
+                          {"four frames of one move, lifted with the last", 4, 1, true, 3},
+                          {"two frames of three moves, lifted with the last", 2, 3, true, 3},
+                          {"forty slow frames, lifted a frame later", 40, 1, false, 2}};
+    Fill(6, 2);
+    canvas->Refresh();
+    const glm::vec2 centre{270, 480};
+    for (const Case& c : cases) {
+        scroller->SelectIndex(2, false);
+        In().PointerDown(engine::input::MousePointerId, centre);
+        Frame();
+        const int moves = c.Frames * c.MovesPerFrame;
+        for (int i = 1; i <= moves; ++i) {
+            const glm::vec2 at = centre - glm::vec2(48.0f * float(i) / float(moves), 0);
+            In().PointerMove(engine::input::MousePointerId, at);
+            if (i == moves && c.LiftWithLast) In().PointerUp(engine::input::MousePointerId, at);
+            if (i % c.MovesPerFrame == 0) Frame();
+        }
+        if (!c.LiftWithLast) {
+            In().PointerUp(engine::input::MousePointerId, centre - glm::vec2(48, 0));
+            Frame();
+        }
+        Run(0.5);
+        EXPECT_EQ(scroller->SelectedIndex(), c.Expected) << c.What;
+    }
+}
+
+// One finger moves the row: a second finger that lands, drags the other way and lifts changes nothing.
+TEST_F(Carousel, ASecondFingerLeavesTheRowToTheFirst) {
+    Fill(6, 2);
+    canvas->Refresh();
+    const glm::vec2 centre{270, 480};
+    In().PointerDown(0, centre);
+    Frame();
+    for (int i = 1; i <= 20; ++i) {
+        In().PointerMove(0, centre - glm::vec2(2.0f * float(i), 0));
+        Frame();
+    }
+    const float moved = scroller->ScrollPosition();
+    // 40 pixels are 80 canvas units, a quarter step, less the first 4 pixels that made it a drag.
+    EXPECT_NEAR(moved, 2.225f, 0.001f);
+    In().PointerDown(1, centre + glm::vec2(50, 0));
+    Frame();
+    for (int i = 1; i <= 20; ++i) {
+        In().PointerMove(1, centre + glm::vec2(50 + 5.0f * float(i), 0));
+        Frame();
+    }
+    In().PointerUp(1, centre + glm::vec2(150, 0));
+    Frame();
+    EXPECT_FLOAT_EQ(scroller->ScrollPosition(), moved);
+    EXPECT_TRUE(scroller->IsDragging());
+    for (int i = 21; i <= 60; ++i) {
+        In().PointerMove(0, centre - glm::vec2(2.0f * float(i), 0));
+        Frame();
+    }
+    EXPECT_NEAR(scroller->ScrollPosition(), 2.725f, 0.001f) << "the first finger still drives it";
+    In().PointerUp(0, centre - glm::vec2(120, 0));
+    Frame();
+    Run(0.5);
+    EXPECT_EQ(scroller->SelectedIndex(), 3);
+}
+
 TEST_F(Carousel, ADragStopsJustPastTheEndsAndOneEntryDoesNotMove) {
     Fill(4, 0);
     scroller->BeginDrag();

@@ -389,6 +389,9 @@ TEST_F(TalentsScreen, DraggingTheListClearsTheSelectionAndHidingTheScreenToo) {
     EXPECT_FALSE(hud.selectionController->HasSelection());
     EXPECT_FALSE(hud.DetailPanel()->root->ActiveSelf());
 
+    // Once the list has settled (a touch on a moving list only stops it), a tap selects again.
+    for (int frame = 0; frame < 60; ++frame)
+        Frame();
     TapSlot(hud, TalentColumn::Primary, 1);
     ASSERT_TRUE(hud.selectionController->HasSelection());
     Screens().HideHUD<HUDTalents>();

@@ -70,6 +70,27 @@ TEST(PlaytestScript, CommandsCarryTheirArguments) {
     EXPECT_EQ(hold.Targets[0].Value, "BtnBagHold");
     EXPECT_EQ(hold.Seconds, 1.5);
     EXPECT_EQ(Parse("hold 900,160 2s").Seconds, 2);
+    // Gestures of a phone: a drag at a speed, a flick, fingers that stay down across lines, a pinch.
+    EXPECT_EQ(Parse("drag A B 2400").Steps, 2400);
+    EXPECT_EQ(Parse("drag A B").Steps, 0);
+    Command flick = Parse(R"(flick "Hospital" 540,1500)");
+    EXPECT_EQ(flick.Kind, CommandKind::Flick);
+    EXPECT_EQ(flick.Targets.size(), 2u);
+    EXPECT_EQ(flick.Count, DefaultFlickFrames);
+    EXPECT_EQ(Parse("flick A B 1").Count, 1);
+    Command press = Parse("press 1 Bag/Item");
+    EXPECT_EQ(press.Kind, CommandKind::Press);
+    EXPECT_EQ(press.Finger, 1);
+    EXPECT_EQ(press.Targets[0].Value, "Bag/Item");
+    Command move = Parse("move 9 300,400 4 lift");
+    EXPECT_EQ(move.Finger, 9);
+    EXPECT_EQ(move.Count, 4);
+    EXPECT_TRUE(move.LiftWithLast);
+    EXPECT_EQ(Parse("move 0 A").Count, DefaultMoveFrames);
+    EXPECT_FALSE(Parse("move 0 A").LiftWithLast);
+    EXPECT_TRUE(Parse("move 0 A lift").LiftWithLast);
+    EXPECT_EQ(Parse("lift 3").Finger, 3);
+    EXPECT_EQ(Parse("pinch Map -200").Steps, -200);
     EXPECT_EQ(Parse(R"(type "Ana Maria")").Text, "Ana Maria");
     EXPECT_EQ(Parse("type  Ana   Maria  ").Text, "Ana   Maria");
     Command write = Parse(R"(write-file ads_stand_in.json "{ \"silent\": true }")");
@@ -115,7 +136,7 @@ TEST(PlaytestScript, BadLinesSayWhatIsWrong) {
     EXPECT_EQ(Refusal(R"(tap "Home)"), "a quote is not closed");
     EXPECT_EQ(Refusal("tap"), "usage: tap TARGET");
     EXPECT_EQ(Refusal("tap A B"), "usage: tap TARGET");
-    EXPECT_EQ(Refusal("drag A"), "usage: drag TARGET TARGET");
+    EXPECT_EQ(Refusal("drag A").rfind("usage: drag TARGET TARGET [SPEED]", 0), 0u);
     EXPECT_EQ(Refusal(R"(tap "")"), "an empty text is not a target");
     EXPECT_NE(Refusal("tap Home//Play").find("is not a target"), std::string::npos);
     for (const char* line : {"wait", "wait soon", "wait -1", "clock 0", "clock +9x", "clock h", "shot home.jpg",
@@ -128,7 +149,12 @@ TEST(PlaytestScript, BadLinesSayWhatIsWrong) {
                              "expect-file x.jsonl", R"(expect-file-same x.jsonl "a" "b")",
                              // a plain file name and one quoted text
                              R"(write-file ../x "a")", R"(write-file x a)", R"(write-file x "a" "b")",
-                             R"(resource sub/ks_ads_config.json "{}")", "resource x"})
+                             R"(resource sub/ks_ads_config.json "{}")", "resource x",
+                             // gestures: speeds and spreads are numbers, fingers 0 to 9, frames at least one
+                             "drag A B 0", "drag A B -5", "drag A B fast", "drag A B 1 2", "flick A", "flick A B 0",
+                             "flick A B C D", "press A B", "press 10 A", "press -1 A", "press 1", "press 1 A lift",
+                             "move 1 A lift 3", "move 1 A 0", "move 1 A 2 3", "move 1", "lift", "lift 1 A", "lift x",
+                             "pinch A", "pinch A 0", "pinch A wide", R"(pinch A "5")"})
         EXPECT_EQ(Refusal(line).rfind("usage: ", 0), 0u) << line;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/clock.h"
+#include "engine/input/event_system.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -116,6 +117,7 @@ void UI_ChapterRewardArcScroller::EnsureViewport() {
 void UI_ChapterRewardArcScroller::OnDisable() {
     StopSnap();
     _isDragging = false;
+    _dragPointer = NoPointer;
 }
 
 const ChapterRewardEntry* UI_ChapterRewardArcScroller::SelectedEntry() const {
@@ -256,26 +258,46 @@ float UI_ChapterRewardArcScroller::ClampScroll(float position) const {
 
 // ---- drags and taps
 
-float UI_ChapterRewardArcScroller::CanvasDeltaX(const engine::input::PointerEvent& event) const {
+float UI_ChapterRewardArcScroller::CanvasDeltaX(const engine::input::PointerEvent& event, glm::vec2 screenDelta) const {
     // The pointer moves in screen pixels; the row is laid out in canvas units, which differ in a scaled window.
     const Node& space = viewport ? viewport->GetNode() : GetNode();
     const auto now = engine::ui::ScreenToLocalPoint(space, event.Position);
-    const auto before = engine::ui::ScreenToLocalPoint(space, event.Position - event.Delta);
+    const auto before = engine::ui::ScreenToLocalPoint(space, event.Position - screenDelta);
     if (now && before) return now->x - before->x;
-    return event.Delta.x;
+    return screenDelta.x;
 }
 
-void UI_ChapterRewardArcScroller::OnBeginDrag(engine::input::PointerEvent&) { BeginDrag(); }
+bool UI_ChapterRewardArcScroller::DrivenByAnother(const engine::input::PointerEvent& event) const {
+    if (!_isDragging || _dragPointer == NoPointer || event.PointerId == _dragPointer) return false;
+    const engine::input::PointerEvent* other = event.System ? event.System->Pointer(_dragPointer) : nullptr;
+    return !event.System || (other && other->Pressed);
+}
+
+void UI_ChapterRewardArcScroller::OnBeginDrag(engine::input::PointerEvent& event) {
+    // One finger moves the row; a second one that lands meanwhile is ignored.
+    if (DrivenByAnother(event)) return;
+    BeginDrag();
+    if (_isDragging) _dragPointer = event.PointerId;
+}
 
 void UI_ChapterRewardArcScroller::BeginDrag() {
     if (!_scrollInputEnabled || ItemCount() < 2) return;
     _isDragging = true;
+    _dragPointer = NoPointer;
     _dragVelocity = 0;
     StopSnap();
 }
 
 void UI_ChapterRewardArcScroller::OnDrag(engine::input::PointerEvent& event) {
-    DragBy(CanvasDeltaX(event), engine::Clock::Main().UnscaledDeltaTime());
+    if (!_isDragging || (_dragPointer != NoPointer && event.PointerId != _dragPointer)) return;
+    DragBy(CanvasDeltaX(event, event.Delta), engine::Clock::Main().UnscaledDeltaTime());
+    // The speed is the finger's over its recent path, not this one step's: a device may send two moves in a frame.
+    if (itemWidth > 0) _dragVelocity = -SpeedInCanvasUnits(event) / itemWidth;
+}
+
+float UI_ChapterRewardArcScroller::SpeedInCanvasUnits(const engine::input::PointerEvent& event) const {
+    constexpr float Seconds = 0.01f;
+    return CanvasDeltaX(event, event.Velocity() * Seconds) / Seconds;
 }
 
 void UI_ChapterRewardArcScroller::DragBy(float canvasUnits, float deltaSeconds) {
@@ -287,11 +309,16 @@ void UI_ChapterRewardArcScroller::DragBy(float canvasUnits, float deltaSeconds) 
     UpdateLayout();
 }
 
-void UI_ChapterRewardArcScroller::OnEndDrag(engine::input::PointerEvent&) { EndDrag(); }
+void UI_ChapterRewardArcScroller::OnEndDrag(engine::input::PointerEvent& event) {
+    if (!_isDragging || (_dragPointer != NoPointer && event.PointerId != _dragPointer)) return;
+    if (itemWidth > 0) _dragVelocity = -SpeedInCanvasUnits(event) / itemWidth;
+    EndDrag();
+}
 
 void UI_ChapterRewardArcScroller::EndDrag() {
     if (!_isDragging) return;
     _isDragging = false;
+    _dragPointer = NoPointer;
     const int last = std::max(ItemCount() - 1, 0);
     SnapToIndex(std::clamp(RoundHalfEven(_scrollPosition + _dragVelocity * flingInfluence), 0, last));
 }

@@ -129,8 +129,11 @@ private:
     void FinishSnap(int index);
     void StopSnap();
     float ClampScroll(float position) const;
-    // A pointer's horizontal move in the viewport's canvas units.
-    float CanvasDeltaX(const engine::input::PointerEvent& event) const;
+    // A pointer's horizontal move (in screen pixels, ending at its position) in the viewport's canvas units.
+    float CanvasDeltaX(const engine::input::PointerEvent& event, glm::vec2 screenDelta) const;
+    // The finger's horizontal speed as it moved lately, in canvas units a second.
+    float SpeedInCanvasUnits(const engine::input::PointerEvent& event) const;
+    bool DrivenByAnother(const engine::input::PointerEvent& event) const;
 
     std::vector<engine::Ref<UI_ChapterRewardScrollItem>> _slots;
     std::vector<const ChapterRewardEntry*> _entries;
@@ -139,6 +142,9 @@ private:
     int _selectedIndex = -1;
     int _boundCenterIndex = -1;
     bool _isDragging = false;
+    // The finger that moves the row (none for a drag made by calls).
+    static constexpr int NoPointer = -1000;
+    int _dragPointer = NoPointer;
     bool _poolReady = false;
     float _dragVelocity = 0;
     engine::tween::Tween _snapTween;
