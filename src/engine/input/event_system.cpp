@@ -1,6 +1,10 @@
 #include "engine/input/event_system.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/scene/scene.h"
@@ -142,13 +146,62 @@ void EventSystem::SetSelected(Node* node) {
     }
 }
 
+namespace {
+
+// When each of a frame's samples came in: every pointer's steps spread evenly over the `spread` seconds before
+// `frameTime`, its last step at `frameTime`. A release where the pointer's step before it left it is no step of its
+// own and shares that step's time.
+std::vector<double> SampleTimes(std::span<const PointerSample> samples, double frameTime, double spread) {
+    struct Steps {
+        int Count = 0;
+        int Taken = 0;
+        std::optional<glm::vec2> At;
+    };
+    auto isStep = [](const PointerSample& sample, const Steps& steps) {
+        using Kind = PointerSample::Kind;
+        if (sample.Type == Kind::Up) return !steps.At || *steps.At != sample.Position;
+        return sample.Type == Kind::Down || sample.Type == Kind::Move;
+    };
+    std::map<int, Steps> pointers;
+    for (const PointerSample& sample : samples)
+        if (Steps& steps = pointers[sample.PointerId]; isStep(sample, steps)) {
+            ++steps.Count;
+            steps.At = sample.Position;
+        }
+    for (auto& [id, steps] : pointers)
+        steps.At.reset();
+    std::vector<double> times;
+    times.reserve(samples.size());
+    for (const PointerSample& sample : samples) {
+        Steps& steps = pointers[sample.PointerId];
+        if (isStep(sample, steps)) {
+            ++steps.Taken;
+            steps.At = sample.Position;
+        }
+        const int taken = std::max(steps.Taken, 1);
+        times.push_back(steps.Count == 0 ? frameTime
+                                         : frameTime - spread * double(steps.Count - taken) / double(steps.Count));
+    }
+    return times;
+}
+
+} // namespace
+
 void EventSystem::Process() {
     input_.BeginFrame();
     const double frameTime = Clock::Main().RealTime();
+    // A frame's samples came in over the time since the frame before, not at its start: a slow frame, or a device
+    // that sends a whole quick swipe at once (press, moves and release in one frame), would otherwise leave a path
+    // with no time in it and a flick with no speed.
+    const double spread =
+        lastFrameTime_ < 0 ? 0.0 : std::clamp(frameTime - lastFrameTime_, 0.0, VelocityTracker::HorizonSeconds);
+    lastFrameTime_ = frameTime;
+    const std::span<const PointerSample> samples = input_.Samples();
+    const std::vector<double> times = SampleTimes(samples, frameTime, spread);
     bool mouseSeen = false;
-    for (const PointerSample& sample : input_.Samples()) {
-        if (sample.PointerId == MousePointerId) mouseSeen = true;
-        if (enabled_) Handle(sample, frameTime);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i].PointerId == MousePointerId) mouseSeen = true;
+        if (enabled_) Handle(samples[i], frameTime, times[i]);
     }
     // A finger that is down and sent nothing this frame stays where it was: its path says so, and a lift after a
     // rest flings nothing.
@@ -174,7 +227,7 @@ void EventSystem::Locate(PointerEvent& event, glm::vec2 position) {
     event.CurrentRaycast = RaycastFront(position);
 }
 
-void EventSystem::Handle(const PointerSample& sample, double frameTime) {
+void EventSystem::Handle(const PointerSample& sample, double frameTime, double sampleTime) {
     PointerEvent& event = PointerFor(sample.PointerId);
     event.Used = false;
     event.PathTime = frameTime;
@@ -184,20 +237,20 @@ void EventSystem::Handle(const PointerSample& sample, double frameTime) {
         Locate(event, sample.Position);
         event.Delta = {0, 0};
         event.Path.Clear();
-        event.Path.Add(frameTime, sample.Position);
+        event.Path.Add(sampleTime, sample.Position);
         event.Pressed = true; // a finger that touches down hovers from now on
         ProcessMove(event);
         ProcessPress(event);
         break;
     case PointerSample::Kind::Move:
         Locate(event, sample.Position);
-        event.Path.Add(frameTime, sample.Position);
+        event.Path.Add(sampleTime, sample.Position);
         ProcessMove(event);
         ProcessDrag(event);
         break;
     case PointerSample::Kind::Up:
         Locate(event, sample.Position);
-        event.Path.Add(frameTime, sample.Position);
+        event.Path.Add(sampleTime, sample.Position);
         ProcessMove(event);
         // Only a release away from the last move moves the drag; lifting where it stands is no step.
         if (event.Delta != glm::vec2(0)) ProcessDrag(event);

@@ -148,7 +148,7 @@ public:
 
 private:
     PointerEvent& PointerFor(int pointerId);
-    void Handle(const PointerSample& sample, double frameTime);
+    void Handle(const PointerSample& sample, double frameTime, double sampleTime);
     void Locate(PointerEvent& event, glm::vec2 position);
     void ProcessMove(PointerEvent& event);
     void ProcessPress(PointerEvent& event);
@@ -169,6 +169,8 @@ private:
     float dragThresholdUnits_ = 10;
     float pixelsPerUnit_ = 1;
     bool enabled_ = true;
+    // The real time of the last frame's samples (none yet: below zero).
+    double lastFrameTime_ = -1;
     Ref<Node> selected_;
     World* world_ = nullptr;
     uint64_t systemToken_ = 0;

@@ -323,6 +323,18 @@ TEST_F(Events, AFlickKeepsItsSpeedHoweverItsMovesFallIntoFrames) {
     Frame();
     EXPECT_EQ(watch.Moves, 2);
     EXPECT_NEAR(watch.SpeedAtEnd.y, 160 / (2 / 60.0f), 1);
+
+    // A window can hand over a whole quick swipe in one frame, the press, the moves and the lift: they came in over
+    // the time since the frame before, so the swipe keeps its speed (200 pixels in four of its five steps' shares).
+    watch.Reset();
+    Frame();
+    In().PointerDown(input::MousePointerId, from);
+    for (int i = 1; i <= 4; ++i)
+        In().PointerMove(input::MousePointerId, from + glm::vec2(0, 50.0f * float(i)));
+    In().PointerUp(input::MousePointerId, from + glm::vec2(0, 200));
+    Frame();
+    EXPECT_EQ(watch.Moves, 4);
+    EXPECT_NEAR(watch.SpeedAtEnd.y, 200 / (4 / 5.0f / 60), 1);
 }
 
 TEST(VelocityTracker, MeasuresTheLatestPathOnlyAcrossSlowFramesAndStartsAgainWhenTimeRunsBack) {

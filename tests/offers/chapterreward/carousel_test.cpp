@@ -128,6 +128,19 @@ TEST_F(Carousel, AQuickSwipeFlingsOnHoweverItsMovesFallIntoFrames) {
         Run(0.5);
         EXPECT_EQ(scroller->SelectedIndex(), c.Expected) << c.What;
     }
+    // A desktop window can hand over a whole quick swipe in one frame: the press, two or three moves and the lift.
+    // 24 pixels are 0.15 of a step, and the swipe took its share of a frame: it flings on by one or two entries.
+    for (int moves : {2, 3}) {
+        scroller->SelectIndex(2, false);
+        Run(0.5);
+        In().PointerDown(engine::input::MousePointerId, centre);
+        for (int i = 1; i <= moves; ++i)
+            In().PointerMove(engine::input::MousePointerId, centre - glm::vec2(24.0f * float(i) / float(moves), 0));
+        In().PointerUp(engine::input::MousePointerId, centre - glm::vec2(24, 0));
+        Frame();
+        Run(0.5);
+        EXPECT_EQ(scroller->SelectedIndex(), 4) << moves << " moves in the frame of the press and the lift";
+    }
 }
 
 // One finger moves the row: a second finger that lands, drags the other way and lifts changes nothing.
