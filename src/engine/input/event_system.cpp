@@ -250,7 +250,10 @@ void EventSystem::Handle(const PointerSample& sample, double frameTime, double s
         break;
     case PointerSample::Kind::Up:
         Locate(event, sample.Position);
-        event.Path.Add(sampleTime, sample.Position);
+        // A lift where the last move left the finger is no step of its own, in its path either: it came right
+        // after that move, even when a slow window hands it over only in the next frame. (A finger that rested a
+        // whole frame before lifting was noted resting then.)
+        if (event.Delta != glm::vec2(0)) event.Path.Add(sampleTime, sample.Position);
         ProcessMove(event);
         // Only a release away from the last move moves the drag; lifting where it stands is no step.
         if (event.Delta != glm::vec2(0)) ProcessDrag(event);

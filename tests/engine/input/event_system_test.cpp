@@ -283,13 +283,15 @@ TEST_F(Events, AFlickKeepsItsSpeedHoweverItsMovesFallIntoFrames) {
         int FramesBeforeLift; // 0: the lift comes with the last move
         float Speed;          // pixels a second
     };
-    // 50 pixels a frame over four frames; the speed is measured from the press.
-    const float inFrame = 200 / (4 / 60.0f), frameLater = 200 / (5 / 60.0f);
+    // 50 pixels a frame over four frames; the speed is measured from the press. A lift in the frame after the last
+    // move came right after it; a finger that sent nothing for a whole frame was resting meanwhile.
+    const float inFrame = 200 / (4 / 60.0f), restedAFrame = 200 / (5 / 60.0f);
     const Case cases[] = {{"one move a frame, lifted with the last", 1, 0, inFrame},
-                          {"one move a frame, lifted a frame later", 1, 1, frameLater},
+                          {"one move a frame, lifted a frame later", 1, 1, inFrame},
                           {"two moves a frame, lifted with the last", 2, 0, inFrame},
                           {"three moves a frame, lifted with the last", 3, 0, inFrame},
-                          {"three moves a frame, lifted a frame later", 3, 1, frameLater},
+                          {"three moves a frame, lifted a frame later", 3, 1, inFrame},
+                          {"one move a frame, rested a frame before lifting", 1, 2, restedAFrame},
                           {"rested a while before lifting", 1, 20, 0}};
     for (const Case& c : cases) {
         watch.Reset();
@@ -335,6 +337,19 @@ TEST_F(Events, AFlickKeepsItsSpeedHoweverItsMovesFallIntoFrames) {
     Frame();
     EXPECT_EQ(watch.Moves, 4);
     EXPECT_NEAR(watch.SpeedAtEnd.y, 200 / (4 / 5.0f / 60), 1);
+
+    // A slow window (a tenth of a second a frame) hands over the press and the moves in one frame and the lift,
+    // where the moves left the finger, only in the next: the finger lifted as it moved, and flings.
+    watch.Reset();
+    Frame(0.1);
+    In().PointerDown(input::MousePointerId, from);
+    for (int i = 1; i <= 4; ++i)
+        In().PointerMove(input::MousePointerId, from + glm::vec2(0, 50.0f * float(i)));
+    Frame(0.1);
+    In().PointerUp(input::MousePointerId, from + glm::vec2(0, 200));
+    Frame(0.1);
+    EXPECT_EQ(watch.Moves, 4);
+    EXPECT_NEAR(watch.SpeedAtEnd.y, 200 / (4 / 5.0f * 0.1f), 1);
 }
 
 TEST(VelocityTracker, MeasuresTheLatestPathOnlyAcrossSlowFramesAndStartsAgainWhenTimeRunsBack) {

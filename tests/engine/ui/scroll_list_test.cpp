@@ -95,9 +95,9 @@ TEST_F(Scrolling, AFlickGlidesAtTheFingersSpeedHoweverItsMovesFallIntoFrames) {
             In().PointerUp(input::MousePointerId, from + glm::vec2(0, Distance));
             Frame();
         }
-        // The finger's speed from the press to the lift; a frame of glide has already taken a little off.
-        const float frames = float(c.Frames + (c.LiftWithLast ? 0 : 1));
-        const float speed = Distance / (frames / 60);
+        // The finger's speed from the press to its last move (a lift in the next frame came right after it); a
+        // frame of glide has already taken a little off.
+        const float speed = Distance / (float(c.Frames) / 60);
         EXPECT_GT(scroll->Velocity().y, speed * 0.9f) << c.What;
         EXPECT_LE(scroll->Velocity().y, speed) << c.What;
         const float released = Y();

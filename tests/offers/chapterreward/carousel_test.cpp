@@ -103,7 +103,7 @@ TEST_F(Carousel, AQuickSwipeFlingsOnHoweverItsMovesFallIntoFrames) {
     };
     // 48 pixels are 96 canvas units, 0.3 of a step: 2.3 plus the speed in entries a second times 0.12.
     const Case cases[] = {{"one frame of two moves, lifted with the last", 1, 2, true, 4},
-                          {"one frame of two moves, lifted a frame later", 1, 2, false, 3},
+                          {"one frame of two moves, lifted a frame later", 1, 2, false, 4},
                           {"four frames of one move, lifted with the last", 4, 1, true, 3},
                           {"two frames of three moves, lifted with the last", 2, 3, true, 3},
                           {"forty slow frames, lifted a frame later", 40, 1, false, 2}};
@@ -141,6 +141,19 @@ TEST_F(Carousel, AQuickSwipeFlingsOnHoweverItsMovesFallIntoFrames) {
         Run(0.5);
         EXPECT_EQ(scroller->SelectedIndex(), 4) << moves << " moves in the frame of the press and the lift";
     }
+    // A slow window (a tenth of a second a frame) hands over the press and three moves in one frame and the lift,
+    // where they left the finger, in the next: 0.3 of a step in three quarters of a frame flings on by one.
+    scroller->SelectIndex(2, false);
+    Run(0.5);
+    Frame(0.1);
+    In().PointerDown(engine::input::MousePointerId, centre);
+    for (int i = 1; i <= 3; ++i)
+        In().PointerMove(engine::input::MousePointerId, centre - glm::vec2(16.0f * float(i), 0));
+    Frame(0.1);
+    In().PointerUp(engine::input::MousePointerId, centre - glm::vec2(48, 0));
+    Frame(0.1);
+    Run(0.5);
+    EXPECT_EQ(scroller->SelectedIndex(), 3) << "the lift came in the frame after the moves";
 }
 
 // One finger moves the row: a second finger that lands, drags the other way and lifts changes nothing.
