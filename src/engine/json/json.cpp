@@ -171,6 +171,11 @@ std::optional<TimePoint> ParseIsoTime(std::string_view text) {
         }
     }
     if (!in.Done()) return std::nullopt;
+    // Midnight of the first day of year 1 is how a profile says "never": it is read as the unset time, which the
+    // clock's range could not hold otherwise.
+    if (year == 1 && month == 1 && day == 1 && hour == 0 && minute == 0 && second == 0 && nanos == 0 &&
+        offsetMinutes == 0)
+        return TimePoint{};
     int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second - offsetMinutes * 60;
     // The clock counts nanoseconds in 64 bits: about the years 1678 to 2261.
@@ -182,6 +187,7 @@ std::optional<TimePoint> ParseIsoTime(std::string_view text) {
 
 std::string FormatIsoTime(TimePoint time) {
     using namespace std::chrono;
+    if (time == TimePoint{}) return std::string(UnsetTimeText);
     auto nanos = duration_cast<nanoseconds>(time.time_since_epoch()).count();
     int64_t seconds = nanos / 1'000'000'000;
     int64_t fraction = nanos % 1'000'000'000;

@@ -37,6 +37,9 @@ enum class Kind { Null, Bool, Integer, Float, String, Array, Object };
 enum class Style { Compact, Indented };
 
 using TimePoint = std::chrono::system_clock::time_point;
+// How the unset time (TimePoint{}) is written: midnight of year 1, without a zone. Read back, with or without "Z",
+// it gives the unset time again; an older profile's 1970 epoch reads as unset too.
+inline constexpr std::string_view UnsetTimeText = "0001-01-01T00:00:00";
 
 class Value;
 class Reader;
@@ -114,7 +117,7 @@ public:
     void SetDouble(double value);
     void SetFloat(float value); // written with the float's own shortest digits: 0.1f gives 0.1
     void SetString(std::string_view value);
-    void SetTime(TimePoint value); // ISO 8601 in UTC, "2024-01-05T07:08:09.5Z"
+    void SetTime(TimePoint value); // ISO 8601 in UTC, "2024-01-05T07:08:09.5Z"; the unset time as UnsetTimeText
     void SetObject();              // an empty object
     void SetArray();               // an empty array
     void Copy(View value);
@@ -462,7 +465,10 @@ void WriteFrom(Writer out, const T& value) {
     } else if constexpr (Record<T>) {
         out.SetObject();
         auto visitor = [&out](std::string_view name, const auto& member, MemberOptions options) {
-            WriteFrom(out.Member(options.JsonName.empty() ? name : options.JsonName), member);
+            Writer child = out.Member(options.JsonName.empty() ? name : options.JsonName);
+            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, std::string>)
+                if (options.NullWhenEmpty && member.empty()) return child.SetNull();
+            WriteFrom(child, member);
         };
         T::EngineVisitMembers(value, visitor);
     } else {

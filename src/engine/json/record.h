@@ -25,16 +25,20 @@ namespace engine::json {
 
 // How one member of a record is read and written.
 struct MemberOptions {
-    std::string_view JsonName; // empty: the member's own name
-    bool WriteOnly = false;    // written, never read back
+    std::string_view JsonName;  // empty: the member's own name
+    bool WriteOnly = false;     // written, never read back
+    bool NullWhenEmpty = false; // a text written as null while it is empty (null reads back as empty)
 };
 
 struct WriteOnlyTag {};
 inline constexpr WriteOnlyTag WriteOnly{};
+struct NullWhenEmptyTag {};
+inline constexpr NullWhenEmptyTag NullWhenEmpty{};
 
 namespace detail {
 constexpr void Apply(MemberOptions& options, const char* jsonName) { options.JsonName = jsonName; }
 constexpr void Apply(MemberOptions& options, WriteOnlyTag) { options.WriteOnly = true; }
+constexpr void Apply(MemberOptions& options, NullWhenEmptyTag) { options.NullWhenEmpty = true; }
 } // namespace detail
 
 template <class... Options>
@@ -137,7 +141,7 @@ std::optional<E> ParseEnum(std::string_view text) {
 #define ENGINE_RECORD_MEMBER_WITH(member, ...) visitor(#member, self.member, ::engine::json::MakeOptions(__VA_ARGS__));
 
 // Lists a record's members, in the order they are written. An entry is a member name, or (member, options...) where
-// an option is the member's own JSON name ("name") or engine::json::WriteOnly.
+// an option is the member's own JSON name ("name"), engine::json::WriteOnly or engine::json::NullWhenEmpty.
 #define RECORD(...)                                                                                                    \
     template <class EngineSelf, class EngineVisitor>                                                                   \
     static void EngineVisitMembers(EngineSelf& self, EngineVisitor& visitor) {                                         \

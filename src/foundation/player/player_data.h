@@ -202,16 +202,18 @@ public:
            TutorialFirstPlayCompleted, CurrentLevelPlayer, CurrentLevelTalents, CurrentLevelTalentsSecondary,
            maxSizeInventory, nextItemInstanceId, itemInventory, EquippedItems, GearSlotLevels, GearBlueprints,
            GearSlotUpgradeSystemMigrated, ShardConvertedToBlueprints, ChestDatas, MissionData, MissionIDActives,
-           PlayerStatisticsData, CurrentRankPoint, MaxRankingReached, ClaimedRankMilestoneRewards, CurrentChapterId,
-           CurrentLevelInChapter, MaxChapterIdReached, MaxLevelInChapterReached, ClaimedChapterMilestoneRewardIds,
-           ClaimedLevelMilestoneRewardIds, ClaimedChapterRewardIds, ChapterLevelBuildingPercent, ChapterLevelsWon,
-           ChestKeyCounts, ChestKeyPerChestMigrated, ChapterProgress, CampaignProgressMigrated,
-           ChapterStructureMigrated, PendingChapterCompleteId, CurrentCampaignLevel, MaxCampaignLevelReached,
-           HighestCampaignLevelStarted, ClaimedChapterMilestoneRewards, UnlockedMainTabs, UnlockedFeatures,
-           PlayCountSinceLastCampaignLevelChange, TotalRunCount, ShopChestOpenCount, ShopChestOpenCountByType,
-           PvpMatchCount, PowerEnemyDynamic, (ChapterRunStats, "ZoneProgress"), WeaponPoolData,
-           (CampaignMapPoolData, "ZoneBuildingSizePoolData"), battleChestSlots, heroGender, InProgressRun,
-           PendingChestOpens, (PlayCountSinceLastCampaignLevelChange, "PlayCountSinceLastRankingTierChange"))
+           PlayerStatisticsData, CurrentRankPoint, MaxRankingReached, ClaimedRankMilestoneRewards,
+           (CurrentChapterId, engine::json::NullWhenEmpty), CurrentLevelInChapter,
+           (MaxChapterIdReached, engine::json::NullWhenEmpty), MaxLevelInChapterReached,
+           ClaimedChapterMilestoneRewardIds, ClaimedLevelMilestoneRewardIds, ClaimedChapterRewardIds,
+           ChapterLevelBuildingPercent, ChapterLevelsWon, ChestKeyCounts, ChestKeyPerChestMigrated, ChapterProgress,
+           CampaignProgressMigrated, ChapterStructureMigrated, (PendingChapterCompleteId, engine::json::NullWhenEmpty),
+           CurrentCampaignLevel, MaxCampaignLevelReached, HighestCampaignLevelStarted, ClaimedChapterMilestoneRewards,
+           UnlockedMainTabs, UnlockedFeatures, PlayCountSinceLastCampaignLevelChange, TotalRunCount, ShopChestOpenCount,
+           ShopChestOpenCountByType, PvpMatchCount, PowerEnemyDynamic, (ChapterRunStats, "ZoneProgress"),
+           WeaponPoolData, (CampaignMapPoolData, "ZoneBuildingSizePoolData"), battleChestSlots, heroGender,
+           InProgressRun, PendingChestOpens,
+           (PlayCountSinceLastCampaignLevelChange, "PlayCountSinceLastRankingTierChange"))
 
     // The older name of PlayCountSinceLastCampaignLevelChange.
     int32_t PlayCountSinceLastRankingTierChange() const { return PlayCountSinceLastCampaignLevelChange; }

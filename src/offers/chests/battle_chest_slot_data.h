@@ -21,7 +21,9 @@ struct BattleChestSlotData {
     std::string ZoneId;
     // End of the running unlock (UTC); the zero time when the slot is not unlocking.
     std::chrono::system_clock::time_point UnlockEndUtc{};
-    RECORD(Phase, ChestType, RankId, ZoneId, UnlockEndUtc)
+    // An empty slot's texts are null in the file.
+    RECORD(Phase, (ChestType, engine::json::NullWhenEmpty), (RankId, engine::json::NullWhenEmpty),
+           (ZoneId, engine::json::NullWhenEmpty), UnlockEndUtc)
 };
 
 } // namespace marlow

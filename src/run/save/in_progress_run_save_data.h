@@ -1,5 +1,6 @@
 // The checkpoint of a run in progress: everything needed to rebuild the run after the app was closed. It is the
-// profile's InProgressRun member and is written with the rest of the profile; members keep this order on disk.
+// profile's InProgressRun member and is written with the rest of the profile; members keep this order on disk, and
+// a text that is not set is written as null.
 #pragma once
 
 #include <cstdint>
@@ -140,13 +141,14 @@ struct PlayerRunSaveData {
     // The milestone enemy multiplier the boss was spawned with; absent in older checkpoints, which then use
     // BuildingTimeCumulativeEnemyStatMultiplier.
     std::optional<float> SpawnEnemyStatMultiplier;
-    RECORD(UnitId, DisplayName, CurrentRoomId, VisitedRoomIds, TurnCount, RescueMilestoneIndex, TurnInitMove, HasMoved,
-           Gold, Gem, Shard, CurrentHp, SquadHealthSaveVersion, SquadHealth, BattleLevel, BattleXp, HiddenSurvivorCount,
-           GearDmgStackCount, GearCritDmgStackCount, BagItems, SkillCellBuffs, BagBaseWidth, BagBaseHeight,
-           BagUpgradeLevel, BagBaseOrigin, BagEnabledCells, BagBonusCells, PowerUpStacks, PowerUpAppliedTiers,
-           MerchantBoostPercents, WeaponStoreDamagePercents, RoguelikeBuffs, RoguelikeRerollAdsUsed,
-           RoguelikeGetAllAdsUsed, FreeRerollGranted, FreeRerollUsed, FreeGetAllGranted, FreeGetAllUsed,
-           FreeExpandBagGranted, FreeExpandBagUsed, SpawnEnemyStatMultiplier)
+    RECORD((UnitId, engine::json::NullWhenEmpty), (DisplayName, engine::json::NullWhenEmpty), CurrentRoomId,
+           VisitedRoomIds, TurnCount, RescueMilestoneIndex, TurnInitMove, HasMoved, Gold, Gem, Shard, CurrentHp,
+           SquadHealthSaveVersion, SquadHealth, BattleLevel, BattleXp, HiddenSurvivorCount, GearDmgStackCount,
+           GearCritDmgStackCount, BagItems, SkillCellBuffs, BagBaseWidth, BagBaseHeight, BagUpgradeLevel, BagBaseOrigin,
+           BagEnabledCells, BagBonusCells, PowerUpStacks, PowerUpAppliedTiers, MerchantBoostPercents,
+           WeaponStoreDamagePercents, RoguelikeBuffs, RoguelikeRerollAdsUsed, RoguelikeGetAllAdsUsed, FreeRerollGranted,
+           FreeRerollUsed, FreeGetAllGranted, FreeGetAllUsed, FreeExpandBagGranted, FreeExpandBagUsed,
+           SpawnEnemyStatMultiplier)
 };
 
 // A room id of -1 means no such room.
@@ -160,8 +162,8 @@ struct LockKeyRunSaveData {
     bool KeyRoomDiscoveredEmpty = false;
     bool IsLockRoomUnlocked = false;
     bool MainPlayerHasEnteredLockRoom = false;
-    RECORD(IsActive, KeyRoomId, LockRoomId, KeyHolderRoomId, KeyCarrierKind, KeyRoomDiscoveredEmpty, IsLockRoomUnlocked,
-           MainPlayerHasEnteredLockRoom)
+    RECORD(IsActive, KeyRoomId, LockRoomId, KeyHolderRoomId, (KeyCarrierKind, engine::json::NullWhenEmpty),
+           KeyRoomDiscoveredEmpty, IsLockRoomUnlocked, MainPlayerHasEnteredLockRoom)
 };
 
 struct EventRoomRunSaveEntry {
@@ -260,17 +262,18 @@ struct InProgressRunSaveData {
     bool RivalEnteredThisRun = false;
     // The searched opponent whose name the rival takes when it walks in; empty once it has entered.
     std::string PendingRivalName;
-    RECORD(HasUnfinishedRun, ChapterId, LevelInChapter, MapSeed, SessionSeed, MapWidth, MapHeight, RunEnemyMultipleStat,
-           RunBossMultipleStat, TurnSpawnOtherPlayer, HasSpawnedBoss, ZoneBossKilledThisRun, BossRoomClearedThisRun,
-           ContinuingLootAfterBossKill, RescueNpcSucceededThisRun, RescuedSurvivorCountThisRun,
-           MainPlayerDefeatedAIInstanceThisRun, MapLootTotalUnitsAtSpawn, MainPlayerLootCollectedUnits,
-           CompletedRoomIds, PowerEnemyDynamicBattleTurns, Layout, Rooms, MainPlayer, BotPlayer, BossPlayer, LockKey,
-           EventRooms, HealRooms, Merchant, Rescue, BuildingRecycleResource, BattleBagCraftCount, MysteryBoxEncountered,
-           MysteryBoxLootsSinceLast, MysteryBoxRequiredGap, MysteryBoxLastFixBattleTurns, BuildingMinutesOfDay,
-           BuildingTimeNextMilestoneIndex, BuildingTimeCumulativeEnemyStatMultiplier,
-           BuildingTimeMilestoneRespawnRoomIds, AnalyticsPlaySeconds, AnalyticsMinPlayerHpPercent,
-           AnalyticsBattleRoomsVisited, AnalyticsLastBattleDps, AnalyticsPlayerHpPercent, AnalyticsTotalRooms,
-           AnalyticsLastRoomType, AnalyticsRoomIds, AnalyticsRoomCounts, RivalEnteredThisRun, PendingRivalName)
+    RECORD(HasUnfinishedRun, (ChapterId, engine::json::NullWhenEmpty), LevelInChapter, MapSeed, SessionSeed, MapWidth,
+           MapHeight, RunEnemyMultipleStat, RunBossMultipleStat, TurnSpawnOtherPlayer, HasSpawnedBoss,
+           ZoneBossKilledThisRun, BossRoomClearedThisRun, ContinuingLootAfterBossKill, RescueNpcSucceededThisRun,
+           RescuedSurvivorCountThisRun, MainPlayerDefeatedAIInstanceThisRun, MapLootTotalUnitsAtSpawn,
+           MainPlayerLootCollectedUnits, CompletedRoomIds, PowerEnemyDynamicBattleTurns, Layout, Rooms, MainPlayer,
+           BotPlayer, BossPlayer, LockKey, EventRooms, HealRooms, Merchant, Rescue, BuildingRecycleResource,
+           BattleBagCraftCount, MysteryBoxEncountered, MysteryBoxLootsSinceLast, MysteryBoxRequiredGap,
+           MysteryBoxLastFixBattleTurns, BuildingMinutesOfDay, BuildingTimeNextMilestoneIndex,
+           BuildingTimeCumulativeEnemyStatMultiplier, BuildingTimeMilestoneRespawnRoomIds, AnalyticsPlaySeconds,
+           AnalyticsMinPlayerHpPercent, AnalyticsBattleRoomsVisited, AnalyticsLastBattleDps, AnalyticsPlayerHpPercent,
+           AnalyticsTotalRooms, (AnalyticsLastRoomType, engine::json::NullWhenEmpty), AnalyticsRoomIds,
+           AnalyticsRoomCounts, RivalEnteredThisRun, PendingRivalName)
 };
 
 } // namespace marlow

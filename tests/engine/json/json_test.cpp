@@ -253,12 +253,40 @@ TEST(Json, DatesReadAsIso8601) {
         ASSERT_TRUE(Populate(time, fmt::format("\"{}\"", c.Text))) << c.Text;
         EXPECT_EQ(time, c.Expected) << c.Text;
     }
-    for (const char* bad : {"\"2024-02-30\"", "\"2024-03-01T25:00\"", "\"0001-01-01T00:00:00\"", "17"}) {
+    for (const char* bad : {"\"2024-02-30\"", "\"2024-03-01T25:00\"", "\"0001-01-02T00:00:00\"", "17"}) {
         engine::json::TimePoint time{};
         EXPECT_FALSE(Populate(time, bad)) << bad;
     }
     EXPECT_EQ(ToText(engine::json::TimePoint(sys_days(year(1969) / 12 / 31) + 23h + 59min + 59s + 500ms)),
               "\"1969-12-31T23:59:59.5Z\"");
+}
+
+// A profile of the older format says "never" with midnight of year 1, and an empty text with null; this game wrote
+// the epoch and "" for them. Both forms read as unset, and unset is written the older way.
+struct Slot {
+    std::string Chest;
+    std::string Note;
+    std::chrono::system_clock::time_point Ends{};
+    RECORD((Chest, engine::json::NullWhenEmpty), Note, Ends)
+};
+
+TEST(Json, UnsetTimesAndTextsReadInEitherFormAndAreWrittenAsYearOneAndNull) {
+    for (const char* text :
+         {R"({"Chest": null, "Ends": "0001-01-01T00:00:00"})", R"({"Chest": "", "Ends": "0001-01-01T00:00:00Z"})",
+          R"({"Chest": null, "Ends": "0001-01-01T00:00:00.0000000Z"})",
+          R"({"Chest": "", "Ends": "1970-01-01T00:00:00Z"})"}) {
+        Slot slot{"SILVER", "n", std::chrono::system_clock::now()};
+        ASSERT_TRUE(Populate(slot, text)) << text;
+        EXPECT_EQ(slot.Chest, "") << text;
+        EXPECT_EQ(slot.Ends, std::chrono::system_clock::time_point{}) << text;
+        EXPECT_EQ(ToText(slot, Style::Compact), R"({"Chest":null,"Note":"n","Ends":"0001-01-01T00:00:00"})");
+    }
+    // Only midnight of its first day stands for unset: other times of year 1 lie outside the clock.
+    engine::json::TimePoint time{};
+    EXPECT_FALSE(Populate(time, "\"0001-01-01T00:00:01Z\""));
+    EXPECT_FALSE(Populate(time, "\"0001-01-01T00:00:00+01:00\""));
+    const Slot set{"GOLD", "", std::chrono::sys_days(std::chrono::year(2026) / 1 / 2)};
+    EXPECT_EQ(ToText(set, Style::Compact), R"({"Chest":"GOLD","Note":"","Ends":"2026-01-02T00:00:00Z"})");
 }
 
 TEST(Json, ConvertersAndAfterReadHook) {
