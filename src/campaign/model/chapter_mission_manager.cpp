@@ -210,7 +210,10 @@ bool ChapterMissionManager::ClaimMission(std::string_view chapterId, std::string
     if (code.empty() || !IsMissionInActiveSlots(progress, code, max) || IsMissionCompleted(progress, code) ||
         !CheckDoneMission(chapterId, code))
         return false;
-    if (const ZoneMissionDef* definition = GetMissionDef(chapterId, code)) GrantRewards(definition->Rewards);
+    const ZoneMissionDef* definition = GetMissionDef(chapterId, code);
+    const std::vector<RewardData> rewards = definition ? definition->Rewards : std::vector<RewardData>{};
+    // Marked claimed before the rewards are granted: a chest among them saves the profile as it opens, and that
+    // save must already hold the claim, or a killed app would offer the mission again.
     if (auto record = progress.MissionData.find(std::string(code)); record != progress.MissionData.end())
         record.value().State = MissionState::Completed;
     if (std::find(progress.ClaimedMissionCodes.begin(), progress.ClaimedMissionCodes.end(), code) ==
@@ -219,6 +222,7 @@ bool ChapterMissionManager::ClaimMission(std::string_view chapterId, std::string
     RemoveFromActiveSlots(progress, code, max);
     CompactActiveSlots(progress, max);
     FillActiveSlots(chapterId, max);
+    GrantRewards(rewards);
     OnUpdate.Raise();
     return true;
 }

@@ -198,14 +198,17 @@ bool MissionManager::ClaimMission(std::string_view code) {
         engine::Log::Warning("[Mission] Claim refused for {}: not an active finished mission", code);
         return false;
     }
-    if (PlayerModel* model = CurrentPlayerModel())
-        for (const RewardData& reward : GetMissionInfo(code).Rewards)
-            model->AddRewardItem(reward);
+    const std::vector<RewardData> rewards = GetMissionInfo(code).Rewards;
+    // The slot is emptied and refilled before the rewards are granted: a chest among them saves the profile as it
+    // opens, and that save must already hold the claim.
     NormalizeActiveMissionSlots();
     if (MissionSlots* slots = Slots())
         if (const auto found = std::ranges::find(*slots, std::optional<std::string>(code)); found != slots->end())
             found->reset();
     EnsureActiveMissionsFromRankPool();
+    if (PlayerModel* model = CurrentPlayerModel())
+        for (const RewardData& reward : rewards)
+            model->AddRewardItem(reward);
     OnUpdate.Raise();
     return true;
 }

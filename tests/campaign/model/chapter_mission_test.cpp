@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_mission_manager.h"
 #include "campaign/model/chapter_progress_data.h"
 #include "campaign_fixture.h"
+#include "engine/json/json.h"
+#include "foundation/save/saving_system.h"
+#include "platform/atomic_file.h"
 #include "progression/missions/mission_config.h"
 
 namespace marlow {
@@ -51,6 +55,31 @@ TEST_F(ChapterMissions, ANewPlayerSeesTheFirstThreeAndAClaimPullsInTheNextInOrde
     EXPECT_EQ(Progress().ClaimedMissionCodes, (std::vector<std::string>{"M2"}));
     // Granted at the claim, before any popup: a save now keeps the coins.
     EXPECT_FLOAT_EQ(data->Coin.Value, coins + 100);
+}
+
+// A chest opens with a save of its own: that save must hold the claim, or the app killed during the chest offers the
+// mission, and its chest, again at the next start.
+TEST_F(ChapterMissions, TheSaveAChestRewardMakesAlreadyHoldsTheClaim) {
+    RewardData chest;
+    chest.RewardType = RewardType::Chest;
+    chest.CodeReward = "CHEST_1";
+    chest.RewardValue = 1;
+    ConfigManager::CampaignConfig()->Chapters[Chapter].Missions["M2"].Rewards = {chest};
+    missions.EnsureCurrentChapterMissionsInitialized(Slots);
+    AddWins(2);
+    std::error_code ignored;
+    std::filesystem::remove(SavingSystem::GetGameSavePath(), ignored);
+    ASSERT_TRUE(missions.ClaimMission(Chapter, "M2", Slots));
+    const std::optional<std::string> text = platform::ReadFile(SavingSystem::GetGameSavePath());
+    ASSERT_TRUE(text) << "the chest's opening saved the profile";
+    engine::json::Value saved;
+    ASSERT_TRUE(engine::json::Parse(*text, saved));
+    const engine::json::View progress =
+        saved.Read().Find("PlayerData").Find("Obj").Find("ChapterProgress").Find(Chapter);
+    ASSERT_TRUE(progress.IsObject());
+    ASSERT_EQ(progress.Find("ClaimedMissionCodes").Size(), 1u);
+    EXPECT_EQ(progress.Find("ClaimedMissionCodes").At(0).String(), "M2");
+    EXPECT_EQ(progress.Find("ActiveMissionCodeNames").At(2).String(), "M4");
 }
 
 TEST_F(ChapterMissions, AClaimIsRefusedUnlessTheMissionIsInASlotAndDone) {

@@ -147,7 +147,13 @@ TEST(MissionManager, AClaimPaysOnceOnlyForAFinishedActiveMissionAndRefillsTheSlo
     EXPECT_FALSE(fixture.Manager().ClaimMission("WinRuns_1")) << "not finished";
     EXPECT_FALSE(fixture.Manager().ClaimMission("KillEnemy_1")) << "not in a slot";
     PlayerStatistics::AddStatistic(PlayerStatistics::Win_Times, 1);
+    // A chest among the rewards saves the profile as it opens: by the time anything is paid the claim is recorded.
+    std::optional<std::string> slotWhenPaid;
+    const auto paid = fixture.profile.Model().OnResourceChanged.Add(
+        [&](GameResourceType, float) { slotWhenPaid = fixture.Slots()[0]; });
     EXPECT_TRUE(fixture.Manager().ClaimMission("WinRuns_1"));
+    fixture.profile.Model().OnResourceChanged.Remove(paid);
+    EXPECT_EQ(slotWhenPaid, "Kill_Rest_1");
     EXPECT_FALSE(fixture.Manager().ClaimMission("WinRuns_1")) << "a second press pays nothing";
     EXPECT_FLOAT_EQ(fixture.profile.Model().GetResourceValue(GameResourceType::Coin), coins + 100);
     EXPECT_EQ(updates, 1);
