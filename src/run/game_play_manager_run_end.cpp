@@ -147,10 +147,11 @@ bool GamePlayManager::CanWinGamePlay() const { return !RunEnded() && mainPlayer 
 // ---- the win
 
 // A won or left run's gains (the level, the bag's gear, the chests) are granted by the result, seconds after the run
-// ends. The checkpoint goes from memory now but stays on disk until the result's save writes those gains with it:
-// killed in between, the game offers the run again instead of losing it, and nothing was paid yet.
+// ends. The checkpoint goes from memory now but stays on disk until the result's save writes those gains with it,
+// whatever saves come first (the background, a lost focus, a quit): ended in between, the game offers the run again
+// instead of losing it, and nothing was paid yet.
 namespace {
-void ClearCheckpointUntilResultSaved() { InProgressRunSaveSystem::ClearUnfinishedRun(false); }
+void ClearCheckpointUntilResultSaved() { InProgressRunSaveSystem::KeepCheckpointUntilResultSaved(); }
 } // namespace
 
 void GamePlayManager::TriggerWinGamePlayer() {

@@ -229,11 +229,18 @@ void GameManager::WriteGameSave() {
     playerModel_->playerData.playedTime += now - _sessionStartTime;
     _sessionStartTime = now;
     InProgressRunSaveSystem::SyncAnalyticsPlaySeconds();
+    // While a run is on, the file keeps the profile of its last checkpoint (a failure propagates to the caller).
+    if (const std::optional<engine::json::Value> held = InProgressRunSaveSystem::HeldProfileFile()) {
+        savingSystem_->Write(*held);
+        return;
+    }
     // While the use-equipment lesson runs the file gets the gear from before it; the token's end (after the write,
     // failed or not) puts the live gear back.
     InventorySaveBaselineToken baseline;
     if (TutManager* tutorial = TutManager::Instance()) baseline = tutorial->ApplyUseEquipmentInventorySaveBaseline();
-    savingSystem_->Save(); // a failure propagates to the caller
+    const engine::json::Value state = savingSystem_->Capture();
+    savingSystem_->Write(state); // a failure propagates to the caller
+    InProgressRunSaveSystem::OnProfileWritten(state);
 }
 
 void GameManager::OnLeaveForeground(const char* reason) {

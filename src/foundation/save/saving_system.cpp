@@ -40,7 +40,9 @@ void SavingSystem::AddSaveAble(ISaveable& module) {
     _listObjsave.push_back(&module);
 }
 
-void SavingSystem::Save() {
+void SavingSystem::Save() { Write(Capture()); }
+
+engine::json::Value SavingSystem::Capture() {
     engine::json::Value state;
     engine::json::Writer root = state.Write();
     root.SetObject();
@@ -50,6 +52,10 @@ void SavingSystem::Save() {
         envelope.Member("TypeObj").SetString(module->CapturedTypeName());
         envelope.Member("Obj").Copy(captured);
     }
+    return state;
+}
+
+void SavingSystem::Write(const engine::json::Value& state) {
     engine::Log::Info("---------Saved--------");
     const std::string text = state.Dump(engine::json::Style::Indented);
     if (!platform::WriteFileAtomic(SavePath(), text))

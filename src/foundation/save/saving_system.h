@@ -44,6 +44,9 @@ public:
 
     // Captures every module and rewrites the whole file. Throws SaveWriteError when the write failed.
     void Save();
+    // The two halves of Save: the file's document as the modules stand now, and rewriting the file with a document.
+    engine::json::Value Capture();
+    void Write(const engine::json::Value& state);
 
     // Reads the file: the stored object of each registered module that the file holds. Empty when there is no file,
     // and when the file cannot be read, which is then kept under another name (see SetAsideFile).

@@ -195,10 +195,10 @@ void RunEndGrantedRewards::CollectDisplayEntries(std::vector<RunEndLootDisplayEn
     }
 }
 
-void RunEndGrantedRewards::RunCampaignEarnScope(const std::function<void()>& commit) {
+void RunEndGrantedRewards::RunCampaignEarnScope(const std::function<void()>& commit, bool reportBlueprints) {
     const std::string source = TrackingParams::GetCampaignEconomySource(TrackingParams::GetRunLevel());
     EconomyTracker::RunEarn(source, [&] {
-        const int32_t blueprints = GetGrantedBlueprintTotal();
+        const int32_t blueprints = reportBlueprints ? GetGrantedBlueprintTotal() : 0;
         if (blueprints > 0) EconomyTracker::OnBlueprintChanged(static_cast<float>(blueprints));
         if (commit) commit();
     });
@@ -217,7 +217,7 @@ void RunEndGrantedRewards::ApplyClaimMultiplier(float multiplier, const Snapshot
     if (!model) return;
     if (pendingCoinAmount > 0) {
         const float scaled = static_cast<float>(pendingCoinAmount) * multiplier;
-        const int coins = std::max(0, RoundHalfEven(scaled));
+        const int coins = std::max(0, RoundHalfEven(scaled)) - pendingCoinAmount;
         if (coins >= 1) GrantCoins(*model, coins);
     }
     if (!snapshot) return;

@@ -59,11 +59,12 @@ public:
     // Clears the buffer and fills it with the aggregated display list.
     static void CollectDisplayEntries(std::vector<RunEndLootDisplayEntry>* buffer);
 
-    // Runs the coin commit inside the run level's economy earn scope, reporting the recorded blueprints first.
-    static void RunCampaignEarnScope(const std::function<void()>& commit);
+    // Runs the coin commit inside the run level's economy earn scope, reporting the recorded blueprints first
+    // unless they were reported by an earlier commit of the same result.
+    static void RunCampaignEarnScope(const std::function<void()>& commit, bool reportBlueprints = true);
     static void GrantBaseCoins(int32_t pendingCoinAmount);
-    // Grants the whole multiplied coin amount in place of the base grant, and the bonus share of recorded
-    // items and chests; blueprints stay single.
+    // With the base coins already granted (with the result), grants the rest of the multiplied coin amount and the
+    // bonus share of recorded items and chests; blueprints stay single.
     static void ApplyClaimMultiplier(float multiplier, const Snapshot* snapshot, int32_t pendingCoinAmount);
     static void ApplyBattleChestBonus(const std::string& chestTypeId, float extraFactor, const std::string& rankId);
     static void ApplyRewardItemBonus(PlayerModel* playerModel, const RewardData* baseReward, float extraFactor);

@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
+#include "foundation/save/saving_system.h"
 #include "run/game_play_manager.h"
 #include "run/view/popup_resume_run.h"
 #include "sidemodes/run/side_mode_run_state.h"
@@ -44,6 +45,33 @@ bool IsSideModeRunActive() { return SideModeRunState::IsActive(); }
 bool IsPersistenceBlockedByTutorial() {
     TutManager* tutorial = TutManager::Instance();
     return tutorial && tutorial->IsBlockingGameplayPersistence();
+}
+
+// The file the run's last checkpoint wrote, for the game that wrote it: another game (a new scene, a test) never
+// writes it.
+struct HeldProfile {
+    engine::Ref<GameManager> Game;
+    engine::json::Value File;
+    // Kept past the run's end, until the result's save.
+    bool UntilResult = false;
+};
+std::optional<HeldProfile>& Held() {
+    static std::optional<HeldProfile> held;
+    return held;
+}
+// Set while a checkpoint writes the profile: that write is the one the hold keeps.
+bool& WritingCheckpoint() {
+    static bool writing = false;
+    return writing;
+}
+
+bool IsRunOnForTheHold(const HeldProfile& held) {
+    GameManager* game = GameManager::Instance();
+    if (!held.Game || held.Game.Get() != game) return false;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm) return false;
+    if (gpm->RunEnded()) return held.UntilResult;
+    return gpm->IsPlaying() && !IsSideModeRunActive();
 }
 
 } // namespace
@@ -88,7 +116,9 @@ void InProgressRunSaveSystem::CaptureCheckpointCore() {
     // Without a profile the record has nowhere to go: it is dropped, nothing is saved.
     if (!profile) return;
     profile->InProgressRun = engine::json::ToValue(*record);
+    WritingCheckpoint() = true;
     SaveProfileNow("a checkpoint");
+    WritingCheckpoint() = false;
 }
 
 void InProgressRunSaveSystem::SyncAnalyticsPlaySeconds() {
@@ -103,10 +133,55 @@ void InProgressRunSaveSystem::SyncAnalyticsPlaySeconds() {
 }
 
 void InProgressRunSaveSystem::ClearUnfinishedRun(bool saveToDisk) {
+    if (saveToDisk) Held().reset();
     PlayerData* profile = Profile();
     if (!profile || profile->InProgressRun.Read().IsNull()) return;
     profile->InProgressRun = engine::json::Value();
     if (saveToDisk) SaveProfileNow("clearing the saved run");
+}
+
+// ---- the run's hold on the file
+
+std::optional<engine::json::Value> InProgressRunSaveSystem::HeldProfileFile() {
+    std::optional<HeldProfile>& held = Held();
+    if (!held || WritingCheckpoint() || !IsRunOnForTheHold(*held)) return std::nullopt;
+    engine::json::Value file = held->File;
+    // The clocks the save keeps for the player go on: the profile's play time, and the run's own while it plays.
+    const PlayerData* profile = Profile();
+    engine::json::Writer saved = file.Write().Member("PlayerData").Member("Obj");
+    if (profile) {
+        saved.Member("playedTime").SetFloat(profile->playedTime);
+        // A lesson finished since the checkpoint stays finished: a run taken up again does not teach it twice.
+        saved.Member("TutData").Copy(engine::json::ToValue(profile->TutData).Read());
+    }
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    const engine::json::View run = held->File.Read().Find("PlayerData").Find("Obj").Find("InProgressRun");
+    if (gpm && !gpm->RunEnded() && run.IsObject() &&
+        RunAnalyticsTracker::PlaySeconds > static_cast<float>(run.Find("AnalyticsPlaySeconds").Number()))
+        saved.Member("InProgressRun").Member("AnalyticsPlaySeconds").SetFloat(RunAnalyticsTracker::PlaySeconds);
+    return file;
+}
+
+void InProgressRunSaveSystem::OnProfileWritten(const engine::json::Value& written) {
+    if (!WritingCheckpoint()) return;
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    Held() = HeldProfile{engine::Ref<GameManager>(*game), written, false};
+}
+
+void InProgressRunSaveSystem::KeepCheckpointUntilResultSaved() {
+    if (std::optional<HeldProfile>& held = Held()) held->UntilResult = true;
+    ClearUnfinishedRun(false);
+}
+
+void InProgressRunSaveSystem::ReleaseForResult() { Held().reset(); }
+
+void InProgressRunSaveSystem::HoldProfileAsResumed() {
+    GameManager* game = GameManager::Instance();
+    SavingSystem* saving = game ? game->SavingSystem() : nullptr;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!saving || !gpm || !gpm->IsPlaying() || gpm->RunEnded() || !HasUnfinishedRun()) return;
+    Held() = HeldProfile{engine::Ref<GameManager>(*game), saving->Capture(), false};
 }
 
 // ---- the continue prompt
@@ -144,6 +219,7 @@ void InProgressRunSaveSystem::ResumeSavedRun() {
         return;
     }
     gpm->ResumeInProgressRun(*save);
+    HoldProfileAsResumed();
 }
 
 void InProgressRunSaveSystem::DeclineSavedRun() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/json/json.h"
 #include "run/save/in_progress_run_save_data.h"
 
 namespace marlow {
@@ -31,7 +32,27 @@ public:
     static void CaptureCheckpointCore();
     // Keeps the stored play time current; called before every profile write.
     static void SyncAnalyticsPlaySeconds();
+    // Removes the record; a save to disk also ends the run's hold on the file (below).
     static void ClearUnfinishedRun(bool saveToDisk);
+
+    // ---- what the file holds while a run is on
+    // While a campaign run plays, and after a win or an extraction until its result is saved, the save file keeps
+    // the profile as the run's last checkpoint wrote it: any other save on the way (going to the background, losing
+    // focus, quitting, a feature's own) writes that file again, with only the play time and the lessons finished moved
+    // on. So the profile and the checkpoint on disk always agree: a run taken up again finds neither a spend nor a
+    // grant made after its checkpoint, and a won run's gains reach the disk only with its result, the checkpoint
+    // leaving with them.
+    //
+    // The file to write in place of the live profile, or none when the live profile is to be written.
+    static std::optional<engine::json::Value> HeldProfileFile();
+    // Told of every write of the live profile: a checkpoint's becomes the held file.
+    static void OnProfileWritten(const engine::json::Value& written);
+    // A win or an extraction: the record leaves the live profile, but the file keeps it until the result's save.
+    static void KeepCheckpointUntilResultSaved();
+    // The result is applied: its save writes the live profile, without the record and with the gains.
+    static void ReleaseForResult();
+    // A run taken up again holds the file it was taken up from until its next checkpoint.
+    static void HoldProfileAsResumed();
 
     static void TryPromptResumeOnMainScreen();
     // A new launch of the game may offer the saved run once again.

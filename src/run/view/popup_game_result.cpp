@@ -1,5 +1,5 @@
 // The result popup's flow: applying a campaign or side-mode result, the loot grid, the double-reward claim and
-// the exits. Coins stay pending until an exit commits them or the claim pays them multiplied.
+// the exits. The bag's coins are granted with the result's save; the claim adds the rest of the multiplied amount.
 #include "run/view/popup_game_result.h"
 #include "rooms/rescue/rescue_run_state.h"
 #include "run/view/hud_battle.h"
@@ -26,6 +26,7 @@
 #include "progression/features/feature_unlock_system.h"
 #include "progression/stats/player_statistics.h"
 #include "run/game_play_manager.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "sidemodes/run/side_mode_run_launcher.h"
 #include "sidemodes/run/side_mode_run_state.h"
 #include "telemetry/ads/max_manager.h"
@@ -172,10 +173,11 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
     SetRunEndCoinState(coins);
     ApplyNewResultPresentation(state, SideModeResultVisual::None);
     RefreshNewResultLootGrid();
-    // The checkpoint was cleared as the run ended; what the run has granted since (the level advance, the bag's
-    // gear and chests, the milestone chest) is written now, so a killed app keeps it. The bag's coins stay pending
-    // until an exit commits them.
-    SaveNow();
+    // What the run has granted since it ended (the level advance, the bag's gear and chests, the milestone chest)
+    // and the bag's coins shown as kept are the player's from this save on, whatever ends the app next, and the
+    // checkpoint leaves the file with it; the claim can still add the rest of the multiplied coins.
+    InProgressRunSaveSystem::ReleaseForResult();
+    CommitRunEndBaseCoinsIfNeeded();
 }
 
 bool PopupGameResult::AdvanceCampaignOnWin(GamePlayManager* run) {
@@ -337,7 +339,7 @@ bool PopupGameResult::CanShowRunEndClaimRewardButton() const {
     if (!FeatureUnlockSystem::IsFeatureUnlockedAtCampaignLevel(_runEndFeatureUnlockChapterId,
                                                                _runEndFeatureUnlockLevelInChapter, ClaimFeatureId))
         return false;
-    if (_runEndRewardAdsUsed || _runEndCoinsCommitted || ClaimMultiplier() <= 1) return false;
+    if (_runEndRewardAdsUsed || _exitLocked || ClaimMultiplier() <= 1) return false;
     return RunEndGrantedRewards::HasAnyGrant() || _runEndCoinGranted > 0;
 }
 
@@ -403,15 +405,16 @@ void PopupGameResult::TryConsumeRewardedForRunEndReward(std::function<void()> gr
 }
 
 void PopupGameResult::ApplyRunEndRewardAdsMultiplierBonus() {
-    if (_runEndRewardAdsUsed || _runEndCoinsCommitted) return;
+    if (_runEndRewardAdsUsed) return;
     RunEndGrantedRewards::Snapshot snapshot =
         _runEndClaimSnapshot ? *_runEndClaimSnapshot : RunEndGrantedRewards::CaptureSnapshot(_runEndCoinGranted);
     _runEndRewardAdsUsed = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_Result_AdBonus);
     const float multiplier = ClaimMultiplier();
     const int32_t pending = _runEndCoinGranted;
+    // The base coins and the blueprints were counted with the result; the claim adds what the multiplier gives on top.
     RunEndGrantedRewards::RunCampaignEarnScope(
-        [&] { RunEndGrantedRewards::ApplyClaimMultiplier(multiplier, &snapshot, pending); });
+        [&] { RunEndGrantedRewards::ApplyClaimMultiplier(multiplier, &snapshot, pending); }, false);
     _runEndCoinsCommitted = true;
     _runEndClaimSnapshot.reset();
     if (pending > 0 && multiplier > 1) {

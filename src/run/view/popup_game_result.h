@@ -1,7 +1,7 @@
 // The popup that closes every run: victory, a safe retreat, a defeat or the end of a side-mode run. The routines
 // before it empty the bag item by item with floating coin labels; the popup then lists the loot, advances the
-// campaign on a win and offers replay, home and a doubled reward. The bag's coins stay pending in the popup until
-// the player leaves or claims, and the first exit or claim locks every exit.
+// campaign on a win, grants the bag's coins with the result's save and offers replay, home and a doubled reward,
+// which adds the rest of the multiplied coins. The first exit or claim locks every exit.
 #pragma once
 
 #include <glm/vec3.hpp>

@@ -86,13 +86,15 @@ TEST_F(RunEndLedger, SnapshotAddsTheFallbackCoinsOnlyWhenNoneWereRecordedAndKeep
     EXPECT_EQ(snapshot.Grants.size(), 2u);
 }
 
-TEST_F(RunEndLedger, ClaimGrantsTheWholeMultipliedCoinsRoundedHalfToEven) {
+// The base was paid with the result: the claim adds what the multiplied amount, rounded half to even, has above it.
+TEST_F(RunEndLedger, ClaimGrantsTheRestOfTheMultipliedCoinsRoundedHalfToEven) {
     struct Case {
         float multiplier;
         int pending;
         float expected;
     };
-    for (const Case c : {Case{2, 37, 74}, Case{1.5f, 37, 56}, Case{2.5f, 1, 2}, Case{1, 37, 0}, Case{0.5f, 37, 0}}) {
+    for (const Case c :
+         {Case{2, 37, 37}, Case{1.5f, 37, 19}, Case{2.5f, 1, 1}, Case{3.5f, 1, 3}, Case{1, 37, 0}, Case{0.5f, 37, 0}}) {
         const float before = Coins();
         const int earned = PlayerStatistics::GetStatistic("Earn_Coins");
         RunEndGrantedRewards::ApplyClaimMultiplier(c.multiplier, nullptr, c.pending);

@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
 #include "foundation/save/saving_system.h"
@@ -123,10 +124,11 @@ protected:
     PlayerInstance* main = nullptr;
 };
 
-TEST_F(RunEnd, ExtractShowsTheRetreatResultAndHomePaysTheBagsCoinsOnce) {
+TEST_F(RunEnd, ExtractShowsTheRetreatResultWhichPaysTheBagsCoinsOnce) {
     ASSERT_NE(main, nullptr);
     const int worth = PackSkateboard();
     ASSERT_GT(worth, 0);
+    const float before = Coins();
     ASSERT_TRUE(run->CanPlayerExtract());
     run->TriggerPlayerExtract();
     EXPECT_TRUE(run->RunEnded());
@@ -141,8 +143,8 @@ TEST_F(RunEnd, ExtractShowsTheRetreatResultAndHomePaysTheBagsCoinsOnce) {
     EXPECT_EQ(popup->LootDisplayEntries()[0].Reward.CodeReward, "Coin");
     EXPECT_EQ(popup->LootDisplayEntries()[0].Reward.RewardValue, worth);
     EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
+    EXPECT_EQ(Coins() - before, worth) << "the coins shown as kept are paid with the result";
 
-    const float before = Coins();
     popup->OnBtnHomeClicked();
     EXPECT_EQ(Coins() - before, worth);
     // The first exit locks every exit: a second tap on home, replay or the claim pays nothing and starts nothing.
@@ -346,7 +348,7 @@ TEST_F(RunEndWithBoss, BeatingTheEnemiesOfTheMarkedBossRoomWinsTheRun) {
     EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::BossDefeated);
 }
 
-TEST_F(RunEnd, TheClaimPaysDoubleOnceAndNeverAfterTheCoinsWereCommitted) {
+TEST_F(RunEnd, TheClaimMakesTheCoinsDoubleOnce) {
     ASSERT_NE(main, nullptr);
     // The doubled reward opens with the first level here, and a skip-ads ticket pays for it.
     ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].UnlockFeatures.push_back("IAA_EndGameClaimX2");
@@ -354,6 +356,8 @@ TEST_F(RunEnd, TheClaimPaysDoubleOnceAndNeverAfterTheCoinsWereCommitted) {
     const int worth = PackSkateboard();
     world.ActiveScene().CreateNode("FirebaseManager").Add<FirebaseManager>();
     platform::vendors::GameAnalytics::ClearRecent();
+    const float before = Coins();
+    const int earned = PlayerStatistics::GetStatistic("Earn_Coins");
     run->TriggerPlayerExtract();
     PopupGameResult* popup = WaitForResult();
     ASSERT_NE(popup, nullptr);
@@ -370,9 +374,10 @@ TEST_F(RunEnd, TheClaimPaysDoubleOnceAndNeverAfterTheCoinsWereCommitted) {
     EXPECT_EQ(shownPlacements(), std::vector<std::string>{"claimx2_retreat"});
     EXPECT_TRUE(popup->runEndRewardAdsButton->GetNode().ActiveSelf());
     EXPECT_EQ(popup->runEndRewardAdsButtonText->Text(), "Claim x2");
+    EXPECT_EQ(Coins() - before, worth) << "the base is paid with the result";
 
-    const float before = Coins();
     popup->OnBtnRunEndRewardAdsClicked();
+    EXPECT_EQ(PlayerStatistics::GetStatistic("Earn_Coins") - earned, 2 * worth);
     EXPECT_EQ(Coins() - before, 2 * worth);
     EXPECT_EQ(data->SkipAdsTicket.Value, 1);
     EXPECT_TRUE(popup->RunEndRewardAdsUsed());
@@ -385,16 +390,16 @@ TEST_F(RunEnd, TheClaimPaysDoubleOnceAndNeverAfterTheCoinsWereCommitted) {
     EXPECT_EQ(shownPlacements(), std::vector<std::string>{"claimx2_retreat"});
 }
 
-TEST_F(RunEnd, AfterHomeCommittedTheCoinsTheClaimPaysNothing) {
+TEST_F(RunEnd, AfterHomeTheClaimPaysNothing) {
     ASSERT_NE(main, nullptr);
     ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].UnlockFeatures.push_back("IAA_EndGameClaimX2");
     data->SkipAdsTicket.Value = 1;
     const int worth = PackSkateboard();
+    const float before = Coins();
     run->TriggerPlayerExtract();
     PopupGameResult* popup = WaitForResult();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->CanShowRunEndClaimRewardButton());
-    const float before = Coins();
     popup->OnBtnHomeClicked();
     EXPECT_FALSE(popup->CanShowRunEndClaimRewardButton());
     popup->OnBtnRunEndRewardAdsClicked();
@@ -431,23 +436,55 @@ TEST_F(RunEnd, AWinLandsTheEscapeHelicopterOnTheRoofAndGoingHomeSendsItBack) {
     EXPECT_FALSE(node && node->ActiveSelf()) << "back in its pool";
 }
 
-TEST_F(RunEnd, AWinIsOnDiskOnceItsResultShowsWhileItsCoinsWaitForAnExit) {
+// A phone sends the game to the background before it ends it, and a player quits: the saves of a lost focus, the
+// background and the quit come between the win and its result. Ended after any of them, the game finds the run to
+// continue and nothing of its end granted; once the result shows, the file holds the level, the bag's chest and
+// coins and no run, whatever saves come after.
+TEST_F(RunEnd, SavesBetweenAWinAndItsResultKeepTheRunAndTheResultsSaveKeepsItsGainsAndCoins) {
     ASSERT_NE(main, nullptr);
     const int worth = PackSkateboard();
     ASSERT_TRUE(PackChest());
     const int level = data->CurrentLevelInChapter;
+    const float coins = Coins();
+    ASSERT_TRUE(FindRecordWith(SaveFile(), "CurrentLevelInChapter").Find("InProgressRun").IsObject())
+        << "the run's entry checkpoint";
     run->MarkLayoutBossRoomClearedForRun();
+    for (int i = 0; i < 8 * 60 && !PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName); ++i)
+        Frames(1);
+    ASSERT_TRUE(PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName)) << "the bag pays out";
+    ASSERT_TRUE(run->RunEnded());
+    const auto expectRunToContinue = [&](const char* after) {
+        const engine::json::Value saved = SaveFile();
+        const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
+        ASSERT_TRUE(profile.Present());
+        EXPECT_TRUE(profile.Find("InProgressRun").Find("HasUnfinishedRun").Bool()) << after;
+        EXPECT_EQ(profile.Find("CurrentLevelInChapter").Int(), level) << after;
+        EXPECT_TRUE(profile.Find("battleChestSlots").At(0).Find("ChestType").IsNull()) << after;
+        EXPECT_EQ(profile.Find("Coin").Find("Value").Number(), coins) << after;
+    };
+    world.SetFocused(false);
+    expectRunToContinue("a lost focus");
+    world.SetPaused(true);
+    expectRunToContinue("the background");
+    world.SetPaused(false);
+    world.SetFocused(true);
+    GameManager::Instance()->SaveGameNow();
+    expectRunToContinue("a save of the game's own");
+
     PopupGameResult* popup = WaitForResult(8);
     ASSERT_NE(popup, nullptr);
-    // Killed now, the restarted game finds the level advanced and the bag's chest in its slot.
-    const engine::json::Value saved = SaveFile();
-    const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
-    ASSERT_TRUE(profile.Present());
-    EXPECT_EQ(profile.Find("CurrentLevelInChapter").Int(), level + 1);
-    EXPECT_EQ(profile.Find("battleChestSlots").At(0).Find("ChestType").String(), "SILVER");
-    EXPECT_TRUE(profile.Find("InProgressRun").IsNull()) << "and no run to continue";
-    EXPECT_EQ(popup->PendingRunEndCoins(), worth);
-    EXPECT_FALSE(popup->RunEndCoinsCommitted()) << "the coins are paid by the first exit";
+    EXPECT_TRUE(popup->RunEndCoinsCommitted()) << "the coins shown as kept are the player's";
+    for (const bool background : {false, true}) {
+        if (background) world.SetPaused(true);
+        const engine::json::Value saved = SaveFile();
+        const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
+        ASSERT_TRUE(profile.Present());
+        EXPECT_EQ(profile.Find("CurrentLevelInChapter").Int(), level + 1);
+        EXPECT_EQ(profile.Find("battleChestSlots").At(0).Find("ChestType").String(), "SILVER");
+        EXPECT_EQ(profile.Find("Coin").Find("Value").Number(), coins + worth);
+        EXPECT_TRUE(profile.Find("InProgressRun").IsNull()) << "and no run to continue";
+    }
+    world.SetPaused(false);
 }
 
 TEST_F(RunEnd, ADefeatShowsTheSalvageTooltipOverTheBag) {

@@ -260,6 +260,42 @@ TEST_F(RunResume, AStableCheckpointWaitsForTheNextFrameAndForPendingCardPicks) {
     EXPECT_EQ(Stored().MainPlayer->TurnCount, stored + 3);
 }
 
+// A phone sends the game to the background in the middle of a room and ends it later. What the room has spent (a
+// skip-ads ticket for a box, a reroll or a craft) and paid (the shards of its reward) since the last checkpoint is
+// not in the file the background writes: that file is the checkpoint's, so the run taken up again from it finds the
+// ticket and the shards as they stood there, and its room pays the shards once. The next checkpoint writes both.
+TEST_F(RunResume, SavesBetweenCheckpointsWriteTheProfileOfTheLastCheckpoint) {
+    PlayerInstance* main = run->MainPlayer();
+    data->SkipAdsTicket.Value = 2;
+    InProgressRunSaveSystem::CaptureCheckpointCore();
+    const float shards = data->Shard.Value;
+    const auto fileHolds = [](std::string_view member, double value) {
+        engine::json::Value saved;
+        EXPECT_TRUE(engine::json::Parse(SaveFileText(), saved));
+        const engine::json::View profile = saved.Read().Find("PlayerData").Find("Obj");
+        EXPECT_TRUE(profile.Find("InProgressRun").Find("HasUnfinishedRun").Bool());
+        return profile.Find(member).Find("Value").Number() == value;
+    };
+    data->SkipAdsTicket.Value = 1; // as the pick popup and the card popup pay for their ad
+    auto reward = std::make_shared<RewardData>();
+    reward->RewardType = RewardType::Resource;
+    reward->CodeReward = "Shard";
+    reward->RewardValue = 5;
+    main->GiveReward(std::vector<std::shared_ptr<RewardData>>{reward});
+    ASSERT_FLOAT_EQ(data->Shard.Value, shards + 5);
+    world.SetFocused(false);
+    world.SetPaused(true);
+    EXPECT_TRUE(fileHolds("SkipAdsTicket", 2));
+    EXPECT_TRUE(fileHolds("Shard", shards));
+    world.SetPaused(false);
+    world.SetFocused(true);
+
+    run->ScheduleStableRunCheckpointCapture();
+    Frames(2);
+    EXPECT_TRUE(fileHolds("SkipAdsTicket", 1));
+    EXPECT_TRUE(fileHolds("Shard", shards + 5));
+}
+
 TEST_F(RunResume, AnUnreadableCheckpointIsNotOfferedAndCannotBeResumed) {
     run->ReturnToMainMenuKeepUnfinishedRun();
     ASSERT_TRUE(engine::json::Parse(R"({"HasUnfinishedRun": true, "MainPlayer": 12, "Layout": {"Width": 3}})",
