@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "campaign/model/map_info.h"
+#include "engine/scene/scene.h"
 #include "rooms/roguelike/power_up_config.h"
+#include "run/game_play_manager.h"
 #include "side_mode_fixture.h"
 #include "sidemodes/farm_bp/farm_bp_run.h"
 #include "sidemodes/farm_gold/farm_gold_run.h"
@@ -94,7 +96,7 @@ TEST_F(SideModeRunTest, TheSettlementTurnsFragmentsIntoBlueprintsAndOnlyAWinPays
     }
 }
 
-TEST_F(SideModeRunTest, ALaunchThatCannotBuildItsRunSpendsTheTicketAndLosesTheStage) {
+TEST_F(SideModeRunTest, ALaunchThatCannotBuildItsRunReportsItAborted) {
     // No run controller exists here: the launch is refused before the run state is touched.
     int stage = BeginBlueprintRun();
     SideModeRunState::Clear();
@@ -108,13 +110,27 @@ TEST_F(SideModeRunTest, ALaunchThatCannotBuildItsRunSpendsTheTicketAndLosesTheSt
     ASSERT_TRUE(reported);
     EXPECT_TRUE(reported->IsAborted);
     EXPECT_EQ(SideModeSystem::GetWinCount(BP), 0);
-    EXPECT_EQ(SideModeTicketSystem::GetTicket(BPTicket), 2) << "the ticket stays spent";
     EXPECT_FALSE(SideModeSystem::IsAllCleared(BP));
 
     std::string error;
     ConfigManager::SetSideModeFarmBPConfig(std::make_shared<SideModeFarmBPConfig>());
     EXPECT_EQ(SideModeRunLauncher::BuildFarmBPContext(1, 5, error), nullptr);
     EXPECT_EQ(error, "SideModeFarmBPConfig has no Stages.");
+}
+
+// The start button's way: a stage whose run cannot be built (here a farm without stages) keeps the ticket, plays
+// nothing and counts no play, as if the button had not been pressed.
+TEST_F(SideModeRunTest, AStartWhoseRunCannotBeBuiltCostsNothingAndCountsNothing) {
+    engine::World world;
+    world.ActiveScene().CreateNode("GamePlayManager").Add<GamePlayManager>();
+    ConfigManager::SetSideModeFarmBPConfig(std::make_shared<SideModeFarmBPConfig>());
+    testsupport::AllowLoggedError("cannot be built");
+    const int tickets = SideModeTicketSystem::GetTicket(BPTicket);
+    EXPECT_NE(SideModePlayFlow::TryStart(BP), SideModeStartResult::Success);
+    EXPECT_EQ(SideModeTicketSystem::GetTicket(BPTicket), tickets);
+    EXPECT_EQ(SideModeSystem::GetPlayCount(BP), 0);
+    EXPECT_EQ(SideModeSystem::GetPlayingStage(BP), 0);
+    EXPECT_FALSE(SideModeRunState::IsActive());
 }
 
 TEST_F(SideModeRunTest, SideModeMapsHaveNoRivalNoBossNoRoomEventsAndAtLeastThreeWeaponSlots) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "campaign/run/campaign_run_context.h"
 #include "engine/core/log.h"
 #include "foundation/localization/localization_manager.h"
 #include "run/game_play_manager.h"
@@ -37,17 +38,31 @@ SideModeStartResult SideModePlayFlow::TryStart(std::string_view code) {
         engine::Log::Warning("[SideModePlayFlow] Start '{}' skipped: a run is already playing.", code);
         return SideModeStartResult::NotFound;
     }
-    int stage = 0;
-    const SideModeStartResult started = SideModeSystem::TryStartStage(code, stage);
-    if (started != SideModeStartResult::Success) return started;
+    // The ticket pays for a run that starts: the run is built first, and a stage whose run cannot be built costs
+    // nothing and counts for nothing.
+    if (const SideModeStartResult check = SideModeSystem::CanStart(code); check != SideModeStartResult::Success)
+        return check;
+    const int stage = SideModeSystem::GetStartStage(code);
+    const SideModeRunRequest request{mode, stage};
+    const std::string key(code);
+    std::string error;
+    std::shared_ptr<CampaignRunContext> context = SideModeRunLauncher::Prepare(
+        request, [key, stage](std::shared_ptr<SideModeRunResult> result) { OnRunFinished(key, stage, result); }, error);
+    if (!context) {
+        engine::Log::Error("[SideModePlayFlow] '{}' stage {} cannot be built: {}", code, stage, error);
+        MWModuleBridge::ShowMessage(Loc::Get("msg_cannot_start_mode"));
+        return SideModeStartResult::NotFound;
+    }
+    int paidStage = 0;
+    const SideModeStartResult started = SideModeSystem::TryStartStage(code, paidStage);
+    if (started != SideModeStartResult::Success) {
+        SideModeRunLauncher::Discard();
+        return started;
+    }
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
         if (popups->GetHUD(std::string(PopupStartSideMode::HudName)))
             popups->HideHUD(std::string(PopupStartSideMode::HudName), true);
-    const SideModeRunRequest request{mode, stage};
-    const std::string key(code);
-    const bool launched = SideModeRunLauncher::Start(
-        &request, [key, stage](std::shared_ptr<SideModeRunResult> result) { OnRunFinished(key, stage, result); });
-    if (!launched) MWModuleBridge::ShowMessage(Loc::Get("msg_cannot_start_mode"));
+    SideModeRunLauncher::Launch(std::move(context));
     return SideModeStartResult::Success;
 }
 

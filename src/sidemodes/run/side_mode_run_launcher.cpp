@@ -36,32 +36,46 @@ bool SideModeRunLauncher::Start(const SideModeRunRequest* request, SideModeRunSt
         engine::Log::Error("{} Start: request is null.", Tag);
         return false;
     }
-    GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm || gpm->IsPlaying()) {
-        engine::Log::Error("{} Start: GamePlayManager is missing or a run is already playing.", Tag);
-        if (onFinished) onFinished(AbortedResult(*request));
-        return false;
-    }
-    SideModeRunState::Begin(*request, std::move(onFinished));
-    const int32_t seed = engine::Random::Range(1, 2147483647);
     std::string error;
-    std::shared_ptr<CampaignRunContext> context = request->Mode == SideModeType::FarmGold
-                                                      ? BuildFarmGoldContext(seed, error)
-                                                      : BuildFarmBPContext(SideModeRunState::Stage(), seed, error);
+    std::shared_ptr<CampaignRunContext> context = Prepare(*request, onFinished, error);
     if (context) {
-        if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
-            if (popups->GetHUD(std::string(PopupSideMode::HudName)))
-                popups->HideHUD(std::string(PopupSideMode::HudName), true);
-        gpm->StartSideModeRun(context);
+        Launch(std::move(context));
         return true;
     }
     engine::Log::Error("{} Start {}: {}", Tag, engine::EnumName(request->Mode), error);
-    std::shared_ptr<SideModeRunResult> result;
-    auto callback = SideModeRunState::TakeFinishedCallbackAndClear(result);
-    if (!result) result = AbortedResult(*request);
-    result->IsAborted = true;
-    if (callback) callback(result);
+    if (onFinished) onFinished(AbortedResult(*request));
     return false;
+}
+
+std::shared_ptr<CampaignRunContext> SideModeRunLauncher::Prepare(const SideModeRunRequest& request,
+                                                                 SideModeRunState::FinishedCallback onFinished,
+                                                                 std::string& error) {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || gpm->IsPlaying()) {
+        error = "GamePlayManager is missing or a run is already playing.";
+        return nullptr;
+    }
+    SideModeRunState::Begin(request, std::move(onFinished));
+    const int32_t seed = engine::Random::Range(1, 2147483647);
+    std::shared_ptr<CampaignRunContext> context = request.Mode == SideModeType::FarmGold
+                                                      ? BuildFarmGoldContext(seed, error)
+                                                      : BuildFarmBPContext(SideModeRunState::Stage(), seed, error);
+    if (!context) Discard();
+    return context;
+}
+
+void SideModeRunLauncher::Launch(std::shared_ptr<CampaignRunContext> context) {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || !context) return;
+    if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
+        if (popups->GetHUD(std::string(PopupSideMode::HudName)))
+            popups->HideHUD(std::string(PopupSideMode::HudName), true);
+    gpm->StartSideModeRun(std::move(context));
+}
+
+void SideModeRunLauncher::Discard() {
+    std::shared_ptr<SideModeRunResult> ignored;
+    SideModeRunState::TakeFinishedCallbackAndClear(ignored);
 }
 
 std::shared_ptr<CampaignRunContext> SideModeRunLauncher::BuildFarmBPContext(int stage, int32_t mapSeed,

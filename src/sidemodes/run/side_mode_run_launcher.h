@@ -19,6 +19,13 @@ class SideModeRunLauncher {
 public:
     // False when the run cannot start; the callback has then already received an aborted result.
     static bool Start(const SideModeRunRequest* request, SideModeRunState::FinishedCallback onFinished);
+    // Start in two steps, so that a stage is paid for only once its run is built: the run, or none when it cannot be
+    // built (the error says why, and nothing of it is left)...
+    static std::shared_ptr<CampaignRunContext>
+    Prepare(const SideModeRunRequest& request, SideModeRunState::FinishedCallback onFinished, std::string& error);
+    // ...then playing it, or dropping it unplayed (its callback is never called).
+    static void Launch(std::shared_ptr<CampaignRunContext> context);
+    static void Discard();
     static bool IsRunning() { return SideModeRunState::IsActive(); }
     static std::shared_ptr<CampaignRunContext> BuildFarmBPContext(int stage, int32_t mapSeed, std::string& error);
     static std::shared_ptr<CampaignRunContext> BuildFarmGoldContext(int32_t mapSeed, std::string& error);

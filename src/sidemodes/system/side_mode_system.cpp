@@ -252,6 +252,14 @@ bool SideModeSystem::HasPlayableSideMode() {
     return false;
 }
 
+int SideModeSystem::GetStartStage(std::string_view code) {
+    const SideModeConfig* config = nullptr;
+    if (!TryGetConfig(code, config)) return 0;
+    const SideModeProgressData* progress = GetProgress(code, false);
+    return SideModeStageCalculator::GetStartStage(progress ? progress->HighestStageCleared : 0, config->StageCount(),
+                                                  config->LoopStages);
+}
+
 SideModeStartResult SideModeSystem::TryStartStage(std::string_view code, int& stage) {
     stage = 0;
     const SideModeStartResult check = CanStart(code);
@@ -269,8 +277,7 @@ SideModeStartResult SideModeSystem::TryStartStage(std::string_view code, int& st
             return SideModeStartResult::NotEnoughTicket;
     }
     SideModeProgressData* progress = GetProgress(code, true);
-    stage =
-        SideModeStageCalculator::GetStartStage(progress->HighestStageCleared, config->StageCount(), config->LoopStages);
+    stage = GetStartStage(code);
     progress->PlayingStage = stage;
     ++progress->PlayCount;
     TriggerPlayed(code);

@@ -61,6 +61,8 @@ public:
     static bool HasPlayableSideMode();
     // Spends the ticket, counts the play and saves before any run exists.
     static SideModeStartResult TryStartStage(std::string_view code, int& stage);
+    // The stage the next start plays; 0 for a mode without a configuration.
+    static int GetStartStage(std::string_view code);
     // Settles the playing stage once; gives the rewards granted.
     static std::vector<RewardData> CompleteStage(std::string_view code, bool isWin, bool grantStageRewards);
     static SideModeStartResult TryQuickRaid(std::string_view code, std::vector<RewardData>& rewards);
