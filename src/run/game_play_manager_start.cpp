@@ -24,6 +24,7 @@
 #include "foundation/config/game_config.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/game/game_manager.h"
+#include "foundation/player/payment.h"
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/energy/energy_system.h"
@@ -263,6 +264,8 @@ void GamePlayManager::CancelBattlePreload() {
 // ---- starting the run
 
 void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneContext) {
+    // The energy is used for a run that starts: the daily tasks hear of it once the start went through.
+    const Payment payment;
     // A side-mode run is one whose context names a side mode while the side-mode state is active; any other start
     // leaves no side-mode state behind.
     const bool sideModeRun = zoneContext && zoneContext->SideMode && SideModeRunState::IsActive();
@@ -415,7 +418,7 @@ void GamePlayManager::ReturnHomeAfterRefusedStart() {
 
 void GamePlayManager::AbandonStartAfterSpending(int energySpent) {
     // The player paid for a run that never began: the energy goes back.
-    if (EnergySystem* energy = EnergySystem::Instance(); energy && energySpent > 0) energy->AddEnergy(energySpent);
+    if (energySpent > 0) Payment::Refund(GameResourceType::Energy, static_cast<float>(energySpent));
     ReturnHomeAfterRefusedStart();
 }
 

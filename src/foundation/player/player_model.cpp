@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/game/game_manager.h"
+#include "foundation/player/payment.h"
 #include "foundation/player/profile_documents.h"
 #include "foundation/save/saving_system.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
@@ -231,6 +232,8 @@ void PlayerModel::ChangeResource(GameResourceType type, float value) {
         GameResource& resource = ResourceOf(playerData, type);
         resource.Value += value;
         resource.SetChanged();
+        // Inside a payment a spend is reported once it stays spent, and a refund not at all.
+        if ((value < 0 && Payment::HoldSpend(type, -value)) || (value > 0 && Payment::IsRefunding())) return;
         if (type == GameResourceType::Coin || type == GameResourceType::Gem)
             EconomyTracker::OnResourceChanged(type, value);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/format.h"
 #include "engine/scene/node.h"
 #include "foundation/config/config_manager.h"
+#include "foundation/player/payment.h"
 #include "foundation/player/player_data.h"
 #include "items/energy/energy_regen_calculator.h"
 #include "items/profile_access.h"
@@ -133,7 +134,7 @@ bool EnergySystem::UseEnergy(int amount) {
     data->Energy -= amount;
     RefreshRegenAnchorAfterSpend(before, capacity);
     NotifyEnergyChanged();
-    OnEnergyConsumed().Raise(amount);
+    if (!Payment::HoldEnergyUse(amount)) OnEnergyConsumed().Raise(amount);
     return true;
 }
 

@@ -161,7 +161,8 @@ bool ChestSystem::TryOpenShopChestWithKey(const std::string& chestId, int mult, 
 }
 
 bool ChestSystem::TryOpenShopChestWithKey(const std::string& chestId, int mult, const DataShopItem* shopItem) {
-    if (!shopItem || !CanOpenShopChestWithKey(chestId, mult)) return false;
+    // The keys pay for what can be delivered: an entry that cannot be takes none.
+    if (!shopItem || !CanOpenShopChestWithKey(chestId, mult) || !ShopRewardProcessor::CanGrant(shopItem)) return false;
     ShopRewardProcessor::EnsureExists();
     ShopRewardProcessor* processor = ShopRewardProcessor::Instance();
     if (!processor) {

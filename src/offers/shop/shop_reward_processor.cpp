@@ -1,14 +1,22 @@
 #include "offers/shop/shop_reward_processor.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/player/player_model.h"
+#include "foundation/player/profile_documents.h"
+#include "items/blueprints/gear_blueprint_catalog.h"
+#include "items/config/item_config_manager.h"
 #include "items/profile_access.h"
+#include "offers/chests/chest_config.h"
+#include "offers/chests/chest_system.h"
+#include "offers/chests/shop_chest_key_catalog.h"
 #include "offers/shop/data_shop_item.h"
 #include "offers/shop/shop_reset_system.h"
+#include "sidemodes/tickets/side_mode_ticket_system.h"
 #include "telemetry/economy/economy_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
 
@@ -61,11 +69,89 @@ bool ShopRewardProcessor::ProcessReward(const DataShopItem* data) {
     return granted;
 }
 
+namespace {
+
+bool IsNamedResource(const std::string& code) {
+    const std::optional<GameResourceType> type = engine::ParseEnum<GameResourceType>(code);
+    if (!type) return false;
+    for (const auto& entry : engine::EnumEntries<GameResourceType>())
+        if (entry.Value == *type) return true;
+    return false;
+}
+
+// Whether the player model can grant a resource code: the ways it reads one, in its order.
+bool IsGrantableResource(const std::string& code) {
+    std::string chestId;
+    EquipmentType blueprint{};
+    return ShopChestKeyCatalog::TryParseChestIdFromResourceCode(code, chestId) ||
+           SideModeTicketSystem::IsSideModeTicket(code) || GearBlueprintCatalog::TryGetEquipmentType(code, blueprint) ||
+           code == "Shard" || IsNamedResource(code);
+}
+
+// A chest that its table can roll something from, as the opening rolls it (for the current rank): a combo of such
+// chests, a rank list with a reward, or rarity weights with a tier of drawable items.
+bool CanRollChest(const std::string& chestId, int depth = 0) {
+    const ChestConfigTable* table = ProfileDocuments::Chests();
+    if (!table) return false;
+    const auto found = table->find(chestId);
+    if (found == table->end()) return false;
+    const ChestConfig* config = &found->second;
+    if (ChestSystem::HasListChestCombo(config)) {
+        if (depth > 0) return false;
+        return std::any_of(config->ListChestCombo.begin(), config->ListChestCombo.end(),
+                           [&](const std::string& part) { return CanRollChest(part, depth + 1); });
+    }
+    if (ChestSystem::UsesRankRewardList(config)) {
+        const auto* list = ChestSystem::ResolveRankRewardList(config, {});
+        return list && std::any_of(list->begin(), list->end(), [](const auto& reward) { return reward.has_value(); });
+    }
+    const ChestTierWeights* weights = ChestSystem::ResolveRateTierConfigs(config, {});
+    if (!weights || weights->empty() || config->ItemCountConfig < 1) return false;
+    for (const auto& [tier, weight] : *weights) {
+        if (!(weight > 0)) continue;
+        const auto items = config->RateItemConfigs.find(tier);
+        if (items == config->RateItemConfigs.end()) continue;
+        for (const RateItem& item : items->second)
+            if (item.Rate > 0 && item.RewardData) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ShopRewardProcessor::CanDeliver(const RewardData& reward, bool insidePack) {
+    switch (reward.RewardType) {
+    case RewardType::Resource:
+        return IsGrantableResource(reward.CodeReward);
+    case RewardType::Item:
+        return ItemConfigManager::GetConfig(reward.CodeReward) != nullptr;
+    case RewardType::Chest:
+        return CanRollChest(reward.CodeReward);
+    case RewardType::BlueprintRandom:
+        return true;
+    case RewardType::ShopDaily: {
+        // A pack inside a pack is not expanded again, so it would deliver nothing.
+        if (insidePack || !ShopResetSystem::IsConfigured(reward.CodeReward)) return false;
+        PlayerModel* model = CurrentPlayerModel();
+        ShopResetSystem* resets = model ? model->ShopDailySystem.get() : nullptr;
+        if (!resets) return false;
+        const std::vector<RewardData> contents = resets->GetRewardsById(reward.CodeReward);
+        return !contents.empty() && std::all_of(contents.begin(), contents.end(),
+                                                [](const RewardData& content) { return CanDeliver(content, true); });
+    }
+    default:
+        return false;
+    }
+}
+
 bool ShopRewardProcessor::CanGrant(const DataShopItem* data) {
     if (!data) return false;
     for (const std::optional<RewardData>& reward : data->Rewards)
-        if (reward && reward->RewardType == RewardType::ShopDaily && !ShopResetSystem::IsConfigured(reward->CodeReward))
+        if (reward && !CanDeliver(*reward)) {
+            engine::Log::Warning("[Shop] {} offers {}, which cannot be delivered: it is not sold", data->ItemName,
+                                 reward->GetDisplayCode());
             return false;
+        }
     return true;
 }
 

@@ -36,9 +36,11 @@ public:
     bool ProcessReward(const DataShopItem* data);
     // Grants a list in order, a limited pack as its configured rewards (its buy counted first).
     bool AddRewardToPlayer(const std::vector<std::optional<RewardData>>& rewards);
-    // Whether every limited pack the entry names is configured, so that paying for it can be granted; callers test
-    // this before they charge.
+    // Whether every reward of the entry can be delivered, so that paying for it can be granted; callers test this
+    // before they charge. Both the shop and the chest tables can be patched remotely: an unknown resource, item or
+    // chest, a chest that rolls nothing, or a limited pack that is not configured or holds such a reward is refused.
     static bool CanGrant(const DataShopItem* data);
+    static bool CanDeliver(const RewardData& reward, bool insidePack = false);
     // "shop_free_gold", "shop_free_gem", else the entry's pack id (its first chest, else its name without blanks and
     // underscores), else empty.
     static std::string GetShopEarnSource(const DataShopItem* data);

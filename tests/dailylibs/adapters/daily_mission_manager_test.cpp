@@ -25,6 +25,7 @@
 #include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/game/game_manager.h"
+#include "foundation/player/payment.h"
 #include "foundation/player/player_model.h"
 #include "foundation/save/saving_system.h"
 #include "foundation/startup/startup_scenes.h"
@@ -199,6 +200,38 @@ TEST_F(DailyMissionsInGame, GameEventsAdvanceTheirMissions) {
     EXPECT_EQ(Service().GetMission("PlaySM[DivuRavi]")->TimesCurrent(), 1);
     DailyMissionManager::Trigger("KillEnemy", 0);
     EXPECT_EQ(Service().GetMission("KillEnemy")->TimesCurrent(), 2);
+}
+
+// A price that comes back (a buy whose reward could not be delivered, a ticket for nothing, the energy of a run that
+// could not start) was never spent: the tasks count what stayed spent, once the payment is over.
+TEST_F(DailyMissionsInGame, SpendsThatCameBackAreNotCounted) {
+    Model().ChangeResource(GameResourceType::Gem, 100);
+    Model().ChangeResource(GameResourceType::SkipAdsTicket, 2);
+    EnergySystem* energy = EnergySystem::Instance();
+    ASSERT_NE(energy, nullptr);
+    energy->AddEnergy(20);
+    const int energyBefore = energy->GetEnergy();
+    {
+        const Payment payment;
+        Model().ChangeResource(GameResourceType::Gem, -60);
+        Model().ChangeResource(GameResourceType::SkipAdsTicket, -1);
+        ASSERT_TRUE(energy->UseEnergy(5));
+        EXPECT_EQ(Service().GetMission("SpendGem")->TimesCurrent(), 0) << "not before the payment is over";
+        Payment::Refund(GameResourceType::Gem, 60);
+        Payment::Refund(GameResourceType::Energy, 5);
+    }
+    EXPECT_FLOAT_EQ(Model().CurGem(), 100);
+    EXPECT_EQ(energy->GetEnergy(), energyBefore);
+    EXPECT_EQ(Service().GetMission("SpendGem")->TimesCurrent(), 0);
+    EXPECT_EQ(Service().GetMission("ConsumeEnergy")->TimesCurrent(), 0);
+    EXPECT_EQ(Service().GetMission("WatchAds")->TimesCurrent(), 1) << "the ticket stayed spent";
+    {
+        const Payment payment;
+        Model().ChangeResource(GameResourceType::Gem, -30);
+        Payment::Refund(GameResourceType::Gem, 10);
+    }
+    EXPECT_EQ(Service().GetMission("SpendGem")->TimesCurrent(), 5) << "what stayed spent, capped by the task";
+    EXPECT_FLOAT_EQ(Model().CurGem(), 80);
 }
 
 TEST_F(DailyMissionsInGame, GoClosesThePopupAndSelectsTheMissionsTabOnlyWhenItIsOpen) {

@@ -2,8 +2,10 @@
 // chest offers' ways to open, the drop rates, the free coins on their gold cell, and a shop without its catalogue.
 #include <gtest/gtest.h>
 
+#include "engine/json/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "foundation/save/saving_system.h"
 #include "items/view/ui_card_item.h"
 #include "offers/chests/chest_system.h"
 #include "offers/shop/shop_free_daily_system.h"
@@ -11,6 +13,7 @@
 #include "offers/shop/view/shop_chest_items.h"
 #include "offers/shop/view/ui_shop_reset.h"
 #include "offers/shop/view/ui_shop_topup.h"
+#include "platform/atomic_file.h"
 #include "shop_fixture.h"
 #include "support/expect_log.h"
 #include "ui/popups/popup_message.h"
@@ -118,11 +121,51 @@ TEST_F(ShopScreen, APackRowCountsDownToItsLimitAndComesBackAtMidnight) {
     EXPECT_TRUE(row->buyButton->Interactable());
 }
 
+// Both the shop and the chest tables can be patched remotely. What the shop cannot deliver is not sold, whichever
+// price would pay for it: the check comes before the gems or the ticket are taken, nothing of the entry is granted,
+// and a limited pack's count stays.
+TEST_F(ShopScreen, WhatCannotBeDeliveredIsNotSoldForGemsOrATicket) {
+    auto packs = std::make_shared<ShopResetConfig>(*ConfigManager::ShopResetConfig());
+    packs->ResetPacks["Daily_Broken"] = PackOf(1, {ChestReward("Gear_Epic")});
+    ConfigManager::SetShopResetConfig(packs);
+    Resets().RestoreState();
+    const RewardData ghost{.RewardType = RewardType::Item, .CodeReward = "NoSuchItem", .RewardValue = 1};
+    const RewardData nowhere{.RewardType = RewardType::Resource, .CodeReward = "NoSuchResource", .RewardValue = 1};
+    struct Case {
+        const char* Name;
+        RewardData Reward;
+    };
+    for (const Case& c : {Case{"a pack the reset document lacks", Pack("Daily_Gone")},
+                          Case{"a chest the chest table lacks", ChestReward("Gear_Nowhere")},
+                          Case{"a chest that rolls nothing", ChestReward("Gear_Epic")},
+                          Case{"an item with no definition", ghost}, Case{"an unknown resource", nowhere},
+                          Case{"a limited pack holding a chest that rolls nothing", Pack("Daily_Broken")}})
+        for (const Price price : {Price::Gem, Price::WatchAds}) {
+            SCOPED_TRACE(std::string(c.Name) + (price == Price::Gem ? " for gems" : " for a ticket"));
+            ShopItem_Deal& deal = *Deals()[0];
+            deal.shopItemData = Entry("Broken", price, 5, {Coins(10), c.Reward});
+            SetGems(50);
+            SetTickets(1);
+            const float coins = CoinsHeld();
+            deal.OnBuyButtonClicked();
+            EXPECT_FLOAT_EQ(GemsHeld(), 50);
+            EXPECT_FLOAT_EQ(Model()->CurSkipAdsTicket(), 1);
+            EXPECT_FLOAT_EQ(CoinsHeld(), coins) << "nothing of it is granted";
+            EXPECT_EQ(Resets().GetCounterBuy("Daily_Broken"), 0);
+        }
+    // A chest that can roll is sold as before.
+    ShopItem_Deal& deal = *Deals()[0];
+    deal.shopItemData = Entry("Fine", Price::Gem, 5, {ChestReward("Gear_Great")});
+    const float coins = CoinsHeld();
+    deal.OnBuyButtonClicked();
+    EXPECT_FLOAT_EQ(GemsHeld(), 45);
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 40);
+}
+
 TEST_F(ShopScreen, AnUnknownPackIsRefusedBeforeItsPriceIsTaken) {
     ShopItem_Deal& deal = *Deals()[0];
     deal.shopItemData = Entry("Broken", Price::Gem, 1, {Pack("Daily_Gone")});
     SetGems(5);
-    testsupport::AllowLoggedError("ShopRewardProcessor is not available.");
     deal.OnBuyButtonClicked();
     EXPECT_FLOAT_EQ(GemsHeld(), 5);
 }
@@ -151,6 +194,24 @@ TEST_F(ShopScreen, ADailyChestOpensFreeThenOffersItsOtherWays) {
     great->BuyByAds();
     EXPECT_FLOAT_EQ(CoinsHeld(), coins + 120);
     EXPECT_NE(Toast().find("More videos in"), std::string::npos);
+}
+
+// The opening saves the profile as it grants: that save already counts the day's ad opening, so a kill after it
+// does not give the opening back.
+TEST_F(ShopScreen, TheSaveOfAnAdOpeningCountsIt) {
+    ShopItem_Chest* great = ChestItem("ChestItem_Silver");
+    ASSERT_NE(great, nullptr);
+    ChestSystem::Instance().MarkFreeShopChestClaimed("Gear_Great");
+    SetTickets(1);
+    great->BuyByAds();
+    EXPECT_EQ(ChestSystem::Instance().GetCountAdsleft("Gear_Great"), 1);
+    const std::optional<std::string> text = platform::ReadFile(SavingSystem::GetGameSavePath());
+    ASSERT_TRUE(text);
+    engine::json::Value saved;
+    ASSERT_TRUE(engine::json::Parse(*text, saved));
+    const engine::json::View chest = saved.Read().Find("PlayerData").Find("Obj").Find("ChestDatas").Find("Gear_Great");
+    EXPECT_EQ(chest.Find("countOpenAds").Int(), 1);
+    EXPECT_EQ(saved.Read().Find("PlayerData").Find("Obj").Find("SkipAdsTicket").Find("Value").Number(), 0);
 }
 
 TEST_F(ShopScreen, AChestThatRollsNothingTakesNothing) {

@@ -232,16 +232,23 @@ void ShopItem_Chest::BuyByConfig() {
 }
 
 bool ShopItem_Chest::GrantShopPurchase() {
+    ChestSystem& chests = ChestSystem::Instance();
+    // The day's ad opening is counted before the chest opens, since the opening saves the profile: a killed app
+    // must not find the opening made and still to be had.
+    const bool byAds = shopItemData && shopItemData == BuyAds;
+    if (byAds) chests.CountAds(chestId);
     bool granted = false;
-    const bool opened = ChestSystem::Instance().RunAsShopChestPurchase(
-        shopItemData.get(), [&] { granted = ShopItemBase::GrantShopPurchase(); });
+    const bool opened =
+        chests.RunAsShopChestPurchase(shopItemData.get(), [&] { granted = ShopItemBase::GrantShopPurchase(); });
+    if (byAds && !(granted && opened))
+        if (ChestData* data = chests.GetOrCreateChestData(chestId); data && data->countOpenAds > 0) {
+            --data->countOpenAds;
+            chests.UpdateData.Raise();
+        }
     return granted && opened;
 }
 
-void ShopItem_Chest::OnPurchaseCompleteForUIOnly() {
-    if (shopItemData && shopItemData == BuyAds) ChestSystem::Instance().CountAds(chestId);
-    UpdateUI();
-}
+void ShopItem_Chest::OnPurchaseCompleteForUIOnly() { UpdateUI(); }
 
 void ShopItem_Chest::ShowAdsRefillPopup() {
     std::string time = ChestSystem::Instance().GetAdsRefillTimeLabel(chestId);

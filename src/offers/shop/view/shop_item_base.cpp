@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/number_format.h"
 #include "foundation/localization/localization_manager.h"
+#include "foundation/player/payment.h"
 #include "foundation/player/player_model.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/game_resource_type_display.h"
@@ -132,9 +133,11 @@ void ShopItemBase::OnBuyButtonClicked() {
         return;
     }
     ShopRewardProcessor::EnsureExists();
-    // A limited pack the reset document lacks could be paid for and never granted: refuse before charging.
-    if (!ShopRewardProcessor::Instance() || !ShopRewardProcessor::CanGrant(shopItemData.get())) {
-        engine::Log::Error("ShopRewardProcessor is not available.");
+    // What cannot be delivered (a reward the patched tables do not know, a chest that rolls nothing, a limited pack
+    // the reset document lacks) could be paid for and never granted: refuse before charging.
+    const bool processor = ShopRewardProcessor::Instance() != nullptr;
+    if (!processor) engine::Log::Error("ShopRewardProcessor is not available.");
+    if (!processor || !ShopRewardProcessor::CanGrant(shopItemData.get())) {
         PlaySound(SoundFXID::SOUND_FX_Shop_PurchaseFail);
         OnPurchaseFailedForUIOnly(Loc::Get("msg_shop_not_ready"));
         return;
@@ -161,10 +164,11 @@ void ShopItemBase::BuyWithGems() {
     source.GemSpent = TrackingParams::GetShopGemSpentSource(entry.get()).value_or(std::string());
     bool granted = false;
     EconomyTracker::Run(source, [&] {
+        const Payment payment;
         model->ChangeResource(GameResourceType::Gem, -entry->Price);
         granted = GrantShopPurchase();
-        // What could not be delivered is not paid for.
-        if (!granted) model->ChangeResource(GameResourceType::Gem, entry->Price);
+        // What could not be delivered is not paid for, nor counted as spent.
+        if (!granted) Payment::Refund(GameResourceType::Gem, entry->Price);
     });
     if (!granted) {
         PlaySound(SoundFXID::SOUND_FX_Shop_PurchaseFail);
@@ -194,6 +198,8 @@ void ShopItemBase::TryPurchaseByAds() {
     const engine::Ref<ShopItemBase> self(this);
     // The entry the ad pays for, whatever the widget shows by the time the ad ends.
     const ShopItemPtr entry = shopItemData;
+    // A ticket that pays for what cannot be delivered comes back uncounted.
+    const Payment payment;
     ShowRewardedAdPaid(
         [self, entry](bool paidByTicket) {
             if (!self) return;
@@ -215,8 +221,7 @@ void ShopItemBase::TryPurchaseByAds() {
 void ShopItemBase::CompleteAdsPurchase(bool paidByTicket) {
     if (!GrantShopPurchase()) {
         // The ticket that paid for nothing comes back; a watched ad cannot.
-        if (paidByTicket)
-            if (PlayerModel* model = CurrentPlayerModel()) model->ChangeResource(GameResourceType::SkipAdsTicket, 1);
+        if (paidByTicket) Payment::Refund(GameResourceType::SkipAdsTicket, 1);
         PlaySound(SoundFXID::SOUND_FX_Shop_PurchaseFail);
         OnPurchaseFailedForUIOnly(Loc::Get("msg_shop_purchase_failed"));
         return;
