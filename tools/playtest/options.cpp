@@ -64,6 +64,21 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
                 error = fmt::format("--kill-at-frame takes a frame number from 1, not '{}'", value);
                 return std::nullopt;
             }
+        } else if (reader.Option(argument, "--end-as", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            const std::string_view kind(value);
+            if (kind == "kill")
+                options.EndAt = Options::EndAs::Kill;
+            else if (kind == "focus")
+                options.EndAt = Options::EndAs::FocusLost;
+            else if (kind == "background")
+                options.EndAt = Options::EndAs::Background;
+            else if (kind == "quit")
+                options.EndAt = Options::EndAs::Quit;
+            else {
+                error = fmt::format("--end-as takes kill, focus, background or quit, not '{}'", value);
+                return std::nullopt;
+            }
         } else if (reader.Option(argument, "--start-utc", value, error)) {
             if (!error.empty()) return std::nullopt;
             int64_t seconds = 0;
@@ -102,7 +117,8 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
 std::string Usage(std::string_view program) {
     return fmt::format(
         "Usage: {} [--data-dir DIR] [--dev-scene] [--first-run-done] [--seed N] [--size WxH]\n"
-        "       [--language CODE] [--start-utc SECONDS] [--kill-at-frame N] [--tolerate-errors] [SCRIPT]\n"
+        "       [--language CODE] [--start-utc SECONDS] [--kill-at-frame N [--end-as HOW]] [--tolerate-errors]\n"
+        "       [SCRIPT]\n"
         "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
         "input).\n"
         "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
@@ -115,6 +131,8 @@ std::string Usage(std::string_view program) {
         "  --start-utc SECONDS  the calendar at the start, in seconds since 1970 (default: Monday 6 "
         "January 2025, 09:00 UTC)\n"
         "  --kill-at-frame N  the process kills itself with SIGKILL after N frames\n"
+        "  --end-as HOW    what comes first at that frame: kill (nothing), focus (the focus is lost), background\n"
+        "                  (the focus is lost and the game goes to the background) or quit (the player quits)\n"
         "  --tolerate-errors  errors the game logs are printed instead of failing the script\n"
         "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "
         "bottom-left).\n"

@@ -31,6 +31,11 @@ struct Options {
     std::optional<int64_t> StartUtcSeconds;
     // The process kills itself (SIGKILL, as a phone ends an app) once this many frames have been played; 0 never.
     uint64_t KillAtFrame = 0;
+    // How the game is ended at that frame, as a phone ends it: killed in the middle of play, killed after it lost
+    // the focus, killed after it went to the background (and lost the focus), or quit by the player (the quit
+    // handlers run, then the process is killed).
+    enum class EndAs { Kill, FocusLost, Background, Quit };
+    EndAs EndAt = EndAs::Kill;
     // Errors the game logs are printed as they come instead of failing the script, for feeding it damaged files.
     bool TolerateErrors = false;
     // Empty: commands come from standard input.

@@ -234,8 +234,8 @@ void Session::Step(int frames) {
         else
             app_->Frame(FrameSeconds, false);
         ++heartbeat_;
-        // As a phone ends an app: no quit handlers, no destructors, no flush.
-        if (++framesPlayed_ == options_.KillAtFrame) kill(getpid(), SIGKILL);
+        // As a phone ends an app: no destructors, no flush, and only the handlers of what came first.
+        if (++framesPlayed_ == options_.KillAtFrame) EndAsAPhoneDoes();
         NoteLessonStep();
     }
 }
@@ -268,6 +268,24 @@ bool Session::CheckLesson(std::string& error) {
     for (size_t i = 0; i < problems.size(); ++i)
         error += (i ? "; " : "") + problems[i];
     return false;
+}
+
+void Session::EndAsAPhoneDoes() {
+    switch (options_.EndAt) {
+    case Options::EndAs::Kill:
+        break;
+    case Options::EndAs::FocusLost:
+        app_->HandleEvent({.Kind = Kind::FocusLost});
+        break;
+    case Options::EndAs::Background:
+        app_->HandleEvent({.Kind = Kind::FocusLost});
+        app_->HandleEvent({.Kind = Kind::Background});
+        break;
+    case Options::EndAs::Quit:
+        app_->Stop(true);
+        break;
+    }
+    kill(getpid(), SIGKILL);
 }
 
 std::string Session::TakeLoggedErrors() {

@@ -72,6 +72,8 @@ private:
     static constexpr uint64_t LessonSettleFrames = 18;
     // A lesson that has settled points where a tap reaches its target and covers no text (see lesson_check.h).
     bool CheckLesson(std::string& error);
+    // --kill-at-frame's end, after what --end-as says comes first.
+    void EndAsAPhoneDoes();
     // Steps until the target is shown or the time is up.
     bool WaitFor(const Target& target, double seconds, bool shown, std::string& error);
     bool ResolveNow(const Target& target, Resolution& resolution, std::string& error);

@@ -1,9 +1,12 @@
 // Kills at random frames: the game plays on its own (the autoplayer) in a child process that kills itself with
-// SIGKILL at a frame chosen by the seed, and is started again on the same data folder. After every kill the save must
-// be whole, progress must not have gone back, and a start with no input must change nothing that the player owns.
+// SIGKILL at a frame chosen by the seed, most rounds after what a phone does first (the game sent to the background,
+// its focus lost, or quit by the player), and is started again on the same data folder. After every kill the save
+// must be whole, progress and claims must not have gone back, and a start with no input must change nothing that the
+// player owns.
 #include <fmt/format.h>
 #include <signal.h>
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <random>
@@ -48,7 +51,17 @@ constexpr int64_t FirstDay = 1736154000;
 struct KillPlan {
     uint64_t Frame = 0;
     uint64_t Seed = 0;
+    // What comes before the kill, as a phone ends a game (playtest's --end-as).
+    std::string EndAs = "kill";
 };
+
+// In every ten rounds: four go to the background first, two lose the focus, two are quit and two are killed straight
+// from play, in an order that gives the short form of six rounds each of the four.
+std::string EndAsForRound(size_t round) {
+    constexpr std::array<const char*, 10> Shares{"background", "quit",       "focus", "kill",       "background",
+                                                 "quit",       "background", "focus", "background", "kill"};
+    return Shares[round % Shares.size()];
+}
 
 // What the rounds share: the fixed inputs, the tallies, and the first fault, which stops every profile.
 struct KillSoak {
@@ -73,17 +86,18 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
     const SaveReading before = ReadSave(folder);
     const std::filesystem::path killLog = soak.Work / (stage + "-kill.log");
     const std::filesystem::path checkLog = soak.Work / (stage + "-check.log");
-    const ChildResult killed = RunChild(soak.Playtest,
-                                        {"--data-dir", folder.string(), "--seed", std::to_string(plan.Seed),
-                                         "--start-utc", std::to_string(ComeBackUtc(before, FirstDay)),
-                                         "--kill-at-frame", std::to_string(plan.Frame), soak.KillScript.string()},
-                                        KillChildSeconds, killLog);
+    const ChildResult killed =
+        RunChild(soak.Playtest,
+                 {"--data-dir", folder.string(), "--seed", std::to_string(plan.Seed), "--start-utc",
+                  std::to_string(ComeBackUtc(before, FirstDay)), "--kill-at-frame", std::to_string(plan.Frame),
+                  "--end-as", plan.EndAs, soak.KillScript.string()},
+                 KillChildSeconds, killLog);
     auto fault = [&](const std::string& what, const ChildResult& child) {
         soak.Fault(round, stage, what, &child);
         return false;
     };
     if (!killed.KilledBy(SIGKILL))
-        return fault(fmt::format("the game ended before its kill at frame {}", plan.Frame), killed);
+        return fault(fmt::format("the game ended before its kill at frame {} ({})", plan.Frame, plan.EndAs), killed);
 
     const SaveReading atKill = ReadSave(folder);
     // The save as the kill left it, beside the folder, for a look after a fault.
@@ -117,7 +131,7 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
         }
     }
     const std::lock_guard lock(soak.Printing);
-    fmt::print("kill {} profile={} frame={} at={} seconds={:.0f}\n", round + 1, stage, plan.Frame,
+    fmt::print("kill {} profile={} frame={} end={} at={} seconds={:.0f}\n", round + 1, stage, plan.Frame, plan.EndAs,
                running ? "run" : "home", SecondsSince(roundBegan));
     std::fflush(stdout);
     return true;
@@ -140,9 +154,11 @@ int RunKills(const SoakOptions& options) {
 
     std::mt19937_64 random(options.Seed);
     std::vector<KillPlan> plans(size_t(options.Rounds));
-    for (KillPlan& plan : plans) {
+    for (size_t round = 0; round < plans.size(); ++round) {
+        KillPlan& plan = plans[round];
         plan.Frame = 1 + random() % uint64_t(options.MaxKillFrame);
         plan.Seed = random();
+        plan.EndAs = EndAsForRound(round);
     }
     // The profiles' rounds in turn; with --jobs, each profile plays its own rounds beside the others, with at most
     // that many games at once.

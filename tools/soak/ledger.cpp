@@ -259,10 +259,10 @@ std::vector<std::string> ChangesAtStart(View before, View after) {
     return changes;
 }
 
-std::vector<std::string> ProgressLost(View before, View after) {
+std::vector<std::string> ProgressLost(View beforeSave, View afterSave) {
     std::vector<std::string> lost;
-    const View was = PlayerOf(before);
-    const View is = PlayerOf(after);
+    const View was = PlayerOf(beforeSave);
+    const View is = PlayerOf(afterSave);
     for (std::string_view counter : {"MaxCampaignLevelReached", "TotalRunCount", "ShopChestOpenCount"}) {
         const double a = was.Find(counter).Number();
         const double b = is.Find(counter).Number();
@@ -277,6 +277,28 @@ std::vector<std::string> ProgressLost(View before, View after) {
             for (size_t j = 0; j < b.Size() && !kept; ++j)
                 kept = a.At(i) == b.At(j);
             if (!kept) lost.push_back(fmt::format("PlayerData.{} lost {}", list, a.At(i).Dump()));
+        }
+    }
+    // A chapter mission once claimed stays claimed: one that comes back is paid twice.
+    const View chapters = was.Find("ChapterProgress");
+    for (size_t i = 0; i < chapters.Size(); ++i) {
+        const View claimed = chapters.At(i).Find("ClaimedMissionCodes");
+        const View kept = is.Find("ChapterProgress").Find(chapters.Key(i)).Find("ClaimedMissionCodes");
+        for (size_t j = 0; j < claimed.Size(); ++j)
+            if (!claimed.At(j).IsString() || !HoldsText(kept, claimed.At(j).String()))
+                lost.push_back(
+                    fmt::format("PlayerData.ChapterProgress.{} claim lost {}", chapters.Key(i), claimed.At(j).Dump()));
+    }
+    // The day's ad openings of the shop's chests count up until the day ends: one given back is opened twice.
+    const auto savedBefore = LastSaved(beforeSave), savedAfter = LastSaved(afterSave);
+    const auto day = [](std::chrono::system_clock::time_point at) { return std::chrono::floor<std::chrono::days>(at); };
+    if (savedBefore && savedAfter && day(*savedBefore) == day(*savedAfter)) {
+        const View chests = was.Find("ChestDatas");
+        for (size_t i = 0; i < chests.Size(); ++i) {
+            const double a = chests.At(i).Find("countOpenAds").Number();
+            const double b = is.Find("ChestDatas").Find(chests.Key(i)).Find("countOpenAds").Number();
+            if (b < a)
+                lost.push_back(fmt::format("PlayerData.ChestDatas.{}.countOpenAds: {:g} -> {:g}", chests.Key(i), a, b));
         }
     }
     // Lifetime statistics only count up.

@@ -37,8 +37,8 @@ bool RunInProgress(engine::json::View save);
 // resets of a new day when the start comes on a later day than a system's record.
 std::vector<std::string> ChangesAtStart(engine::json::View before, engine::json::View after);
 
-// Progress that went back between two saves of one profile: levels reached and won, runs played, rewards claimed,
-// lifetime counters.
+// Progress that went back between two saves of one profile: levels reached and won, runs played, rewards and chapter
+// missions claimed, the day's ad openings of the shop's chests, lifetime counters.
 std::vector<std::string> ProgressLost(engine::json::View before, engine::json::View after);
 
 } // namespace soak
