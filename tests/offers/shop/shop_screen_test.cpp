@@ -153,13 +153,28 @@ TEST_F(ShopScreen, WhatCannotBeDeliveredIsNotSoldForGemsOrATicket) {
             EXPECT_FLOAT_EQ(CoinsHeld(), coins) << "nothing of it is granted";
             EXPECT_EQ(Resets().GetCounterBuy("Daily_Broken"), 0);
         }
-    // A chest that can roll is sold as before.
+    // What can be delivered is sold as before, and its price and its reward reach the disk together.
+    const auto saved = [](std::string_view resource) {
+        engine::json::Value file;
+        EXPECT_TRUE(engine::json::Parse(platform::ReadFile(SavingSystem::GetGameSavePath()).value_or("{}"), file));
+        return file.Read().Find("PlayerData").Find("Obj").Find(resource).Find("Value").Number();
+    };
     ShopItem_Deal& deal = *Deals()[0];
-    deal.shopItemData = Entry("Fine", Price::Gem, 5, {ChestReward("Gear_Great")});
     const float coins = CoinsHeld();
-    deal.OnBuyButtonClicked();
+    for (const Price price : {Price::Gem, Price::WatchAds}) {
+        deal.shopItemData = Entry("Fine", price, 5, {Coins(10)});
+        deal.OnBuyButtonClicked();
+    }
     EXPECT_FLOAT_EQ(GemsHeld(), 45);
-    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 40);
+    EXPECT_FLOAT_EQ(Model()->CurSkipAdsTicket(), 0);
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 20);
+    EXPECT_FLOAT_EQ(saved("Gem"), 45);
+    EXPECT_FLOAT_EQ(saved("SkipAdsTicket"), 0);
+    EXPECT_FLOAT_EQ(saved("Coin"), coins + 20);
+    deal.shopItemData = Entry("Chest", Price::Gem, 5, {ChestReward("Gear_Great")});
+    deal.OnBuyButtonClicked();
+    EXPECT_FLOAT_EQ(GemsHeld(), 40);
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 60);
 }
 
 TEST_F(ShopScreen, AnUnknownPackIsRefusedBeforeItsPriceIsTaken) {

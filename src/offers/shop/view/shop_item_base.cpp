@@ -12,6 +12,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/number_format.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/player/payment.h"
 #include "foundation/player/player_model.h"
@@ -42,6 +43,11 @@ using Price = DataShopItem::PriceTypeEnum;
 
 void PlaySound(SoundFXID id) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(id);
+}
+
+// A paid purchase reaches the disk with its price: killed after it, the game keeps both.
+void SavePurchase() {
+    if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
 }
 
 std::string PlainNumber(float value) {
@@ -175,6 +181,7 @@ void ShopItemBase::BuyWithGems() {
         OnPurchaseFailedForUIOnly(Loc::Get("msg_shop_purchase_failed"));
         return;
     }
+    SavePurchase();
     PlaySound(SoundFXID::SOUND_FX_Shop_PurchaseSuccess);
     OnPurchaseCompleteForUIOnly();
 }
@@ -226,6 +233,7 @@ void ShopItemBase::CompleteAdsPurchase(bool paidByTicket) {
         OnPurchaseFailedForUIOnly(Loc::Get("msg_shop_purchase_failed"));
         return;
     }
+    SavePurchase();
     OnPurchaseCompleteForUIOnly();
 }
 
