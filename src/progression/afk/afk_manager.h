@@ -103,8 +103,8 @@ public:
     bool CanClaimQuickEnergy() const { return CanClaimQuick(QuickChannelEnergy); }
     static bool TryConsumeQuickUse(std::string_view channelKey);
     RewardList CalculateQuickRewards(float rewardSeconds) const;
-    // Computes and grants one payout; empty when there was nothing to pay.
-    RewardList GrantQuickRewards(std::string_view channelKey);
+    // Grants one payout rolled beforehand and saves it with what paid for it; empty when there was nothing to pay.
+    RewardList GrantQuickRewards(std::string_view channelKey, RewardList rewards);
     bool TryClaimQuickEnergy(RewardList& grantedRewards) {
         return TryClaimQuickEnergy(QuickChannelEnergy, grantedRewards);
     }
@@ -126,8 +126,8 @@ protected:
 
 private:
     static UtcTime Now();
-    void CompleteQuickAds(const std::string& channelKey, const std::function<void(const RewardList&)>& onGranted,
-                          const std::function<void()>& onFailed);
+    void CompleteQuickAds(const std::string& channelKey, RewardList rewards,
+                          const std::function<void(const RewardList&)>& onGranted, const std::function<void()>& onFailed);
 
     inline static engine::Ref<AfkManager> instance_;
     RewardList _pendingRewards;

@@ -139,11 +139,9 @@ AfkManager::RewardList AfkManager::CalculateQuickRewards(float rewardSeconds) co
     return BlueprintRandomReward::ExpandToConcreteRewards(&merged);
 }
 
-AfkManager::RewardList AfkManager::GrantQuickRewards(std::string_view channelKey) {
+AfkManager::RewardList AfkManager::GrantQuickRewards(std::string_view channelKey, RewardList rewards) {
     PlayerModel* model = CurrentPlayerModel();
-    if (!model) return {};
-    RewardList rewards = CalculateQuickRewards(GetQuickRewardSeconds());
-    if (rewards.empty()) return rewards;
+    if (!model || rewards.empty()) return {};
     EconomyTracker::RunEarn("quick_afk", [&] {
         for (const RewardData& reward : rewards)
             model->AddRewardItem(reward);
@@ -159,23 +157,32 @@ AfkManager::RewardList AfkManager::GrantQuickRewards(std::string_view channelKey
 bool AfkManager::TryClaimQuickEnergy(std::string_view channelKey, RewardList& grantedRewards) {
     grantedRewards.clear();
     const AfkQuickChannelConfig* channel = GetQuickChannelConfig(channelKey);
-    if (!channel || channel->ClaimType != AfkQuickClaimType::Energy || !CanClaimQuick(channelKey)) return false;
+    PlayerData* pd = CurrentPlayerData();
+    if (!pd || !channel || channel->ClaimType != AfkQuickClaimType::Energy || !CanClaimQuick(channelKey)) return false;
     const int cost = GetQuickEnergyCost(channelKey);
     EnergySystem* energy = EnergySystem::Instance();
     if (cost >= 1 && (!energy || !energy->EnoughEnergy(cost))) return false;
+    // The span is rolled before anything is paid: a roll that comes out empty costs neither energy nor a use.
+    RewardList rewards = CalculateQuickRewards(GetQuickRewardSeconds());
+    if (rewards.empty()) return false;
+    EnsureQuickUseDayCurrent(*pd);
+    const int usedBefore = GetQuickUsesToday(*pd, channelKey);
     if (!TryConsumeQuickUse(channelKey)) return false;
-    if (cost >= 1 && !energy->UseEnergy(cost)) return false;
-    grantedRewards = GrantQuickRewards(channelKey);
+    if (cost >= 1 && !energy->UseEnergy(cost)) {
+        SetQuickUsesToday(pd, channelKey, usedBefore);
+        return false;
+    }
+    grantedRewards = GrantQuickRewards(channelKey, std::move(rewards));
     return !grantedRewards.empty();
 }
 
-void AfkManager::CompleteQuickAds(const std::string& channelKey,
+void AfkManager::CompleteQuickAds(const std::string& channelKey, RewardList rewards,
                                   const std::function<void(const RewardList&)>& onGranted,
                                   const std::function<void()>& onFailed) {
-    if (TryConsumeQuickUse(channelKey)) {
-        RewardList rewards = GrantQuickRewards(channelKey);
-        if (!rewards.empty()) {
-            Call(onGranted, rewards);
+    if (!rewards.empty() && TryConsumeQuickUse(channelKey)) {
+        RewardList granted = GrantQuickRewards(channelKey, std::move(rewards));
+        if (!granted.empty()) {
+            Call(onGranted, granted);
             return;
         }
     }
@@ -201,6 +208,12 @@ void AfkManager::TryClaimQuick(std::string_view channelKey, std::function<void(c
         Call(onFailed);
         return;
     }
+    // The span is rolled before the ticket or the ad is spent: one that comes out empty costs nothing.
+    RewardList rewards = CalculateQuickRewards(GetQuickRewardSeconds());
+    if (rewards.empty()) {
+        Call(onFailed);
+        return;
+    }
     const std::string key(channelKey);
     auto notReady = [onAdsNotReady, onFailed] {
         Call(onAdsNotReady);
@@ -209,7 +222,7 @@ void AfkManager::TryClaimQuick(std::string_view channelKey, std::function<void(c
     PlayerModel* model = CurrentPlayerModel();
     if (model && model->CurSkipAdsTicket() >= 1) {
         model->ChangeResource(GameResourceType::SkipAdsTicket, -1);
-        CompleteQuickAds(key, onGranted, onFailed);
+        CompleteQuickAds(key, std::move(rewards), onGranted, onFailed);
         return;
     }
     MAXManager* ads = MAXManager::Instance();
@@ -219,9 +232,9 @@ void AfkManager::TryClaimQuick(std::string_view channelKey, std::function<void(c
     }
     engine::Ref<AfkManager> self(this);
     ads->ShowRewardedVideo(
-        [self, key, onGranted, onFailed] {
+        [self, key, rewards, onGranted, onFailed] {
             if (self)
-                self->CompleteQuickAds(key, onGranted, onFailed);
+                self->CompleteQuickAds(key, rewards, onGranted, onFailed);
             else
                 Call(onFailed);
         },

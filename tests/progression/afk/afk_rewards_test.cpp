@@ -239,6 +239,24 @@ TEST_F(QuickAfk, AUseWorthNoTimeIsRefusedBeforeAnythingIsPaid) {
     EXPECT_EQ(AfkManager::GetQuickUsesToday(Data(), "Ads"), 0);
 }
 
+TEST_F(QuickAfk, ASpanThatRollsNothingCostsNeitherEnergyNorATicketNorAUse) {
+    // An hour of a roll that never comes up: the span is worth time but pays nothing.
+    config->Resources.clear();
+    config->Rolls["Gems"] = GemRoll(60, 0);
+    profile.Model().ChangeResource(GameResourceType::SkipAdsTicket, 1);
+    std::vector<RewardData> granted;
+    EXPECT_FALSE(afk->TryClaimQuickEnergy(granted));
+    EXPECT_TRUE(granted.empty());
+    bool failed = false;
+    afk->TryClaimQuickAds([](const std::vector<RewardData>&) { FAIL() << "nothing to pay"; }, [&] { failed = true; },
+                          {});
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(energy->GetEnergy(), 45);
+    EXPECT_FLOAT_EQ(profile.Model().CurSkipAdsTicket(), 1);
+    EXPECT_EQ(AfkManager::GetQuickUsesToday(Data(), "Energy"), 0);
+    EXPECT_EQ(AfkManager::GetQuickUsesToday(Data(), "Ads"), 0);
+}
+
 TEST_F(QuickAfk, ActivePremiumCardsAddQuickUses) {
     auto cards = std::make_shared<PremiumCardConfig>();
     PremiumCardDefinition weekly;
