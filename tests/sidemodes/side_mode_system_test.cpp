@@ -130,9 +130,12 @@ TEST_F(SideModeSystemTest, QuickRaidsPayTheBestEarlierRecordOrTheBestCoins) {
     EXPECT_EQ(SideModeSystem::GetWinCount(Gold), 1);
 
     SideModeSystem::SetHighestStageCleared(BP, 2);
-    ASSERT_EQ(SideModeSystem::TryQuickRaid(BP, rewards), SideModeStartResult::Success);
-    EXPECT_TRUE(rewards.empty()) << "no record before stage 3 yet: the ticket goes, nothing comes";
-    EXPECT_EQ(SideModeTicketSystem::GetTicket(BPTicket), 2);
+    const int plays = SideModeSystem::GetPlayCount(BP);
+    EXPECT_EQ(SideModeSystem::TryQuickRaid(BP, rewards), SideModeStartResult::NotCleared);
+    EXPECT_TRUE(rewards.empty());
+    EXPECT_EQ(SideModeTicketSystem::GetTicket(BPTicket), 3) << "no record before stage 3 yet: the raid pays nothing "
+                                                               "and takes no ticket";
+    EXPECT_EQ(SideModeSystem::GetPlayCount(BP), plays);
     SideModeSystem::SubmitRunBlueprints(BP, 1, 5);
     SideModeSystem::SubmitRunBlueprints(BP, 2, 5);
     int bestStage = 0;

@@ -330,6 +330,26 @@ SideModeStartResult SideModeSystem::TryQuickRaid(std::string_view code, std::vec
     }
     const SideModeConfig* config = nullptr;
     TryGetConfig(code, config);
+    SideModeProgressData* progress = GetProgress(code, true);
+    int stage = progress->HighestStageCleared;
+    // What the raid pays is settled before its ticket is taken: a raid that would pay nothing costs nothing.
+    std::vector<RewardData> planned;
+    switch (config->QuickRaidReward) {
+    case SideModeQuickRaidReward::PreviousStageBestBlueprint:
+        planned = BuildRandomBlueprintRewards(GetQuickRaidBestBlueprint(code, stage));
+        break;
+    case SideModeQuickRaidReward::BestCoin:
+        planned = BuildBestCoinRewards(progress->BestCoin);
+        break;
+    default:
+        planned = BuildDisplayRewards(config->GetStage(progress->HighestStageCleared));
+        break;
+    }
+    planned = BlueprintRandomReward::ExpandToConcreteRewards(&planned);
+    if (planned.empty()) {
+        engine::Log::Info("{} Quick Raid '{}' failed: nothing to pay", Tag, code);
+        return SideModeStartResult::NotCleared;
+    }
     const int ticketBefore = SideModeAnalytics::GetTicketCount(code);
     if (config->TicketCost > 0) {
         std::string resource;
@@ -337,23 +357,9 @@ SideModeStartResult SideModeSystem::TryQuickRaid(std::string_view code, std::vec
         if (!SideModeTicketSystem::TryUseTicket(resource, config->TicketCost))
             return SideModeStartResult::NotEnoughTicket;
     }
-    SideModeProgressData* progress = GetProgress(code, true);
-    int stage = progress->HighestStageCleared;
     ++progress->PlayCount;
     ++progress->WinCount;
-    const EconomyTotals totals = EconomyTracker::RunEarn("quick_raid", [&] {
-        switch (config->QuickRaidReward) {
-        case SideModeQuickRaidReward::PreviousStageBestBlueprint:
-            rewards = GrantRewards(BuildRandomBlueprintRewards(GetQuickRaidBestBlueprint(code, stage)));
-            break;
-        case SideModeQuickRaidReward::BestCoin:
-            rewards = GrantRewards(BuildBestCoinRewards(progress->BestCoin));
-            break;
-        default:
-            rewards = GrantRewards(config->GetStage(progress->HighestStageCleared));
-            break;
-        }
-    });
+    const EconomyTotals totals = EconomyTracker::RunEarn("quick_raid", [&] { rewards = GrantRewards(planned); });
     SideModeAnalytics::SendQuickRaid(code, stage, ticketBefore, &totals, rewards);
     TriggerPlayed(code);
     TriggerWon(code);
