@@ -172,8 +172,10 @@ void SideModeTicketSystem::RefillByAds(std::string_view resourceCodeView,
     SideModeRefillResult result = SideModeRefillResult::NotFound;
     if (data && TryGetConfig(resourceCode, config)) {
         result = SideModeRefillResult::NoChanceLeft;
+        // A refill worth no ticket is not offered: its ad or skip-ads ticket would pay for nothing.
         const bool allowed =
-            config->RefillAdsPerDay < 1 || config->RefillAdsPerDay - std::max(data->AdsRefillCount, 0) > 0;
+            config->RefillAdsAmount >= 1 &&
+            (config->RefillAdsPerDay < 1 || config->RefillAdsPerDay - std::max(data->AdsRefillCount, 0) > 0);
         if (allowed) {
             GameManager* manager = GameManager::Instance();
             PlayerModel* model = manager ? manager->PlayerModel() : nullptr;
