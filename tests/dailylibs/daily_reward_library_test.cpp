@@ -283,6 +283,20 @@ TEST_F(DailyRewardLibrary, TheClaimPopupShowsTheChestSecondAtItsScaleAndClaimsOn
     popup.Complete(false);
     popup.Complete(true);
     EXPECT_EQ(claims, (std::vector<bool>{false}));
+    // A press on the doubled claim while the claimed popup goes spends no ad or skip-ads ticket.
+    struct CountingAds : IDailyRewardAds {
+        int shows = 0;
+        bool IsRewardedReady() override { return true; }
+        void ShowRewarded(const std::string&, std::function<void()> onCompleted, std::function<void()>) override {
+            ++shows;
+            if (onCompleted) onCompleted();
+        }
+    };
+    auto ads = std::make_shared<CountingAds>();
+    DailyReward::Ads = ads;
+    popup.OnClickClaimAds();
+    EXPECT_EQ(ads->shows, 0);
+    EXPECT_EQ(claims, (std::vector<bool>{false}));
 }
 
 // ---- the tween widget

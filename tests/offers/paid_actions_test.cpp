@@ -7,13 +7,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "chests/chest_fixture.h"
 #include "foundation/save/saving_system.h"
-#include "items/profile_access.h"
+#include "items/config/item_config_manager.h"
 #include "items/energy/energy_system.h"
+#include "items/gear/gear_slot_upgrade_config_table.h"
+#include "items/gear/gear_slot_upgrade_service.h"
+#include "items/profile_access.h"
 #include "progression/afk/afk_config.h"
 #include "progression/afk/afk_manager.h"
 #include "progression/features/feature_unlock_system.h"
@@ -44,11 +48,17 @@ Measure Balance(GameResourceType type) {
     return [type](PlayerModel& model) {
         PlayerData& data = model.playerData;
         switch (type) {
-        case GameResourceType::Energy: return static_cast<float>(data.Energy);
-        case GameResourceType::Coin: return data.Coin.Value;
-        case GameResourceType::Gem: return data.Gem.Value;
-        case GameResourceType::SkipAdsTicket: return data.SkipAdsTicket.Value;
-        default: ADD_FAILURE() << "no measure for this resource"; return 0.0f;
+        case GameResourceType::Energy:
+            return static_cast<float>(data.Energy);
+        case GameResourceType::Coin:
+            return data.Coin.Value;
+        case GameResourceType::Gem:
+            return data.Gem.Value;
+        case GameResourceType::SkipAdsTicket:
+            return data.SkipAdsTicket.Value;
+        default:
+            ADD_FAILURE() << "no measure for this resource";
+            return 0.0f;
         }
     };
 }
@@ -71,6 +81,17 @@ std::function<float()> Fixed(float value) {
     return [value] { return value; };
 }
 
+// The first piece of gear the player wears, and the slot it levels.
+ItemDataPtr WornGear() {
+    const std::vector<ItemDataPtr> worn = CurrentPlayerModel()->EquipmentPlayer.GetListEquipped();
+    return worn.empty() ? nullptr : worn.front();
+}
+EquipmentType WornSlot() {
+    const ItemDataPtr gear = WornGear();
+    const ItemEquipmentConfig* config = gear ? ItemConfigManager::GetEquipmentConfig(gear->codeItem) : nullptr;
+    return config ? config->EquipmentType : EquipmentType{};
+}
+
 class PaidActions;
 
 struct PaidAction {
@@ -86,6 +107,9 @@ struct PaidAction {
     std::function<bool(PaidActions&)> act;     // the action as the screen does it; true when it reported a grant
 };
 
+// A row's name in the test's messages, in place of its bytes.
+void PrintTo(const PaidAction& action, std::ostream* out) { *out << action.name; }
+
 class PaidActions : public chesttest::ChestScene, public ::testing::WithParamInterface<PaidAction> {
 protected:
     void SetUp() override {
@@ -99,7 +123,6 @@ protected:
         afk->QuickChannels["Ads"] = {.ClaimType = AfkQuickClaimType::Ads, .DailyUseLimit = 3};
         afk->QuickChannels["Energy"] = {.ClaimType = AfkQuickClaimType::Energy, .DailyUseLimit = 2, .EnergyCost = 5};
         ConfigManager::SetAfkConfig(afk);
-        previousTickets = ConfigManager::SideModeTicketConfigs();
         FeatureUnlockSystem::PersistUnlockedFeature(GameFeatureIds::SideMode);
         EnergySystem::Instance()->SetEnergy(20, engine::Clock::Main().UtcNow(), false);
         Model()->ChangeResource(GameResourceType::Gem, 500);
@@ -113,21 +136,23 @@ protected:
         Model()->OnResourceChanged.Remove(spends);
         EnergySystem::OnEnergyConsumed().Remove(energyUses);
         ConfigManager::SetAfkConfig(previousAfk);
-        ConfigManager::SetSideModeTicketConfigs(previousTickets);
     }
 
+public:
     AfkConfig& Afk() { return *ConfigManager::AfkConfig(); }
     void SetTickets(float amount) {
         Model()->ChangeResource(GameResourceType::SkipAdsTicket, amount - Model()->CurSkipAdsTicket());
     }
-    void SetTicketRefill(int amount) {
-        auto tickets = std::make_shared<ConfigDict<SideModeTicketConfig>>(*previousTickets);
-        (*tickets)[BlueprintTicket].RefillAdsAmount = amount;
-        ConfigManager::SetSideModeTicketConfigs(tickets);
+    // The day's refills of the side mode's tickets, used up.
+    static void UseUpTicketRefills() {
+        const SideModeTicketConfig* config = nullptr;
+        ASSERT_TRUE(SideModeTicketSystem::TryGetConfig(BlueprintTicket, config));
+        ASSERT_GE(config->RefillAdsPerDay, 1) << "the shipped refills are limited by the day";
+        SideModeTicketSystem::GetCurrentData(BlueprintTicket)->AdsRefillCount = config->RefillAdsPerDay;
     }
 
+protected:
     std::shared_ptr<AfkConfig> previousAfk;
-    std::shared_ptr<ConfigDict<SideModeTicketConfig>> previousTickets;
     engine::ListenerToken spends{};
     engine::ListenerToken energyUses{};
     std::map<GameResourceType, float> reportedSpends;
@@ -207,7 +232,7 @@ std::vector<PaidAction> Actions() {
         .grant = SideModeTickets(BlueprintTicket),
         .amount = Fixed(1),
         .arrange = [](PaidActions& t) { t.SetTickets(1); },
-        .spoil = [](PaidActions& t) { t.SetTicketRefill(0); },
+        .spoil = [](PaidActions&) { PaidActions::UseUpTicketRefills(); },
         .act =
             [](PaidActions&) {
                 std::optional<SideModeRefillResult> result;
@@ -230,9 +255,42 @@ std::vector<PaidAction> Actions() {
             },
         .grant = [](PlayerModel& model) { return static_cast<float>(model.playerData.CurrentLevelTalents); },
         .amount = Fixed(1),
-        .arrange = [](PaidActions& t) { t.Model()->ChangeResource(GameResourceType::Coin, 100000); },
+        .arrange = [](PaidActions&) { CurrentPlayerModel()->ChangeResource(GameResourceType::Coin, 100000); },
         .spoil = {},
-        .act = [](PaidActions& t) { return t.Model()->StatTalents.Upgrade(); },
+        .act = [](PaidActions&) { return CurrentPlayerModel()->StatTalents.Upgrade(); },
+    });
+    rows.push_back({
+        .name = "GearUpgradeForCoins",
+        .price = Balance(GameResourceType::Coin),
+        .reported = GameResourceType::Coin,
+        .cost = [] { return static_cast<float>(ItemConfigManager::GetCostCoinUpgrade(WornGear().get())); },
+        .grant =
+            [](PlayerModel& model) {
+                return static_cast<float>(GearSlotUpgradeService::GetSlotLevel(&model.playerData, WornSlot()));
+            },
+        .amount = Fixed(1),
+        .arrange =
+            [](PaidActions&) {
+                // The first piece of gear that the shipped tables let the player level, put on.
+                for (const auto& [code, config] : ConfigManager::GearItemConfigs()) {
+                    const ItemEquipmentConfig* gear = ItemConfigManager::GetEquipmentConfig(code);
+                    const GearSlotUpgradeSlotCosts* costs =
+                        gear ? GearSlotUpgradeConfigTable::GetCosts(gear->EquipmentType) : nullptr;
+                    if (!costs || costs->CostCoinUpgrade.empty()) continue;
+                    CurrentPlayerModel()->EquipmentPlayer.Equip(gear->EquipmentType, ItemData::Create(code));
+                    break;
+                }
+                ASSERT_NE(WornGear(), nullptr) << "no gear of the tables can be levelled";
+                CurrentPlayerModel()->ChangeResource(GameResourceType::Coin, 100000);
+                CurrentPlayerModel()->ChangeBlueprint(WornSlot(), 1000);
+            },
+        .spoil = {},
+        .act =
+            [](PaidActions&) {
+                const int before = GearSlotUpgradeService::GetSlotLevel(WornSlot());
+                ItemConfigManager::UpgradeItem(WornGear().get());
+                return GearSlotUpgradeService::GetSlotLevel(WornSlot()) == before + 1;
+            },
     });
     return rows;
 }

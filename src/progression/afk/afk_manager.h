@@ -127,7 +127,8 @@ protected:
 private:
     static UtcTime Now();
     void CompleteQuickAds(const std::string& channelKey, RewardList rewards,
-                          const std::function<void(const RewardList&)>& onGranted, const std::function<void()>& onFailed);
+                          const std::function<void(const RewardList&)>& onGranted,
+                          const std::function<void()>& onFailed);
 
     inline static engine::Ref<AfkManager> instance_;
     RewardList _pendingRewards;

@@ -353,6 +353,8 @@ void PopupDailyRewardClaim::OnClickClaim() {
 }
 
 void PopupDailyRewardClaim::OnClickClaimAds() {
+    // A day already claimed (the popup on its way out) takes no ad or skip-ads ticket that nothing would pay.
+    if (isClaimed_) return;
     if (DailyReward::PlaySound) DailyReward::PlaySound(DailyReward::SOUND_CLAIM);
     const std::shared_ptr<IDailyRewardAds> ads = DailyReward::Ads;
     if (ads && ads->IsRewardedReady()) {
