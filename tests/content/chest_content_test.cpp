@@ -21,6 +21,7 @@
 #include "offers/chests/chest_system.h"
 #include "offers/chests/chest_type.h"
 #include "offers/chests/view/chest_views.h"
+#include "offers/shop/shop_reward_processor.h"
 #include "platform/resource_store.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -45,6 +46,13 @@ public:
         return found == Table().end() ? nullptr : &found->second;
     }
 };
+
+// The shop sells a chest only when whatever it may roll can be delivered: every shipped chest passes that check.
+TEST_F(ShippedChests, EveryChestCanDeliverWhatItMayRoll) {
+    ASSERT_EQ(ProfileDocuments::Chests(), ConfigManager::ChestConfigs().get());
+    for (const auto& [id, chest] : Table())
+        EXPECT_TRUE(ShopRewardProcessor::CanDeliver({.RewardType = RewardType::Chest, .CodeReward = id})) << id;
+}
 
 TEST_F(ShippedChests, TheShopChestsHaveTheirAdsKeysAndGuaranteedTiers) {
     for (const char* id : {"Gear_Great", "Gear_Epic", "Gear_Legendary"})

@@ -88,60 +88,76 @@ bool IsGrantableResource(const std::string& code) {
            code == "Shard" || IsNamedResource(code);
 }
 
-// A chest that its table can roll something from, as the opening rolls it (for the current rank): a combo of such
-// chests, a rank list with a reward, or rarity weights with a tier of drawable items.
-bool CanRollChest(const std::string& chestId, int depth = 0) {
+bool Deliverable(const RewardData& reward, bool insidePack, int chestDepth);
+
+// A chest delivers what its opening may roll (for the current rank) when it rolls something and every entry it may
+// roll can be delivered itself, as a direct reward would be: a combo rolls each of its chests, a rank list grants
+// its whole list, rarity weights draw from the tiers they can pick. An empty entry is left out, as among direct
+// rewards. A chest inside a chest holds no further chest.
+bool CanRollChest(const std::string& chestId, int chestDepth, bool comboPart = false) {
     const ChestConfigTable* table = ProfileDocuments::Chests();
     if (!table) return false;
     const auto found = table->find(chestId);
     if (found == table->end()) return false;
     const ChestConfig* config = &found->second;
+    const auto deliverable = [&](const RewardData& entry) { return Deliverable(entry, true, chestDepth + 1); };
     if (ChestSystem::HasListChestCombo(config)) {
-        if (depth > 0) return false;
-        return std::any_of(config->ListChestCombo.begin(), config->ListChestCombo.end(),
-                           [&](const std::string& part) { return CanRollChest(part, depth + 1); });
+        if (comboPart) return false;
+        return std::all_of(config->ListChestCombo.begin(), config->ListChestCombo.end(),
+                           [&](const std::string& part) { return CanRollChest(part, chestDepth, true); });
     }
     if (ChestSystem::UsesRankRewardList(config)) {
         const auto* list = ChestSystem::ResolveRankRewardList(config, {});
-        return list && std::any_of(list->begin(), list->end(), [](const auto& reward) { return reward.has_value(); });
+        return list && std::any_of(list->begin(), list->end(), [](const auto& entry) { return entry.has_value(); }) &&
+               std::all_of(list->begin(), list->end(),
+                           [&](const auto& entry) { return !entry || deliverable(*entry); });
     }
     const ChestTierWeights* weights = ChestSystem::ResolveRateTierConfigs(config, {});
     if (!weights || weights->empty() || config->ItemCountConfig < 1) return false;
-    for (const auto& [tier, weight] : *weights) {
-        if (!(weight > 0)) continue;
-        const auto items = config->RateItemConfigs.find(tier);
-        if (items == config->RateItemConfigs.end()) continue;
-        for (const RateItem& item : items->second)
-            if (item.Rate > 0 && item.RewardData) return true;
+    bool rolls = false;
+    for (const auto& [tier, items] : config->RateItemConfigs) {
+        const auto weight = weights->find(tier);
+        const bool drawn = (weight != weights->end() && weight->second > 0) || config->GuaranteedConfigs.contains(tier);
+        if (!drawn) continue;
+        for (const RateItem& item : items) {
+            if (!(item.Rate > 0) || !item.RewardData) continue;
+            if (!deliverable(*item.RewardData)) return false;
+            rolls = true;
+        }
     }
-    return false;
+    return rolls;
 }
 
-} // namespace
-
-bool ShopRewardProcessor::CanDeliver(const RewardData& reward, bool insidePack) {
+bool Deliverable(const RewardData& reward, bool insidePack, int chestDepth) {
     switch (reward.RewardType) {
     case RewardType::Resource:
         return IsGrantableResource(reward.CodeReward);
     case RewardType::Item:
         return ItemConfigManager::GetConfig(reward.CodeReward) != nullptr;
     case RewardType::Chest:
-        return CanRollChest(reward.CodeReward);
+        return chestDepth <= 1 && CanRollChest(reward.CodeReward, chestDepth);
     case RewardType::BlueprintRandom:
         return true;
     case RewardType::ShopDaily: {
-        // A pack inside a pack is not expanded again, so it would deliver nothing.
+        // A pack inside a pack or a chest is not expanded again, so it would deliver nothing.
         if (insidePack || !ShopResetSystem::IsConfigured(reward.CodeReward)) return false;
         PlayerModel* model = CurrentPlayerModel();
         ShopResetSystem* resets = model ? model->ShopDailySystem.get() : nullptr;
         if (!resets) return false;
         const std::vector<RewardData> contents = resets->GetRewardsById(reward.CodeReward);
-        return !contents.empty() && std::all_of(contents.begin(), contents.end(),
-                                                [](const RewardData& content) { return CanDeliver(content, true); });
+        return !contents.empty() && std::all_of(contents.begin(), contents.end(), [&](const RewardData& content) {
+            return Deliverable(content, true, chestDepth);
+        });
     }
     default:
         return false;
     }
+}
+
+} // namespace
+
+bool ShopRewardProcessor::CanDeliver(const RewardData& reward, bool insidePack) {
+    return Deliverable(reward, insidePack, 0);
 }
 
 bool ShopRewardProcessor::CanGrant(const DataShopItem* data) {

@@ -131,6 +131,20 @@ TEST_F(ShopScreen, WhatCannotBeDeliveredIsNotSoldForGemsOrATicket) {
     Resets().RestoreState();
     const RewardData ghost{.RewardType = RewardType::Item, .CodeReward = "NoSuchItem", .RewardValue = 1};
     const RewardData nowhere{.RewardType = RewardType::Resource, .CodeReward = "NoSuchResource", .RewardValue = 1};
+    // Chests whose table entries the shop could not deliver either: what the opening may roll is checked too.
+    ChestConfigTable table = *ConfigManager::ChestConfigs();
+    table["Gear_Ghost"] = FixedChest({Coins(5), ghost});
+    table["Gear_Unknown"] = FixedChest({Coins(5), nowhere});
+    ChestConfig drawing;
+    drawing.RateRarityConfigs["Common"] = 1;
+    drawing.RateItemConfigs["Common"] = {RateItem{Coins(5), 9}, RateItem{ghost, 1}};
+    table["Gear_Drawing"] = drawing;
+    ChestConfig combo;
+    combo.ListChestCombo = {"Gear_Great", "Gear_Nowhere"};
+    table["Gear_Combo"] = combo;
+    combo.ListChestCombo = {"Gear_Great", "Gear_Legendary"};
+    table["Gear_Pair"] = combo;
+    UseChests(table);
     struct Case {
         const char* Name;
         RewardData Reward;
@@ -139,7 +153,11 @@ TEST_F(ShopScreen, WhatCannotBeDeliveredIsNotSoldForGemsOrATicket) {
                           Case{"a chest the chest table lacks", ChestReward("Gear_Nowhere")},
                           Case{"a chest that rolls nothing", ChestReward("Gear_Epic")},
                           Case{"an item with no definition", ghost}, Case{"an unknown resource", nowhere},
-                          Case{"a limited pack holding a chest that rolls nothing", Pack("Daily_Broken")}})
+                          Case{"a limited pack holding a chest that rolls nothing", Pack("Daily_Broken")},
+                          Case{"a chest holding an item with no definition", ChestReward("Gear_Ghost")},
+                          Case{"a chest holding an unknown resource", ChestReward("Gear_Unknown")},
+                          Case{"a chest that may draw an item with no definition", ChestReward("Gear_Drawing")},
+                          Case{"a combo of chests one of which the table lacks", ChestReward("Gear_Combo")}})
         for (const Price price : {Price::Gem, Price::WatchAds}) {
             SCOPED_TRACE(std::string(c.Name) + (price == Price::Gem ? " for gems" : " for a ticket"));
             ShopItem_Deal& deal = *Deals()[0];
@@ -175,6 +193,10 @@ TEST_F(ShopScreen, WhatCannotBeDeliveredIsNotSoldForGemsOrATicket) {
     deal.OnBuyButtonClicked();
     EXPECT_FLOAT_EQ(GemsHeld(), 40);
     EXPECT_FLOAT_EQ(CoinsHeld(), coins + 60);
+    deal.shopItemData = Entry("Pair", Price::Gem, 5, {ChestReward("Gear_Pair")});
+    deal.OnBuyButtonClicked();
+    EXPECT_FLOAT_EQ(GemsHeld(), 35);
+    EXPECT_FLOAT_EQ(CoinsHeld(), coins + 101) << "a combo opens each of its chests";
 }
 
 TEST_F(ShopScreen, AnUnknownPackIsRefusedBeforeItsPriceIsTaken) {
