@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "campaign/model/campaign_config.h"
 #include "campaign/model/map_info.h"
 #include "engine/scene/scene.h"
 #include "rooms/roguelike/power_up_config.h"
@@ -131,6 +132,40 @@ TEST_F(SideModeRunTest, AStartWhoseRunCannotBeBuiltCostsNothingAndCountsNothing)
     EXPECT_EQ(SideModeSystem::GetPlayCount(BP), 0);
     EXPECT_EQ(SideModeSystem::GetPlayingStage(BP), 0);
     EXPECT_FALSE(SideModeRunState::IsActive());
+}
+
+// A run that is built but does not begin (here no map stands ready, so the squad has no room to start in) went home
+// inside its own start: the ticket comes back, no play is counted and no loss is settled.
+TEST_F(SideModeRunTest, AStartWhoseRunDoesNotBeginGivesTheTicketBackAndCountsNothing) {
+    engine::World world;
+    world.ActiveScene().CreateNode("GamePlayManager").Add<GamePlayManager>();
+    const std::shared_ptr<CampaignConfig> previous = ConfigManager::CampaignConfig();
+    auto campaign = std::make_shared<CampaignConfig>();
+    CampaignChapter chapter;
+    chapter.Levels["1"] = CampaignLevel{};
+    campaign->Chapters["Chapter_Apartment"] = chapter;
+    campaign->InitialChapterId = "Chapter_Apartment";
+    campaign->NormalizeAfterLoad();
+    ConfigManager::SetCampaignConfig(campaign);
+    auto farm = std::make_shared<SideModeFarmBPConfig>();
+    farm->ThemeChapterId = "Chapter_Apartment";
+    farm->Stages.push_back(std::make_shared<FarmBPStageConfig>(FarmBPStageConfig{.LayoutId = "SideMode_FarmGold"}));
+    ConfigManager::SetSideModeFarmBPConfig(farm);
+    testsupport::AllowLoggedError("the run did not start");
+    testsupport::AllowLoggedError("no spawn room");
+    int started = 0;
+    const auto listening = SideModeSystem::OnStageStarted.Add([&](std::string, int) { ++started; });
+    const int tickets = SideModeTicketSystem::GetTicket(BPTicket);
+
+    EXPECT_EQ(SideModePlayFlow::TryStart(BP), SideModeStartResult::NotFound);
+    SideModeSystem::OnStageStarted.Remove(listening);
+    ConfigManager::SetCampaignConfig(previous);
+    EXPECT_EQ(SideModeTicketSystem::GetTicket(BPTicket), tickets);
+    EXPECT_EQ(SideModeSystem::GetPlayCount(BP), 0);
+    EXPECT_EQ(SideModeSystem::GetPlayingStage(BP), 0);
+    EXPECT_EQ(started, 0) << "the daily tasks and the seven-day quests hear of no play";
+    EXPECT_FALSE(SideModeRunState::IsActive());
+    EXPECT_FALSE(testsupport::Logged(engine::LogLevel::Info, "counted as lose"));
 }
 
 TEST_F(SideModeRunTest, SideModeMapsHaveNoRivalNoBossNoRoomEventsAndAtLeastThreeWeaponSlots) {

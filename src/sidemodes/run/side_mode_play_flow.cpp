@@ -38,23 +38,29 @@ SideModeStartResult SideModePlayFlow::TryStart(std::string_view code) {
         engine::Log::Warning("[SideModePlayFlow] Start '{}' skipped: a run is already playing.", code);
         return SideModeStartResult::NotFound;
     }
-    // The ticket pays for a run that starts: the run is built first, and a stage whose run cannot be built costs
-    // nothing and counts for nothing.
+    // The ticket pays for a run that begins: the run is built first, and a stage whose run cannot be built, or
+    // whose run does not begin, costs nothing and counts for nothing.
     if (const SideModeStartResult check = SideModeSystem::CanStart(code); check != SideModeStartResult::Success)
         return check;
     const int stage = SideModeSystem::GetStartStage(code);
     const SideModeRunRequest request{mode, stage};
     const std::string key(code);
     std::string error;
+    // A run that ends inside its own start never began: the way home that it takes settles nothing.
+    const auto began = std::make_shared<bool>(false);
     std::shared_ptr<CampaignRunContext> context = SideModeRunLauncher::Prepare(
-        request, [key, stage](std::shared_ptr<SideModeRunResult> result) { OnRunFinished(key, stage, result); }, error);
+        request,
+        [key, stage, began](std::shared_ptr<SideModeRunResult> result) {
+            if (*began) OnRunFinished(key, stage, result);
+        },
+        error);
     if (!context) {
         engine::Log::Error("[SideModePlayFlow] '{}' stage {} cannot be built: {}", code, stage, error);
         MWModuleBridge::ShowMessage(Loc::Get("msg_cannot_start_mode"));
         return SideModeStartResult::NotFound;
     }
     int paidStage = 0;
-    const SideModeStartResult started = SideModeSystem::TryStartStage(code, paidStage);
+    const SideModeStartResult started = SideModeSystem::PayForStage(code, paidStage);
     if (started != SideModeStartResult::Success) {
         SideModeRunLauncher::Discard();
         return started;
@@ -63,6 +69,15 @@ SideModeStartResult SideModePlayFlow::TryStart(std::string_view code) {
         if (popups->GetHUD(std::string(PopupStartSideMode::HudName)))
             popups->HideHUD(std::string(PopupStartSideMode::HudName), true);
     SideModeRunLauncher::Launch(std::move(context));
+    if (!gpm->IsPlaying()) {
+        // Its map or its squad could not be set up: the run went home at once, and the ticket goes back.
+        if (SideModeRunState::IsActive()) SideModeRunLauncher::Discard();
+        SideModeSystem::GiveBackStage(code);
+        MWModuleBridge::ShowMessage(Loc::Get("msg_cannot_start_mode"));
+        return SideModeStartResult::NotFound;
+    }
+    *began = true;
+    SideModeSystem::CountStagePlayed(code);
     return SideModeStartResult::Success;
 }
 

@@ -261,6 +261,14 @@ int SideModeSystem::GetStartStage(std::string_view code) {
 }
 
 SideModeStartResult SideModeSystem::TryStartStage(std::string_view code, int& stage) {
+    return StartStage(code, stage, true);
+}
+
+SideModeStartResult SideModeSystem::PayForStage(std::string_view code, int& stage) {
+    return StartStage(code, stage, false);
+}
+
+SideModeStartResult SideModeSystem::StartStage(std::string_view code, int& stage, bool countPlay) {
     stage = 0;
     const SideModeStartResult check = CanStart(code);
     if (check != SideModeStartResult::Success) {
@@ -280,13 +288,36 @@ SideModeStartResult SideModeSystem::TryStartStage(std::string_view code, int& st
     stage = GetStartStage(code);
     progress->PlayingStage = stage;
     ++progress->PlayCount;
-    TriggerPlayed(code);
+    if (countPlay) TriggerPlayed(code);
     Save();
     engine::Log::Info("{} Start '{}' stage {}/{}", Tag, code, stage, config->StageCount());
     const std::string key(code);
     OnProgressChanged.Raise(key);
-    OnStageStarted.Raise(key, stage);
+    if (countPlay) OnStageStarted.Raise(key, stage);
     return SideModeStartResult::Success;
+}
+
+void SideModeSystem::CountStagePlayed(std::string_view code) {
+    const SideModeProgressData* progress = GetProgress(code, false);
+    if (!progress || progress->PlayingStage <= 0) return;
+    TriggerPlayed(code);
+    Save();
+    OnStageStarted.Raise(std::string(code), progress->PlayingStage);
+}
+
+void SideModeSystem::GiveBackStage(std::string_view code) {
+    SideModeProgressData* progress = GetProgress(code, false);
+    const SideModeConfig* config = nullptr;
+    if (!progress || progress->PlayingStage <= 0 || !TryGetConfig(code, config)) return;
+    std::string resource;
+    if (config->TicketCost > 0 && SideModeTicketSystem::TryGetResourceCode(code, resource))
+        SideModeTicketSystem::AddTicket(resource, config->TicketCost);
+    const int stage = progress->PlayingStage;
+    progress->PlayingStage = 0;
+    progress->PlayCount = std::max(progress->PlayCount - 1, 0);
+    Save();
+    engine::Log::Info("{} '{}' stage {} did not begin: its ticket is given back", Tag, code, stage);
+    OnProgressChanged.Raise(std::string(code));
 }
 
 std::vector<RewardData> SideModeSystem::CompleteStage(std::string_view code, bool isWin, bool grantStageRewards) {

@@ -61,6 +61,14 @@ public:
     static bool HasPlayableSideMode();
     // Spends the ticket, counts the play and saves before any run exists.
     static SideModeStartResult TryStartStage(std::string_view code, int& stage);
+    // The same in two steps, for a stage played as a run that may still fail to begin: the ticket spent and the
+    // stage playing, saved...
+    static SideModeStartResult PayForStage(std::string_view code, int& stage);
+    // ...then, once its run began, the play counted for the daily tasks and the seven-day quests; or, when it never
+    // began, the ticket given back and the play undone, as if the stage had not been started. Each does nothing
+    // without a stage playing.
+    static void CountStagePlayed(std::string_view code);
+    static void GiveBackStage(std::string_view code);
     // The stage the next start plays; 0 for a mode without a configuration.
     static int GetStartStage(std::string_view code);
     // Settles the playing stage once; gives the rewards granted.
@@ -90,6 +98,7 @@ public:
 
 private:
     static void Save();
+    static SideModeStartResult StartStage(std::string_view code, int& stage, bool countPlay);
     inline static SideModeSaveData* data_ = nullptr;
 };
 
