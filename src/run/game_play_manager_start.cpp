@@ -1,6 +1,7 @@
 // Every road from the home screen into a running run, and the way back.
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_manager.h"
@@ -264,8 +265,9 @@ void GamePlayManager::CancelBattlePreload() {
 // ---- starting the run
 
 void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneContext) {
-    // The energy is used for a run that starts: the daily tasks hear of it once the start went through.
-    const Payment payment;
+    // The energy is used for a run that starts: the daily tasks and the seven-day quests hear of it once the start
+    // went through, before the entry checkpoint, which saves what they counted with the energy spent.
+    std::optional<Payment> payment(std::in_place);
     // A side-mode run is one whose context names a side mode while the side-mode state is active; any other start
     // leaves no side-mode state behind.
     const bool sideModeRun = zoneContext && zoneContext->SideMode && SideModeRunState::IsActive();
@@ -394,6 +396,7 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     GearBagSkillSystem::ApplyAtRunStart(mainPlayer.Get());
     // The baseline first: the entry checkpoint stores it.
     if (usePreloaded) RefreshMapLootBaselineFromCurrentMap();
+    payment.reset();
     if (!sideModeRun) InProgressRunSaveSystem::CaptureRunEntryCheckpoint();
     if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
         if (HUDBattle* hud = screens->ShowHUD<HUDBattle>()) hud->SetupStatPlayer(mainPlayer->Leader());

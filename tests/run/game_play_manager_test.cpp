@@ -12,9 +12,16 @@
 #include "campaign/model/campaign_system.h"
 #include "combat/units/agent.h"
 #include "combat/weapons/weapon.h"
+#include "dailylibs/adapters/daily_mission_game_config.h"
+#include "dailylibs/adapters/daily_mission_manager.h"
+#include "dailylibs/dailymission/daily_mission.h"
+#include "dailylibs/dailymission/daily_mission_service.h"
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 #include "engine/ui/label.h"
 #include "foundation/player/player_model.h"
+#include "foundation/save/saving_system.h"
+#include "platform/atomic_file.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/building_clock.h"
@@ -67,6 +74,48 @@ TEST_F(RunStart, AStartSpendsTheLevelEnergyOnceAndGoingHomeEndsIt) {
     EXPECT_EQ(run->MainPlayer(), nullptr);
     EXPECT_FALSE(run->CurrentZoneId().has_value());
     EXPECT_EQ(data->Energy, cost);
+}
+
+// A phone may send the game to the background in a run's first room, before its next checkpoint, and end it later.
+// The file it writes then is the entry checkpoint's: the daily task that counts the energy used has counted the
+// start's energy in it, as the energy is spent in it.
+TEST_F(RunStart, TheEnergyUsedIsCountedInTheSaveThatSpendsIt) {
+    using MW::DailyMissions::DailyMission;
+    auto tasks = std::make_shared<DailyMissionGameConfig>();
+    tasks->MaxPointDaily = 10;
+    tasks->Missions.push_back(std::make_shared<MW::DailyMissions::MissionDaily>(
+        MW::DailyMissions::MissionDaily{"ConsumeEnergy", "daily_mission_login", 100, 10}));
+    ConfigManager::SetDailyMissionConfig(tasks);
+    DailyMission::ResetStatics();
+    DailyMissionManager::Initialize();
+    ASSERT_TRUE(DailyMission::IsInitialized());
+    const int cost = energy->GetLevelConsumeCost();
+    ASSERT_GT(cost, 0);
+    data->Energy = cost * 2;
+    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    ASSERT_TRUE(run->IsPlaying());
+    EXPECT_EQ(DailyMission::Service()->GetMission("ConsumeEnergy")->TimesCurrent(), cost);
+    world.SetFocused(false);
+    world.SetPaused(true);
+
+    engine::json::Value file, tasksSaved;
+    ASSERT_TRUE(engine::json::Parse(platform::ReadFile(SavingSystem::GetGameSavePath()).value_or("{}"), file));
+    const engine::json::View profile = file.Read().Find("PlayerData").Find("Obj");
+    EXPECT_TRUE(profile.Find("InProgressRun").Find("HasUnfinishedRun").Bool()) << "the checkpoint's file";
+    EXPECT_EQ(profile.Find("Energy").Number(), cost);
+    const engine::json::View state =
+        file.Read().Find("DailyMissionGameSaveData").Find("Obj").Find("Values").Find("mw_dailymission_state");
+    ASSERT_TRUE(state.IsString());
+    ASSERT_TRUE(engine::json::Parse(state.String(), tasksSaved));
+    double counted = -1;
+    const engine::json::View missions = tasksSaved.Read().Find("Missions");
+    for (size_t i = 0; i < missions.Size(); ++i)
+        if (missions.At(i).Find("CodeName").IsString() && missions.At(i).Find("CodeName").String() == "ConsumeEnergy")
+            counted = missions.At(i).Find("TimesCurrent").Number();
+    EXPECT_EQ(counted, cost);
+    world.SetPaused(false);
+    world.SetFocused(true);
+    DailyMission::ResetStatics();
 }
 
 TEST_F(RunStart, RefusedStartsSpendNothingAndLeaveNoRunPlaying) {
