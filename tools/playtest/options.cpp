@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "app/app_options.h"
@@ -10,6 +11,13 @@
 
 namespace playtest {
 namespace {
+
+constexpr std::array<std::pair<Options::KillMoment, std::string_view>, 5> KillMoments{
+    {{Options::KillMoment::Any, "any"},
+     {Options::KillMoment::Run, "run"},
+     {Options::KillMoment::Result, "result"},
+     {Options::KillMoment::Claim, "claim"},
+     {Options::KillMoment::Paid, "paid"}}};
 
 // Larger surfaces than this only waste memory; smaller ones cannot show a button.
 constexpr int MinSide = 64;
@@ -39,6 +47,18 @@ bool IsLanguageCode(std::string_view text) {
 }
 
 } // namespace
+
+std::optional<Options::KillMoment> ParseKillMoment(std::string_view name) {
+    for (const auto& [moment, text] : KillMoments)
+        if (text == name) return moment;
+    return std::nullopt;
+}
+
+std::string_view KillMomentName(Options::KillMoment moment) {
+    for (const auto& [value, text] : KillMoments)
+        if (value == moment) return text;
+    return "any";
+}
 
 std::optional<Options> ParseOptions(std::span<const std::string_view> arguments, std::string& error) {
     Options options;
@@ -79,6 +99,20 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
                 error = fmt::format("--end-as takes kill, focus, background or quit, not '{}'", value);
                 return std::nullopt;
             }
+        } else if (reader.Option(argument, "--kill-when", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            const std::optional<Options::KillMoment> moment = ParseKillMoment(std::string_view(value));
+            if (!moment) {
+                error = fmt::format("--kill-when takes any, run, result, claim or paid, not '{}'", value);
+                return std::nullopt;
+            }
+            options.KillWhen = *moment;
+        } else if (reader.Option(argument, "--kill-wait", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            if (!ParseWhole(std::string_view(value), options.KillWaitFrames)) {
+                error = fmt::format("--kill-wait takes a number of frames, not '{}'", value);
+                return std::nullopt;
+            }
         } else if (reader.Option(argument, "--start-utc", value, error)) {
             if (!error.empty()) return std::nullopt;
             int64_t seconds = 0;
@@ -117,8 +151,8 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
 std::string Usage(std::string_view program) {
     return fmt::format(
         "Usage: {} [--data-dir DIR] [--dev-scene] [--first-run-done] [--seed N] [--size WxH]\n"
-        "       [--language CODE] [--start-utc SECONDS] [--kill-at-frame N [--end-as HOW]] [--tolerate-errors]\n"
-        "       [SCRIPT]\n"
+        "       [--language CODE] [--start-utc SECONDS]\n"
+        "       [--kill-at-frame N [--end-as HOW] [--kill-when MOMENT [--kill-wait F]]] [--tolerate-errors] [SCRIPT]\n"
         "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
         "input).\n"
         "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
@@ -133,6 +167,9 @@ std::string Usage(std::string_view program) {
         "  --kill-at-frame N  the process kills itself with SIGKILL after N frames\n"
         "  --end-as HOW    what comes first at that frame: kill (nothing), focus (the focus is lost), background\n"
         "                  (the focus is lost and the game goes to the background) or quit (the player quits)\n"
+        "  --kill-when MOMENT  that end comes at the first frame from N on that is: any, in a run (run), on a run's\n"
+        "                  result (result), in a claim (claim) or right after a price paid in a run (paid); at most\n"
+        "                  F frames later (--kill-wait, 3600 by default)\n"
         "  --tolerate-errors  errors the game logs are printed instead of failing the script\n"
         "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "
         "bottom-left).\n"

@@ -1,5 +1,6 @@
 // The playtest tool's command line: [--data-dir DIR] [--first-run-done] [--seed N] [--size WxH] [--start-utc SECONDS]
-// [--language CODE] [--kill-at-frame N] [--tolerate-errors] [SCRIPT].
+// [--language CODE] [--kill-at-frame N [--end-as HOW] [--kill-when MOMENT [--kill-wait F]]] [--tolerate-errors]
+// [SCRIPT].
 #pragma once
 
 #include <glm/glm.hpp>
@@ -36,11 +37,22 @@ struct Options {
     // handlers run, then the process is killed).
     enum class EndAs { Kill, FocusLost, Background, Quit };
     EndAs EndAt = EndAs::Kill;
+    // What that end waits for from that frame on, as a phone ends a game above all where it matters: any frame, or
+    // the first frame in a run, on a run's result, in a claim (while what it grants is shown), or right after a
+    // price was paid in a run or on its result (a resource spent, a rewarded ad watched to its end); at most
+    // KillWaitFrames later, when the moment does not come.
+    enum class KillMoment { Any, Run, Result, Claim, Paid };
+    KillMoment KillWhen = KillMoment::Any;
+    uint64_t KillWaitFrames = 3600;
     // Errors the game logs are printed as they come instead of failing the script, for feeding it damaged files.
     bool TolerateErrors = false;
     // Empty: commands come from standard input.
     std::filesystem::path Script;
 };
+
+// The names --kill-when takes: any, run, result, claim, paid.
+std::optional<Options::KillMoment> ParseKillMoment(std::string_view name);
+std::string_view KillMomentName(Options::KillMoment moment);
 
 std::optional<Options> ParseOptions(std::span<const std::string_view> arguments, std::string& error);
 std::string Usage(std::string_view program);

@@ -235,7 +235,8 @@ void Session::Step(int frames) {
             app_->Frame(FrameSeconds, false);
         ++heartbeat_;
         // As a phone ends an app: no destructors, no flush, and only the handlers of what came first.
-        if (++framesPlayed_ == options_.KillAtFrame) EndAsAPhoneDoes();
+        ++framesPlayed_;
+        if (KillDue()) EndAsAPhoneDoes();
         NoteLessonStep();
     }
 }
@@ -268,6 +269,20 @@ bool Session::CheckLesson(std::string& error) {
     for (size_t i = 0; i < problems.size(); ++i)
         error += (i ? "; " : "") + problems[i];
     return false;
+}
+
+bool Session::KillDue() {
+    if (options_.KillAtFrame == 0) return false;
+    if (!killWatch_) killWatch_.emplace(options_.KillWhen);
+    // The watch sees every frame, so that it can tell a price paid from the frame before.
+    const bool holds = killWatch_->HoldsNow();
+    if (framesPlayed_ < options_.KillAtFrame) return false;
+    const uint64_t waited = framesPlayed_ - options_.KillAtFrame;
+    if (!holds && waited < options_.KillWaitFrames) return false;
+    fmt::print(stderr, "playtest: the end comes at frame {} ({}{})\n", framesPlayed_, KillMomentName(options_.KillWhen),
+               holds ? "" : ", not reached");
+    std::fflush(stderr);
+    return true;
 }
 
 void Session::EndAsAPhoneDoes() {

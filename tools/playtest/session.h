@@ -17,6 +17,7 @@
 
 #include "app/app.h"
 #include "engine/core/object.h"
+#include "playtest/kill_moment.h"
 #include "playtest/options.h"
 #include "playtest/screen.h"
 #include "playtest/script.h"
@@ -72,7 +73,8 @@ private:
     static constexpr uint64_t LessonSettleFrames = 18;
     // A lesson that has settled points where a tap reaches its target and covers no text (see lesson_check.h).
     bool CheckLesson(std::string& error);
-    // --kill-at-frame's end, after what --end-as says comes first.
+    // --kill-at-frame's end, at the moment --kill-when waits for, after what --end-as says comes first.
+    bool KillDue();
     void EndAsAPhoneDoes();
     // Steps until the target is shown or the time is up.
     bool WaitFor(const Target& target, double seconds, bool shown, std::string& error);
@@ -142,6 +144,7 @@ private:
     int currentLine_ = 0;
     // Frames played since the process began, for --kill-at-frame and the watchdog.
     uint64_t framesPlayed_ = 0;
+    std::optional<KillMomentWatch> killWatch_;
     engine::Ref<engine::Node> lessonStep_;
     uint64_t lessonStepSince_ = 0;
     glm::vec2 lessonHole_{0};

@@ -53,6 +53,8 @@ struct KillPlan {
     uint64_t Seed = 0;
     // What comes before the kill, as a phone ends a game (playtest's --end-as).
     std::string EndAs = "kill";
+    // What the kill waits for from its frame on (playtest's --kill-when).
+    std::string Moment = "any";
 };
 
 // In every ten rounds: four go to the background first, two lose the focus, two are quit and two are killed straight
@@ -63,12 +65,28 @@ std::string EndAsForRound(size_t round) {
     return Shares[round % Shares.size()];
 }
 
+// Where the kills fall, above all where a save can lose or repeat what the player was paid: in every five rounds one
+// falls in a run, one on a run's result, one in a claim, one right after a price paid in a run, and one at any
+// frame. The order turns by one every ten rounds, so that each moment meets each way of ending.
+std::string MomentForRound(size_t round) {
+    constexpr std::array<const char*, 5> Moments{"run", "result", "paid", "claim", "any"};
+    return Moments[(round + round / 10) % Moments.size()];
+}
+
+// The moment's line that playtest writes before its end: whether the moment came in time.
+bool MomentReached(const std::filesystem::path& log) {
+    const std::string text = ReadText(log);
+    const size_t line = text.rfind("playtest: the end comes at frame");
+    return line != std::string::npos && text.find("not reached", line) > text.find('\n', line);
+}
+
 // What the rounds share: the fixed inputs, the tallies, and the first fault, which stops every profile.
 struct KillSoak {
     std::filesystem::path Playtest, KillScript, CheckScript, Work;
     std::mutex Printing;
     std::atomic<bool> Failed{false};
-    std::atomic<int> InRun{0}, AtHome{0};
+    std::atomic<int> InRun{0}, AtHome{0}, AtMoment{0};
+    uint64_t WaitFrames = 0;
 
     void Fault(int round, const std::string& stage, const std::string& what, const ChildResult* child) {
         const std::lock_guard lock(Printing);
@@ -90,14 +108,19 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
         RunChild(soak.Playtest,
                  {"--data-dir", folder.string(), "--seed", std::to_string(plan.Seed), "--start-utc",
                   std::to_string(ComeBackUtc(before, FirstDay)), "--kill-at-frame", std::to_string(plan.Frame),
-                  "--end-as", plan.EndAs, soak.KillScript.string()},
+                  "--end-as", plan.EndAs, "--kill-when", plan.Moment, "--kill-wait", std::to_string(soak.WaitFrames),
+                  soak.KillScript.string()},
                  KillChildSeconds, killLog);
     auto fault = [&](const std::string& what, const ChildResult& child) {
         soak.Fault(round, stage, what, &child);
         return false;
     };
     if (!killed.KilledBy(SIGKILL))
-        return fault(fmt::format("the game ended before its kill at frame {} ({})", plan.Frame, plan.EndAs), killed);
+        return fault(
+            fmt::format("the game ended before its kill at frame {} ({}, {})", plan.Frame, plan.Moment, plan.EndAs),
+            killed);
+    const bool atMoment = MomentReached(killLog);
+    if (atMoment) ++soak.AtMoment;
 
     const SaveReading atKill = ReadSave(folder);
     // The save as the kill left it, beside the folder, for a look after a fault.
@@ -107,9 +130,15 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
     if (atKill.Exists && !atKill.Readable())
         return fault("the kill left a save that cannot be read: " + atKill.Problem, killed);
     if (LeftUnreadableCopies(folder)) return fault("the game set its own save aside as unreadable", killed);
-    if (before.Readable() && atKill.Readable())
-        if (const auto lost = ProgressLost(before.Document.Read(), atKill.Document.Read()); !lost.empty())
+    if (before.Readable() && atKill.Readable()) {
+        const engine::json::View was = before.Document.Read(), is = atKill.Document.Read();
+        if (const auto lost = ProgressLost(was, is); !lost.empty())
             return fault("progress went back: " + lost.front(), killed);
+        if (const auto unpaid = PaidWithoutGrant(was, is); !unpaid.empty())
+            return fault("paid for nothing: " + unpaid.front(), killed);
+        if (const auto twice = GrantableAgain(was, is); !twice.empty())
+            return fault("to be had twice: " + twice.front(), killed);
+    }
     const bool running = atKill.Readable() && RunInProgress(atKill.Document.Read());
     ++(running ? soak.InRun : soak.AtHome);
 
@@ -131,8 +160,9 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
         }
     }
     const std::lock_guard lock(soak.Printing);
-    fmt::print("kill {} profile={} frame={} end={} at={} seconds={:.0f}\n", round + 1, stage, plan.Frame, plan.EndAs,
-               running ? "run" : "home", SecondsSince(roundBegan));
+    fmt::print("kill {} profile={} frame={} moment={}{} end={} at={} seconds={:.0f}\n", round + 1, stage, plan.Frame,
+               plan.Moment, atMoment ? "" : " (not reached)", plan.EndAs, running ? "run" : "home",
+               SecondsSince(roundBegan));
     std::fflush(stdout);
     return true;
 }
@@ -148,7 +178,8 @@ int RunKills(const SoakOptions& options) {
     KillSoak soak{.Playtest = PlaytestBesideMe(),
                   .KillScript = work / "kill.play",
                   .CheckScript = work / "check.play",
-                  .Work = work};
+                  .Work = work,
+                  .WaitFrames = uint64_t(options.MaxKillFrame)};
     WriteText(soak.KillScript, std::string(KillScript));
     WriteText(soak.CheckScript, std::string(CheckScript));
 
@@ -159,6 +190,7 @@ int RunKills(const SoakOptions& options) {
         plan.Frame = 1 + random() % uint64_t(options.MaxKillFrame);
         plan.Seed = random();
         plan.EndAs = EndAsForRound(round);
+        plan.Moment = MomentForRound(round);
     }
     // The profiles' rounds in turn; with --jobs, each profile plays its own rounds beside the others, with at most
     // that many games at once.
@@ -204,9 +236,11 @@ int RunKills(const SoakOptions& options) {
             });
     }
     if (soak.Failed) return 1;
-    fmt::print("soak kills: {} kills ({} in a run, {} between runs) {}: the game started again every time, no "
-               "save lost or changed by a start\n",
-               options.Rounds, soak.InRun.load(), soak.AtHome.load(), PaceOf(options.Rounds, began));
+    fmt::print("soak kills: {} kills ({} in a run, {} between runs, {} at the moment they waited for) {}: the game "
+               "started again every time, no save lost or changed by a start, nothing paid for without its grant "
+               "and nothing to be had twice\n",
+               options.Rounds, soak.InRun.load(), soak.AtHome.load(), soak.AtMoment.load(),
+               PaceOf(options.Rounds, began));
     if (options.WorkFolder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(work, ignored);

@@ -211,7 +211,158 @@ void Differences(View before, View after, const std::string& path, const Saves& 
     if (!(before == after)) out.push_back(fmt::format("{}: {} -> {}", path, Short(before), Short(after)));
 }
 
+// ---- the ledger: what was paid and what it bought
+
+View ModuleOf(View save, std::string_view module) { return save.Find(module).Find("Obj"); }
+
+bool SameDay(View beforeSave, View afterSave) {
+    const auto savedBefore = LastSaved(beforeSave), savedAfter = LastSaved(afterSave);
+    const auto day = [](std::chrono::system_clock::time_point at) { return std::chrono::floor<std::chrono::days>(at); };
+    return savedBefore && savedAfter && day(*savedBefore) == day(*savedAfter);
+}
+
+// The sum of a map's numbers, or of one member of each of its records.
+double SumOf(View map, std::string_view member = {}) {
+    double sum = 0;
+    for (size_t i = 0; i < map.Size(); ++i)
+        sum += member.empty() ? map.At(i).Number() : map.At(i).Find(member).Number();
+    return sum;
+}
+
+// How far a number went down from one save to the next (0 when it did not).
+double Drop(View before, View after) { return std::max(0.0, before.Number() - after.Number()); }
+
+// A day's count of something granted (for free, for an ad or for a price) that may not go back before the day
+// ends: given back, the grant can be had again. Each names the record that holds the count, the count's member,
+// and the member of the record that says which day it counts, when it has one.
+struct DayCount {
+    std::string_view Module, Record, Member, DayMember;
+    // The record is a map of such records, one a chest or a pack.
+    bool Each = false;
+};
+constexpr std::array<DayCount, 12> DayCounts{{
+    {"PlayerData", "ChestDatas", "countOpenAds", "", true},
+    {"PlayerData", "ChestDatas", "freeClaimedToday", "", true},
+    {"PlayerData", "", "EnergyGemPurchasesToday", "EnergyGemPurchaseUtcDate"},
+    {"PlayerData", "", "EnergyAdsWatchesToday", "EnergyGemPurchaseUtcDate"},
+    {"PlayerData", "", "afkQuickAdsUsedToday", "afkQuickUseUtcDate"},
+    {"PlayerData", "", "afkQuickEnergyUsedToday", "afkQuickUseUtcDate"},
+    {"PlayerData", "afkQuickUsesToday", "", "", true},
+    {"PlayerData", "ShopFreeDaily.Gem", "FreeClaimed", ""},
+    {"PlayerData", "ShopFreeDaily.Gem", "AdsWatched", ""},
+    {"PlayerData", "ShopFreeDaily.Gold", "FreeClaimed", ""},
+    {"PlayerData", "ShopFreeDaily.Gold", "AdsWatched", ""},
+    {"SideModeTicketSaveData", "Tickets", "AdsRefillCount", "LastDailyUtcDate", true},
+}};
+
+// A record inside a module by a dotted path ("ShopFreeDaily.Gem"); the module itself for an empty path.
+View RecordAt(View module, std::string_view path) {
+    View at = module;
+    while (!path.empty()) {
+        const size_t dot = std::min(path.find('.'), path.size());
+        at = at.Find(path.substr(0, dot));
+        path.remove_prefix(std::min(dot + 1, path.size()));
+    }
+    return at;
+}
+
+// A count as a number: a flag counts 1 when set.
+double CountOf(View value) { return value.IsBool() ? (value.Bool() ? 1 : 0) : value.Number(); }
+
+void DayCountsGoneBack(const DayCount& count, View was, View is, const std::string& name,
+                       std::vector<std::string>& out) {
+    if (!count.DayMember.empty() && !(was.Find(count.DayMember) == is.Find(count.DayMember))) return;
+    const View a = count.Member.empty() ? was : was.Find(count.Member);
+    const View b = count.Member.empty() ? is : is.Find(count.Member);
+    if (CountOf(b) < CountOf(a)) out.push_back(fmt::format("{}: {} -> {}", name, Short(a), Short(b)));
+}
+
 } // namespace
+
+std::vector<std::string> PaidWithoutGrant(View beforeSave, View afterSave) {
+    std::vector<std::string> faults;
+    const View was = PlayerOf(beforeSave);
+    const View is = PlayerOf(afterSave);
+    const auto grew = [](View before, View after) { return after.Number() > before.Number(); };
+    // Energy only refills by itself: energy gone went to a run that started (the start counts a play) or to an
+    // idle reward taken at once.
+    if (const double used = Drop(was.Find("Energy"), is.Find("Energy")); used > 0) {
+        const bool played = grew(was.Find("PlayerStatisticsData").Find("Play_Times"),
+                                 is.Find("PlayerStatisticsData").Find("Play_Times"));
+        const bool idle = !(was.Find("afkQuickEnergyUsedToday") == is.Find("afkQuickEnergyUsedToday")) ||
+                          !(was.Find("afkQuickUsesToday") == is.Find("afkQuickUsesToday"));
+        if (!played && !idle)
+            faults.push_back(
+                fmt::format("PlayerData.Energy: {:g} spent, and neither a run nor an idle reward began", used));
+    }
+    // Side-mode tickets pay for plays: tickets gone with no play counted were paid for nothing.
+    const View ticketsBefore = ModuleOf(beforeSave, "SideModeTicketSaveData").Find("Tickets");
+    const View ticketsAfter = ModuleOf(afterSave, "SideModeTicketSaveData").Find("Tickets");
+    double ticketsSpent = 0;
+    for (size_t i = 0; i < ticketsBefore.Size(); ++i)
+        ticketsSpent +=
+            Drop(ticketsBefore.At(i).Find("Amount"), ticketsAfter.Find(ticketsBefore.Key(i)).Find("Amount"));
+    if (ticketsSpent > 0) {
+        const double plays = SumOf(ModuleOf(afterSave, "SideModeSaveData").Find("Progress"), "PlayCount") -
+                             SumOf(ModuleOf(beforeSave, "SideModeSaveData").Find("Progress"), "PlayCount");
+        if (plays < 1)
+            faults.push_back(fmt::format("SideModeTicketSaveData: {:g} ticket(s) spent, and no side-mode play counted",
+                                         ticketsSpent));
+    }
+    // Chest keys and the day's ad openings pay for the shop's chests: each opening counts one.
+    const double opened = is.Find("ShopChestOpenCount").Number() - was.Find("ShopChestOpenCount").Number();
+    double keysSpent = 0;
+    const View keysBefore = was.Find("ChestKeyCounts");
+    for (size_t i = 0; i < keysBefore.Size(); ++i)
+        keysSpent += Drop(keysBefore.At(i), is.Find("ChestKeyCounts").Find(keysBefore.Key(i)));
+    if (keysSpent > 0 && opened < 1)
+        faults.push_back(fmt::format("PlayerData.ChestKeyCounts: {:g} key(s) spent, and no chest opened", keysSpent));
+    if (SameDay(beforeSave, afterSave)) {
+        const double adOpenings =
+            SumOf(is.Find("ChestDatas"), "countOpenAds") - SumOf(was.Find("ChestDatas"), "countOpenAds");
+        if (adOpenings > 0 && opened < adOpenings)
+            faults.push_back(fmt::format("PlayerData.ChestDatas: {:g} ad opening(s) counted, {:g} chest(s) opened",
+                                         adOpenings, opened));
+    }
+    return faults;
+}
+
+std::vector<std::string> GrantableAgain(View beforeSave, View afterSave) {
+    std::vector<std::string> faults;
+    if (SameDay(beforeSave, afterSave))
+        for (const DayCount& count : DayCounts) {
+            const View was = RecordAt(ModuleOf(beforeSave, count.Module), count.Record);
+            const View is = RecordAt(ModuleOf(afterSave, count.Module), count.Record);
+            const std::string name = fmt::format("{}.{}", count.Module, count.Record);
+            if (!count.Each) {
+                DayCountsGoneBack(count, was, is, fmt::format("{}.{}", name, count.Member), faults);
+                continue;
+            }
+            for (size_t i = 0; i < was.Size(); ++i) {
+                const std::string item =
+                    fmt::format("{}.{}{}{}", name, was.Key(i), count.Member.empty() ? "" : ".", count.Member);
+                DayCountsGoneBack(count, was.At(i), is.Find(was.Key(i)), item, faults);
+            }
+        }
+    // A won run whose checkpoint is still offered would be won and paid again: the win and the checkpoint never
+    // stand in one save.
+    const View runBefore = PlayerOf(beforeSave).Find("InProgressRun");
+    const View runAfter = PlayerOf(afterSave).Find("InProgressRun");
+    if (RunInProgress(beforeSave) && RunInProgress(afterSave)) {
+        const auto sameRun = [&] {
+            for (std::string_view member : {"ChapterId", "LevelInChapter", "MapSeed", "SessionSeed"})
+                if (!(runBefore.Find(member) == runAfter.Find(member))) return false;
+            return true;
+        };
+        const View was = PlayerOf(beforeSave), is = PlayerOf(afterSave);
+        const bool wonSince =
+            is.Find("MaxCampaignLevelReached").Number() > was.Find("MaxCampaignLevelReached").Number() ||
+            is.Find("ChapterLevelsWon").Size() > was.Find("ChapterLevelsWon").Size();
+        if (sameRun() && was.Find("TotalRunCount") == is.Find("TotalRunCount") && wonSince)
+            faults.push_back("PlayerData.InProgressRun: the run whose win is saved is still offered");
+    }
+    return faults;
+}
 
 SaveReading ReadSave(const std::filesystem::path& dataFolder) {
     SaveReading reading;

@@ -41,4 +41,13 @@ std::vector<std::string> ChangesAtStart(engine::json::View before, engine::json:
 // missions claimed, the day's ad openings of the shop's chests, lifetime counters.
 std::vector<std::string> ProgressLost(engine::json::View before, engine::json::View after);
 
+// Prices that a later save of one profile shows paid without what they buy: energy gone with no run begun (nor an
+// idle reward taken at once), side-mode tickets gone with no play counted, chest keys or the day's ad openings of
+// the shop's chests with no chest opened.
+std::vector<std::string> PaidWithoutGrant(engine::json::View before, engine::json::View after);
+// Grants that a later save of one profile offers again: a day's count of free, ad or paid grants gone back on the
+// same day (the shop's chests and free coins and gems, energy bought or watched for, quick idle rewards, side-mode
+// ticket refills), or a won run whose checkpoint is still there to be won again.
+std::vector<std::string> GrantableAgain(engine::json::View before, engine::json::View after);
+
 } // namespace soak

@@ -176,8 +176,9 @@ TEST(PlaytestScript, DurationsAddTheirUnits) {
 
 TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
     std::string error;
-    std::vector<std::string_view> arguments{"--seed",     "42", "--size=540x960", "--data-dir", "/tmp/p",
-                                            "--language", "ru", "a.play"};
+    std::vector<std::string_view> arguments{
+        "--seed", "42",       "--size=540x960", "--data-dir",  "/tmp/p", "--language",  "ru",  "--kill-at-frame",
+        "90",     "--end-as", "background",     "--kill-when", "paid",   "--kill-wait", "600", "a.play"};
     auto options = ParseOptions(arguments, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->Seed, 42u);
@@ -185,6 +186,10 @@ TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
     EXPECT_EQ(options->Game.DataDir, "/tmp/p");
     EXPECT_EQ(options->Script, "a.play");
     EXPECT_EQ(options->Language, "ru");
+    EXPECT_EQ(options->KillAtFrame, 90u);
+    EXPECT_EQ(options->EndAt, Options::EndAs::Background);
+    EXPECT_EQ(options->KillWhen, Options::KillMoment::Paid);
+    EXPECT_EQ(options->KillWaitFrames, 600u);
 
     auto defaults = ParseOptions({}, error);
     ASSERT_TRUE(defaults);
@@ -192,6 +197,7 @@ TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
     EXPECT_TRUE(defaults->Script.empty());
     EXPECT_EQ(defaults->Size, glm::ivec2(1080, 1920));
     EXPECT_TRUE(defaults->Language.empty());
+    EXPECT_EQ(defaults->KillWhen, Options::KillMoment::Any);
 
     for (std::vector<std::string_view> bad : std::vector<std::vector<std::string_view>>{{"--seed", "x"},
                                                                                         {"--seed"},
@@ -201,7 +207,9 @@ TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
                                                                                         {"a", "b"},
                                                                                         {"--language"},
                                                                                         {"--language", "RU"},
-                                                                                        {"--language", "../x"}}) {
+                                                                                        {"--language", "../x"},
+                                                                                        {"--kill-when", "soon"},
+                                                                                        {"--kill-wait", "-1"}}) {
         error.clear();
         EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());

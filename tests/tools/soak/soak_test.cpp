@@ -363,6 +363,97 @@ TEST(SoakLedger, ProgressNeverGoesBack) {
     EXPECT_EQ(LastSaved(before), std::chrono::sys_days{std::chrono::year{2025} / 1 / 6} + std::chrono::hours{9});
 }
 
+// A save of one profile with the members the ledger reads; a case's own members come after them and stand in for
+// them (the last of two like members is the one read).
+constexpr std::string_view Tickets = R"({"T": {"Amount": 3, "AdsRefillCount": 1, "LastDailyUtcDate": "2025-01-06"}})";
+std::string Wallet(std::string_view player, std::string_view tickets = Tickets,
+                   std::string_view plays = R"({"M": {"PlayCount": 2}})") {
+    return fmt::format(R"({{"PlayerData": {{"Obj": {{"lastLoginTime": "2025-01-06T09:00:00Z", "Energy": 20,
+        "PlayerStatisticsData": {{"Play_Times": 4}}, "ShopChestOpenCount": 7, "ChestKeyCounts": {{"Gear_Great": 2}},
+        "ChestDatas": {{"CHEST_1": {{"countOpenAds": 1, "freeClaimedToday": true}}}}, "TotalRunCount": 5,
+        "MaxCampaignLevelReached": 3, "ChapterLevelsWon": [], "InProgressRun": null{}}}}},
+        "SideModeTicketSaveData": {{"Obj": {{"Tickets": {}}}}}, "SideModeSaveData": {{"Obj": {{"Progress": {}}}}}}})",
+                       player, tickets, plays);
+}
+
+TEST(SoakLedger, NothingIsPaidForWithoutItsGrant) {
+    const Value before = Parsed(Wallet(""));
+    struct Case {
+        const char* What;
+        std::string After;
+        const char* Fault; // empty: the ledger holds
+    };
+    const Case cases[] = {
+        {"energy spent on a run that began", Wallet(R"(, "Energy": 15, "PlayerStatisticsData": {"Play_Times": 5})"),
+         ""},
+        {"energy spent on a quick idle reward", Wallet(R"(, "Energy": 15, "afkQuickUsesToday": {"Energy": 1})"), ""},
+        {"energy spent for nothing", Wallet(R"(, "Energy": 15)"), "PlayerData.Energy: 5 spent"},
+        {"a ticket spent on a play", Wallet("", R"({"T": {"Amount": 2}})", R"({"M": {"PlayCount": 3}})"), ""},
+        {"a ticket spent for nothing", Wallet("", R"({"T": {"Amount": 2}})"), "SideModeTicketSaveData: 1 ticket(s)"},
+        {"a key spent on a chest", Wallet(R"(, "ChestKeyCounts": {"Gear_Great": 1}, "ShopChestOpenCount": 8)"), ""},
+        {"a key spent for nothing", Wallet(R"(, "ChestKeyCounts": {"Gear_Great": 1})"), "PlayerData.ChestKeyCounts"},
+        {"an ad opening counted with no chest",
+         Wallet(R"(, "ChestDatas": {"CHEST_1": {"countOpenAds": 2, "freeClaimedToday": true}})"),
+         "PlayerData.ChestDatas: 1 ad opening(s) counted, 0 chest(s) opened"},
+    };
+    for (const Case& c : cases) {
+        const auto faults = PaidWithoutGrant(before, Parsed(c.After));
+        if (std::string_view(c.Fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << c.What << ": " << (faults.empty() ? "" : faults.front());
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.What;
+        EXPECT_TRUE(faults[0].starts_with(c.Fault)) << c.What << ": " << faults[0];
+    }
+}
+
+TEST(SoakLedger, NothingCanBeHadTwice) {
+    constexpr std::string_view Run =
+        R"({"HasUnfinishedRun": true, "ChapterId": "C", "LevelInChapter": 3, "MapSeed": 9, "SessionSeed": 4})";
+    const Value before = Parsed(Wallet(fmt::format(R"(, "InProgressRun": {})", Run)));
+    struct Case {
+        const char* What;
+        std::string After;
+        const char* Fault;
+    };
+    const Case cases[] = {
+        {"the day's counts go on",
+         Wallet(R"(, "ChestDatas": {"CHEST_1": {"countOpenAds": 2, "freeClaimedToday": true}})"), ""},
+        {"an ad opening given back on the same day",
+         Wallet(R"(, "ChestDatas": {"CHEST_1": {"countOpenAds": 0, "freeClaimedToday": true}})"),
+         "PlayerData.ChestDatas.CHEST_1.countOpenAds: 1 -> 0"},
+        {"a free chest given back on the same day",
+         Wallet(R"(, "ChestDatas": {"CHEST_1": {"countOpenAds": 1, "freeClaimedToday": false}})"),
+         "PlayerData.ChestDatas.CHEST_1.freeClaimedToday: true -> false"},
+        {"the counts of a new day start again",
+         Wallet(R"(, "lastLoginTime": "2025-01-07T00:01:00Z", "ChestDatas": {"CHEST_1": {"countOpenAds": 0}})"), ""},
+        {"a ticket refill given back",
+         Wallet("", R"({"T": {"Amount": 2, "AdsRefillCount": 0, "LastDailyUtcDate": "2025-01-06"}})",
+                R"({"M": {"PlayCount": 3}})"),
+         "SideModeTicketSaveData.Tickets.T.AdsRefillCount: 1 -> 0"},
+        {"the refills of the tickets' new day",
+         Wallet("", R"({"T": {"Amount": 3, "AdsRefillCount": 0, "LastDailyUtcDate": "2025-01-07"}})"), ""},
+        {"the run goes on", Wallet(fmt::format(R"(, "InProgressRun": {})", Run)), ""},
+        {"the run's win saved with its checkpoint still there",
+         Wallet(fmt::format(R"(, "InProgressRun": {}, "MaxCampaignLevelReached": 4)", Run)),
+         "PlayerData.InProgressRun: the run whose win is saved is still offered"},
+        {"a new run after the win",
+         Wallet(fmt::format(R"(, "InProgressRun": {}, "MaxCampaignLevelReached": 4,
+                                                          "TotalRunCount": 6)",
+                            Run)),
+         ""},
+    };
+    for (const Case& c : cases) {
+        const auto faults = GrantableAgain(before, Parsed(c.After));
+        if (std::string_view(c.Fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << c.What << ": " << (faults.empty() ? "" : faults.front());
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.What;
+        EXPECT_TRUE(faults[0].starts_with(c.Fault)) << c.What << ": " << faults[0];
+    }
+}
+
 TEST(SoakChild, TellsAnExitFromASignalAndAHang) {
     const auto log = std::filesystem::temp_directory_path() / "soak-child-test.log";
     const ChildResult exited = RunChild("/bin/sh", {"-c", "echo said; exit 3"}, 30, log);

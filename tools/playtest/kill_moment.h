@@ -1,0 +1,33 @@
+// What --kill-when waits for, looked at after every frame: whether the game is in a run, on a run's result, in a
+// claim, or has just paid a price in a run.
+#pragma once
+
+#include <optional>
+
+#include "playtest/options.h"
+
+namespace playtest {
+
+class KillMomentWatch {
+public:
+    explicit KillMomentWatch(Options::KillMoment moment) : moment_(moment) {}
+    // Called after every frame (a price paid is told from the frame before).
+    bool HoldsNow();
+
+private:
+    // What the player can spend: a kind that went down since the frame before was spent.
+    struct Wallet {
+        double Gem = 0, Coin = 0, SkipAdsTicket = 0, Hammer = 0, Energy = 0, Keys = 0, RunGold = 0;
+        bool SpentFrom(const Wallet& before) const;
+    };
+    // The wallet now, and the squad whose run gold it holds (none outside a run).
+    static std::optional<Wallet> ReadWallet(const void*& squad);
+
+    Options::KillMoment moment_;
+    std::optional<Wallet> wallet_;
+    // A new run's gold starts again from nothing, which is no spend.
+    const void* squad_ = nullptr;
+    bool adShowing_ = false;
+};
+
+} // namespace playtest
