@@ -53,8 +53,9 @@ struct KillPlan {
     uint64_t Seed = 0;
     // What comes before the kill, as a phone ends a game (playtest's --end-as).
     std::string EndAs = "kill";
-    // What the kill waits for from its frame on (playtest's --kill-when).
+    // What the kill waits for from its frame on (playtest's --kill-when), and for how many frames at most.
     std::string Moment = "any";
+    uint64_t WaitFrames = 0;
 };
 
 // In every ten rounds: four go to the background first, two lose the focus, two are quit and two are killed straight
@@ -73,6 +74,12 @@ std::string MomentForRound(size_t round) {
     return Moments[(round + round / 10) % Moments.size()];
 }
 
+// A run's result and the claims after it come once a run is played to its end, which takes minutes on a late
+// profile: those moments are waited for longer.
+uint64_t WaitForMoment(const std::string& moment, int maxKillFrame) {
+    return uint64_t(maxKillFrame) * (moment == "result" || moment == "claim" ? 3 : 1);
+}
+
 // The moment's line that playtest writes before its end: whether the moment came in time.
 bool MomentReached(const std::filesystem::path& log) {
     const std::string text = ReadText(log);
@@ -86,7 +93,6 @@ struct KillSoak {
     std::mutex Printing;
     std::atomic<bool> Failed{false};
     std::atomic<int> InRun{0}, AtHome{0}, AtMoment{0};
-    uint64_t WaitFrames = 0;
 
     void Fault(int round, const std::string& stage, const std::string& what, const ChildResult* child) {
         const std::lock_guard lock(Printing);
@@ -108,7 +114,7 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
         RunChild(soak.Playtest,
                  {"--data-dir", folder.string(), "--seed", std::to_string(plan.Seed), "--start-utc",
                   std::to_string(ComeBackUtc(before, FirstDay)), "--kill-at-frame", std::to_string(plan.Frame),
-                  "--end-as", plan.EndAs, "--kill-when", plan.Moment, "--kill-wait", std::to_string(soak.WaitFrames),
+                  "--end-as", plan.EndAs, "--kill-when", plan.Moment, "--kill-wait", std::to_string(plan.WaitFrames),
                   soak.KillScript.string()},
                  KillChildSeconds, killLog);
     auto fault = [&](const std::string& what, const ChildResult& child) {
@@ -178,8 +184,7 @@ int RunKills(const SoakOptions& options) {
     KillSoak soak{.Playtest = PlaytestBesideMe(),
                   .KillScript = work / "kill.play",
                   .CheckScript = work / "check.play",
-                  .Work = work,
-                  .WaitFrames = uint64_t(options.MaxKillFrame)};
+                  .Work = work};
     WriteText(soak.KillScript, std::string(KillScript));
     WriteText(soak.CheckScript, std::string(CheckScript));
 
@@ -191,6 +196,7 @@ int RunKills(const SoakOptions& options) {
         plan.Seed = random();
         plan.EndAs = EndAsForRound(round);
         plan.Moment = MomentForRound(round);
+        plan.WaitFrames = WaitForMoment(plan.Moment, options.MaxKillFrame);
     }
     // The profiles' rounds in turn; with --jobs, each profile plays its own rounds beside the others, with at most
     // that many games at once.
