@@ -113,6 +113,9 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
                 error = fmt::format("--kill-wait takes a number of frames, not '{}'", value);
                 return std::nullopt;
             }
+        } else if (reader.Option(argument, "--keep-saves", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            options.KeepSaves = value;
         } else if (reader.Option(argument, "--start-utc", value, error)) {
             if (!error.empty()) return std::nullopt;
             int64_t seconds = 0;
@@ -152,7 +155,8 @@ std::string Usage(std::string_view program) {
     return fmt::format(
         "Usage: {} [--data-dir DIR] [--dev-scene] [--first-run-done] [--seed N] [--size WxH]\n"
         "       [--language CODE] [--start-utc SECONDS]\n"
-        "       [--kill-at-frame N [--end-as HOW] [--kill-when MOMENT [--kill-wait F]]] [--tolerate-errors] [SCRIPT]\n"
+        "       [--kill-at-frame N [--end-as HOW] [--kill-when MOMENT [--kill-wait F]]] [--keep-saves DIR]\n"
+        "       [--tolerate-errors] [SCRIPT]\n"
         "Plays the real game offscreen on a virtual clock, reading commands from SCRIPT (or standard "
         "input).\n"
         "  --data-dir DIR  the player's data folder (default: a fresh temporary one)\n"
@@ -170,6 +174,7 @@ std::string Usage(std::string_view program) {
         "  --kill-when MOMENT  that end comes at the first frame from N on that is: any, in a run (run), on a run's\n"
         "                  result (result), in a claim (claim) or right after a price paid in a run (paid); at most\n"
         "                  F frames later (--kill-wait, 3600 by default)\n"
+        "  --keep-saves DIR  a copy of every save the game writes, as it stands at the end of its frame, in DIR\n"
         "  --tolerate-errors  errors the game logs are printed instead of failing the script\n"
         "Targets: \"visible text\", a node name or path, or x,y in design units (1080x1920, from the "
         "bottom-left).\n"

@@ -1,6 +1,6 @@
 // The playtest tool's command line: [--data-dir DIR] [--first-run-done] [--seed N] [--size WxH] [--start-utc SECONDS]
-// [--language CODE] [--kill-at-frame N [--end-as HOW] [--kill-when MOMENT [--kill-wait F]]] [--tolerate-errors]
-// [SCRIPT].
+// [--language CODE] [--kill-at-frame N [--end-as HOW] [--kill-when MOMENT [--kill-wait F]]] [--keep-saves DIR]
+// [--tolerate-errors] [SCRIPT].
 #pragma once
 
 #include <glm/glm.hpp>
@@ -44,6 +44,9 @@ struct Options {
     enum class KillMoment { Any, Run, Result, Claim, Paid };
     KillMoment KillWhen = KillMoment::Any;
     uint64_t KillWaitFrames = 3600;
+    // Every save the game writes is kept here, as it stood at the end of its frame (a kill falls between frames),
+    // one file a save named by its frame, so that what a save once showed can be compared with what came after.
+    std::filesystem::path KeepSaves;
     // Errors the game logs are printed as they come instead of failing the script, for feeding it damaged files.
     bool TolerateErrors = false;
     // Empty: commands come from standard input.

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "foundation/core/random_helper.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/localization/localization_manager.h"
+#include "foundation/save/saving_system.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
 #include "platform/preferences.h"
@@ -236,6 +238,7 @@ void Session::Step(int frames) {
         ++heartbeat_;
         // As a phone ends an app: no destructors, no flush, and only the handlers of what came first.
         ++framesPlayed_;
+        KeepSaveIfWritten();
         if (KillDue()) EndAsAPhoneDoes();
         NoteLessonStep();
     }
@@ -301,6 +304,22 @@ void Session::EndAsAPhoneDoes() {
         break;
     }
     kill(getpid(), SIGKILL);
+}
+
+void Session::KeepSaveIfWritten() {
+    if (options_.KeepSaves.empty()) return;
+    const std::string file = marlow::SavingSystem::GetGameSavePath();
+    struct stat status{};
+    if (::stat(file.c_str(), &status) != 0) return;
+    const FileStamp stamp{uint64_t(status.st_ino),
+                          int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    if (stamp == savedStamp_) return;
+    savedStamp_ = stamp;
+    std::error_code error;
+    std::filesystem::create_directories(options_.KeepSaves, error);
+    // Numbered in the order written, whatever the frame count of a relaunch.
+    const auto copy = options_.KeepSaves / fmt::format("save-{:06}-frame-{}.json", ++savesKept_, framesPlayed_);
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, error);
 }
 
 std::string Session::TakeLoggedErrors() {

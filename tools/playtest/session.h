@@ -76,6 +76,8 @@ private:
     // --kill-at-frame's end, at the moment --kill-when waits for, after what --end-as says comes first.
     bool KillDue();
     void EndAsAPhoneDoes();
+    // --keep-saves: a copy of the save file when it was written since the last look.
+    void KeepSaveIfWritten();
     // Steps until the target is shown or the time is up.
     bool WaitFor(const Target& target, double seconds, bool shown, std::string& error);
     bool ResolveNow(const Target& target, Resolution& resolution, std::string& error);
@@ -145,6 +147,13 @@ private:
     // Frames played since the process began, for --kill-at-frame and the watchdog.
     uint64_t framesPlayed_ = 0;
     std::optional<KillMomentWatch> killWatch_;
+    // The save file as last looked at (each write replaces it: a new file, or at least a new time).
+    struct FileStamp {
+        uint64_t Inode = 0;
+        int64_t WrittenNs = -1;
+        bool operator==(const FileStamp&) const = default;
+    } savedStamp_;
+    uint64_t savesKept_ = 0;
     engine::Ref<engine::Node> lessonStep_;
     uint64_t lessonStepSince_ = 0;
     glm::vec2 lessonHole_{0};

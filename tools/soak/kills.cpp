@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -19,6 +20,8 @@
 
 namespace soak {
 namespace {
+
+using engine::json::View;
 
 // The player comes back to the game this long after it was killed.
 constexpr std::chrono::seconds ComeBackAfter{60};
@@ -80,6 +83,19 @@ uint64_t WaitForMoment(const std::string& moment, int maxKillFrame) {
     return uint64_t(maxKillFrame) * (moment == "result" || moment == "claim" ? 3 : 1);
 }
 
+// The saves that playtest kept as the game wrote them, in the order written, each with its file's name.
+std::vector<std::pair<std::string, SaveReading>> KeptSaves(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::pair<std::string, SaveReading>> saves;
+    for (const std::filesystem::path& file : files)
+        saves.emplace_back(file.filename().string(), ReadSaveFile(file));
+    return saves;
+}
+
 // The moment's line that playtest writes before its end: whether the moment came in time.
 bool MomentReached(const std::filesystem::path& log) {
     const std::string text = ReadText(log);
@@ -110,12 +126,15 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
     const SaveReading before = ReadSave(folder);
     const std::filesystem::path killLog = soak.Work / (stage + "-kill.log");
     const std::filesystem::path checkLog = soak.Work / (stage + "-check.log");
+    const std::filesystem::path savesFolder = soak.Work / (stage + "-saves");
+    std::error_code cleared;
+    std::filesystem::remove_all(savesFolder, cleared);
     const ChildResult killed =
         RunChild(soak.Playtest,
                  {"--data-dir", folder.string(), "--seed", std::to_string(plan.Seed), "--start-utc",
                   std::to_string(ComeBackUtc(before, FirstDay)), "--kill-at-frame", std::to_string(plan.Frame),
                   "--end-as", plan.EndAs, "--kill-when", plan.Moment, "--kill-wait", std::to_string(plan.WaitFrames),
-                  soak.KillScript.string()},
+                  "--keep-saves", savesFolder.string(), soak.KillScript.string()},
                  KillChildSeconds, killLog);
     auto fault = [&](const std::string& what, const ChildResult& child) {
         soak.Fault(round, stage, what, &child);
@@ -136,15 +155,34 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
     if (atKill.Exists && !atKill.Readable())
         return fault("the kill left a save that cannot be read: " + atKill.Problem, killed);
     if (LeftUnreadableCopies(folder)) return fault("the game set its own save aside as unreadable", killed);
-    if (before.Readable() && atKill.Readable()) {
-        const engine::json::View was = before.Document.Read(), is = atKill.Document.Read();
-        if (const auto lost = ProgressLost(was, is); !lost.empty())
-            return fault("progress went back: " + lost.front(), killed);
-        if (const auto unpaid = PaidWithoutGrant(was, is); !unpaid.empty())
-            return fault("paid for nothing: " + unpaid.front(), killed);
-        if (const auto twice = GrantableAgain(was, is); !twice.empty())
-            return fault("to be had twice: " + twice.front(), killed);
+    // Each save the round wrote against the one before it, the kill's last, and the round's first against the
+    // kill's: what one save showed no later save may lose, and none may show a price without its grant or a grant
+    // to be had again.
+    std::vector<std::pair<std::string, SaveReading>> chain;
+    if (before.Readable()) chain.emplace_back("the round's first save", before);
+    for (auto& [name, kept] : KeptSaves(savesFolder)) {
+        if (!kept.Readable())
+            return fault(fmt::format("the game wrote a save that cannot be read ({}): {}", name, kept.Problem), killed);
+        chain.emplace_back(name, std::move(kept));
     }
+    if (atKill.Readable()) chain.emplace_back("the save the kill left", atKill);
+    auto judge = [&](const std::string& was, View a, const std::string& is, View b) {
+        const std::string between = fmt::format(" (from {} to {})", was, is);
+        if (const auto lost = ProgressLost(a, b); !lost.empty())
+            return fault("progress went back: " + lost.front() + between, killed);
+        if (const auto unpaid = PaidWithoutGrant(a, b); !unpaid.empty())
+            return fault("paid for nothing: " + unpaid.front() + between, killed);
+        if (const auto twice = GrantableAgain(a, b); !twice.empty())
+            return fault("to be had twice: " + twice.front() + between, killed);
+        return true;
+    };
+    for (size_t i = 1; i < chain.size(); ++i)
+        if (!judge(chain[i - 1].first, chain[i - 1].second.Document.Read(), chain[i].first,
+                   chain[i].second.Document.Read()))
+            return false;
+    if (before.Readable() && atKill.Readable() &&
+        !judge(chain.front().first, before.Document.Read(), chain.back().first, atKill.Document.Read()))
+        return false;
     const bool running = atKill.Readable() && RunInProgress(atKill.Document.Read());
     ++(running ? soak.InRun : soak.AtHome);
 

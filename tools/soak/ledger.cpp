@@ -277,6 +277,12 @@ void DayCountsGoneBack(const DayCount& count, View was, View is, const std::stri
     if (CountOf(b) < CountOf(a)) out.push_back(fmt::format("{}: {} -> {}", name, Short(a), Short(b)));
 }
 
+// A rank mission's reward was claimed when its record stays and its slot is no longer its own: a code is given its
+// record and a slot at once, and the claim empties the slot.
+bool RankMissionClaimed(View player, std::string_view code) {
+    return player.Find("MissionData").Find(code).Present() && !HoldsText(player.Find("MissionIDActives"), code);
+}
+
 } // namespace
 
 std::vector<std::string> PaidWithoutGrant(View beforeSave, View afterSave) {
@@ -344,6 +350,14 @@ std::vector<std::string> GrantableAgain(View beforeSave, View afterSave) {
                 DayCountsGoneBack(count, was.At(i), is.Find(was.Key(i)), item, faults);
             }
         }
+    // A rank mission once claimed stays claimed: one back in a slot, or without its record to be drawn again, is
+    // paid twice.
+    const View missions = PlayerOf(beforeSave).Find("MissionData");
+    for (size_t i = 0; i < missions.Size(); ++i) {
+        const std::string_view code = missions.Key(i);
+        if (RankMissionClaimed(PlayerOf(beforeSave), code) && !RankMissionClaimed(PlayerOf(afterSave), code))
+            faults.push_back(fmt::format("PlayerData.MissionData.{}: claimed, and offered again", code));
+    }
     // A won run whose checkpoint is still offered would be won and paid again: the win and the checkpoint never
     // stand in one save.
     const View runBefore = PlayerOf(beforeSave).Find("InProgressRun");
@@ -364,14 +378,15 @@ std::vector<std::string> GrantableAgain(View beforeSave, View afterSave) {
     return faults;
 }
 
-SaveReading ReadSave(const std::filesystem::path& dataFolder) {
+SaveReading ReadSave(const std::filesystem::path& dataFolder) { return ReadSaveFile(dataFolder / SaveFileName); }
+
+SaveReading ReadSaveFile(const std::filesystem::path& file) {
     SaveReading reading;
-    const std::filesystem::path file = dataFolder / SaveFileName;
     std::error_code error;
     reading.Exists = std::filesystem::exists(file, error);
     if (!reading.Exists) return reading;
     const std::string text = ReadText(file);
-    if (auto status = engine::json::Parse(text, reading.Document, SaveFileName); !status)
+    if (auto status = engine::json::Parse(text, reading.Document, file.filename().string()); !status)
         reading.Problem = status.Message();
     else if (!reading.Document.Read().IsObject())
         reading.Problem = "it does not hold a JSON object";

@@ -24,6 +24,7 @@ struct SaveReading {
 };
 
 SaveReading ReadSave(const std::filesystem::path& dataFolder);
+SaveReading ReadSaveFile(const std::filesystem::path& file);
 
 // When the save was last written (the profile's last login stamp); none when it does not say.
 std::optional<std::chrono::system_clock::time_point> LastSaved(engine::json::View save);
@@ -47,7 +48,8 @@ std::vector<std::string> ProgressLost(engine::json::View before, engine::json::V
 std::vector<std::string> PaidWithoutGrant(engine::json::View before, engine::json::View after);
 // Grants that a later save of one profile offers again: a day's count of free, ad or paid grants gone back on the
 // same day (the shop's chests and free coins and gems, energy bought or watched for, quick idle rewards, side-mode
-// ticket refills), or a won run whose checkpoint is still there to be won again.
+// ticket refills), a rank mission claimed and then offered again, or a won run whose checkpoint is still there to
+// be won again.
 std::vector<std::string> GrantableAgain(engine::json::View before, engine::json::View after);
 
 } // namespace soak

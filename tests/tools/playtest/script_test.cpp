@@ -178,7 +178,8 @@ TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
     std::string error;
     std::vector<std::string_view> arguments{
         "--seed", "42",       "--size=540x960", "--data-dir",  "/tmp/p", "--language",  "ru",  "--kill-at-frame",
-        "90",     "--end-as", "background",     "--kill-when", "paid",   "--kill-wait", "600", "a.play"};
+        "90",     "--end-as", "background",     "--kill-when", "paid",   "--kill-wait", "600", "--keep-saves",
+        "/tmp/s", "a.play"};
     auto options = ParseOptions(arguments, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->Seed, 42u);
@@ -190,6 +191,7 @@ TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
     EXPECT_EQ(options->EndAt, Options::EndAs::Background);
     EXPECT_EQ(options->KillWhen, Options::KillMoment::Paid);
     EXPECT_EQ(options->KillWaitFrames, 600u);
+    EXPECT_EQ(options->KeepSaves, "/tmp/s");
 
     auto defaults = ParseOptions({}, error);
     ASSERT_TRUE(defaults);
@@ -209,7 +211,8 @@ TEST(PlaytestOptions, ReadsSeedSizeDataFolderAndScript) {
                                                                                         {"--language", "RU"},
                                                                                         {"--language", "../x"},
                                                                                         {"--kill-when", "soon"},
-                                                                                        {"--kill-wait", "-1"}}) {
+                                                                                        {"--kill-wait", "-1"},
+                                                                                        {"--keep-saves"}}) {
         error.clear();
         EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
