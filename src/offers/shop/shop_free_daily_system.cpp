@@ -159,8 +159,10 @@ void ShopFreeDailySlot::Grant(int amount, const std::string& kind) {
         item.Rewards.emplace_back(reward);
         processor->CompleteShopPurchase(item);
     }
+    // The claim and what it paid reach the save file together at once: an ad watched for a claim that a kill then
+    // lost would have been watched for nothing.
+    if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     ShopFreeDailySystem::NotifyChanged();
-    // The day's state and the resource reach the save file with the next profile save.
     PopupRewardOverView::ShowAlreadyGrantedRewards({reward}, {}, nullptr, {}, false);
 }
 

@@ -8,6 +8,7 @@
 #include "offers/shop/shop_reward_processor.h"
 #include "offers/shop/view/ui_shop_reset.h"
 #include "offers/shop/view/ui_shop_topup.h"
+#include "platform/atomic_file.h"
 #include "shop_fixture.h"
 #include "support/expect_log.h"
 
@@ -161,6 +162,13 @@ TEST_F(FreeDailySlots, TheDefaultGemSlotGivesOneFreeThenTwoAdsThenWaitsForTheNex
     EXPECT_FALSE(Gem().ClaimAd());
     EXPECT_TRUE(Gem().IsExhausted());
     EXPECT_FLOAT_EQ(GemsHeld(), gems + 30);
+    // Each claim reaches the save file with what it paid, as the next start after a kill reads it.
+    engine::json::Value file;
+    ASSERT_TRUE(engine::json::Parse(platform::ReadFile(SavingSystem::GetGameSavePath()).value_or("{}"), file));
+    const engine::json::View saved = file.Read().Find("PlayerData").Find("Obj");
+    EXPECT_FLOAT_EQ(saved.Find("Gem").Find("Value").Number(), gems + 30);
+    EXPECT_TRUE(saved.Find("ShopFreeDaily").Find("Gem").Find("FreeClaimed").Bool());
+    EXPECT_EQ(saved.Find("ShopFreeDaily").Find("Gem").Find("AdsWatched").Number(), 2);
     EXPECT_FALSE(Gold().IsExhausted()) << "the slots do not share their day";
     PassTime(hours(12));
     EXPECT_TRUE(Gem().HasFree());
