@@ -12,12 +12,23 @@
 #include <vector>
 
 #include "chests/chest_fixture.h"
+#include "engine/json/json.h"
+#include "foundation/player/profile_documents.h"
 #include "foundation/save/saving_system.h"
 #include "items/config/item_config_manager.h"
 #include "items/energy/energy_system.h"
 #include "items/gear/gear_slot_upgrade_config_table.h"
 #include "items/gear/gear_slot_upgrade_service.h"
 #include "items/profile_access.h"
+#include "items/rewards/module_reward_resolver.h"
+#include "items/view/popup_buy_energy.h"
+#include "offers/chests/chest_system.h"
+#include "offers/growthfund/growth_fund_game_manager.h"
+#include "offers/growthfund/library/growth_fund_manager.h"
+#include "offers/shop/data_shop_item.h"
+#include "offers/shop/shop_free_daily_system.h"
+#include "offers/shop/view/hud_shop.h"
+#include "offers/shop/view/ui_shop_topup.h"
 #include "progression/afk/afk_config.h"
 #include "progression/afk/afk_manager.h"
 #include "progression/features/feature_unlock_system.h"
@@ -27,12 +38,15 @@
 #include "sidemodes/system/side_mode_system.h"
 #include "sidemodes/tickets/side_mode_ticket_config.h"
 #include "sidemodes/tickets/side_mode_ticket_system.h"
+#include "ui/hud/base_manager_hud.h"
+#include "ui/popups/popup_reward_over_view.h"
 
 namespace marlow {
 namespace {
 
 constexpr const char* BlueprintFarm = "VedidazuvUvuvi";
 constexpr const char* BlueprintTicket = "SideModeTicket_VedidazuvUvuvi";
+constexpr const char* KeyChest = "Gear_Great";
 
 // The profile that the next start reads from the save file, as after a kill.
 struct Killed {
@@ -79,6 +93,35 @@ float AllBlueprints(PlayerModel& model) {
 
 std::function<float()> Fixed(float value) {
     return [value] { return value; };
+}
+
+Measure ChestKeys(std::string chestId) {
+    return [chestId](PlayerModel& model) {
+        const auto found = model.playerData.ChestKeyCounts.find(chestId);
+        return found == model.playerData.ChestKeyCounts.end() ? 0.0f : static_cast<float>(found->second);
+    };
+}
+
+// The highest level that the growth fund's bought rows reach, as the fund keeps it in the profile.
+float FundBoughtLevel(PlayerModel& model) {
+    GrowthFund::GrowthFundSave save;
+    if (!model.GrowthFundSaveData.Json.empty())
+        EXPECT_TRUE(engine::json::Populate(save, model.GrowthFundSaveData.Json)) << model.GrowthFundSaveData.Json;
+    return static_cast<float>(save.boughtLevel);
+}
+
+PopupRewardOverView* RewardPopup() { return PopupManagerHUD::Instance()->GetHUD<PopupRewardOverView>(); }
+
+ShopFreeDailySlot& FreeGems() { return ShopFreeDailySystem::Get(ShopFreeDailySlotId::Gem); }
+
+// The free gems' cell on the open shop screen.
+ShopFreeDailyView* FreeGemsView() {
+    BaseHUD* shop = ScreenManagerHUD::Instance()->GetHUD(HUDShop::HudName);
+    std::vector<ShopFreeDailyView*> views;
+    if (shop) shop->GetNode().GetAllInChildren(views, true);
+    for (ShopFreeDailyView* view : views)
+        if (view->slotId == ShopFreeDailySlotId::Gem) return view;
+    return nullptr;
 }
 
 // The first piece of gear the player wears, and the slot it levels.
@@ -139,6 +182,8 @@ protected:
     }
 
 public:
+    using ChestScene::Run;
+    using ChestScene::UseChests;
     AfkConfig& Afk() { return *ConfigManager::AfkConfig(); }
     void SetTickets(float amount) {
         Model()->ChangeResource(GameResourceType::SkipAdsTicket, amount - Model()->CurSkipAdsTicket());
@@ -290,6 +335,131 @@ std::vector<PaidAction> Actions() {
                 const int before = GearSlotUpgradeService::GetSlotLevel(WornSlot());
                 ItemConfigManager::UpgradeItem(WornGear().get());
                 return GearSlotUpgradeService::GetSlotLevel(WornSlot()) == before + 1;
+            },
+    });
+    rows.push_back({
+        .name = "EnergyRefillForASkipAdsTicket",
+        .price = Balance(GameResourceType::SkipAdsTicket),
+        .reported = GameResourceType::SkipAdsTicket,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Energy),
+        .amount = [] { return static_cast<float>(EnergySystem::Instance()->GetAdsEnergyAmount()); },
+        .arrange =
+            [](PaidActions& t) {
+                t.SetTickets(1);
+                PopupBuyEnergy::Show();
+                t.Run(0.5);
+            },
+        .spoil = {},
+        .act =
+            [](PaidActions&) {
+                auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupBuyEnergy>();
+                if (!popup) return false;
+                popup->OnClickWatchAds();
+                return RewardPopup() && RewardPopup()->GetNode().ActiveSelf();
+            },
+    });
+    rows.push_back({
+        .name = "RewardDoubledForASkipAdsTicket",
+        .price = Balance(GameResourceType::SkipAdsTicket),
+        .reported = GameResourceType::SkipAdsTicket,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Coin),
+        .amount = Fixed(100),
+        .arrange =
+            [](PaidActions& t) {
+                t.SetTickets(1);
+                ASSERT_TRUE(ModuleRewardResolver::GrantAndShow({chesttest::Coins(100)}, "[Test]", nullptr, "test_x2"));
+                t.Run(2);
+                ASSERT_TRUE(RewardPopup()->CanClaimX2Ads());
+            },
+        .spoil = {},
+        .act =
+            [](PaidActions&) {
+                RewardPopup()->OnClickClaimX2Ads();
+                return RewardPopup()->ClaimedX2Ads();
+            },
+    });
+    rows.push_back({
+        .name = "GrowthFundRowForGems",
+        .price = Balance(GameResourceType::Gem),
+        .reported = GameResourceType::Gem,
+        .cost =
+            [] {
+                return static_cast<float>(
+                    GrowthFundGameManager::GetRowUnlock(GrowthFundGameManager::NextLockedRow())->Price);
+            },
+        .grant = FundBoughtLevel,
+        .amount =
+            [] {
+                const GrowthFund::GrowthFundManager& fund = *GrowthFund::GrowthFundManager::Current();
+                return static_cast<float>(fund.GetReward(0, fund.NextLockedRow())->UnlockLevel - fund.Data.boughtLevel);
+            },
+        .arrange =
+            [](PaidActions&) {
+                ASSERT_TRUE(GrowthFundGameManager::IsInitialized());
+                const auto* unlock = GrowthFundGameManager::GetRowUnlock(GrowthFundGameManager::NextLockedRow());
+                ASSERT_NE(unlock, nullptr);
+                ASSERT_EQ(unlock->ItemCodeName, "Gem");
+                CurrentPlayerModel()->ChangeResource(GameResourceType::Gem, 100000);
+            },
+        .spoil = {},
+        .act = [](PaidActions&) { return GrowthFundGameManager::TryBuyNextRow(); },
+    });
+    rows.push_back({
+        .name = "ShopChestForAKey",
+        .price = ChestKeys(KeyChest),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Coin),
+        .amount = Fixed(40),
+        .arrange =
+            [](PaidActions& t) {
+                ChestConfigTable table = *ProfileDocuments::Chests();
+                table[KeyChest] = chesttest::FixedChest({chesttest::Coins(40)});
+                table[KeyChest].KeyResourceCode = std::string("ChestKey_") + KeyChest;
+                t.UseChests(std::move(table));
+                CurrentPlayerModel()->AddChestKeys(KeyChest, 1);
+            },
+        .spoil =
+            [](PaidActions& t) {
+                ChestConfigTable table = *ProfileDocuments::Chests();
+                table[KeyChest].RankRewardListConfigs.clear(); // rolls nothing
+                t.UseChests(std::move(table));
+            },
+        .act =
+            [](PaidActions&) {
+                // The shop's chest offer that the key opens, as the chest row holds it.
+                DataShopItem entry;
+                entry.ItemName = "KeyChest";
+                entry.PriceType = DataShopItem::PriceTypeEnum::Gem;
+                entry.Price = 60;
+                entry.Rewards = {chesttest::ChestReward(KeyChest)};
+                return ChestSystem::Instance().TryOpenShopChestWithKey(KeyChest, 1, &entry);
+            },
+    });
+    rows.push_back({
+        .name = "FreeGemsForASkipAdsTicket",
+        .price = Balance(GameResourceType::SkipAdsTicket),
+        .reported = GameResourceType::SkipAdsTicket,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Gem),
+        .amount = [] { return static_cast<float>(FreeGems().Config().AdAmount); },
+        .arrange =
+            [](PaidActions& t) {
+                t.SetTickets(1);
+                if (FreeGems().HasFree()) FreeGems().ClaimFree();
+                ASSERT_GT(FreeGems().AdsLeft(), 0);
+                ASSERT_NE(ScreenManagerHUD::Instance()->ShowHUD(HUDShop::HudName, false, true, {}, {}), nullptr);
+                t.Run(0.3);
+                ASSERT_NE(FreeGemsView(), nullptr);
+            },
+        .spoil = {},
+        .act =
+            [](PaidActions&) {
+                const int left = FreeGems().AdsLeft();
+                FreeGemsView()->OnClickClaim();
+                return FreeGems().AdsLeft() == left - 1;
             },
     });
     return rows;
