@@ -6,8 +6,7 @@
 #include <map>
 #include <set>
 
-#include "../../ui/hud/hud_fixture.h"
-#include "../bag_fixture.h"
+#include "bag_pick_fixture.h"
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_manager.h"
@@ -23,25 +22,8 @@ using namespace marlow;
 
 namespace {
 
-class BagTwoFingersTest : public hudtest::HudFixture {
+class BagTwoFingersTest : public bagtest::BagPickFixture {
 protected:
-    void SetUp() override {
-        bagtest::UseBasicCatalogue();
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
-        BuildingRecycleRunState::Clear();
-        world.ActiveScene().CreateNode("PoolManager").Add<PoolManager>().canvasUIContainer =
-            engine::Ref<engine::ui::Canvas>(engine::ui::Canvas::Of(Popups().GetNode()));
-        bags = BattleBagManager::Instance();
-        BattleBagManager::SetRunLink({[] { return std::optional(BattleBagRunLink::MapBagSize{4, 3}); },
-                                      [this]() -> BagOwner* { return owner; }});
-        owner = &world.ActiveScene().CreateNode("RunSquad").Add<PlayerInstance>();
-    }
-    void TearDown() override {
-        BattleBagManager::SetRunLink({});
-        BuildingRecycleRunState::Clear();
-    }
-
     // A bag holding a Dot at (0, 0) and a Bar at (2, 0), and the pick popup over it offering one L.
     PopupBattleBagPick* Open() {
         BattleBagGridRef grid = bags->GetOrCreateGrid(owner);
@@ -91,9 +73,6 @@ protected:
             uids.insert(item->uid);
         return uids;
     }
-
-    BattleBagManager* bags = nullptr;
-    PlayerInstance* owner = nullptr;
 };
 
 // One step of a two-finger gesture: a finger goes down on a place, moves to one, or lifts.

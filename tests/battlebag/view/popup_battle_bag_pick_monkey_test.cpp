@@ -5,8 +5,7 @@
 
 #include <set>
 
-#include "../../ui/hud/hud_fixture.h"
-#include "../bag_fixture.h"
+#include "bag_pick_fixture.h"
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_manager.h"
@@ -31,26 +30,8 @@ using namespace marlow;
 
 namespace {
 
-class PickPopupMonkeyTest : public hudtest::HudFixture {
+class PickPopupMonkeyTest : public bagtest::BagPickFixture {
 protected:
-    void SetUp() override {
-        bagtest::UseBasicCatalogue();
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
-        BuildingRecycleRunState::Clear();
-        // The merge effect is spawned from the pool.
-        world.ActiveScene().CreateNode("PoolManager").Add<PoolManager>().canvasUIContainer =
-            engine::Ref<engine::ui::Canvas>(engine::ui::Canvas::Of(Popups().GetNode()));
-        bags = BattleBagManager::Instance();
-        BattleBagManager::SetRunLink({[] { return std::optional(BattleBagRunLink::MapBagSize{4, 3}); },
-                                      [this]() -> BagOwner* { return owner; }});
-        owner = &world.ActiveScene().CreateNode("RunSquad").Add<PlayerInstance>();
-    }
-    void TearDown() override {
-        BattleBagManager::SetRunLink({});
-        BuildingRecycleRunState::Clear();
-    }
-
     // A tier-n item stands for 2^(n-1) first tiers: a merge keeps the sum, a recycle moves it to the total.
     static int Weight(const BattleBagItemRef& item) { return item ? 1 << (std::max(1, item->level) - 1) : 0; }
 
@@ -91,9 +72,6 @@ protected:
         const glm::vec2 low(corners[0]), high(corners[2]);
         return low + (high - low) * glm::vec2(u, v);
     }
-
-    BattleBagManager* bags = nullptr;
-    PlayerInstance* owner = nullptr;
 };
 
 TEST_F(PickPopupMonkeyTest, RandomDragsDropsAndClosesNeverCopyOrLoseAnItemAndAlwaysGiveTimeBack) {
