@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -71,6 +72,40 @@ protected:
         for (const auto& event : sent)
             if (event.Name == name) found.push_back(event);
         return found;
+    }
+
+    // One show of a provider, for the check that a show writes into its caller's own parameter table.
+    struct CallerTableShow {
+        const char* Show;
+        std::function<void()> Ready;
+        std::function<void(const KSParamsRef&)> Request;
+        std::function<void()> Pay;
+    };
+    // Each show leaves the caller's table alone while nothing is ready, then writes the play mode and level into it,
+    // and the revenue it pays carries what the caller added to the table since.
+    void ExpectShowsWriteIntoTheCallersTable(const std::vector<CallerTableShow>& shows,
+                                             const std::function<void()>& beforeEach) {
+        const KSParams callers{{"source", std::string("shop")}};
+        for (const CallerTableShow& c : shows) {
+            SCOPED_TRACE(c.Show);
+            KestrelSDK::Public::KSSDK::openAppAction = KestrelSDK::Public::KSSDK::OpenAppAction::NONE;
+            beforeEach();
+            auto table = std::make_shared<KSParams>(callers);
+            c.Request(table);
+            EXPECT_EQ(*table, callers) << "nothing was ready";
+            c.Ready();
+            c.Request(table);
+            EXPECT_EQ(
+                *table,
+                (KSParams{{"source", std::string("shop")}, {"play_mode", std::string("campaign")}, {"level", 7.0}}));
+            (*table)["offer"] = std::string("refill");
+            sent.clear();
+            c.Pay();
+            const auto revenue = Sent("ad_revenue_sdk");
+            ASSERT_EQ(revenue.size(), 1u);
+            EXPECT_EQ(revenue[0].Text("offer"), "refill");
+            EXPECT_EQ(revenue[0].Text("play_mode"), "campaign");
+        }
     }
 
     std::optional<std::string> AdsStepResult() const { return KSInitFunnel::State(KSInitFunnel::Step::Ads).Result; }

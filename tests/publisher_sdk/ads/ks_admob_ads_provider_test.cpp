@@ -344,13 +344,8 @@ TEST_F(AdmobProvider, EveryShowWritesIntoTheCallersOwnTableAndItsRevenueCarriesT
     };
     auto payAd = [&] { ad->OnAdPaid.Raise(mobile::AdValue{2500, "USD"}); };
     auto payView = [&] { view->OnAdPaid.Raise(mobile::AdValue{2500, "USD"}); };
-    struct Case {
-        const char* Show;
-        std::function<void()> Ready;
-        std::function<void(const KSParamsRef&)> Request;
-        std::function<void()> Pay;
-    };
-    const Case cases[] = {
+    using Case = CallerTableShow;
+    const std::vector<Case> cases = {
         {"interstitial", fill(AdKind::Interstitial, "I", &KSAdmobAdsProvider::LoadInterstitial),
          [&](const KSParamsRef& table) { provider->ShowInterstitial("I", "level_end", "campaign", 7, table, nullptr); },
          payAd},
@@ -372,26 +367,7 @@ TEST_F(AdmobProvider, EveryShowWritesIntoTheCallersOwnTableAndItsRevenueCarriesT
          [&](const KSParamsRef& table) { provider->ShowMRecPreset("M", "level_end", "campaign", 7, 6, table); },
          payView},
     };
-    const KSParams callers{{"source", std::string("shop")}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Show);
-        KSSDK::openAppAction = KSSDK::OpenAppAction::NONE;
-        provider->DestroyMRec();
-        auto table = std::make_shared<KSParams>(callers);
-        c.Request(table);
-        EXPECT_EQ(*table, callers) << "nothing was ready";
-        c.Ready();
-        c.Request(table);
-        EXPECT_EQ(*table,
-                  (KSParams{{"source", std::string("shop")}, {"play_mode", std::string("campaign")}, {"level", 7.0}}));
-        (*table)["offer"] = std::string("refill");
-        sent.clear();
-        c.Pay();
-        const auto revenue = Sent("ad_revenue_sdk");
-        ASSERT_EQ(revenue.size(), 1u);
-        EXPECT_EQ(revenue[0].Text("offer"), "refill");
-        EXPECT_EQ(revenue[0].Text("play_mode"), "campaign");
-    }
+    ExpectShowsWriteIntoTheCallersTable(cases, [&] { provider->DestroyMRec(); });
 }
 
 TEST_F(AdmobProvider, ARebuiltBannerViewIsShownAgainWhenItFillsAndTheGameStillWantsIt) {

@@ -511,13 +511,8 @@ TEST_F(MaxProvider, EveryShowWritesIntoTheCallersOwnTableAndItsRevenueCarriesTha
         max.LoadMRec("");
         network->FillView(ViewKind::MRec, "MR");
     };
-    struct Case {
-        const char* Show;
-        std::function<void()> Ready;
-        std::function<void(const KSParamsRef&)> Request;
-        std::function<void()> Pay;
-    };
-    const Case cases[] = {
+    using Case = CallerTableShow;
+    const std::vector<Case> cases = {
         {"interstitial",
          [&] {
              max.LoadInterstitial("");
@@ -558,26 +553,7 @@ TEST_F(MaxProvider, EveryShowWritesIntoTheCallersOwnTableAndItsRevenueCarriesTha
          [&](const KSParamsRef& table) { max.ShowMRecPreset("", "level_end", "campaign", 7, 3, table); },
          payView(ViewKind::MRec, "MR")},
     };
-    const KSParams callers{{"source", std::string("shop")}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Show);
-        KSSDK::openAppAction = KSSDK::OpenAppAction::NONE;
-        max.DestroyMRec();
-        auto table = std::make_shared<KSParams>(callers);
-        c.Request(table);
-        EXPECT_EQ(*table, callers) << "nothing was ready";
-        c.Ready();
-        c.Request(table);
-        EXPECT_EQ(*table,
-                  (KSParams{{"source", std::string("shop")}, {"play_mode", std::string("campaign")}, {"level", 7.0}}));
-        (*table)["offer"] = std::string("refill");
-        sent.clear();
-        c.Pay();
-        const auto revenue = Sent("ad_revenue_sdk");
-        ASSERT_EQ(revenue.size(), 1u);
-        EXPECT_EQ(revenue[0].Text("offer"), "refill");
-        EXPECT_EQ(revenue[0].Text("play_mode"), "campaign");
-    }
+    ExpectShowsWriteIntoTheCallersTable(cases, [&] { max.DestroyMRec(); });
 }
 
 TEST_F(MaxProvider, AMediumRectangleIsCreatedByItsFirstShowAndPlacedOverTheScreenPointAfterItsFill) {
