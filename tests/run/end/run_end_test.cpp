@@ -6,15 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "../run_fixture.h"
+#include "../view/run_screen_fixture.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
-#include "battlebag/view/battle_bag_pick_views.h"
-#include "battlebag/view/battle_bag_views.h"
 #include "battlebag/view/popup_battle_bag.h"
-#include "campaign/home/view/home_views.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "combat/battle/battle_instance.h"
@@ -24,7 +21,6 @@
 #include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/game/game_manager.h"
-#include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
 #include "foundation/save/saving_system.h"
 #include "foundation/sound/sound_manager.h"
@@ -46,25 +42,17 @@
 #include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_yes_no.h"
-#include "ui/popups/shared_popups.h"
 
 namespace marlow {
 namespace {
 
-class RunEnd : public testing::RunFixture {
+class RunEnd : public testing::RunScreenFixture {
 protected:
     RunEnd() : RunEnd(std::string()) {}
     // A level naming a boss has the map pick a boss room when the layout authors none.
     explicit RunEnd(std::string bossUnitId) {
-        LocalizationManager::Instance().Load();
         BattleBagItemSO::ReloadFromResources();
-        RegisterSharedPopups();
         RegisterGameResultViews();
-        RegisterHudBattleViews();
-        RegisterHomeViews();
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
-        AddHudManagers(world.ActiveScene());
         data->Energy = 100;
         auto mapInfo = std::make_shared<MapInfo>();
         mapInfo->SizeBagWidth = 5;

@@ -6,28 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "../run_fixture.h"
-#include "campaign/home/view/home_views.h"
 #include "engine/ui/label.h"
-#include "foundation/localization/localization_manager.h"
 #include "map/ai/ai_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "run/view/console_log_ui.h"
 #include "run/view/hud_battle.h"
-#include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
+#include "run_screen_fixture.h"
 
 namespace marlow::testing {
 namespace {
 
-class BattleLog : public RunFixture {
+class BattleLog : public RunScreenFixture {
 protected:
     BattleLog() {
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHudBattleViews();
-        RegisterHomeViews();
-        AddHudManagers(world.ActiveScene());
         run->aiPrefab = std::string(RunSquadTemplates::Rival);
         data->Energy = 100;
     }

@@ -3,36 +3,19 @@
 
 #include <memory>
 
-#include "../run_fixture.h"
-#include "battlebag/view/battle_bag_pick_views.h"
-#include "battlebag/view/battle_bag_views.h"
-#include "campaign/home/view/home_views.h"
-#include "engine/input/event_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
-#include "foundation/localization/localization_manager.h"
 #include "map/room_map.h"
 #include "run/view/hud_battle.h"
+#include "run_screen_fixture.h"
 #include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
 
 namespace marlow {
 namespace {
 
-class RunViewButton : public testing::RunFixture {
+class RunViewButton : public testing::RunScreenFixture {
 protected:
     RunViewButton() {
-        engine::ui::Screen::SetSize({1080, 1920});
-        events.Attach(world);
-        ui.Attach(world, &events);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
-        AddHudManagers(world.ActiveScene());
         auto mapInfo = std::make_shared<MapInfo>();
         mapInfo->GenerateRewardID = "GenRewards_Apartment";
         data->Energy = 100;
@@ -54,9 +37,6 @@ protected:
         events.GetInput().PointerUp(engine::input::MousePointerId, at);
         Frames(2);
     }
-
-    engine::input::EventSystem events;
-    engine::ui::UiSystem ui;
 };
 
 TEST_F(RunViewButton, ATapShowsEveryRoomAsTheMainSquadHasSeenIt) {

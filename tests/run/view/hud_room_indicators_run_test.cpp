@@ -6,36 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "../run_fixture.h"
-#include "battlebag/view/battle_bag_pick_views.h"
-#include "battlebag/view/battle_bag_views.h"
-#include "campaign/home/view/home_views.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui_system.h"
-#include "foundation/localization/localization_manager.h"
 #include "run/view/hud_battle.h"
 #include "run/view/hud_room_offscreen_indicators.h"
-#include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
+#include "run_screen_fixture.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace marlow {
 namespace {
 
-class RunRoomIndicators : public testing::RunFixture {
+class RunRoomIndicators : public testing::RunScreenFixture {
 protected:
-    RunRoomIndicators() {
-        engine::ui::Screen::SetSize({540, 960}); // the size of the run's main camera
-        ui.Attach(world, nullptr);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
-        AddHudManagers(world.ActiveScene());
+    RunRoomIndicators() : RunScreenFixture({540, 960}) { // the size of the run's main camera
         data->Energy = 100;
         auto mapInfo = std::make_shared<MapInfo>();
         mapInfo->SizeBagWidth = 5;
@@ -54,7 +38,6 @@ protected:
         return {p.x / float(eye->PixelSize().x), p.y / float(eye->PixelSize().y)};
     }
 
-    engine::ui::UiSystem ui;
     PlayerInstance* main = nullptr;
 };
 
