@@ -6,8 +6,6 @@
 
 #include <set>
 
-#include "battlebag/view/battle_bag_pick_views.h"
-#include "battlebag/view/battle_bag_views.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
 #include "campaign/model/weapon_inventory_config.h"
 #include "combat/stats/combat_stats.h"
@@ -247,8 +245,6 @@ protected:
         epic->powerUpPerlevelConfigs.push_back(std::make_shared<PowerUpPerlevel>(*epic->powerUpPerlevelConfigs[0]));
         (*catalogue)["Sharp"] = epic;
         ConfigManager::SetPowerUpConfig(catalogue);
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
         if (main) main->Roguelike()->Init();
         mapInfo->GiftRoom.Enabled = true;
         mapInfo->TradeOffRoom.Enabled = true;

@@ -8,20 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "../../run/run_fixture.h"
+#include "../../run/view/run_screen_fixture.h"
 #include "../cards/power_up_catalogue.h"
 #include "battlebag/bag_rounding.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
-#include "campaign/home/view/home_views.h"
 #include "engine/core/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
-#include "foundation/localization/localization_manager.h"
 #include "map/map_walker_npc.h"
 #include "rooms/cards/view/cards_views.h"
 #include "rooms/cards/view/popup_roguelike.h"
@@ -42,22 +39,14 @@
 #include "run/view/hud_battle.h"
 #include "support/expect_log.h"
 #include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
 
 namespace marlow::testing {
 
-class EventRooms : public RunFixture {
+class EventRooms : public RunScreenFixture {
 protected:
     EventRooms() {
-        engine::ui::Screen::SetSize({1080, 1920});
-        ui.Attach(world, nullptr);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
         RegisterCardViews();
         RegisterEventRoomViews();
-        AddHudManagers(world.ActiveScene());
         EventRoomBootstrap::RegisterHandlers();
 
         mapInfo = std::make_shared<MapInfo>();
@@ -80,10 +69,6 @@ protected:
         EventRoomRegistry::Clear();
         EventRoomVisualConfig::ResetCache();
         engine::Clock::Main().SetTimeScale(1);
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            world.Frame(1.0 / 60, false);
     }
     // Makes the neighbour an event room of the kind and puts the squad in it.
     void MakeEventRoom(TypeEventRoom kind) {
@@ -110,7 +95,6 @@ protected:
     }
 
     CommonPowerUps powerUps;
-    engine::ui::UiSystem ui;
     std::shared_ptr<MapInfo> mapInfo;
     PlayerInstance* main = nullptr;
     RoomMap* eventRoom = nullptr;

@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../../run/run_fixture.h"
-#include "campaign/home/view/home_views.h"
+#include "../../run/view/run_screen_fixture.h"
 #include "combat/stats/stat.h"
 #include "combat/units/agent.h"
 #include "engine/core/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
-#include "foundation/localization/localization_manager.h"
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "rooms/heal/heal_room_controller.h"
 #include "rooms/heal/heal_room_run_state.h"
@@ -26,22 +23,14 @@
 #include "run/save/in_progress_run_save_data.h"
 #include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
 
 namespace marlow {
 namespace {
 
-class HealRooms : public testing::RunFixture {
+class HealRooms : public testing::RunScreenFixture {
 protected:
     HealRooms() {
-        engine::ui::Screen::SetSize({1080, 1920});
-        ui.Attach(world, nullptr);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
         RegisterRestStopViews();
-        AddHudManagers(world.ActiveScene());
         // A clock without danger times: a rest here only moves it on.
         auto clock = std::make_shared<BuildingTimeConfig>();
         ConfigManager::SetBuildingTimeConfig(clock);
@@ -64,10 +53,6 @@ protected:
         ConfigManager::SetBuildingTimeConfig(nullptr);
         engine::Clock::Main().SetTimeScale(1);
     }
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            world.Frame(1.0 / 60, false);
-    }
     void MakeHealRoom(float fraction, int minutes) {
         healRoom->SetHealRoom(true);
         healRoom->SetHealRoomMechanic(fraction, minutes);
@@ -81,7 +66,6 @@ protected:
         Run(2.0);
     }
 
-    engine::ui::UiSystem ui;
     std::shared_ptr<MapInfo> mapInfo;
     PlayerInstance* main = nullptr;
     RoomMap* healRoom = nullptr;

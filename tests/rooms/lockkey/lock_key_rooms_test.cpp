@@ -6,20 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "../../run/run_fixture.h"
+#include "../../run/view/run_screen_fixture.h"
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
-#include "battlebag/view/battle_bag_pick_views.h"
-#include "battlebag/view/battle_bag_views.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
-#include "campaign/home/view/home_views.h"
 #include "combat/battle/battle_instance.h"
 #include "combat/battle/group_unit.h"
 #include "engine/core/clock.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_system.h"
-#include "foundation/localization/localization_manager.h"
 #include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
@@ -29,23 +24,13 @@
 #include "run/view/hud_battle.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
-#include "ui/popups/shared_popups.h"
 
 namespace marlow {
 namespace {
 
-class LockKeyRooms : public testing::RunFixture {
+class LockKeyRooms : public testing::RunScreenFixture {
 protected:
     LockKeyRooms() {
-        engine::ui::Screen::SetSize({1080, 1920});
-        ui.Attach(world, nullptr);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
-        AddHudManagers(world.ActiveScene());
         run->aiPrefab = std::string(RunSquadTemplates::Rival);
         mapInfo = std::make_shared<MapInfo>();
         mapInfo->KeyLockRoom.Enabled = true;
@@ -74,17 +59,12 @@ protected:
         engine::Clock::Main().SetTimeScale(1);
         if (run->IsPlaying()) run->ReturnToMainMenu();
     }
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            world.Frame(1.0 / 60, false);
-    }
     bool HudKeyShown() const {
         HUDBattle* hud = HUDBattle::Instance();
         return hud && hud->roomKeyHudItem && hud->roomKeyHudItem->GetNode().ActiveSelf();
     }
     bool HasKeyItem(PlayerInstance* player) const { return BattleBagManager::Instance()->HasRoomKeyInBag(player); }
 
-    engine::ui::UiSystem ui;
     std::shared_ptr<MapInfo> mapInfo;
     PlayerInstance* main = nullptr;
     AIController* rival = nullptr;

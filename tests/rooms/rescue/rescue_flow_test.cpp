@@ -7,10 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "../../run/run_fixture.h"
-#include "campaign/home/view/home_views.h"
-#include "engine/ui/ui_system.h"
-#include "foundation/localization/localization_manager.h"
+#include "../../run/view/run_screen_fixture.h"
 #include "map/map_walker_npc.h"
 #include "rooms/rescue/rescue_npc_agent.h"
 #include "rooms/rescue/rescue_npc_controller.h"
@@ -24,7 +21,6 @@
 #include "run/view/hud_battle.h"
 #include "support/expect_log.h"
 #include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
 
 namespace marlow {
 namespace {
@@ -82,17 +78,10 @@ TEST(RescueRooftop, TheQueueIsCentredOnTheRooftopAndSpreadsOnEveryArrival) {
 
 // ---- in a run
 
-class RescueRun : public testing::RunFixture {
+class RescueRun : public testing::RunScreenFixture {
 protected:
     RescueRun() {
-        engine::ui::Screen::SetSize({1080, 1920});
-        ui.Attach(world, nullptr);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
         RegisterRescueViews();
-        AddHudManagers(world.ActiveScene());
         mapInfo = std::make_shared<MapInfo>();
         mapInfo->Rescue.Enabled = true;
         mapInfo->GenerateRewardID = "GenRewards_Apartment";
@@ -112,7 +101,6 @@ protected:
         }
     }
     ~RescueRun() override { RescueRunState::Clear(); }
-    void Run(double seconds) { Frames(int(seconds * 60 + 0.5)); }
     RescueNpcController* SpawnEncounter() {
         RescueRoomSetup::SpawnPreview(rescueRoom, mapInfo.get(), true);
         return RescueRunState::GetNpcForRoom(rescueRoom);
@@ -125,7 +113,6 @@ protected:
         return waits;
     }
 
-    engine::ui::UiSystem ui;
     std::shared_ptr<MapInfo> mapInfo;
     std::vector<EnemyInfo> guards{{"Enemy_Apartment_Rat", 1}};
     PlayerInstance* main = nullptr;
