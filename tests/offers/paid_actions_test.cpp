@@ -1,7 +1,9 @@
 // Every action that takes a price for a grant, one row each, in the game's main scene: the price is taken once and
 // the grant made once; an action whose grant cannot be made takes nothing and reports no spend; and the save file as
 // the action leaves it, read back as the next start after a kill reads it, holds both the price and the grant or
-// neither.
+// neither. An action paid with a rewarded ad plays it through the game's own ad path on the offline ad network: an ad
+// watched to its end pays once and counts once for the daily tasks, one closed early or failing to show pays and
+// counts nothing, and no ad is asked for a grant that cannot be made.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "chests/chest_fixture.h"
+#include "dailylibs/dailymission/daily_mission.h"
+#include "dailylibs/dailymission/daily_mission_service.h"
 #include "engine/json/json.h"
 #include "foundation/player/profile_documents.h"
 #include "foundation/save/saving_system.h"
@@ -29,15 +33,28 @@
 #include "offers/shop/shop_free_daily_system.h"
 #include "offers/shop/view/hud_shop.h"
 #include "offers/shop/view/ui_shop_topup.h"
+#include "platform/network.h"
+#include "platform/vendors/ads/stand_in_ad_network.h"
 #include "progression/afk/afk_config.h"
 #include "progression/afk/afk_manager.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/talents/talents_stat.h"
 #include "progression/talents/talents_stat_wrapper.h"
+#include "publisher_sdk/ads/ads_test_support.h"
+#include "publisher_sdk/ads/core/ks_ads_orchestrator.h"
+#include "publisher_sdk/ads/internal/ks_ads_controller.h"
+#include "publisher_sdk/ads/main/ks_ads.h"
+#include "publisher_sdk/ads/providers/max/ks_max_ads_provider.h"
+#include "publisher_sdk/core/ks_init_state_machine.h"
+#include "publisher_sdk/core/ks_sdk.h"
 #include "sidemodes/system/side_mode_system.h"
 #include "sidemodes/tickets/side_mode_ticket_config.h"
 #include "sidemodes/tickets/side_mode_ticket_system.h"
+#include "support/expect_log.h"
+#include "telemetry/ads/max_analytics.h"
+#include "telemetry/ads/max_events.h"
+#include "telemetry/ads/max_manager.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/popups/popup_reward_over_view.h"
 
@@ -47,6 +64,72 @@ namespace {
 constexpr const char* BlueprintFarm = "VedidazuvUvuvi";
 constexpr const char* BlueprintTicket = "SideModeTicket_VedidazuvUvuvi";
 constexpr const char* KeyChest = "Gear_Great";
+
+// Real seconds in which the offline network starts, fills a rewarded ad and plays one to its end.
+constexpr double AdStartSeconds = 1;
+constexpr double AdPlaySeconds = 1.5;
+
+// The game's rewarded ads as the loader leaves them, over the offline ad network: the SDK ready, the ad manager in
+// the scene that outlives every other, and the orchestrator with the network's provider behind the SDK's ads bus.
+// Made before the main scene, so that the daily tasks hear of its ads as they do in the game. The network's headless
+// viewer says how each ad ends: watched to its end, closed early, or failing to show.
+class StandInAds {
+public:
+    explicit StandInAds(engine::World& world) {
+        using namespace KestrelSDK;
+        platform::Network::Pretend(platform::Reachability::LocalArea);
+        platform::ads::StandInAdNetwork::SetPresenter({}); // no screen draws the ad: the viewer plays it
+        Public::Core::KSInitStateMachine::Reset();
+        Public::KSSDK::ResetForTests();
+        Public::Core::KSInitStateMachine::SetReady(Public::Common::KSInitState::Analystic |
+                                                   Public::Common::KSInitState::Ads);
+        engine::Scene& lasting = world.PersistentScene();
+        lasting.CreateNode("KSSDK").Add<Public::KSSDK>();
+        engine::Node& manager = lasting.CreateNode("MAXManager");
+        manager.Add<MAXAnalytics>();
+        manager.Add<MAXEvents>();
+        manager.Add<MAXManager>().Init();
+
+        platform::ads::StandInScript script;
+        script.StartSeconds = 0.1;
+        script.LoadSeconds = 0.1;
+        script.CountdownSeconds = 0.3;
+        network = std::make_shared<platform::ads::StandInAdNetwork>(script);
+        const auto config = adstest::AdsConfig(adstest::AdsJson(R"("max")"));
+        auto provider = std::make_shared<Ads::Providers::Max::KSMaxAdsProvider>(
+            Ads::Internal::KSAdsController::BuildMaxUnits(*config), network);
+        orchestrator = std::make_shared<Ads::Core::KSAdsOrchestrator>(
+            config, std::vector<Ads::Core::KSAdsOrchestrator::ProviderPair>{{Config::KSAdProvider::Max, provider}});
+        orchestrator->Initialize();
+        Ads::Main::KSAds::Instance().Initialize(orchestrator);
+        requests = MAXManager::OnRewardedAdRequested.Add([this](const std::string&) { ++requested; });
+    }
+    ~StandInAds() {
+        MAXManager::OnRewardedAdRequested.Remove(requests);
+        KestrelSDK::Ads::Main::KSAds::Instance().RemoveEvent();
+        KestrelSDK::Ads::Main::KSAds::Instance().SetOrchestrator(nullptr);
+        KestrelSDK::Public::KSSDK::ResetForTests();
+        KestrelSDK::Public::Core::KSInitStateMachine::Reset();
+        platform::Network::Pretend(std::nullopt);
+    }
+    platform::ads::StandInScript& Script() { return network->Script(); }
+    // Rewarded ads the game asked for, shown or not.
+    int Requested() const { return requested; }
+
+private:
+    std::shared_ptr<platform::ads::StandInAdNetwork> network;
+    std::shared_ptr<KestrelSDK::Ads::Core::KSAdsOrchestrator> orchestrator;
+    engine::ListenerToken requests{};
+    int requested = 0;
+};
+
+// The ads the daily tasks have counted today ("watch videos").
+float AdsCounted() {
+    MW::DailyMissions::DailyMissionService* service = MW::DailyMissions::DailyMission::Service();
+    const MW::DailyMissions::MissionProgress* mission = service ? service->GetMission("WatchAds") : nullptr;
+    EXPECT_NE(mission, nullptr) << "the shipped daily tasks count the ads watched";
+    return mission ? static_cast<float>(mission->TimesCurrent()) : 0.0f;
+}
 
 // The profile that the next start reads from the save file, as after a kill.
 struct Killed {
@@ -102,6 +185,11 @@ Measure ChestKeys(std::string chestId) {
     };
 }
 
+// A count of the day's ad-paid uses, as a price that falls by one with each use.
+Measure UsesToday(std::function<int(PlayerModel&)> used) {
+    return [used](PlayerModel& model) { return -static_cast<float>(used(model)); };
+}
+
 // The highest level that the growth fund's bought rows reach, as the fund keeps it in the profile.
 float FundBoughtLevel(PlayerModel& model) {
     GrowthFund::GrowthFundSave save;
@@ -139,7 +227,7 @@ class PaidActions;
 
 struct PaidAction {
     std::string name;
-    Measure price;
+    Measure price; // none for an ad whose use the profile does not count
     // The resource whose spend the daily tasks and quests hear of; none for a price they do not count.
     std::optional<GameResourceType> reported;
     std::function<float()> cost;
@@ -148,6 +236,7 @@ struct PaidAction {
     std::function<void(PaidActions&)> arrange; // makes the action affordable and its grant deliverable
     std::function<void(PaidActions&)> spoil;   // makes the grant impossible; none when nothing can
     std::function<bool(PaidActions&)> act;     // the action as the screen does it; true when it reported a grant
+    bool byAd = false;                         // paid with a rewarded ad that the act plays out
 };
 
 // A row's name in the test's messages, in place of its bytes.
@@ -156,7 +245,9 @@ void PrintTo(const PaidAction& action, std::ostream* out) { *out << action.name;
 class PaidActions : public chesttest::ChestScene, public ::testing::WithParamInterface<PaidAction> {
 protected:
     void SetUp() override {
+        ads.emplace(world);
         ChestScene::SetUp();
+        Run(AdStartSeconds);
         previousAfk = ConfigManager::AfkConfig();
         auto afk = std::make_shared<AfkConfig>();
         AfkFixedResource coins;
@@ -180,9 +271,14 @@ protected:
         EnergySystem::OnEnergyConsumed().Remove(energyUses);
         ConfigManager::SetAfkConfig(previousAfk);
     }
+    // The row's grant in the live profile and in the save a kill would leave now.
+    void ExpectNothingPaidAndNothingCounted(const PaidAction& row);
 
 public:
     using ChestScene::Run;
+    // Lets the ad the action asked for play out.
+    void PlayAd() { Run(AdPlaySeconds); }
+    StandInAds& Ads() { return *ads; }
     using ChestScene::UseChests;
     AfkConfig& Afk() { return *ConfigManager::AfkConfig(); }
     void SetTickets(float amount) {
@@ -197,6 +293,7 @@ public:
     }
 
 protected:
+    std::optional<StandInAds> ads;
     std::shared_ptr<AfkConfig> previousAfk;
     engine::ListenerToken spends{};
     engine::ListenerToken energyUses{};
@@ -462,6 +559,123 @@ std::vector<PaidAction> Actions() {
                 return FreeGems().AdsLeft() == left - 1;
             },
     });
+    // ---- paid with a rewarded ad: the twins of the rows a skip-ads ticket pays
+    rows.push_back({
+        .name = "EnergyRefillForAnAd",
+        .price = UsesToday([](PlayerModel& model) { return model.playerData.EnergyAdsWatchesToday; }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Energy),
+        .amount = [] { return static_cast<float>(EnergySystem::Instance()->GetAdsEnergyAmount()); },
+        .arrange =
+            [](PaidActions& t) {
+                PopupBuyEnergy::Show();
+                t.Run(0.5);
+            },
+        .spoil =
+            [](PaidActions&) {
+                CurrentPlayerModel()->playerData.EnergyAdsWatchesToday =
+                    EnergySystem::Instance()->Config().EnergyAdsDailyLimit;
+            },
+        .act =
+            [](PaidActions& t) {
+                auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupBuyEnergy>();
+                if (!popup) return false;
+                popup->OnClickWatchAds();
+                t.PlayAd();
+                return RewardPopup() && RewardPopup()->GetNode().ActiveSelf();
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "RewardDoubledForAnAd",
+        .price = {},
+        .reported = std::nullopt,
+        .cost = Fixed(0),
+        .grant = Balance(GameResourceType::Coin),
+        .amount = Fixed(100),
+        .arrange =
+            [](PaidActions& t) {
+                ASSERT_TRUE(ModuleRewardResolver::GrantAndShow({chesttest::Coins(100)}, "[Test]", nullptr, "test_x2"));
+                t.Run(2);
+                ASSERT_TRUE(RewardPopup()->CanClaimX2Ads());
+            },
+        .spoil = {},
+        .act =
+            [](PaidActions& t) {
+                RewardPopup()->OnClickClaimX2Ads();
+                t.PlayAd();
+                return RewardPopup()->ClaimedX2Ads();
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "QuickIdleForAnAd",
+        .price = UsesToday([](PlayerModel& model) {
+            return AfkManager::GetQuickUsesToday(model.playerData, AfkManager::QuickChannelAds);
+        }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Coin),
+        .amount = Fixed(600),
+        .arrange = {},
+        .spoil = [](PaidActions& t) { t.Afk().Resources.clear(); },
+        .act =
+            [](PaidActions& t) {
+                bool granted = false;
+                AfkManager::Instance()->TryClaimQuickAds([&](const std::vector<RewardData>&) { granted = true; }, {},
+                                                         {});
+                t.PlayAd();
+                return granted;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "SideModeTicketForAnAd",
+        .price = UsesToday([](PlayerModel& model) {
+            const auto found = model.SideModeTicketSaveData.Tickets.find(BlueprintTicket);
+            return found == model.SideModeTicketSaveData.Tickets.end() ? 0 : found->second.AdsRefillCount;
+        }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = SideModeTickets(BlueprintTicket),
+        .amount = Fixed(1),
+        .arrange = {},
+        .spoil = [](PaidActions&) { PaidActions::UseUpTicketRefills(); },
+        .act =
+            [](PaidActions& t) {
+                std::optional<SideModeRefillResult> result;
+                SideModeTicketSystem::RefillByAds(BlueprintTicket, [&](SideModeRefillResult r) { result = r; });
+                t.PlayAd();
+                return result == SideModeRefillResult::Success;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "FreeGemsForAnAd",
+        .price = UsesToday([](PlayerModel& model) { return model.playerData.ShopFreeDaily.Gem.AdsWatched; }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Gem),
+        .amount = [] { return static_cast<float>(FreeGems().Config().AdAmount); },
+        .arrange =
+            [](PaidActions& t) {
+                if (FreeGems().HasFree()) FreeGems().ClaimFree();
+                ASSERT_GT(FreeGems().AdsLeft(), 0);
+                ASSERT_NE(ScreenManagerHUD::Instance()->ShowHUD(HUDShop::HudName, false, true, {}, {}), nullptr);
+                t.Run(0.3);
+                ASSERT_NE(FreeGemsView(), nullptr);
+            },
+        .spoil = {},
+        .act =
+            [](PaidActions& t) {
+                const int left = FreeGems().AdsLeft();
+                FreeGemsView()->OnClickClaim();
+                t.PlayAd();
+                return FreeGems().AdsLeft() == left - 1;
+            },
+        .byAd = true,
+    });
     return rows;
 }
 
@@ -470,47 +684,102 @@ TEST_P(PaidActions, ThePriceAndTheGrantComeTogetherOnceAndReachTheSaveTogether) 
     if (row.arrange) row.arrange(*this);
     GameManager::Instance()->SaveGameNow();
     PlayerModel& model = *Model();
-    const float price = row.price(model), grant = row.grant(model), cost = row.cost(), amount = row.amount();
+    const float price = row.price ? row.price(model) : 0, grant = row.grant(model), cost = row.cost(),
+                amount = row.amount(), adsCounted = AdsCounted();
+    const int adsAsked = Ads().Requested();
     reportedSpends.clear();
 
     ASSERT_TRUE(row.act(*this));
-    EXPECT_FLOAT_EQ(row.price(model), price - cost) << "paid once";
+    if (row.price) EXPECT_FLOAT_EQ(row.price(model), price - cost) << "paid once";
     EXPECT_FLOAT_EQ(row.grant(model), grant + amount) << "granted once";
     if (row.reported) EXPECT_FLOAT_EQ(reportedSpends[*row.reported], cost) << "the spend counted once";
+    if (row.byAd) {
+        EXPECT_EQ(Ads().Requested(), adsAsked + 1) << "one ad";
+        EXPECT_FLOAT_EQ(AdsCounted(), adsCounted + 1) << "the ad counted once for the daily tasks";
+    }
     {
-        // Killed now: whatever the action saved holds the price and the grant, or neither.
+        // Killed now: whatever the action saved holds the price and the grant, or neither; an ad once watched cannot
+        // be given back, so what it paid for is in the save already.
         Killed killed;
-        const bool paid = row.price(killed.model) != price, granted = row.grant(killed.model) != grant;
-        EXPECT_EQ(paid, granted) << "the save holds " << (paid ? "the price without the grant" : "the grant unpaid");
+        const bool granted = row.grant(killed.model) != grant;
+        if (row.byAd) EXPECT_TRUE(granted) << "the save lost what the ad paid for";
+        if (row.price) {
+            const bool paid = row.price(killed.model) != price;
+            EXPECT_EQ(paid, granted) << "the save holds "
+                                     << (paid ? "the price without the grant" : "the grant unpaid");
+        }
     }
     GameManager::Instance()->SaveGameNow();
     Killed killed;
-    EXPECT_FLOAT_EQ(row.price(killed.model), price - cost);
+    if (row.price) EXPECT_FLOAT_EQ(row.price(killed.model), price - cost);
     EXPECT_FLOAT_EQ(row.grant(killed.model), grant + amount);
+}
+
+void PaidActions::ExpectNothingPaidAndNothingCounted(const PaidAction& row) {
+    if (row.arrange) row.arrange(*this);
+    GameManager::Instance()->SaveGameNow();
+    PlayerModel& model = *Model();
+    const float price = row.price ? row.price(model) : 0, grant = row.grant(model), adsCounted = AdsCounted();
+    reportedSpends.clear();
+
+    EXPECT_FALSE(row.act(*this));
+    if (row.price) EXPECT_FLOAT_EQ(row.price(model), price) << "nothing paid for nothing";
+    EXPECT_FLOAT_EQ(row.grant(model), grant);
+    if (row.reported) EXPECT_FLOAT_EQ(reportedSpends[*row.reported], 0) << "no spend for the daily tasks";
+    EXPECT_FLOAT_EQ(AdsCounted(), adsCounted) << "no ad for the daily tasks";
+    GameManager::Instance()->SaveGameNow();
+    Killed killed;
+    if (row.price) EXPECT_FLOAT_EQ(row.price(killed.model), price);
+    EXPECT_FLOAT_EQ(row.grant(killed.model), grant);
 }
 
 TEST_P(PaidActions, AGrantThatCannotBeMadeTakesNothing) {
     const PaidAction& row = GetParam();
     if (!row.spoil) GTEST_SKIP() << "nothing can keep this grant from being made";
-    if (row.arrange) row.arrange(*this);
-    row.spoil(*this);
-    GameManager::Instance()->SaveGameNow();
-    PlayerModel& model = *Model();
-    const float price = row.price(model), grant = row.grant(model);
-    reportedSpends.clear();
-
-    EXPECT_FALSE(row.act(*this));
-    EXPECT_FLOAT_EQ(row.price(model), price) << "nothing paid for nothing";
-    EXPECT_FLOAT_EQ(row.grant(model), grant);
-    if (row.reported) EXPECT_FLOAT_EQ(reportedSpends[*row.reported], 0) << "no spend for the daily tasks";
-    GameManager::Instance()->SaveGameNow();
-    Killed killed;
-    EXPECT_FLOAT_EQ(row.price(killed.model), price);
-    EXPECT_FLOAT_EQ(row.grant(killed.model), grant);
+    const int adsAsked = Ads().Requested();
+    ExpectNothingPaidAndNothingCounted({.name = row.name,
+                                        .price = row.price,
+                                        .reported = row.reported,
+                                        .cost = row.cost,
+                                        .grant = row.grant,
+                                        .amount = row.amount,
+                                        .arrange =
+                                            [&row](PaidActions& t) {
+                                                if (row.arrange) row.arrange(t);
+                                                row.spoil(t);
+                                            },
+                                        .spoil = {},
+                                        .act = row.act});
+    if (row.byAd) EXPECT_EQ(Ads().Requested(), adsAsked) << "no ad asked for a grant that cannot be made";
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, PaidActions, ::testing::ValuesIn(Actions()),
-                         [](const ::testing::TestParamInfo<PaidAction>& info) { return info.param.name; });
+// The rows paid with a rewarded ad, whose ad can end without its reward.
+class PaidByAd : public PaidActions {};
+
+TEST_P(PaidByAd, AnAdClosedBeforeItsEndPaysNothingAndCountsNothing) {
+    testsupport::AllowLoggedError("Ad watching failed."); // the shop's line for an ad that paid nothing
+    Ads().Script().Viewer = platform::ads::HeadlessViewer::CloseEarly;
+    ExpectNothingPaidAndNothingCounted(GetParam());
+}
+
+TEST_P(PaidByAd, AnAdThatFailsToShowPaysNothingAndCountsNothing) {
+    testsupport::AllowLoggedError("Ad watching failed.");
+    testsupport::AllowLoggedError("[Ads MAX][Rewarded] Display Failed");
+    Ads().Script().FailDisplay = true;
+    ExpectNothingPaidAndNothingCounted(GetParam());
+}
+
+std::string RowName(const ::testing::TestParamInfo<PaidAction>& info) { return info.param.name; }
+
+std::vector<PaidAction> AdActions() {
+    std::vector<PaidAction> rows;
+    for (PaidAction& row : Actions())
+        if (row.byAd) rows.push_back(std::move(row));
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, PaidActions, ::testing::ValuesIn(Actions()), RowName);
+INSTANTIATE_TEST_SUITE_P(Each, PaidByAd, ::testing::ValuesIn(AdActions()), RowName);
 
 } // namespace
 } // namespace marlow
