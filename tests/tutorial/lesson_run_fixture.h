@@ -1,17 +1,13 @@
-// A run on the real building with the tutorial overlay above it: the run controller's scene, the UI's input, the HUD
-// managers and the tutorial manager with the shipped lesson catalogue, every lesson switched on.
+// A run on the real building with the tutorial overlay above it: the run's screens and the tutorial manager with the
+// shipped lesson catalogue, every lesson switched on.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "../run/run_fixture.h"
-#include "campaign/home/view/home_views.h"
-#include "engine/input/event_system.h"
+#include "../run/view/run_screen_fixture.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
-#include "foundation/localization/localization_manager.h"
 #include "run/view/hud_battle.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/enter_game_tutorial_map_service.h"
@@ -20,23 +16,14 @@
 #include "tutorial/tutorial_flags_config.h"
 #include "tutorial/view/tutorial_templates.h"
 #include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
 #include "ui/sprites/sprite_store_config.h"
 
 namespace marlow::testing {
 
-class LessonRunFixture : public RunFixture {
+class LessonRunFixture : public RunScreenFixture {
 protected:
     LessonRunFixture() {
-        engine::ui::Screen::SetSize({1080, 1920});
         engine::ui::Screen::SetSafeArea(std::nullopt);
-        events.Attach(world);
-        ui.Attach(world, &events);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
-        AddHudManagers(world.ActiveScene());
         auto flags = std::make_shared<TutorialFlagsConfig>();
         for (int id = 1; id <= 15; ++id)
             (*flags->Enabled)[std::string(engine::EnumName(TutorialId(id)))] = true;
@@ -76,9 +63,6 @@ protected:
     static bool Shown(const TutControllerBase& controller, int index) {
         return controller.steps.at(size_t(index))->ActiveInHierarchy();
     }
-
-    engine::input::EventSystem events;
-    engine::ui::UiSystem ui;
 };
 
 } // namespace marlow::testing

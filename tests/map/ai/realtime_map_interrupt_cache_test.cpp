@@ -8,19 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "../../run/run_fixture.h"
+#include "../../run/view/run_screen_fixture.h"
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
-#include "battlebag/view/battle_bag_pick_views.h"
-#include "battlebag/view/battle_bag_views.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
-#include "campaign/home/view/home_views.h"
 #include "combat/stats/combat_stats.h"
-#include "engine/input/event_system.h"
-#include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
-#include "foundation/localization/localization_manager.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/realtime_map_ai_config.h"
@@ -32,7 +26,6 @@
 #include "run/view/hud_battle.h"
 #include "ui/effects/text_popup.h"
 #include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
 
 namespace marlow::testing {
 namespace {
@@ -76,24 +69,14 @@ std::vector<std::string> Ids(const std::vector<BattleBagItemRef>& items) {
 }
 
 // A run whose rivals keep their clocks going while the main player's popups are open.
-class InterruptedPick : public RunFixture {
+class InterruptedPick : public RunScreenFixture {
 protected:
     InterruptedPick() {
         world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
         // The fight's damage numbers.
         RegisterTextPopupTemplates();
         PrefabManager::Instance().Init();
-        engine::ui::Screen::SetSize({1080, 1920});
-        events.Attach(world);
-        ui.Attach(world, &events);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
         RegisterCardViews();
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
-        AddHudManagers(world.ActiveScene());
         auto catalogue = std::make_shared<ConfigDict<PowerUpConfig>>();
         const std::pair<const char*, StatType> commons[] = {{"Grit", StatType::HealthPercent},
                                                             {"Edge", StatType::DamagePercent},
@@ -122,10 +105,6 @@ protected:
         config->isTimeAlwaysRunning = value;
         RealtimeMapAIManager::Instance()->SetConfig(config);
     }
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            world.Frame(1.0 / 60, false);
-    }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         for (int i = 0; i < int(seconds * 60) && !done(); ++i)
             world.Frame(1.0 / 60, false);
@@ -151,8 +130,6 @@ protected:
         return room->TryGetLayoutEnemyGroup();
     }
 
-    engine::input::EventSystem events;
-    engine::ui::UiSystem ui;
     PlayerInstance* main = nullptr;
 };
 

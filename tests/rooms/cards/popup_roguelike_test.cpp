@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../../run/run_fixture.h"
-#include "campaign/home/view/home_views.h"
+#include "../../run/view/run_screen_fixture.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/map_info.h"
 #include "campaign/run/campaign_run_context.h"
@@ -19,18 +18,15 @@
 #include "combat/units/unit_loader_so.h"
 #include "combat/units/unit_manager.h"
 #include "engine/anim/rig.h"
-#include "engine/input/event_system.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui_system.h"
 #include "foundation/config/config_helpers.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/core/prefab_manager.h"
-#include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "map/level_map_templates.h"
 #include "map/map_manager.h"
@@ -54,7 +50,6 @@
 #include "tutorial/view/tutorial_templates.h"
 #include "tutorial/view/ui_tut_click.h"
 #include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
 
 namespace {
 
@@ -62,37 +57,22 @@ using namespace marlow;
 
 using marlow::testing::Boost;
 
-class CardPick : public marlow::testing::RunFixture {
+class CardPick : public marlow::testing::RunScreenFixture {
 protected:
     CardPick() {
-        engine::ui::Screen::SetSize({1080, 1920});
-        events.Attach(world);
-        ui.Attach(world, &events);
-        LocalizationManager::Instance().Load();
-        RegisterSharedPopups();
-        RegisterHomeViews();
-        RegisterHudBattleViews();
         RegisterCardViews();
-        AddHudManagers(world.ActiveScene());
-
         data->Energy = 100;
         run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
         main = run->MainPlayer();
         if (main) main->Roguelike()->Init();
     }
     ~CardPick() override { engine::Clock::Main().SetTimeScale(1); }
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            world.Frame(1.0 / 60, false);
-    }
     PopupRoguelike* Open() {
         return dynamic_cast<PopupRoguelike*>(
             PopupManagerHUD::Instance()->ShowHUD(PopupRoguelike::HudName, false, true, {}, {}));
     }
 
     marlow::testing::CommonPowerUps powerUps;
-    engine::input::EventSystem events;
-    engine::ui::UiSystem ui;
     PlayerInstance* main = nullptr;
 };
 

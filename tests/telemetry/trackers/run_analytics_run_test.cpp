@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "../../publisher_sdk/core/sdk_test_support.h"
-#include "../../run/run_fixture.h"
+#include "../../run/view/run_screen_fixture.h"
 #include "battlebag/battle_bag_item_so.h"
-#include "battlebag/view/battle_bag_pick_views.h"
-#include "battlebag/view/battle_bag_views.h"
-#include "campaign/home/view/home_views.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/game/game_manager.h"
-#include "foundation/localization/localization_manager.h"
 #include "items/reward_data.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/end/run_end_granted_rewards.h"
@@ -23,7 +19,6 @@
 #include "telemetry/trackers/run_analytics_tracker.h"
 #include "ui/effects/ui_popup_text.h"
 #include "ui/hud/base_manager_hud.h"
-#include "ui/popups/shared_popups.h"
 
 namespace marlow {
 namespace {
@@ -32,14 +27,14 @@ using testsupport::KSEvent;
 using testsupport::KSInitState;
 using testsupport::KSInitStateMachine;
 
-class RunAnalytics : public testing::RunFixture {
+class RunAnalytics : public testing::RunScreenFixture {
 protected:
     RunAnalytics() {
         testsupport::ResetSdkState();
         testsupport::KSMainThreadDispatcher::Bootstrap();
         KSEvent::Tracking::LogEventWithParams.Add([this](const std::string& name, const testsupport::KSParams& params) {
             sent.push_back(name);
-            events.push_back({name, params});
+            logged.push_back({name, params});
         });
         KSEvent::InitEvent::ConsentInitComplete.Add([](bool) { KSInitStateMachine::SetReady(KSInitState::Ads); });
         KSEvent::Tracking::OnInitTracking.Add([](bool, bool) { KSInitStateMachine::SetReady(KSInitState::Analystic); });
@@ -53,16 +48,9 @@ protected:
         analytics.Init();
         Frames(4);
 
-        LocalizationManager::Instance().Load();
         BattleBagItemSO::ReloadFromResources();
-        RegisterSharedPopups();
         RegisterPopupTextTemplate();
         RegisterGameResultViews();
-        RegisterHudBattleViews();
-        RegisterHomeViews();
-        RegisterBattleBagViews();
-        RegisterBattleBagPickViews();
-        AddHudManagers(world.ActiveScene());
         RunAnalyticsTracker::Create();
         data->Energy = 100;
     }
@@ -81,13 +69,13 @@ protected:
 
     // A parameter of the last event of that name, "<absent>" without one.
     std::string Last(const std::string& name, const std::string& key) const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it)
+        for (auto it = logged.rbegin(); it != logged.rend(); ++it)
             if (it->Name == name) return testsupport::Text(it->Parameters, key);
         return "<absent>";
     }
     std::vector<std::string> Actions() const {
         std::vector<std::string> actions;
-        for (const auto& event : events)
+        for (const auto& event : logged)
             if (event.Name == "gameplay_action") actions.push_back(testsupport::Text(event.Parameters, "action"));
         return actions;
     }
@@ -98,7 +86,7 @@ protected:
     }
 
     std::vector<std::string> sent;
-    std::vector<testsupport::LoggedEvent> events;
+    std::vector<testsupport::LoggedEvent> logged;
 };
 
 TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd) {
