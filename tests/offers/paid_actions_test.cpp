@@ -32,6 +32,8 @@
 #include "offers/shop/data_shop_item.h"
 #include "offers/shop/shop_free_daily_system.h"
 #include "offers/shop/view/hud_shop.h"
+#include "offers/shop/view/shop_chest_items.h"
+#include "offers/shop/view/shop_item_base.h"
 #include "offers/shop/view/ui_shop_topup.h"
 #include "platform/network.h"
 #include "platform/vendors/ads/stand_in_ad_network.h"
@@ -203,13 +205,36 @@ PopupRewardOverView* RewardPopup() { return PopupManagerHUD::Instance()->GetHUD<
 ShopFreeDailySlot& FreeGems() { return ShopFreeDailySystem::Get(ShopFreeDailySlotId::Gem); }
 
 // The free gems' cell on the open shop screen.
-ShopFreeDailyView* FreeGemsView() {
+ShopFreeDailyView* FreeGemsView();
+
+// The shop screen, open; null when it will not open.
+BaseHUD* OpenShop() { return ScreenManagerHUD::Instance()->ShowHUD(HUDShop::HudName, false, true, {}, {}); }
+
+// The first cell of the open shop screen of the given kind that passes the test.
+template <class Cell>
+Cell* ShopCell(const std::function<bool(Cell&)>& wanted) {
     BaseHUD* shop = ScreenManagerHUD::Instance()->GetHUD(HUDShop::HudName);
-    std::vector<ShopFreeDailyView*> views;
-    if (shop) shop->GetNode().GetAllInChildren(views, true);
-    for (ShopFreeDailyView* view : views)
-        if (view->slotId == ShopFreeDailySlotId::Gem) return view;
+    std::vector<Cell*> cells;
+    if (shop) shop->GetNode().GetAllInChildren(cells, true);
+    for (Cell* cell : cells)
+        if (wanted(*cell)) return cell;
     return nullptr;
+}
+
+// The chest offer that the chest with the key opens, on the open shop screen.
+ShopItem_Chest* KeyChestOffer() {
+    return ShopCell<ShopItem_Chest>([](ShopItem_Chest& cell) { return cell.chestId == KeyChest; });
+}
+
+// The shop's gems that an ad pays for.
+constexpr const char* AdGems = "Gem Pouch";
+ShopItemBase* AdGemsOffer() {
+    return ShopCell<ShopItemBase>(
+        [](ShopItemBase& cell) { return cell.ShopItemData() && cell.ShopItemData()->ItemName == AdGems; });
+}
+
+ShopFreeDailyView* FreeGemsView() {
+    return ShopCell<ShopFreeDailyView>([](ShopFreeDailyView& view) { return view.slotId == ShopFreeDailySlotId::Gem; });
 }
 
 // The first piece of gear the player wears, and the slot it levels.
@@ -547,7 +572,7 @@ std::vector<PaidAction> Actions() {
                 t.SetTickets(1);
                 if (FreeGems().HasFree()) FreeGems().ClaimFree();
                 ASSERT_GT(FreeGems().AdsLeft(), 0);
-                ASSERT_NE(ScreenManagerHUD::Instance()->ShowHUD(HUDShop::HudName, false, true, {}, {}), nullptr);
+                ASSERT_NE(OpenShop(), nullptr);
                 t.Run(0.3);
                 ASSERT_NE(FreeGemsView(), nullptr);
             },
@@ -662,7 +687,7 @@ std::vector<PaidAction> Actions() {
             [](PaidActions& t) {
                 if (FreeGems().HasFree()) FreeGems().ClaimFree();
                 ASSERT_GT(FreeGems().AdsLeft(), 0);
-                ASSERT_NE(ScreenManagerHUD::Instance()->ShowHUD(HUDShop::HudName, false, true, {}, {}), nullptr);
+                ASSERT_NE(OpenShop(), nullptr);
                 t.Run(0.3);
                 ASSERT_NE(FreeGemsView(), nullptr);
             },
@@ -673,6 +698,74 @@ std::vector<PaidAction> Actions() {
                 FreeGemsView()->OnClickClaim();
                 t.PlayAd();
                 return FreeGems().AdsLeft() == left - 1;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "ShopChestForAnAd",
+        .price = UsesToday([](PlayerModel& model) {
+            const auto found = model.playerData.ChestDatas.find(KeyChest);
+            return found == model.playerData.ChestDatas.end() ? 0 : found->second.countOpenAds;
+        }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Coin),
+        .amount = Fixed(40),
+        .arrange =
+            [](PaidActions& t) {
+                ChestConfigTable table = *ProfileDocuments::Chests();
+                table[KeyChest] = chesttest::FixedChest({chesttest::Coins(40)});
+                table[KeyChest].BuyByAdsMax = 2;
+                t.UseChests(std::move(table));
+                ChestSystem::Instance().MarkFreeShopChestClaimed(KeyChest);
+                ASSERT_NE(OpenShop(), nullptr);
+                t.Run(0.3);
+                ASSERT_NE(KeyChestOffer(), nullptr);
+                KeyChestOffer()->UpdateUI();
+            },
+        .spoil =
+            [](PaidActions& t) {
+                ChestConfigTable table = *ProfileDocuments::Chests();
+                table[KeyChest].RankRewardListConfigs.clear(); // rolls nothing
+                t.UseChests(std::move(table));
+            },
+        .act =
+            [](PaidActions& t) {
+                const int left = ChestSystem::Instance().GetCountAdsleft(KeyChest);
+                KeyChestOffer()->BuyByAds();
+                t.PlayAd();
+                return ChestSystem::Instance().GetCountAdsleft(KeyChest) == left - 1;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "ShopGemsForAnAd",
+        .price = {},
+        .reported = std::nullopt,
+        .cost = Fixed(0),
+        .grant = Balance(GameResourceType::Gem),
+        .amount = [] { return AdGemsOffer()->ShopItemData()->Rewards.front()->RewardValue; },
+        .arrange =
+            [](PaidActions& t) {
+                ASSERT_NE(OpenShop(), nullptr);
+                t.Run(0.3);
+                ASSERT_NE(AdGemsOffer(), nullptr);
+                ASSERT_EQ(AdGemsOffer()->ShopItemData()->PriceType, DataShopItem::PriceTypeEnum::WatchAds);
+            },
+        // The entry as a remote patch could leave it: a reward of an item the tables do not define.
+        .spoil =
+            [](PaidActions&) {
+                auto patched = std::make_shared<DataShopItem>(*AdGemsOffer()->ShopItemData());
+                patched->Rewards.push_back(
+                    RewardData{.RewardType = RewardType::Item, .CodeReward = "NoSuchItem", .RewardValue = 1});
+                AdGemsOffer()->shopItemData = patched;
+            },
+        .act =
+            [](PaidActions& t) {
+                const float gems = CurrentPlayerModel()->CurGem();
+                AdGemsOffer()->OnBuyButtonClicked();
+                t.PlayAd();
+                return CurrentPlayerModel()->CurGem() > gems;
             },
         .byAd = true,
     });
