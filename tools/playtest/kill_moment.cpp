@@ -8,7 +8,9 @@
 #include "foundation/player/player_model.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
+#include "run/view/popup_game_result.h"
 #include "telemetry/ads/max_manager.h"
+#include "telemetry/trackers/run_analytics_tracker.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace playtest {
@@ -38,6 +40,19 @@ bool ClaimShowing() {
 }
 
 } // namespace
+
+std::string_view SaveMomentNow() {
+    const marlow::GamePlayManager* run = marlow::GamePlayManager::Instance();
+    if (InRun()) return "run";
+    if (!run || !run->RunEnded()) return "home";
+    const marlow::PopupManagerHUD* popups = marlow::PopupManagerHUD::Instance();
+    const marlow::PopupGameResult* result = popups ? popups->GetHUD<marlow::PopupGameResult>() : nullptr;
+    if (result && popups->IsHUDShowing("PopupGameResult") && result->RunEndCoinsCommitted()) return "result";
+    // Told by the squad itself, not by what the game chose to save.
+    const marlow::PlayerInstance* main = run->MainPlayer();
+    if (main && marlow::RunAnalyticsTracker::GetPlayerHpPercent(main) == 0) return "lost";
+    return "ended";
+}
 
 bool KillMomentWatch::Wallet::SpentFrom(const Wallet& before) const {
     return Gem < before.Gem || Coin < before.Coin || SkipAdsTicket < before.SkipAdsTicket || Hammer < before.Hammer ||

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "playtest/options.h"
 
 namespace playtest {
+
+// How the game stands at the end of a frame, as a kept save's name tells the soak's ledger: "run" (a campaign run
+// plays), "lost" (the run is over and the squad has no health left), "result" (a run's result is on screen and
+// applied), "ended" (the run is over otherwise: won or left, its result still to come) or "home" (no run).
+std::string_view SaveMomentNow();
 
 class KillMomentWatch {
 public:

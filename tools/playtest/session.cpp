@@ -30,6 +30,7 @@
 #include "platform/links.h"
 #include "platform/preferences.h"
 #include "platform/resource_store.h"
+#include "playtest/kill_moment.h"
 #include "playtest/profiles.h"
 #include "progression/missions/mission_manager.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
@@ -303,6 +304,8 @@ void Session::EndAsAPhoneDoes() {
         app_->Stop(true);
         break;
     }
+    // The save that the phone's way of ending wrote is the round's last.
+    KeepSaveIfWritten();
     kill(getpid(), SIGKILL);
 }
 
@@ -318,7 +321,9 @@ void Session::KeepSaveIfWritten() {
     std::error_code error;
     std::filesystem::create_directories(options_.KeepSaves, error);
     // Numbered in the order written, whatever the frame count of a relaunch.
-    const auto copy = options_.KeepSaves / fmt::format("save-{:06}-frame-{}.json", ++savesKept_, framesPlayed_);
+    // The moment at the end of the name: the ledger tells by it a run that ended from one that vanished.
+    const auto copy =
+        options_.KeepSaves / fmt::format("save-{:06}-frame-{}-{}.json", ++savesKept_, framesPlayed_, SaveMomentNow());
     std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, error);
 }
 

@@ -166,22 +166,26 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
         chain.emplace_back(name, std::move(kept));
     }
     if (atKill.Readable()) chain.emplace_back("the save the kill left", atKill);
-    auto judge = [&](const std::string& was, View a, const std::string& is, View b) {
+    // One save against the next: a price stands with its grant, and a run leaves the save only with its end, which
+    // the kept save's name tells. Over the whole round only what no later save may lose.
+    auto judge = [&](const std::string& was, View a, const std::string& is, View b, bool next) {
         const std::string between = fmt::format(" (from {} to {})", was, is);
-        if (const auto lost = ProgressLost(a, b); !lost.empty())
+        if (const auto lost = ProgressLost(a, b, next ? WrittenAtOf(is) : WrittenAt::Unknown); !lost.empty())
             return fault("progress went back: " + lost.front() + between, killed);
-        if (const auto unpaid = PaidWithoutGrant(a, b); !unpaid.empty())
+        if (const auto unpaid = next ? PaidWithoutGrant(a, b) : std::vector<std::string>{}; !unpaid.empty())
             return fault("paid for nothing: " + unpaid.front() + between, killed);
+        if (const auto free = next ? GrantedWithoutPrice(a, b) : std::vector<std::string>{}; !free.empty())
+            return fault("to be had twice: " + free.front() + between, killed);
         if (const auto twice = GrantableAgain(a, b); !twice.empty())
             return fault("to be had twice: " + twice.front() + between, killed);
         return true;
     };
     for (size_t i = 1; i < chain.size(); ++i)
         if (!judge(chain[i - 1].first, chain[i - 1].second.Document.Read(), chain[i].first,
-                   chain[i].second.Document.Read()))
+                   chain[i].second.Document.Read(), true))
             return false;
     if (before.Readable() && atKill.Readable() &&
-        !judge(chain.front().first, before.Document.Read(), chain.back().first, atKill.Document.Read()))
+        !judge(chain.front().first, before.Document.Read(), chain.back().first, atKill.Document.Read(), false))
         return false;
     const bool running = atKill.Readable() && RunInProgress(atKill.Document.Read());
     ++(running ? soak.InRun : soak.AtHome);

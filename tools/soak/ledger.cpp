@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "soak/child.h"
@@ -283,6 +284,161 @@ bool RankMissionClaimed(View player, std::string_view code) {
     return player.Find("MissionData").Find(code).Present() && !HoldsText(player.Find("MissionIDActives"), code);
 }
 
+// ---- prices in gems, coins, hammers and skip-ads tickets, and what they buy
+
+// Two saves of one profile, one after the other, with their players' records.
+struct Pair {
+    View WasSave, IsSave, Was, Is;
+};
+
+Pair PairOf(View beforeSave, View afterSave) {
+    return {beforeSave, afterSave, PlayerOf(beforeSave), PlayerOf(afterSave)};
+}
+
+bool Rose(View before, View after) { return after.Number() > before.Number(); }
+bool Fell(View before, View after) { return after.Number() < before.Number(); }
+
+// Some member of a map (or one member of each of its records) went up.
+bool AnyRose(View before, View after, std::string_view member = {}) {
+    for (size_t i = 0; i < after.Size(); ++i) {
+        const View was = before.Find(after.Key(i));
+        const View is = after.At(i);
+        if (member.empty() ? Rose(was, is) : Rose(was.Find(member), is.Find(member))) return true;
+    }
+    return false;
+}
+
+View Statistic(View player, std::string_view key) { return player.Find("PlayerStatisticsData").Find(key); }
+
+// A day's count that went up, or that a new day (its day member moved) started again from more than nothing.
+bool CountedToday(View was, View is, std::string_view count, std::string_view day) {
+    if (was.Find(day) == is.Find(day)) return Rose(was.Find(count), is.Find(count));
+    return is.Find(count).Number() > 0;
+}
+
+// The rows of the growth fund bought so far, as the fund keeps its state in a text member.
+double FundRowsBought(View save) {
+    engine::json::Value fund;
+    const View text = ModuleOf(save, "GrowthFundSaveData").Find("Json");
+    if (!text.IsString() || text.String().empty() || !engine::json::Parse(text.String(), fund)) return 0;
+    return fund.Read().Find("boughtLevel").Number();
+}
+
+bool GemEnergy(const Pair& p) {
+    return CountedToday(p.Was, p.Is, "EnergyGemPurchasesToday", "EnergyGemPurchaseUtcDate");
+}
+bool AdEnergy(const Pair& p) { return CountedToday(p.Was, p.Is, "EnergyAdsWatchesToday", "EnergyGemPurchaseUtcDate"); }
+bool ShopChest(const Pair& p) {
+    return Rose(p.Was.Find("ShopChestOpenCount"), p.Is.Find("ShopChestOpenCount")) ||
+           Rose(Statistic(p.Was, "OpenShopChest_Times"), Statistic(p.Is, "OpenShopChest_Times"));
+}
+bool ShopPack(const Pair& p) {
+    return AnyRose(ModuleOf(p.WasSave, "ShopResetSystem").Find("shopResetData"),
+                   ModuleOf(p.IsSave, "ShopResetSystem").Find("shopResetData"), "countBuy");
+}
+bool Coins(const Pair& p) { return Rose(p.Was.Find("Coin").Find("Value"), p.Is.Find("Coin").Find("Value")); }
+bool Gems(const Pair& p) { return Rose(p.Was.Find("Gem").Find("Value"), p.Is.Find("Gem").Find("Value")); }
+bool Hammers(const Pair& p) { return Rose(p.Was.Find("Hammer").Find("Value"), p.Is.Find("Hammer").Find("Value")); }
+bool Keys(const Pair& p) { return AnyRose(p.Was.Find("ChestKeyCounts"), p.Is.Find("ChestKeyCounts")); }
+bool Blueprints(const Pair& p) {
+    return AnyRose(p.Was.Find("GearBlueprints").Find("Amounts"), p.Is.Find("GearBlueprints").Find("Amounts"));
+}
+// Every item granted gets the next instance id of the profile.
+bool Items(const Pair& p) { return Rose(p.Was.Find("nextItemInstanceId"), p.Is.Find("nextItemInstanceId")); }
+bool FundRow(const Pair& p) { return FundRowsBought(p.IsSave) > FundRowsBought(p.WasSave); }
+bool Talent(const Pair& p) {
+    return Rose(p.Was.Find("CurrentLevelTalents"), p.Is.Find("CurrentLevelTalents")) ||
+           Rose(p.Was.Find("CurrentLevelTalentsSecondary"), p.Is.Find("CurrentLevelTalentsSecondary")) ||
+           Rose(Statistic(p.Was, "UpgradeTalent_Times"), Statistic(p.Is, "UpgradeTalent_Times"));
+}
+bool GearLevel(const Pair& p) {
+    return AnyRose(p.Was.Find("GearSlotLevels"), p.Is.Find("GearSlotLevels")) ||
+           Rose(Statistic(p.Was, "Upgrade_Times"), Statistic(p.Is, "Upgrade_Times"));
+}
+bool QuickIdleForAd(const Pair& p) {
+    return CountedToday(p.Was, p.Is, "afkQuickAdsUsedToday", "afkQuickUseUtcDate") ||
+           (p.Was.Find("afkQuickUseUtcDate") == p.Is.Find("afkQuickUseUtcDate")
+                ? Rose(p.Was.Find("afkQuickUsesToday").Find("Ads"), p.Is.Find("afkQuickUsesToday").Find("Ads"))
+                : p.Is.Find("afkQuickUsesToday").Find("Ads").Number() > 0);
+}
+bool TicketRefill(const Pair& p) {
+    const View was = ModuleOf(p.WasSave, "SideModeTicketSaveData").Find("Tickets");
+    const View is = ModuleOf(p.IsSave, "SideModeTicketSaveData").Find("Tickets");
+    return AnyRose(was, is, "AdsRefillCount") || AnyRose(was, is, "Amount");
+}
+bool ChestForAd(const Pair& p) { return AnyRose(p.Was.Find("ChestDatas"), p.Is.Find("ChestDatas"), "countOpenAds"); }
+bool FreeSlotForAd(const Pair& p) {
+    const View was = p.Was.Find("ShopFreeDaily"), is = p.Is.Find("ShopFreeDaily");
+    for (std::string_view slot : {"Gem", "Gold"}) {
+        const View watched = is.Find(slot).Find("AdsWatched");
+        if (was.Find("Day") == is.Find("Day") ? Rose(was.Find(slot).Find("AdsWatched"), watched) : watched.Number() > 0)
+            return true;
+    }
+    return false;
+}
+bool DailyRewardDoubled(const Pair& p) {
+    return !(ModuleOf(p.WasSave, "DailyRewardSaveData") == ModuleOf(p.IsSave, "DailyRewardSaveData"));
+}
+// A price paid in a run reaches the save with the run's next checkpoint, which holds what it bought.
+bool RunCheckpoint(const Pair& p) {
+    return RunInProgress(p.IsSave) && !(p.Was.Find("InProgressRun") == p.Is.Find("InProgressRun"));
+}
+
+// A kind of grant, told by the save it is in.
+struct Grant {
+    std::string_view What;
+    bool (*Shown)(const Pair&);
+};
+
+// What each price buys, as the save shows it bought.
+constexpr std::array<Grant, 8> GemGrants{{{"energy", GemEnergy},
+                                          {"a shop chest", ShopChest},
+                                          {"a shop pack", ShopPack},
+                                          {"coins", Coins},
+                                          {"chest keys", Keys},
+                                          {"blueprints", Blueprints},
+                                          {"items", Items},
+                                          {"a growth fund row", FundRow}}};
+constexpr std::array<Grant, 3> CoinGrants{
+    {{"a talent", Talent}, {"a gear level", GearLevel}, {"a growth fund row", FundRow}}};
+constexpr std::array<Grant, 1> HammerGrants{{{"a talent", Talent}}};
+// A skip-ads ticket stands in for a rewarded ad: what an ad buys outside a run, a price paid in one, or a claim
+// doubled (what the player owns grew).
+constexpr std::array<Grant, 15> TicketGrants{{{"energy", AdEnergy},
+                                              {"a quick idle reward", QuickIdleForAd},
+                                              {"side-mode tickets", TicketRefill},
+                                              {"a shop chest", ChestForAd},
+                                              {"a free shop slot", FreeSlotForAd},
+                                              {"a shop pack", ShopPack},
+                                              {"the daily reward doubled", DailyRewardDoubled},
+                                              {"what a run's price buys", RunCheckpoint},
+                                              {"coins", Coins},
+                                              {"gems", Gems},
+                                              {"hammers", Hammers},
+                                              {"chest keys", Keys},
+                                              {"blueprints", Blueprints},
+                                              {"items", Items},
+                                              {"a shop chest", ShopChest}}};
+
+struct Price {
+    std::string_view Resource, Plural;
+    std::span<const Grant> Buys;
+};
+const std::array<Price, 4> Prices{{{"Gem", "gems", GemGrants},
+                                   {"Coin", "coins", CoinGrants},
+                                   {"Hammer", "hammers", HammerGrants},
+                                   {"SkipAdsTicket", "skip-ads tickets", TicketGrants}}};
+
+double Spent(const Pair& p, std::string_view resource) {
+    return Drop(p.Was.Find(resource).Find("Value"), p.Is.Find(resource).Find("Value"));
+}
+
+// The run a checkpoint holds, by what tells one run from another.
+bool SameRun(View before, View after) {
+    for (std::string_view member : {"ChapterId", "LevelInChapter", "MapSeed", "SessionSeed"})
+        if (!(before.Find(member) == after.Find(member))) return false;
+    return true;
+}
 } // namespace
 
 std::vector<std::string> PaidWithoutGrant(View beforeSave, View afterSave) {
@@ -330,6 +486,40 @@ std::vector<std::string> PaidWithoutGrant(View beforeSave, View afterSave) {
             faults.push_back(fmt::format("PlayerData.ChestDatas: {:g} ad opening(s) counted, {:g} chest(s) opened",
                                          adOpenings, opened));
     }
+    // Gems, coins, hammers and skip-ads tickets gone: something they buy must stand in the same save.
+    const Pair pair = PairOf(beforeSave, afterSave);
+    for (const Price& price : Prices) {
+        const double spent = Spent(pair, price.Resource);
+        if (spent <= 0 ||
+            std::any_of(price.Buys.begin(), price.Buys.end(), [&](const Grant& grant) { return grant.Shown(pair); }))
+            continue;
+        std::string buys;
+        for (const Grant& grant : price.Buys)
+            if (buys.find(grant.What) == std::string::npos)
+                buys += (buys.empty() ? "" : ", ") + std::string(grant.What);
+        faults.push_back(fmt::format("PlayerData.{}: {:g} spent, and nothing that {} buy is in the save ({})",
+                                     price.Resource, spent, price.Plural, buys));
+    }
+    return faults;
+}
+
+std::vector<std::string> GrantedWithoutPrice(View beforeSave, View afterSave) {
+    std::vector<std::string> faults;
+    const Pair p = PairOf(beforeSave, afterSave);
+    // A balance that moved may hide a price behind an income of the same kind (a reward claimed and a talent bought
+    // before the next save): only a balance that stands as it was shows that nothing was paid.
+    const auto unpaid = [&](std::string_view resource) {
+        return p.Was.Find(resource).Find("Value").Number() == p.Is.Find(resource).Find("Value").Number();
+    };
+    if (Talent(p) && unpaid("Coin") && unpaid("Hammer"))
+        faults.push_back("PlayerData.CurrentLevelTalents: a talent level bought, and no coins or hammers paid");
+    if (GearLevel(p) && unpaid("Coin"))
+        faults.push_back("PlayerData.GearSlotLevels: a gear level bought, and no coins paid");
+    if (p.Was.Find("EnergyGemPurchaseUtcDate") == p.Is.Find("EnergyGemPurchaseUtcDate") && GemEnergy(p) &&
+        unpaid("Gem"))
+        faults.push_back("PlayerData.EnergyGemPurchasesToday: energy bought for gems, and no gems paid");
+    if (FundRow(p) && unpaid("Gem") && unpaid("Coin"))
+        faults.push_back("GrowthFundSaveData: a growth fund row bought, and neither gems nor coins paid");
     return faults;
 }
 
@@ -363,16 +553,11 @@ std::vector<std::string> GrantableAgain(View beforeSave, View afterSave) {
     const View runBefore = PlayerOf(beforeSave).Find("InProgressRun");
     const View runAfter = PlayerOf(afterSave).Find("InProgressRun");
     if (RunInProgress(beforeSave) && RunInProgress(afterSave)) {
-        const auto sameRun = [&] {
-            for (std::string_view member : {"ChapterId", "LevelInChapter", "MapSeed", "SessionSeed"})
-                if (!(runBefore.Find(member) == runAfter.Find(member))) return false;
-            return true;
-        };
         const View was = PlayerOf(beforeSave), is = PlayerOf(afterSave);
         const bool wonSince =
             is.Find("MaxCampaignLevelReached").Number() > was.Find("MaxCampaignLevelReached").Number() ||
             is.Find("ChapterLevelsWon").Size() > was.Find("ChapterLevelsWon").Size();
-        if (sameRun() && was.Find("TotalRunCount") == is.Find("TotalRunCount") && wonSince)
+        if (SameRun(runBefore, runAfter) && was.Find("TotalRunCount") == is.Find("TotalRunCount") && wonSince)
             faults.push_back("PlayerData.InProgressRun: the run whose win is saved is still offered");
     }
     return faults;
@@ -425,11 +610,23 @@ std::vector<std::string> ChangesAtStart(View before, View after) {
     return changes;
 }
 
-std::vector<std::string> ProgressLost(View beforeSave, View afterSave) {
+WrittenAt WrittenAtOf(std::string_view keptFileName) {
+    constexpr std::array<std::pair<std::string_view, WrittenAt>, 5> Moments{{{"-run.json", WrittenAt::InRun},
+                                                                             {"-lost.json", WrittenAt::Lost},
+                                                                             {"-result.json", WrittenAt::Result},
+                                                                             {"-ended.json", WrittenAt::Ended},
+                                                                             {"-home.json", WrittenAt::Home}}};
+    for (const auto& [suffix, moment] : Moments)
+        if (keptFileName.ends_with(suffix)) return moment;
+    return WrittenAt::Unknown;
+}
+
+std::vector<std::string> ProgressLost(View beforeSave, View afterSave, WrittenAt afterWritten) {
     std::vector<std::string> lost;
     const View was = PlayerOf(beforeSave);
     const View is = PlayerOf(afterSave);
-    for (std::string_view counter : {"MaxCampaignLevelReached", "TotalRunCount", "ShopChestOpenCount"}) {
+    for (std::string_view counter : {"MaxCampaignLevelReached", "TotalRunCount", "ShopChestOpenCount",
+                                     "CurrentLevelTalents", "CurrentLevelTalentsSecondary"}) {
         const double a = was.Find(counter).Number();
         const double b = is.Find(counter).Number();
         if (b < a) lost.push_back(fmt::format("PlayerData.{}: {:g} -> {:g}", counter, a, b));
@@ -466,6 +663,32 @@ std::vector<std::string> ProgressLost(View beforeSave, View afterSave) {
             if (b < a)
                 lost.push_back(fmt::format("PlayerData.ChestDatas.{}.countOpenAds: {:g} -> {:g}", chests.Key(i), a, b));
         }
+    }
+    // Gear levels and the growth fund's rows, once bought, stay bought.
+    const View slots = was.Find("GearSlotLevels");
+    for (size_t i = 0; i < slots.Size(); ++i)
+        if (Fell(slots.At(i), is.Find("GearSlotLevels").Find(slots.Key(i))))
+            lost.push_back(fmt::format("PlayerData.GearSlotLevels.{}: {:g} -> {:g}", slots.Key(i), slots.At(i).Number(),
+                                       is.Find("GearSlotLevels").Find(slots.Key(i)).Number()));
+    if (FundRowsBought(afterSave) < FundRowsBought(beforeSave))
+        lost.push_back(fmt::format("GrowthFundSaveData: rows bought {:g} -> {:g}", FundRowsBought(beforeSave),
+                                   FundRowsBought(afterSave)));
+    // A run in progress leaves the save only with its end: its win, a new run in its place, its defeat, or its
+    // result applied (the defeat and the result are told by the moment the save was written, as the save alone does
+    // not show them). Gone another way, with nothing saved for it, it is lost.
+    const View runBefore = was.Find("InProgressRun");
+    if (afterWritten != WrittenAt::Unknown && RunInProgress(beforeSave) &&
+        !(RunInProgress(afterSave) && SameRun(runBefore, is.Find("InProgressRun")))) {
+        const bool won =
+            Rose(was.Find("MaxCampaignLevelReached"), is.Find("MaxCampaignLevelReached")) ||
+            Rose(Statistic(was, "Win_Times"), Statistic(is, "Win_Times")) ||
+            is.Find("ChapterLevelsWon").Size() > was.Find("ChapterLevelsWon").Size() ||
+            (!was.Find("TutorialFirstPlayCompleted").Bool() && is.Find("TutorialFirstPlayCompleted").Bool());
+        const bool replaced = Rose(was.Find("TotalRunCount"), is.Find("TotalRunCount"));
+        if (!won && !replaced && afterWritten != WrittenAt::Lost && afterWritten != WrittenAt::Result)
+            lost.push_back(fmt::format("PlayerData.InProgressRun: the run at {} level {} vanished with nothing saved "
+                                       "for it",
+                                       runBefore.Find("ChapterId").Text(), runBefore.Find("LevelInChapter").Text()));
     }
     // Lifetime statistics only count up.
     const View counters = was.Find("PlayerStatisticsData");

@@ -367,14 +367,28 @@ TEST(SoakLedger, ProgressNeverGoesBack) {
 // them (the last of two like members is the one read).
 constexpr std::string_view Tickets = R"({"T": {"Amount": 3, "AdsRefillCount": 1, "LastDailyUtcDate": "2025-01-06"}})";
 std::string Wallet(std::string_view player, std::string_view tickets = Tickets,
-                   std::string_view plays = R"({"M": {"PlayCount": 2}})") {
+                   std::string_view plays = R"({"M": {"PlayCount": 2}})", std::string_view modules = "") {
     return fmt::format(R"({{"PlayerData": {{"Obj": {{"lastLoginTime": "2025-01-06T09:00:00Z", "Energy": 20,
         "PlayerStatisticsData": {{"Play_Times": 4}}, "ShopChestOpenCount": 7, "ChestKeyCounts": {{"Gear_Great": 2}},
         "ChestDatas": {{"CHEST_1": {{"countOpenAds": 1, "freeClaimedToday": true}}}}, "TotalRunCount": 5,
         "MaxCampaignLevelReached": 3, "ChapterLevelsWon": [], "InProgressRun": null,
         "MissionData": {{"WinRuns_1": {{}}, "Kill_1": {{}}}}, "MissionIDActives": ["Kill_1", null, null]{}}}}},
-        "SideModeTicketSaveData": {{"Obj": {{"Tickets": {}}}}}, "SideModeSaveData": {{"Obj": {{"Progress": {}}}}}}})",
-                       player, tickets, plays);
+        "SideModeTicketSaveData": {{"Obj": {{"Tickets": {}}}}}, "SideModeSaveData": {{"Obj": {{"Progress": {}}}}}{}}})",
+                       player, tickets, plays, modules);
+}
+
+// A wallet with what gems, coins, hammers and skip-ads tickets buy: the case's members and modules come after.
+constexpr std::string_view RunUnderWay =
+    R"({"HasUnfinishedRun": true, "ChapterId": "C", "LevelInChapter": 3, "MapSeed": 9, "SessionSeed": 4})";
+constexpr std::string_view FundRows = R"(, "GrowthFundSaveData": {"Obj": {"Json": "{\"boughtLevel\": 2}"}})";
+std::string Purse(std::string_view player, std::string_view modules = FundRows) {
+    return Wallet(fmt::format(R"(, "Gem": {{"Value": 500}}, "Coin": {{"Value": 1000}}, "Hammer": {{"Value": 50}},
+        "SkipAdsTicket": {{"Value": 3}}, "EnergyGemPurchaseUtcDate": "2025-01-06T00:00:00Z",
+        "EnergyGemPurchasesToday": 1, "EnergyAdsWatchesToday": 1, "CurrentLevelTalents": 5,
+        "GearSlotLevels": {{"Armor": 2}}, "nextItemInstanceId": 10, "InProgressRun": {},
+        "PlayerStatisticsData": {{"Play_Times": 4, "Upgrade_Times": 2, "UpgradeTalent_Times": 5}}{})",
+                              RunUnderWay, player),
+                  Tickets, R"({"M": {"PlayCount": 2}})", modules);
 }
 
 TEST(SoakLedger, NothingIsPaidForWithoutItsGrant) {
@@ -409,9 +423,7 @@ TEST(SoakLedger, NothingIsPaidForWithoutItsGrant) {
 }
 
 TEST(SoakLedger, NothingCanBeHadTwice) {
-    constexpr std::string_view Run =
-        R"({"HasUnfinishedRun": true, "ChapterId": "C", "LevelInChapter": 3, "MapSeed": 9, "SessionSeed": 4})";
-    const Value before = Parsed(Wallet(fmt::format(R"(, "InProgressRun": {})", Run)));
+    const Value before = Parsed(Wallet(fmt::format(R"(, "InProgressRun": {})", RunUnderWay)));
     struct Case {
         const char* What;
         std::string After;
@@ -442,14 +454,14 @@ TEST(SoakLedger, NothingCanBeHadTwice) {
          "PlayerData.MissionData.WinRuns_1: claimed, and offered again"},
         {"a claimed rank mission's record gone, to be drawn again", Wallet(R"(, "MissionData": {"Kill_1": {}})"),
          "PlayerData.MissionData.WinRuns_1: claimed, and offered again"},
-        {"the run goes on", Wallet(fmt::format(R"(, "InProgressRun": {})", Run)), ""},
+        {"the run goes on", Wallet(fmt::format(R"(, "InProgressRun": {})", RunUnderWay)), ""},
         {"the run's win saved with its checkpoint still there",
-         Wallet(fmt::format(R"(, "InProgressRun": {}, "MaxCampaignLevelReached": 4)", Run)),
+         Wallet(fmt::format(R"(, "InProgressRun": {}, "MaxCampaignLevelReached": 4)", RunUnderWay)),
          "PlayerData.InProgressRun: the run whose win is saved is still offered"},
         {"a new run after the win",
          Wallet(fmt::format(R"(, "InProgressRun": {}, "MaxCampaignLevelReached": 4,
                                                           "TotalRunCount": 6)",
-                            Run)),
+                            RunUnderWay)),
          ""},
     };
     for (const Case& c : cases) {
@@ -460,6 +472,142 @@ TEST(SoakLedger, NothingCanBeHadTwice) {
         }
         ASSERT_EQ(faults.size(), 1u) << c.What;
         EXPECT_TRUE(faults[0].starts_with(c.Fault)) << c.What << ": " << faults[0];
+    }
+}
+
+// Each case: what the later save holds, and the start of the one fault expected (empty: the ledger holds).
+struct LedgerCase {
+    const char* What;
+    std::string After;
+    const char* Fault;
+};
+
+void ExpectJudged(const std::vector<std::string>& faults, const LedgerCase& c) {
+    if (std::string_view(c.Fault).empty()) {
+        EXPECT_TRUE(faults.empty()) << c.What << ": " << (faults.empty() ? "" : faults.front());
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1u) << c.What;
+    EXPECT_TRUE(faults[0].starts_with(c.Fault)) << c.What << ": " << faults[0];
+}
+
+TEST(SoakLedger, GemsCoinsHammersAndTicketsAreSpentOnlyWithWhatTheyBuy) {
+    const Value before = Parsed(Purse(""));
+    const LedgerCase cases[] = {
+        {"gems for energy", Purse(R"(, "Gem": {"Value": 440}, "EnergyGemPurchasesToday": 2, "Energy": 50)"), ""},
+        {"gems for a shop chest", Purse(R"(, "Gem": {"Value": 440}, "ShopChestOpenCount": 8)"), ""},
+        {"gems for coins", Purse(R"(, "Gem": {"Value": 480}, "Coin": {"Value": 2000})"), ""},
+        {"gems for a growth fund row",
+         Purse(R"(, "Gem": {"Value": 400})", R"(, "GrowthFundSaveData": {"Obj": {"Json": "{\"boughtLevel\": 3}"}})"),
+         ""},
+        {"gems for nothing", Purse(R"(, "Gem": {"Value": 440})"),
+         "PlayerData.Gem: 60 spent, and nothing that gems buy"},
+        {"gems gone, and a talent that coins buy", Purse(R"(, "Gem": {"Value": 440}, "CurrentLevelTalents": 6)"),
+         "PlayerData.Gem: 60 spent"},
+        {"coins for a talent", Purse(R"(, "Coin": {"Value": 700}, "CurrentLevelTalents": 6,
+                   "PlayerStatisticsData": {"Play_Times": 4, "Upgrade_Times": 2, "UpgradeTalent_Times": 6})"),
+         ""},
+        {"coins for a gear level", Purse(R"(, "Coin": {"Value": 700}, "GearSlotLevels": {"Armor": 3})"), ""},
+        {"coins for nothing", Purse(R"(, "Coin": {"Value": 700})"), "PlayerData.Coin: 300 spent"},
+        {"coins gone, and items that gems buy", Purse(R"(, "Coin": {"Value": 700}, "nextItemInstanceId": 12)"),
+         "PlayerData.Coin: 300 spent"},
+        {"hammers for a talent", Purse(R"(, "Hammer": {"Value": 40}, "CurrentLevelTalents": 6)"), ""},
+        {"hammers for nothing", Purse(R"(, "Hammer": {"Value": 40})"), "PlayerData.Hammer: 10 spent"},
+        {"a ticket for energy", Purse(R"(, "SkipAdsTicket": {"Value": 2}, "EnergyAdsWatchesToday": 2)"), ""},
+        {"a ticket for a doubled claim", Purse(R"(, "SkipAdsTicket": {"Value": 2}, "Coin": {"Value": 1500})"), ""},
+        {"a ticket in a run, saved with the checkpoint that holds what it bought",
+         Purse(R"(, "SkipAdsTicket": {"Value": 2},
+                   "InProgressRun": {"HasUnfinishedRun": true, "ChapterId": "C", "LevelInChapter": 3, "MapSeed": 9,
+                                     "SessionSeed": 4, "RoomsDone": 4})"),
+         ""},
+        {"a ticket in a run, saved with the checkpoint from before it", Purse(R"(, "SkipAdsTicket": {"Value": 2})"),
+         "PlayerData.SkipAdsTicket: 1 spent, and nothing that skip-ads tickets buy"},
+        {"a ticket gone as a new day starts the energy's counts", Purse(R"(, "SkipAdsTicket": {"Value": 2},
+            "EnergyGemPurchaseUtcDate": "2025-01-07T00:00:00Z", "EnergyAdsWatchesToday": 0)"),
+         "PlayerData.SkipAdsTicket: 1 spent"},
+    };
+    for (const LedgerCase& c : cases)
+        ExpectJudged(PaidWithoutGrant(before, Parsed(c.After)), c);
+}
+
+TEST(SoakLedger, AGrantThatOnlyAPriceBuysIsNotSavedWithoutIt) {
+    const Value before = Parsed(Purse(""));
+    const LedgerCase cases[] = {
+        {"a talent for coins", Purse(R"(, "Coin": {"Value": 700}, "CurrentLevelTalents": 6)"), ""},
+        {"a talent for hammers alone", Purse(R"(, "Hammer": {"Value": 40}, "CurrentLevelTalents": 6)"), ""},
+        {"a talent for nothing",
+         Purse(R"(, "PlayerStatisticsData": {"Play_Times": 4, "Upgrade_Times": 2, "UpgradeTalent_Times": 6})"),
+         "PlayerData.CurrentLevelTalents: a talent level bought, and no coins or hammers paid"},
+        // A reward claimed before the next save may pay more than the talent cost: a balance that moved is no proof.
+        {"a talent, and more coins than before", Purse(R"(, "Coin": {"Value": 1200}, "CurrentLevelTalents": 6)"), ""},
+        {"a gear level for coins", Purse(R"(, "Coin": {"Value": 700}, "GearSlotLevels": {"Armor": 3})"), ""},
+        {"a gear level for nothing", Purse(R"(, "GearSlotLevels": {"Armor": 3})"),
+         "PlayerData.GearSlotLevels: a gear level bought"},
+        {"energy for gems", Purse(R"(, "Gem": {"Value": 440}, "EnergyGemPurchasesToday": 2)"), ""},
+        {"energy for no gems", Purse(R"(, "EnergyGemPurchasesToday": 2)"),
+         "PlayerData.EnergyGemPurchasesToday: energy bought for gems, and no gems paid"},
+        {"the energy purchases of a new day", Purse(R"(, "EnergyGemPurchaseUtcDate": "2025-01-07T00:00:00Z")"), ""},
+        {"a growth fund row for nothing",
+         Purse("", R"(, "GrowthFundSaveData": {"Obj": {"Json": "{\"boughtLevel\": 3}"}})"),
+         "GrowthFundSaveData: a growth fund row bought"},
+    };
+    for (const LedgerCase& c : cases)
+        ExpectJudged(GrantedWithoutPrice(before, Parsed(c.After)), c);
+    // Talent and gear levels and growth fund rows, once bought, stay bought.
+    const auto lost = ProgressLost(before, Parsed(Purse(R"(, "CurrentLevelTalents": 4, "GearSlotLevels": {"Armor": 1})",
+                                                        R"(, "GrowthFundSaveData": {"Obj": {"Json": ""}})")));
+    ASSERT_EQ(lost.size(), 3u);
+    EXPECT_EQ(lost[0], "PlayerData.CurrentLevelTalents: 5 -> 4");
+    EXPECT_EQ(lost[1], "PlayerData.GearSlotLevels.Armor: 2 -> 1");
+    EXPECT_EQ(lost[2], "GrowthFundSaveData: rows bought 2 -> 0");
+}
+
+TEST(SoakLedger, ARunLeavesTheSaveOnlyWithItsEnd) {
+    EXPECT_EQ(WrittenAtOf("save-000027-frame-8588-lost.json"), WrittenAt::Lost);
+    EXPECT_EQ(WrittenAtOf("save-000003-frame-270-run.json"), WrittenAt::InRun);
+    EXPECT_EQ(WrittenAtOf("save-000028-frame-8791-result.json"), WrittenAt::Result);
+    EXPECT_EQ(WrittenAtOf("the save the kill left"), WrittenAt::Unknown);
+
+    const Value before = Parsed(Purse(""));
+    const std::string gone = Purse(R"(, "InProgressRun": null)");
+    struct Case {
+        const char* What;
+        std::string After;
+        WrittenAt Written;
+        bool Lost;
+    };
+    const Case cases[] = {
+        {"the run goes on", Purse(""), WrittenAt::InRun, false},
+        {"won, saved with its level", Purse(R"(, "InProgressRun": null, "MaxCampaignLevelReached": 4)"),
+         WrittenAt::Ended, false},
+        {"won at the campaign's end, counted a win",
+         Purse(
+             R"(, "InProgressRun": null, "PlayerStatisticsData": {"Play_Times": 4, "Upgrade_Times": 2, "UpgradeTalent_Times": 5, "Win_Times": 1})"),
+         WrittenAt::Ended, false},
+        {"lost, in the defeat's own save", gone, WrittenAt::Lost, false},
+        {"left, in its result's save", Purse(R"(, "InProgressRun": null, "Coin": {"Value": 1300})"), WrittenAt::Result,
+         false},
+        {"a new run in its place",
+         Purse(R"(, "TotalRunCount": 6, "InProgressRun": {"HasUnfinishedRun": true, "ChapterId": "C",
+                   "LevelInChapter": 3, "MapSeed": 77, "SessionSeed": 78})"),
+         WrittenAt::InRun, false},
+        {"gone from a save written while it played", gone, WrittenAt::InRun, true},
+        {"won, and gone before its result was saved", gone, WrittenAt::Ended, true},
+        {"gone at a start", gone, WrittenAt::Home, true},
+        {"another run in its place, none begun",
+         Purse(R"(, "InProgressRun": {"HasUnfinishedRun": true, "ChapterId": "C", "LevelInChapter": 3,
+                   "MapSeed": 77, "SessionSeed": 78})"),
+         WrittenAt::InRun, true},
+        // Between saves further apart a defeat cannot be told: only the save that follows is judged so.
+        {"gone, not known when", gone, WrittenAt::Unknown, false},
+    };
+    for (const Case& c : cases) {
+        const auto lost = ProgressLost(before, Parsed(c.After), c.Written);
+        EXPECT_EQ(!lost.empty(), c.Lost) << c.What << ": " << (lost.empty() ? "" : lost.front());
+        if (c.Lost && !lost.empty())
+            EXPECT_EQ(lost.front(), "PlayerData.InProgressRun: the run at C level 3 vanished with nothing saved "
+                                    "for it")
+                << c.What;
     }
 }
 
