@@ -402,21 +402,26 @@ void PopupRoguelike::OnRerollAdsClicked() {
     PlayerInstance* owner = _roguelikeOwner.Get();
     RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
     if (_adsActionInProgress || _isSelectingCard || !roguelike || _currentRewardOptions.empty()) return;
+    // The new deal is rolled before anything pays for it: a reroll with nothing to deal costs no free use, ad or
+    // skip-ads ticket.
+    std::vector<RewardPowerUp> offers = roguelike->RerollPowerUpOffers(_currentRewardOptions, OffersPerPick);
+    if (offers.empty()) {
+        RefreshAdsButtons();
+        return;
+    }
     if (roguelike->FreeReroll.Remaining() > 0) {
-        ApplyReroll(true);
+        ApplyReroll(true, std::move(offers));
         return;
     }
     if (IsRoguelikeIaaUnlocked() && roguelike->GetRoguelikeRerollAdsRemaining() > 0)
         TryConsumeRewardedForRoguelike(
-            RerollAdsPlacement(), [this] { ApplyReroll(false); }, [this] { RefreshAdsButtons(); });
+            RerollAdsPlacement(), [this, offers] { ApplyReroll(false, offers); }, [this] { RefreshAdsButtons(); });
 }
 
-void PopupRoguelike::ApplyReroll(bool useFree) {
+void PopupRoguelike::ApplyReroll(bool useFree, const std::vector<RewardPowerUp>& offers) {
     PlayerInstance* owner = _roguelikeOwner.Get();
     RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
-    std::vector<RewardPowerUp> offers =
-        roguelike ? roguelike->RerollPowerUpOffers(_currentRewardOptions, OffersPerPick) : std::vector<RewardPowerUp>{};
-    if (!offers.empty()) {
+    if (roguelike && !offers.empty()) {
         const bool paid =
             useFree ? roguelike->FreeReroll.TryConsume()
                     : roguelike->GetRoguelikeRerollAdsRemaining() > 0 && roguelike->TryConsumeRoguelikeRerollAdUse();

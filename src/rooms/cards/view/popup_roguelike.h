@@ -96,7 +96,8 @@ private:
     void TrySetupPickSkillTutorial();
     void OnRerollAdsClicked();
     void OnGetAllAdsClicked();
-    void ApplyReroll(bool useFree);
+    // Deals the offers rolled for the reroll, once its free use or ad use is counted.
+    void ApplyReroll(bool useFree, const std::vector<RewardPowerUp>& offers);
     void ApplyGetAll(bool useFree);
     void FinishPick(bool bagCellPick);
     void SetCardsInteractable(bool interactable);

@@ -1,0 +1,400 @@
+// Every action of a run that takes a price for a grant, one row each, in a run of the real building: the bag's
+// expansion and craft paid with the run's recycle resource, with a rewarded ad or with a skip-ads ticket, and the
+// mystery box, the card reroll and "get all" paid with an ad or a ticket. The price is taken once and the grant made
+// once; a grant that cannot be made takes nothing and asks for no ad; an ad closed early or failing to show pays and
+// counts nothing. What a run pays reaches the save with the run's next checkpoint, as the run's resume tests show.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../rooms/cards/power_up_catalogue.h"
+#include "battlebag/battle_bag_craft.h"
+#include "battlebag/battle_bag_item_so.h"
+#include "battlebag/battle_bag_manager.h"
+#include "battlebag/battle_bag_upgrade_config.h"
+#include "battlebag/view/popup_battle_bag_pick.h"
+#include "dailylibs/adapters/daily_mission_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "items/profile_access.h"
+#include "progression/features/feature_unlock_system.h"
+#include "progression/features/game_feature_ids.h"
+#include "rooms/cards/view/cards_views.h"
+#include "rooms/cards/view/popup_roguelike.h"
+#include "rooms/cards/view/ui_card_roguelike.h"
+#include "rooms/mysterybox/mystery_box_offer.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "support/expect_log.h"
+#include "support/stand_in_ads.h"
+#include "view/run_screen_fixture.h"
+
+namespace marlow {
+namespace {
+
+using testsupport::AdsCounted;
+
+class PaidInRun;
+
+// A reading of the run: a balance, a count or a holding.
+using Measure = std::function<float(PaidInRun&)>;
+
+struct InRunAction {
+    std::string name;
+    Measure price; // none for an ad
+    Measure cost;
+    Measure grant;
+    Measure amount;
+    std::function<void(PaidInRun&)> arrange; // makes the action affordable and its grant deliverable
+    std::function<void(PaidInRun&)> spoil;   // makes the grant impossible; none when nothing can
+    std::function<bool(PaidInRun&)> act;     // the action as the screen does it; true when it reported a grant
+    bool byAd = false;                       // paid with a rewarded ad that the act plays out
+    bool byTicket = false;                   // paid with a skip-ads ticket in place of the ad
+};
+
+void PrintTo(const InRunAction& action, std::ostream* out) { *out << action.name; }
+
+Measure Fixed(float value) {
+    return [value](PaidInRun&) { return value; };
+}
+float Recycle(PaidInRun&) { return static_cast<float>(BuildingRecycleRunState::TotalResource()); }
+float Crafts(PaidInRun&) { return static_cast<float>(BattleBagCraftRunState::CraftCount()); }
+float Tickets(PaidInRun&) { return CurrentPlayerModel()->CurSkipAdsTicket(); }
+
+class PaidInRun : public testing::RunScreenFixture, public ::testing::WithParamInterface<InRunAction> {
+protected:
+    PaidInRun() {
+        RegisterCardViews();
+        BuildingRecycleRunState::Clear();
+        BattleBagCraftRunState::Clear();
+        data->Energy = 100;
+        // The daily tasks start again over the ad manager, as they start in the game after the loader made it.
+        ads.emplace(world);
+        MW::DailyMissions::DailyMission::ResetStatics();
+        DailyMissionManager::Initialize();
+        BattleBagItemSO::ReloadFromResources();
+        mapInfo = std::make_shared<MapInfo>();
+        mapInfo->GenerateRewardID = RoomRewards; // what the rooms and the crafts roll
+        mapInfo->SizeBagWidth = 6;
+        mapInfo->SizeBagHeight = 4;
+        run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+        main = run->MainPlayer();
+        if (main) main->Roguelike()->Init();
+        Run(testsupport::AdStartSeconds);
+    }
+    ~PaidInRun() override {
+        engine::Clock::Main().SetTimeScale(1);
+        BattleBagItemSO::UseDefinitions({});
+        MW::DailyMissions::DailyMission::ResetStatics();
+        BuildingRecycleRunState::Clear();
+        BattleBagCraftRunState::Clear();
+    }
+    void SetUp() override { ASSERT_NE(main, nullptr); }
+
+public:
+    using RunScreenFixture::Run;
+    void PlayAd() { Run(testsupport::AdPlaySeconds); }
+    testsupport::StandInAds& Ads() { return *ads; }
+    RoguelikeSystem& Roguelike() { return *main->Roguelike(); }
+    static void Unlock(std::string_view feature) { FeatureUnlockSystem::PersistUnlockedFeature(feature); }
+
+    // The bag's pick popup over the squad's bag, offering what is given.
+    PopupBattleBagPick& Pick() { return *PopupManagerHUD::Instance()->GetHUD<PopupBattleBagPick>(); }
+    void OpenPick(std::vector<BattleBagItemRef> offers) {
+        ASSERT_TRUE(BattleBagManager::Instance()->ShowPickPopup(offers, main));
+        ASSERT_NE(PopupManagerHUD::Instance()->GetHUD<PopupBattleBagPick>(), nullptr);
+        Run(0.5);
+    }
+    BattleBagGridRef Bag() { return BattleBagManager::Instance()->GetOrCreateGrid(main); }
+    float BagTier() { return static_cast<float>(Bag()->Data().upgradeLevel); }
+    // The building's rooms roll nothing any more, as a run's document that names no room rewards leaves them.
+    void RoomsRollNothing() { mapInfo->GenerateRewardID = "NoSuchRewards"; }
+    int NextTierCost() {
+        std::optional<BattleBagUpgradeTier> tier;
+        EXPECT_TRUE(Pick().TryGetNextUpgradeTier(main, BattleBagManager::Instance(), tier));
+        return tier ? tier->RecycleCost : 0;
+    }
+    // The bag grown through every tier: nothing is left to expand into.
+    void GrowBagToItsLastTier() {
+        std::vector<BagCell> cells;
+        for (int i = 0; i < 50 && Bag()->TryApplyUpgrade(cells); ++i) {}
+        Pick().RefreshUpgradeUi();
+    }
+    // Nothing to pay the expansion with but an ad.
+    void OnlyAnAdPaysTheExpansion() {
+        BuildingRecycleRunState::SetTotalResource(0);
+        Roguelike().FreeExpandBag.Restore(0, 0);
+        Unlock(GameFeatureIds::IAAExpandBag);
+        Pick().RefreshUpgradeUi();
+    }
+
+    // The card pick, dealt.
+    PopupRoguelike* Cards() { return PopupManagerHUD::Instance()->GetHUD<PopupRoguelike>(); }
+    void OpenCards() {
+        Unlock(GameFeatureIds::IAARogueLike);
+        Roguelike().FreeReroll.Restore(0, 0);
+        Roguelike().FreeGetAll.Restore(0, 0);
+        ASSERT_NE(PopupManagerHUD::Instance()->ShowHUD(PopupRoguelike::HudName, false, true, {}, {}), nullptr);
+        Run(1.2);
+        ASSERT_FALSE(Cards()->CurrentOptions().empty());
+    }
+    // Cards of a rarity of which the run has nothing left to deal: no reroll can replace them.
+    void DealCardsNothingElseIsLeftOf() {
+        auto catalogue = std::make_shared<ConfigDict<PowerUpConfig>>(*ConfigManager::PowerUpConfig());
+        auto rare = testing::Boost(Rarity::Epic, StatType::HealthPercent);
+        rare->LevelUnlock = 99; // never in the run's pool
+        (*catalogue)["Last"] = rare;
+        ConfigManager::SetPowerUpConfig(catalogue);
+        Cards()->ShowRestoredOptions(main, {RewardPowerUp{.powerUpID = "Last", .level = 1}});
+        Run(1.2);
+    }
+    RoomMap* Room() { return main->CurrRoom(); }
+    const UI_CardRoguelike* FirstCard() { return Cards()->Cards().empty() ? nullptr : Cards()->Cards().front().Get(); }
+
+    void ExpectNothingPaidAndNothingCounted(const InRunAction& row);
+
+protected:
+    static constexpr const char* RoomRewards = "GenRewards_Apartment";
+    std::optional<testsupport::StandInAds> ads;
+    std::shared_ptr<MapInfo> mapInfo;
+    PlayerInstance* main = nullptr;
+    testing::CommonPowerUps powerUps;
+};
+
+std::vector<InRunAction> Actions() {
+    std::vector<InRunAction> rows;
+    rows.push_back({
+        .name = "BagExpansionForRecycle",
+        .price = Recycle,
+        .cost = [](PaidInRun& t) { return static_cast<float>(t.NextTierCost()); },
+        .grant = [](PaidInRun& t) { return t.BagTier(); },
+        .amount = Fixed(1),
+        .arrange =
+            [](PaidInRun& t) {
+                t.OpenPick({});
+                BuildingRecycleRunState::SetTotalResource(t.NextTierCost() + 2);
+                t.Pick().RefreshUpgradeUi();
+            },
+        .spoil = [](PaidInRun& t) { t.GrowBagToItsLastTier(); },
+        .act =
+            [](PaidInRun& t) {
+                const float tier = t.BagTier();
+                t.Pick().OnUpgradeBagClicked();
+                t.Run(1);
+                return t.BagTier() > tier;
+            },
+    });
+    rows.push_back({
+        .name = "BagExpansionForAnAd",
+        .price = {},
+        .cost = Fixed(0),
+        .grant = [](PaidInRun& t) { return t.BagTier(); },
+        .amount = Fixed(1),
+        .arrange =
+            [](PaidInRun& t) {
+                t.OpenPick({});
+                t.OnlyAnAdPaysTheExpansion();
+            },
+        .spoil = [](PaidInRun& t) { t.GrowBagToItsLastTier(); },
+        .act =
+            [](PaidInRun& t) {
+                const float tier = t.BagTier();
+                t.Pick().OnUpgradeBagClicked();
+                t.PlayAd();
+                t.Run(1);
+                return t.BagTier() > tier;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "BagCraftForRecycle",
+        .price = Recycle,
+        .cost = [](PaidInRun&) { return static_cast<float>(PopupBattleBagPick::GetNextCraftCost()); },
+        .grant = Crafts,
+        .amount = Fixed(1),
+        .arrange =
+            [](PaidInRun& t) {
+                t.OpenPick({});
+                BuildingRecycleRunState::SetTotalResource(PopupBattleBagPick::GetNextCraftCost());
+                t.Pick().RefreshUpgradeUi();
+            },
+        .spoil = [](PaidInRun& t) { t.RoomsRollNothing(); },
+        .act =
+            [](PaidInRun& t) {
+                t.Pick().OnCraftButtonClicked();
+                t.Run(1);
+                return !t.Pick().PendingOffers().empty();
+            },
+    });
+    rows.push_back({
+        .name = "BagCraftForAnAd",
+        .price = {},
+        .cost = Fixed(0),
+        .grant = Crafts,
+        .amount = Fixed(1),
+        .arrange =
+            [](PaidInRun& t) {
+                t.OpenPick({});
+                BuildingRecycleRunState::SetTotalResource(0);
+                t.Pick().RefreshUpgradeUi();
+            },
+        .spoil = [](PaidInRun& t) { t.RoomsRollNothing(); },
+        .act =
+            [](PaidInRun& t) {
+                t.Pick().OnCraftButtonClicked();
+                t.PlayAd();
+                // A craft paid by an ad asks to be confirmed before it replaces nothing.
+                if (t.Pick().textConfirmCraft && t.Pick().textConfirmCraft->GetNode().ActiveSelf())
+                    t.Pick().OnCraftButtonClicked();
+                t.Run(1);
+                return !t.Pick().PendingOffers().empty();
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "MysteryBoxForAnAd",
+        .price = {},
+        .cost = Fixed(0),
+        .grant = [](PaidInRun& t) { return static_cast<float>(t.Pick().PendingOffers().size()); },
+        .amount = Fixed(2),
+        .arrange =
+            [](PaidInRun& t) {
+                t.OpenPick({});
+                PaidInRun::Unlock(GameFeatureIds::IAAMysteryBox);
+                MysteryBoxOffer box;
+                box.Items = BattleBagCraftOffers::RollForRoom(t.Room());
+                ASSERT_GE(box.Items.size(), 2u) << "the room rolls the box's items";
+                box.Items.resize(2);
+                t.Pick().ShowMysteryBox(box);
+                t.Run(0.3);
+            },
+        .spoil = {},
+        .act =
+            [](PaidInRun& t) {
+                const size_t offers = t.Pick().PendingOffers().size();
+                t.Pick().OnMysteryBoxClicked();
+                t.PlayAd();
+                t.Run(1.5);
+                return t.Pick().PendingOffers().size() > offers;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "CardRerollForAnAd",
+        .price = {},
+        .cost = Fixed(0),
+        .grant = [](PaidInRun& t) { return -static_cast<float>(t.Roguelike().GetRoguelikeRerollAdsRemaining()); },
+        .amount = Fixed(1),
+        .arrange = [](PaidInRun& t) { t.OpenCards(); },
+        .spoil = [](PaidInRun& t) { t.DealCardsNothingElseIsLeftOf(); },
+        .act =
+            [](PaidInRun& t) {
+                const UI_CardRoguelike* dealt = t.FirstCard();
+                t.Cards()->rerollButton.button->OnClick.Invoke();
+                t.PlayAd();
+                return t.FirstCard() != dealt;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "GetAllCardsForAnAd",
+        .price = {},
+        .cost = Fixed(0),
+        .grant = [](PaidInRun& t) { return static_cast<float>(t.Roguelike().GetPickedPowerUpCount()); },
+        .amount = [](PaidInRun& t) { return static_cast<float>(t.Cards()->CurrentOptions().size()); },
+        .arrange = [](PaidInRun& t) { t.OpenCards(); },
+        .spoil = {},
+        .act =
+            [](PaidInRun& t) {
+                const int picked = t.Roguelike().GetPickedPowerUpCount();
+                t.Cards()->getAllButton.button->OnClick.Invoke();
+                t.PlayAd();
+                return t.Roguelike().GetPickedPowerUpCount() > picked;
+            },
+        .byAd = true,
+    });
+    // A skip-ads ticket the player holds pays in place of each ad, at once.
+    for (size_t i = 0, ads = rows.size(); i < ads; ++i) {
+        if (!rows[i].byAd) continue;
+        InRunAction twin = rows[i];
+        twin.name.replace(twin.name.find("AnAd"), 4, "ASkipAdsTicket");
+        twin.price = Tickets;
+        twin.cost = Fixed(1);
+        twin.arrange = [arrange = rows[i].arrange](PaidInRun& t) {
+            arrange(t);
+            CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(t));
+        };
+        twin.byAd = false;
+        twin.byTicket = true;
+        rows.push_back(std::move(twin));
+    }
+    return rows;
+}
+
+TEST_P(PaidInRun, ThePriceAndTheGrantComeTogetherOnce) {
+    const InRunAction& row = GetParam();
+    if (row.arrange) row.arrange(*this);
+    const float price = row.price ? row.price(*this) : 0, grant = row.grant(*this), cost = row.cost(*this),
+                amount = row.amount(*this), adsCounted = AdsCounted();
+    const int adsAsked = Ads().Requested();
+
+    ASSERT_TRUE(row.act(*this));
+    if (row.price) EXPECT_FLOAT_EQ(row.price(*this), price - cost) << "paid once";
+    EXPECT_FLOAT_EQ(row.grant(*this), grant + amount) << "granted once";
+    EXPECT_EQ(Ads().Requested(), adsAsked + (row.byAd ? 1 : 0));
+    EXPECT_FLOAT_EQ(AdsCounted(), adsCounted + (row.byAd || row.byTicket ? 1 : 0))
+        << "an ad, or the ticket in its place, counts once for the daily tasks";
+}
+
+void PaidInRun::ExpectNothingPaidAndNothingCounted(const InRunAction& row) {
+    const float price = row.price ? row.price(*this) : 0, grant = row.grant(*this), adsCounted = AdsCounted();
+    EXPECT_FALSE(row.act(*this));
+    if (row.price) EXPECT_FLOAT_EQ(row.price(*this), price) << "nothing paid for nothing";
+    EXPECT_FLOAT_EQ(row.grant(*this), grant);
+    EXPECT_FLOAT_EQ(AdsCounted(), adsCounted) << "no ad for the daily tasks";
+}
+
+TEST_P(PaidInRun, AGrantThatCannotBeMadeTakesNothingAndAsksForNoAd) {
+    const InRunAction& row = GetParam();
+    if (!row.spoil) GTEST_SKIP() << "nothing can keep this grant from being made";
+    if (row.arrange) row.arrange(*this);
+    row.spoil(*this);
+    const int adsAsked = Ads().Requested();
+    ExpectNothingPaidAndNothingCounted(row);
+    EXPECT_EQ(Ads().Requested(), adsAsked) << "no ad asked for a grant that cannot be made";
+}
+
+// The rows paid with a rewarded ad, whose ad can end without its reward.
+class PaidInRunByAd : public PaidInRun {};
+
+TEST_P(PaidInRunByAd, AnAdClosedBeforeItsEndPaysNothingAndCountsNothing) {
+    Ads().Script().Viewer = platform::ads::HeadlessViewer::CloseEarly;
+    if (GetParam().arrange) GetParam().arrange(*this);
+    ExpectNothingPaidAndNothingCounted(GetParam());
+}
+
+TEST_P(PaidInRunByAd, AnAdThatFailsToShowPaysNothingAndCountsNothing) {
+    testsupport::AllowLoggedError("[Ads MAX][Rewarded] Display Failed");
+    Ads().Script().FailDisplay = true;
+    if (GetParam().arrange) GetParam().arrange(*this);
+    ExpectNothingPaidAndNothingCounted(GetParam());
+}
+
+std::string RowName(const ::testing::TestParamInfo<InRunAction>& info) { return info.param.name; }
+
+std::vector<InRunAction> AdActions() {
+    std::vector<InRunAction> rows;
+    for (InRunAction& row : Actions())
+        if (row.byAd) rows.push_back(std::move(row));
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, PaidInRun, ::testing::ValuesIn(Actions()), RowName);
+INSTANTIATE_TEST_SUITE_P(Each, PaidInRunByAd, ::testing::ValuesIn(AdActions()), RowName);
+
+} // namespace
+} // namespace marlow
