@@ -28,6 +28,8 @@ struct StageRecipe {
     float Coins = 0;
     float Gems = 0;
     float Hammers = 0;
+    // Spent in place of rewarded ads while they last.
+    float SkipAdsTickets = 0;
     float Blueprints = 0;
     float ChestKeys = 0;
     // Gear pieces in the inventory, of this rarity.
@@ -43,6 +45,7 @@ const StageRecipe& RecipeOf(ProfileStage stage) {
                                  .Coins = 4000,
                                  .Gems = 400,
                                  .Hammers = 10,
+                                 .SkipAdsTickets = 3,
                                  .Blueprints = 8,
                                  .ChestKeys = 1,
                                  .Gear = {"Weapon_2_Shotgun", "Armor_2_Jacket", "Helmet_1_Cap", "Gloves_1_Mitts",
@@ -54,6 +57,7 @@ const StageRecipe& RecipeOf(ProfileStage stage) {
                                   .Coins = 60000,
                                   .Gems = 5000,
                                   .Hammers = 80,
+                                  .SkipAdsTickets = 10,
                                   .Blueprints = 40,
                                   .ChestKeys = 5,
                                   .Gear = {"Weapon_4_Smg", "Armor_3_Plate", "Helmet_3_Bucket", "Gloves_3_Claws",
@@ -127,6 +131,7 @@ bool ApplyProfileStage(ProfileStage stage, std::string& error) {
     std::vector<RewardData> wallet{Resource("Coin", recipe.Coins),
                                    Resource("Gem", recipe.Gems),
                                    Resource("Hammer", recipe.Hammers),
+                                   Resource("SkipAdsTicket", recipe.SkipAdsTickets),
                                    Resource("BlueprintWeapon", recipe.Blueprints),
                                    Resource("BlueprintArmor", recipe.Blueprints),
                                    Resource("BlueprintHelmet", recipe.Blueprints),
