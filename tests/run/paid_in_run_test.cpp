@@ -1,8 +1,9 @@
 // Every action of a run that takes a price for a grant, one row each, in a run of the real building: the bag's
 // expansion and craft paid with the run's recycle resource, with a rewarded ad or with a skip-ads ticket, and the
-// mystery box, the card reroll and "get all" paid with an ad or a ticket. The price is taken once and the grant made
-// once; a grant that cannot be made takes nothing and asks for no ad; an ad closed early or failing to show pays and
-// counts nothing. What a run pays reaches the save with the run's next checkpoint, as the run's resume tests show.
+// mystery box, the card reroll, "get all" and the run result's doubled claim paid with an ad or a ticket. The price is
+// taken once and the grant made once; a grant that cannot be made takes nothing and asks for no ad; an ad closed early
+// or failing to show pays and counts nothing. What a run pays reaches the save with the run's next checkpoint, as the
+// run's resume tests show.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,10 +15,13 @@
 
 #include "../rooms/cards/power_up_catalogue.h"
 #include "battlebag/battle_bag_craft.h"
+#include "battlebag/battle_bag_grid.h"
+#include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/battle_bag_upgrade_config.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
+#include "campaign/model/campaign_config.h"
 #include "dailylibs/adapters/daily_mission_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -29,6 +33,7 @@
 #include "rooms/cards/view/ui_card_roguelike.h"
 #include "rooms/mysterybox/mystery_box_offer.h"
 #include "rooms/roguelike/roguelike_system.h"
+#include "run/view/popup_game_result.h"
 #include "support/expect_log.h"
 #include "support/stand_in_ads.h"
 #include "view/run_screen_fixture.h"
@@ -69,6 +74,7 @@ class PaidInRun : public testing::RunScreenFixture, public ::testing::WithParamI
 protected:
     PaidInRun() {
         RegisterCardViews();
+        RegisterGameResultViews();
         BuildingRecycleRunState::Clear();
         BattleBagCraftRunState::Clear();
         data->Energy = 100;
@@ -154,6 +160,26 @@ public:
     }
     RoomMap* Room() { return main->CurrRoom(); }
     const UI_CardRoguelike* FirstCard() { return Cards()->Cards().empty() ? nullptr : Cards()->Cards().front().Get(); }
+
+    // The run left with a collectable worth coins in the bag, on its result, whose doubled claim is open.
+    void LeaveWithCoinsInTheBag() {
+        ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].UnlockFeatures.push_back(
+            std::string(GameFeatureIds::IAAEndGameClaimX2));
+        bool packed = false;
+        for (int y = 0; y < Bag()->Data().gridHeight && !packed; ++y)
+            for (int x = 0; x < Bag()->Data().gridWidth && !packed; ++x)
+                packed = Bag()->TryPlace(std::make_shared<BattleBagItemData>("Skateboard", BagCell{x, y}, 0, 1));
+        ASSERT_TRUE(packed);
+        run->TriggerPlayerExtract();
+        for (int i = 0; i < 6 * 60 && !Result(); ++i)
+            Frames(1);
+        ASSERT_NE(Result(), nullptr);
+        ASSERT_TRUE(Result()->CanShowRunEndClaimRewardButton());
+    }
+    PopupGameResult* Result() {
+        auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupGameResult>();
+        return popup && popup->IsShowing() ? popup : nullptr;
+    }
 
     void ExpectNothingPaidAndNothingCounted(const InRunAction& row);
 
@@ -314,6 +340,23 @@ std::vector<InRunAction> Actions() {
                 t.Cards()->getAllButton.button->OnClick.Invoke();
                 t.PlayAd();
                 return t.Roguelike().GetPickedPowerUpCount() > picked;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "DoubledRunResultForAnAd",
+        .price = {},
+        .cost = Fixed(0),
+        .grant = [](PaidInRun&) { return CurrentPlayerModel()->GetResourceValue(GameResourceType::Coin); },
+        .amount = [](PaidInRun& t) { return static_cast<float>(t.Result()->PendingRunEndCoins()); },
+        .arrange = [](PaidInRun& t) { t.LeaveWithCoinsInTheBag(); },
+        .spoil = {},
+        .act =
+            [](PaidInRun& t) {
+                const float coins = CurrentPlayerModel()->GetResourceValue(GameResourceType::Coin);
+                t.Result()->OnBtnRunEndRewardAdsClicked();
+                t.PlayAd(); // the claim leaves for home
+                return CurrentPlayerModel()->GetResourceValue(GameResourceType::Coin) > coins;
             },
         .byAd = true,
     });
