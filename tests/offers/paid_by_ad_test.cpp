@@ -1,0 +1,217 @@
+// The table's rows paid with a rewarded ad, twins of the rows a skip-ads ticket pays: each plays its ad through the
+// game's own ad path on the offline network, and is one row of the table besides.
+#include <gtest/gtest.h>
+
+#include "paid_actions.h"
+#include "support/expect_log.h"
+
+namespace marlow::paidtest {
+
+std::vector<PaidAction> AdActions() {
+    std::vector<PaidAction> rows;
+    rows.push_back({
+        .name = "EnergyRefillForAnAd",
+        .price = UsesToday([](PlayerModel& model) { return model.playerData.EnergyAdsWatchesToday; }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Energy),
+        .amount = [] { return static_cast<float>(EnergySystem::Instance()->GetAdsEnergyAmount()); },
+        .arrange =
+            [](PaidActions& t) {
+                PopupBuyEnergy::Show();
+                t.Run(0.5);
+            },
+        .spoil =
+            [](PaidActions&) {
+                CurrentPlayerModel()->playerData.EnergyAdsWatchesToday =
+                    EnergySystem::Instance()->Config().EnergyAdsDailyLimit;
+            },
+        .act =
+            [](PaidActions& t) {
+                auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupBuyEnergy>();
+                if (!popup) return false;
+                popup->OnClickWatchAds();
+                t.PlayAd();
+                return RewardPopup() && RewardPopup()->GetNode().ActiveSelf();
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "RewardDoubledForAnAd",
+        .price = {},
+        .reported = std::nullopt,
+        .cost = Fixed(0),
+        .grant = Balance(GameResourceType::Coin),
+        .amount = Fixed(100),
+        .arrange =
+            [](PaidActions& t) {
+                ASSERT_TRUE(ModuleRewardResolver::GrantAndShow({chesttest::Coins(100)}, "[Test]", nullptr, "test_x2"));
+                t.Run(2);
+                ASSERT_TRUE(RewardPopup()->CanClaimX2Ads());
+            },
+        .spoil = {},
+        .act =
+            [](PaidActions& t) {
+                RewardPopup()->OnClickClaimX2Ads();
+                t.PlayAd();
+                return RewardPopup()->ClaimedX2Ads();
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "QuickIdleForAnAd",
+        .price = UsesToday([](PlayerModel& model) {
+            return AfkManager::GetQuickUsesToday(model.playerData, AfkManager::QuickChannelAds);
+        }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Coin),
+        .amount = Fixed(600),
+        .arrange = {},
+        .spoil = [](PaidActions& t) { t.Afk().Resources.clear(); },
+        .act =
+            [](PaidActions& t) {
+                bool granted = false;
+                AfkManager::Instance()->TryClaimQuickAds([&](const std::vector<RewardData>&) { granted = true; }, {},
+                                                         {});
+                t.PlayAd();
+                return granted;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "SideModeTicketForAnAd",
+        .price = UsesToday([](PlayerModel& model) {
+            const auto found = model.SideModeTicketSaveData.Tickets.find(BlueprintTicket);
+            return found == model.SideModeTicketSaveData.Tickets.end() ? 0 : found->second.AdsRefillCount;
+        }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = SideModeTickets(BlueprintTicket),
+        .amount = Fixed(1),
+        .arrange = {},
+        .spoil = [](PaidActions&) { PaidActions::UseUpTicketRefills(); },
+        .act =
+            [](PaidActions& t) {
+                std::optional<SideModeRefillResult> result;
+                SideModeTicketSystem::RefillByAds(BlueprintTicket, [&](SideModeRefillResult r) { result = r; });
+                t.PlayAd();
+                return result == SideModeRefillResult::Success;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "FreeGemsForAnAd",
+        .price = UsesToday([](PlayerModel& model) { return model.playerData.ShopFreeDaily.Gem.AdsWatched; }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Gem),
+        .amount = [] { return static_cast<float>(FreeGems().Config().AdAmount); },
+        .arrange =
+            [](PaidActions& t) {
+                if (FreeGems().HasFree()) FreeGems().ClaimFree();
+                ASSERT_GT(FreeGems().AdsLeft(), 0);
+                ASSERT_NE(OpenShop(), nullptr);
+                t.Run(0.3);
+                ASSERT_NE(FreeGemsView(), nullptr);
+            },
+        .spoil = {},
+        .act =
+            [](PaidActions& t) {
+                const int left = FreeGems().AdsLeft();
+                FreeGemsView()->OnClickClaim();
+                t.PlayAd();
+                return FreeGems().AdsLeft() == left - 1;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "ShopChestForAnAd",
+        .price = UsesToday([](PlayerModel& model) {
+            const auto found = model.playerData.ChestDatas.find(KeyChest);
+            return found == model.playerData.ChestDatas.end() ? 0 : found->second.countOpenAds;
+        }),
+        .reported = std::nullopt,
+        .cost = Fixed(1),
+        .grant = Balance(GameResourceType::Coin),
+        .amount = Fixed(40),
+        .arrange =
+            [](PaidActions& t) {
+                ChestConfigTable table = *ProfileDocuments::Chests();
+                table[KeyChest] = chesttest::FixedChest({chesttest::Coins(40)});
+                table[KeyChest].BuyByAdsMax = 2;
+                t.UseChests(std::move(table));
+                ChestSystem::Instance().MarkFreeShopChestClaimed(KeyChest);
+                ASSERT_NE(OpenShop(), nullptr);
+                t.Run(0.3);
+                ASSERT_NE(KeyChestOffer(), nullptr);
+                KeyChestOffer()->UpdateUI();
+            },
+        .spoil =
+            [](PaidActions& t) {
+                ChestConfigTable table = *ProfileDocuments::Chests();
+                table[KeyChest].RankRewardListConfigs.clear(); // rolls nothing
+                t.UseChests(std::move(table));
+            },
+        .act =
+            [](PaidActions& t) {
+                const int left = ChestSystem::Instance().GetCountAdsleft(KeyChest);
+                KeyChestOffer()->BuyByAds();
+                t.PlayAd();
+                return ChestSystem::Instance().GetCountAdsleft(KeyChest) == left - 1;
+            },
+        .byAd = true,
+    });
+    rows.push_back({
+        .name = "ShopGemsForAnAd",
+        .price = {},
+        .reported = std::nullopt,
+        .cost = Fixed(0),
+        .grant = Balance(GameResourceType::Gem),
+        .amount = [] { return AdGemsOffer()->ShopItemData()->Rewards.front()->RewardValue; },
+        .arrange =
+            [](PaidActions& t) {
+                ASSERT_NE(OpenShop(), nullptr);
+                t.Run(0.3);
+                ASSERT_NE(AdGemsOffer(), nullptr);
+                ASSERT_EQ(AdGemsOffer()->ShopItemData()->PriceType, DataShopItem::PriceTypeEnum::WatchAds);
+            },
+        // The entry as a remote patch could leave it: a reward of an item the tables do not define.
+        .spoil =
+            [](PaidActions&) {
+                auto patched = std::make_shared<DataShopItem>(*AdGemsOffer()->ShopItemData());
+                patched->Rewards.push_back(
+                    RewardData{.RewardType = RewardType::Item, .CodeReward = "NoSuchItem", .RewardValue = 1});
+                AdGemsOffer()->shopItemData = patched;
+            },
+        .act =
+            [](PaidActions& t) {
+                const float gems = CurrentPlayerModel()->CurGem();
+                AdGemsOffer()->OnBuyButtonClicked();
+                t.PlayAd();
+                return CurrentPlayerModel()->CurGem() > gems;
+            },
+        .byAd = true,
+    });
+    return rows;
+}
+
+// The rows paid with a rewarded ad, whose ad can end without its reward.
+class PaidByAd : public PaidActions {};
+
+TEST_P(PaidByAd, AnAdClosedBeforeItsEndPaysNothingAndCountsNothing) {
+    testsupport::AllowLoggedError("Ad watching failed."); // the shop's line for an ad that paid nothing
+    Ads().Script().Viewer = platform::ads::HeadlessViewer::CloseEarly;
+    ExpectNothingPaidAndNothingCounted(GetParam());
+}
+
+TEST_P(PaidByAd, AnAdThatFailsToShowPaysNothingAndCountsNothing) {
+    testsupport::AllowLoggedError("Ad watching failed.");
+    testsupport::AllowLoggedError("[Ads MAX][Rewarded] Display Failed");
+    Ads().Script().FailDisplay = true;
+    ExpectNothingPaidAndNothingCounted(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(ByAd, PaidActions, ::testing::ValuesIn(AdActions()), RowName);
+INSTANTIATE_TEST_SUITE_P(Each, PaidByAd, ::testing::ValuesIn(AdActions()), RowName);
+
+} // namespace marlow::paidtest
