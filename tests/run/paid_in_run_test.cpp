@@ -25,6 +25,8 @@
 #include "dailylibs/adapters/daily_mission_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/core/random_helper.h"
 #include "items/profile_access.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
@@ -182,6 +184,18 @@ public:
     }
 
     void ExpectNothingPaidAndNothingCounted(const InRunAction& row);
+
+    static constexpr int32_t ChanceSeed = 20261231;
+    // A finger's tap: pressed and lifted in one frame, then a frame more.
+    void Tap(glm::vec2 at) {
+        events.GetInput().PointerDown(engine::input::MousePointerId, at);
+        events.GetInput().PointerUp(engine::input::MousePointerId, at);
+        Frames(2);
+    }
+    static glm::vec2 CentreOf(engine::Node& node) {
+        const auto corners = engine::ui::RectTransform::Of(node).WorldCorners();
+        return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    }
 
 protected:
     static constexpr const char* RoomRewards = "GenRewards_Apartment";
@@ -425,6 +439,26 @@ TEST_P(PaidInRunByAd, AnAdThatFailsToShowPaysNothingAndCountsNothing) {
     Ads().Script().FailDisplay = true;
     if (GetParam().arrange) GetParam().arrange(*this);
     ExpectNothingPaidAndNothingCounted(GetParam());
+}
+
+// The next draw of the run's shared chance, from the same seed, after playing a rewarded ad's time.
+float DrawAfterAnAd(PaidInRun& t, const std::function<void()>& during) {
+    RandomHelper::Seed(PaidInRun::ChanceSeed);
+    during();
+    t.PlayAd();
+    t.Run(0.5);
+    return static_cast<float>(RandomHelper::NextDouble());
+}
+
+TEST_F(PaidInRun, ARerollWhoseAdIsClosedEarlyDrawsNothingFromTheRunsChance) {
+    Ads().Script().Viewer = platform::ads::HeadlessViewer::CloseEarly;
+    OpenCards();
+    const UI_CardRoguelike* dealt = FirstCard();
+    const float untouched = DrawAfterAnAd(*this, [] {});
+    const float afterTheAd = DrawAfterAnAd(*this, [this] { Tap(CentreOf(Cards()->rerollButton.button->GetNode())); });
+    EXPECT_EQ(Ads().Requested(), 1) << "the tap asked for the reroll's ad";
+    EXPECT_EQ(FirstCard(), dealt) << "nothing dealt for an ad closed early";
+    EXPECT_FLOAT_EQ(afterTheAd, untouched) << "the new deal is rolled only once the reroll is paid for";
 }
 
 std::string RowName(const ::testing::TestParamInfo<InRunAction>& info) { return info.param.name; }

@@ -296,6 +296,12 @@ std::vector<RewardPowerUp> RoguelikeSystem::RerollPowerUpOffers(const std::vecto
     return PickPowerUpsForRarity(rarity, count);
 }
 
+bool RoguelikeSystem::CanRerollPowerUpOffers(const std::vector<RewardPowerUp>& currentOffers) const {
+    Rarity rarity = Rarity::None;
+    return !currentOffers.empty() && TryResolveOfferRarity(currentOffers, rarity) &&
+           !GetEligibleOffersForRarity(rarity).empty();
+}
+
 bool RoguelikeSystem::CanUseRoguelikeGetAllForOffers(const std::vector<RewardPowerUp>& offers) const {
     if (offers.empty()) return false;
     return std::all_of(offers.begin(), offers.end(), [](const RewardPowerUp& offer) {

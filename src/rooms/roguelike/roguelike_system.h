@@ -82,6 +82,8 @@ public:
     std::vector<RewardPowerUp> PickPowerUpsForRarity(Rarity rarity, int count);
     std::vector<RewardPowerUp> GetEligibleOffersForRarity(Rarity rarity) const;
     std::vector<RewardPowerUp> RerollPowerUpOffers(const std::vector<RewardPowerUp>& currentOffers, int count);
+    // Whether a reroll of these offers would deal anything, known without a draw from the shared chance.
+    bool CanRerollPowerUpOffers(const std::vector<RewardPowerUp>& currentOffers) const;
     bool CanUseRoguelikeGetAllForOffers(const std::vector<RewardPowerUp>& offers) const;
     static Rarity GetOfferRarity(const RewardPowerUp& offer);
     static Rarity GetOfferTierRarity(const RewardPowerUp& offer);

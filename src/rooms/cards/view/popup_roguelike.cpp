@@ -402,26 +402,28 @@ void PopupRoguelike::OnRerollAdsClicked() {
     PlayerInstance* owner = _roguelikeOwner.Get();
     RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
     if (_adsActionInProgress || _isSelectingCard || !roguelike || _currentRewardOptions.empty()) return;
-    // The new deal is rolled before anything pays for it: a reroll with nothing to deal costs no free use, ad or
-    // skip-ads ticket.
-    std::vector<RewardPowerUp> offers = roguelike->RerollPowerUpOffers(_currentRewardOptions, OffersPerPick);
-    if (offers.empty()) {
+    // A reroll with nothing left of that rarity to deal costs no free use, ad or skip-ads ticket. Knowing that takes
+    // no draw: the new deal is rolled only once it is paid for, so an ad closed early leaves the run's chance as it
+    // was.
+    if (!roguelike->CanRerollPowerUpOffers(_currentRewardOptions)) {
         RefreshAdsButtons();
         return;
     }
     if (roguelike->FreeReroll.Remaining() > 0) {
-        ApplyReroll(true, std::move(offers));
+        ApplyReroll(true);
         return;
     }
     if (IsRoguelikeIaaUnlocked() && roguelike->GetRoguelikeRerollAdsRemaining() > 0)
         TryConsumeRewardedForRoguelike(
-            RerollAdsPlacement(), [this, offers] { ApplyReroll(false, offers); }, [this] { RefreshAdsButtons(); });
+            RerollAdsPlacement(), [this] { ApplyReroll(false); }, [this] { RefreshAdsButtons(); });
 }
 
-void PopupRoguelike::ApplyReroll(bool useFree, const std::vector<RewardPowerUp>& offers) {
+void PopupRoguelike::ApplyReroll(bool useFree) {
     PlayerInstance* owner = _roguelikeOwner.Get();
     RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
-    if (roguelike && !offers.empty()) {
+    const std::vector<RewardPowerUp> offers =
+        roguelike ? roguelike->RerollPowerUpOffers(_currentRewardOptions, OffersPerPick) : std::vector<RewardPowerUp>{};
+    if (!offers.empty()) {
         const bool paid =
             useFree ? roguelike->FreeReroll.TryConsume()
                     : roguelike->GetRoguelikeRerollAdsRemaining() > 0 && roguelike->TryConsumeRoguelikeRerollAdUse();

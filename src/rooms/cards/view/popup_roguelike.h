@@ -96,8 +96,8 @@ private:
     void TrySetupPickSkillTutorial();
     void OnRerollAdsClicked();
     void OnGetAllAdsClicked();
-    // Deals the offers rolled for the reroll, once its free use or ad use is counted.
-    void ApplyReroll(bool useFree, const std::vector<RewardPowerUp>& offers);
+    // Rolls and deals the new offers, counting the free use or the ad use they cost.
+    void ApplyReroll(bool useFree);
     void ApplyGetAll(bool useFree);
     void FinishPick(bool bagCellPick);
     void SetCardsInteractable(bool interactable);
