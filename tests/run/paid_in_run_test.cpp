@@ -34,6 +34,7 @@
 #include "rooms/cards/view/popup_roguelike.h"
 #include "rooms/cards/view/ui_card_roguelike.h"
 #include "rooms/mysterybox/mystery_box_offer.h"
+#include "rooms/mysterybox/view/ui_mystery_box_bubble.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/view/popup_game_result.h"
 #include "support/expect_log.h"
@@ -459,6 +460,24 @@ TEST_F(PaidInRun, ARerollWhoseAdIsClosedEarlyDrawsNothingFromTheRunsChance) {
     EXPECT_EQ(Ads().Requested(), 1) << "the tap asked for the reroll's ad";
     EXPECT_EQ(FirstCard(), dealt) << "nothing dealt for an ad closed early";
     EXPECT_FLOAT_EQ(afterTheAd, untouched) << "the new deal is rolled only once the reroll is paid for";
+}
+
+TEST_F(PaidInRun, AMysteryBoxPaidForOpensInFullWhenThePickIsClosedWhileItOpens) {
+    OpenPick({});
+    Unlock(GameFeatureIds::IAAMysteryBox);
+    CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
+    MysteryBoxOffer box;
+    box.Items = BattleBagCraftOffers::RollForRoom(Room());
+    ASSERT_GE(box.Items.size(), 2u) << "the room rolls the box's items";
+    box.Items.resize(2);
+    Pick().ShowMysteryBox(box);
+    Run(0.3);
+    Tap(CentreOf(Pick().mysteryBoxBubble->button->GetNode()));
+    ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the box";
+    Tap(CentreOf(Pick().buttonClose->GetNode()));
+    Run(2);
+    EXPECT_TRUE(Pick().IsShowing()) << "the pick stays open while the box opens";
+    EXPECT_EQ(Pick().PendingOffers().size(), 2u) << "the box's items are offered";
 }
 
 std::string RowName(const ::testing::TestParamInfo<InRunAction>& info) { return info.param.name; }

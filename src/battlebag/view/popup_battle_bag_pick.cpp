@@ -544,6 +544,8 @@ void PopupBattleBagPick::OnButtonBack() {
     if (_skillCellRevealMode && !_skillCellRevealComplete) return;
     if (!_closeQueueRecycleRoutine.Done()) return;
     if (IsMysteryRevealRunning()) return;
+    // A box that is opening has been paid for: closing now would take its items away before they come.
+    if (UI_MysteryBoxBubble* bubble = mysteryBoxBubble.Get(); bubble && bubble->IsOpening()) return;
     if (UI_MysteryBoxBubble* bubble = mysteryBoxBubble.Get(); bubble && bubble->IsBlockingClose()) {
         bubble->PlayNudge();
         return;

@@ -73,6 +73,8 @@ public:
     void KeepLastInRow();
     bool IsActive() const;
     bool IsBlockingClose() const;
+    // The box is playing its opening: it has been paid for and its items are still to come.
+    bool IsOpening() const { return IsActive() && _openSequence.IsPlaying(); }
     // The box picture's centre in world (canvas) space.
     glm::vec3 VisualWorldCenter() const;
     const MysteryBoxOffer* Offer() const { return _offer ? &*_offer : nullptr; }
