@@ -61,26 +61,6 @@ std::vector<std::vector<bool>> ToColumns(const CellMask& mask) {
     return columns;
 }
 
-void WarnAboutKeyLockRooms(const MapInfo& mapInfo, const LayoutRoomAssignmentResolver::Assignments& assignments,
-                           bool hasAdjacency) {
-    if (!mapInfo.IsLockKeyMechanicEnabled()) return;
-    const int key = assignments.KeyRoomId;
-    const int lock = assignments.LockRoomId;
-    if (assignments.SkipProceduralKeyLockGeneration) {
-        if (key >= 0 && lock < 0)
-            engine::Log::Warning("[LockKeyRoomSetup] KeyRooms gán Room {} nhưng thiếu LockRooms — thêm một phòng Lock "
-                                 "(LockRooms) để mechanic khóa/mở hoạt động.",
-                                 key);
-        else if (lock >= 0 && key < 0)
-            engine::Log::Warning("[LockKeyRoomSetup] LockRooms gán Room {} nhưng thiếu KeyRooms — thêm một phòng Key "
-                                 "(KeyRooms) để mechanic khóa/mở hoạt động.",
-                                 lock);
-    } else if (key < 0 && lock < 0 && hasAdjacency) {
-        engine::Log::Warning(
-            "[LockKeyRoomSetup] Zone has KeyLockRoom.Enabled but no qualifying key/lock room pair was found.");
-    }
-}
-
 } // namespace
 
 bool MapManager::SetUpMap(int _widthMap, int _heightMap) { return SetUpMap(_widthMap, _heightMap, nullptr); }
@@ -212,18 +192,15 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     // Without map settings the roll runs on a scratch record whose features are all off.
     MapInfo scratchMapInfo;
     MapInfo& contentMapInfo = mapInfo ? *mapInfo : scratchMapInfo;
-    const RoomAdjacency emptyAdjacency;
-    BuildingRoomContent content =
-        BuildingRoomContent::Roll(finalRooms, finalConnections, widthMap_, heightMap_, spawnRoomIdForDepth,
-                                  roomGraphDepthById, adjForDepth ? *adjForDepth : emptyAdjacency, roomGameplay,
-                                  contentMapInfo, rewardConfig.get(), enemyConfig.get(), runWeapons, seed);
+    BuildingRoomContent content = BuildingRoomContent::Roll(
+        finalRooms, finalConnections, widthMap_, heightMap_, spawnRoomIdForDepth, roomGraphDepthById, adjForDepth.get(),
+        roomGameplay, contentMapInfo, rewardConfig.get(), enemyConfig.get(), runWeapons, seed);
     roomGameplay = content.Gameplay;
     _layoutRoomGameplay = roomGameplay;
     const auto& assignments = content.Assignments;
     const std::vector<int32_t>& rescueRoomIds = assignments.RescueRoomIds;
     const int keyRoomId = assignments.KeyRoomId;
     const int lockRoomId = assignments.LockRoomId;
-    if (mapInfo) WarnAboutKeyLockRooms(*mapInfo, assignments, adjForDepth != nullptr);
 
     std::map<int32_t, TypeEventRoom> eventRoomKindById;
     std::vector<int32_t> eventRoomIds;

@@ -47,7 +47,7 @@ bool RoomFillBench() {
         const double start = CpuSeconds();
         auto content = marlow::BuildingRoomContent::Roll(building.Rooms, building.Connections, building.Width,
                                                          building.Height, building.SpawnRoomId, building.Depth,
-                                                         building.Adjacency, nullptr, info, reward->second.get(),
+                                                         &building.Adjacency, nullptr, info, reward->second.get(),
                                                          enemy->second.get(), {"Rifle", "Shotgun", "SMG"}, 1 + run);
         runs.push_back((CpuSeconds() - start) * 1000);
         rooms = std::max(rooms, content.RewardsByRoomId.size());

@@ -14,16 +14,41 @@ namespace {
 
 int32_t Salted(int32_t seed, uint32_t salt) { return static_cast<int32_t>(static_cast<uint32_t>(seed) ^ salt); }
 
+void WarnAboutRescueWithoutRooms(const MapInfo& mapInfo, const LayoutRoomAssignmentResolver::Assignments& assignments) {
+    if (mapInfo.IsRescueNpcMechanicEnabled() && assignments.RescueRoomIds.empty())
+        engine::Log::Warning("[RescueRoomSetup] Zone has MinRoomDepth={} but no qualifying room was found.",
+                             mapInfo.Rescue.MinRoomDepth);
+}
+
+// An authored key without its lock (or the other way round) leaves the feature off for the run, as does a building in
+// which no pair qualifies.
+void WarnAboutKeyLockRooms(const MapInfo& mapInfo, const LayoutRoomAssignmentResolver::Assignments& assignments,
+                           bool hasAdjacency) {
+    if (!mapInfo.IsLockKeyMechanicEnabled()) return;
+    const int key = assignments.KeyRoomId;
+    const int lock = assignments.LockRoomId;
+    if (assignments.SkipProceduralKeyLockGeneration) {
+        if (key >= 0 && lock < 0)
+            engine::Log::Warning("[LockKeyRoomSetup] KeyRooms gán Room {} nhưng thiếu LockRooms — thêm một phòng Lock "
+                                 "(LockRooms) để mechanic khóa/mở hoạt động.",
+                                 key);
+        else if (lock >= 0 && key < 0)
+            engine::Log::Warning("[LockKeyRoomSetup] LockRooms gán Room {} nhưng thiếu KeyRooms — thêm một phòng Key "
+                                 "(KeyRooms) để mechanic khóa/mở hoạt động.",
+                                 lock);
+    } else if (key < 0 && lock < 0 && hasAdjacency) {
+        engine::Log::Warning(
+            "[LockKeyRoomSetup] Zone has KeyLockRoom.Enabled but no qualifying key/lock room pair was found.");
+    }
+}
+
 // Event rooms stand only where a layout puts them, so a switched-on kind may find none; the run goes on without it.
-void WarnAboutFeaturesWithoutRooms(const MapInfo& mapInfo,
-                                   const LayoutRoomAssignmentResolver::Assignments& assignments) {
+void WarnAboutEventRoomsWithoutRooms(const MapInfo& mapInfo,
+                                     const LayoutRoomAssignmentResolver::Assignments& assignments) {
     auto hasRoomOf = [&](TypeEventRoom type) {
         return std::any_of(assignments.EventRooms.begin(), assignments.EventRooms.end(),
                            [&](const LayoutEventRoomRef& entry) { return entry.RoomId >= 0 && entry.Type == type; });
     };
-    if (mapInfo.IsRescueNpcMechanicEnabled() && assignments.RescueRoomIds.empty())
-        engine::Log::Warning("[RescueRoomSetup] Zone has MinRoomDepth={} but no qualifying room was found.",
-                             mapInfo.Rescue.MinRoomDepth);
     const struct {
         bool Enabled;
         TypeEventRoom Type;
@@ -49,7 +74,7 @@ void WarnAboutFeaturesWithoutRooms(const MapInfo& mapInfo,
 BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
                                               const std::vector<CellConnection>& connections, int width, int height,
                                               int32_t spawnRoomId, const RoomDepthById& depthByRoomId,
-                                              const LayoutRoomAssignmentResolver::Adjacency& adjacency,
+                                              const LayoutRoomAssignmentResolver::Adjacency* adjacency,
                                               std::shared_ptr<BuildingLayoutRoomGameplayConfig> gameplay,
                                               MapInfo& mapInfo, const RoomRewardMergedConfig* rewardConfig,
                                               const PoolGenEnemyConfig* enemyConfig,
@@ -67,8 +92,7 @@ BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
 
     Resolver::EnsureAuthoredMechanicsEnabled(content.Gameplay.get(), &mapInfo);
     content.Assignments =
-        Resolver::ResolveSpecialRooms(&rooms, content.Gameplay.get(), &depthByRoomId, &adjacency, &mapInfo, seed);
-    WarnAboutFeaturesWithoutRooms(mapInfo, content.Assignments);
+        Resolver::ResolveSpecialRooms(&rooms, content.Gameplay.get(), &depthByRoomId, adjacency, &mapInfo, seed);
     if (!content.Gameplay && content.Assignments.ProceduralBossEnemy)
         content.Gameplay = std::make_shared<BuildingLayoutRoomGameplayConfig>();
     Resolver::ApplyProceduralBossToGameplay(&content.Assignments, content.Gameplay.get());
@@ -77,6 +101,7 @@ BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
     SeededRandom lootRng(Salted(seed, Resolver::LootSeedSalt));
     Resolver::ApplyAuthoredLootOverrides(content.Gameplay.get(), &content.RewardsByRoomId, rewardConfig, &lootRng,
                                          &zoneWeapons, &depthByRoomId, &rooms);
+    WarnAboutRescueWithoutRooms(mapInfo, content.Assignments);
 
     std::vector<int32_t> rescueForPoolLoot =
         Resolver::CollectRescueRoomIdsForPoolLoot(content.Assignments.RescueRoomIds, content.Gameplay.get());
@@ -86,6 +111,7 @@ BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
             &content.RewardsByRoomId, &rescueForPoolLoot, rooms, connections, width, height, rewardConfig,
             mapInfo.RescueRewardCountMultiplier(), &rescueRng, &depthByRoomId, content.Gameplay.get());
     }
+    WarnAboutKeyLockRooms(mapInfo, content.Assignments, adjacency != nullptr);
 
     std::vector<int32_t> eventRoomIds;
     for (const LayoutEventRoomRef& entry : content.Assignments.EventRooms)
@@ -95,6 +121,7 @@ BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
         &content.Assignments.RescueRoomIds, &eventRoomIds);
     content.DifficultyByRoomId = RoomBattleDifficultyScaler::RollRoomDifficulties(
         &rooms, content.Gameplay.get(), &content.EnemiesByRoomId, &eventRoomIds, spawnRoomId, enemyConfig, seed);
+    WarnAboutEventRoomsWithoutRooms(mapInfo, content.Assignments);
     return content;
 }
 

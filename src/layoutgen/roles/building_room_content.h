@@ -1,8 +1,9 @@
 // Everything a run's building holds besides its walls, rolled in the order the map's set-up runs it: room loot and
 // enemy groups by depth, the roles (rescue, key, lock and boss rooms) with the authored enemies and loot laid over the
 // rolled ones, the rescue rooms' own loot, the room icons and the battle difficulties. The same seed and building give
-// the same content, but for reward levels and the Threat-or-Random icon, which the unseeded sources draw. A switched-on
-// event-room kind without a room of its kind, and a rescue feature that found no room, are logged as warnings.
+// the same content, but for reward levels and the Threat-or-Random icon, which the unseeded sources draw. A rescue
+// feature that found no room, a key and lock feature without its pair and a switched-on event-room kind without a room
+// of its kind are logged as warnings, in that order, after the authored loot's own.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +33,12 @@ struct BuildingRoomContent {
 
     static constexpr uint32_t RescueRewardSeedSalt = 0x52e5c911u;
 
-    // `spawnRoomId` is the room the squad starts in. `mapInfo` receives the features the layout switches on;
+    // `spawnRoomId` is the room the squad starts in; `adjacency` is the room graph the depths were counted on, null
+    // when the building has none. `mapInfo` receives the features the layout switches on;
     // `gameplay` receives a procedural boss entry.
     static BuildingRoomContent Roll(const std::vector<RoomDef>& rooms, const std::vector<CellConnection>& connections,
                                     int width, int height, int32_t spawnRoomId, const RoomDepthById& depthByRoomId,
-                                    const LayoutRoomAssignmentResolver::Adjacency& adjacency,
+                                    const LayoutRoomAssignmentResolver::Adjacency* adjacency,
                                     std::shared_ptr<BuildingLayoutRoomGameplayConfig> gameplay, MapInfo& mapInfo,
                                     const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
                                     const std::vector<std::string>& zoneWeapons, int32_t seed);

@@ -30,7 +30,7 @@ Summary Roll(const testsupport::TestBuilding& building, int32_t seed) {
     info.Rescue.Enabled = true;
     info.KeyLockRoom.Enabled = true;
     auto content =
-        BuildingRoomContent::Roll(building.Rooms, {}, 12, 8, building.SpawnRoomId, building.Depth, building.Adjacency,
+        BuildingRoomContent::Roll(building.Rooms, {}, 12, 8, building.SpawnRoomId, building.Depth, &building.Adjacency,
                                   nullptr, info, rewards.get(), enemies.get(), {"Rifle", "Shotgun", "SMG"}, seed);
     Summary summary;
     for (const auto& [id, list] : content.RewardsByRoomId)
@@ -69,24 +69,52 @@ TEST(BuildingRoomContent, TheSameSeedGivesTheSameEnemiesAndLoot) {
 
 namespace {
 
-TEST(BuildingRoomContent, FeaturesWithoutTheirRoomsAreReported) {
+// Position of the first warning that contains the text, -1 when none does.
+long WarningAt(const std::string& text) {
+    const auto& history = engine::Log::History();
+    for (size_t i = 0; i < history.size(); ++i)
+        if (history[i].Level == engine::LogLevel::Warning && history[i].Message.find(text) != std::string::npos)
+            return static_cast<long>(i);
+    return -1;
+}
+
+// The warnings come in the map build's order: the authored loot's own, then the rescue rooms, the key and lock pair,
+// and the event rooms; a building without a room graph has no key and lock pair to miss.
+TEST(BuildingRoomContent, FeaturesWithoutTheirRoomsAreReportedAfterTheAuthoredLoot) {
     auto building = testsupport::MakeBuilding(3, 3, 3);
     auto gameplay = std::make_shared<BuildingLayoutRoomGameplayConfig>();
     gameplay->EventRooms.push_back({4, TypeEventRoom::GiftRoom});
+    RewardData randomWeapon;
+    randomWeapon.CodeReward = std::string(LayoutLootRandomCodes::RandomWeapon);
+    gameplay->LootConfigs.push_back({5, {randomWeapon}});
     MapInfo info;
     info.MerchantRoom.Enabled = true;
     info.Rescue.Enabled = true;
     info.Rescue.MinRoomDepth = 50;
-    auto content = BuildingRoomContent::Roll(building.Rooms, {}, 6, 3, 0, building.Depth, building.Adjacency, gameplay,
+    info.KeyLockRoom.Enabled = true;
+    info.KeyLockRoom.MinKeyRoomDepthFromSpawn = 50;
+    info.KeyLockRoom.MaxKeyRoomDepthFromSpawn = 60;
+    auto content = BuildingRoomContent::Roll(building.Rooms, {}, 6, 3, 0, building.Depth, &building.Adjacency, gameplay,
                                              info, nullptr, nullptr, {}, 1);
     EXPECT_TRUE(info.GiftRoom.Enabled); // the layout's gift room switches the feature on
-    EXPECT_TRUE(
-        testsupport::Logged(engine::LogLevel::Warning,
-                            "[MerchantRoomSetup] Zone has MerchantRoom.Enabled but no qualifying room was found."));
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "[GiftRoomSetup]"));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning,
-                                    "[RescueRoomSetup] Zone has MinRoomDepth=50 but no qualifying room was found."));
     EXPECT_EQ(content.Gameplay, gameplay);
+    const long loot = WarningAt("[LayoutRoomAssignmentResolver] Room 5: no candidate for loot '@RandomWeapon'.");
+    const long rescue = WarningAt("[RescueRoomSetup] Zone has MinRoomDepth=50 but no qualifying room was found.");
+    const long keyLock =
+        WarningAt("[LockKeyRoomSetup] Zone has KeyLockRoom.Enabled but no qualifying key/lock room pair was found.");
+    const long merchant =
+        WarningAt("[MerchantRoomSetup] Zone has MerchantRoom.Enabled but no qualifying room was found.");
+    EXPECT_GE(loot, 0);
+    EXPECT_GT(rescue, loot);
+    EXPECT_GT(keyLock, rescue);
+    EXPECT_GT(merchant, keyLock);
+
+    engine::Log::ClearHistory();
+    BuildingRoomContent::Roll(building.Rooms, {}, 6, 3, 0, building.Depth, nullptr, gameplay, info, nullptr, nullptr,
+                              {}, 1);
+    EXPECT_GE(WarningAt("[RescueRoomSetup]"), 0);
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "[LockKeyRoomSetup]"));
 }
 
 } // namespace
