@@ -480,6 +480,35 @@ TEST_F(PaidInRun, AMysteryBoxPaidForOpensInFullWhenThePickIsClosedWhileItOpens) 
     EXPECT_EQ(Pick().PendingOffers().size(), 2u) << "the box's items are offered";
 }
 
+// A craft over queued offers that a skip-ads ticket paid for, whose confirming tap does not come at once: the wait
+// runs out, or the close button asks its own question in between. The craft stays paid for until it is made.
+TEST_F(PaidInRun, ACraftPaidForWithATicketStaysPaidForWhenItsConfirmationLapses) {
+    for (const bool timeout : {true, false}) {
+        SCOPED_TRACE(timeout ? "the confirmation timed out" : "the close button asked in between");
+        OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
+        ASSERT_FALSE(Pick().PendingOffers().empty());
+        BuildingRecycleRunState::SetTotalResource(0);
+        CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
+        Pick().RefreshUpgradeUi();
+        const float crafts = Crafts(*this);
+        const int adsAsked = Ads().Requested();
+        const glm::vec2 craft = CentreOf(Pick().buttonCraft->GetNode());
+        Tap(craft);
+        ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the craft";
+        if (timeout)
+            Run(6);
+        else
+            Tap(CentreOf(Pick().buttonClose->GetNode()));
+        Tap(craft);
+        Tap(craft);
+        Run(3);
+        EXPECT_FLOAT_EQ(Crafts(*this), crafts + 1) << "the craft paid for is made";
+        EXPECT_EQ(Ads().Requested(), adsAsked) << "no ad asked for a craft already paid for";
+        PopupManagerHUD::Instance()->HideHUD(PopupBattleBagPick::HudName, true, {});
+        Run(1);
+    }
+}
+
 std::string RowName(const ::testing::TestParamInfo<InRunAction>& info) { return info.param.name; }
 
 std::vector<InRunAction> AdActions() {

@@ -163,8 +163,8 @@ void PopupBattleBagPick::SetCraftButtonVisual(bool confirmMode) {
 }
 
 void PopupBattleBagPick::ResetCraftConfirmState() {
+    // A craft an ad or a ticket paid for stays paid for: only the question goes.
     _craftAwaitingConfirm = false;
-    _craftPaidByAd = false;
     StopConfirmTimeout(_craftConfirmTimeoutRoutine);
     SetCraftButtonVisual(false);
     RefreshCraftButton();
@@ -625,6 +625,7 @@ void PopupBattleBagPick::OnDisable() {
     KillPanelTweens();
     _infoRevealed = false;
     _isPanelExitAnimating = false;
+    _craftPaidByAd = false;
     ResetCraftConfirmState();
     ResetCloseConfirmState();
     StopCloseQueueRecycleRoutine();

@@ -174,7 +174,7 @@ void PopupBattleBagPick::RefreshCraftButton() {
     // While a craft waits for its confirming tap the confirm look stays.
     if (!textCraftButton || _craftAwaitingConfirm) return;
     textCraftButton->Style.RichText = true;
-    SetAdIconVisible(craftAdIcon.Get(), !affordable);
+    SetAdIconVisible(craftAdIcon.Get(), !affordable && !_craftPaidByAd);
     // An unaffordable craft stays white and tappable: the tap leads to the ad.
     textCraftButton->SetText(CostText(Loc::Get("battlebag_random_craft"), CostWhite, cost));
 }
@@ -290,7 +290,7 @@ void PopupBattleBagPick::EnterCraftConfirmState() {
 engine::Routine PopupBattleBagPick::CoCraftConfirmTimeout() {
     co_await engine::RealSeconds(ConfirmButtonTimeoutSeconds);
     _craftConfirmTimeoutRoutine = {};
-    // A confirmation an ad already paid for lapses with it: the next tap starts over.
+    // The question lapses; a craft already paid for waits for the next tap.
     ResetCraftConfirmState();
 }
 
@@ -302,7 +302,7 @@ void PopupBattleBagPick::OnCraftButtonClicked() {
             const bool paidByAd = _craftPaidByAd;
             ResetCraftConfirmState();
             BeginCraftWithQueueRecycle(paidByAd);
-        } else if (affordable) {
+        } else if (affordable || _craftPaidByAd) {
             ResetCloseConfirmState();
             EnterCraftConfirmState();
         } else if (TryRollCraftOffers()) {
@@ -311,8 +311,8 @@ void PopupBattleBagPick::OnCraftButtonClicked() {
         }
         return;
     }
-    if (affordable) {
-        TryExecuteCraft(false);
+    if (affordable || _craftPaidByAd) {
+        TryExecuteCraft(_craftPaidByAd);
     } else if (TryRollCraftOffers()) {
         ClickUnlessATicketPays();
         TryConsumeRewardedForBag(CraftPlacement, [this] { TryExecuteCraft(true); });
