@@ -109,6 +109,8 @@ struct KillSoak {
     std::mutex Printing;
     std::atomic<bool> Failed{false};
     std::atomic<int> InRun{0}, AtHome{0}, AtMoment{0};
+    // What the ledger accounted for between one save and the next: balances spent, runs that left the save.
+    std::atomic<int> PricesPaid{0}, RunsLeft{0};
 
     void Fault(int round, const std::string& stage, const std::string& what, const ChildResult* child) {
         const std::lock_guard lock(Printing);
@@ -180,10 +182,12 @@ bool KillRound(KillSoak& soak, int round, const std::string& stage, const std::f
             return fault("to be had twice: " + twice.front() + between, killed);
         return true;
     };
-    for (size_t i = 1; i < chain.size(); ++i)
-        if (!judge(chain[i - 1].first, chain[i - 1].second.Document.Read(), chain[i].first,
-                   chain[i].second.Document.Read(), true))
-            return false;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const View a = chain[i - 1].second.Document.Read(), b = chain[i].second.Document.Read();
+        if (!judge(chain[i - 1].first, a, chain[i].first, b, true)) return false;
+        soak.PricesPaid += PricesPaid(a, b);
+        soak.RunsLeft += RunLeft(a, b) ? 1 : 0;
+    }
     if (before.Readable() && atKill.Readable() &&
         !judge(chain.front().first, before.Document.Read(), chain.back().first, atKill.Document.Read(), false))
         return false;
@@ -284,11 +288,12 @@ int RunKills(const SoakOptions& options) {
             });
     }
     if (soak.Failed) return 1;
-    fmt::print("soak kills: {} kills ({} in a run, {} between runs, {} at the moment they waited for) {}: the game "
+    fmt::print("soak kills: {} kills ({} in a run, {} between runs, {} at the moment they waited for; {} balances "
+               "spent and {} runs ended between one save and the next) {}: the game "
                "started again every time, no save lost or changed by a start, nothing paid for without its grant "
                "and nothing to be had twice\n",
-               options.Rounds, soak.InRun.load(), soak.AtHome.load(), soak.AtMoment.load(),
-               PaceOf(options.Rounds, began));
+               options.Rounds, soak.InRun.load(), soak.AtHome.load(), soak.AtMoment.load(), soak.PricesPaid.load(),
+               soak.RunsLeft.load(), PaceOf(options.Rounds, began));
     if (options.WorkFolder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(work, ignored);

@@ -503,6 +503,18 @@ std::vector<std::string> PaidWithoutGrant(View beforeSave, View afterSave) {
     return faults;
 }
 
+int PricesPaid(View beforeSave, View afterSave) {
+    const Pair pair = PairOf(beforeSave, afterSave);
+    return int(std::count_if(Prices.begin(), Prices.end(),
+                             [&](const Price& price) { return Spent(pair, price.Resource) > 0; }));
+}
+
+bool RunLeft(View beforeSave, View afterSave) {
+    return RunInProgress(beforeSave) &&
+           !(RunInProgress(afterSave) &&
+             SameRun(PlayerOf(beforeSave).Find("InProgressRun"), PlayerOf(afterSave).Find("InProgressRun")));
+}
+
 std::vector<std::string> GrantedWithoutPrice(View beforeSave, View afterSave) {
     std::vector<std::string> faults;
     const Pair p = PairOf(beforeSave, afterSave);
@@ -677,8 +689,7 @@ std::vector<std::string> ProgressLost(View beforeSave, View afterSave, WrittenAt
     // result applied (the defeat and the result are told by the moment the save was written, as the save alone does
     // not show them). Gone another way, with nothing saved for it, it is lost.
     const View runBefore = was.Find("InProgressRun");
-    if (afterWritten != WrittenAt::Unknown && RunInProgress(beforeSave) &&
-        !(RunInProgress(afterSave) && SameRun(runBefore, is.Find("InProgressRun")))) {
+    if (afterWritten != WrittenAt::Unknown && RunLeft(beforeSave, afterSave)) {
         const bool won =
             Rose(was.Find("MaxCampaignLevelReached"), is.Find("MaxCampaignLevelReached")) ||
             Rose(Statistic(was, "Win_Times"), Statistic(is, "Win_Times")) ||

@@ -60,6 +60,11 @@ std::vector<std::string> ProgressLost(engine::json::View before, engine::json::V
 // save that they buy (see Purchases in ledger.cpp). A price and its grant are saved together, so this holds
 // between one save and the next; over several saves a grant may have been spent in its turn.
 std::vector<std::string> PaidWithoutGrant(engine::json::View before, engine::json::View after);
+// The balances of gems, coins, hammers and skip-ads tickets that went down from one save to the next, and whether a
+// run in progress left the save: what the ledger had to account for, for the soak's tally.
+int PricesPaid(engine::json::View before, engine::json::View after);
+bool RunLeft(engine::json::View before, engine::json::View after);
+
 // Grants that only a price buys, in a save whose balances stand as they were: a talent level with the coins and
 // hammers untouched, a gear level with the coins, energy bought for gems with the gems, a growth fund row with both.
 // Killed there, the grant is kept and its price is still there to buy it a second time. A balance that moved is not
