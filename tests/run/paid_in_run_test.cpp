@@ -509,6 +509,28 @@ TEST_F(PaidInRun, ACraftPaidForWithATicketStaysPaidForWhenItsConfirmationLapses)
     }
 }
 
+// The queued offers go while a craft that a ticket paid for waits for its confirmation, and the recycle resource
+// would now pay for a craft: the next tap makes the craft already paid for and takes no recycle.
+TEST_F(PaidInRun, ACraftPaidForWithATicketTakesNoRecycleOnceTheQueueIsGone) {
+    OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
+    ASSERT_FALSE(Pick().PendingOffers().empty());
+    BuildingRecycleRunState::SetTotalResource(0);
+    CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
+    Pick().RefreshUpgradeUi();
+    const float crafts = Crafts(*this);
+    const glm::vec2 craft = CentreOf(Pick().buttonCraft->GetNode());
+    Tap(craft);
+    ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the craft";
+    Pick().SetData({}, main);
+    const int recycle = PopupBattleBagPick::GetNextCraftCost();
+    BuildingRecycleRunState::SetTotalResource(recycle);
+    Pick().RefreshUpgradeUi();
+    Tap(craft);
+    Run(1);
+    EXPECT_FLOAT_EQ(Crafts(*this), crafts + 1) << "the craft paid for is made";
+    EXPECT_EQ(BuildingRecycleRunState::TotalResource(), recycle) << "no recycle paid for a craft a ticket paid for";
+}
+
 std::string RowName(const ::testing::TestParamInfo<InRunAction>& info) { return info.param.name; }
 
 std::vector<InRunAction> AdActions() {
