@@ -105,6 +105,9 @@ bool PopupBench(playtest::Session& game) {
         double CpuMs = 0;
         bool Clean = true;
         std::vector<std::string> Drawn;
+        // Wall milliseconds of its parts: the popup built and shown, its first frame, gathered for drawing, and the
+        // wait for its pictures.
+        double ShowMs = 0, FrameMs = 0, GatherMs = 0, PicturesMs = 0;
     };
     // The pictures each opening reads to draw: those not made ahead on the home screen.
     std::vector<std::string> drawn;
@@ -120,15 +123,26 @@ bool PopupBench(playtest::Session& game) {
         const int before = errors;
         drawn.clear();
         const double start = WallMilliseconds(), startCpu = ThreadMilliseconds();
+        double parts[4] = {};
+        double mark = start;
+        const auto lap = [&mark](double& into) {
+            const double now = WallMilliseconds();
+            into = now - mark;
+            mark = now;
+        };
         try {
             popups->ShowHUD(name, false, true, {}, {});
+            lap(parts[0]);
             app.Frame(1.0 / 60, false);
+            lap(parts[1]);
             app.Renderer().Collect(app.DrawableSize());
+            lap(parts[2]);
             // The pictures the frame shows, which are made before it is drawn.
             app.Renderer().FinishPictures();
+            lap(parts[3]);
         } catch (const std::exception&) { ++errors; }
-        openings.push_back(
-            {name, WallMilliseconds() - start, ThreadMilliseconds() - startCpu, errors == before, drawn});
+        openings.push_back({name, WallMilliseconds() - start, ThreadMilliseconds() - startCpu, errors == before, drawn,
+                            parts[0], parts[1], parts[2], parts[3]});
         try {
             popups->HideHUD(name, true);
             app.Frame(1.0 / 60, false);
@@ -140,10 +154,12 @@ bool PopupBench(playtest::Session& game) {
     const bool fast = !openings.empty() && openings.front().Ms <= PopupBudgetMilliseconds;
     std::string slowest;
     for (size_t i = 0; i < openings.size() && i < 5; ++i)
-        slowest += fmt::format("{}{} {:.1f} ms ({:.1f} CPU, {} pictures drawn{}{}){}", i ? ", " : "", openings[i].Name,
-                               openings[i].Ms, openings[i].CpuMs, openings[i].Drawn.size(),
-                               openings[i].Drawn.empty() ? "" : ": ", fmt::join(openings[i].Drawn, " "),
-                               openings[i].Clean ? "" : " (bare: it logged errors)");
+        slowest += fmt::format("{}{} {:.1f} ms ({:.1f} CPU; shown {:.1f}, frame {:.1f}, gathered {:.1f}, pictures "
+                               "{:.1f}; {} pictures drawn{}{}){}",
+                               i ? ", " : "", openings[i].Name, openings[i].Ms, openings[i].CpuMs, openings[i].ShowMs,
+                               openings[i].FrameMs, openings[i].GatherMs, openings[i].PicturesMs,
+                               openings[i].Drawn.size(), openings[i].Drawn.empty() ? "" : ": ",
+                               fmt::join(openings[i].Drawn, " "), openings[i].Clean ? "" : " (bare: it logged errors)");
     fmt::print("bench: the first opening of {} popups over the home screen, on the wall\n", openings.size());
     fmt::print("  slowest: {}; limit {:.0f} ms each: {}\n", slowest, PopupBudgetMilliseconds, Verdict(fast));
     return fast;

@@ -123,6 +123,13 @@ void Atlas::Fill(const Region& region, std::span<const uint8_t> rgba) {
     texture.Update(x, y, int(region.PixelSize.x), int(region.PixelSize.y), rgba);
 }
 
+void Atlas::Fill(const Region& region, const Texture::RowWriter& write) {
+    Texture& texture = *region.Texture;
+    const int x = int(std::lround(region.UvMin.x * float(texture.Width())));
+    const int y = int(std::lround(region.UvMin.y * float(texture.Height())));
+    texture.Write(x, y, int(region.PixelSize.x), int(region.PixelSize.y), write);
+}
+
 std::optional<Atlas::Spot> Atlas::Fit(int page, int w, int h) const {
     const std::vector<Step>& skyline = pages_[size_t(page)].Skyline;
     std::optional<Spot> best;
@@ -325,12 +332,17 @@ std::shared_ptr<PictureJob> PictureStore::RedrawJob(const Large& picture) const 
 void PictureStore::StartRedraw(uint32_t texture, bool later) {
     if (!workers_) return;
     const auto found = large_.find(texture);
-    if (found == large_.end() || !found->second.Forgotten || found->second.Redraw) return;
-    found->second.Redraw = RedrawJob(found->second);
-    found->second.Redraw->Started = true;
-    // Drawn ahead of need, its pixels may wait a while.
-    found->second.Redraw->Packs = later;
-    workers_->Push(found->second.Redraw, later);
+    if (found == large_.end() || !found->second.Forgotten) return;
+    std::shared_ptr<PictureJob>& redraw = found->second.Redraw;
+    if (!redraw) {
+        redraw = RedrawJob(found->second);
+        redraw->Started = true;
+        // Drawn ahead of need, its pixels may wait a while.
+        redraw->Packs = later;
+        workers_->Push(redraw, later);
+    }
+    // Wanted by a screen being built: a worker lays it out for its texture meanwhile, even one drawn ahead.
+    if (!later) workers_->LayWhole(redraw, atlas_.Padding());
 }
 
 void PictureStore::NoteLarge(const std::string& path, const Region& region) {
@@ -391,10 +403,11 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
         ++at;
     }
     if (again.empty()) return;
+    const int padding = atlas_.Padding();
     if (workers_) {
         std::vector<std::shared_ptr<PictureJob>> jobs;
         for (auto& [picture, job] : again) {
-            if (!job->Started) workers_->Push(job);
+            workers_->LayWhole(job, padding);
             jobs.push_back(job);
         }
         workers_->WaitFor(jobs);
@@ -403,24 +416,33 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
             if (!RasteriseSvg(job->Svg, job->Width, job->Height, job->Rgba, job->Error) && job->Error.empty())
                 job->Error = "not drawn";
     }
-    const int padding = atlas_.Padding();
     for (auto& [picture, job] : again) {
         const TextureRef texture = picture->Texture.lock();
-        const int outerWidth = picture->Width + 2 * padding;
-        std::vector<uint8_t> pixels(size_t(outerWidth) * size_t(picture->Height + 2 * padding) * 4, 0);
-        job->Unpack();
-        if (job->Error.empty() && job->Rgba.size() == size_t(picture->Width) * size_t(picture->Height) * 4)
-            for (int row = 0; row < picture->Height; ++row)
-                std::memcpy(&pixels[(size_t(row + padding) * size_t(outerWidth) + size_t(padding)) * 4],
-                            &job->Rgba[size_t(row) * size_t(picture->Width) * 4], size_t(picture->Width) * 4);
-        else
-            MarkMissing(picture->Path, fmt::format("cannot draw it again ({})", job->Error));
+        const size_t outerWidth = size_t(picture->Width + 2 * padding);
+        // Laid out whole by a worker, or here without workers.
+        PixelBuffer pixels = std::move(job->Whole);
+        if (pixels.empty()) {
+            pixels = PixelBuffer(outerWidth * size_t(picture->Height + 2 * padding) * 4);
+            if (job->Error.empty() && job->Width == picture->Width && job->Height == picture->Height) {
+                PictureJob::Rows rows(*job);
+                for (int row = 0; row < picture->Height; ++row)
+                    rows.Next(pixels.Bytes().subspan((size_t(row + padding) * outerWidth + size_t(padding)) * 4,
+                                                     size_t(picture->Width) * 4));
+            } else {
+                MarkMissing(picture->Path, fmt::format("cannot draw it again ({})", job->Error));
+            }
+        }
         texture->RestorePixels(std::move(pixels));
         // A new version, so that a device that still holds the old copy sends this one up and lets it go here.
         const std::vector<uint8_t> corner(texture->Pixels().begin(), texture->Pixels().begin() + 4);
         texture->Update(0, 0, 1, 1, corner);
         picture->Forgotten = false;
     }
+}
+
+void PictureStore::LayWholeFor(const Region& place, const std::shared_ptr<PictureJob>& job) {
+    if (!workers_ || atlas_.OnPage(place)) return;
+    workers_->LayWhole(job, (place.Texture->Width() - int(place.PixelSize.x)) / 2);
 }
 
 PictureStore::Holdings PictureStore::Held() const {
@@ -467,8 +489,14 @@ void PictureStore::CollectDone() {
             MarkMissing(std::get<0>(picture.Key), fmt::format("cannot draw it ({})", picture.Job->Error));
             continue;
         }
-        picture.Job->Unpack();
-        Atlas::Fill(picture.Place, picture.Job->Rgba);
+        if (!picture.Job->Whole.empty()) {
+            // A texture of its own takes the pixels that a worker laid out for it.
+            picture.Place.Texture->SetPixels(std::move(picture.Job->Whole));
+            continue;
+        }
+        // Written straight into its place, unpacked on the way when it waited packed.
+        PictureJob::Rows rows(*picture.Job);
+        Atlas::Fill(picture.Place, [&rows](int, std::span<uint8_t> bytes) { rows.Next(bytes); });
     }
     pending_.swap(waiting);
 }
@@ -571,6 +599,7 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         if (const auto warmed = warming_.find(key); warmed != warming_.end()) {
             // Its pixels are made or being made: it takes its place now, as it would have unwarmed.
             Region region = PlaceFor(width, height);
+            LayWholeFor(region, warmed->second);
             pending_.push_back({key, region, warmed->second});
             made_[key] = region;
             NoteLarge(path, region);
@@ -594,7 +623,8 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         job->Height = height;
         region = place();
         pending_.push_back({key, region, job});
-        workers_->Push(std::move(job));
+        workers_->Push(job);
+        LayWholeFor(region, job);
     } else {
         std::string error;
         std::vector<uint8_t> pixels;

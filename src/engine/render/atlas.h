@@ -47,6 +47,8 @@ public:
     static Region OwnTexture(int width, int height, glm::vec4 border = glm::vec4(0));
     // Writes the pixels of a region that Reserve gave (width x height of it, rows from the top).
     static void Fill(const Region& region, std::span<const uint8_t> rgba);
+    // The same, a row at a time from the top, written in place.
+    static void Fill(const Region& region, const Texture::RowWriter& write);
     int PageCount() const { return int(pages_.size()); }
     int PageSize() const { return pageSize_; }
     const TextureRef& Page(int index) const { return pages_.at(size_t(index)).Texture; }
@@ -224,6 +226,8 @@ private:
         std::shared_ptr<PictureJob> Redraw;
     };
     std::shared_ptr<PictureJob> RedrawJob(const Large& picture) const;
+    // A picture in a texture of its own gets its texture's whole pixels from the workers.
+    void LayWholeFor(const Region& place, const std::shared_ptr<PictureJob>& job);
     // Later: behind every other picture, as a warmed one is.
     void StartRedraw(uint32_t texture, bool later = false);
     std::map<uint32_t, Large> large_;

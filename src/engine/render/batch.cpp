@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -16,11 +17,23 @@ std::atomic<uint32_t> nextTextureId{1};
 
 } // namespace
 
+// --- PixelBuffer ---
+
+PixelBuffer::PixelBuffer(size_t size) : size_(size) {
+    if (size == 0) return;
+    bytes_.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+    if (!bytes_) throw std::bad_alloc();
+}
+
+PixelBuffer::PixelBuffer(std::span<const uint8_t> copied) : PixelBuffer(copied.size()) {
+    if (!copied.empty()) std::memcpy(bytes_.get(), copied.data(), copied.size());
+}
+
 // --- Texture ---
 
 Texture::Texture(int width, int height, Filter filter, Format format)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), filter_(filter), format_(format), id_(nextTextureId++),
-      pixels_(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 0) {}
+      pixels_(size_t(width_) * size_t(height_) * size_t(BytesPerPixel())) {}
 
 Texture::~Texture() = default;
 
@@ -42,27 +55,39 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 void Texture::Update(int x, int y, int width, int height, std::span<const uint8_t> pixels) {
-    const size_t bytes = size_t(BytesPerPixel());
-    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > width_ || y + height > height_ ||
-        pixels.size() != size_t(width) * size_t(height) * bytes)
+    const size_t rowBytes = size_t(std::max(width, 0)) * size_t(BytesPerPixel());
+    if (pixels.size() != rowBytes * size_t(std::max(height, 0)))
         throw std::invalid_argument("[Render] texture update outside the picture");
-    if (onGpuOnly_)
-        patches_.push_back({x, y, width, height, std::vector<uint8_t>(pixels.begin(), pixels.end())});
-    else
+    Write(x, y, width, height, [&pixels, rowBytes](int row, std::span<uint8_t> bytes) {
+        std::memcpy(bytes.data(), &pixels[size_t(row) * rowBytes], rowBytes);
+    });
+}
+
+void Texture::Write(int x, int y, int width, int height, const RowWriter& write) {
+    const size_t bytes = size_t(BytesPerPixel());
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > width_ || y + height > height_)
+        throw std::invalid_argument("[Render] texture update outside the picture");
+    const size_t rowBytes = size_t(width) * bytes;
+    if (onGpuOnly_) {
+        Patch patch{x, y, width, height, std::vector<uint8_t>(rowBytes * size_t(height))};
         for (int row = 0; row < height; ++row)
-            std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * bytes], &pixels[size_t(row) * width * bytes],
-                        size_t(width) * bytes);
+            write(row, {&patch.Pixels[size_t(row) * rowBytes], rowBytes});
+        patches_.push_back(std::move(patch));
+    } else {
+        for (int row = 0; row < height; ++row)
+            write(row, {&pixels_[(size_t(y + row) * width_ + x) * bytes], rowBytes});
+    }
     ++version_;
 }
 
 void Texture::UploadedPixels() {
     if (keepsPixels_) return;
     onGpuOnly_ = true;
-    std::vector<uint8_t>().swap(pixels_);
+    pixels_ = PixelBuffer();
     patches_.clear();
 }
 
-void Texture::RestorePixels(std::vector<uint8_t> pixels) {
+void Texture::RestorePixels(PixelBuffer pixels) {
     if (!onGpuOnly_ || pixels.size() != size_t(width_) * size_t(height_) * size_t(BytesPerPixel())) return;
     pixels_ = std::move(pixels);
     onGpuOnly_ = false;
@@ -72,11 +97,20 @@ void Texture::RestorePixels(std::vector<uint8_t> pixels) {
         Update(patch.X, patch.Y, patch.Width, patch.Height, patch.Pixels);
 }
 
+void Texture::SetPixels(PixelBuffer pixels) {
+    if (pixels.size() != size_t(width_) * size_t(height_) * size_t(BytesPerPixel()))
+        throw std::invalid_argument("[Render] texture pixels do not match the size");
+    pixels_ = std::move(pixels);
+    onGpuOnly_ = false;
+    patches_.clear();
+    ++version_;
+}
+
 void Texture::Resize(int width, int height) {
     if (onGpuOnly_) throw std::logic_error("[Render] a texture whose pixels are on the GPU alone cannot grow");
     width = std::max(width, 1), height = std::max(height, 1);
     const size_t bytes = size_t(BytesPerPixel());
-    std::vector<uint8_t> grown(size_t(width) * size_t(height) * bytes, 0);
+    PixelBuffer grown(size_t(width) * size_t(height) * bytes);
     const int keepW = std::min(width, width_), keepH = std::min(height, height_);
     for (int row = 0; row < keepH; ++row)
         std::memcpy(&grown[size_t(row) * width * bytes], &pixels_[size_t(row) * width_ * bytes], size_t(keepW) * bytes);

@@ -8,12 +8,47 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace engine::render {
+
+// A fixed number of bytes that start as zeros. A large block comes zeroed from the system and takes neither time nor
+// memory until it is written: a new atlas page or a large picture's texture opens at once, and rows that nothing is
+// drawn into stay free.
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    explicit PixelBuffer(size_t size);
+    explicit PixelBuffer(std::span<const uint8_t> copied);
+    PixelBuffer(PixelBuffer&& other) noexcept : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)) {}
+    PixelBuffer& operator=(PixelBuffer&& other) noexcept {
+        bytes_ = std::move(other.bytes_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t* data() { return bytes_.get(); }
+    const uint8_t* data() const { return bytes_.get(); }
+    uint8_t& operator[](size_t at) { return bytes_[at]; }
+    uint8_t operator[](size_t at) const { return bytes_[at]; }
+    operator std::span<const uint8_t>() const { return {bytes_.get(), size_}; }
+    std::span<uint8_t> Bytes() { return {bytes_.get(), size_}; }
+
+private:
+    struct Free {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<uint8_t[], Free> bytes_;
+    size_t size_ = 0;
+};
 
 // A picture for the GPU. It keeps its RGBA pixels on the CPU and uploads them the first time it is drawn (and again
 // after an Update), so textures can be made before any GL context exists and tests can batch without one. One that
@@ -49,6 +84,9 @@ public:
     // Replaces a rectangle of pixels, in the texture's format (text atlases add glyphs this way). Uploaded before
     // the next draw.
     void Update(int x, int y, int width, int height, std::span<const uint8_t> pixels);
+    // The same, written in place a row at a time from the top: write(row, its width * BytesPerPixel() bytes).
+    using RowWriter = std::function<void(int row, std::span<uint8_t> bytes)>;
+    void Write(int x, int y, int width, int height, const RowWriter& write);
     // Grows the picture; old pixels keep their place at the top-left, new ones are transparent. Not for a texture
     // whose pixels went to the GPU alone.
     void Resize(int width, int height);
@@ -69,7 +107,9 @@ public:
     // (the patches not uploaded yet go over them).
     void UploadedPixels();
     void UploadedPatches() { patches_.clear(); }
-    void RestorePixels(std::vector<uint8_t> pixels);
+    void RestorePixels(PixelBuffer pixels);
+    // Every pixel at once, in the texture's format, taken as they are (a picture made elsewhere for it).
+    void SetPixels(PixelBuffer pixels);
 
     // Grows with every change of the pixels; the GL device uploads again when it differs from what it has.
     uint32_t Version() const { return version_; }
@@ -81,7 +121,7 @@ private:
     Format format_ = Format::Rgba;
     uint32_t id_ = 0;
     uint32_t version_ = 1;
-    std::vector<uint8_t> pixels_;
+    PixelBuffer pixels_;
     bool keepsPixels_ = true;
     bool onGpuOnly_ = false;
     std::vector<Patch> patches_;

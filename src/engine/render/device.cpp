@@ -294,15 +294,15 @@ struct Device::State {
                 Log::Error("[Render] texture {} cannot be read back from the GPU", id);
                 continue;
             }
-            std::vector<uint8_t> rgba(size_t(texture->Width()) * size_t(texture->Height()) * 4);
+            PixelBuffer rgba(size_t(texture->Width()) * size_t(texture->Height()) * 4);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
             if (texture->PixelFormat() == Texture::Format::Alpha) {
                 // A one-channel texture reads back as (value, 0, 0, 1): the red byte is its alpha.
-                for (size_t i = 0; i * 4 < rgba.size(); ++i)
-                    rgba[i] = rgba[i * 4];
-                rgba.resize(rgba.size() / 4);
-                rgba.shrink_to_fit();
+                PixelBuffer alpha(rgba.size() / 4);
+                for (size_t i = 0; i < alpha.size(); ++i)
+                    alpha[i] = rgba[i * 4];
+                rgba = std::move(alpha);
             }
             texture->RestorePixels(std::move(rgba));
         }

@@ -72,40 +72,98 @@ std::vector<uint32_t> Pack(std::span<const uint8_t> rgba) {
 
 } // namespace
 
-void PictureJob::Unpack() {
-    if (Runs.empty()) return;
-    size_t pixels = 0;
-    for (size_t i = 0; i < Runs.size(); i += 2)
-        pixels += Runs[i];
-    Rgba.resize(pixels * 4);
-    uint8_t* out = Rgba.data();
-    for (size_t i = 0; i < Runs.size(); i += 2)
-        for (uint32_t n = 0; n < Runs[i]; ++n, out += 4)
-            std::memcpy(out, &Runs[i + 1], 4);
-    std::vector<uint32_t>().swap(Runs);
+void PictureJob::Rows::Next(std::span<uint8_t> row) {
+    if (job_.Runs.empty()) {
+        std::memcpy(row.data(), job_.Rgba.data() + at_ * 4, row.size());
+        at_ += row.size() / 4;
+        return;
+    }
+    for (size_t out = 0; out < row.size() && at_ + 1 < job_.Runs.size();) {
+        const uint32_t left = job_.Runs[at_] - used_;
+        const size_t take = std::min<size_t>(left, (row.size() - out) / 4);
+        if (take == 0) break;
+        for (size_t i = 0; i < take; ++i, out += 4)
+            std::memcpy(&row[out], &job_.Runs[at_ + 1], 4);
+        used_ += uint32_t(take);
+        if (used_ == job_.Runs[at_]) at_ += 2, used_ = 0;
+    }
 }
 
-void PictureWorkers::Run(PictureJob& job) {
+void PictureWorkers::Run(PictureJob& job, int wholePadding) {
+    if (!job.drawn_) {
+        try {
+            if (!RasteriseSvg(job.Svg, job.Width, job.Height, job.Rgba, job.Error) && job.Error.empty())
+                job.Error = "the rasteriser gave no reason";
+            if (job.Packs && wholePadding < 0 && job.Error.empty()) {
+                job.Runs = Pack(job.Rgba);
+                if (!job.Runs.empty()) std::vector<uint8_t>().swap(job.Rgba);
+            }
+        } catch (const std::exception& error) { job.Error = error.what(); }
+        // The text is not needed again; it should not wait in memory for the job to be collected.
+        std::string().swap(job.Svg);
+    }
+    if (wholePadding >= 0) Lay(job, wholePadding);
+}
+
+void PictureWorkers::Lay(PictureJob& job, int padding) {
+    if (!job.Error.empty() || !job.Whole.empty()) return;
     try {
-        if (!RasteriseSvg(job.Svg, job.Width, job.Height, job.Rgba, job.Error) && job.Error.empty())
-            job.Error = "the rasteriser gave no reason";
-        if (job.Packs && job.Error.empty()) {
-            job.Runs = Pack(job.Rgba);
-            if (!job.Runs.empty()) std::vector<uint8_t>().swap(job.Rgba);
-        }
+        const size_t outerWidth = size_t(job.Width + 2 * padding);
+        PixelBuffer whole(outerWidth * size_t(job.Height + 2 * padding) * 4);
+        PictureJob::Rows rows(job);
+        for (int row = 0; row < job.Height; ++row)
+            rows.Next(whole.Bytes().subspan((size_t(row + padding) * outerWidth + size_t(padding)) * 4,
+                                            size_t(job.Width) * 4));
+        job.Whole = std::move(whole);
+        std::vector<uint8_t>().swap(job.Rgba);
+        std::vector<uint32_t>().swap(job.Runs);
     } catch (const std::exception& error) { job.Error = error.what(); }
-    // The text is not needed again; it should not wait in memory for the job to be collected.
-    std::string().swap(job.Svg);
 }
 
 void PictureWorkers::RunTaken(std::shared_ptr<PictureJob> job, std::unique_lock<std::mutex>& lock) {
     ++running_;
+    job->running_ = true;
+    int padding = job->wholePadding_;
     lock.unlock();
-    Run(*job);
+    Run(*job, padding);
     lock.lock();
+    // Asked for whole while it was being drawn.
+    if (job->wholePadding_ >= 0 && padding < 0) {
+        padding = job->wholePadding_;
+        lock.unlock();
+        Lay(*job, padding);
+        lock.lock();
+    }
+    job->drawn_ = true;
+    job->running_ = false;
     --running_;
     job->done_ = true;
     finished_.notify_all();
+}
+
+void PictureWorkers::LayWhole(const std::shared_ptr<PictureJob>& job, int padding) {
+    {
+        std::lock_guard lock(mutex_);
+        if (job->wholePadding_ >= 0) return;
+        job->wholePadding_ = std::max(padding, 0);
+        // Being drawn: the thread drawing it lays it out next.
+        if (job->running_) return;
+        const auto queued = [&job](std::deque<std::shared_ptr<PictureJob>>& from) {
+            return std::find(from.begin(), from.end(), job);
+        };
+        if (job->done_) {
+            if (!job->Error.empty()) return;
+            job->done_ = false;
+            queue_.push_front(job);
+        } else if (const auto later = queued(later_); later != later_.end()) {
+            later_.erase(later);
+            queue_.push_back(job);
+        } else if (queued(queue_) == queue_.end()) {
+            job->Started = true;
+            queue_.push_back(job);
+        }
+    }
+    queued_.notify_one();
 }
 
 bool PictureWorkers::RunNext(std::unique_lock<std::mutex>& lock) {
@@ -124,15 +182,24 @@ bool PictureWorkers::RunNext(std::unique_lock<std::mutex>& lock) {
 
 void PictureWorkers::WaitFor(const std::vector<std::shared_ptr<PictureJob>>& jobs) {
     std::unique_lock lock(mutex_);
-    for (const std::shared_ptr<PictureJob>& job : jobs) {
-        // A picture made for later that is wanted now is wanted like any other.
+    // Those still queued go ahead of every other job (one made for later that is wanted now is wanted like any
+    // other), for the threads and this one to share: behind pictures that no frame waits for yet, the threads would
+    // leave them all to this one.
+    std::vector<std::shared_ptr<PictureJob>> wanted;
+    for (const std::shared_ptr<PictureJob>& job : jobs)
         for (std::deque<std::shared_ptr<PictureJob>>* from : {&queue_, &later_})
             if (const auto queued = std::find(from->begin(), from->end(), job); queued != from->end()) {
                 from->erase(queued);
-                RunTaken(job, lock);
+                wanted.push_back(job);
                 break;
             }
-    }
+    queue_.insert(queue_.begin(), wanted.begin(), wanted.end());
+    if (!wanted.empty()) queued_.notify_all();
+    for (const std::shared_ptr<PictureJob>& job : wanted)
+        if (const auto queued = std::find(queue_.begin(), queue_.end(), job); queued != queue_.end()) {
+            queue_.erase(queued);
+            RunTaken(job, lock);
+        }
     // The rest are being drawn on the threads.
     for (const std::shared_ptr<PictureJob>& job : jobs)
         finished_.wait(lock, [&job] { return job->done_; });

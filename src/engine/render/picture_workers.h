@@ -9,9 +9,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/render/batch.h"
 
 namespace engine::render {
 
@@ -24,16 +27,34 @@ struct PictureJob {
     std::string Error;    // empty when drawn
     bool Started = false; // pushed to the workers already (set by whoever pushes it)
     // Pixels made ahead of need wait packed as runs of equal pixels, when that takes at most half the room: most
-    // pictures are flat colours between their edges. Whoever reads Rgba unpacks them first.
+    // pictures are flat colours between their edges. Whoever reads them reads them through Rows.
     bool Packs = false;
     std::vector<uint32_t> Runs; // pairs of a run's length and its pixel
-    void Unpack();
+    // Its pixels a row at a time from the top, read straight from the runs while they wait packed: each Next fills
+    // the next row.
+    class Rows {
+    public:
+        explicit Rows(const PictureJob& job) : job_(job) {}
+        void Next(std::span<uint8_t> row);
+
+    private:
+        const PictureJob& job_;
+        size_t at_ = 0;     // pixels read so far, when unpacked; else the run being read
+        uint32_t used_ = 0; // pixels of that run read already
+    };
+    // The pixels laid out as a whole texture, with transparent padding around them, once PictureWorkers::LayWhole
+    // asked for it: the texture takes them as they are.
+    PixelBuffer Whole;
     // What the pixels take while they wait.
-    size_t HeldBytes() const { return Rgba.size() + Runs.size() * sizeof(uint32_t); }
+    size_t HeldBytes() const { return Rgba.size() + Runs.size() * sizeof(uint32_t) + Whole.size(); }
 
 private:
     friend class PictureWorkers;
-    bool done_ = false; // under the workers' lock
+    // Under the workers' lock.
+    bool done_ = false;
+    bool running_ = false;
+    bool drawn_ = false;
+    int wholePadding_ = -1; // asked for whole with this padding
 };
 
 class PictureWorkers {
@@ -50,14 +71,21 @@ public:
     // Returns once every job pushed so far is done; the calling thread takes queued jobs itself meanwhile, so
     // waiting is never slower than drawing them here.
     void Wait();
-    // The same for these jobs alone: those still queued are drawn on the calling thread, before any other.
+    // The same for these jobs alone: those still queued go ahead of every other, and the calling thread draws them
+    // beside the threads.
     void WaitFor(const std::vector<std::shared_ptr<PictureJob>>& jobs);
     bool Done(const PictureJob& job);
+    // Has a worker lay the job's pixels out as a whole texture (PictureJob::Whole) with this much padding around
+    // them: once drawn, at once if it is drawn already. A job not pushed yet is pushed, and one queued for later is
+    // wanted now. The thread that shows a large picture then only hands its texture the pixels.
+    void LayWhole(const std::shared_ptr<PictureJob>& job, int padding);
     // Whether the job waits in a queue, taken by no thread yet: its pixels take no room so far.
     bool Waiting(const PictureJob& job);
 
 private:
-    static void Run(PictureJob& job);
+    // Draws the job unless it is drawn, and lays it out whole with this padding (when not negative).
+    static void Run(PictureJob& job, int wholePadding);
+    static void Lay(PictureJob& job, int padding);
     // Runs a job taken from the queue, with the lock let go.
     void RunTaken(std::shared_ptr<PictureJob> job, std::unique_lock<std::mutex>& lock);
     // Takes the next queued job and runs it; false when the queue is empty.

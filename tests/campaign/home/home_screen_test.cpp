@@ -20,6 +20,8 @@
 #include "foundation/sound/sound_manager.h"
 #include "items/reward_data.h"
 #include "offers/chests/view/chest_views.h"
+#include "offers/packs/view/popup_chapter_pack.h"
+#include "offers/starterpack/view/popup_starter_pack.h"
 #include "progression/features/feature_unlock_system.h"
 #include "sidemodes/view/side_mode_views.h"
 #include "support/expect_log.h"
@@ -340,6 +342,8 @@ TEST_F(HomeScreen, ThePopupsLargePicturesAreMadeWhileTheHomeScreenShowsAtTheSize
     RegisterSideModeViews();
     RegisterChestViews();
     RegisterMatchingViews();
+    RegisterChapterPackViews();
+    RegisterStarterPackViews();
     engine::render::PictureStore& store = engine::render::PictureStore::Main();
     struct Restore {
         engine::render::PictureStore& Store;
@@ -365,8 +369,8 @@ TEST_F(HomeScreen, ThePopupsLargePicturesAreMadeWhileTheHomeScreenShowsAtTheSize
     store.Clear();
     store.SetWorkers(0);
     std::vector<std::string> popups = engine::World::TemplatesUnder("HUD/SideMode");
-    for (const char* popup :
-         {"HUD/PopupSideMode", "HUD/PopupStartSideMode", "HUD/PopupOpenChest", "HUD/PopupMatchingPlayer"})
+    for (const char* popup : {"HUD/PopupSideMode", "HUD/PopupStartSideMode", "HUD/PopupOpenChest",
+                              "HUD/PopupMatchingPlayer", "HUD/PopupChapterPack", "HUD/PopupStarterPack"})
         popups.emplace_back(popup);
     engine::Node& holder = world.ActiveScene().Root().AddChild("Holder");
     for (const std::string& path : popups)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -511,4 +514,76 @@ TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt)
     pictures.Store.FinishDrawn(shown);
     EXPECT_EQ(pictures.Reads["curtain.svg"], 4);
     EXPECT_EQ(curtain.Texture->Pixels()[(size_t(550) * 1244 + 622) * 4], 0xff);
+}
+
+// A picture in a texture of its own is laid out whole, padding and all, by the thread that draws it, however far its
+// job had got when it was asked for: the pixels come out as drawn, from runs as from plain pixels.
+TEST(PictureWorkers, AJobLaidOutWholeComesOutPaddedWithItsPixelsWhereverItStood) {
+    constexpr int Size = 32, Padding = 2, Outer = Size + 2 * Padding;
+    std::vector<uint8_t> drawn;
+    std::string error;
+    ASSERT_TRUE(engine::render::RasteriseSvg(Square("#45a8ff", Size), Size, Size, drawn, error));
+    enum class Stand { NotPushed, Queued, QueuedForLater, DrawnPacked, Drawn };
+    const std::pair<Stand, const char*> stands[] = {{Stand::NotPushed, "not pushed yet"},
+                                                    {Stand::Queued, "queued"},
+                                                    {Stand::QueuedForLater, "queued for later"},
+                                                    {Stand::DrawnPacked, "drawn ahead and packed"},
+                                                    {Stand::Drawn, "drawn"}};
+    for (const auto& [stand, why] : stands) {
+        SCOPED_TRACE(why);
+        PictureWorkers workers(0);
+        auto job = std::make_shared<PictureJob>();
+        job->Svg = Square("#45a8ff", Size);
+        job->Width = job->Height = Size;
+        job->Packs = stand == Stand::DrawnPacked || stand == Stand::QueuedForLater;
+        if (stand != Stand::NotPushed) workers.Push(job, stand == Stand::QueuedForLater || job->Packs);
+        if (stand == Stand::DrawnPacked || stand == Stand::Drawn) {
+            workers.Wait();
+            ASSERT_EQ(job->Runs.empty(), stand == Stand::Drawn);
+        }
+        workers.LayWhole(job, Padding);
+        EXPECT_FALSE(workers.Done(*job));
+        workers.WaitFor({job});
+        ASSERT_TRUE(workers.Done(*job));
+        ASSERT_EQ(job->Whole.size(), size_t(Outer) * Outer * 4);
+        EXPECT_TRUE(job->Rgba.empty() && job->Runs.empty()) << "the pixels wait in one copy";
+        std::vector<uint8_t> inside, around;
+        for (int y = 0; y < Outer; ++y)
+            for (int x = 0; x < Outer; ++x) {
+                const bool in = x >= Padding && x < Padding + Size && y >= Padding && y < Padding + Size;
+                const uint8_t* pixel = &job->Whole[(size_t(y) * Outer + size_t(x)) * 4];
+                (in ? inside : around).insert((in ? inside : around).end(), pixel, pixel + 4);
+            }
+        EXPECT_EQ(inside, drawn);
+        EXPECT_TRUE(std::ranges::all_of(around, [](uint8_t byte) { return byte == 0; }));
+    }
+}
+
+// A large picture warmed with the home screen is laid out for its texture on a worker once a popup asks for it:
+// the frames meanwhile wait for nothing, and the texture takes the pixels exactly as an unwarmed one draws them.
+TEST(PictureStore, AWarmedLargePictureIsLaidOutForItsTextureOnTheWorkersAndDrawsAsItWouldUnwarmed) {
+    const std::string square = Square("#ff5a5f", 64);
+    const auto reader = [&square](const std::string&) -> std::optional<std::string> { return square; };
+    constexpr glm::vec2 Backdrop{1900, 1900};
+    PictureStore unwarmed, warmed;
+    unwarmed.SetReader(reader);
+    warmed.SetReader(reader);
+    warmed.SetWorkers(2);
+    warmed.Warm("square.svg", Backdrop);
+    warmed.Finish();
+    ASSERT_EQ(warmed.Held().Warmed, 1);
+
+    const Region made = warmed.Get("square.svg", Backdrop);
+    ASSERT_FALSE(warmed.Pictures().OnPage(made));
+    for (int frame = 0; frame < 5000 && warmed.Busy(); ++frame) {
+        warmed.TakeFinished();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(warmed.Busy());
+    EXPECT_EQ(warmed.Held().Warmed, 0);
+    const Region plain = unwarmed.Get("square.svg", Backdrop);
+    EXPECT_EQ(made.Texture->Width(), plain.Texture->Width());
+    EXPECT_EQ(PixelsOf(made), PixelsOf(plain));
+    // Padding and all: the page's transparent border around it.
+    EXPECT_EQ(made.Texture->Pixels()[3], 0);
 }

@@ -405,7 +405,7 @@ TEST(GlyphAtlas, ItsTextureKeepsNoCopyOfThePageOnceTheDriverHasIt) {
     EXPECT_EQ(page->Patches()[0].Pixels, std::vector<std::uint8_t>(next, next + 4));
     EXPECT_EQ(atlas.Pixels()[(second->Y + 1) * 64 + second->X + 1], 4);
     // A context that goes reads the page back; the patches still to go up land over it.
-    page->RestorePixels(std::vector<std::uint8_t>(std::size_t(64) * 64, 0));
+    page->RestorePixels(engine::render::PixelBuffer(std::size_t(64) * 64));
     EXPECT_EQ(page->Pixels()[(second->Y + 1) * 64 + second->X + 1], 4);
 }
 

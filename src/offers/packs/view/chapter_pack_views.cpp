@@ -13,6 +13,7 @@
 #include "offers/packs/view/popup_chapter_pack.h"
 #include "offers/view/offer_view_parts.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_warm.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -25,6 +26,9 @@ using offer_views::Keep;
 
 constexpr glm::vec2 DialogSize{960, 1400};
 constexpr glm::vec2 ArtSize{860, 520};
+constexpr const char* DefaultArt = "ui/chapterpack/pack_art_default.svg";
+// The popup opens by itself on the home screen: its art, its largest picture, is made there.
+constexpr kit::PictureAsk WarmPictures[] = {{DefaultArt, ArtSize - 16.0f}};
 // The paging arrows stand beside the art, clear of the reward cards.
 constexpr float ArtTop = 110;
 constexpr float ArrowsY = DialogSize.y / 2 - ArtTop - ArtSize.y / 2;
@@ -88,7 +92,7 @@ void BuildPopupChapterPack(Node& root) {
 
     Node& artWell = kit::Well(frame, {.at = kit::Top(ArtTop), .size = ArtSize});
     artWell.SetName("Art");
-    auto& art = offer_views::Picture(artWell, "Banner", "ui/chapterpack/pack_art_default.svg", ArtSize - 16.0f);
+    auto& art = offer_views::Picture(artWell, "Banner", DefaultArt, ArtSize - 16.0f);
     view.bannerImage = Keep(art);
 
     BuildValueBadge(artWell, view, {300, 110}, 40);
@@ -144,8 +148,7 @@ UI_ShopChapterPackBanner& BuildShopChapterPackBanner(Node& parent) {
 
     Node& pictureWell = kit::Well(frame, {.at = kit::Top(80), .size = BannerPictureSize + 16.0f});
     pictureWell.SetName("Picture");
-    view.bannerImage =
-        Keep(offer_views::Picture(pictureWell, "Banner", "ui/chapterpack/pack_art_default.svg", BannerPictureSize));
+    view.bannerImage = Keep(offer_views::Picture(pictureWell, "Banner", DefaultArt, BannerPictureSize));
     BuildValueBadge(pictureWell, view, {240, 96}, 36);
 
     kit::ButtonHandle prev = kit::IconButton(frame, "arrow_left", kit::Blue, 104, kit::TopLeft(44, 200));
@@ -183,6 +186,7 @@ UI_ShopChapterPackBanner& BuildShopChapterPackBanner(Node& parent) {
 }
 
 void RegisterChapterPackViews() {
+    kit::WarmWithHome(WarmPictures);
     const std::string popup = std::string(BaseManagerHUD::TemplateFolder) + PopupChapterPack::HudName;
     if (!engine::World::HasTemplate(popup)) engine::World::RegisterTemplate(popup, BuildPopupChapterPack);
 }

@@ -12,6 +12,7 @@
 #include "offers/starterpack/view/popup_starter_pack.h"
 #include "offers/view/offer_view_parts.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/home_warm.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -24,6 +25,9 @@ using offer_views::Keep;
 
 constexpr glm::vec2 DialogSize{960, 1560};
 constexpr glm::vec2 BannerSize{860, 360};
+constexpr const char* Banner = "ui/starterpack/starter_banner.svg";
+// The popup opens by itself on the home screen: its banner, its largest picture, is made there.
+constexpr kit::PictureAsk WarmPictures[] = {{Banner, BannerSize - 16.0f}};
 constexpr float MainCardSize = 260;
 constexpr float SubCardSize = 170;
 
@@ -37,8 +41,7 @@ void BuildPopupStarterPack(Node& root) {
     if (auto* close = kit::CloseButtonOf(frame)) popup.btnClose = Keep(*close);
 
     Node& bannerWell = kit::Well(frame, {.at = kit::Top(110), .size = BannerSize});
-    popup.bannerImage =
-        Keep(offer_views::Picture(bannerWell, "Banner", "ui/starterpack/starter_banner.svg", BannerSize - 16.0f));
+    popup.bannerImage = Keep(offer_views::Picture(bannerWell, "Banner", Banner, BannerSize - 16.0f));
     popup.titleText = Keep(offer_views::Text(bannerWell, "Title", 60, kit::Top(26), {800, 80}, true));
     auto& desc = offer_views::Text(bannerWell, "Desc", 36, kit::Bottom(24), {780, 100});
     desc.Style.Wrap = true;
@@ -80,6 +83,7 @@ void BuildPopupStarterPack(Node& root) {
 } // namespace
 
 void RegisterStarterPackViews() {
+    kit::WarmWithHome(WarmPictures);
     const std::string popup = std::string(BaseManagerHUD::TemplateFolder) + PopupStarterPack::HudName;
     if (!engine::World::HasTemplate(popup)) engine::World::RegisterTemplate(popup, BuildPopupStarterPack);
 }
