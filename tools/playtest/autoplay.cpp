@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <vector>
@@ -351,7 +352,26 @@ std::optional<AutoplayAction> Search(const AutoplayScreen& screen, AutoplayMemor
     return Wait("search: wait for an opponent");
 }
 
-// Home: Play when the energy covers the run, else let the clock pass.
+// Short of energy at home, the energy popup that Play opens: a purchase for gems, then one for an ad (or a skip-ads
+// ticket), each tried once; what each buys is claimed first; then the popup is closed.
+std::optional<AutoplayAction> BuyEnergy(const AutoplayScreen& screen, AutoplayMemory& memory) {
+    constexpr std::string_view Popup = "PopupBuyEnergy/";
+    if (!screen.PathHolding(Popup) || screen.PathHolding("PopupRewardOverView/")) return std::nullopt;
+    const auto button = [&](std::string_view name) -> const ScreenItem* {
+        for (const ScreenItem& item : screen.Items())
+            if (item.Tappable && item.Path.find(Popup) != std::string::npos && EndsWithSegments(item.Path, name))
+                return &item;
+        return nullptr;
+    };
+    constexpr std::array<std::string_view, 2> Purchases{"BtnGem", "BtnAds"};
+    while (memory.EnergyBuyTaps < int(Purchases.size()))
+        if (const ScreenItem* buy = button(Purchases[size_t(memory.EnergyBuyTaps++)])) return TapOn(*buy, "energy");
+    if (const ScreenItem* close = button("BtnClose")) return TapOn(*close, "energy");
+    return Wait("energy: wait for its buttons");
+}
+
+// Home: Play when the energy covers the run; short of it, Play once a visit opens the energy popup, and then the
+// clock passes.
 std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory& memory) {
     const ScreenItem* play = screen.LiveControl("HUDMainGame/StartBattleButton");
     if (!play) return std::nullopt;
@@ -363,12 +383,18 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     memory.LockedOnlySince = -1e9;
     const std::optional<int> energy = FirstNumber(screen.TextAt("HUDMainGame/TopBar/ResourceBar/Pill/Amount"));
     const std::optional<int> cost = FirstNumber(screen.TextAt("StartBattleButton/TextUseEnergyToRun"));
+    if (energy && cost && *energy < *cost && !memory.EnergyBuyTried) {
+        memory.EnergyBuyTried = true;
+        return TapOn(*play, "home: short of energy, buy some");
+    }
     if (energy && cost && *energy < *cost)
         return AutoplayAction{.Type = AutoplayAction::Kind::PassTime,
                               .Seconds = AutoplayEnergyWaitSeconds,
                               .What = fmt::format("home: energy {} of {}, let the clock pass", *energy, *cost)};
     // The next visit home does its chores again.
     memory.TalentsVisited = memory.TalentsJumped = memory.GearVisited = false;
+    memory.EnergyBuyTried = false;
+    memory.EnergyBuyTaps = 0;
     memory.TalentBuys = memory.GearTaps = 0;
     memory.TalentLevelsTried.clear();
     memory.GearCardsTried.clear();
@@ -654,6 +680,7 @@ std::span<const AutoplayHandler> AutoplayHandlers() {
         {"weapon store", WeaponStore},
         {"bag pick", BagPick},
         {"search", Search},
+        {"energy", BuyEnergy},
         {"gear", AutoplayGear},
         {"open chest", AutoplayOpenChest},
         {"popup", OtherPopup},

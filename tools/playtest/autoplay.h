@@ -68,6 +68,10 @@ struct AutoplayMemory {
     std::map<std::string, int> HandDrags;
     // The pick popup's mystery box was tapped (once a popup), and when.
     double MysteryBoxTappedAt = -1e9;
+    // Between runs: short of energy, the energy popup was opened once this visit home, and how many of its
+    // purchases (for gems, for an ad or a skip-ads ticket) were tried there.
+    bool EnergyBuyTried = false;
+    int EnergyBuyTaps = 0;
     // Between runs: the tabs looked at since the last Play, what was tried there, and the last tap on a chest.
     bool TalentsVisited = false;
     bool TalentsJumped = false;

@@ -538,9 +538,11 @@ TEST(Autoplay, TwinOffersAreTriedApartAndTriesStopAtTheLimit) {
 TEST(Autoplay, HomePlaysWhenTheEnergyCoversTheRunAndTheSearchIsWaitedOut) {
     struct Case {
         std::string Energy;
-        Kind Expected;
+        Kind Expected, Then; // the first look, and the next one at home
     };
-    for (const Case& c : {Case{"45/45", Kind::Tap}, Case{"5/45", Kind::Tap}, Case{"4/45", Kind::PassTime}}) {
+    // Short of energy, Play opens the energy popup once a visit; then the clock passes.
+    for (const Case& c : {Case{"45/45", Kind::Tap, Kind::Tap}, Case{"5/45", Kind::Tap, Kind::Tap},
+                          Case{"4/45", Kind::Tap, Kind::PassTime}}) {
         AutoplayMemory memory;
         const std::vector<ScreenItem> home{
             Shown("ScreenManagerHUD/HUDMainGame/TextLevel", "Level 1-2"),
@@ -549,9 +551,26 @@ TEST(Autoplay, HomePlaysWhenTheEnergyCoversTheRunAndTheSearchIsWaitedOut) {
             Shown("ScreenManagerHUD/HUDMainGame/TopBar/ResourceBar/Pill/Amount", c.Energy),
             Shown("ScreenManagerHUD/HUDMainGame/TopBar/ResourceBar/Pill/Amount", "500"),
         };
-        const AutoplayAction action = DecideAutoplay(home, memory);
-        EXPECT_EQ(action.Type, c.Expected) << c.Energy;
-        if (action.Type == Kind::PassTime) EXPECT_EQ(action.Seconds, AutoplayEnergyWaitSeconds);
+        EXPECT_EQ(DecideAutoplay(home, memory).Type, c.Expected) << c.Energy;
+        const AutoplayAction then = DecideAutoplay(home, memory);
+        EXPECT_EQ(then.Type, c.Then) << c.Energy;
+        if (then.Type == Kind::PassTime) EXPECT_EQ(then.Seconds, AutoplayEnergyWaitSeconds);
+    }
+    // The energy popup: a purchase for gems while that button is live, then one for an ad, what each bought claimed
+    // first; then it is closed.
+    for (const bool gemsLive : {true, false}) {
+        AutoplayMemory memory;
+        std::vector<ScreenItem> popup{
+            Live("PopupManagerHUD/PopupBuyEnergy/Dialog/BtnAds", "Free", Box(600, 700)),
+            Live("PopupManagerHUD/PopupBuyEnergy/Dialog/BtnClose", "", Box(900, 1400)),
+        };
+        if (gemsLive) popup.push_back(Live("PopupManagerHUD/PopupBuyEnergy/Dialog/BtnGem", "20", Box(200, 700)));
+        if (gemsLive) EXPECT_EQ(DecideAutoplay(popup, memory).At, glm::vec2(250, 750));
+        std::vector<ScreenItem> bought = popup;
+        bought.push_back(Live("PopupManagerHUD/PopupRewardOverView/BtnClaim", "Claim", Box(400, 300)));
+        EXPECT_EQ(DecideAutoplay(bought, memory).At, glm::vec2(450, 350));
+        EXPECT_EQ(DecideAutoplay(popup, memory).At, glm::vec2(650, 750));
+        EXPECT_EQ(DecideAutoplay(popup, memory).At, glm::vec2(950, 1450));
     }
     AutoplayMemory memory;
     std::vector<ScreenItem> search{Shown("PopupManagerHUD/PopupMatchingPlayer/View/Status", "Searching...")};
