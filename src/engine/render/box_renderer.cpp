@@ -27,9 +27,8 @@ int BoxRenderer::DrawLayer() const { return GetNode().Layer(); }
 
 void RaycastBoxes(const render::Ray& ray, std::vector<BoxHit>& hits, uint32_t layerMask) {
     hits.clear();
-    for (render::LitDrawable* drawable : render::LitDrawable::All()) {
-        auto* box = dynamic_cast<BoxRenderer*>(drawable);
-        if (!box || !box->Raycastable() || !((layerMask >> (box->DrawLayer() & 31)) & 1)) continue;
+    for (BoxRenderer* box : render::Listed<BoxRenderer>::All()) {
+        if (!box->Shown() || !box->Raycastable() || !((layerMask >> (box->DrawLayer() & 31)) & 1)) continue;
         if (const auto distance = box->Raycast(ray))
             hits.push_back({Ref<BoxRenderer>(*box), *distance, ray.At(*distance)});
     }

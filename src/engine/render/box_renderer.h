@@ -10,12 +10,15 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
+#include "engine/render/listed.h"
 #include "engine/render/lit.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
-class BoxRenderer : public Component, public render::LitDrawable {
+// Boxes list themselves a second time while enabled, so that a ray visits only boxes rather than asking every lit
+// drawable what it is.
+class BoxRenderer : public Component, public render::LitDrawable, public render::Listed<BoxRenderer> {
 public:
     const render::BoxShape& Shape() const { return shape_; }
     void SetShape(const render::BoxShape& shape) { shape_ = shape; }
@@ -40,8 +43,14 @@ public:
     int DrawLayer() const override;
 
 protected:
-    void OnEnable() override { Show(); }
-    void OnDisable() override { Hide(); }
+    void OnEnable() override {
+        Show();
+        render::Listed<BoxRenderer>::List();
+    }
+    void OnDisable() override {
+        Hide();
+        render::Listed<BoxRenderer>::Unlist();
+    }
 
 private:
     render::BoxShape shape_;

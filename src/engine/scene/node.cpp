@@ -69,7 +69,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
     }
     MarkTransformDirty();
     for (size_t i = 0; i < components_.size(); ++i)
-        if (!IsRemoved(*components_[i])) components_[i]->OnParentChanged();
+        if (!Removed(*components_[i])) components_[i]->OnParentChanged();
     bool isActive = ActiveInHierarchy();
     if (wasActive != isActive) PropagateActive(isActive);
 }
@@ -134,6 +134,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     added.node_ = this;
     components_.push_back(std::move(component));
     typeMasks_.clear();
+    hotMasksKnown_ = 0;
     World& world = GetWorld();
     if (world.Building())
         world.QueueHooks(added);
@@ -143,8 +144,6 @@ void Node::Attach(std::unique_ptr<Component> component) {
     }
 }
 
-bool Node::IsRemoved(const Component& component) { return component.destroyed_; }
-
 void Node::RemoveComponent(const Component& component) {
     const auto at = std::find_if(components_.begin(), components_.end(),
                                  [&](const auto& owned) { return owned.get() == &component; });
@@ -152,15 +151,21 @@ void Node::RemoveComponent(const Component& component) {
     std::unique_ptr<Component> removed = std::move(*at);
     components_.erase(at);
     typeMasks_.clear();
+    hotMasksKnown_ = 0;
 }
 
 uint64_t Node::TypeMask(const std::type_info& type, bool (*isA)(const Component&)) const {
     for (const TypeMaskEntry& entry : typeMasks_)
         if (entry.Type == &type) return entry.Mask;
+    const uint64_t mask = ComputeMask(isA);
+    typeMasks_.push_back({&type, mask});
+    return mask;
+}
+
+uint64_t Node::ComputeMask(bool (*isA)(const Component&)) const {
     uint64_t mask = 0;
     for (size_t i = 0; i < components_.size(); ++i)
         if (isA(*components_[i])) mask |= uint64_t(1) << i;
-    typeMasks_.push_back({&type, mask});
     return mask;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
 #include <bit>
 #include <memory>
 #include <string>
@@ -97,13 +98,13 @@ public:
         const size_t count = components_.size();
         if (count > MaskedComponents || !Alive()) {
             for (size_t i = 0; i < count; ++i)
-                if (auto* found = dynamic_cast<T*>(components_[i].get()); found && !IsRemoved(*components_[i]))
+                if (auto* found = dynamic_cast<T*>(components_[i].get()); found && !Removed(*components_[i]))
                     if (!visit(*found)) return;
             return;
         }
-        for (uint64_t mask = TypeMask(typeid(T), IsA<T>); mask != 0; mask &= mask - 1) {
+        for (uint64_t mask = MaskOf<T>(); mask != 0; mask &= mask - 1) {
             Component& component = *components_[size_t(std::countr_zero(mask))];
-            if (IsRemoved(component)) continue;
+            if (Removed(component)) continue;
             if (!visit(*Cast<T>(component))) return;
         }
     }
@@ -180,7 +181,6 @@ private:
 
     Node(Scene& scene, Node* parent, std::string name);
     void Attach(std::unique_ptr<Component> component);
-    static bool IsRemoved(const Component& component);
     // Takes a component out of the list and only then destroys it, so that its destructor no longer finds it.
     void RemoveComponent(const Component& component);
 
@@ -192,6 +192,31 @@ private:
         uint64_t Mask;
     };
     uint64_t TypeMask(const std::type_info& type, bool (*isA)(const Component&)) const;
+    uint64_t ComputeMask(bool (*isA)(const Component&)) const;
+    // The few types that every frame asks every node about (the UI's walk) keep their masks in fixed slots rather
+    // than among the others: such a type says `using HotMaskType = <itself>; static constexpr int HotMaskSlot = N;`,
+    // one type a slot (RectTransform 0, Graphic 1, Canvas 2, CanvasGroup 3, RectMask 4). A type that only inherits
+    // those names is not one of them.
+    static constexpr int HotMaskSlots = 5;
+    template <class T>
+    uint64_t MaskOf() const {
+        if constexpr (requires { requires std::is_same_v<typename T::HotMaskType, T>; }) {
+            constexpr int slot = T::HotMaskSlot;
+            static_assert(slot >= 0 && slot < HotMaskSlots, "a hot mask slot out of range");
+            if (!(hotMasksKnown_ & (1u << slot))) {
+                hotMasks_[size_t(slot)] = ComputeMask(IsA<T>);
+                hotMasksKnown_ = uint8_t(hotMasksKnown_ | (1u << slot));
+            }
+            return hotMasks_[size_t(slot)];
+        } else {
+            return TypeMask(typeid(T), IsA<T>);
+        }
+    }
+    // Inline, as the walks over every node call it for each component they visit.
+    template <class C>
+    static bool Removed(const C& component) {
+        return component.destroyed_;
+    }
     template <class T>
     static bool IsA(const Component& component) {
         return dynamic_cast<const T*>(&component) != nullptr;
@@ -219,6 +244,8 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<TypeMaskEntry> typeMasks_; // cleared whenever components_ changes
+    mutable std::array<uint64_t, HotMaskSlots> hotMasks_{};
+    mutable uint8_t hotMasksKnown_ = 0; // a bit for each slot; cleared with typeMasks_
     bool activeSelf_ = true;
     bool destroying_ = false;
 

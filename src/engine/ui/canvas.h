@@ -41,6 +41,9 @@ enum class RenderMode : uint8_t {
 
 class Canvas : public Component, public render::Drawable {
 public:
+    // Asked about on every node each frame: its mask keeps a slot of its own (Node::MaskOf).
+    using HotMaskType = Canvas;
+    static constexpr int HotMaskSlot = 2;
     ~Canvas() override;
     RenderMode Mode() const { return mode_; }
     void SetMode(RenderMode mode) { mode_ = mode; }
@@ -158,6 +161,9 @@ protected:
 // group ignores its parents.
 class CanvasGroup : public Component {
 public:
+    // Asked about on every node each frame: its mask keeps a slot of its own (Node::MaskOf).
+    using HotMaskType = CanvasGroup;
+    static constexpr int HotMaskSlot = 3;
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = glm::clamp(alpha, 0.0f, 1.0f); }
     // Off: controls below take no input (and look disabled).
@@ -187,6 +193,9 @@ private:
 // Clips what its node's children draw to the node's rectangle, and lets the pointer hit them only inside it.
 class RectMask : public Component {
 public:
+    // Asked about on every node each frame: its mask keeps a slot of its own (Node::MaskOf).
+    using HotMaskType = RectMask;
+    static constexpr int HotMaskSlot = 4;
     // Grows (or with negative values shrinks) the clip: left, bottom, right, top, in units.
     glm::vec4 Padding{0};
 };

@@ -40,6 +40,9 @@ private:
 
 class Graphic : public Component {
 public:
+    // Asked about on every node each frame: its mask keeps a slot of its own (Node::MaskOf).
+    using HotMaskType = Graphic;
+    static constexpr int HotMaskSlot = 1;
     glm::vec4 Color{1, 1, 1, 1};
     // Hit by the pointer (and so blocks what lies behind).
     bool RaycastTarget = true;

@@ -27,6 +27,9 @@ struct Rect {
 
 class RectTransform : public Component {
 public:
+    // Asked about on every node each frame: its mask keeps a slot of its own (Node::MaskOf).
+    using HotMaskType = RectTransform;
+    static constexpr int HotMaskSlot = 0;
     glm::vec2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(glm::vec2 anchor);
     glm::vec2 AnchorMax() const { return anchorMax_; }

@@ -9,6 +9,13 @@ namespace {
 struct Shape : engine::Component {};
 struct Circle : Shape {};
 struct Square : Shape {};
+// Asked about on every node each frame, it keeps its mask in a slot of its own (the one a rect mask takes; no node
+// here holds one); a type derived from it only inherits the slot's names.
+struct HotShape : engine::Component {
+    using HotMaskType = HotShape;
+    static constexpr int HotMaskSlot = 4;
+};
+struct HotCircle : HotShape {};
 struct Counter : engine::Component {
     int Updates = 0;
     int LateUpdates = 0;
@@ -51,6 +58,26 @@ TEST_F(ComponentLookup, FindsByTypeAndBaseInOrderAndFollowsAddsAndRemovals) {
     EXPECT_EQ(node.Get<Square>(), nullptr);
     auto& again = node.Add<Square>();
     EXPECT_EQ(node.Get<Square>(), &again);
+}
+
+TEST_F(ComponentLookup, ATypeWithASlotOfItsOwnFollowsAddsAndRemovalsAndItsDerivedTypesLookThemselvesUp) {
+    EXPECT_EQ(node.Get<HotShape>(), nullptr);
+    auto& circle = node.Add<HotCircle>();
+    auto& plain = node.Add<HotShape>();
+    node.Add<Square>();
+    std::vector<HotShape*> shapes;
+    node.GetAll(shapes);
+    EXPECT_EQ(shapes, (std::vector<HotShape*>{&circle, &plain}));
+    std::vector<HotCircle*> circles;
+    node.GetAll(circles);
+    EXPECT_EQ(circles, std::vector<HotCircle*>{&circle});
+    circle.Destroy();
+    Frame();
+    EXPECT_EQ(node.Get<HotShape>(), &plain);
+    EXPECT_EQ(node.Get<HotCircle>(), nullptr);
+    auto& again = node.Add<HotCircle>();
+    EXPECT_EQ(node.Get<HotCircle>(), &again);
+    EXPECT_EQ(node.Get<HotShape>(), &plain);
 }
 
 TEST_F(ComponentLookup, NodesWithManyComponentsStillFindEveryOne) {
