@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "bench_common.h"
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
@@ -165,6 +166,32 @@ bool PopupBench(playtest::Session& game) {
     return fast;
 }
 
+constexpr size_t LargestSaveParts = 5;
+// How deep the save's parts are listed: a module, its record, the record's members.
+constexpr int SavePartDepth = 3;
+
+void CollectParts(engine::json::View value, const std::string& path, int depth,
+                  std::vector<std::pair<size_t, std::string>>& parts) {
+    if (depth == SavePartDepth || !value.IsObject()) {
+        parts.emplace_back(value.Dump().size(), path);
+        return;
+    }
+    for (size_t i = 0; i < value.Size(); ++i)
+        CollectParts(value.At(i), path.empty() ? std::string(value.Key(i)) : fmt::format("{}/{}", path, value.Key(i)),
+                     depth + 1, parts);
+}
+
+// The largest parts of the save, by their compact JSON: where a save that grows from run to run grows.
+std::string LargestParts(const engine::json::Value& state) {
+    std::vector<std::pair<size_t, std::string>> parts;
+    CollectParts(state, "", 0, parts);
+    std::sort(parts.rbegin(), parts.rend());
+    std::string out;
+    for (size_t i = 0; i < parts.size() && i < LargestSaveParts; ++i)
+        out += fmt::format("{}{} {:.1f} KB", i ? ", " : "", parts[i].second, double(parts[i].first) / 1024);
+    return out;
+}
+
 bool SaveBench() {
     marlow::GameManager* manager = marlow::GameManager::Instance();
     marlow::SavingSystem* saving = manager ? manager->SavingSystem() : nullptr;
@@ -190,6 +217,7 @@ bool SaveBench() {
     fmt::print("  serialised and written: median {:.3f} ms CPU (worst {:.3f}; {:.3f} ms on the wall with the "
                "disk), limit {:.1f} ms: {}\n",
                cpu[cpu.size() / 2], cpu.back(), wall[wall.size() / 2], SaveBudgetMilliseconds, Verdict(fast));
+    fmt::print("  its largest parts: {}\n", LargestParts(saving->Capture()));
     return fast;
 }
 

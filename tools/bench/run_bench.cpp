@@ -57,10 +57,44 @@ void PrintHeap(const char* when, const HeapFigures& heap) {
                when, heap.InUse, heap.Free, heap.OwnBlocks, heap.OwnBlockCount);
 }
 
+// How the heap and the atlas went along the later runs: a sample every so many frames (about seven runs).
+constexpr int TrendEvery = 100000;
+struct TrendSample {
+    double Resident = 0, InUse = 0;
+    int Pages = 0;
+};
+
+TrendSample Sample() {
+    return {ResidentMegabytes(), Heap().InUse, engine::render::PictureStore::Main().Pictures().PageCount()};
+}
+
+void PrintTrend(const std::vector<TrendSample>& trend) {
+    std::string resident, inUse, pages;
+    for (const TrendSample& sample : trend) {
+        resident += fmt::format(" {:.0f}", sample.Resident);
+        inUse += fmt::format(" {:.0f}", sample.InUse);
+        pages += fmt::format(" {}", sample.Pages);
+    }
+    fmt::print("  along the later runs, every {} frames: resident MB{}; heap in use MB{}; atlas pages{}\n", TrendEvery,
+               resident, inUse, pages);
+}
+
+// The pictures on the pages that the later runs opened: what took the room the first run's pages lacked.
+void PrintLaterPages(int pagesAfterRun) {
+    const engine::render::PictureStore::Holdings held = engine::render::PictureStore::Main().Held();
+    std::map<int, std::string> byPage;
+    for (const auto& picture : held.Pictures)
+        if (picture.Page >= pagesAfterRun)
+            byPage[picture.Page] += fmt::format(" {} {}x{}{}", picture.Path, picture.Width, picture.Height,
+                                                picture.Shown ? "" : " (not shown)");
+    for (const auto& [page, pictures] : byPage)
+        fmt::print("  page {}, opened in the later runs, holds:{}\n", page + 1, pictures);
+}
+
 constexpr size_t LargestPictures = 20;
 
 // Where the pictures, the text page and the driver's textures are: what a change to them is judged by.
-std::string Holdings(marlow::App& game) {
+std::string Holdings(marlow::App& game, bool largest = true) {
     std::string out;
     const engine::render::PictureStore& store = engine::render::PictureStore::Main();
     const engine::render::Atlas& atlas = store.Pictures();
@@ -114,16 +148,17 @@ std::string Holdings(marlow::App& game) {
     const engine::render::FrameStats& drawn = game.Renderer().Stats();
     out += fmt::format("  the driver: {} textures of {:.1f} MB at the last frame drawn\n", drawn.Textures,
                        double(drawn.TextureBytes) / Megabyte);
-    std::vector<std::pair<double, std::string>> largest;
+    if (!largest) return out;
+    std::vector<std::pair<double, std::string>> byPixels;
     for (const auto& [path, sizes] : byPath)
-        largest.emplace_back(sizes.Pixels, path);
-    std::sort(largest.rbegin(), largest.rend());
+        byPixels.emplace_back(sizes.Pixels, path);
+    std::sort(byPixels.rbegin(), byPixels.rend());
     out += fmt::format("  the {} largest pictures (pixels held at every size):\n",
-                       std::min(LargestPictures, largest.size()));
-    for (size_t i = 0; i < largest.size() && i < LargestPictures; ++i) {
-        const Sizes& sizes = byPath[largest[i].second];
+                       std::min(LargestPictures, byPixels.size()));
+    for (size_t i = 0; i < byPixels.size() && i < LargestPictures; ++i) {
+        const Sizes& sizes = byPath[byPixels[i].second];
         out += fmt::format("    {:.2f} MB {} {}x{}, {} size{} ({} shown)\n", sizes.Pixels * 4 / Megabyte,
-                           largest[i].second, sizes.Width, sizes.Height, sizes.Count, sizes.Count == 1 ? "" : "s",
+                           byPixels[i].second, sizes.Width, sizes.Height, sizes.Count, sizes.Count == 1 ? "" : "s",
                            sizes.Shown);
     }
     return out;
@@ -183,13 +218,15 @@ bool GameBenches(const GameBenchOptions& options) {
         // The pictures read to be drawn during those runs, by path: each read makes a picture at a size not made
         // before.
         std::map<std::string, int> madeLater;
+        std::vector<TrendSample> trend{Sample()};
         auto read = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
         if (options.SoakRuns > 0) {
             // Played unmeasured, but drawn now and then as the game draws every frame: the pictures made meanwhile
             // go up to their pages and let their waiting pixels go, as they would on a phone.
-            game->SetFrameStepper([frames = 0](marlow::App& played, double seconds) mutable {
+            game->SetFrameStepper([&trend, frames = 0](marlow::App& played, double seconds) mutable {
                 played.Frame(seconds, false);
                 if (++frames % SoakDrawEvery == 0) played.Renderer().Render();
+                if (frames % TrendEvery == 0) trend.push_back(Sample());
             });
             engine::render::PictureStore::Main().SetReader([&madeLater, read](const std::string& path) {
                 ++madeLater[path];
@@ -197,6 +234,7 @@ bool GameBenches(const GameBenchOptions& options) {
             });
             const bool soaked = Play(*game, fmt::format("autoplay {}", options.SoakRuns), error);
             engine::render::PictureStore::Main().SetReader(read);
+            game->SetFrameStepper(nullptr);
             if (!soaked) {
                 fmt::print("bench: the runs after the first failed: {}\n", error);
                 return false;
@@ -229,6 +267,13 @@ bool GameBenches(const GameBenchOptions& options) {
         for (size_t i = 0; i < often.size() && i < 4; ++i)
             pictureList += fmt::format("{}{} x{}", i ? ", " : "", often[i].second, often[i].first);
         if (!often.empty()) fmt::print("  pictures made anew in the later runs: {}\n", pictureList);
+        if (played > 1) {
+            trend.push_back(Sample());
+            PrintTrend(trend);
+            PrintLaterPages(pagesAfterRun);
+            fmt::print("  after the last run:\n{}", Holdings(game->Game(), false));
+        }
+        fmt::print("  after the first run:\n");
         fmt::print("{}", holdingsAfterRun);
         runFast = fast && few && quick;
     }
