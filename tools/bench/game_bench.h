@@ -12,7 +12,18 @@ struct GameBenchOptions {
     double EmptyWindowMegabytes = 0;
 };
 
-// Prints the figures; false when over a limit.
-bool GameBenches(const GameBenchOptions& options);
+// How the game's benches went. Their figures hang on the machine and its load, so a figure over its limit is printed
+// and no more; a game that could not be measured (it did not start, a run failed or stalled, the launch never
+// reached a usable home screen) is a failure.
+struct GameBenchOutcome {
+    bool Played = true;
+    bool WithinLimits = true;
+};
+
+// Prints the figures.
+GameBenchOutcome GameBenches(const GameBenchOptions& options);
+
+// The bench's exit code: 0 when the frame budgets held and the game played through, 1 otherwise.
+inline int BenchExitCode(bool budgetsHeld, const GameBenchOutcome& game) { return budgetsHeld && game.Played ? 0 : 1; }
 
 } // namespace bench

@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/save/saving_system.h"
+#include "game_bench.h"
 #include "game_session.h"
 #include "platform/resource_store.h"
 #include "ui/hud/base_manager_hud.h"
@@ -51,7 +52,10 @@ struct LaunchClock {
     }
 };
 
-bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::Session>& game) {
+// Whether the figures are within their limits; a launch that fails or never reaches a usable home screen is marked
+// in the outcome.
+bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::Session>& game,
+                 GameBenchOutcome& outcome) {
     LaunchClock clock;
     std::string error;
     const double start = WallMilliseconds();
@@ -59,6 +63,7 @@ bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::
     const double started = WallMilliseconds() - start;
     if (!game) {
         fmt::print("bench: the late profile did not start again: {}\n", error);
+        outcome.Played = false;
         return false;
     }
     game->SetFrameStepper([&clock](marlow::App& app, double seconds) { clock.Frame(app, seconds); });
@@ -66,11 +71,13 @@ bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::
     for (int frame = 0; frame < int(LaunchWaitSeconds * 60) && !usable; ++frame) {
         if (!Play(*game, "wait 0.0167", error)) {
             fmt::print("bench: the launch failed: {}\n", error);
+            outcome.Played = false;
             return false;
         }
         usable = HomeUsable(*game);
     }
     game->SetFrameStepper({});
+    if (!usable) outcome.Played = false;
     const double paced = started + clock.PacedMs;
     const bool fast = usable && paced <= LaunchBudgetMilliseconds;
     fmt::print("bench: the late profile launched to a usable home screen{}\n",
@@ -84,10 +91,11 @@ bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::
 // Each popup shown at once over the home screen and given the frame that lays it out and gathers it for drawing;
 // then hidden again. Popups that need what their opener hands them are opened bare: their builder and first layout
 // are what the first opening costs.
-bool PopupBench(playtest::Session& game) {
+bool PopupBench(playtest::Session& game, GameBenchOutcome& outcome) {
     marlow::PopupManagerHUD* popups = marlow::PopupManagerHUD::Instance();
     if (!popups) {
         fmt::print("bench: no popup manager\n");
+        outcome.Played = false;
         return false;
     }
     std::vector<std::string> names;
@@ -192,11 +200,12 @@ std::string LargestParts(const engine::json::Value& state) {
     return out;
 }
 
-bool SaveBench() {
+bool SaveBench(GameBenchOutcome& outcome) {
     marlow::GameManager* manager = marlow::GameManager::Instance();
     marlow::SavingSystem* saving = manager ? manager->SavingSystem() : nullptr;
     if (!saving) {
         fmt::print("bench: no profile to save\n");
+        outcome.Played = false;
         return false;
     }
     std::vector<double> cpu, wall;
@@ -223,14 +232,16 @@ bool SaveBench() {
 
 } // namespace
 
-bool LaunchBenches(const std::filesystem::path& folder) {
+GameBenchOutcome LaunchBenches(const std::filesystem::path& folder) {
+    GameBenchOutcome outcome;
     std::unique_ptr<playtest::Session> game;
-    const bool launched = LaunchBench(folder, game);
-    if (!game) return false;
+    const bool launched = LaunchBench(folder, game, outcome);
+    if (!game) return {.Played = false, .WithinLimits = false};
     // Saved before the popups, which open bare and may leave the profile as no player could.
-    const bool saved = SaveBench();
-    const bool popups = PopupBench(*game);
-    return launched && popups && saved;
+    const bool saved = SaveBench(outcome);
+    const bool popups = PopupBench(*game, outcome);
+    outcome.WithinLimits = launched && popups && saved;
+    return outcome;
 }
 
 } // namespace bench

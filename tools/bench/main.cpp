@@ -5,8 +5,8 @@
 //
 // First the real game is measured (game_bench.h): a whole run of the last level, the launch, the popups, a late
 // profile's save and the memory held. Those figures hang on the machine and its load, so they are printed against
-// their limits without deciding the exit code. `bench --runs N` plays N runs of the last level to see the memory
-// after them (3 by default).
+// their limits without deciding the exit code; a game that fails or stalls before it is measured does fail the bench.
+// `bench --runs N` plays N runs of the last level to see the memory after them (3 by default).
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -208,7 +208,9 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "usage: {} [--runs N]\n", argv[0]);
         return 2;
     }
-    bench::GameBenches({.SoakRuns = gameRuns - 1, .EmptyWindowMegabytes = EmptyWindowMegabytes()});
+    const bench::GameBenchOutcome game =
+        bench::GameBenches({.SoakRuns = gameRuns - 1, .EmptyWindowMegabytes = EmptyWindowMegabytes()});
+    if (!game.Played) fmt::print("bench: the game could not be played through: FAILED\n");
 
     engine::Random::Seed(1);
     std::string error;
@@ -265,5 +267,5 @@ int main(int argc, char** argv) {
     const bool roomsFast = RoomFillBench();
     const bool mapFast = MapBuildBench();
     const bool battleFast = BattleFrameBench(*window);
-    return fast && few && buildings && roomsFast && mapFast && battleFast ? 0 : 1;
+    return bench::BenchExitCode(fast && few && buildings && roomsFast && mapFast && battleFast, game);
 }

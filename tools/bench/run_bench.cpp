@@ -167,13 +167,14 @@ std::string Holdings(marlow::App& game, bool largest = true) {
 } // namespace
 
 // launch_bench.cpp
-bool LaunchBenches(const std::filesystem::path& folder);
+GameBenchOutcome LaunchBenches(const std::filesystem::path& folder);
 
-bool GameBenches(const GameBenchOptions& options) {
+GameBenchOutcome GameBenches(const GameBenchOptions& options) {
+    constexpr GameBenchOutcome Failed{.Played = false, .WithinLimits = false};
     DataFolder folder;
     if (!folder) {
         fmt::print("bench: no temporary folder for the game's profile\n");
-        return false;
+        return Failed;
     }
     std::string error;
     FrameMeter meter;
@@ -183,12 +184,12 @@ bool GameBenches(const GameBenchOptions& options) {
         auto game = StartGame(folder.Path(), true, error);
         if (!game || !MakeLateProfile(*game, error)) {
             fmt::print("bench: the game did not start on a late profile: {}\n", error);
-            return false;
+            return Failed;
         }
         game->SetFrameStepper(meter.Stepper());
         if (!Play(*game, "autoplay 1", error)) {
             fmt::print("bench: the run of the last level failed: {}\n", error);
-            return false;
+            return Failed;
         }
         const FrameMeter::Figures run = meter.Summary();
         const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
@@ -237,7 +238,7 @@ bool GameBenches(const GameBenchOptions& options) {
             game->SetFrameStepper(nullptr);
             if (!soaked) {
                 fmt::print("bench: the runs after the first failed: {}\n", error);
-                return false;
+                return Failed;
             }
             played += options.SoakRuns;
         }
@@ -277,8 +278,8 @@ bool GameBenches(const GameBenchOptions& options) {
         fmt::print("{}", holdingsAfterRun);
         runFast = fast && few && quick;
     }
-    const bool launched = LaunchBenches(folder.Path());
-    return runFast && memoryOk && launched;
+    const GameBenchOutcome launched = LaunchBenches(folder.Path());
+    return {.Played = launched.Played, .WithinLimits = runFast && memoryOk && launched.WithinLimits};
 }
 
 } // namespace bench

@@ -185,8 +185,20 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
             std::string trail;
             for (const std::string& what : recent)
                 trail += "\n    " + what;
-            error = fmt::format("no progress for {:g} game seconds in run {} of {}; the last actions:{}",
-                                AutoplayStallSeconds, runsEnded + 1, count, trail);
+            // What the popups on screen hold, with why a control of theirs takes no tap: what the autoplayer
+            // waited on.
+            std::string shown;
+            for (const ScreenItem& item : items)
+                if (item.Path.starts_with("PopupManagerHUD/"))
+                    shown += fmt::format("\n    {}{}{}{}",
+                                         item.Tappable  ? "[tap] "
+                                         : item.Control ? "[---] "
+                                                        : "",
+                                         item.Text.empty() ? "" : "\"" + item.Text + "\" ", item.Path,
+                                         item.Blocker.empty() ? "" : " (" + item.Blocker + ")");
+            error = fmt::format("no progress for {:g} game seconds in run {} of {}; the last actions:{}{}{}",
+                                AutoplayStallSeconds, runsEnded + 1, count, trail,
+                                shown.empty() ? "" : "\n  the popups shown:", shown);
             return false;
         }
 
