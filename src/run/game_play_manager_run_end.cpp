@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battlebag/battle_bag_manager.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_run_stats_data.h"
 #include "campaign/model/map_info.h"
@@ -16,6 +17,7 @@
 #include "engine/core/log.h"
 #include "foundation/core/pool_manager.h"
 #include "foundation/core/spawn.h"
+#include "foundation/game/game_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
@@ -265,7 +267,12 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
-    InProgressRunSaveSystem::ClearUnfinishedRun(true);
+    // A defeat is final the moment it is saved, so what it keeps goes into that save: the bag's coins are paid
+    // here, not when the result shows them seconds later, and a game ended between the two loses neither the
+    // defeat nor the salvage.
+    const int32_t salvage = PopupGameResult::GrantDefeatSalvage(BattleBagManager::ExistingInstance(), main);
+    if (!InProgressRunSaveSystem::ClearUnfinishedRun(true) && salvage > 0)
+        if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     StopAllAIMapActivity();
     StopAllWalks();
     ClearMapForRunEnd();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <tsl/ordered_map.h>
+#include <utility>
 
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
@@ -56,9 +57,17 @@ void GrantCoins(PlayerModel& model, int amount) {
     PlayerStatistics::AddStatistic(EarnCoinsStatistic, amount);
 }
 
+int32_t& CoinsGrantedAhead() {
+    static int32_t coins = 0;
+    return coins;
+}
+
 } // namespace
 
-void RunEndGrantedRewards::Reset() { Ledger().clear(); }
+void RunEndGrantedRewards::Reset() {
+    Ledger().clear();
+    CoinsGrantedAhead() = 0;
+}
 
 void RunEndGrantedRewards::RecordCoins(int32_t amount) {
     if (amount < 1) return;
@@ -210,6 +219,14 @@ void RunEndGrantedRewards::GrantBaseCoins(int32_t pendingCoinAmount) {
     if (!model) return;
     GrantCoins(*model, pendingCoinAmount);
 }
+
+void RunEndGrantedRewards::GrantBaseCoinsAhead(int32_t coinAmount) {
+    if (coinAmount < 1 || !Model()) return;
+    RunCampaignEarnScope([coinAmount] { GrantBaseCoins(coinAmount); }, false);
+    CoinsGrantedAhead() += coinAmount;
+}
+
+int32_t RunEndGrantedRewards::TakeBaseCoinsGrantedAhead() { return std::exchange(CoinsGrantedAhead(), 0); }
 
 void RunEndGrantedRewards::ApplyClaimMultiplier(float multiplier, const Snapshot* snapshot, int32_t pendingCoinAmount) {
     if (multiplier <= 1) return;

@@ -63,6 +63,12 @@ public:
     // unless they were reported by an earlier commit of the same result.
     static void RunCampaignEarnScope(const std::function<void()>& commit, bool reportBlueprints = true);
     static void GrantBaseCoins(int32_t pendingCoinAmount);
+    // A defeat pays the bag's coins with its own save, before its result shows them: paid here inside the earn
+    // scope (the blueprints are reported later, with the result), and remembered until the result's commit takes
+    // them off what it pays.
+    static void GrantBaseCoinsAhead(int32_t coinAmount);
+    // The coins paid ahead since the last run end, and none from then on.
+    static int32_t TakeBaseCoinsGrantedAhead();
     // With the base coins already granted (with the result), grants the rest of the multiplied coin amount and the
     // bonus share of recorded items and chests; blueprints stay single.
     static void ApplyClaimMultiplier(float multiplier, const Snapshot* snapshot, int32_t pendingCoinAmount);

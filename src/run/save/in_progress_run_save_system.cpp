@@ -132,12 +132,14 @@ void InProgressRunSaveSystem::SyncAnalyticsPlaySeconds() {
     profile->InProgressRun.Write().Member("AnalyticsPlaySeconds").SetFloat(RunAnalyticsTracker::PlaySeconds);
 }
 
-void InProgressRunSaveSystem::ClearUnfinishedRun(bool saveToDisk) {
+bool InProgressRunSaveSystem::ClearUnfinishedRun(bool saveToDisk) {
     if (saveToDisk) Held().reset();
     PlayerData* profile = Profile();
-    if (!profile || profile->InProgressRun.Read().IsNull()) return;
+    if (!profile || profile->InProgressRun.Read().IsNull()) return false;
     profile->InProgressRun = engine::json::Value();
-    if (saveToDisk) SaveProfileNow("clearing the saved run");
+    if (!saveToDisk) return false;
+    SaveProfileNow("clearing the saved run");
+    return true;
 }
 
 // ---- the run's hold on the file

@@ -32,8 +32,8 @@ public:
     static void CaptureCheckpointCore();
     // Keeps the stored play time current; called before every profile write.
     static void SyncAnalyticsPlaySeconds();
-    // Removes the record; a save to disk also ends the run's hold on the file (below).
-    static void ClearUnfinishedRun(bool saveToDisk);
+    // Removes the record; a save to disk also ends the run's hold on the file (below). True when it wrote the profile.
+    static bool ClearUnfinishedRun(bool saveToDisk);
 
     // ---- what the file holds while a run is on
     // While a campaign run plays, and after a win or an extraction until its result is saved, the save file keeps

@@ -1,5 +1,6 @@
 // The result popup's flow: applying a campaign or side-mode result, the loot grid, the double-reward claim and
-// the exits. The bag's coins are granted with the result's save; the claim adds the rest of the multiplied amount.
+// the exits. The bag's coins are granted with the result's save (a defeat's already with its own); the claim adds the
+// rest of the multiplied amount.
 #include "run/view/popup_game_result.h"
 #include "rooms/rescue/rescue_run_state.h"
 #include "run/view/hud_battle.h"
@@ -438,7 +439,8 @@ bool PopupGameResult::TryLockExits() {
 
 void PopupGameResult::CommitRunEndBaseCoinsIfNeeded() {
     if (_runEndCoinsCommitted) return;
-    const int32_t pending = _runEndCoinGranted;
+    // A defeat paid its bag's coins with its own save: what is left to pay is what the result shows beyond them.
+    const int32_t pending = std::max(0, _runEndCoinGranted - RunEndGrantedRewards::TakeBaseCoinsGrantedAhead());
     RunEndGrantedRewards::RunCampaignEarnScope([pending] { RunEndGrantedRewards::GrantBaseCoins(pending); });
     _runEndCoinsCommitted = true;
     SaveNow();

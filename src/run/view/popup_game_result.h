@@ -156,6 +156,9 @@ public:
     static void RecordRunEndBagEarnStatistics(BattleBagManager* bagManager, PlayerInstance* owner);
     // When the bag cannot be presented: statistics, every collectable, then the deposit; returns the coins.
     static int32_t FinalizeRunEndBagLoot(BattleBagManager* bagManager, PlayerInstance* owner);
+    // A defeat keeps the bag's coins with the save that ends the run: a game ended while the bag pays out still has
+    // them, and the result grants only what it shows beyond them. Returns the coins paid.
+    static int32_t GrantDefeatSalvage(BattleBagManager* bagManager, PlayerInstance* owner);
 
     void OnBtnReplayClicked();
     void OnBtnHomeClicked();

@@ -133,4 +133,15 @@ int32_t PopupGameResult::FinalizeRunEndBagLoot(BattleBagManager* bagManager, Pla
     return coins;
 }
 
+int32_t PopupGameResult::GrantDefeatSalvage(BattleBagManager* bagManager, PlayerInstance* owner) {
+    // The coins the defeat's presentation collects: its coin items worth something, valued as they lie now.
+    std::vector<CollectableStep> steps;
+    BuildCollectableStepsIntoBuffer(bagManager, owner, steps, true);
+    int32_t coins = 0;
+    for (const CollectableStep& step : steps)
+        coins += std::max(0, step.CoinValue);
+    RunEndGrantedRewards::GrantBaseCoinsAhead(coins);
+    return coins;
+}
+
 } // namespace marlow

@@ -475,6 +475,78 @@ TEST_F(RunEnd, SavesBetweenAWinAndItsResultKeepTheRunAndTheResultsSaveKeepsItsGa
     world.SetPaused(false);
 }
 
+// A defeat is final from its own save, so what it keeps goes into that save: ended while the bag pays out, after a
+// lost focus, the background or a save of the game's own, the game finds the salvage paid and no run to
+// continue; the result then pays nothing more, and its doubled claim adds only the rest.
+TEST_F(RunEnd, ADefeatsSaveKeepsItsSalvageAndTheResultPaysItOnce) {
+    ASSERT_NE(main, nullptr);
+    ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].UnlockFeatures.push_back("IAA_EndGameClaimX2");
+    data->SkipAdsTicket.Value = 1;
+    const int worth = PackSkateboard();
+    ASSERT_GT(worth, 0);
+    const float coins = Coins();
+    const int earned = PlayerStatistics::GetStatistic("Earn_Coins");
+    ASSERT_TRUE(FindRecordWith(SaveFile(), "CurrentLevelInChapter").Find("InProgressRun").IsObject())
+        << "the run's entry checkpoint";
+    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+    BattleInstance battle;
+    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+    run->TryNotifyLoseFromBattle(battle, &enemies);
+    const auto expectSalvageKept = [&](const char* after) {
+        const engine::json::Value saved = SaveFile();
+        const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
+        ASSERT_TRUE(profile.Present());
+        EXPECT_EQ(profile.Find("Coin").Find("Value").Number(), coins + worth) << after;
+        EXPECT_TRUE(profile.Find("InProgressRun").IsNull()) << "the defeat stays a defeat, " << after;
+    };
+    expectSalvageKept("the defeat's save");
+    for (int i = 0; i < 3 * 60 && !PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName); ++i)
+        Frames(1);
+    ASSERT_TRUE(PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName)) << "the bag pays out";
+    world.SetFocused(false);
+    expectSalvageKept("a lost focus");
+    world.SetPaused(true);
+    expectSalvageKept("the background");
+    world.SetPaused(false);
+    world.SetFocused(true);
+    GameManager::Instance()->SaveGameNow();
+    expectSalvageKept("a save of the game's own");
+
+    PopupGameResult* popup = WaitForResult();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::RunFailed);
+    EXPECT_EQ(popup->PendingRunEndCoins(), worth) << "the result shows the salvage";
+    EXPECT_EQ(Coins() - coins, worth) << "and pays it no second time";
+    expectSalvageKept("the result's save");
+    ASSERT_TRUE(popup->CanShowRunEndClaimRewardButton());
+    popup->OnBtnRunEndRewardAdsClicked();
+    EXPECT_EQ(Coins() - coins, 2 * worth) << "the claim doubles the salvage once";
+    EXPECT_EQ(PlayerStatistics::GetStatistic("Earn_Coins") - earned, 2 * worth);
+    popup->OnBtnHomeClicked();
+    EXPECT_EQ(Coins() - coins, 2 * worth);
+}
+
+TEST_F(RunEnd, ADefeatQuitWhileTheBagPaysOutKeepsItsSalvage) {
+    ASSERT_NE(main, nullptr);
+    const int worth = PackSkateboard();
+    const float coins = Coins();
+    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+    BattleInstance battle;
+    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+    run->TryNotifyLoseFromBattle(battle, &enemies);
+    for (int i = 0; i < 3 * 60 && !PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName); ++i)
+        Frames(1);
+    ASSERT_TRUE(PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName));
+    world.Shutdown(true);
+    const engine::json::Value saved = SaveFile();
+    const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
+    ASSERT_TRUE(profile.Present());
+    EXPECT_EQ(profile.Find("Coin").Find("Value").Number(), coins + worth);
+    EXPECT_TRUE(profile.Find("InProgressRun").IsNull());
+}
+
 TEST_F(RunEnd, ADefeatShowsTheSalvageTooltipOverTheBag) {
     ASSERT_NE(main, nullptr);
     PackSkateboard();
