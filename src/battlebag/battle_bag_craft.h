@@ -59,12 +59,20 @@ struct BattleBagCraftConfig {
 class BattleBagCraftRunState {
 public:
     static int32_t CraftCount() { return count_; }
-    static void Clear() { count_ = 0; }
+    static void Clear() {
+        count_ = 0;
+        paidFor_ = false;
+    }
     static void SetCraftCount(int32_t value) { count_ = std::max(0, value); }
     static void RegisterSuccessfulCraft() { ++count_; }
+    // A craft that an ad or a skip-ads ticket has paid for and that is not made yet: it waits for the player's next
+    // tap on craft, in this pick or a later one of the run, and costs nothing more then.
+    static bool CraftPaidFor() { return paidFor_; }
+    static void SetCraftPaidFor(bool paid) { paidFor_ = paid; }
 
 private:
     inline static int32_t count_ = 0;
+    inline static bool paidFor_ = false;
 };
 
 class BattleBagCraftOffers {

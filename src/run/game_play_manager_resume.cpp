@@ -149,6 +149,7 @@ std::shared_ptr<InProgressRunSaveData> GamePlayManager::CaptureInProgressRun() {
     MysteryBoxRunState::CaptureForSave(data.get());
     data->BuildingRecycleResource = BuildingRecycleRunState::TotalResource();
     data->BattleBagCraftCount = BattleBagCraftRunState::CraftCount();
+    data->BattleBagCraftPaidFor = BattleBagCraftRunState::CraftPaidFor();
 
     data->BuildingMinutesOfDay = BuildingTimeRunState::GetMinutesOfDayForSave();
     data->BuildingTimeNextMilestoneIndex = BuildingTimeMilestoneRunState::GetNextMilestoneIndexForSave();
@@ -428,6 +429,7 @@ void GamePlayManager::RestoreEventRoomsFromSave(const InProgressRunSaveData& sav
 void GamePlayManager::RestoreRunStoresFromSave(const InProgressRunSaveData& save) {
     BuildingRecycleRunState::SetTotalResource(save.BuildingRecycleResource);
     BattleBagCraftRunState::SetCraftCount(save.BattleBagCraftCount);
+    BattleBagCraftRunState::SetCraftPaidFor(save.BattleBagCraftPaidFor);
     MysteryBoxRunState::RestoreFromSave(&save);
     BuildingTimeRunState::RestoreForRun(save.BuildingMinutesOfDay);
     BuildingTimeMilestoneRunState::RestoreForRun(save.BuildingTimeNextMilestoneIndex,

@@ -36,6 +36,7 @@
 #include "rooms/mysterybox/mystery_box_offer.h"
 #include "rooms/mysterybox/view/ui_mystery_box_bubble.h"
 #include "rooms/roguelike/roguelike_system.h"
+#include "run/save/in_progress_run_save_system.h"
 #include "run/view/popup_game_result.h"
 #include "support/expect_log.h"
 #include "support/stand_in_ads.h"
@@ -507,6 +508,83 @@ TEST_F(PaidInRun, ACraftPaidForWithATicketStaysPaidForWhenItsConfirmationLapses)
         PopupManagerHUD::Instance()->HideHUD(PopupBattleBagPick::HudName, true, {});
         Run(1);
     }
+}
+
+// A craft over queued offers that a skip-ads ticket paid for waits for its confirmation, and the pick closes instead:
+// by its close button (which asks, then recycles the queue) or by the game. The craft stays the run's: the next pick's
+// craft button shows no ad and makes it, for no ad, ticket or recycle.
+TEST_F(PaidInRun, ACraftPaidForWithATicketIsMadeInTheNextPickWhenThisOneCloses) {
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "closed by its button" : "closed by the game");
+        OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
+        ASSERT_FALSE(Pick().PendingOffers().empty());
+        BuildingRecycleRunState::SetTotalResource(0);
+        CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
+        Pick().RefreshUpgradeUi();
+        const float crafts = Crafts(*this);
+        const int adsAsked = Ads().Requested();
+        Tap(CentreOf(Pick().buttonCraft->GetNode()));
+        ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the craft";
+        if (byButton) {
+            Tap(CentreOf(Pick().buttonClose->GetNode()));
+            Tap(CentreOf(Pick().buttonClose->GetNode()));
+            Run(3);
+        } else {
+            PopupManagerHUD::Instance()->HideHUD(PopupBattleBagPick::HudName, true, {});
+            Run(1);
+        }
+        ASSERT_FALSE(Pick().IsShowing());
+        EXPECT_FLOAT_EQ(Crafts(*this), crafts) << "nothing crafted on the way out";
+        // The run's next checkpoint saves the spent ticket: it saves the craft it paid for with it.
+        InProgressRunSaveSystem::CaptureCheckpointCore();
+        ASSERT_TRUE(InProgressRunSaveSystem::GetSave());
+        EXPECT_TRUE(InProgressRunSaveSystem::GetSave()->BattleBagCraftPaidFor);
+
+        BuildingRecycleRunState::SetTotalResource(0);
+        OpenPick({});
+        EXPECT_FALSE(Pick().craftAdIcon->ActiveSelf()) << "the craft is paid for already";
+        const int recycle = BuildingRecycleRunState::TotalResource();
+        Tap(CentreOf(Pick().buttonCraft->GetNode()));
+        Run(1);
+        EXPECT_FLOAT_EQ(Crafts(*this), crafts + 1) << "the craft paid for is made";
+        EXPECT_FALSE(Pick().PendingOffers().empty()) << "its offers are on the list";
+        EXPECT_EQ(Ads().Requested(), adsAsked);
+        EXPECT_FLOAT_EQ(Tickets(*this), 0);
+        EXPECT_EQ(BuildingRecycleRunState::TotalResource(), recycle);
+        EXPECT_FALSE(BattleBagCraftRunState::CraftPaidFor()) << "and made once";
+        PopupManagerHUD::Instance()->HideHUD(PopupBattleBagPick::HudName, true, {});
+        Run(1);
+    }
+}
+
+// A craft paid for and left unmade when its run ends belongs to that run: the next run's first craft costs again.
+TEST_F(PaidInRun, ACraftPaidForInARunIsNotFreeInTheNextRun) {
+    OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
+    ASSERT_FALSE(Pick().PendingOffers().empty());
+    BuildingRecycleRunState::SetTotalResource(0);
+    CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
+    Pick().RefreshUpgradeUi();
+    Tap(CentreOf(Pick().buttonCraft->GetNode()));
+    ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the craft";
+    PopupManagerHUD::Instance()->HideHUD(PopupBattleBagPick::HudName, true, {});
+    Run(1);
+
+    run->PlayInternal(Context("Chapter_Apartment", mapInfo));
+    main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    main->Roguelike()->Init();
+    Run(1);
+    BuildingRecycleRunState::SetTotalResource(0);
+    OpenPick({});
+    EXPECT_TRUE(Pick().craftAdIcon->ActiveSelf()) << "the new run's craft is not paid for";
+    const float crafts = Crafts(*this);
+    const int adsAsked = Ads().Requested();
+    Tap(CentreOf(Pick().buttonCraft->GetNode()));
+    EXPECT_EQ(Ads().Requested(), adsAsked + 1) << "the tap asks for the craft's ad";
+    EXPECT_FLOAT_EQ(Crafts(*this), crafts) << "nothing crafted before it is paid for";
+    PlayAd();
+    PopupManagerHUD::Instance()->HideHUD(PopupBattleBagPick::HudName, true, {});
+    Run(1);
 }
 
 // The queued offers go while a craft that a ticket paid for waits for its confirmation, and the recycle resource

@@ -625,7 +625,7 @@ void PopupBattleBagPick::OnDisable() {
     KillPanelTweens();
     _infoRevealed = false;
     _isPanelExitAnimating = false;
-    _craftPaidByAd = false;
+    // A craft paid for and not made yet stays the run's: the next pick makes it for the next tap on craft.
     ResetCraftConfirmState();
     ResetCloseConfirmState();
     StopCloseQueueRecycleRoutine();

@@ -561,7 +561,6 @@ private:
     engine::RoutineHandle _closeQueueRecycleRoutine;
     engine::Ref<RoomMap> _craftSourceRoom;
     bool _craftAwaitingConfirm = false;
-    bool _craftPaidByAd = false;
     // Offers rolled for a craft that waits for its payment, and the room they were rolled for.
     std::vector<BattleBagItemRef> _craftRolledOffers;
     engine::Ref<RoomMap> _craftRolledForRoom;

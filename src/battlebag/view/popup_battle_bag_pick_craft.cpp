@@ -174,7 +174,7 @@ void PopupBattleBagPick::RefreshCraftButton() {
     // While a craft waits for its confirming tap the confirm look stays.
     if (!textCraftButton || _craftAwaitingConfirm) return;
     textCraftButton->Style.RichText = true;
-    SetAdIconVisible(craftAdIcon.Get(), !affordable && !_craftPaidByAd);
+    SetAdIconVisible(craftAdIcon.Get(), !affordable && !BattleBagCraftRunState::CraftPaidFor());
     // An unaffordable craft stays white and tappable: the tap leads to the ad.
     textCraftButton->SetText(CostText(Loc::Get("battlebag_random_craft"), CostWhite, cost));
 }
@@ -297,12 +297,12 @@ engine::Routine PopupBattleBagPick::CoCraftConfirmTimeout() {
 void PopupBattleBagPick::OnCraftButtonClicked() {
     if (_skillCellRevealMode || !_closeQueueRecycleRoutine.Done() || IsBagPickTutorialBlockingCraft()) return;
     const bool affordable = BuildingRecycleRunState::CanAfford(GetNextCraftCost());
+    const bool paidFor = BattleBagCraftRunState::CraftPaidFor();
     if (!_pendingOffers.Empty()) {
         if (_craftAwaitingConfirm) {
-            const bool paidByAd = _craftPaidByAd;
             ResetCraftConfirmState();
-            BeginCraftWithQueueRecycle(paidByAd);
-        } else if (affordable || _craftPaidByAd) {
+            BeginCraftWithQueueRecycle(paidFor);
+        } else if (affordable || paidFor) {
             ResetCloseConfirmState();
             EnterCraftConfirmState();
         } else if (TryRollCraftOffers()) {
@@ -311,21 +311,25 @@ void PopupBattleBagPick::OnCraftButtonClicked() {
         }
         return;
     }
-    if (affordable || _craftPaidByAd) {
-        TryExecuteCraft(_craftPaidByAd);
+    if (affordable || paidFor) {
+        TryExecuteCraft(paidFor);
     } else if (TryRollCraftOffers()) {
         ClickUnlessATicketPays();
-        TryConsumeRewardedForBag(CraftPlacement, [this] { TryExecuteCraft(true); });
+        TryConsumeRewardedForBag(CraftPlacement, [this] {
+            BattleBagCraftRunState::SetCraftPaidFor(true);
+            TryExecuteCraft(true);
+        });
     }
 }
 
 void PopupBattleBagPick::OnCraftAdGrantedWithQueuePending() {
+    // Paid for from here on, whatever closes the pick before the craft is made.
+    BattleBagCraftRunState::SetCraftPaidFor(true);
     ResetCloseConfirmState();
     if (!BattleBagCraftConfig::Resolve()->RequireConfirmCraftWithAd) {
         BeginCraftWithQueueRecycle(true);
         return;
     }
-    _craftPaidByAd = true;
     EnterCraftConfirmState();
 }
 
@@ -353,7 +357,7 @@ bool PopupBattleBagPick::TryExecuteCraft(bool allowAdPayment) {
         return false;
     std::vector<BattleBagItemRef> offers = std::exchange(_craftRolledOffers, {});
     _craftRolledForRoom.Reset();
-    _craftPaidByAd = false;
+    if (allowAdPayment) BattleBagCraftRunState::SetCraftPaidFor(false);
     PlaySound(SoundFXID::SOUND_FX_BattleBag_Craft);
     _pendingOffers.Replace(&offers);
     ApplyPendingOffers();

@@ -239,6 +239,8 @@ struct InProgressRunSaveData {
     std::optional<RescueRunSaveData> Rescue;
     int32_t BuildingRecycleResource = 0;
     int32_t BattleBagCraftCount = 0;
+    // A craft paid for with an ad or a skip-ads ticket and not made yet.
+    bool BattleBagCraftPaidFor = false;
     bool MysteryBoxEncountered = false;
     int32_t MysteryBoxLootsSinceLast = 0;
     int32_t MysteryBoxRequiredGap = 0;
@@ -268,8 +270,8 @@ struct InProgressRunSaveData {
            RescuedSurvivorCountThisRun, MainPlayerDefeatedAIInstanceThisRun, MapLootTotalUnitsAtSpawn,
            MainPlayerLootCollectedUnits, CompletedRoomIds, PowerEnemyDynamicBattleTurns, Layout, Rooms, MainPlayer,
            BotPlayer, BossPlayer, LockKey, EventRooms, HealRooms, Merchant, Rescue, BuildingRecycleResource,
-           BattleBagCraftCount, MysteryBoxEncountered, MysteryBoxLootsSinceLast, MysteryBoxRequiredGap,
-           MysteryBoxLastFixBattleTurns, BuildingMinutesOfDay, BuildingTimeNextMilestoneIndex,
+           BattleBagCraftCount, BattleBagCraftPaidFor, MysteryBoxEncountered, MysteryBoxLootsSinceLast,
+           MysteryBoxRequiredGap, MysteryBoxLastFixBattleTurns, BuildingMinutesOfDay, BuildingTimeNextMilestoneIndex,
            BuildingTimeCumulativeEnemyStatMultiplier, BuildingTimeMilestoneRespawnRoomIds, AnalyticsPlaySeconds,
            AnalyticsMinPlayerHpPercent, AnalyticsBattleRoomsVisited, AnalyticsLastBattleDps, AnalyticsPlayerHpPercent,
            AnalyticsTotalRooms, (AnalyticsLastRoomType, engine::json::NullWhenEmpty), AnalyticsRoomIds,

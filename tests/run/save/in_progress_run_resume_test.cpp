@@ -113,6 +113,7 @@ TEST_F(RunResume, AResumedRunStandsInTheSameRoomWithItsBagHealthLevelClockAndRiv
     BuildingTimeRunState::SetRawMinutesOfDay(9 * 60 + 40);
     BuildingRecycleRunState::SetTotalResource(7);
     BattleBagCraftRunState::SetCraftCount(2);
+    BattleBagCraftRunState::SetCraftPaidFor(true);
     run->SetRivalEnteredThisRun(true);
     InProgressRunSaveSystem::CaptureCheckpointCore();
     ASSERT_EQ(Stored().MainPlayer->BagItems.size(), 1u);
@@ -141,6 +142,7 @@ TEST_F(RunResume, AResumedRunStandsInTheSameRoomWithItsBagHealthLevelClockAndRiv
         EXPECT_EQ(BuildingTimeRunState::CurrentMinutesOfDay(), 9 * 60 + 40);
         EXPECT_EQ(BuildingRecycleRunState::TotalResource(), 7);
         EXPECT_EQ(BattleBagCraftRunState::CraftCount(), 2);
+        EXPECT_TRUE(BattleBagCraftRunState::CraftPaidFor()) << "a craft paid for and not made yet";
         EXPECT_TRUE(run->RivalEnteredThisRun()) << "the rival entered once and never enters again";
         EXPECT_EQ(data->Energy, energyBefore);
         EXPECT_TRUE(InProgressRunSaveSystem::HasUnfinishedRun());
