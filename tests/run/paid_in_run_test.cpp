@@ -119,6 +119,21 @@ public:
         ASSERT_NE(PopupManagerHUD::Instance()->GetHUD<PopupBattleBagPick>(), nullptr);
         Run(0.5);
     }
+    glm::vec2 CraftButton() { return CentreOf(Pick().buttonCraft->GetNode()); }
+    // The pick offering the room's roll, with nothing to pay a craft with but the one skip-ads ticket the player owns:
+    // the tap on craft spends it on a craft over the queued offers that waits for its confirming tap.
+    void PayForACraftWithATicket() {
+        OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
+        ASSERT_FALSE(Pick().PendingOffers().empty());
+        BuildingRecycleRunState::SetTotalResource(0);
+        PlayerModel* model = CurrentPlayerModel();
+        model->ChangeResource(GameResourceType::SkipAdsTicket, 1 - model->CurSkipAdsTicket());
+        Pick().RefreshUpgradeUi();
+        const float crafts = static_cast<float>(BattleBagCraftRunState::CraftCount());
+        Tap(CraftButton());
+        ASSERT_FLOAT_EQ(model->CurSkipAdsTicket(), 0) << "the ticket paid for the craft";
+        ASSERT_FLOAT_EQ(static_cast<float>(BattleBagCraftRunState::CraftCount()), crafts) << "it waits to be confirmed";
+    }
     BattleBagGridRef Bag() { return BattleBagManager::Instance()->GetOrCreateGrid(main); }
     float BagTier() { return static_cast<float>(Bag()->Data().upgradeLevel); }
     // The building's rooms roll nothing any more, as a run's document that names no room rewards leaves them.
@@ -486,16 +501,10 @@ TEST_F(PaidInRun, AMysteryBoxPaidForOpensInFullWhenThePickIsClosedWhileItOpens) 
 TEST_F(PaidInRun, ACraftPaidForWithATicketStaysPaidForWhenItsConfirmationLapses) {
     for (const bool timeout : {true, false}) {
         SCOPED_TRACE(timeout ? "the confirmation timed out" : "the close button asked in between");
-        OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
-        ASSERT_FALSE(Pick().PendingOffers().empty());
-        BuildingRecycleRunState::SetTotalResource(0);
-        CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
-        Pick().RefreshUpgradeUi();
         const float crafts = Crafts(*this);
         const int adsAsked = Ads().Requested();
-        const glm::vec2 craft = CentreOf(Pick().buttonCraft->GetNode());
-        Tap(craft);
-        ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the craft";
+        ASSERT_NO_FATAL_FAILURE(PayForACraftWithATicket());
+        const glm::vec2 craft = CraftButton();
         if (timeout)
             Run(6);
         else
@@ -516,15 +525,9 @@ TEST_F(PaidInRun, ACraftPaidForWithATicketStaysPaidForWhenItsConfirmationLapses)
 TEST_F(PaidInRun, ACraftPaidForWithATicketIsMadeInTheNextPickWhenThisOneCloses) {
     for (const bool byButton : {true, false}) {
         SCOPED_TRACE(byButton ? "closed by its button" : "closed by the game");
-        OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
-        ASSERT_FALSE(Pick().PendingOffers().empty());
-        BuildingRecycleRunState::SetTotalResource(0);
-        CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
-        Pick().RefreshUpgradeUi();
         const float crafts = Crafts(*this);
         const int adsAsked = Ads().Requested();
-        Tap(CentreOf(Pick().buttonCraft->GetNode()));
-        ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the craft";
+        ASSERT_NO_FATAL_FAILURE(PayForACraftWithATicket());
         if (byButton) {
             Tap(CentreOf(Pick().buttonClose->GetNode()));
             Tap(CentreOf(Pick().buttonClose->GetNode()));
@@ -544,7 +547,7 @@ TEST_F(PaidInRun, ACraftPaidForWithATicketIsMadeInTheNextPickWhenThisOneCloses) 
         OpenPick({});
         EXPECT_FALSE(Pick().craftAdIcon->ActiveSelf()) << "the craft is paid for already";
         const int recycle = BuildingRecycleRunState::TotalResource();
-        Tap(CentreOf(Pick().buttonCraft->GetNode()));
+        Tap(CraftButton());
         Run(1);
         EXPECT_FLOAT_EQ(Crafts(*this), crafts + 1) << "the craft paid for is made";
         EXPECT_FALSE(Pick().PendingOffers().empty()) << "its offers are on the list";
@@ -559,13 +562,7 @@ TEST_F(PaidInRun, ACraftPaidForWithATicketIsMadeInTheNextPickWhenThisOneCloses) 
 
 // A craft paid for and left unmade when its run ends belongs to that run: the next run's first craft costs again.
 TEST_F(PaidInRun, ACraftPaidForInARunIsNotFreeInTheNextRun) {
-    OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
-    ASSERT_FALSE(Pick().PendingOffers().empty());
-    BuildingRecycleRunState::SetTotalResource(0);
-    CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
-    Pick().RefreshUpgradeUi();
-    Tap(CentreOf(Pick().buttonCraft->GetNode()));
-    ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the craft";
+    ASSERT_NO_FATAL_FAILURE(PayForACraftWithATicket());
     PopupManagerHUD::Instance()->HideHUD(PopupBattleBagPick::HudName, true, {});
     Run(1);
 
@@ -579,7 +576,7 @@ TEST_F(PaidInRun, ACraftPaidForInARunIsNotFreeInTheNextRun) {
     EXPECT_TRUE(Pick().craftAdIcon->ActiveSelf()) << "the new run's craft is not paid for";
     const float crafts = Crafts(*this);
     const int adsAsked = Ads().Requested();
-    Tap(CentreOf(Pick().buttonCraft->GetNode()));
+    Tap(CraftButton());
     EXPECT_EQ(Ads().Requested(), adsAsked + 1) << "the tap asks for the craft's ad";
     EXPECT_FLOAT_EQ(Crafts(*this), crafts) << "nothing crafted before it is paid for";
     PlayAd();
@@ -590,20 +587,13 @@ TEST_F(PaidInRun, ACraftPaidForInARunIsNotFreeInTheNextRun) {
 // The queued offers go while a craft that a ticket paid for waits for its confirmation, and the recycle resource
 // would now pay for a craft: the next tap makes the craft already paid for and takes no recycle.
 TEST_F(PaidInRun, ACraftPaidForWithATicketTakesNoRecycleOnceTheQueueIsGone) {
-    OpenPick(BattleBagCraftOffers::RollForRoom(Room()));
-    ASSERT_FALSE(Pick().PendingOffers().empty());
-    BuildingRecycleRunState::SetTotalResource(0);
-    CurrentPlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1 - Tickets(*this));
-    Pick().RefreshUpgradeUi();
     const float crafts = Crafts(*this);
-    const glm::vec2 craft = CentreOf(Pick().buttonCraft->GetNode());
-    Tap(craft);
-    ASSERT_FLOAT_EQ(Tickets(*this), 0) << "the ticket paid for the craft";
+    ASSERT_NO_FATAL_FAILURE(PayForACraftWithATicket());
     Pick().SetData({}, main);
     const int recycle = PopupBattleBagPick::GetNextCraftCost();
     BuildingRecycleRunState::SetTotalResource(recycle);
     Pick().RefreshUpgradeUi();
-    Tap(craft);
+    Tap(CraftButton());
     Run(1);
     EXPECT_FLOAT_EQ(Crafts(*this), crafts + 1) << "the craft paid for is made";
     EXPECT_EQ(BuildingRecycleRunState::TotalResource(), recycle) << "no recycle paid for a craft a ticket paid for";
