@@ -228,6 +228,10 @@ public:
     using ChestScene::Run;
     // Lets the ad the action asked for play out.
     void PlayAd() { Run(AdPlaySeconds); }
+    // Where an action paid one way or the other waits for its ad: the row's ad plays out, a ticket has paid already.
+    void PlayAdIfPaidByAd() {
+        if (GetParam().byAd) PlayAd();
+    }
     StandInAds& Ads() { return *ads; }
     using ChestScene::UseChests;
     AfkConfig& Afk() { return *ConfigManager::AfkConfig(); }
@@ -255,5 +259,51 @@ inline std::string RowName(const ::testing::TestParamInfo<PaidAction>& info) { r
 // The rows paid without an ad, and those paid with one.
 std::vector<PaidAction> Actions();
 std::vector<PaidAction> AdActions();
+
+// An action that a rewarded ad pays, or a skip-ads ticket in the ad's place, described once: it gives two rows,
+// "<action>ForAnAd" among the ad rows and "<action>ForASkipAdsTicket" among the others.
+struct AdOrTicketAction {
+    std::string action;
+    Measure adUses; // the day's uses that an ad counts, its price; none when the profile counts no use of it
+    Measure grant;
+    std::function<float()> amount;
+    std::function<void(PaidActions&)> arrange; // with the ticket held first, for its row
+    std::function<void(PaidActions&)> spoil;   // makes the grant impossible, whichever pays; none when nothing can
+    std::function<bool(PaidActions&)> act;     // calls PlayAdIfPaidByAd where the ad plays
+};
+std::vector<AdOrTicketAction> AdOrTicketActions();
+
+inline PaidAction ForAnAd(const AdOrTicketAction& action) {
+    return {
+        .name = action.action + "ForAnAd",
+        .price = action.adUses,
+        .reported = std::nullopt,
+        .cost = Fixed(action.adUses ? 1 : 0),
+        .grant = action.grant,
+        .amount = action.amount,
+        .arrange = action.arrange,
+        .spoil = action.spoil,
+        .act = action.act,
+        .byAd = true,
+    };
+}
+
+inline PaidAction ForASkipAdsTicket(const AdOrTicketAction& action) {
+    return {
+        .name = action.action + "ForASkipAdsTicket",
+        .price = Balance(GameResourceType::SkipAdsTicket),
+        .reported = GameResourceType::SkipAdsTicket,
+        .cost = Fixed(1),
+        .grant = action.grant,
+        .amount = action.amount,
+        .arrange =
+            [arrange = action.arrange](PaidActions& t) {
+                t.SetTickets(1);
+                if (arrange) arrange(t);
+            },
+        .spoil = action.spoil,
+        .act = action.act,
+    };
+}
 
 } // namespace marlow::paidtest

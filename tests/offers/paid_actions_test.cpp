@@ -1,9 +1,10 @@
 // Every action that takes a price for a grant, one row each, in the game's main scene: the price is taken once and
 // the grant made once; an action whose grant cannot be made takes nothing and reports no spend; and the save file as
 // the action leaves it, read back as the next start after a kill reads it, holds both the price and the grant or
-// neither. An action paid with a rewarded ad (the rows in paid_by_ad_test.cpp) plays it through the game's own ad
-// path on the offline ad network: an ad watched to its end pays once and counts once for the daily tasks, one closed
-// early or failing to show pays and counts nothing, and no ad is asked for a grant that cannot be made.
+// neither. An action paid with a rewarded ad (the rows in paid_by_ad_test.cpp, where those that a skip-ads ticket can
+// pay as well are described for both) plays it through the game's own ad path on the offline ad network: an ad
+// watched to its end pays once and counts once for the daily tasks, one closed early or failing to show pays and
+// counts nothing, and no ad is asked for a grant that cannot be made.
 #include "paid_actions.h"
 
 #include <gtest/gtest.h>
@@ -43,23 +44,6 @@ std::vector<PaidAction> Actions() {
             },
     });
     rows.push_back({
-        .name = "QuickIdleForASkipAdsTicket",
-        .price = Balance(GameResourceType::SkipAdsTicket),
-        .reported = GameResourceType::SkipAdsTicket,
-        .cost = Fixed(1),
-        .grant = Balance(GameResourceType::Coin),
-        .amount = Fixed(600),
-        .arrange = [](PaidActions& t) { t.SetTickets(1); },
-        .spoil = [](PaidActions& t) { t.Afk().Resources.clear(); },
-        .act =
-            [](PaidActions&) {
-                bool granted = false;
-                AfkManager::Instance()->TryClaimQuickAds([&](const std::vector<RewardData>&) { granted = true; }, {},
-                                                         {});
-                return granted;
-            },
-    });
-    rows.push_back({
         .name = "SideModeRaidForItsTicket",
         .price = SideModeTickets(BlueprintTicket),
         .reported = std::nullopt,
@@ -78,22 +62,6 @@ std::vector<PaidAction> Actions() {
                 std::vector<RewardData> rewards;
                 return SideModeSystem::TryQuickRaid(BlueprintFarm, rewards) == SideModeStartResult::Success &&
                        !rewards.empty();
-            },
-    });
-    rows.push_back({
-        .name = "SideModeTicketForASkipAdsTicket",
-        .price = Balance(GameResourceType::SkipAdsTicket),
-        .reported = GameResourceType::SkipAdsTicket,
-        .cost = Fixed(1),
-        .grant = SideModeTickets(BlueprintTicket),
-        .amount = Fixed(1),
-        .arrange = [](PaidActions& t) { t.SetTickets(1); },
-        .spoil = [](PaidActions&) { PaidActions::UseUpTicketRefills(); },
-        .act =
-            [](PaidActions&) {
-                std::optional<SideModeRefillResult> result;
-                SideModeTicketSystem::RefillByAds(BlueprintTicket, [&](SideModeRefillResult r) { result = r; });
-                return result == SideModeRefillResult::Success;
             },
     });
     rows.push_back({
@@ -146,49 +114,6 @@ std::vector<PaidAction> Actions() {
                 const int before = GearSlotUpgradeService::GetSlotLevel(WornSlot());
                 ItemConfigManager::UpgradeItem(WornGear().get());
                 return GearSlotUpgradeService::GetSlotLevel(WornSlot()) == before + 1;
-            },
-    });
-    rows.push_back({
-        .name = "EnergyRefillForASkipAdsTicket",
-        .price = Balance(GameResourceType::SkipAdsTicket),
-        .reported = GameResourceType::SkipAdsTicket,
-        .cost = Fixed(1),
-        .grant = Balance(GameResourceType::Energy),
-        .amount = [] { return static_cast<float>(EnergySystem::Instance()->GetAdsEnergyAmount()); },
-        .arrange =
-            [](PaidActions& t) {
-                t.SetTickets(1);
-                PopupBuyEnergy::Show();
-                t.Run(0.5);
-            },
-        .spoil = {},
-        .act =
-            [](PaidActions&) {
-                auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupBuyEnergy>();
-                if (!popup) return false;
-                popup->OnClickWatchAds();
-                return RewardPopup() && RewardPopup()->GetNode().ActiveSelf();
-            },
-    });
-    rows.push_back({
-        .name = "RewardDoubledForASkipAdsTicket",
-        .price = Balance(GameResourceType::SkipAdsTicket),
-        .reported = GameResourceType::SkipAdsTicket,
-        .cost = Fixed(1),
-        .grant = Balance(GameResourceType::Coin),
-        .amount = Fixed(100),
-        .arrange =
-            [](PaidActions& t) {
-                t.SetTickets(1);
-                ASSERT_TRUE(ModuleRewardResolver::GrantAndShow({chesttest::Coins(100)}, "[Test]", nullptr, "test_x2"));
-                t.Run(2);
-                ASSERT_TRUE(RewardPopup()->CanClaimX2Ads());
-            },
-        .spoil = {},
-        .act =
-            [](PaidActions&) {
-                RewardPopup()->OnClickClaimX2Ads();
-                return RewardPopup()->ClaimedX2Ads();
             },
     });
     rows.push_back({
@@ -249,30 +174,8 @@ std::vector<PaidAction> Actions() {
                 return ChestSystem::Instance().TryOpenShopChestWithKey(KeyChest, 1, &entry);
             },
     });
-    rows.push_back({
-        .name = "FreeGemsForASkipAdsTicket",
-        .price = Balance(GameResourceType::SkipAdsTicket),
-        .reported = GameResourceType::SkipAdsTicket,
-        .cost = Fixed(1),
-        .grant = Balance(GameResourceType::Gem),
-        .amount = [] { return static_cast<float>(FreeGems().Config().AdAmount); },
-        .arrange =
-            [](PaidActions& t) {
-                t.SetTickets(1);
-                if (FreeGems().HasFree()) FreeGems().ClaimFree();
-                ASSERT_GT(FreeGems().AdsLeft(), 0);
-                ASSERT_NE(OpenShop(), nullptr);
-                t.Run(0.3);
-                ASSERT_NE(FreeGemsView(), nullptr);
-            },
-        .spoil = {},
-        .act =
-            [](PaidActions&) {
-                const int left = FreeGems().AdsLeft();
-                FreeGemsView()->OnClickClaim();
-                return FreeGems().AdsLeft() == left - 1;
-            },
-    });
+    for (const AdOrTicketAction& action : AdOrTicketActions())
+        rows.push_back(ForASkipAdsTicket(action));
     return rows;
 }
 

@@ -1,5 +1,6 @@
-// The table's rows paid with a rewarded ad, twins of the rows a skip-ads ticket pays: each plays its ad through the
-// game's own ad path on the offline network, and is one row of the table besides.
+// The table's rows paid with a rewarded ad: each plays its ad through the game's own ad path on the offline network,
+// and is one row of the table besides. An action that a skip-ads ticket can pay in the ad's place is described once,
+// for both payments.
 #include <gtest/gtest.h>
 
 #include "paid_actions.h"
@@ -7,13 +8,11 @@
 
 namespace marlow::paidtest {
 
-std::vector<PaidAction> AdActions() {
-    std::vector<PaidAction> rows;
-    rows.push_back({
-        .name = "EnergyRefillForAnAd",
-        .price = UsesToday([](PlayerModel& model) { return model.playerData.EnergyAdsWatchesToday; }),
-        .reported = std::nullopt,
-        .cost = Fixed(1),
+std::vector<AdOrTicketAction> AdOrTicketActions() {
+    std::vector<AdOrTicketAction> actions;
+    actions.push_back({
+        .action = "EnergyRefill",
+        .adUses = UsesToday([](PlayerModel& model) { return model.playerData.EnergyAdsWatchesToday; }),
         .grant = Balance(GameResourceType::Energy),
         .amount = [] { return static_cast<float>(EnergySystem::Instance()->GetAdsEnergyAmount()); },
         .arrange =
@@ -31,16 +30,13 @@ std::vector<PaidAction> AdActions() {
                 auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupBuyEnergy>();
                 if (!popup) return false;
                 popup->OnClickWatchAds();
-                t.PlayAd();
+                t.PlayAdIfPaidByAd();
                 return RewardPopup() && RewardPopup()->GetNode().ActiveSelf();
             },
-        .byAd = true,
     });
-    rows.push_back({
-        .name = "RewardDoubledForAnAd",
-        .price = {},
-        .reported = std::nullopt,
-        .cost = Fixed(0),
+    actions.push_back({
+        .action = "RewardDoubled",
+        .adUses = {},
         .grant = Balance(GameResourceType::Coin),
         .amount = Fixed(100),
         .arrange =
@@ -53,18 +49,15 @@ std::vector<PaidAction> AdActions() {
         .act =
             [](PaidActions& t) {
                 RewardPopup()->OnClickClaimX2Ads();
-                t.PlayAd();
+                t.PlayAdIfPaidByAd();
                 return RewardPopup()->ClaimedX2Ads();
             },
-        .byAd = true,
     });
-    rows.push_back({
-        .name = "QuickIdleForAnAd",
-        .price = UsesToday([](PlayerModel& model) {
+    actions.push_back({
+        .action = "QuickIdle",
+        .adUses = UsesToday([](PlayerModel& model) {
             return AfkManager::GetQuickUsesToday(model.playerData, AfkManager::QuickChannelAds);
         }),
-        .reported = std::nullopt,
-        .cost = Fixed(1),
         .grant = Balance(GameResourceType::Coin),
         .amount = Fixed(600),
         .arrange = {},
@@ -74,19 +67,16 @@ std::vector<PaidAction> AdActions() {
                 bool granted = false;
                 AfkManager::Instance()->TryClaimQuickAds([&](const std::vector<RewardData>&) { granted = true; }, {},
                                                          {});
-                t.PlayAd();
+                t.PlayAdIfPaidByAd();
                 return granted;
             },
-        .byAd = true,
     });
-    rows.push_back({
-        .name = "SideModeTicketForAnAd",
-        .price = UsesToday([](PlayerModel& model) {
+    actions.push_back({
+        .action = "SideModeTicket",
+        .adUses = UsesToday([](PlayerModel& model) {
             const auto found = model.SideModeTicketSaveData.Tickets.find(BlueprintTicket);
             return found == model.SideModeTicketSaveData.Tickets.end() ? 0 : found->second.AdsRefillCount;
         }),
-        .reported = std::nullopt,
-        .cost = Fixed(1),
         .grant = SideModeTickets(BlueprintTicket),
         .amount = Fixed(1),
         .arrange = {},
@@ -95,16 +85,13 @@ std::vector<PaidAction> AdActions() {
             [](PaidActions& t) {
                 std::optional<SideModeRefillResult> result;
                 SideModeTicketSystem::RefillByAds(BlueprintTicket, [&](SideModeRefillResult r) { result = r; });
-                t.PlayAd();
+                t.PlayAdIfPaidByAd();
                 return result == SideModeRefillResult::Success;
             },
-        .byAd = true,
     });
-    rows.push_back({
-        .name = "FreeGemsForAnAd",
-        .price = UsesToday([](PlayerModel& model) { return model.playerData.ShopFreeDaily.Gem.AdsWatched; }),
-        .reported = std::nullopt,
-        .cost = Fixed(1),
+    actions.push_back({
+        .action = "FreeGems",
+        .adUses = UsesToday([](PlayerModel& model) { return model.playerData.ShopFreeDaily.Gem.AdsWatched; }),
         .grant = Balance(GameResourceType::Gem),
         .amount = [] { return static_cast<float>(FreeGems().Config().AdAmount); },
         .arrange =
@@ -120,11 +107,17 @@ std::vector<PaidAction> AdActions() {
             [](PaidActions& t) {
                 const int left = FreeGems().AdsLeft();
                 FreeGemsView()->OnClickClaim();
-                t.PlayAd();
+                t.PlayAdIfPaidByAd();
                 return FreeGems().AdsLeft() == left - 1;
             },
-        .byAd = true,
     });
+    return actions;
+}
+
+std::vector<PaidAction> AdActions() {
+    std::vector<PaidAction> rows;
+    for (const AdOrTicketAction& action : AdOrTicketActions())
+        rows.push_back(ForAnAd(action));
     rows.push_back({
         .name = "ShopChestForAnAd",
         .price = UsesToday([](PlayerModel& model) {
