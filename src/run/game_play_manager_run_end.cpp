@@ -267,11 +267,11 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     RunEndGrantedRewards::Reset();
     RecordRescuedSurvivorsAtRunEnd();
     EndRunNow();
-    // A defeat is final the moment it is saved, so what it keeps goes into that save: the bag's coins are paid
-    // here, not when the result shows them seconds later, and a game ended between the two loses neither the
-    // defeat nor the salvage.
-    const int32_t salvage = PopupGameResult::GrantDefeatSalvage(BattleBagManager::ExistingInstance(), main);
-    if (!InProgressRunSaveSystem::ClearUnfinishedRun(true) && salvage > 0)
+    // A defeat is final the moment it is saved, so what it keeps goes into that save: the bag's coins, blueprints,
+    // gear and chests are handed over here, not as the bag pays out seconds later, and a game ended between the two
+    // loses neither the defeat nor the salvage.
+    PopupGameResult::GrantDefeatSalvage(BattleBagManager::ExistingInstance(), main);
+    if (!InProgressRunSaveSystem::ClearUnfinishedRun(true))
         if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     StopAllAIMapActivity();
     StopAllWalks();

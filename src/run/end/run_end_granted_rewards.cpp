@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <tsl/ordered_map.h>
 #include <utility>
 
@@ -57,16 +58,23 @@ void GrantCoins(PlayerModel& model, int amount) {
     PlayerStatistics::AddStatistic(EarnCoinsStatistic, amount);
 }
 
-int32_t& CoinsGrantedAhead() {
-    static int32_t coins = 0;
-    return coins;
+struct HandedOverAhead {
+    int32_t Coins = 0;
+    std::map<std::string, std::optional<Grant>> Rolled;
+    std::set<std::string> Deposited;
+    bool BagCounted = false;
+};
+
+HandedOverAhead& Ahead() {
+    static HandedOverAhead ahead;
+    return ahead;
 }
 
 } // namespace
 
 void RunEndGrantedRewards::Reset() {
     Ledger().clear();
-    CoinsGrantedAhead() = 0;
+    Ahead() = {};
 }
 
 void RunEndGrantedRewards::RecordCoins(int32_t amount) {
@@ -223,10 +231,34 @@ void RunEndGrantedRewards::GrantBaseCoins(int32_t pendingCoinAmount) {
 void RunEndGrantedRewards::GrantBaseCoinsAhead(int32_t coinAmount) {
     if (coinAmount < 1 || !Model()) return;
     RunCampaignEarnScope([coinAmount] { GrantBaseCoins(coinAmount); }, false);
-    CoinsGrantedAhead() += coinAmount;
+    Ahead().Coins += coinAmount;
 }
 
-int32_t RunEndGrantedRewards::TakeBaseCoinsGrantedAhead() { return std::exchange(CoinsGrantedAhead(), 0); }
+int32_t RunEndGrantedRewards::TakeBaseCoinsGrantedAhead() { return std::exchange(Ahead().Coins, 0); }
+
+void RunEndGrantedRewards::RememberBlueprintRolledAhead(const std::string& uid, EquipmentType equipmentType,
+                                                        int32_t amount) {
+    std::optional<Grant>& rolled = Ahead().Rolled[uid];
+    if (amount > 0)
+        rolled = Grant{.Kind = GrantKind::Blueprint, .BlueprintType = equipmentType, .BlueprintAmount = amount};
+}
+
+std::optional<Grant> RunEndGrantedRewards::TakeBlueprintRolledAhead(const std::string& uid) {
+    auto found = Ahead().Rolled.find(uid);
+    if (found == Ahead().Rolled.end()) return std::nullopt;
+    std::optional<Grant> rolled = std::exchange(found->second, std::nullopt);
+    return rolled;
+}
+
+bool RunEndGrantedRewards::WasRolledAhead(const std::string& uid) { return Ahead().Rolled.contains(uid); }
+
+void RunEndGrantedRewards::RememberDepositedAhead(const std::string& uid) { Ahead().Deposited.insert(uid); }
+
+bool RunEndGrantedRewards::TakeDepositedAhead(const std::string& uid) { return Ahead().Deposited.erase(uid) > 0; }
+
+void RunEndGrantedRewards::RememberBagCountedAhead() { Ahead().BagCounted = true; }
+
+bool RunEndGrantedRewards::TakeBagCountedAhead() { return std::exchange(Ahead().BagCounted, false); }
 
 void RunEndGrantedRewards::ApplyClaimMultiplier(float multiplier, const Snapshot* snapshot, int32_t pendingCoinAmount) {
     if (multiplier <= 1) return;

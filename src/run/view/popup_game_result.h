@@ -156,8 +156,9 @@ public:
     static void RecordRunEndBagEarnStatistics(BattleBagManager* bagManager, PlayerInstance* owner);
     // When the bag cannot be presented: statistics, every collectable, then the deposit; returns the coins.
     static int32_t FinalizeRunEndBagLoot(BattleBagManager* bagManager, PlayerInstance* owner);
-    // A defeat keeps the bag's coins with the save that ends the run: a game ended while the bag pays out still has
-    // them, and the result grants only what it shows beyond them. Returns the coins paid.
+    // A defeat hands over what it keeps before the save that ends the run: the bag's coins, the blueprints its coin
+    // items roll, its reward gear and chests, and the pickups counted. A game ended while the bag pays out still has
+    // them; the presentation and the result show them without granting them again. Returns the coins paid.
     static int32_t GrantDefeatSalvage(BattleBagManager* bagManager, PlayerInstance* owner);
 
     void OnBtnReplayClicked();

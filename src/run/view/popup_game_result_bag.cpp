@@ -7,6 +7,7 @@
 #include "battlebag/battle_bag_item_data.h"
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
+#include "battlebag/battle_bag_run_end_blueprint.h"
 #include "engine/core/log.h"
 #include "engine/json/record.h"
 #include "foundation/game/game_manager.h"
@@ -83,6 +84,11 @@ void PopupGameResult::DepositItemsFromBattleBag(BattleBagManager* bagManager, Pl
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const BattleBagItemRef& item = *it;
         if (!item) continue;
+        // A defeat handed it over with its own save: it only leaves the bag now.
+        if (RunEndGrantedRewards::TakeDepositedAhead(item->uid)) {
+            bagManager->RemoveItem(owner, item->uid);
+            continue;
+        }
         if (item->isReward) {
             TryDepositRewardGearItem(bagManager, owner, item->uid);
             continue;
@@ -116,6 +122,7 @@ bool PopupGameResult::TryDepositRewardGearItem(BattleBagManager* bagManager, Pla
 }
 
 void PopupGameResult::RecordRunEndBagEarnStatistics(BattleBagManager* bagManager, PlayerInstance* owner) {
+    if (RunEndGrantedRewards::TakeBagCountedAhead()) return;
     for (const BattleBagItemRef& item : BagItems(bagManager, owner)) {
         if (!item) continue;
         PlayerStatistics::AddStatistic("EarnItem_" + item->itemId, 1);
@@ -134,13 +141,45 @@ int32_t PopupGameResult::FinalizeRunEndBagLoot(BattleBagManager* bagManager, Pla
 }
 
 int32_t PopupGameResult::GrantDefeatSalvage(BattleBagManager* bagManager, PlayerInstance* owner) {
-    // The coins the defeat's presentation collects: its coin items worth something, valued as they lie now.
+    PlayerModel* model = Model();
+    if (!bagManager || !owner || !model) return 0;
+    RecordRunEndBagEarnStatistics(bagManager, owner);
+    RunEndGrantedRewards::RememberBagCountedAhead();
+    // The coins the defeat's presentation collects (its coin items worth something, valued as they lie now) and the
+    // blueprints each of them rolls, which the presentation floats when it collects the item.
     std::vector<CollectableStep> steps;
     BuildCollectableStepsIntoBuffer(bagManager, owner, steps, true);
     int32_t coins = 0;
-    for (const CollectableStep& step : steps)
+    for (const CollectableStep& step : steps) {
         coins += std::max(0, step.CoinValue);
+        BattleBagRunEndBlueprintRoll::Result rolled;
+        BattleBagRunEndBlueprintRoll::TryRollGrantFromBagItem(bagManager, owner, step.Uid, step.CoinValue, rolled);
+        RunEndGrantedRewards::RememberBlueprintRolledAhead(step.Uid, rolled.EquipmentType, rolled.Amount);
+    }
     RunEndGrantedRewards::GrantBaseCoinsAhead(coins);
+    // The reward gear and the chests, deposited in the order the bag's deposit takes them; they stay in the bag for
+    // the presentation, which lets them leave without granting them again.
+    BattleChestSlotManager::EnsureInitialized();
+    std::vector<BattleBagItemRef> items = BagItems(bagManager, owner);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const BattleBagItemRef& item = *it;
+        if (!item) continue;
+        if (item->isReward) {
+            if (item->rewardData) {
+                model->AddRewardItem(*item->rewardData);
+                RunEndGrantedRewards::RecordRewardItem(item->rewardData.get());
+            } else {
+                engine::Log::Warning("[BattleBag] isReward item missing rewardData — skipped deposit.");
+            }
+            RunEndGrantedRewards::RememberDepositedAhead(item->uid);
+            continue;
+        }
+        const BattleBagItemSO* config = item->Config();
+        int slot = -1;
+        if (!config || !config->Chest() || !BattleChestSlotManager::TryDepositFromBattleItem(*item, slot)) continue;
+        RunEndGrantedRewards::RecordBattleChest(engine::EnumName(config->BattleChestType()));
+        RunEndGrantedRewards::RememberDepositedAhead(item->uid);
+    }
     return coins;
 }
 

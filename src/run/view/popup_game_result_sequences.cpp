@@ -22,6 +22,7 @@
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
+#include "run/end/run_end_granted_rewards.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
 #include "run/view/hud_battle.h"
@@ -119,8 +120,16 @@ void PopupGameResult::StartRunEndCollectableRewardFloats(BattleBagManager* bagMa
                                                          engine::Ref<engine::Node> floatParent, glm::vec3 worldStart,
                                                          float floatDurationScale) {
     BattleBagRunEndBlueprintRoll::Result rolled;
-    const bool granted =
-        BattleBagRunEndBlueprintRoll::TryRollGrantFromBagItem(bagManager, owner, uid, coinValue, rolled);
+    bool granted = false;
+    // A defeat rolled its items' blueprints with its own save: the item shows what it rolled then.
+    if (RunEndGrantedRewards::WasRolledAhead(uid)) {
+        if (const std::optional<Grant> ahead = RunEndGrantedRewards::TakeBlueprintRolledAhead(uid)) {
+            rolled = {ahead->BlueprintType, ahead->BlueprintAmount};
+            granted = true;
+        }
+    } else {
+        granted = BattleBagRunEndBlueprintRoll::TryRollGrantFromBagItem(bagManager, owner, uid, coinValue, rolled);
+    }
     if (!host || !floatParent) return;
     // The labels live as long as the host that runs them.
     auto* runner = dynamic_cast<engine::Component*>(host.Get());

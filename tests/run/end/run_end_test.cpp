@@ -32,6 +32,9 @@
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
+#include "progression/features/feature_unlock_system.h"
+#include "progression/features/game_feature_ids.h"
+#include "progression/stats/player_statistics.h"
 #include "run/boss_room/boss_room_run_state.h"
 #include "run/end/run_end_granted_rewards.h"
 #include "run/templates/run_effect_templates.h"
@@ -92,6 +95,24 @@ protected:
         return false;
     }
     float Coins() const { return model->GetResourceValue(GameResourceType::Coin); }
+    float Blueprints() const {
+        float total = 0;
+        for (int type = 0; type < 6; ++type)
+            total += model->GetBlueprintAmount(static_cast<EquipmentType>(type));
+        return total;
+    }
+    // The run-end blueprints open, and a skateboard collected at the run's end rolls its own for sure.
+    static void SkateboardsRollTheirBlueprints() {
+        const std::vector<std::string> features{std::string(GameFeatureIds::RewardBluePrint)};
+        FeatureUnlockSystem::UnlockFeatures(&features);
+        std::vector<std::shared_ptr<BattleBagItemSO>> definitions;
+        for (const BattleBagItemSO* shipped : BattleBagItemSO::All()) {
+            auto definition = std::make_shared<BattleBagItemSO>(*shipped);
+            if (definition->ConfigId() == "Skateboard_1") definition->runEndBlueprintChance = 1;
+            definitions.push_back(std::move(definition));
+        }
+        BattleBagItemSO::UseDefinitions(std::move(definitions));
+    }
     // The profile as the save file holds it: the first record in the file that has the member.
     static engine::json::View FindRecordWith(engine::json::View value, std::string_view member) {
         if (value.IsObject() && value.Find(member).Present()) return value;
@@ -476,16 +497,21 @@ TEST_F(RunEnd, SavesBetweenAWinAndItsResultKeepTheRunAndTheResultsSaveKeepsItsGa
 }
 
 // A defeat is final from its own save, so what it keeps goes into that save: ended while the bag pays out, after a
-// lost focus, the background or a save of the game's own, the game finds the salvage paid and no run to
-// continue; the result then pays nothing more, and its doubled claim adds only the rest.
+// lost focus, the background or a save of the game's own, the game finds the salvage paid (the bag's coins, the
+// blueprints its coin item rolled and its chest) and no run to continue; the bag's presentation and the result then
+// grant nothing more, and the doubled claim adds only the rest of the coins.
 TEST_F(RunEnd, ADefeatsSaveKeepsItsSalvageAndTheResultPaysItOnce) {
     ASSERT_NE(main, nullptr);
     ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].UnlockFeatures.push_back("IAA_EndGameClaimX2");
     data->SkipAdsTicket.Value = 1;
+    SkateboardsRollTheirBlueprints();
     const int worth = PackSkateboard();
     ASSERT_GT(worth, 0);
+    ASSERT_TRUE(PackChest());
     const float coins = Coins();
+    const float blueprints = Blueprints();
     const int earned = PlayerStatistics::GetStatistic("Earn_Coins");
+    const int pickups = PlayerStatistics::GetStatistic("EarnItem_Skateboard");
     ASSERT_TRUE(FindRecordWith(SaveFile(), "CurrentLevelInChapter").Find("InProgressRun").IsObject())
         << "the run's entry checkpoint";
     auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
@@ -493,11 +519,20 @@ TEST_F(RunEnd, ADefeatsSaveKeepsItsSalvageAndTheResultPaysItOnce) {
     battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
     battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
     run->TryNotifyLoseFromBattle(battle, &enemies);
+    const float rolled = Blueprints();
+    ASSERT_GT(rolled, blueprints) << "the skateboard's blueprints";
     const auto expectSalvageKept = [&](const char* after) {
         const engine::json::Value saved = SaveFile();
         const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
         ASSERT_TRUE(profile.Present());
         EXPECT_EQ(profile.Find("Coin").Find("Value").Number(), coins + worth) << after;
+        const engine::json::View amounts = profile.Find("GearBlueprints").Find("Amounts");
+        double inFile = 0;
+        for (size_t i = 0; i < amounts.Size(); ++i)
+            inFile += amounts.At(i).Number();
+        EXPECT_EQ(inFile, rolled) << after;
+        EXPECT_EQ(profile.Find("battleChestSlots").At(0).Find("ChestType").String(), "SILVER") << after;
+        EXPECT_TRUE(profile.Find("battleChestSlots").At(1).Find("ChestType").IsNull()) << "one chest, " << after;
         EXPECT_TRUE(profile.Find("InProgressRun").IsNull()) << "the defeat stays a defeat, " << after;
     };
     expectSalvageKept("the defeat's save");
@@ -518,6 +553,9 @@ TEST_F(RunEnd, ADefeatsSaveKeepsItsSalvageAndTheResultPaysItOnce) {
     EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::RunFailed);
     EXPECT_EQ(popup->PendingRunEndCoins(), worth) << "the result shows the salvage";
     EXPECT_EQ(Coins() - coins, worth) << "and pays it no second time";
+    EXPECT_EQ(Blueprints(), rolled) << "no second roll";
+    EXPECT_EQ(RunEndGrantedRewards::GetGrantedBlueprintTotal(), rolled - blueprints);
+    EXPECT_EQ(PlayerStatistics::GetStatistic("EarnItem_Skateboard") - pickups, 1) << "the pickup counted once";
     expectSalvageKept("the result's save");
     ASSERT_TRUE(popup->CanShowRunEndClaimRewardButton());
     popup->OnBtnRunEndRewardAdsClicked();
