@@ -37,7 +37,8 @@ constexpr std::string_view PopupPrefixes[] = {"HUD/Popup", "HUD/Tooltip"};
 
 const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
 
-// Wall time of each frame stepped, and what a 60 Hz display makes of it.
+// Wall time of each frame stepped, and what a 60 Hz display makes of it. Each frame is gathered for drawing and
+// waits for the pictures it shows, as a drawn frame does: the home screen's own pictures are part of the launch.
 struct LaunchClock {
     double WorkMs = 0;
     double PacedMs = 0;
@@ -45,6 +46,8 @@ struct LaunchClock {
     void Frame(marlow::App& game, double seconds) {
         const double start = WallMilliseconds();
         game.Frame(seconds, false);
+        game.Renderer().Collect(game.DrawableSize());
+        game.Renderer().FinishPictures();
         const double spent = WallMilliseconds() - start;
         WorkMs += spent;
         PacedMs += std::max(spent, FrameMilliseconds);

@@ -11,7 +11,7 @@
 
 namespace engine::render {
 
-PictureWorkers::PictureWorkers(int threads) {
+PictureWorkers::PictureWorkers(int threads) : laterThreads_(std::max(threads - 1, 1)) {
     for (int i = 0; i < std::max(threads, 0); ++i)
         threads_.emplace_back([this] {
             Loop();
@@ -43,7 +43,7 @@ void PictureWorkers::Push(std::shared_ptr<PictureJob> job, bool later) {
 
 void PictureWorkers::Wait() {
     std::unique_lock lock(mutex_);
-    while (RunNext(lock) || running_ > 0)
+    while (RunNext(lock, true) || running_ > 0)
         if (!Queued() && running_ > 0) finished_.wait(lock, [this] { return running_ == 0 || Queued(); });
 }
 
@@ -166,17 +166,42 @@ void PictureWorkers::LayWhole(const std::shared_ptr<PictureJob>& job, int paddin
     queued_.notify_one();
 }
 
-bool PictureWorkers::RunNext(std::unique_lock<std::mutex>& lock) {
+namespace {
+
+size_t PixelsOf(const PictureJob& job) { return size_t(std::max(job.Width, 0)) * size_t(std::max(job.Height, 0)); }
+
+} // namespace
+
+std::deque<std::shared_ptr<PictureJob>>::const_iterator PictureWorkers::LaterToStart() const {
+    if (runningLater_ >= laterThreads_) return later_.end();
+    if (runningLater_ == 0) return later_.begin();
+    return std::find_if(later_.begin(), later_.end(), [this](const std::shared_ptr<PictureJob>& job) {
+        return laterPixels_ + PixelsOf(*job) <= LaterPixels;
+    });
+}
+
+bool PictureWorkers::RunNext(std::unique_lock<std::mutex>& lock, bool anyLater) {
     const bool later = queue_.empty();
-    std::deque<std::shared_ptr<PictureJob>>& from = later ? later_ : queue_;
-    if (from.empty()) return false;
-    std::shared_ptr<PictureJob> job = std::move(from.front());
-    from.pop_front();
+    std::shared_ptr<PictureJob> job;
+    if (!later) {
+        job = std::move(queue_.front());
+        queue_.pop_front();
+    } else {
+        const auto next = anyLater ? later_.cbegin() : LaterToStart();
+        if (next == later_.cend()) return false;
+        job = *next;
+        later_.erase(next);
+    }
+    const size_t pixels = later ? PixelsOf(*job) : 0;
     runningLater_ += later;
+    laterPixels_ += pixels;
+    // Another thread may start the next job for later beside this one.
+    if (later && WorkWaiting()) queued_.notify_one();
     RunTaken(std::move(job), lock);
     runningLater_ -= later;
-    // Another job for later may go now.
-    if (later && !later_.empty()) queued_.notify_one();
+    laterPixels_ -= pixels;
+    // Or now that this one is done.
+    if (later && WorkWaiting()) queued_.notify_one();
     return true;
 }
 
@@ -216,6 +241,11 @@ bool PictureWorkers::Waiting(const PictureJob& job) {
         return std::ranges::any_of(from, [&job](const auto& queued) { return queued.get() == &job; });
     };
     return holds(queue_) || holds(later_);
+}
+
+PictureWorkers::Drawing PictureWorkers::Now() {
+    std::lock_guard lock(mutex_);
+    return {running_, runningLater_, laterPixels_};
 }
 
 void PictureWorkers::Loop() {

@@ -1,7 +1,8 @@
 // A few threads that rasterise SVG pictures while the main thread goes on building what shows them, so that a
 // screen's pictures are drawn side by side rather than one after another. What they make is collected on the thread
-// that asked for it. Pictures made ahead of need wait behind every other one and take one thread at most, so that a
-// screen being built keeps the rest.
+// that asked for it. Pictures made ahead of need wait behind every other one and take every thread but one (or the only
+// one), so that a screen being built always finds a thread free; beside one another they hold at most LaterPixels
+// while drawn.
 #pragma once
 
 #include <condition_variable>
@@ -66,7 +67,11 @@ public:
     PictureWorkers& operator=(const PictureWorkers&) = delete;
 
     int Threads() const { return int(threads_.size()); }
-    // A job pushed for later is taken only when no other is queued, and by one thread at a time.
+    // The pixels that jobs for later may draw at once beside one another (8 MB of them, about as many as the largest
+    // backdrop's): one larger than that is drawn alone.
+    static constexpr size_t LaterPixels = size_t(2048) * 1024;
+    // A job pushed for later is taken only when no other is queued, by every thread but one at most, and beside
+    // other jobs for later only within LaterPixels; the first in the queue that fits goes first.
     void Push(std::shared_ptr<PictureJob> job, bool later = false);
     // Returns once every job pushed so far is done; the calling thread takes queued jobs itself meanwhile, so
     // waiting is never slower than drawing them here.
@@ -81,6 +86,13 @@ public:
     void LayWhole(const std::shared_ptr<PictureJob>& job, int padding);
     // Whether the job waits in a queue, taken by no thread yet: its pixels take no room so far.
     bool Waiting(const PictureJob& job);
+    // What is being drawn now, by the threads or by a caller waiting for it.
+    struct Drawing {
+        int Jobs = 0;
+        int Later = 0;          // of them, jobs for later
+        size_t LaterPixels = 0; // and their pixels
+    };
+    Drawing Now();
 
 private:
     // Draws the job unless it is drawn, and lays it out whole with this padding (when not negative).
@@ -88,11 +100,14 @@ private:
     static void Lay(PictureJob& job, int padding);
     // Runs a job taken from the queue, with the lock let go.
     void RunTaken(std::shared_ptr<PictureJob> job, std::unique_lock<std::mutex>& lock);
-    // Takes the next queued job and runs it; false when the queue is empty.
-    bool RunNext(std::unique_lock<std::mutex>& lock);
+    // Takes the next queued job and runs it; false when there is none that this thread may take. A caller that
+    // waits for every job takes any for later.
+    bool RunNext(std::unique_lock<std::mutex>& lock, bool anyLater = false);
     bool Queued() const { return !queue_.empty() || !later_.empty(); }
-    // Whether a worker thread may take a job now: a job for later only while no other thread runs one.
-    bool WorkWaiting() const { return !queue_.empty() || (!later_.empty() && runningLater_ == 0); }
+    // The first job for later that a worker thread may start now, or the queue's end.
+    std::deque<std::shared_ptr<PictureJob>>::const_iterator LaterToStart() const;
+    // Whether a worker thread may take a job now.
+    bool WorkWaiting() const { return !queue_.empty() || LaterToStart() != later_.end(); }
     void Loop();
 
     std::mutex mutex_;
@@ -102,6 +117,8 @@ private:
     std::deque<std::shared_ptr<PictureJob>> later_;
     int running_ = 0;
     int runningLater_ = 0;
+    size_t laterPixels_ = 0; // of the jobs for later being drawn
+    const int laterThreads_; // the most threads that jobs for later take
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
