@@ -57,7 +57,7 @@ Most WatchUntilDone(PictureWorkers& workers, const std::vector<std::shared_ptr<P
 TEST(PictureWorkers, PicturesForLaterShareEveryThreadButOneWhichStaysFreeForAScreen) {
     PictureWorkers workers(3);
     std::vector<std::shared_ptr<PictureJob>> later;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         later.push_back(Job(400));
         workers.Push(later.back(), true);
     }
@@ -65,12 +65,12 @@ TEST(PictureWorkers, PicturesForLaterShareEveryThreadButOneWhichStaysFreeForAScr
     const auto twoAtOnce = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int drawing = 0;
     while ((drawing = workers.Now().Later) < 2 && std::chrono::steady_clock::now() < twoAtOnce)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     ASSERT_EQ(drawing, 2);
-    const auto screen = Job(32);
+    const auto screen = Job(32, 1);
     workers.Push(screen);
     while (!workers.Done(*screen))
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     EXPECT_FALSE(std::ranges::all_of(later, [&](const auto& job) { return workers.Done(*job); }));
     EXPECT_LE(WatchUntilDone(workers, later).Later, 2);
     for (const auto& job : later) {
