@@ -111,21 +111,12 @@ std::vector<AdOrTicketAction> AdOrTicketActions() {
                 return FreeGems().AdsLeft() == left - 1;
             },
     });
-    return actions;
-}
-
-std::vector<PaidAction> AdActions() {
-    std::vector<PaidAction> rows;
-    for (const AdOrTicketAction& action : AdOrTicketActions())
-        rows.push_back(ForAnAd(action));
-    rows.push_back({
-        .name = "ShopChestForAnAd",
-        .price = UsesToday([](PlayerModel& model) {
+    actions.push_back({
+        .action = "ShopChest",
+        .adUses = UsesToday([](PlayerModel& model) {
             const auto found = model.playerData.ChestDatas.find(KeyChest);
             return found == model.playerData.ChestDatas.end() ? 0 : found->second.countOpenAds;
         }),
-        .reported = std::nullopt,
-        .cost = Fixed(1),
         .grant = Balance(GameResourceType::Coin),
         .amount = Fixed(40),
         .arrange =
@@ -150,16 +141,13 @@ std::vector<PaidAction> AdActions() {
             [](PaidActions& t) {
                 const int left = ChestSystem::Instance().GetCountAdsleft(KeyChest);
                 KeyChestOffer()->BuyByAds();
-                t.PlayAd();
+                t.PlayAdIfPaidByAd();
                 return ChestSystem::Instance().GetCountAdsleft(KeyChest) == left - 1;
             },
-        .byAd = true,
     });
-    rows.push_back({
-        .name = "ShopGemsForAnAd",
-        .price = {},
-        .reported = std::nullopt,
-        .cost = Fixed(0),
+    actions.push_back({
+        .action = "ShopGems",
+        .adUses = {},
         .grant = Balance(GameResourceType::Gem),
         .amount = [] { return AdGemsOffer()->ShopItemData()->Rewards.front()->RewardValue; },
         .arrange =
@@ -181,11 +169,17 @@ std::vector<PaidAction> AdActions() {
             [](PaidActions& t) {
                 const float gems = CurrentPlayerModel()->CurGem();
                 AdGemsOffer()->OnBuyButtonClicked();
-                t.PlayAd();
+                t.PlayAdIfPaidByAd();
                 return CurrentPlayerModel()->CurGem() > gems;
             },
-        .byAd = true,
     });
+    return actions;
+}
+
+std::vector<PaidAction> AdActions() {
+    std::vector<PaidAction> rows;
+    for (const AdOrTicketAction& action : AdOrTicketActions())
+        rows.push_back(ForAnAd(action));
     return rows;
 }
 
