@@ -376,6 +376,8 @@ std::optional<AutoplayAction> Home(const AutoplayScreen& screen, AutoplayMemory&
     const ScreenItem* play = screen.LiveControl("HUDMainGame/StartBattleButton");
     if (!play) return std::nullopt;
     memory.BossMarked = false;
+    memory.BossRoom.clear();
+    memory.NothingGlowsSince = -1e9;
     memory.HealthAtBoss = -1;
     memory.ResultWeighed = false;
     memory.ExitTriedAt = -1e9;
@@ -467,12 +469,16 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
 
     std::vector<const ScreenItem*> glowing;
     std::optional<glm::vec2> bossAt;
+    std::string bossRoom;
     std::optional<glm::vec2> refusedAt;
     bool refused = false;
     bool locked = false;
     for (const ScreenItem& item : screen.Items()) {
         if (!item.Path.starts_with("Map/Room")) continue;
-        if (item.Path.ends_with("/Boss")) bossAt = item.Box.Center();
+        if (item.Path.ends_with("/Boss")) {
+            bossAt = item.Box.Center();
+            bossRoom = RoomOf(item.Path);
+        }
         if (!item.Path.ends_with("/Glow")) continue;
         // A locked room glows on the frontier but lets no squad in without the key.
         if (screen.PathHolding(RoomOf(item.Path) + "/Locked")) {
@@ -488,14 +494,20 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     const ScreenItem* boss = nullptr;
     for (const ScreenItem* glow : glowing)
         if (screen.PathHolding(RoomOf(glow->Path) + "/Boss")) boss = glow;
-    // The marker goes with the boss: the run is won once its presentations are over, so nothing is tapped now.
+    // The marker hides while the squad stands in the boss room and goes with the boss: the run is won once its
+    // presentations are over, so nothing is tapped now. A marker missing while the squad is elsewhere only lies past
+    // the screen's edge, where the camera left it.
     if (bossAt) {
         memory.BossMarked = true;
+        memory.BossRoom = bossRoom;
         memory.BossSeenAt = memory.Now;
     }
     if (!bossAt && memory.BossMarked && memory.Now - memory.BossSeenAt >= AutoplayBossWinWaitSeconds)
         memory.BossMarked = false;
-    if (!bossAt && memory.BossMarked) return Wait("map: the boss room is cleared, wait for the win");
+    const bool squadInBossRoom = std::any_of(screen.Items().begin(), screen.Items().end(), [&](const ScreenItem& item) {
+        return !memory.BossRoom.empty() && item.Path == memory.BossRoom + "/Squad";
+    });
+    if (!bossAt && memory.BossMarked && squadInBossRoom) return Wait("map: the boss room is cleared, wait for the win");
 
     const ScreenItem* exit = screen.LiveControl("HUDBattle/Panel/BtnExtract");
     auto tryExit = [&](std::string_view why) -> std::optional<AutoplayAction> {
@@ -535,6 +547,9 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         if (!spot) {
             if (memory.MapPans < AutoplayMapPans)
                 return pan(AutoplayMapMiddle - glow.Box.Center(), "a room under a button");
+            // No drag left while the room count stands: the room counts as refused, so that another is taken or
+            // the run is left.
+            ++memory.Refused[room];
             return Wait("map: a room under a button");
         }
         memory.TappedRoom = room;
@@ -552,6 +567,7 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
     }
     // Only a locked room glows on the screen, and for a while: the way to its key lies off the screen, where the
     // autoplayer does not look, or a rival carries the key; the loot goes home.
+    if (!glowing.empty()) memory.NothingGlowsSince = -1e9;
     if (!glowing.empty() || !locked)
         memory.LockedOnlySince = -1e9;
     else if (memory.LockedOnlySince <= -1e9)
@@ -561,15 +577,27 @@ std::optional<AutoplayAction> RunMap(const AutoplayScreen& screen, AutoplayMemor
         return Wait("map: wait");
     }
     if (glowing.empty()) {
-        // Nothing to enter now: a fight, a walk or a presentation runs, or the building is done.
+        // Nothing to enter now: a fight, a walk or a presentation runs, the rooms to enter lie out of sight, or the
+        // building is done.
         const bool unseenLeft = std::any_of(screen.Items().begin(), screen.Items().end(), [](const ScreenItem& item) {
             return item.Path.starts_with("Map/Room") && item.Path.ends_with("/Cover");
         });
-        if (!unseenLeft && memory.MapPans < AutoplayMapPans)
+        // A fight under way shows its HP bars, and no room glows until it is over.
+        if (screen.PathHolding("HUDBattle/HpBarLayer/")) {
+            memory.NothingGlowsSince = -1e9;
+            return Wait("map: wait");
+        }
+        if (locked)
+            memory.NothingGlowsSince = -1e9;
+        else if (memory.NothingGlowsSince <= -1e9)
+            memory.NothingGlowsSince = memory.Now;
+        const bool outOfSight = unseenLeft && memory.NothingGlowsSince > -1e9 &&
+                                memory.Now - memory.NothingGlowsSince >= AutoplayOutOfSightSeconds;
+        if ((!unseenLeft || outOfSight) && memory.MapPans < AutoplayMapPans)
             return pan(AutoplayLookAroundPans[memory.MapPans % std::size(AutoplayLookAroundPans)],
                        "no room to enter in sight");
-        if (!unseenLeft)
-            if (auto leave = tryExit("no room left to enter")) return leave;
+        if (!unseenLeft || outOfSight)
+            if (auto leave = tryExit(unseenLeft ? "no room to enter in sight" : "no room left to enter")) return leave;
         return Wait("map: wait");
     }
 

@@ -47,8 +47,9 @@ struct AutoplayMemory {
     // Drags of the map since the room count last changed.
     int MapPans = 0;
     std::string RoomsText;
-    // The run's boss room has shown its marker, and when the marker was last seen.
+    // The run's boss room has shown its marker, which room that is, and when the marker was last seen.
     bool BossMarked = false;
+    std::string BossRoom;
     double BossSeenAt = -1e9;
     // The last tap on "Go Battle".
     double GoTappedAt = -1e9;
@@ -60,6 +61,8 @@ struct AutoplayMemory {
     std::string ExitWhy;
     // Since when only a locked room has glowed on the map; forgotten once another glows.
     double LockedOnlySince = -1e9;
+    // Since when no room has glowed on the map while no fight shows; forgotten once one glows.
+    double NothingGlowsSince = -1e9;
     // The pick popup: drags tried per offer (its kind and its place among its twins), and offers whose merge
     // onto a twin in the bag was tried.
     std::map<std::string, int> PlaceTries;
@@ -105,6 +108,9 @@ constexpr double AutoplayExitRetrySeconds = 30;
 constexpr double AutoplayExitAnswerSeconds = 5;
 // A boss marker gone this long without a win went with its boss elsewhere: the map is taken up again.
 constexpr double AutoplayBossWinWaitSeconds = 20;
+// With rooms still covered, nothing glowing this long while no fight shows means the rooms to enter lie past the
+// screen's edge (the camera followed the squad away from them): the map is dragged to look for them.
+constexpr double AutoplayOutOfSightSeconds = 5;
 // A map where only a locked room glows this long has nothing on the screen left to enter without the key.
 constexpr double AutoplayLockedOnlySeconds = 20;
 constexpr int AutoplayPlaceTries = 8;

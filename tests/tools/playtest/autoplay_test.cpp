@@ -273,6 +273,14 @@ TEST(Autoplay, ARoomUnderAButtonIsTappedBesideItOrDraggedClear) {
     action = DecideAutoplay(With(RunHud(), {Glow(5, 12, Box(900, 1800)), Squad(2, {500, 300})}), hidden);
     EXPECT_EQ(action.Type, Kind::Drag);
     EXPECT_EQ(action.To - action.At, AutoplayMapMiddle - Box(900, 1800).Center());
+    // The drags used up while the room count stands (the camera kept it there): the room is given up after a few
+    // looks and the run left, rather than waited on for ever.
+    const auto underButton = With(RunHud(), {Glow(5, 12, Box(900, 1800)), Squad(2, {500, 300})});
+    for (int pan = 1; pan < AutoplayMapPans; ++pan)
+        ASSERT_EQ(DecideAutoplay(underButton, hidden).Type, Kind::Drag) << pan;
+    for (int look = 0; look < AutoplayRefusalsPerRoom; ++look)
+        EXPECT_EQ(DecideAutoplay(underButton, hidden).What, "map: a room under a button") << look;
+    EXPECT_EQ(DecideAutoplay(underButton, hidden).What, "map: tap \"Exit\" (no glowing room can be reached)");
 }
 
 TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
@@ -331,15 +339,23 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
     trapped.Now += 1;
     EXPECT_EQ(DecideAutoplay(unarmed.Screen, trapped).What, "map: walk into Map/Room9 (the boss room, a last try)");
 
-    // The marker goes with the boss: the win is waited for, no room is tapped.
+    // The marker hides while the squad stands in the boss room and goes with the boss: the win is waited for, no room
+    // is tapped.
     AutoplayMemory memory;
     DecideAutoplay(cases[0].Screen, memory);
     memory.Now += AutoplayTapAnswerSeconds + 0.1;
-    EXPECT_EQ(DecideAutoplay(With(RunHud(), {Glow(4, 5, Box(100, 500))}), memory).What,
-              "map: the boss room is cleared, wait for the win");
+    const auto inBossRoom = With(RunHud(), {Glow(4, 5, Box(100, 500)), Squad(9, {450, 950})});
+    EXPECT_EQ(DecideAutoplay(inBossRoom, memory).What, "map: the boss room is cleared, wait for the win");
     // No win came: the marker went with a boss that walked on, and the map is taken up again.
     memory.Now += AutoplayBossWinWaitSeconds;
-    EXPECT_EQ(DecideAutoplay(With(RunHud(), {Glow(4, 5, Box(100, 500))}), memory).What,
+    EXPECT_EQ(DecideAutoplay(inBossRoom, memory).What, "map: walk into Map/Room4 (expected loss 5%)");
+
+    // With the squad in another room, a marker missing only lies past the screen's edge, where the camera followed
+    // the squad: nothing is won, and the map goes on.
+    AutoplayMemory elsewhere;
+    DecideAutoplay(cases[0].Screen, elsewhere);
+    elsewhere.Now += AutoplayTapAnswerSeconds + 0.1;
+    EXPECT_EQ(DecideAutoplay(With(RunHud(), {Glow(4, 5, Box(100, 500)), Squad(5, {150, 150})}), elsewhere).What,
               "map: walk into Map/Room4 (expected loss 5%)");
 }
 
@@ -429,8 +445,24 @@ TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
     }
     EXPECT_EQ(looks.size(), size_t(AutoplayMapPans));
     EXPECT_EQ(DecideAutoplay(RunHud("Rooms 8/8"), done).What, "map: tap \"Exit\" (no room left to enter)");
+    // Covers remain but nothing glows: while a fight shows, wait; with none, a walk or a presentation gets a few
+    // seconds, then the rooms to enter lie past the screen's edge, where the camera followed the squad, and the map is
+    // dragged to look for them before the run is left.
+    const auto covered = With(RunHud("Rooms 8/12"), {ScreenItem{.Path = "Map/Room3/Cover"}});
+    const ScreenItem hpBar{.Path = "ScreenManagerHUD/HUDBattle/HpBarLayer/UI_HPBar0/Visual", .Control = true};
     AutoplayMemory fighting;
-    EXPECT_EQ(DecideAutoplay(With(RunHud(), {ScreenItem{.Path = "Map/Room3/Cover"}}), fighting).Type, Kind::Wait);
+    for (int look = 0; look < 3; ++look, fighting.Now += AutoplayOutOfSightSeconds) {
+        EXPECT_EQ(DecideAutoplay(With(covered, {hpBar}), fighting).What, "map: wait") << look;
+        EXPECT_EQ(DecideAutoplay(With(RunHud("Rooms 8/8"), {hpBar}), fighting).What, "map: wait") << look;
+    }
+    AutoplayMemory lost;
+    EXPECT_EQ(DecideAutoplay(covered, lost).What, "map: wait");
+    lost.Now += AutoplayOutOfSightSeconds - 1;
+    EXPECT_EQ(DecideAutoplay(covered, lost).What, "map: wait");
+    lost.Now += 1;
+    for (int look = 0; look < AutoplayMapPans; ++look)
+        EXPECT_EQ(DecideAutoplay(covered, lost).Type, Kind::Drag) << look;
+    EXPECT_EQ(DecideAutoplay(covered, lost).What, "map: tap \"Exit\" (no room to enter in sight)");
 
     // Only the locked room glows, with rooms still covered: a while, then leave. A room that glows meanwhile starts
     // the while again.
