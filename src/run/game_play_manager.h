@@ -427,6 +427,8 @@ public:
     BattleInstance* FindRunningBattleOf(const GroupUnit* player) const;
     void InheritMapAiPlayerRoomCompletionForRunEnd(PlayerInstance* mapAiLoser);
     void NotifyZoneRunEnd(bool won, int lootedGold);
+    // The chapter whose missions count this run's end; empty for a tutorial run or chapter and without one.
+    std::string ZoneRunEndChapterId() const;
     void TryRecordPowerEnemyDynamicBattle(BattleInstance& battle, GroupUnit* winner);
     void TryApplyPowerEnemyDynamicAfterRun(PlayerInstance* main, bool runWon);
     // The mean attack turns of the battles recorded this run; false, with average 0, when none was recorded.

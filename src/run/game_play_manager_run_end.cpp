@@ -270,7 +270,12 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     // A defeat is final the moment it is saved, so what it keeps goes into that save: the bag's coins, blueprints,
     // gear and chests are handed over here, not as the bag pays out seconds later, and a game ended between the two
     // loses neither the defeat nor the salvage.
-    PopupGameResult::GrantDefeatSalvage(BattleBagManager::ExistingInstance(), main);
+    const int32_t salvage = PopupGameResult::GrantDefeatSalvage(BattleBagManager::ExistingInstance(), main);
+    // The salvage's coins count for the chapter's missions in the same save as the coins themselves.
+    if (const std::string chapterId = ZoneRunEndChapterId(); !chapterId.empty() && salvage > 0) {
+        CampaignSessionSystem::Instance().CountRunCoins(chapterId, salvage);
+        RunEndGrantedRewards::RememberChapterCoinsCountedAhead(salvage);
+    }
     if (!InProgressRunSaveSystem::ClearUnfinishedRun(true))
         if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     StopAllAIMapActivity();

@@ -142,14 +142,22 @@ void GamePlayManager::InheritMapAiPlayerRoomCompletionForRunEnd(PlayerInstance* 
         MarkMainPlayerRoomCompletedForRunEnd(room.Get());
 }
 
-void GamePlayManager::NotifyZoneRunEnd(bool won, int lootedGold) {
+std::string GamePlayManager::ZoneRunEndChapterId() const {
     const std::string chapterId = currCampaignRunContext_ ? currCampaignRunContext_->ChapterId : std::string();
-    CampaignSystem& campaign = CampaignSystem::Instance();
-    if (!IsTutorialRun() && !chapterId.empty() && !campaign.IsTutorialChapter(chapterId)) {
+    if (IsTutorialRun() || chapterId.empty() || CampaignSystem::Instance().IsTutorialChapter(chapterId)) return {};
+    return chapterId;
+}
+
+void GamePlayManager::NotifyZoneRunEnd(bool won, int lootedGold) {
+    const std::string chapterId = ZoneRunEndChapterId();
+    // A defeat counted its salvage with its own save: only what the result shows beyond it counts here.
+    const int32_t countedAhead = RunEndGrantedRewards::TakeChapterCoinsCountedAhead();
+    if (!chapterId.empty()) {
         const bool allRooms = won && AreAllRoomsVisitedByMain();
         if (ChapterRewardManager* rewards = ChapterRewardManager::Instance(); won && rewards)
             rewards->RecordLevelWin(chapterId, currCampaignRunContext_->LevelInChapter);
-        CampaignSessionSystem::Instance().OnRunEnd(chapterId, won, _zoneBossKilledThisRun, lootedGold, allRooms);
+        CampaignSessionSystem::Instance().OnRunEnd(chapterId, won, _zoneBossKilledThisRun,
+                                                   std::max(0, lootedGold - countedAhead), allRooms);
     }
     SetCurrCampaignRunContext(nullptr);
 }

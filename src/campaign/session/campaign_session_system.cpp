@@ -198,7 +198,7 @@ void CampaignSessionSystem::OnRunEnd(std::string_view chapterId, bool won, bool 
                                                       run->RescuedSurvivorCountThisRun());
             if (loot100Percent) ChapterPlayerStatistics::AddStatistic(key, PlayerStatistics::Loot_All, 1);
         }
-        if (lootedGold >= 1) ChapterPlayerStatistics::AddStatistic(key, PlayerStatistics::Earn_Coins, lootedGold);
+        CountRunCoins(key, lootedGold);
         // The record is looked up again: the statistics above may have grown the dictionary that holds it.
         if (killedBoss)
             if (ChapterRunStatsData* again = GetOrCreateProgress(key)) again->HasKilledBoss = true;
@@ -207,6 +207,11 @@ void CampaignSessionSystem::OnRunEnd(std::string_view chapterId, bool won, bool 
     WeaponPoolSystem::Instance().OnRunEnd();
     if (CurrentPlayerData()) CampaignMapPoolSystem::Instance().ApplyCurrentChapterAssignment();
     ClearLobbySession();
+}
+
+void CampaignSessionSystem::CountRunCoins(std::string_view chapterId, int lootedGold) {
+    if (chapterId.empty() || lootedGold < 1) return;
+    ChapterPlayerStatistics::AddStatistic(ToChapterKey(chapterId), PlayerStatistics::Earn_Coins, lootedGold);
 }
 
 void CampaignSessionSystem::MigrateSaveData() {

@@ -72,6 +72,8 @@ public:
 
     // ---- runs and load
     void OnRunEnd(std::string_view chapterId, bool won, bool killedBoss, int lootedGold, bool loot100Percent);
+    // Counts coins a run looted for the chapter's missions (the run's end does, with the rest of its figures).
+    void CountRunCoins(std::string_view chapterId, int lootedGold);
     void MigrateSaveData();
 
     // ---- unlock conditions (texts used as they are)

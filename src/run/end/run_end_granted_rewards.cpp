@@ -63,6 +63,7 @@ struct HandedOverAhead {
     std::map<std::string, std::optional<Grant>> Rolled;
     std::set<std::string> Deposited;
     bool BagCounted = false;
+    int32_t ChapterCoins = 0;
 };
 
 HandedOverAhead& Ahead() {
@@ -259,6 +260,12 @@ bool RunEndGrantedRewards::TakeDepositedAhead(const std::string& uid) { return A
 void RunEndGrantedRewards::RememberBagCountedAhead() { Ahead().BagCounted = true; }
 
 bool RunEndGrantedRewards::TakeBagCountedAhead() { return std::exchange(Ahead().BagCounted, false); }
+
+void RunEndGrantedRewards::RememberChapterCoinsCountedAhead(int32_t coins) {
+    if (coins > 0) Ahead().ChapterCoins += coins;
+}
+
+int32_t RunEndGrantedRewards::TakeChapterCoinsCountedAhead() { return std::exchange(Ahead().ChapterCoins, 0); }
 
 void RunEndGrantedRewards::ApplyClaimMultiplier(float multiplier, const Snapshot* snapshot, int32_t pendingCoinAmount) {
     if (multiplier <= 1) return;

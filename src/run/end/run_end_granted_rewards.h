@@ -83,6 +83,9 @@ public:
     // The bag's pickups were counted ahead; true once.
     static void RememberBagCountedAhead();
     static bool TakeBagCountedAhead();
+    // The coins counted ahead for the chapter's missions, which the run's end counts no second time; taken once.
+    static void RememberChapterCoinsCountedAhead(int32_t coins);
+    static int32_t TakeChapterCoinsCountedAhead();
     // With the base coins already granted (with the result), grants the rest of the multiplied coin amount and the
     // bonus share of recorded items and chests; blueprints stay single.
     static void ApplyClaimMultiplier(float multiplier, const Snapshot* snapshot, int32_t pendingCoinAmount);

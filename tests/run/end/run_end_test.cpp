@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "../view/run_screen_fixture.h"
@@ -14,6 +15,8 @@
 #include "battlebag/view/popup_battle_bag.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
+#include "campaign/session/campaign_session_system.h"
+#include "campaign/session/chapter_player_statistics.h"
 #include "combat/battle/battle_instance.h"
 #include "engine/anim/clip.h"
 #include "engine/json/json.h"
@@ -583,6 +586,53 @@ TEST_F(RunEnd, ADefeatQuitWhileTheBagPaysOutKeepsItsSalvage) {
     ASSERT_TRUE(profile.Present());
     EXPECT_EQ(profile.Find("Coin").Find("Value").Number(), coins + worth);
     EXPECT_TRUE(profile.Find("InProgressRun").IsNull());
+}
+
+// The salvage that a defeat's own save pays counts for the chapter's coin mission in that same save: sent to the
+// background and killed while the bag pays out, the game has the coins and their count alike; the result counts them
+// no second time.
+TEST_F(RunEnd, ADefeatsSalvageCountsForTheChaptersCoinsWithItsOwnSaveAndOnce) {
+    ASSERT_NE(main, nullptr);
+    const int worth = PackSkateboard();
+    ASSERT_GT(worth, 0);
+    const std::string chapter = CampaignSessionSystem::ToChapterKey("Chapter_Apartment");
+    const int32_t counted = ChapterPlayerStatistics::GetStatistic(chapter, PlayerStatistics::Earn_Coins);
+    // Every chapter's coin count that the save file holds, together.
+    const auto countedInFile = [] {
+        std::function<double(engine::json::View)> sum = [&](engine::json::View value) {
+            double total = 0;
+            if (value.IsObject())
+                if (engine::json::View statistics = value.Find("ChapterStatistics"); statistics.IsObject())
+                    total += statistics.Find(PlayerStatistics::Earn_Coins).Number();
+            for (size_t i = 0; i < value.Size(); ++i)
+                total += sum(value.At(i));
+            return total;
+        };
+        return sum(SaveFile().Read());
+    };
+    const double countedBefore = countedInFile();
+    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+    BattleInstance battle;
+    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+    run->TryNotifyLoseFromBattle(battle, &enemies);
+    for (int i = 0; i < 3 * 60 && !PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName); ++i)
+        Frames(1);
+    ASSERT_TRUE(PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName)) << "the bag pays out";
+    world.SetFocused(false);
+    world.SetPaused(true);
+    EXPECT_EQ(countedInFile(), countedBefore + worth) << "the background's save counts the salvage it holds";
+    world.SetPaused(false);
+    world.SetFocused(true);
+
+    PopupGameResult* popup = WaitForResult();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->PendingRunEndCoins(), worth);
+    EXPECT_EQ(ChapterPlayerStatistics::GetStatistic(chapter, PlayerStatistics::Earn_Coins), counted + worth)
+        << "counted once";
+    popup->OnBtnHomeClicked();
+    EXPECT_EQ(ChapterPlayerStatistics::GetStatistic(chapter, PlayerStatistics::Earn_Coins), counted + worth);
+    EXPECT_EQ(countedInFile(), countedBefore + worth);
 }
 
 TEST_F(RunEnd, ADefeatShowsTheSalvageTooltipOverTheBag) {
