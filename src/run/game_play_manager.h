@@ -416,7 +416,8 @@ public:
     bool TryHandleSideModeMainBattleWon(RoomMap* combatRoom);
     bool TryHandleSideModeRoomCompleted(RoomMap* room);
     void EndSideModeRun(bool won);
-    engine::Routine CoPresentSideModeRunEnd(bool won);
+    // granted: the blueprints or the coins that the run's end settled.
+    engine::Routine CoPresentSideModeRunEnd(bool won, int32_t granted);
     void StopAllAIMapActivity();
     void RecordRescuedSurvivorsAtRunEnd();
     void EmitRunEndAnalytics(bool runResult, int lootedGold, std::string runResultLabel);

@@ -303,12 +303,20 @@ void GamePlayManager::EndSideModeRun(bool won) {
     RealtimeMapInterruptCache::ClearAll("SideModeRunEnd");
     RunEndGrantedRewards::Reset();
     EndRunNow();
+    // The run is settled and saved as it ends, not after the coins fly or the fragments sell: a game sent to the
+    // background and ended, or quit, during that presentation keeps the gold or the blueprints and the stage played
+    // for its ticket. Another mode has no ending of its own here.
+    int32_t granted = 0;
+    if (SideModeRunState::IsFarmGold())
+        granted = PopupGameResult::SettleFarmGoldRunEnd();
+    else if (SideModeRunState::IsFarmBP())
+        granted = PopupGameResult::SettleFarmBPRunEnd(mainPlayer.Get(), won);
     StopAllAIMapActivity();
     StopAllWalks();
-    StartRoutine(CoPresentSideModeRunEnd(won));
+    StartRoutine(CoPresentSideModeRunEnd(won, granted));
 }
 
-engine::Routine GamePlayManager::CoPresentSideModeRunEnd(bool won) {
+engine::Routine GamePlayManager::CoPresentSideModeRunEnd(bool won, int32_t granted) {
     engine::Ref<GamePlayManager> self(*this);
     const bool farmGold = SideModeRunState::IsFarmGold();
     const bool farmBP = SideModeRunState::IsFarmBP();
@@ -318,11 +326,10 @@ engine::Routine GamePlayManager::CoPresentSideModeRunEnd(bool won) {
         co_await PopupGameResult::CoPlayFarmBPExitGem(self);
     if (!self) co_return;
     ClearMapForRunEnd();
-    // Another mode has no ending of its own here.
     if (farmGold)
-        co_await PopupGameResult::CoPresentFarmGoldRunEnd(self);
+        co_await PopupGameResult::CoPresentFarmGoldRunEnd(self, granted);
     else if (farmBP)
-        co_await PopupGameResult::CoPresentFarmBPRunEnd(self, won);
+        co_await PopupGameResult::CoPresentFarmBPRunEnd(self, won, granted);
 }
 
 // ---- shared end steps

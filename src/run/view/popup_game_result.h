@@ -187,8 +187,14 @@ public:
     static engine::Routine CoPresentRetreatRunEnd(engine::Ref<GamePlayManager> host);
     static engine::Routine CoPresentLoseRunEnd(engine::Ref<GamePlayManager> host);
     static engine::Routine CoPlayFarmBPExitGem(engine::Ref<GamePlayManager> host);
-    static engine::Routine CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager> host, bool won);
-    static engine::Routine CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host);
+    // A side-mode run is settled the moment it ends, before anything is shown: the grant, its record, its save, the
+    // stage's completion and the end's analytics, once. A game ended during the presentation keeps all of it.
+    // The Blueprint Farm's settlement gives the blueprints granted; the Gold Farm's, the coins.
+    static int32_t SettleFarmBPRunEnd(PlayerInstance* mainPlayer, bool won);
+    static int32_t SettleFarmGoldRunEnd();
+    // These only show what the settlement granted.
+    static engine::Routine CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager> host, bool won, int32_t blueprints);
+    static engine::Routine CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host, int32_t coins);
     // Shows what the settlement already granted: each fragment leaves the bag under a label of its worth.
     static engine::Routine
     CoPlayFarmBPFragmentSale(engine::Ref<GamePlayManager> host, engine::Ref<PopupManagerHUD> popups,

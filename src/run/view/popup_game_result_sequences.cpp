@@ -368,7 +368,26 @@ PopupGameResult::CoPlayFarmBPFragmentSale(engine::Ref<GamePlayManager> host, eng
     co_await CoWaitBagChainPending(pending, host);
 }
 
-engine::Routine PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager> host, bool won) {
+int32_t PopupGameResult::SettleFarmBPRunEnd(PlayerInstance* mainPlayer, bool won) {
+    const auto config = SideModeRunState::FarmBPConfig();
+    const std::vector<int32_t> tierValues = config ? config->TierValues : std::vector<int32_t>{};
+    const std::vector<FarmBPFragment> fragments = FarmBPRun::CollectBagFragments(mainPlayer);
+    const FarmBPSettlementTotals totals = FarmBPSettlement::Compute(fragments, &tierValues);
+    FarmBPRun::GrantSettlement(&totals, won);
+    SideModeAnalytics::SendRunEnd(won, &fragments);
+    SideModeRunState::MarkRunCompleted();
+    return totals.Total();
+}
+
+int32_t PopupGameResult::SettleFarmGoldRunEnd() {
+    const int32_t coins = FarmGoldRun::GrantResult();
+    SideModeAnalytics::SendRunEnd(true, nullptr);
+    SideModeRunState::MarkRunCompleted();
+    return coins;
+}
+
+engine::Routine PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager> host, bool won,
+                                                       int32_t blueprints) {
     PopupManagerHUD* popupsNow = PopupManagerHUD::Instance();
     BattleBagManager* bagManagerNow = BattleBagManager::ExistingInstance();
     HideRunElements();
@@ -388,13 +407,7 @@ engine::Routine PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManag
         if (!host) co_return;
     }
 
-    // The blueprints are the player's before anything is shown: the sale below only presents them.
-    const std::vector<FarmBPFragment> fragments = FarmBPRun::CollectBagFragments(main.Get());
-    const FarmBPSettlementTotals totals = FarmBPSettlement::Compute(fragments, &tierValues);
-    FarmBPRun::GrantSettlement(&totals, won);
-    SideModeAnalytics::SendRunEnd(won, &fragments);
-    SideModeRunState::MarkRunCompleted();
-
+    // The blueprints were the player's from the run's end: the sale below only presents them.
     PopupBattleBag* bagPopup =
         main && bagManager ? dynamic_cast<PopupBattleBag*>(bagManager->ShowBagPopup(main.Get())) : nullptr;
     if (bagPopup) {
@@ -412,7 +425,7 @@ engine::Routine PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManag
 
     if (PopupGameResult* popup = OpenResult(popups.Get())) {
         std::string details = Loc::F("result_farm_bp_stage", SideModeRunState::Stage()) + "\n" +
-                              Loc::F("result_farm_bp_blueprints", totals.Total());
+                              Loc::F("result_farm_bp_blueprints", blueprints);
         if (!exitLoot.empty()) details += "  " + exitLoot;
         popup->SetSideModeResult(won, FarmBPResultTitle(won), details);
     }
@@ -423,14 +436,11 @@ std::string PopupGameResult::FarmBPResultTitle(bool won) {
                : engine::Format("<color={0}>{1}</color>", FarmBPDefeatedColor, Loc::Get("result_farm_bp_defeated"));
 }
 
-engine::Routine PopupGameResult::CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host) {
+engine::Routine PopupGameResult::CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host, int32_t coins) {
     HideRunElements();
     PopupManagerHUD* popupsNow = PopupManagerHUD::Instance();
     if (!popupsNow || !host) co_return;
     engine::Ref<PopupManagerHUD> popups(*popupsNow);
-    const int coins = FarmGoldRun::GrantResult();
-    SideModeAnalytics::SendRunEnd(true, nullptr);
-    SideModeRunState::MarkRunCompleted();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
     if (PopupGameResult* popup = OpenResult(popups.Get()))
         popup->SetSideModeResult(

@@ -70,6 +70,7 @@ float FarmGoldRun::ResolveGoldPerDamage(const SideModeFarmGoldConfig& config) {
 void FarmGoldRun::Prepare(std::shared_ptr<const SideModeFarmGoldConfig> config) {
     config_ = std::move(config);
     totalGold_ = 0;
+    settled_ = false;
     immortalAttackCount_ = 0;
     goldPerDamage_ = ResolveGoldPerDamage(*Config());
     // The game's own clock without its milestones: nothing strikes on the clock in this mode.
@@ -147,7 +148,8 @@ bool FarmGoldRun::TryGetImmortalAttack(float unitDamage, float& damage, bool& ex
 }
 
 void FarmGoldRun::HandleImmortalDamaged(CombatStats* target, float damage, bool crit, glm::vec3 worldPosition) {
-    if (!SideModeRunState::IsFarmGold() || damage <= 0) return;
+    // The gold is paid as the run ends; a hit landing after that would show gold that was never paid.
+    if (!SideModeRunState::IsFarmGold() || settled_ || damage <= 0) return;
     const float gold = DamageToGold(damage);
     totalGold_ += gold;
     OnGoldHit.Raise(target ? target->Unit() : nullptr, gold, crit, worldPosition);
@@ -176,6 +178,8 @@ RoomMap* FarmGoldRun::BossRoom() { return bossRoom_.Get(); }
 
 int FarmGoldRun::GrantResult() {
     const int coins = Gold();
+    if (settled_) return coins;
+    settled_ = true;
     if (PlayerModel* model = CurrentModel(); model && coins > 0) {
         EconomyTracker::RunEarn("farm_gold",
                                 [&] { model->ChangeResource(GameResourceType::Coin, static_cast<float>(coins)); });
@@ -205,6 +209,7 @@ void FarmGoldRun::Clear() {
     runRewardConfig_.reset();
     config_.reset();
     totalGold_ = 0;
+    settled_ = false;
     goldPerDamage_ = 1;
     immortalAttackCount_ = 0;
 }

@@ -51,7 +51,7 @@ public:
     static float DamageToGold(float damage) { return std::max(damage, 0.0f) * goldPerDamage_; }
     static RoomMap* BossRoom();
     static std::shared_ptr<const SideModeFarmGoldConfig> Config();
-    // Grants the gold as coins once, at the run's end; gives the coins.
+    // Grants the gold as coins once, at the run's end, and takes no more hits after it; gives the coins.
     static int GrantResult();
     static void Clear();
     static void Unsubscribe();
@@ -65,6 +65,7 @@ private:
 
     inline static std::shared_ptr<const SideModeFarmGoldConfig> config_;
     inline static double totalGold_ = 0;
+    inline static bool settled_ = false;
     inline static float goldPerDamage_ = 1;
     inline static int immortalAttackCount_ = 0;
     inline static engine::ListenerToken damageToken_{};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "../../sidemodes/side_mode_fixture.h"
 #include "../view/run_screen_fixture.h"
 #include "battlebag/battle_bag_grid.h"
 #include "battlebag/battle_bag_item_data.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
+#include "foundation/core/number_format.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_data.h"
 #include "foundation/save/saving_system.h"
@@ -43,7 +45,12 @@
 #include "run/templates/run_effect_templates.h"
 #include "run/view/hud_battle.h"
 #include "run/view/popup_game_result.h"
+#include "sidemodes/farm_bp/farm_bp_run.h"
+#include "sidemodes/farm_gold/farm_gold_run.h"
+#include "sidemodes/farm_gold/view/farm_gold_hud.h"
+#include "sidemodes/run/side_mode_play_flow.h"
 #include "sidemodes/run/side_mode_run_state.h"
+#include "sidemodes/view/side_mode_views.h"
 #include "telemetry/analytics/firebase_manager.h"
 #include "ui/effects/small_effects.h"
 #include "ui/hud/base_manager_hud.h"
@@ -269,9 +276,9 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
 }
 
-// The Blueprint Farm's own end, here on a campaign building: a loss holds on the lose sound before anything is
-// settled, then the fragments leave the bag one after another and the result names the stage and the blueprints.
-TEST_F(RunEnd, ALostBlueprintFarmHoldsBeforeItsSettlementAndSellsItsFragmentsOneByOne) {
+// The Blueprint Farm's own end, here on a campaign building: the loss is settled as it happens and holds on the lose
+// sound, then the fragments leave the bag one after another and the result names the stage and the blueprints.
+TEST_F(RunEnd, ALostBlueprintFarmSettlesAtOnceHoldsOnItsLossAndSellsItsFragmentsOneByOne) {
     ASSERT_NE(main, nullptr);
     world.ActiveScene().CreateNode("Sound").Add<SoundManager>();
     std::vector<SoundFXID> heard;
@@ -304,12 +311,13 @@ TEST_F(RunEnd, ALostBlueprintFarmHoldsBeforeItsSettlementAndSellsItsFragmentsOne
     };
     const float before = blueprints();
 
-    run->StartRoutine(PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManager>(*run), false));
+    run->EndSideModeRun(false);
+    EXPECT_FLOAT_EQ(blueprints() - before, 4) << "settled as the run ends";
+    Frames(1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), SoundFXID::SOUND_FX_Lose), 1);
     Frames(45);
-    EXPECT_FLOAT_EQ(blueprints(), before) << "the loss is held a second before the settlement";
-    Frames(20);
-    EXPECT_FLOAT_EQ(blueprints() - before, 4);
+    EXPECT_EQ(fragmentsInBag(), 2) << "the loss is held a second before the sale";
+    EXPECT_FALSE(PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName));
 
     std::vector<int> seen;
     for (int i = 0; i < 6 * 60 && !Result(); ++i) {
@@ -317,6 +325,7 @@ TEST_F(RunEnd, ALostBlueprintFarmHoldsBeforeItsSettlementAndSellsItsFragmentsOne
         Frames(1);
     }
     EXPECT_EQ(seen, (std::vector<int>{2, 1, 0})) << "one fragment at a time";
+    EXPECT_FLOAT_EQ(blueprints() - before, 4) << "the sale grants nothing more";
     PopupGameResult* popup = Result();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->messageText->Text(), "<color=#FF0000>" + Loc::Get("result_farm_bp_defeated") + "</color>");
@@ -335,6 +344,175 @@ TEST_F(RunEnd, ALostBlueprintFarmHoldsBeforeItsSettlementAndSellsItsFragmentsOne
     SoundManager::OnSoundFXRequested.Remove(token);
     SideModeRunState::Clear();
 }
+
+// How a side-mode run ends and how the game is then ended, in the first frames of the run's end presentation.
+struct SideModeRunEnding {
+    SideModeType mode;
+    bool won;
+    bool quit;
+};
+
+// A side-mode run with its stage paid for as the start button pays it, on the run controller's building.
+class RunEndSideMode : public RunEnd, public ::testing::WithParamInterface<SideModeRunEnding> {
+protected:
+    static constexpr std::string_view BP = SideModePlayFlow::FarmBPCode;
+    static constexpr std::string_view Gold = SideModePlayFlow::FarmGoldCode;
+
+    RunEndSideMode() {
+        const std::string catalogue = engine::Format(
+            R"({{"{0}": {{"Order": 1, "TicketCost": 1, "LoopStages": true, "Stages": {{"1": {{}}, "2": {{}}}}}},
+                 "{1}": {{"Order": 2, "TicketCost": 1, "Stages": {{"1": {{}}}}}}}})",
+            BP, Gold);
+        const std::string tickets = engine::Format(
+            R"({{"SideModeTicket_{0}": {{"SideModeCode": "{0}", "MaxCap": 5, "DailyAmount": 3}},
+                 "SideModeTicket_{1}": {{"SideModeCode": "{1}", "MaxCap": 5, "DailyAmount": 3}}}})",
+            BP, Gold);
+        ConfigManager::SetSideModeConfigs(testing::ParseDocument<ConfigDict<SideModeConfig>>(catalogue));
+        ConfigManager::SetSideModeTicketConfigs(testing::ParseDocument<ConfigDict<SideModeTicketConfig>>(tickets));
+        FeatureUnlockSystem::PersistUnlockedFeature(GameFeatureIds::SideMode);
+        SideModeTicketSystem::Initialize();
+        SideModeSystem::Initialize();
+        RegisterSideModeViews();
+    }
+    ~RunEndSideMode() override {
+        SideModeRunState::Clear();
+        SideModeSystem::Reset();
+        SideModeTicketSystem::Reset();
+        ConfigManager::SetSideModeConfigs(nullptr);
+        ConfigManager::SetSideModeTicketConfigs(nullptr);
+    }
+    // The stage begun, its ticket spent; its end reports back to the play flow as a started run does.
+    int Begin(std::string_view code, SideModeType mode) {
+        SideModeTicketSystem::AddTicket(std::string("SideModeTicket_").append(code), 1);
+        int stage = 0;
+        EXPECT_EQ(SideModeSystem::TryStartStage(code, stage), SideModeStartResult::Success);
+        const std::string key(code);
+        SideModeRunState::Begin({mode, stage}, [key, stage](std::shared_ptr<SideModeRunResult> result) {
+            SideModePlayFlow::OnRunFinished(key, stage, result);
+        });
+        return stage;
+    }
+    void PackFragment(const char* id, int level) {
+        BattleBagGridRef grid = BattleBagManager::ExistingInstance()->GetGridForPlayer(main);
+        bool placed = false;
+        for (int y = 0; y < grid->Data().gridHeight && !placed; ++y)
+            for (int x = 0; x < grid->Data().gridWidth && !placed; ++x)
+                placed = grid->TryPlace(std::make_shared<BattleBagItemData>(id, BagCell{x, y}, 0, level));
+        ASSERT_TRUE(placed);
+    }
+    void LoseTheBattle() {
+        auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+        BattleInstance battle;
+        battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+        battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+        run->TryNotifyLoseFromBattle(battle, &enemies);
+    }
+};
+
+// A side-mode run is settled as it ends, not after the coins fly to the counter, the exit's label, the loss's hold or
+// the fragment sale: the game sent to the background (after a lost focus) or quit in the first frames after the end
+// has the run's gold or blueprints, its exit loot and the stage played for its ticket in the saved profile, once;
+// the presentation then pays nothing more and the result shows what was paid.
+TEST_P(RunEndSideMode, ARunEndedThenLeftKeepsItsSettlementOnce) {
+    ASSERT_NE(main, nullptr);
+    const SideModeRunEnding ending = GetParam();
+    const bool gold = ending.mode == SideModeType::FarmGold;
+    const std::string_view code = gold ? Gold : BP;
+    const int stage = Begin(code, ending.mode);
+    ASSERT_EQ(stage, 1);
+    const float coins = Coins();
+    const float blueprints = Blueprints();
+    const float gems = model->GetResourceValue(GameResourceType::Gem);
+    int earned = 0;
+    if (gold) {
+        FarmGoldRun::Prepare(std::make_shared<SideModeFarmGoldConfig>());
+        FarmGoldHud::Show(10);
+        for (const float hit : {12.25f, 13.5f})
+            FarmGoldRun::HandleImmortalDamaged(nullptr, hit, false, {});
+        earned = 25;
+    } else {
+        // Worth 1 and 3 with the default tier values; the stage's exit pays 5 gems when the run is won.
+        PackFragment("FragmentWeapon", 1);
+        PackFragment("FragmentRandom", 2);
+        auto source = std::make_shared<FarmBPStageConfig>();
+        source->GemAtExit = 5;
+        std::string error;
+        FarmBPRun::Prepare(SideModeFarmBPConfig{}, FarmBPResolvedStage{1, 1, source, 1}, 7, error);
+        earned = 4;
+    }
+    const int exitGems = !gold && ending.won ? 5 : 0;
+    if (ending.won)
+        run->EndSideModeRun(true);
+    else
+        LoseTheBattle();
+    ASSERT_TRUE(run->RunEnded());
+
+    const auto expectSettled = [&](const char* after) {
+        const engine::json::Value saved = SaveFile();
+        const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
+        ASSERT_TRUE(profile.Present());
+        EXPECT_EQ(profile.Find("Coin").Find("Value").Number(), coins + (gold ? earned : 0)) << after;
+        EXPECT_EQ(profile.Find("Gem").Find("Value").Number(), gems + exitGems) << after;
+        const engine::json::View amounts = profile.Find("GearBlueprints").Find("Amounts");
+        double inFile = 0;
+        for (size_t i = 0; i < amounts.Size(); ++i)
+            inFile += amounts.At(i).Number();
+        EXPECT_EQ(inFile, blueprints + (gold ? 0 : earned)) << after;
+        const engine::json::View progress = FindRecordWith(saved, code).Find(code);
+        ASSERT_TRUE(progress.Find("PlayingStage").Present()) << after;
+        EXPECT_EQ(progress.Find("PlayingStage").Int(), 0) << "the stage played is completed, " << after;
+        EXPECT_EQ(progress.Find("PlayCount").Int(), 1) << after;
+        EXPECT_EQ(progress.Find("WinCount").Int(), ending.won || gold ? 1 : 0) << after;
+        if (gold)
+            EXPECT_EQ(progress.Find("BestCoin").Int(), earned) << after;
+        else
+            EXPECT_EQ(progress.Find("BestBlueprintByStage").Find("1").Int(), earned) << after;
+    };
+    Frames(2);
+    if (ending.quit) {
+        world.Shutdown(true);
+        expectSettled("a quit");
+        return;
+    }
+    world.SetFocused(false);
+    expectSettled("a lost focus");
+    world.SetPaused(true);
+    expectSettled("the background");
+    world.SetPaused(false);
+    world.SetFocused(true);
+
+    PopupGameResult* popup = WaitForResult(10);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Coins() - coins, gold ? earned : 0) << "paid no second time";
+    EXPECT_EQ(Blueprints() - blueprints, gold ? 0 : earned);
+    EXPECT_EQ(model->GetResourceValue(GameResourceType::Gem) - gems, exitGems);
+    EXPECT_EQ(SideModeSystem::GetWinCount(code), ending.won || gold ? 1 : 0) << "completed once";
+    if (gold) {
+        EXPECT_EQ(popup->detailsText->Text(), Loc::F("result_gold_farm_earned", Extensions_Number::FormatGold(earned)));
+    } else {
+        std::string details =
+            Loc::F("result_farm_bp_stage", stage) + "\n" + Loc::F("result_farm_bp_blueprints", earned);
+        if (ending.won) details += "  " + FarmBPRun::FormatExitLootText();
+        EXPECT_EQ(popup->detailsText->Text(), details);
+    }
+    expectSettled("the result");
+    popup->OnBtnBackClicked();
+    EXPECT_EQ(SideModeSystem::GetWinCount(code), ending.won || gold ? 1 : 0) << "the way home settles nothing again";
+    expectSettled("the way home");
+}
+
+INSTANTIATE_TEST_SUITE_P(, RunEndSideMode,
+                         ::testing::Values(SideModeRunEnding{SideModeType::FarmGold, false, false},
+                                           SideModeRunEnding{SideModeType::FarmGold, false, true},
+                                           SideModeRunEnding{SideModeType::FarmBP, true, false},
+                                           SideModeRunEnding{SideModeType::FarmBP, true, true},
+                                           SideModeRunEnding{SideModeType::FarmBP, false, false},
+                                           SideModeRunEnding{SideModeType::FarmBP, false, true}),
+                         [](const ::testing::TestParamInfo<SideModeRunEnding>& info) {
+                             const SideModeRunEnding& e = info.param;
+                             return std::string(e.mode == SideModeType::FarmGold ? "GoldFarm" : "BlueprintFarm") +
+                                    (e.won ? "Won" : "Lost") + (e.quit ? "ThenQuit" : "ThenBackground");
+                         });
 
 // A level with a boss: its generated building gets a boss room, which the map marks.
 class RunEndWithBoss : public RunEnd {
