@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "campaign/model/campaign_config.h"
@@ -61,6 +62,22 @@ inline double ThreadMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) * 1e-6;
+}
+
+// What the kernel's scheduler says of the calling thread since it started: milliseconds it ran on a CPU and
+// milliseconds it was ready to run but waited for one. The wall time beside neither it spent asleep (a lock, a disk,
+// another thread). Unknown (both negative) where the kernel does not say.
+struct Schedule {
+    double RunMs = -1;
+    double ReadyMs = -1;
+    bool Known() const { return RunMs >= 0; }
+};
+
+inline Schedule ThreadSchedule() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    double run = 0, ready = 0;
+    if (!(stat >> run >> ready)) return {};
+    return {run * 1e-6, ready * 1e-6};
 }
 
 } // namespace bench

@@ -43,17 +43,33 @@ struct LaunchClock {
     double WorkMs = 0;
     double PacedMs = 0;
     int Frames = 0;
+    double SlowestMs = 0;
+    double PicturesMs = 0; // of the work, waiting for the frames' pictures
     void Frame(marlow::App& game, double seconds) {
         const double start = WallMilliseconds();
         game.Frame(seconds, false);
         game.Renderer().Collect(game.DrawableSize());
+        const double gathered = WallMilliseconds();
         game.Renderer().FinishPictures();
-        const double spent = WallMilliseconds() - start;
+        const double end = WallMilliseconds();
+        const double spent = end - start;
         WorkMs += spent;
+        PicturesMs += end - gathered;
+        SlowestMs = std::max(SlowestMs, spent);
         PacedMs += std::max(spent, FrameMilliseconds);
         ++Frames;
     }
 };
+
+// Where the main thread's wall time of the launch went: on a CPU, ready to run but given none (a busy machine), and
+// asleep (waiting on a lock, a disk or another thread).
+std::string LaunchSplit(double wallMs, const Schedule& from, const Schedule& to, double picturesMs) {
+    if (!from.Known() || !to.Known()) return fmt::format("{:.0f} ms waiting for the frames' pictures", picturesMs);
+    const double run = to.RunMs - from.RunMs, ready = to.ReadyMs - from.ReadyMs;
+    return fmt::format("the main thread {:.0f} ms on a CPU, {:.0f} ms ready for one, {:.0f} ms asleep; {:.0f} ms "
+                       "waiting for the frames' pictures",
+                       run, ready, std::max(wallMs - run - ready, 0.0), picturesMs);
+}
 
 // Whether the figures are within their limits; a launch that fails or never reaches a usable home screen is marked
 // in the outcome.
@@ -61,6 +77,7 @@ bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::
                  GameBenchOutcome& outcome) {
     LaunchClock clock;
     std::string error;
+    const Schedule scheduleFrom = ThreadSchedule();
     const double start = WallMilliseconds();
     game = StartGame(folder, false, error);
     const double started = WallMilliseconds() - start;
@@ -79,15 +96,19 @@ bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::
         }
         usable = HomeUsable(*game);
     }
+    const double wall = WallMilliseconds() - start;
+    const Schedule scheduleTo = ThreadSchedule();
     game->SetFrameStepper({});
     if (!usable) outcome.Played = false;
     const double paced = started + clock.PacedMs;
     const bool fast = usable && paced <= LaunchBudgetMilliseconds;
     fmt::print("bench: the late profile launched to a usable home screen{}\n",
                usable ? "" : fmt::format(": NOT within {:.0f} s", LaunchWaitSeconds));
-    fmt::print("  launch: {:.0f} ms at 60 Hz ({:.0f} ms starting, then {} frames that took {:.0f} ms of work), "
-               "limit {:.0f} ms: {}\n",
-               paced, started, clock.Frames, clock.WorkMs, LaunchBudgetMilliseconds, Verdict(fast));
+    fmt::print("  launch: {:.0f} ms at 60 Hz ({:.0f} ms starting, then {} frames that took {:.0f} ms of work, the "
+               "slowest {:.0f} ms), limit {:.0f} ms: {}\n",
+               paced, started, clock.Frames, clock.WorkMs, clock.SlowestMs, LaunchBudgetMilliseconds, Verdict(fast));
+    fmt::print("  on the wall {:.0f} ms with the bench's look at each frame: {}\n", wall,
+               LaunchSplit(wall, scheduleFrom, scheduleTo, clock.PicturesMs));
     return fast;
 }
 
