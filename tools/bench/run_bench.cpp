@@ -192,9 +192,6 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             return Failed;
         }
         const FrameMeter::Figures run = meter.Summary();
-        // The pictures that the run's last screens made go to the driver with the next frame, as the runs after it
-        // send theirs before they are measured: one frame is drawn first, so that both figures hold them.
-        game->Game().Renderer().Render();
         const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
         const HeapFigures heapAfterRun = Heap();
         const int pagesAfterRun = engine::render::PictureStore::Main().Pictures().PageCount();
