@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <numeric>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -68,68 +67,15 @@ bool Atlas::OnPage(const Region& region) const {
            std::ranges::any_of(pages_, [&](const Sheet& page) { return page.Texture == region.Texture; });
 }
 
-Atlas::Rect Atlas::PlaceOf(const Region& region) const {
+void Atlas::Release(const Region& region) {
+    const auto page = std::ranges::find_if(pages_, [&](const Sheet& sheet) { return sheet.Texture == region.Texture; });
+    if (page == pages_.end()) return;
     const auto pixel = [&](float uv) { return int(std::lround(uv * float(pageSize_))); };
     // Its padding goes with it.
-    return {pixel(region.UvMin.x) - padding_, pixel(region.UvMin.y) - padding_,
-            pixel(region.UvMax.x) - pixel(region.UvMin.x) + 2 * padding_,
-            pixel(region.UvMax.y) - pixel(region.UvMin.y) + 2 * padding_};
-}
-
-void Atlas::Release(const Region& region) {
-    const int page = PageOf(region);
-    if (page < 0) return;
-    const Rect freed = PlaceOf(region);
-    if (freed.Width > 0 && freed.Height > 0) pages_[size_t(page)].Freed.push_back(freed);
-}
-
-void Atlas::LayAnew(int page, std::span<const Region> kept) {
-    Sheet& sheet = pages_.at(size_t(page));
-    // Nothing is laid on the skyline any more: all the page's room is in the rectangles around what it keeps.
-    sheet.Skyline = {Step{0, pageSize_, pageSize_}};
-    sheet.Freed = {Rect{0, 0, pageSize_, pageSize_}};
-    sheet.LaidAnew = true;
-    for (const Region& region : kept)
-        if (region.Texture == sheet.Texture) Occupy(sheet.Freed, PlaceOf(region));
-}
-
-namespace {
-
-// Room narrower or lower than this holds no picture worth its bookkeeping.
-constexpr int LeastFreeSide = 8;
-
-} // namespace
-
-void Atlas::Occupy(std::vector<Rect>& freed, const Rect& used) {
-    std::vector<Rect> left;
-    left.reserve(freed.size() + 4);
-    const int usedRight = used.X + used.Width, usedBottom = used.Y + used.Height;
-    for (const Rect& rect : freed) {
-        const int right = rect.X + rect.Width, bottom = rect.Y + rect.Height;
-        if (used.X >= right || usedRight <= rect.X || used.Y >= bottom || usedBottom <= rect.Y) {
-            left.push_back(rect);
-            continue;
-        }
-        // The largest rectangles of what is left on each side; they overlap at the corners.
-        const Rect pieces[] = {{rect.X, rect.Y, used.X - rect.X, rect.Height},
-                               {usedRight, rect.Y, right - usedRight, rect.Height},
-                               {rect.X, rect.Y, rect.Width, used.Y - rect.Y},
-                               {rect.X, usedBottom, rect.Width, bottom - usedBottom}};
-        for (const Rect& piece : pieces)
-            if (piece.Width >= LeastFreeSide && piece.Height >= LeastFreeSide) left.push_back(piece);
-    }
-    // A rectangle inside another adds no room.
-    const auto inside = [](const Rect& a, const Rect& b) {
-        return a.X >= b.X && a.Y >= b.Y && a.X + a.Width <= b.X + b.Width && a.Y + a.Height <= b.Y + b.Height;
-    };
-    freed.clear();
-    for (size_t i = 0; i < left.size(); ++i) {
-        bool covered = false;
-        for (size_t j = 0; j < left.size() && !covered; ++j)
-            // Of two equal rectangles the first stays.
-            covered = j != i && inside(left[i], left[j]) && (!inside(left[j], left[i]) || j < i);
-        if (!covered) freed.push_back(left[i]);
-    }
+    const Rect freed{pixel(region.UvMin.x) - padding_, pixel(region.UvMin.y) - padding_,
+                     pixel(region.UvMax.x) - pixel(region.UvMin.x) + 2 * padding_,
+                     pixel(region.UvMax.y) - pixel(region.UvMin.y) + 2 * padding_};
+    if (freed.Width > 0 && freed.Height > 0) page->Freed.push_back(freed);
 }
 
 std::optional<Atlas::Spot> Atlas::TakeFreed(int w, int h) {
@@ -145,21 +91,15 @@ std::optional<Atlas::Spot> Atlas::TakeFreed(int w, int h) {
         }
     if (!bestPage) return std::nullopt;
     const Rect rect = bestPage->Freed[bestIndex];
-    if (bestPage->LaidAnew) {
-        // The picture takes the top-left corner; every free rectangle it overlaps keeps what is left beside it.
-        Occupy(bestPage->Freed, Rect{rect.X, rect.Y, w, h});
-    } else {
-        bestPage->Freed.erase(bestPage->Freed.begin() + std::ptrdiff_t(bestIndex));
-        // The picture takes the top-left corner; what is left is cut in two along the longer leftover, so that the
-        // larger piece stays whole.
-        const int right = rect.Width - w, below = rect.Height - h;
-        const Rect beside =
-            right > below ? Rect{rect.X + w, rect.Y, right, rect.Height} : Rect{rect.X + w, rect.Y, right, h};
-        const Rect under =
-            right > below ? Rect{rect.X, rect.Y + h, w, below} : Rect{rect.X, rect.Y + h, rect.Width, below};
-        for (const Rect& piece : {beside, under})
-            if (piece.Width > 0 && piece.Height > 0) bestPage->Freed.push_back(piece);
-    }
+    bestPage->Freed.erase(bestPage->Freed.begin() + std::ptrdiff_t(bestIndex));
+    // The picture takes the top-left corner; what is left is cut in two along the longer leftover, so that the
+    // larger piece stays whole.
+    const int right = rect.Width - w, below = rect.Height - h;
+    const Rect beside =
+        right > below ? Rect{rect.X + w, rect.Y, right, rect.Height} : Rect{rect.X + w, rect.Y, right, h};
+    const Rect under = right > below ? Rect{rect.X, rect.Y + h, w, below} : Rect{rect.X, rect.Y + h, rect.Width, below};
+    for (const Rect& piece : {beside, under})
+        if (piece.Width > 0 && piece.Height > 0) bestPage->Freed.push_back(piece);
     // The old pixels go where the new picture and its padding will be; what is left free is never drawn.
     const std::vector<uint8_t> clear(size_t(w) * size_t(h) * 4, 0);
     bestPage->Texture->Update(rect.X, rect.Y, w, h, clear);
@@ -318,7 +258,6 @@ void PictureStore::Clear() {
     missing_.clear();
     warming_.clear();
     large_.clear();
-    broken_.clear();
     atlas_ = Atlas();
 }
 
@@ -545,7 +484,6 @@ void PictureStore::CollectDone() {
         }
         if (!picture.Job->Error.empty()) {
             // Its place stays empty: a region handed out already draws nothing rather than someone else's pixels.
-            if (atlas_.OnPage(picture.Place)) broken_.push_back(picture.Place);
             made_.erase(picture.Key);
             ownTextures_.erase(picture.Key);
             MarkMissing(std::get<0>(picture.Key), fmt::format("cannot draw it ({})", picture.Job->Error));
@@ -612,57 +550,17 @@ bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {
 Region PictureStore::Reserve(int width, int height) {
     std::optional<Region> region = atlas_.TryReserve(width, height);
     if (!region && GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
-    if (!region) region = LayPagesAnewFor(width, height);
     if (!region) region = atlas_.Reserve(width, height);
     if (atlas_.OnPage(*region)) region->Hold = std::make_shared<int>(0);
     return *region;
-}
-
-bool PictureStore::Idle(const Region& region) const {
-    // Only the store holds it (a picture being drawn is held by its pending entry too).
-    return region.Hold && region.Hold.use_count() == 1 && atlas_.OnPage(region);
-}
-
-std::optional<Region> PictureStore::LayPagesAnewFor(int width, int height) {
-    const int padding = atlas_.Padding();
-    const auto area = [padding](const Region& region) {
-        return (double(region.PixelSize.x) + 2 * padding) * (double(region.PixelSize.y) + 2 * padding);
-    };
-    std::vector<double> idle(size_t(atlas_.PageCount()));
-    for (const auto& [key, region] : made_)
-        if (Idle(region)) idle[size_t(atlas_.PageOf(region))] += area(region);
-    const double pageArea = double(atlas_.PageSize()) * atlas_.PageSize();
-    if (std::accumulate(idle.begin(), idle.end(), 0.0) < pageArea * LayAnewFromIdlePages) return std::nullopt;
-    // The pages holding most for nothing first.
-    std::vector<int> pages(idle.size());
-    std::iota(pages.begin(), pages.end(), 0);
-    std::ranges::stable_sort(pages, [&](int a, int b) { return idle[size_t(a)] > idle[size_t(b)]; });
-    for (const int page : pages) {
-        if (idle[size_t(page)] <= 0) break;
-        std::vector<Region> kept;
-        for (auto at = made_.begin(); at != made_.end();) {
-            if (atlas_.PageOf(at->second) != page) {
-                ++at;
-            } else if (Idle(at->second)) {
-                at = made_.erase(at);
-            } else {
-                kept.push_back(at->second);
-                ++at;
-            }
-        }
-        for (const Region& region : broken_)
-            if (atlas_.PageOf(region) == page) kept.push_back(region);
-        atlas_.LayAnew(page, kept);
-        if (std::optional<Region> region = atlas_.TryReserve(width, height)) return region;
-    }
-    return std::nullopt;
 }
 
 bool PictureStore::GiveBackPlaceFor(int width, int height) {
     auto best = made_.end();
     for (auto at = made_.begin(); at != made_.end(); ++at) {
         const Region& region = at->second;
-        if (!Idle(region)) continue;
+        // Only the store holds it (a picture being drawn is held by its pending entry too).
+        if (!region.Hold || region.Hold.use_count() != 1 || !atlas_.OnPage(region)) continue;
         const glm::vec2 size = region.PixelSize;
         if (size.x < float(width) || size.y < float(height)) continue;
         if (best == made_.end() || size.x * size.y < best->second.PixelSize.x * best->second.PixelSize.y) best = at;

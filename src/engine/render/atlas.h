@@ -34,9 +34,6 @@ public:
     std::optional<Region> TryReserve(int width, int height, glm::vec4 border = glm::vec4(0));
     // Gives a region's place back: a later picture that fits in it may take it (and finds it transparent).
     void Release(const Region& region);
-    // Gives back every place of the page but those of the regions kept, which stay where they are: the room between
-    // them, however it was cut up before, holds as large a picture as fits there.
-    void LayAnew(int page, std::span<const Region> kept);
     // Whether the region lies on one of the pages (and not in a texture of its own).
     bool OnPage(const Region& region) const;
     // The page the region lies on, or -1 (none, or a texture of its own).
@@ -68,10 +65,7 @@ private:
     struct Sheet {
         TextureRef Texture;
         std::vector<Step> Skyline; // left to right, covering the page's width
-        // Below the skyline, given back, holding old pixels. Once the page is laid anew, they are the largest
-        // rectangles of the room between the pictures kept, and may overlap.
-        std::vector<Rect> Freed;
-        bool LaidAnew = false;
+        std::vector<Rect> Freed;   // below the skyline, given back, holding old pixels
     };
     struct Spot {
         int SheetIndex = -1, Step = 0, X = 0, Y = 0;
@@ -82,10 +76,6 @@ private:
     void Place(const Spot& spot, int w, int h);
     // Takes the smallest freed rectangle of any page that holds w x h; what is left of it stays free.
     std::optional<Spot> TakeFreed(int w, int h);
-    // Takes a rectangle out of the free ones, keeping the largest rectangles of what is left.
-    static void Occupy(std::vector<Rect>& freed, const Rect& used);
-    // The rectangle of the page that a region takes, padding included.
-    Rect PlaceOf(const Region& region) const;
     Region At(int page, int x, int y, int width, int height, glm::vec4 border) const;
 
     int pageSize_;
@@ -187,15 +177,6 @@ private:
     // that nothing shows any more is given back: the smallest that holds this one.
     Region Reserve(int width, int height);
     bool GiveBackPlaceFor(int width, int height);
-    // When no one place is large enough and the pictures that nothing shows would fill half a page or more, the
-    // pages are laid anew around the pictures shown, the page holding most for nothing first, until the picture
-    // fits: given back and cut up by smaller pictures in turn, the room of a glow shown after each won run would
-    // otherwise never hold it again, and open a page for good. Below that much, a new page costs less than the
-    // pictures drawn anew.
-    std::optional<Region> LayPagesAnewFor(int width, int height);
-    static constexpr double LayAnewFromIdlePages = 0.5;
-    // On a page, and held by the store alone.
-    bool Idle(const Region& region) const;
     std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
 
     // A large picture's texture of its own, with the atlas's transparent padding around it, so that it draws at its
@@ -232,9 +213,6 @@ private:
     // The pictures in textures of their own, held by the regions handed out alone.
     std::map<std::tuple<std::string, int, int>, std::weak_ptr<Texture>, std::less<>> ownTextures_;
     std::map<std::string, bool, std::less<>> missing_;
-    // The places of pictures that could not be drawn: regions handed out may still point there, so no other picture
-    // takes them.
-    std::vector<Region> broken_;
     // Pictures warmed and not yet asked for: their pixels wait in the job.
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<PictureJob>> warming_;
     // The large pictures by texture: what to draw them anew from, and when a frame last showed them.

@@ -122,43 +122,6 @@ TEST(PictureStore, APlaceNothingShowsAnyMoreIsTakenBeforeANewPageOpens) {
     EXPECT_EQ(pictures.Reads["a0.svg"], 1);
 }
 
-// A won run's result shows the chest's glow; between two wins its place is given back to a larger picture than the
-// rest, a card, which cuts it up. With half a page's worth of pictures that nothing shows scattered between those on
-// screen, the glow asked for again takes the room those leave rather than a new page.
-TEST(PictureStore, AGlowWhosePlaceWasCutUpFindsRoomAgainAmongPicturesNothingShowsBeforeANewPageOpens) {
-    CountingStore pictures;
-    // The glow and sixty tiles fill a page: the glow takes four tiles' room (512 pixels square with its padding).
-    std::optional<Region> glow = pictures.Store.Get("glow.svg", {508, 508});
-    std::vector<Region> tiles;
-    for (int i = 0; i < 60; ++i)
-        tiles.push_back(pictures.Store.Get(fmt::format("tile{}.svg", i), {252, 252}));
-    ASSERT_EQ(pictures.Store.Pictures().PageCount(), 1);
-    // The result closes, and every other tile's screen.
-    glow.reset();
-    std::vector<Region> shown;
-    for (size_t i = 0; i < tiles.size(); i += 2)
-        shown.push_back(tiles[i]);
-    tiles.clear();
-    // A card, let go in turn, takes the glow's place: no other place nothing shows holds it.
-    ASSERT_TRUE(pictures.Store.Get("card.svg", {316, 500}));
-    ASSERT_EQ(pictures.Store.Pictures().PageCount(), 1);
-
-    const Region again = pictures.Store.Get("glow.svg", {508, 508});
-    ASSERT_TRUE(again);
-    EXPECT_EQ(pictures.Store.Pictures().PageCount(), 1);
-    EXPECT_EQ(pictures.Reads["glow.svg"], 2);
-    for (const Region& tile : shown)
-        EXPECT_FALSE(Overlap(again, tile)) << "a picture on screen keeps its place";
-    // A tile that nothing showed is drawn anew when a screen asks for it, where it fits.
-    const Region tile = pictures.Store.Get("tile1.svg", {252, 252});
-    EXPECT_EQ(pictures.Reads["tile1.svg"], 2);
-    EXPECT_FALSE(Overlap(tile, again));
-    for (const Region& other : shown)
-        EXPECT_FALSE(Overlap(tile, other));
-    EXPECT_EQ(pictures.Store.Get("tile0.svg", {252, 252}).UvMin, shown[0].UvMin);
-    EXPECT_EQ(pictures.Reads["tile0.svg"], 1);
-}
-
 namespace {
 
 using engine::render::Atlas;
