@@ -87,6 +87,19 @@ protected:
         EXPECT_TRUE(placed);
         return PopupGameResult::SumCollectableCoinValue(bags, main);
     }
+    // The main player's squad loses a fight against a squad of no one: the run's defeat begins.
+    void LoseAFight() {
+        auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
+        BattleInstance battle;
+        battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+        battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
+        run->TryNotifyLoseFromBattle(battle, &enemies);
+    }
+    // Frames until the defeat's bag is on the screen paying out, at most three seconds.
+    void WaitForTheBag() {
+        for (int i = 0; i < 3 * 60 && !PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName); ++i)
+            Frames(1);
+    }
     PopupGameResult* Result() {
         auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupGameResult>();
         return popup && popup->IsShowing() ? popup : nullptr;
@@ -695,11 +708,7 @@ TEST_F(RunEnd, ADefeatsSaveKeepsItsSalvageAndTheResultPaysItOnce) {
     const int pickups = PlayerStatistics::GetStatistic("EarnItem_Skateboard");
     ASSERT_TRUE(FindRecordWith(SaveFile(), "CurrentLevelInChapter").Find("InProgressRun").IsObject())
         << "the run's entry checkpoint";
-    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
-    BattleInstance battle;
-    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
-    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
-    run->TryNotifyLoseFromBattle(battle, &enemies);
+    LoseAFight();
     const float rolled = Blueprints();
     ASSERT_GT(rolled, blueprints) << "the skateboard's blueprints";
     const auto expectSalvageKept = [&](const char* after) {
@@ -750,13 +759,8 @@ TEST_F(RunEnd, ADefeatQuitWhileTheBagPaysOutKeepsItsSalvage) {
     ASSERT_NE(main, nullptr);
     const int worth = PackSkateboard();
     const float coins = Coins();
-    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
-    BattleInstance battle;
-    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
-    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
-    run->TryNotifyLoseFromBattle(battle, &enemies);
-    for (int i = 0; i < 3 * 60 && !PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName); ++i)
-        Frames(1);
+    LoseAFight();
+    WaitForTheBag();
     ASSERT_TRUE(PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName));
     world.Shutdown(true);
     const engine::json::Value saved = SaveFile();
@@ -789,13 +793,8 @@ TEST_F(RunEnd, ADefeatsSalvageCountsForTheChaptersCoinsWithItsOwnSaveAndOnce) {
         return sum(SaveFile().Read());
     };
     const double countedBefore = countedInFile();
-    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
-    BattleInstance battle;
-    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
-    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
-    run->TryNotifyLoseFromBattle(battle, &enemies);
-    for (int i = 0; i < 3 * 60 && !PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName); ++i)
-        Frames(1);
+    LoseAFight();
+    WaitForTheBag();
     ASSERT_TRUE(PopupManagerHUD::Instance()->IsHUDShowing(PopupBattleBag::HudName)) << "the bag pays out";
     world.SetFocused(false);
     world.SetPaused(true);
@@ -816,11 +815,7 @@ TEST_F(RunEnd, ADefeatsSalvageCountsForTheChaptersCoinsWithItsOwnSaveAndOnce) {
 TEST_F(RunEnd, ADefeatShowsTheSalvageTooltipOverTheBag) {
     ASSERT_NE(main, nullptr);
     PackSkateboard();
-    auto& enemies = world.ActiveScene().CreateNode("Enemies").Add<GroupUnit>();
-    BattleInstance battle;
-    battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
-    battle.GroupUnitB = engine::Ref<GroupUnit>(enemies);
-    run->TryNotifyLoseFromBattle(battle, &enemies);
+    LoseAFight();
     PopupBattleBag* bag = nullptr;
     for (int i = 0; i < 3 * 60 && !bag; ++i) {
         Frames(1);
