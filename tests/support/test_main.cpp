@@ -10,6 +10,7 @@
 #include "battlebag/battle_bag_item_so.h"
 #include "engine/anim/rig.h"
 #include "engine/core/log.h"
+#include "engine/core/log_history.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
 #include "engine/ui/canvas.h"
@@ -32,6 +33,9 @@
 #include "ui/kit/hooks.h"
 
 namespace {
+
+// The log lines a test can read back: far more than the game keeps.
+constexpr size_t TestLogHistoryLines = 20000;
 
 std::vector<std::string>& Allowed() {
     static std::vector<std::string> allowed;
@@ -123,6 +127,8 @@ void AllowLoggedError(std::string text) { Allowed().push_back(std::move(text)); 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    // A test reads what it wrote, however much the game logged meanwhile.
+    engine::log_history::SetLimit(TestLogHistoryLines);
     testing::UnitTest::GetInstance()->listeners().Append(new LogGuard);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,10 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+
+#include "engine/core/log_history.h"
 
 namespace engine {
 namespace {
@@ -9,6 +12,7 @@ namespace {
 struct LogState {
     std::mutex Mutex;
     std::vector<LogEntry> History;
+    size_t HistoryLimit = log_history::DefaultLimit;
     Log::Listener Listener;
     LogLevel ConsoleLevel = LogLevel::Info;
     bool ConsoleEnabled = true;
@@ -31,9 +35,6 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
-// Bounds the record so a long session cannot grow it without limit.
-constexpr size_t MaxHistory = 20000;
-
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
@@ -41,8 +42,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     Listener listener;
     {
         std::lock_guard lock(state.Mutex);
-        if (state.History.size() >= MaxHistory)
-            state.History.erase(state.History.begin(), state.History.begin() + MaxHistory / 2);
+        // Full: the older half goes, so that a long session holds at most the limit.
+        if (state.History.size() >= state.HistoryLimit)
+            state.History.erase(state.History.begin(), state.History.end() - std::ptrdiff_t(state.HistoryLimit / 2));
         state.History.push_back({level, std::string(message)});
         if (state.ConsoleEnabled && level >= state.ConsoleLevel)
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
@@ -52,6 +54,21 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 const std::vector<LogEntry>& Log::History() { return State().History; }
+
+void log_history::SetLimit(size_t lines) {
+    std::lock_guard lock(State().Mutex);
+    State().HistoryLimit = std::max<size_t>(lines, 1);
+    std::vector<LogEntry>& history = State().History;
+    if (history.size() > State().HistoryLimit)
+        history.erase(history.begin(), history.end() - std::ptrdiff_t(State().HistoryLimit));
+    // A lower limit gives back what the longer record held.
+    history.shrink_to_fit();
+}
+
+size_t log_history::Limit() {
+    std::lock_guard lock(State().Mutex);
+    return State().HistoryLimit;
+}
 
 void Log::ClearHistory() {
     std::lock_guard lock(State().Mutex);
