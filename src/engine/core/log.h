@@ -38,7 +38,7 @@ public:
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 
-    // Everything written since the last ClearHistory, oldest first.
+    // The lines written since the last ClearHistory, oldest first: only the last ones, up to log_history::Limit().
     static const std::vector<LogEntry>& History();
     static void ClearHistory();
     // True when some entry of the level contains the text; tests use it to assert that a message was written.
