@@ -192,6 +192,10 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             return Failed;
         }
         const FrameMeter::Figures run = meter.Summary();
+        // The screen the run ended on, drawn as a phone draws every frame: the pages that the run's last screens opened
+        // since the last frame drawn (the result's pictures come at its very end) go to the driver with it, so that
+        // the figure counts every page the store made, as the later runs' figure does.
+        game->Game().Renderer().Render();
         const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
         const HeapFigures heapAfterRun = Heap();
         const int pagesAfterRun = engine::render::PictureStore::Main().Pictures().PageCount();
@@ -242,6 +246,8 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             }
             played += options.SoakRuns;
         }
+        // So is the screen the later runs ended on.
+        if (played > 1) game->Game().Renderer().Render();
         const double afterRuns = ResidentMegabytes() - options.EmptyWindowMegabytes;
         const double growth = afterRun > 0 ? (afterRuns - afterRun) * 100 / afterRun : 0;
         const bool small = afterRun <= MemoryBudgetMegabytes;

@@ -429,12 +429,6 @@ void Device::BeginFrame(glm::ivec2 framebufferSize, glm::vec4 clearColor) {
     // One frame in flight at most: a driver holds what each queued frame draws until it is done.
     state_->WaitForLastFrame();
     state_->Sweep();
-    for (const auto& [id, uploaded] : state_->Textures)
-        if (const TextureRef texture = uploaded.Owner.lock(); texture && uploaded.Version) {
-            ++stats_.Textures;
-            stats_.TextureBytes +=
-                size_t(texture->Width()) * size_t(texture->Height()) * size_t(texture->BytesPerPixel());
-        }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, framebufferSize.x, framebufferSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -453,6 +447,10 @@ void Device::Upload(const Pass& pass) {
     }
 }
 
+void Device::Upload(const TextureRef& texture) {
+    if (texture) state_->Bind(texture);
+}
+
 void Device::Forget(uint32_t textureId) {
     const auto found = state_->Textures.find(textureId);
     if (found == state_->Textures.end()) return;
@@ -462,6 +460,12 @@ void Device::Forget(uint32_t textureId) {
 
 void Device::EndFrame() {
     State& s = *state_;
+    for (const auto& [id, uploaded] : s.Textures)
+        if (const TextureRef texture = uploaded.Owner.lock(); texture && uploaded.Version) {
+            ++stats_.Textures;
+            stats_.TextureBytes +=
+                size_t(texture->Width()) * size_t(texture->Height()) * size_t(texture->BytesPerPixel());
+        }
     if (s.LastFrame) glDeleteSync(s.LastFrame);
     s.LastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();

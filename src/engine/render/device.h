@@ -1,6 +1,6 @@
 // Draws passes with OpenGL ES 3 into the current framebuffer: the lit geometry first (depth written), then the
 // world's quads (depth tested, blended), then the UI (no depth, clipped by scissor). Needs a current GL context;
-// textures are uploaded on first use and let go when their last owner drops them.
+// textures are uploaded on first use (or when sent up ahead of it) and let go when their last owner drops them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -19,8 +19,8 @@ struct FrameStats {
     int DrawCalls = 0;
     int Quads = 0;
     int LitTriangles = 0;
-    // The textures the GL context holds as the frame starts, and the bytes of their pixels: what the driver keeps
-    // for them.
+    // The textures the GL context holds once the frame's draws are handed over, and the bytes of their pixels: what
+    // the driver keeps for them.
     int Textures = 0;
     size_t TextureBytes = 0;
 };
@@ -44,6 +44,8 @@ public:
     // before its first draw, so that no texture changes under draws already queued: a driver would otherwise stop
     // to finish them or keep a second copy of the texture.
     void Upload(const Pass& pass);
+    // The same for one texture that no pass may draw yet: the driver has its pixels from now on.
+    void Upload(const TextureRef& texture);
     // Lets the driver's copy of a texture go; drawn again, the texture is sent up whole from its pixels.
     void Forget(uint32_t textureId);
     // Hands the frame's draws to the driver, shown or not (a frame drawn offscreen is never swapped).

@@ -193,6 +193,12 @@ void SceneRenderer::Draw() {
                                 ? sortedCameras_[0]->BackgroundColor()
                                 : glm::vec4(0, 0, 0, 1);
     device.BeginFrame(framebuffer_, clear);
+    // The pictures' pages go to the driver in the first frame after they open or change, whether or not a quad draws
+    // from them yet: a page asked for by a screen's last pictures is the driver's from then on, as on a phone, and
+    // its copy here goes.
+    const Atlas& pictures = PictureStore::Main().Pictures();
+    for (int page = 0; page < pictures.PageCount(); ++page)
+        device.Upload(pictures.Page(page));
     for (size_t i = 0; i < cameraCount_; ++i)
         device.Upload(cameras_[i].World);
     device.Upload(ui_);

@@ -317,6 +317,50 @@ TEST(DrawOffscreen, AtlasPagesLiveOnTheGpuAndComeBackWhenTheDeviceGoes) {
     EXPECT_THROW(page->Resize(128, 128), std::logic_error);
 }
 
+// A page of the game's pictures goes to the driver with the first frame drawn after it opens, though no quad draws
+// from it yet (a screen's last pictures, shown a moment later): the driver holds the whole page from then on, and the
+// frame's figures count it. A picture added to it later goes up with the next frame in turn.
+TEST(DrawOffscreen, APageOfPicturesGoesToTheDriverWithTheNextFrameBeforeAnyQuadDrawsFromIt) {
+    std::string error;
+    auto window = platform::Window::Open({.FixedSize = Size}, error);
+    ASSERT_TRUE(window) << error;
+    PictureStore& pictures = PictureStore::Main();
+    pictures.Clear();
+    pictures.SetScale(1);
+    pictures.SetReader([](const std::string& path) -> std::optional<std::string> {
+        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">
+<rect x="0" y="0" width="16" height="16" fill="{}"/></svg>)",
+                           path == "red.svg" ? "#ff0000" : "#0000ff");
+    });
+    auto renderer = std::make_unique<SceneRenderer>(*window);
+    const Region red = pictures.Get("red.svg", {16, 16});
+    const TextureRef page = red.Texture;
+    ASSERT_TRUE(pictures.Pictures().OnPage(red));
+    ASSERT_TRUE(renderer->Render());
+    EXPECT_TRUE(page->PixelsOnGpuOnly()) << "sent up though no quad draws from it";
+    EXPECT_EQ(renderer->Stats().Textures, 1);
+    EXPECT_EQ(renderer->Stats().TextureBytes, size_t(page->Width()) * size_t(page->Height()) * 4);
+
+    const Region blue = pictures.Get("blue.svg", {16, 16});
+    ASSERT_EQ(blue.Texture, page);
+    ASSERT_TRUE(renderer->Render());
+    EXPECT_TRUE(page->Patches().empty()) << "the later picture went up with the next frame";
+
+    // What the driver held comes back with both pictures.
+    renderer.reset();
+    ASSERT_FALSE(page->PixelsOnGpuOnly());
+    const auto texel = [&](const Region& region) {
+        const glm::ivec2 at(region.UvMin * float(page->Width()) + 8.0f);
+        const size_t index = (size_t(at.y) * size_t(page->Width()) + size_t(at.x)) * 4;
+        return glm::u8vec4(page->Pixels()[index], page->Pixels()[index + 1], page->Pixels()[index + 2],
+                           page->Pixels()[index + 3]);
+    };
+    EXPECT_EQ(texel(red), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(texel(blue), glm::u8vec4(0, 0, 255, 255));
+    pictures.SetReader(nullptr);
+    pictures.Clear();
+}
+
 // Text coverage is one byte a pixel, here and on the GPU: it draws as white with that alpha under the quad's tint,
 // lets its copy here go once drawn, and comes back whole before the context goes.
 TEST(DrawOffscreen, OneChannelCoverageDrawsWhiteWithThatAlphaAndComesBack) {
