@@ -1,6 +1,7 @@
 #include "foundation/sound/sound_data_asset.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/clock.h"
@@ -32,9 +33,38 @@ bool SoundDataAsset::HasSoundFX(marlow::SoundFXID soundId) const {
 }
 
 std::shared_ptr<const engine::AudioClip> SoundDataAsset::Clip(const std::string& path) {
-    if (auto found = clips_.find(path); found != clips_.end()) return found->second;
+    if (auto found = clips_.find(path); found != clips_.end())
+        if (auto clip = found->second.lock()) return clip;
     std::shared_ptr<const engine::AudioClip> clip = platform::LoadSound(path);
-    if (clip) clips_.emplace(path, clip); // a missing file is looked for again next time, and logged again
+    if (!clip) return nullptr; // a missing file is looked for again next time, and logged again
+    std::erase_if(clips_, [](const auto& entry) { return entry.second.expired(); });
+    clips_.insert_or_assign(path, clip);
+    return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> SoundDataAsset::Effect(const std::string& path) {
+    auto clip = Clip(path);
+    if (!clip) return nullptr;
+    auto bytes = [](const HeldEffect& held) { return held.Clip->Pcm().Samples.size() * sizeof(std::int16_t); };
+    const auto held = std::find_if(recentEffects_.begin(), recentEffects_.end(),
+                                   [&](const HeldEffect& effect) { return effect.Clip == clip; });
+    if (held != recentEffects_.end()) {
+        std::rotate(held, held + 1, recentEffects_.end());
+        recentEffects_.back().Repeated = true;
+        return clip;
+    }
+    recentEffects_.push_back({.Clip = clip});
+    recentEffectBytes_ += bytes(recentEffects_.back());
+    // Over the budget, the oldest effect heard once goes first, so that the shots and hits of a fight outlast the
+    // fanfares between fights; then the oldest of all. The one just played stays, even alone over the budget.
+    while (recentEffectBytes_ > RecentEffectBytes && recentEffects_.size() > 1) {
+        const auto latest = recentEffects_.end() - 1;
+        auto gone =
+            std::find_if(recentEffects_.begin(), latest, [](const HeldEffect& effect) { return !effect.Repeated; });
+        if (gone == latest) gone = recentEffects_.begin();
+        recentEffectBytes_ -= bytes(*gone);
+        recentEffects_.erase(gone);
+    }
     return clip;
 }
 
@@ -62,23 +92,27 @@ std::shared_ptr<const engine::AudioClip> SoundDataAsset::GetSoundFXAudioClip(mar
         return nullptr;
     }
     if (!item->IsMultipleSound) {
-        auto clip = item->AudioClip.empty() ? nullptr : Clip(item->AudioClip);
+        auto clip = item->AudioClip.empty() ? nullptr : Effect(item->AudioClip);
         if (!clip) engine::Log::Error("[Sound] The clip of {} is not found", engine::EnumName(soundId));
         return clip;
     }
     if (item->AudioClips.empty()) return nullptr;
     if (!item->IsSequenceSound) {
         const int pick = engine::Random::Range(0, static_cast<int>(item->AudioClips.size()));
-        return Clip(item->AudioClips[static_cast<size_t>(pick)]);
+        return Effect(item->AudioClips[static_cast<size_t>(pick)]);
     }
-    return Clip(PickSequenceClip(soundId, item->AudioClips));
+    return Effect(PickSequenceClip(soundId, item->AudioClips));
 }
 
 std::shared_ptr<const engine::AudioClip> SoundDataAsset::GetSoundMusicAudioClip(marlow::SoundMusicID soundId) {
     const auto item = std::find_if(SoundMusicItems.rbegin(), SoundMusicItems.rend(),
                                    [&](const SoundMusicItem& entry) { return entry.SoundMusicID == soundId; });
     auto clip = (item == SoundMusicItems.rend() || item->AudioClip.empty()) ? nullptr : Clip(item->AudioClip);
-    if (!clip) engine::Log::Error("[Sound] The music {} is not found", engine::EnumName(soundId));
+    if (!clip) {
+        engine::Log::Error("[Sound] The music {} is not found", engine::EnumName(soundId));
+        return nullptr;
+    }
+    music_ = clip; // the track being played; the one it replaces goes once its source lets it go
     return clip;
 }
 

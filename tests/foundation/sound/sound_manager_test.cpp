@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -240,6 +243,95 @@ TEST_F(Sound, TheMusicSwitchPausesAndResumes) {
     EXPECT_LT(music.Volume(), 1.0f);
     Frames(30);
     EXPECT_EQ(music.Volume(), 1.0f);
+}
+
+// Effects whose clips are each a quarter of what the asset keeps of the effects played lately.
+class HeldClips : public Sound {
+protected:
+    static constexpr int Count = 12;
+    static constexpr std::size_t ClipSamples = SoundDataAsset::RecentEffectBytes / sizeof(std::int16_t) / 4;
+
+    void SetUp() override {
+        Sound::SetUp();
+        for (int i = 0; i < Count; ++i) {
+            std::vector<float> samples(ClipSamples);
+            for (std::size_t at = 0; at < samples.size(); ++at)
+                samples[at] = static_cast<float>((at * static_cast<std::size_t>(7 + i)) % 200) / 100.0f - 1.0f;
+            const std::string path = "sounds/big" + std::to_string(i);
+            resources_.Write(path + ".wav", engine::EncodeWav(samples, 44100));
+            asset_->SoundFXItems.push_back({.SoundFXID = Effect(i), .AudioClip = path});
+        }
+    }
+    // Ids the base asset leaves free.
+    static ID Effect(int i) { return static_cast<ID>(static_cast<int>(ID::SOUND_FX_UI_TabSwitch) + i); }
+
+    std::vector<std::weak_ptr<const engine::AudioClip>> PlayEach(int first = 0) {
+        std::vector<std::weak_ptr<const engine::AudioClip>> read;
+        for (int i = first; i < Count; ++i)
+            read.push_back(asset_->GetSoundFXAudioClip(Effect(i)));
+        return read;
+    }
+};
+
+TEST_F(HeldClips, OnlyTheEffectsPlayedLatelyStayRead) {
+    std::weak_ptr<const engine::AudioClip> music = asset_->GetSoundMusicAudioClip(SoundMusicID::BGM_MainPlay);
+    const auto read = PlayEach();
+    std::size_t held = 0;
+    for (const auto& clip : read)
+        if (auto alive = clip.lock()) held += alive->Pcm().Samples.size() * sizeof(std::int16_t);
+    EXPECT_LE(held, SoundDataAsset::RecentEffectBytes);
+    EXPECT_TRUE(read.front().expired());
+    for (int i = Count - 3; i < Count; ++i)
+        EXPECT_FALSE(read[static_cast<std::size_t>(i)].expired()) << i;
+    EXPECT_FALSE(music.expired()); // the track, far over the effects' budget, is kept besides
+
+    // Played again, the latest ones are the same clips, read once.
+    EXPECT_EQ(asset_->GetSoundFXAudioClip(Effect(Count - 1)), read.back().lock());
+}
+
+TEST_F(HeldClips, AnEffectThatRepeatsOutlastsOnesHeardOnce) {
+    const std::weak_ptr<const engine::AudioClip> repeated = asset_->GetSoundFXAudioClip(Effect(0));
+    asset_->GetSoundFXAudioClip(Effect(0));
+    const auto read = PlayEach(1);
+    EXPECT_FALSE(repeated.expired());
+    EXPECT_TRUE(read.front().expired());
+    EXPECT_FALSE(read.back().expired());
+}
+
+TEST_F(HeldClips, AnEffectLetGoSoundsTheSameWhenReadAgain) {
+    const std::weak_ptr<const engine::AudioClip> heard = asset_->GetSoundFXAudioClip(Effect(0));
+    const std::vector<std::int16_t> first = heard.lock()->Pcm().Samples;
+    PlayEach(1);
+    ASSERT_TRUE(heard.expired());
+    const auto again = asset_->GetSoundFXAudioClip(Effect(0));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Name(), "sounds/big0");
+    EXPECT_EQ(again->Pcm().Samples, first);
+}
+
+TEST_F(HeldClips, AClipStillSoundingIsNotReadAgain) {
+    auto& sound = AddManager();
+    const std::weak_ptr<const engine::AudioClip> shot = asset_->GetSoundFXAudioClip(Effect(0));
+    engine::Audio::PlayOneShot(shot.lock(), 1.0f, 1.0f, engine::AudioBus::Effects);
+    auto loop = sound.PlaySoundFXLoop(Effect(1));
+    ASSERT_TRUE(loop);
+    const std::weak_ptr<const engine::AudioClip> looping = loop->Clip();
+    for (int i = 2; i < Count; ++i)
+        sound.PlaySoundFX(Effect(i));
+    engine::Audio::Update(1.0f); // all still sounding: each clip is six seconds long
+    // Their files gone, the effects that still sound are found all the same.
+    std::filesystem::remove(resources_.Root() / "sounds/big0.wav");
+    std::filesystem::remove(resources_.Root() / "sounds/big1.wav");
+    EXPECT_EQ(asset_->GetSoundFXAudioClip(Effect(0)), shot.lock());
+    EXPECT_EQ(asset_->GetSoundFXAudioClip(Effect(1)), looping.lock());
+    EXPECT_TRUE(shot.lock());
+
+    // Once nothing plays them and later effects have taken their place, they are let go.
+    sound.StopSoundFXLoop(loop);
+    engine::Audio::Update(10.0f);
+    PlayEach(2);
+    EXPECT_TRUE(shot.expired());
+    EXPECT_TRUE(looping.expired());
 }
 
 TEST(SoundData, EveryEffectAndTrackOfTheGameHasItsClips) {
