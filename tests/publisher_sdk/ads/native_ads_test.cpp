@@ -321,3 +321,14 @@ TEST_F(NativeAds, AShutdownAnswersTheShowInProgressAndForgetsItsLoads) {
     EXPECT_FALSE(router.Find("g")->Loading);
     EXPECT_FALSE(router.Find("g#3")->Showing);
 }
+
+// The stand-in keeps the specs of its last shows only, however many ads a long session shows.
+TEST(NativeAdsStandIn, KeepsTheSpecsOfItsLastShowsOnly) {
+    using platform::native_ads::StandInNativeAds;
+    const auto library = std::make_shared<StandInNativeAds>();
+    for (size_t show = 0; show < StandInNativeAds::MaxShownSpecs + 40; ++show)
+        library->Call("show", {std::string("nowhere"), fmt::format(R"({{"show":{}}})", show)});
+    ASSERT_EQ(library->ShownSpecs().size(), StandInNativeAds::MaxShownSpecs);
+    EXPECT_EQ(library->ShownSpecs().front(), R"({"show":40})");
+    EXPECT_EQ(library->ShownSpecs().back(), fmt::format(R"({{"show":{}}})", StandInNativeAds::MaxShownSpecs + 39));
+}

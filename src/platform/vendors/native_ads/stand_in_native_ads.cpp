@@ -261,6 +261,7 @@ void StandInNativeAds::Load(const std::string& name) {
 
 void StandInNativeAds::Show(const std::string& name, const std::string& specJson) {
     shownSpecs_.push_back(specJson);
+    if (shownSpecs_.size() > MaxShownSpecs) shownSpecs_.erase(shownSpecs_.begin());
     auto it = placements_.find(name);
     if (it == placements_.end()) {
         Fail(name, "", UnknownPlacement, "unknown placement", "show", "library");

@@ -65,6 +65,8 @@ public:
     ads::StandInScript& Script() { return script_; }
     bool Initialized() const { return initialized_; }
     int LoadRequests() const { return loadRequests_; }
+    // The specs of the last MaxShownSpecs shows, oldest first: a long session shows ads without end.
+    static constexpr size_t MaxShownSpecs = 512;
     const std::vector<std::string>& ShownSpecs() const { return shownSpecs_; }
     // The placement on screen now, or "" when none is.
     std::string Showing() const;
