@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -34,6 +35,12 @@ constexpr double FrameMilliseconds = 1000.0 / 60;
 constexpr int Saves = 20;
 // The popups and tooltips among the HUD templates.
 constexpr std::string_view PopupPrefixes[] = {"HUD/Popup", "HUD/Tooltip"};
+// The small pictures that fill the atlas before the popups open a second time.
+constexpr std::string_view FillerFolder = "bench-filler/";
+constexpr const char* FillerPicture = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                                      R"(<rect width="10" height="10" fill="#ff00ff"/></svg>)";
+constexpr float FillerSize = 40;
+constexpr int MaxFillers = 20000;
 
 const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
 
@@ -151,8 +158,7 @@ bool PopupBench(playtest::Session& game, GameBenchOutcome& outcome) {
     });
     std::vector<Opening> openings;
     marlow::App& app = game.Game();
-    for (const std::string& name : names) {
-        if (popups->GetHUD(name)) continue; // opened already on the way to the home screen
+    const auto open = [&](const std::string& name) {
         const int before = errors;
         drawn.clear();
         const double start = WallMilliseconds(), startCpu = ThreadMilliseconds();
@@ -180,21 +186,54 @@ bool PopupBench(playtest::Session& game, GameBenchOutcome& outcome) {
             popups->HideHUD(name, true);
             app.Frame(1.0 / 60, false);
         } catch (const std::exception&) {}
+    };
+    std::vector<std::string> opened;
+    for (const std::string& name : names) {
+        if (popups->GetHUD(name)) continue; // opened already on the way to the home screen
+        open(name);
+        opened.push_back(name);
     }
-    engine::Log::SetListener(nullptr);
-    engine::render::PictureStore::Main().SetReader(read);
-    std::sort(openings.begin(), openings.end(), [](const auto& a, const auto& b) { return a.Ms > b.Ms; });
-    const bool fast = !openings.empty() && openings.front().Ms <= PopupBudgetMilliseconds;
-    std::string slowest;
-    for (size_t i = 0; i < openings.size() && i < 5; ++i)
-        slowest += fmt::format("{}{} {:.1f} ms ({:.1f} CPU; shown {:.1f}, frame {:.1f}, gathered {:.1f}, pictures "
+    const auto slowest = [](std::vector<Opening>& openings) {
+        std::sort(openings.begin(), openings.end(), [](const auto& a, const auto& b) { return a.Ms > b.Ms; });
+        std::string out;
+        for (size_t i = 0; i < openings.size() && i < 5; ++i)
+            out += fmt::format("{}{} {:.1f} ms ({:.1f} CPU; shown {:.1f}, frame {:.1f}, gathered {:.1f}, pictures "
                                "{:.1f}; {} pictures drawn{}{}){}",
                                i ? ", " : "", openings[i].Name, openings[i].Ms, openings[i].CpuMs, openings[i].ShowMs,
                                openings[i].FrameMs, openings[i].GatherMs, openings[i].PicturesMs,
                                openings[i].Drawn.size(), openings[i].Drawn.empty() ? "" : ": ",
                                fmt::join(openings[i].Drawn, " "), openings[i].Clean ? "" : " (bare: it logged errors)");
-    fmt::print("bench: the first opening of {} popups over the home screen, on the wall\n", openings.size());
-    fmt::print("  slowest: {}; limit {:.0f} ms each: {}\n", slowest, PopupBudgetMilliseconds, Verdict(fast));
+        return out;
+    };
+    std::vector<Opening> first = std::exchange(openings, {});
+    const std::string firstSlowest = slowest(first);
+    const bool fast = !first.empty() && first.front().Ms <= PopupBudgetMilliseconds;
+    fmt::print("bench: the first opening of {} popups over the home screen, on the wall\n", first.size());
+    fmt::print("  slowest: {}; limit {:.0f} ms each: {}\n", firstSlowest, PopupBudgetMilliseconds, Verdict(fast));
+
+    // The same popups again once the atlas was full: small pictures held elsewhere took every place that nothing
+    // shown held, those of the hidden popups' pictures among them, which each popup asks for anew as it shows.
+    engine::render::PictureStore& store = engine::render::PictureStore::Main();
+    store.SetReader([&drawn, read](const std::string& path) -> std::optional<std::string> {
+        if (path.starts_with(FillerFolder)) return std::string(FillerPicture);
+        drawn.push_back(path);
+        return read(path);
+    });
+    const int pagesBefore = store.Pictures().PageCount();
+    std::vector<engine::render::Region> fillers;
+    for (int i = 0; store.Pictures().PageCount() == pagesBefore && i < MaxFillers; ++i)
+        fillers.push_back(store.Get(fmt::format("{}{}.svg", FillerFolder, i), {FillerSize, FillerSize}));
+    const int pagesFilled = store.Pictures().PageCount();
+    app.Frame(1.0 / 60, false);
+    for (const std::string& name : opened)
+        open(name);
+    fmt::print("bench: the second opening of the same popups once {} small pictures filled the atlas ({} pages, {} "
+               "after), on the wall\n",
+               fillers.size(), pagesFilled, store.Pictures().PageCount());
+    fmt::print("  slowest: {}\n", slowest(openings));
+    fillers.clear();
+    engine::Log::SetListener(nullptr);
+    store.SetReader(read);
     return fast;
 }
 

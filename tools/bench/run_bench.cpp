@@ -13,7 +13,10 @@
 #include "bench_common.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/scene/scene.h"
 #include "engine/text/font_library.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "frame_meter.h"
 #include "game_bench.h"
 #include "game_session.h"
@@ -33,6 +36,63 @@ constexpr int SoakDrawEvery = 600;
 constexpr double Megabyte = 1024 * 1024;
 
 const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
+
+// Frames of the first run, and of the later ones so far: what tells in which run a page opened.
+int firstRunFrames = 1;
+int laterFrames = 0;
+
+// Who holds the pictures on the pages when a new page opens, in per cent of a page: a graphic that a frame draws,
+// only graphics that nothing shows (hidden screens, states never shown), other regions (a component's field, a text,
+// a world sprite), or nothing (places too small for the new picture).
+void PrintPageOpening(int width, int height) {
+    engine::World* world = engine::World::Current();
+    if (!world) return;
+    struct Holders {
+        int Shown = 0, Hidden = 0;
+    };
+    std::map<const void*, Holders> byHold;
+    for (engine::Scene* scene : {&world->ActiveScene(), &world->PersistentScene()}) {
+        std::vector<engine::ui::Image*> images;
+        scene->Root().GetAllInChildren(images, true);
+        for (engine::ui::Image* image : images) {
+            if (!image->Sprite.Hold) continue;
+            const engine::Node& node = image->GetNode();
+            const bool shown =
+                image->Enabled() && node.ActiveInHierarchy() && engine::ui::CanvasGroup::For(node).Alpha > 0;
+            Holders& holders = byHold[image->Sprite.Hold.get()];
+            ++(shown ? holders.Shown : holders.Hidden);
+        }
+    }
+    const engine::render::PictureStore& store = engine::render::PictureStore::Main();
+    const double page = double(store.Pictures().PageSize()) * store.Pictures().PageSize();
+    const int padding = store.Pictures().Padding();
+    double drawn = 0, hidden = 0, other = 0, none = 0;
+    std::vector<std::pair<double, std::string>> hiddenOnes;
+    for (const auto& picture : store.Held().Pictures) {
+        if (picture.Page < 0) continue;
+        const double share = double(picture.Width + 2 * padding) * (picture.Height + 2 * padding) * 100 / page;
+        const Holders holders = picture.Holders > 0 ? byHold[picture.Hold] : Holders{};
+        if (picture.Holders == 0) {
+            none += share;
+        } else if (holders.Shown > 0) {
+            drawn += share;
+        } else if (picture.Holders > holders.Hidden) {
+            other += share;
+        } else {
+            hidden += share;
+            hiddenOnes.emplace_back(share, fmt::format("{} {}x{}", picture.Path, picture.Width, picture.Height));
+        }
+    }
+    std::sort(hiddenOnes.rbegin(), hiddenOnes.rend());
+    std::string largest;
+    for (size_t i = 0; i < hiddenOnes.size() && i < 5; ++i)
+        largest += fmt::format("{}{} ({:.1f}%)", i ? ", " : "", hiddenOnes[i].second, hiddenOnes[i].first);
+    fmt::print("  page {} opens in run {} for a picture of {}x{}: of the pictures on the pages, {:.1f}% of a page held "
+               "by what a frame draws, {:.1f}% only by hidden graphics{}{}{}, {:.1f}% by other regions, {:.1f}% by "
+               "nothing\n",
+               store.Pictures().PageCount() + 1, 1 + laterFrames / firstRunFrames, width, height, drawn, hidden,
+               largest.empty() ? "" : " (", largest, largest.empty() ? "" : ")", other, none);
+}
 
 // What the allocator holds. A software GL allocates through it too: its copies of the textures are among the blocks
 // of their own.
@@ -187,11 +247,13 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             return Failed;
         }
         game->SetFrameStepper(meter.Stepper());
+        engine::render::PictureStore::Main().BeforeNewPage = PrintPageOpening;
         if (!Play(*game, "autoplay 1", error)) {
             fmt::print("bench: the run of the last level failed: {}\n", error);
             return Failed;
         }
         const FrameMeter::Figures run = meter.Summary();
+        firstRunFrames = std::max(run.Frames, 1);
         // The screen the run ended on, drawn as a phone draws every frame: the pages that the run's last screens opened
         // since the last frame drawn (the result's pictures come at its very end) go to the driver with it, so that
         // the figure counts every page the store made, as the later runs' figure does.
@@ -230,6 +292,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             // go up to their pages and let their waiting pixels go, as they would on a phone.
             game->SetFrameStepper([&trend, frames = 0](marlow::App& played, double seconds) mutable {
                 played.Frame(seconds, false);
+                ++laterFrames;
                 if (++frames % SoakDrawEvery == 0) played.Renderer().Render();
                 if (frames % TrendEvery == 0) trend.push_back(Sample());
             });
@@ -280,6 +343,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             PrintLaterPages(pagesAfterRun);
             fmt::print("  after the last run:\n{}", Holdings(game->Game(), false));
         }
+        engine::render::PictureStore::Main().BeforeNewPage = nullptr;
         fmt::print("  after the first run:\n");
         fmt::print("{}", holdingsAfterRun);
         runFast = fast && few && quick;

@@ -70,12 +70,80 @@ bool Atlas::OnPage(const Region& region) const {
 void Atlas::Release(const Region& region) {
     const auto page = std::ranges::find_if(pages_, [&](const Sheet& sheet) { return sheet.Texture == region.Texture; });
     if (page == pages_.end()) return;
-    const auto pixel = [&](float uv) { return int(std::lround(uv * float(pageSize_))); };
     // Its padding goes with it.
-    const Rect freed{pixel(region.UvMin.x) - padding_, pixel(region.UvMin.y) - padding_,
-                     pixel(region.UvMax.x) - pixel(region.UvMin.x) + 2 * padding_,
-                     pixel(region.UvMax.y) - pixel(region.UvMin.y) + 2 * padding_};
+    const Rect freed = PlaceOf(region);
     if (freed.Width > 0 && freed.Height > 0) page->Freed.push_back(freed);
+}
+
+Atlas::Rect Atlas::PlaceOf(const Region& region) const {
+    const auto pixel = [&](float uv) { return int(std::lround(uv * float(pageSize_))); };
+    return {pixel(region.UvMin.x) - padding_, pixel(region.UvMin.y) - padding_,
+            pixel(region.UvMax.x) - pixel(region.UvMin.x) + 2 * padding_,
+            pixel(region.UvMax.y) - pixel(region.UvMin.y) + 2 * padding_};
+}
+
+namespace {
+
+bool Overlap(const Atlas::Rect& a, const Atlas::Rect& b) {
+    return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
+long long OverlapArea(const Atlas::Rect& a, const Atlas::Rect& b) {
+    const int w = std::min(a.X + a.Width, b.X + b.Width) - std::max(a.X, b.X);
+    const int h = std::min(a.Y + a.Height, b.Y + b.Height) - std::max(a.Y, b.Y);
+    return w > 0 && h > 0 ? (long long)w * h : 0;
+}
+
+} // namespace
+
+Region Atlas::TakeAt(int page, int x, int y, int width, int height, glm::vec4 border) {
+    Sheet& sheet = pages_.at(size_t(page));
+    const Rect taken{x, y, width + 2 * padding_, height + 2 * padding_};
+    // What was given back under it is taken; the rest of each such piece stays free.
+    std::vector<Rect> freed;
+    for (const Rect& rect : sheet.Freed) {
+        if (!Overlap(rect, taken)) {
+            freed.push_back(rect);
+            continue;
+        }
+        const int top = std::max(rect.Y, taken.Y), bottom = std::min(rect.Y + rect.Height, taken.Y + taken.Height);
+        const Rect pieces[] = {
+            {rect.X, rect.Y, rect.Width, taken.Y - rect.Y},
+            {rect.X, taken.Y + taken.Height, rect.Width, rect.Y + rect.Height - (taken.Y + taken.Height)},
+            {rect.X, top, taken.X - rect.X, bottom - top},
+            {taken.X + taken.Width, top, rect.X + rect.Width - (taken.X + taken.Width), bottom - top},
+        };
+        for (const Rect& piece : pieces)
+            if (piece.Width > 0 && piece.Height > 0) freed.push_back(piece);
+    }
+    // Where the page was filled less far down, it is filled down to the picture now; the room above it stays free.
+    std::vector<Step> skyline;
+    const int left = taken.X, right = taken.X + taken.Width, bottom = taken.Y + taken.Height;
+    for (const Step& step : sheet.Skyline) {
+        const int end = step.X + step.Width;
+        if (end <= left || step.X >= right || step.Top >= bottom) {
+            skyline.push_back(step);
+            continue;
+        }
+        if (step.X < left) skyline.push_back({step.X, left - step.X, step.Top});
+        const int from = std::max(step.X, left), to = std::min(end, right);
+        if (step.Top < taken.Y) freed.push_back({from, step.Top, to - from, taken.Y - step.Top});
+        skyline.push_back({from, to - from, bottom});
+        if (end > right) skyline.push_back({right, end - right, step.Top});
+    }
+    for (size_t i = 1; i < skyline.size();) {
+        if (skyline[i - 1].Top == skyline[i].Top) {
+            skyline[i - 1].Width += skyline[i].Width;
+            skyline.erase(skyline.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+    sheet.Skyline = std::move(skyline);
+    sheet.Freed = std::move(freed);
+    const std::vector<uint8_t> clear(size_t(taken.Width) * size_t(taken.Height) * 4, 0);
+    sheet.Texture->Update(taken.X, taken.Y, taken.Width, taken.Height, clear);
+    return At(page, taken.X, taken.Y, width, height, border);
 }
 
 std::optional<Atlas::Spot> Atlas::TakeFreed(int w, int h) {
@@ -231,7 +299,7 @@ std::optional<Region> PictureStore::NearSize(const std::string& path, int width,
          ++at) {
         const auto& [madePath, madeWidth, madeHeight] = at->first;
         if (!Serves(madeWidth, madeHeight, width, height)) continue;
-        if (!best || madeWidth < best->PixelSize.x) best = &at->second;
+        if (!best || madeWidth < best->PixelSize.x) best = &at->second.Place;
     }
     if (!best) return std::nullopt;
     Region region = *best;
@@ -258,6 +326,8 @@ void PictureStore::Clear() {
     missing_.clear();
     warming_.clear();
     large_.clear();
+    lentFrame_.reset();
+    broken_.clear();
     atlas_ = Atlas();
 }
 
@@ -447,10 +517,17 @@ void PictureStore::LayWholeFor(const Region& place, const std::shared_ptr<Pictur
 
 PictureStore::Holdings PictureStore::Held() const {
     Holdings held;
-    for (const auto& [key, region] : made_)
+    for (const auto& [key, made] : made_) {
+        const Region& region = made.Place;
         // On a page its hold tells whether a region of it is alive elsewhere; in a texture of its own the texture does.
-        held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), atlas_.PageOf(region),
-                                 region.Hold ? region.Hold.use_count() > 1 : region.Texture.use_count() > 1});
+        held.Pictures.push_back(
+            {std::get<0>(key), std::get<1>(key), std::get<2>(key), atlas_.PageOf(region),
+             region.Hold ? region.Hold.use_count() > 1 : region.Texture.use_count() > 1, region.Hold.get(),
+             region.Hold
+                 ? region.Hold.use_count() - 1 -
+                       std::ranges::count_if(pending_, [&](const Pending& p) { return p.Place.Hold == region.Hold; })
+                 : 0});
+    }
     for (const auto& [key, texture] : ownTextures_)
         if (!texture.expired())
             held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), -1, true});
@@ -485,6 +562,7 @@ void PictureStore::CollectDone() {
         if (!picture.Job->Error.empty()) {
             // Its place stays empty: a region handed out already draws nothing rather than someone else's pixels.
             made_.erase(picture.Key);
+            if (atlas_.OnPage(picture.Place)) broken_.push_back(picture.Place);
             ownTextures_.erase(picture.Key);
             MarkMissing(std::get<0>(picture.Key), fmt::format("cannot draw it ({})", picture.Job->Error));
             continue;
@@ -502,11 +580,11 @@ void PictureStore::CollectDone() {
 }
 
 Region PictureStore::Get(const std::string& path, glm::vec2 designSize, glm::vec4 border) {
-    return Make(path, designSize, border, false);
+    return MakeAt(KeyOf(path, designSize), border * scale_, false);
 }
 
 Region PictureStore::GetOwnTexture(const std::string& path, glm::vec2 designSize) {
-    return Make(path, designSize, glm::vec4(0), true);
+    return MakeAt(KeyOf(path, designSize), glm::vec4(0), true);
 }
 
 std::tuple<std::string, int, int> PictureStore::KeyOf(const std::string& path, glm::vec2 designSize) const {
@@ -524,7 +602,7 @@ void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
     const auto key = KeyOf(path, designSize);
     if (const auto found = made_.find(key); found != made_.end()) {
         // A large picture that the driver let go is drawn anew, as it would be for the screen that asks for it.
-        if (found->second.Texture) StartRedraw(found->second.Texture->Id(), true);
+        if (found->second.Place.Texture) StartRedraw(found->second.Place.Texture->Id(), true);
         return;
     }
     if (warming_.contains(key) || missing_.contains(path)) return;
@@ -549,8 +627,17 @@ bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {
 
 Region PictureStore::Reserve(int width, int height) {
     std::optional<Region> region = atlas_.TryReserve(width, height);
-    if (!region && GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
-    if (!region) region = atlas_.Reserve(width, height);
+    if (!region) {
+        // Full: a place that nothing holds goes to it, those of the graphics that nothing shows among them; else
+        // room made of several such places side by side.
+        AskLenders();
+        if (GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
+        if (!region) region = GiveBackAreaFor(width, height);
+    }
+    if (!region) {
+        if (BeforeNewPage) BeforeNewPage(width, height);
+        region = atlas_.Reserve(width, height);
+    }
     if (atlas_.OnPage(*region)) region->Hold = std::make_shared<int>(0);
     return *region;
 }
@@ -558,32 +645,97 @@ Region PictureStore::Reserve(int width, int height) {
 bool PictureStore::GiveBackPlaceFor(int width, int height) {
     auto best = made_.end();
     for (auto at = made_.begin(); at != made_.end(); ++at) {
-        const Region& region = at->second;
+        const Region& region = at->second.Place;
         // Only the store holds it (a picture being drawn is held by its pending entry too).
         if (!region.Hold || region.Hold.use_count() != 1 || !atlas_.OnPage(region)) continue;
         const glm::vec2 size = region.PixelSize;
         if (size.x < float(width) || size.y < float(height)) continue;
-        if (best == made_.end() || size.x * size.y < best->second.PixelSize.x * best->second.PixelSize.y) best = at;
+        if (best == made_.end() || size.x * size.y < best->second.Place.PixelSize.x * best->second.Place.PixelSize.y)
+            best = at;
     }
     if (best == made_.end()) return false;
-    atlas_.Release(best->second);
+    atlas_.Release(best->second.Place);
     made_.erase(best);
     return true;
 }
 
-Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture) {
-    const auto key = KeyOf(path, designSize);
-    const int width = std::get<1>(key), height = std::get<2>(key);
+std::optional<Region> PictureStore::GiveBackAreaFor(int width, int height) {
+    const int padding = atlas_.Padding(), size = atlas_.PageSize();
+    const int w = width + 2 * padding, h = height + 2 * padding;
+    if (w > size || h > size) return std::nullopt;
+    struct Best {
+        int Page = -1, X = 0, Y = 0;
+        long long Lost = 0;
+    } best;
+    std::vector<Atlas::Rect> held, free;
+    for (int page = 0; page < atlas_.PageCount(); ++page) {
+        held.clear();
+        free.clear();
+        for (const auto& [key, made] : made_) {
+            if (atlas_.PageOf(made.Place) != page) continue;
+            const bool kept = !made.Place.Hold || made.Place.Hold.use_count() != 1;
+            (kept ? held : free).push_back(atlas_.PlaceOf(made.Place));
+        }
+        for (const Region& place : broken_)
+            if (atlas_.PageOf(place) == page) held.push_back(atlas_.PlaceOf(place));
+        if (free.empty()) continue;
+        // A spot worth trying has a kept picture (or the page's edge) at its left and above it.
+        std::vector<int> xs{0}, ys{0};
+        for (const Atlas::Rect& rect : held) {
+            xs.push_back(rect.X + rect.Width);
+            ys.push_back(rect.Y + rect.Height);
+        }
+        std::ranges::sort(xs);
+        std::ranges::sort(ys);
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        std::vector<const Atlas::Rect*> band;
+        for (int y : ys) {
+            if (y + h > size) break;
+            band.clear();
+            for (const Atlas::Rect& rect : held)
+                if (rect.Y < y + h && y < rect.Y + rect.Height) band.push_back(&rect);
+            for (int x : xs) {
+                if (x + w > size) break;
+                const Atlas::Rect spot{x, y, w, h};
+                if (std::ranges::any_of(band, [&](const Atlas::Rect* rect) { return Overlap(*rect, spot); })) continue;
+                long long lost = 0;
+                for (const Atlas::Rect& rect : free)
+                    lost += OverlapArea(rect, spot);
+                if (best.Page < 0 || lost < best.Lost) best = {page, x, y, lost};
+            }
+        }
+    }
+    if (best.Page < 0) return std::nullopt;
+    const Atlas::Rect spot{best.X, best.Y, w, h};
+    // The pictures under it go; what of their places it does not cover stays free.
+    for (auto at = made_.begin(); at != made_.end();) {
+        const Region& place = at->second.Place;
+        if (place.Hold && place.Hold.use_count() == 1 && atlas_.PageOf(place) == best.Page &&
+            Overlap(atlas_.PlaceOf(place), spot)) {
+            atlas_.Release(place);
+            at = made_.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    return atlas_.TakeAt(best.Page, best.X, best.Y, width, height);
+}
+
+Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture, bool nearSizes) {
+    const auto& [path, width, height] = key;
+    const uint64_t frame = Clock::Main().FrameCount();
     if (ownTexture) {
         if (const auto found = ownTextures_.find(key); found != ownTextures_.end())
             if (TextureRef texture = found->second.lock()) {
-                Region region = Atlas::OwnTexture(width, height, border * scale_);
+                Region region = Atlas::OwnTexture(width, height, border);
                 region.Texture = std::move(texture);
                 return region;
             }
     } else if (const auto found = made_.find(key); found != made_.end()) {
-        Region region = found->second;
-        region.Border = border * scale_;
+        found->second.AskedFrame = frame;
+        Region region = found->second.Place;
+        region.Border = border;
         // A screen built again over a large picture the driver let go: the workers draw it anew meanwhile.
         if (region.Texture) StartRedraw(region.Texture->Id());
         return region;
@@ -592,19 +744,22 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
     // A picture already drawn a little larger with the same proportions serves this size too: screens that size
     // their icons to a layout (a bag's cells, a card's frame) would otherwise fill new atlas pages run after run.
     if (!ownTexture) {
-        if (std::optional<Region> near = NearSize(path, width, height)) {
-            near->Border = border * scale_;
+        if (std::optional<Region> near = nearSizes ? NearSize(path, width, height) : std::nullopt) {
+            const MadeKey madeKey(path, near->Key ? near->Key->Width : 0, near->Key ? near->Key->Height : 0);
+            if (const auto found = made_.find(madeKey); found != made_.end()) found->second.AskedFrame = frame;
+            near->Border = border;
             return *near;
         }
         if (const auto warmed = warming_.find(key); warmed != warming_.end()) {
             // Its pixels are made or being made: it takes its place now, as it would have unwarmed.
             Region region = PlaceFor(width, height);
+            Label(region, key);
             LayWholeFor(region, warmed->second);
             pending_.push_back({key, region, warmed->second});
-            made_[key] = region;
+            made_[key] = {region, frame};
             NoteLarge(path, region);
             warming_.erase(warmed);
-            region.Border = border * scale_;
+            region.Border = border;
             return region;
         }
     }
@@ -614,7 +769,12 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         MarkMissing(path, "no such picture");
         return {};
     }
-    const auto place = [&] { return ownTexture ? Atlas::OwnTexture(width, height) : PlaceFor(width, height); };
+    const auto place = [&] {
+        if (ownTexture) return Atlas::OwnTexture(width, height);
+        Region region = PlaceFor(width, height);
+        Label(region, key);
+        return region;
+    };
     Region region;
     if (workers_) {
         auto job = std::make_shared<PictureJob>();
@@ -639,11 +799,100 @@ Region PictureStore::Make(const std::string& path, glm::vec2 designSize, glm::ve
         std::erase_if(ownTextures_, [](const auto& entry) { return entry.second.expired(); });
         ownTextures_[key] = region.Texture;
     } else {
-        made_[key] = region;
+        made_[key] = {region, frame};
         NoteLarge(path, region);
     }
-    region.Border = border * scale_;
+    region.Border = border;
     return region;
+}
+
+void PictureStore::Label(Region& place, const MadeKey& key) {
+    if (!place.Hold) return;
+    place.Key = std::make_shared<const PictureKey>(
+        PictureKey{std::get<0>(key), std::get<1>(key), std::get<2>(key), place.UvMin, place.UvMax, self_});
+}
+
+namespace {
+
+std::vector<std::function<void()>>& Lenders() {
+    static std::vector<std::function<void()>> lenders;
+    return lenders;
+}
+
+// Where a texture coordinate of a picture's old place falls in its new one; the place's own edges map exactly.
+float Moved(float uv, float oldMin, float oldMax, float newMin, float newMax) {
+    if (uv == oldMin) return newMin;
+    if (uv == oldMax) return newMax;
+    return newMin + (uv - oldMin) / (oldMax - oldMin) * (newMax - newMin);
+}
+
+} // namespace
+
+void PictureStore::AddLender(std::function<void()> lender) { Lenders().push_back(std::move(lender)); }
+
+bool PictureStore::AskLenders() {
+    const uint64_t frame = Clock::Main().FrameCount();
+    if (lentFrame_ == frame) return false;
+    lentFrame_ = frame;
+    for (const std::function<void()>& lender : Lenders())
+        lender();
+    return true;
+}
+
+bool PictureStore::AskedThisFrame(const PictureKey& key) const {
+    const auto found = made_.find(std::make_tuple(key.Path, key.Width, key.Height));
+    return found != made_.end() && found->second.Place.Key.get() == &key &&
+           found->second.AskedFrame == Clock::Main().FrameCount();
+}
+
+void PictureStore::Lend(Region& region) {
+    if (!region.Hold || !region.Key) return;
+    if (const std::shared_ptr<PictureStore*> store = region.Key->Store.lock())
+        if ((*store)->AskedThisFrame(*region.Key)) return;
+    region.Hold.reset();
+}
+
+bool PictureStore::Rehold(Region& region) {
+    if (!region.Lent()) return region.Hold != nullptr;
+    const std::shared_ptr<PictureStore*> store = region.Key->Store.lock();
+    if (!store) return false;
+    const auto found = (*store)->made_.find(std::make_tuple(region.Key->Path, region.Key->Width, region.Key->Height));
+    if (found == (*store)->made_.end() || found->second.Place.Key != region.Key) return false;
+    region.Hold = found->second.Place.Hold;
+    return true;
+}
+
+Region PictureStore::PlaceOf(const PictureKey& key) {
+    return MakeAt(std::make_tuple(key.Path, key.Width, key.Height), glm::vec4(0), false, false);
+}
+
+void PictureStore::Reclaim(Region& region) {
+    if (!region.Lent()) return;
+    const std::shared_ptr<const PictureKey> key = region.Key;
+    const std::shared_ptr<PictureStore*> store = key->Store.lock();
+    // Its store is gone, and with it anyone who could draw over its place.
+    if (!store) {
+        region.Key.reset();
+        return;
+    }
+    const Region place = (*store)->PlaceOf(*key);
+    if (!place) {
+        // Missing now (logged): it draws nothing rather than what took its place.
+        region.Texture.reset();
+        region.Key.reset();
+        return;
+    }
+    if (place.Key != key) {
+        // Drawn anew elsewhere: the same part of the picture, in its new place.
+        const glm::vec2 low = place.UvMin, high = place.UvMax;
+        region.UvMin = {Moved(region.UvMin.x, key->UvMin.x, key->UvMax.x, low.x, high.x),
+                        Moved(region.UvMin.y, key->UvMin.y, key->UvMax.y, low.y, high.y)};
+        region.UvMax = {Moved(region.UvMax.x, key->UvMin.x, key->UvMax.x, low.x, high.x),
+                        Moved(region.UvMax.y, key->UvMin.y, key->UvMax.y, low.y, high.y)};
+        region.Texture = place.Texture;
+        region.Key = place.Key;
+    }
+    region.Hold = place.Hold;
 }
 
 } // namespace engine::render

@@ -34,6 +34,16 @@ public:
     std::optional<Region> TryReserve(int width, int height, glm::vec4 border = glm::vec4(0));
     // Gives a region's place back: a later picture that fits in it may take it (and finds it transparent).
     void Release(const Region& region);
+    // A rectangle of a page, padding included, in pixels from the top-left.
+    struct Rect {
+        int X = 0, Y = 0, Width = 0, Height = 0;
+    };
+    // The rectangle a region takes on its page, padding included.
+    Rect PlaceOf(const Region& region) const;
+    // Puts a picture (width x height, its padding around it) at a spot of a page where nothing that is kept lies:
+    // the places given back under it are taken, the page counts as filled down to it, and what was drawn there is
+    // cleared.
+    Region TakeAt(int page, int x, int y, int width, int height, glm::vec4 border = glm::vec4(0));
     // Whether the region lies on one of the pages (and not in a texture of its own).
     bool OnPage(const Region& region) const;
     // The page the region lies on, or -1 (none, or a texture of its own).
@@ -57,10 +67,6 @@ private:
     // A stretch of a page's width and how far down it is filled, in pixels.
     struct Step {
         int X = 0, Width = 0, Top = 0;
-    };
-    // A rectangle of a page, padding included, in pixels from the top-left.
-    struct Rect {
-        int X = 0, Y = 0, Width = 0, Height = 0;
     };
     struct Sheet {
         TextureRef Texture;
@@ -89,13 +95,24 @@ bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8
 
 struct PictureJob;
 class PictureWorkers;
+class PictureStore;
+
+// A picture that a store placed on a page: its file, its size in pixels as drawn, the part of the page it was drawn
+// in, and the store, which a region that lent its place back asks for the picture again.
+struct PictureKey {
+    std::string Path;
+    int Width = 0, Height = 0;
+    glm::vec2 UvMin{0, 0}, UvMax{1, 1};
+    std::weak_ptr<PictureStore*> Store;
+};
 
 // The game's pictures by resource path ("Icons/coin.svg"), at a size in design units (the 1080 x 1920 frame),
 // rasterised at the window's scale the first time each size is asked for. A picture keeps its place while any copy
 // of its region is alive, and afterwards until its place is wanted for another that would otherwise open a new
-// page: screens that size pictures to a layout (a bag's cells) ask for new sizes run after run. With workers, a picture
-// asked for gets its place in the atlas at once and its pixels from another thread; they are all in before anything is
-// drawn.
+// page: screens that size pictures to a layout (a bag's cells) ask for new sizes run after run. Screens are built once
+// and kept hidden, so before a page opens the graphics that nothing shows lend their places back too (see Lend); one
+// shown again asks for its picture anew (Reclaim). With workers, a picture asked for gets its place in the atlas at
+// once and its pixels from another thread; they are all in before anything is drawn.
 class PictureStore {
 public:
     // Gives a file's text, or none when there is no such resource.
@@ -132,6 +149,21 @@ public:
     // Forgets every picture (after a change of scale, for instance).
     void Clear();
 
+    // What keeps the graphics that nothing shows: each lender lends back the places of its hidden graphics' regions
+    // (Lend). Before a new page would open, once a frame at most, the store asks every lender, and the places that
+    // nothing holds then go to the new picture.
+    static void AddLender(std::function<void()> lender);
+    // The region lets its place go and keeps its key and look, unless its picture was asked for in this frame (a
+    // screen being built). A region not placed on a page keeps what it has.
+    static void Lend(Region& region);
+    // A region that lent its place holds a place again: the same one when no other picture took it, else its picture
+    // drawn anew (on the workers, ready before a frame that shows it is drawn). It keeps its size, border and the part
+    // of the picture it shows. Nothing changes for a region that holds its place.
+    static void Reclaim(Region& region);
+    // The same, but only when its place is still its own; false (and still lent) otherwise. For a lender, so that
+    // the places of graphics shown again but not yet drawn do not go to another picture.
+    static bool Rehold(Region& region);
+
     // Threads that rasterise pictures; 0 (the default) draws each one inside Get. Pictures asked for already are
     // finished first.
     void SetWorkers(int threads);
@@ -161,7 +193,13 @@ public:
         int Width = 0, Height = 0;
         int Page = -1;      // -1: a texture of its own
         bool Shown = false; // a region of it is alive outside the store
+        // What its regions share while they hold its place (to find them by), and how many do outside the store.
+        const void* Hold = nullptr;
+        long Holders = 0;
     };
+    // Called just before a new page opens for a picture of this many pixels: the moment to see who holds the
+    // pictures on the others.
+    std::function<void(int width, int height)> BeforeNewPage;
     struct Holdings {
         std::vector<HeldPicture> Pictures;
         int Warmed = 0;
@@ -172,11 +210,23 @@ public:
 private:
     // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.
     std::optional<Region> NearSize(const std::string& path, int width, int height) const;
-    Region Make(const std::string& path, glm::vec2 designSize, glm::vec4 border, bool ownTexture);
+    using MadeKey = std::tuple<std::string, int, int>;
+    // Border in pixels. A reclaimed picture is drawn at its own size again, never served by a near one.
+    Region MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture, bool nearSizes = true);
+    // Names a region placed on a page, so that a copy of it can lend its place and ask for it again.
+    void Label(Region& place, const MadeKey& key);
+    // The picture of a region that lent its place, stamped as asked for now.
+    Region PlaceOf(const PictureKey& key);
+    bool AskedThisFrame(const PictureKey& key) const;
+    // Asks the lenders for the places of what nothing shows, once a frame; false when it has asked in this one.
+    bool AskLenders();
     // A place in the atlas for a picture of this many pixels. Before a new page opens, the place of a picture
     // that nothing shows any more is given back: the smallest that holds this one.
     Region Reserve(int width, int height);
     bool GiveBackPlaceFor(int width, int height);
+    // When no single place is large enough: a spot of a page that only places nothing holds lie in (and room no
+    // picture took), the one that throws the fewest pictures' pixels away; those pictures go.
+    std::optional<Region> GiveBackAreaFor(int width, int height);
     std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
 
     // A large picture's texture of its own, with the atlas's transparent padding around it, so that it draws at its
@@ -209,7 +259,17 @@ private:
     std::unique_ptr<PictureWorkers> workers_;
     std::vector<Pending> pending_;
     Atlas atlas_;
-    std::map<std::tuple<std::string, int, int>, Region, std::less<>> made_;
+    struct MadePicture {
+        Region Place;
+        uint64_t AskedFrame = 0; // of the clock: a picture asked for in this frame is not lent
+    };
+    std::map<std::tuple<std::string, int, int>, MadePicture, std::less<>> made_;
+    std::optional<uint64_t> lentFrame_;
+    // The places of pictures that could not be drawn: regions handed out already draw them, so no room is made
+    // over them.
+    std::vector<Region> broken_;
+    // What the keys of this store's regions find it by.
+    std::shared_ptr<PictureStore*> self_ = std::make_shared<PictureStore*>(this);
     // The pictures in textures of their own, held by the regions handed out alone.
     std::map<std::tuple<std::string, int, int>, std::weak_ptr<Texture>, std::less<>> ownTextures_;
     std::map<std::string, bool, std::less<>> missing_;

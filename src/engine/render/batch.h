@@ -129,6 +129,9 @@ private:
 
 using TextureRef = std::shared_ptr<Texture>;
 
+// What a picture store knows one of its placed pictures by (defined with the store).
+struct PictureKey;
+
 // A rectangle of a texture: one picture in an atlas. Uv (0,0) is the top-left of the texture.
 struct Region {
     TextureRef Texture;
@@ -140,8 +143,12 @@ struct Region {
     // Shared by every copy of a picture that a picture store placed in its atlas: while one is alive, no other
     // picture takes its place.
     std::shared_ptr<const void> Hold;
+    // Set with Hold, and kept by a copy that lent its place back (a graphic nothing shows): such a region asks its
+    // store for the picture again before it is drawn (PictureStore::Reclaim).
+    std::shared_ptr<const PictureKey> Key;
 
     explicit operator bool() const { return Texture != nullptr; }
+    bool Lent() const { return Key && !Hold; }
 };
 
 // How a quad's pixels are shaded. Quads batch together only when their materials are equal.

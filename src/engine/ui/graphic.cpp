@@ -6,6 +6,7 @@
 
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 
 namespace engine::ui {
 
@@ -32,6 +33,48 @@ void UiPainter::Sprite(const render::Region& picture, const ui::Rect& rect, glm:
 }
 
 // ---- image
+
+namespace {
+
+// Never destroyed: an image may outlive the statics, in a world kept to the end.
+std::vector<Image*>& LiveImages() {
+    static auto* images = new std::vector<Image*>;
+    return *images;
+}
+
+} // namespace
+
+Image::Image() {
+    static const bool lends = (render::PictureStore::AddLender(&Image::LendHidden), true);
+    (void)lends;
+    liveIndex_ = LiveImages().size();
+    LiveImages().push_back(this);
+}
+
+Image::~Image() {
+    std::vector<Image*>& images = LiveImages();
+    images[liveIndex_] = images.back();
+    images[liveIndex_]->liveIndex_ = liveIndex_;
+    images.pop_back();
+}
+
+bool Image::Shown() const {
+    if (!Enabled() || IsDestroying()) return false;
+    const Node& node = GetNode();
+    return node.ActiveInHierarchy() && CanvasGroup::For(node).Alpha > 0;
+}
+
+void Image::LendHidden() {
+    for (Image* image : LiveImages()) {
+        if (!image->Sprite.Key) continue;
+        if (!image->Shown())
+            render::PictureStore::Lend(image->Sprite);
+        else if (image->Sprite.Lent())
+            render::PictureStore::Rehold(image->Sprite);
+    }
+}
+
+void Image::OnEnable() { render::PictureStore::Reclaim(Sprite); }
 
 float Image::EffectivePixelsPerUnit() const {
     if (PixelsPerUnit > 0) return PixelsPerUnit;
@@ -69,6 +112,7 @@ void Image::Paint(UiPainter& painter) {
     if (color.a <= 0) return;
     const ui::Rect rect = DrawRect();
     if (rect.Size.x <= 0 || rect.Size.y <= 0) return;
+    render::PictureStore::Reclaim(Sprite);
     switch (Type) {
     case ImageType::Filled:
         PaintFilled(painter, rect, color);

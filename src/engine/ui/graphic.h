@@ -67,9 +67,14 @@ private:
 enum class ImageType : uint8_t { Simple, Sliced, Tiled, Filled };
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 
-// A colour, or a picture from an atlas: whole, nine-sliced, tiled or partly filled (bars, timers).
+// A colour, or a picture from an atlas: whole, nine-sliced, tiled or partly filled (bars, timers). An image that
+// nothing shows (inactive, switched off, or faded out by its groups: a hidden screen) lends its picture's place back
+// when the atlas is full, and asks for the picture again before it is drawn.
 class Image : public Graphic, public LayoutSource {
 public:
+    Image();
+    ~Image() override;
+
     render::Region Sprite; // none: a plain colour
     ImageType Type = ImageType::Simple;
     FillMethod Fill = FillMethod::Horizontal;
@@ -93,8 +98,16 @@ public:
     // The rectangle that the picture covers after keeping its aspect.
     ui::Rect DrawRect() const;
 
+protected:
+    void OnEnable() override;
+
 private:
     void PaintFilled(UiPainter& painter, const ui::Rect& rect, glm::vec4 color);
+    // Whether a frame would draw it now.
+    bool Shown() const;
+    static void LendHidden();
+
+    size_t liveIndex_ = 0; // in the list of images that may lend
 };
 
 // A full-screen dim with a rounded hole that shows (and lets taps through to) one highlighted rectangle; the

@@ -122,6 +122,49 @@ TEST(PictureStore, APlaceNothingShowsAnyMoreIsTakenBeforeANewPageOpens) {
     EXPECT_EQ(pictures.Reads["a0.svg"], 1);
 }
 
+TEST(PictureStore, ALargePictureTakesRoomThatSeveralPlacesNothingHoldsMakeSideBySide) {
+    struct Case {
+        const char* Why;
+        std::vector<int> LetGo; // of sixteen quarter-page-wide pictures in four rows of four
+        int Pages;
+        bool RoomLeft = false; // for another picture of a quarter page
+    };
+    const Case cases[] = {
+        {"four side by side in a square", {0, 1, 4, 5}, 1},
+        {"a row of four, and two more under it", {8, 9, 10, 11, 12, 13}, 1, true},
+        {"four apart: no room of the size among them", {0, 2, 8, 10}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        CountingStore pictures;
+        std::map<int, Region> held;
+        for (int i = 0; i < 16; ++i)
+            held[i] = pictures.Store.Get(fmt::format("q{}.svg", i), {508, 508});
+        ASSERT_EQ(pictures.Store.Pictures().PageCount(), 1);
+        for (int i : c.LetGo)
+            held.erase(i);
+
+        const Region large = pictures.Store.Get("large.svg", {1020, 1020});
+        ASSERT_TRUE(large);
+        EXPECT_EQ(pictures.Store.Pictures().PageCount(), c.Pages);
+        for (const auto& [i, region] : held)
+            EXPECT_FALSE(Overlap(large, region)) << "q" << i << " is kept";
+        // It is drawn where it went, and a picture kept keeps its pixels and is not drawn again.
+        const auto& page = large.Texture;
+        const glm::ivec2 centre((large.UvMin + large.UvMax) * 0.5f * float(page->Width()));
+        EXPECT_GT(page->Pixels()[(size_t(centre.y) * size_t(page->Width()) + size_t(centre.x)) * 4 + 3], 0);
+        for (const auto& [i, region] : held) {
+            EXPECT_EQ(pictures.Store.Get(fmt::format("q{}.svg", i), {508, 508}).UvMin, region.UvMin);
+            EXPECT_EQ(pictures.Reads[fmt::format("q{}.svg", i)], 1);
+        }
+        // The places it did not need are still there for the next.
+        if (c.RoomLeft) {
+            EXPECT_TRUE(pictures.Store.Get("small.svg", {500, 500}));
+            EXPECT_EQ(pictures.Store.Pictures().PageCount(), 1);
+        }
+    }
+}
+
 namespace {
 
 using engine::render::Atlas;

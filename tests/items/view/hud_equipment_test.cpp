@@ -24,6 +24,7 @@
 #include "items/view/tooltip_item_equipment.h"
 #include "items/view/ui_card_item.h"
 #include "progression/stats/player_statistics.h"
+#include "support/picture_places.h"
 #include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/tut_manager.h"
 #include "tutorial/tutorial_flags_config.h"
@@ -220,6 +221,32 @@ TEST_F(EquipmentScreen, EquippingFromTheTooltipMovesTheItemToItsSlotAndTheOldOne
     EXPECT_EQ(Model().EquipmentPlayer.GetEquipped(EquipmentType::Armor), nullptr);
     EXPECT_FALSE(hud.GetEquippedSlot(EquipmentType::Armor)->CardItem()->GetNode().ActiveSelf());
     EXPECT_EQ(Codes(*hud.scroller), (std::vector<std::string>{"Jacket", "Vest"}));
+}
+
+// The tooltip is built once and kept hidden: while the atlas is full its pictures' places go to others, and the tap
+// that opens it again finds it drawn as it was.
+TEST_F(EquipmentScreen, AClosedTooltipLendsItsPlacesWhenTheAtlasIsFullAndATapOpensItDrawnAsBefore) {
+    ItemDataPtr jacket = Own("Jacket", Rarity::Epic);
+    HUDEquipment& hud = Open();
+    testsupport::NoSurface surface;
+    engine::render::SceneRenderer renderer(surface);
+    TooltipItem_Equipment& tooltip = TapCard(hud, jacket);
+    renderer.Collect({1080, 1920});
+    renderer.FinishPictures();
+    const std::vector<std::vector<float>> looks = testsupport::PictureLooks(tooltip.GetNode());
+    ASSERT_FALSE(looks.empty());
+    tooltip.OnButtonBack();
+    Run(0.5);
+    ASSERT_FALSE(tooltip.IsShowing());
+
+    const std::vector<engine::render::Region> fillers = testsupport::FillTheAtlas();
+    EXPECT_TRUE(testsupport::GaveAPlaceAway(tooltip.GetNode()));
+
+    EXPECT_EQ(&TapCard(hud, jacket), &tooltip) << "kept, not built again";
+    renderer.Collect({1080, 1920});
+    renderer.FinishPictures();
+    EXPECT_EQ(testsupport::PictureLooks(tooltip.GetNode()), looks);
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(tooltip.GetNode(), renderer.Ui()));
 }
 
 TEST_F(EquipmentScreen, AWeaponChangesTheHeroPreviewAndTheSavedGenderPicksTheSkin) {

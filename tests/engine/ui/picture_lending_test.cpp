@@ -1,0 +1,161 @@
+// Screens are built once and kept hidden: when the pictures' atlas is full, what a hidden screen shows lends its
+// place to a new picture rather than a new page opening, and draws as before when it is shown again.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/atlas.h"
+#include "engine/render/scene_renderer.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using namespace uitest;
+using engine::render::PictureStore;
+
+struct NoSurface : render::Surface {
+    bool EnsureContext(std::string& error) override {
+        error = "no GL here";
+        return false;
+    }
+    glm::ivec2 DrawableSize() const override { return {1080, 1920}; }
+    void Present() override {}
+};
+
+// Four of these fill a page with their padding; each file has a colour of its own, and a corner of another, so that
+// pixels drawn from the wrong place or turned about would show.
+constexpr glm::vec2 Quarter{1020, 1020};
+
+std::string Svg(const std::string& path) {
+    const size_t hash = std::hash<std::string>{}(path);
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
+<rect width="100" height="100" fill="#{:06x}"/><rect width="30" height="20" fill="#{:06x}"/></svg>)",
+                       hash & 0xffffff, (hash >> 24) & 0xffffff);
+}
+
+class PictureLending : public UiFixture {
+protected:
+    PictureLending() {
+        store.SetScale(1);
+        store.SetReader([this](const std::string& path) -> std::optional<std::string> {
+            ++reads[path];
+            return Svg(path);
+        });
+    }
+
+    // A screen of pictures, side by side, with the group that hides it.
+    CanvasGroup& Screen(const std::string& name, const std::vector<std::string>& pictures) {
+        Node& screen = canvasNode->AddChild(name);
+        RectTransform::Of(screen).Stretch();
+        auto& group = screen.Add<CanvasGroup>();
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            Node& node = Box(screen, pictures[i], {0, 1}, {150 + 260 * float(i), -150}, {200, 200});
+            Image& image = *node.Get<Image>();
+            image.Sprite = store.Get(pictures[i], Quarter);
+            EXPECT_TRUE(image.Sprite) << pictures[i];
+        }
+        return group;
+    }
+
+    // What a frame draws: each quad's corners and colour, and the pixels of the picture it samples.
+    struct Drawn {
+        std::vector<float> Shape;
+        std::vector<uint8_t> Pixels;
+        bool operator==(const Drawn&) const = default;
+        bool operator<(const Drawn& other) const {
+            return std::tie(Shape, Pixels) < std::tie(other.Shape, other.Pixels);
+        }
+    };
+    // In any order: quads on two pages may be batched by page.
+    static std::vector<Drawn> Sorted(std::vector<Drawn> drawn) {
+        std::sort(drawn.begin(), drawn.end());
+        return drawn;
+    }
+    std::vector<Drawn> Draw() {
+        renderer.Collect({1080, 1920});
+        std::vector<Drawn> drawn;
+        for (const render::QueuedQuad& quad : renderer.Ui().Quads()) {
+            Drawn one;
+            for (size_t corner = 0; corner < 4; ++corner)
+                for (float value : {quad.Shape.Corners[corner].x, quad.Shape.Corners[corner].y,
+                                    quad.Shape.Colors[corner].r, quad.Shape.Colors[corner].a})
+                    one.Shape.push_back(value);
+            const render::Atlas& atlas = store.Pictures();
+            for (int page = 0; page < atlas.PageCount(); ++page) {
+                const render::Texture& texture = *atlas.Page(page);
+                if (texture.Id() != quad.TextureId) continue;
+                const glm::vec2 low = glm::min(quad.Shape.Uvs[0], quad.Shape.Uvs[2]) * float(texture.Width());
+                const glm::vec2 high = glm::max(quad.Shape.Uvs[0], quad.Shape.Uvs[2]) * float(texture.Width());
+                for (int y = int(low.y + 0.5f); y < int(high.y + 0.5f); y += 7)
+                    for (int x = int(low.x + 0.5f); x < int(high.x + 0.5f); x += 7)
+                        for (int channel = 0; channel < 4; ++channel)
+                            one.Pixels.push_back(
+                                texture.Pixels()[(size_t(y) * size_t(texture.Width()) + size_t(x)) * 4 + channel]);
+            }
+            EXPECT_FALSE(one.Pixels.empty()) << "every quad samples a page";
+            drawn.push_back(std::move(one));
+        }
+        return drawn;
+    }
+
+    PictureStore store;
+    std::map<std::string, int> reads;
+    NoSurface surface;
+    render::SceneRenderer renderer{surface};
+};
+
+TEST_F(PictureLending, AHiddenScreenLendsItsPlacesToANewScreenAndDrawsAsBeforeWhenShownAgain) {
+    CanvasGroup& home = Screen("Home", {"home.svg"});
+    CanvasGroup& rooms = Screen("Rooms", {"room_a.svg", "room_b.svg", "room_c.svg"});
+    Frame();
+    ASSERT_EQ(store.Pictures().PageCount(), 1);
+    rooms.SetAlpha(0);
+    home.SetAlpha(0);
+    Frame();
+    home.SetAlpha(1);
+    const std::vector<Drawn> homeAlone = Draw();
+    home.SetAlpha(0);
+    rooms.SetAlpha(1);
+    const std::vector<Drawn> roomsShown = Draw();
+    ASSERT_EQ(roomsShown.size(), 3u);
+    home.SetAlpha(1);
+    rooms.SetAlpha(0);
+    Frame();
+
+    // The page is full; the hidden screen's places go to the new one's pictures.
+    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    Frame();
+    std::vector<Drawn> withShop = Draw();
+    ASSERT_EQ(withShop.size(), 3u);
+    EXPECT_EQ(withShop[0], homeAlone[0]) << "what is shown keeps its place";
+
+    // Shown again, it draws exactly as before, from the places the hidden shop lends back in turn.
+    shop.SetAlpha(0);
+    Frame();
+    rooms.SetAlpha(1);
+    home.SetAlpha(0);
+    EXPECT_EQ(Draw(), roomsShown);
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    // Only the pictures whose places were taken were drawn anew; the one nobody took was found where it was.
+    EXPECT_EQ(reads["room_a.svg"] + reads["room_b.svg"] + reads["room_c.svg"], 3 + 2);
+    EXPECT_EQ(reads["home.svg"], 1);
+
+    // With everything shown there is nothing to lend: a new page opens, and nothing shown is drawn over.
+    home.SetAlpha(1);
+    shop.SetAlpha(1);
+    Frame();
+    std::vector<Drawn> expected = roomsShown;
+    expected.push_back(homeAlone[0]);
+    expected.insert(expected.end(), withShop.begin() + 1, withShop.end());
+    EXPECT_EQ(Sorted(Draw()), Sorted(expected));
+    EXPECT_EQ(store.Pictures().PageCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// What a screen's pictures look like where they lie in the atlas, and pressure on the atlas: for tests of pictures
+// that lend their places back while their screen is hidden.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/render/atlas.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/ui/graphic.h"
+#include "platform/resource_store.h"
+
+namespace testsupport {
+
+// A renderer's surface where GL cannot start: frames are gathered, and their pictures made, but never drawn.
+struct NoSurface : engine::render::Surface {
+    bool EnsureContext(std::string& error) override {
+        error = "no GL here";
+        return false;
+    }
+    glm::ivec2 DrawableSize() const override { return {1080, 1920}; }
+    void Present() override {}
+};
+
+// Each picture of the screen's visible images: its size and border, and the pixels of its place.
+inline std::vector<std::vector<float>> PictureLooks(const engine::Node& screen) {
+    std::vector<engine::ui::Image*> images;
+    screen.GetAllInChildren(images);
+    std::vector<std::vector<float>> looks;
+    for (const engine::ui::Image* image : images) {
+        const engine::render::Region& sprite = image->Sprite;
+        if (!sprite || image->DrawColor().a <= 0) continue;
+        std::vector<float> look{sprite.PixelSize.x, sprite.PixelSize.y, sprite.Border.x,
+                                sprite.Border.y,    sprite.Border.z,    sprite.Border.w};
+        const engine::render::Texture& page = *sprite.Texture;
+        const glm::vec2 size(page.Width(), page.Height());
+        const glm::ivec2 low(sprite.UvMin * size + 0.5f), high(sprite.UvMax * size + 0.5f);
+        for (int y = low.y; y < high.y; y += 3)
+            for (int x = low.x; x < high.x; x += 3)
+                for (size_t channel = 0; channel < 4; ++channel)
+                    look.push_back(page.Pixels()[(size_t(y) * size_t(page.Width()) + size_t(x)) * 4 + channel]);
+        looks.push_back(std::move(look));
+    }
+    return looks;
+}
+
+// Whether the pass draws from every picture of the screen's images where it lies now.
+inline bool DrawsFromTheirPlaces(const engine::Node& screen, const engine::render::Pass& pass) {
+    std::vector<engine::ui::Image*> images;
+    screen.GetAllInChildren(images);
+    return std::ranges::all_of(images, [&](const engine::ui::Image* image) {
+        const engine::render::Region& sprite = image->Sprite;
+        return !sprite || image->DrawColor().a <= 0 ||
+               std::ranges::any_of(pass.Quads(), [&](const engine::render::QueuedQuad& quad) {
+                   const glm::vec2 centre = (quad.Shape.Uvs[0] + quad.Shape.Uvs[2]) * 0.5f;
+                   return quad.TextureId == sprite.Texture->Id() && centre.x >= sprite.UvMin.x &&
+                          centre.x <= sprite.UvMax.x && centre.y >= sprite.UvMin.y && centre.y <= sprite.UvMax.y;
+               });
+    });
+}
+
+// Small pictures asked for and held until a page opens: every place that nothing shown holds is taken by then.
+inline std::vector<engine::render::Region> FillTheAtlas() {
+    engine::render::PictureStore& store = engine::render::PictureStore::Main();
+    store.SetReader([](const std::string& path) -> std::optional<std::string> {
+        if (path.starts_with("filler/"))
+            return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                               R"(<rect width="10" height="10" fill="#ff00ff"/></svg>)");
+        return platform::ResourceStore::Main().ReadText(path);
+    });
+    const int pages = store.Pictures().PageCount();
+    std::vector<engine::render::Region> fillers;
+    for (int i = 0; store.Pictures().PageCount() == pages && i < 20000; ++i)
+        fillers.push_back(store.Get(fmt::format("filler/{}.svg", i), {40, 40}));
+    return fillers;
+}
+
+// Whether an image of the screen gave its picture's place to another.
+inline bool GaveAPlaceAway(const engine::Node& screen) {
+    std::vector<engine::ui::Image*> images;
+    screen.GetAllInChildren(images);
+    return std::ranges::any_of(images, [](const engine::ui::Image* image) {
+        engine::render::Region copy = image->Sprite;
+        return copy.Lent() && !engine::render::PictureStore::Rehold(copy);
+    });
+}
+
+} // namespace testsupport
