@@ -14,6 +14,10 @@ void LitPass::Clear() {
     lights_.clear();
 }
 
+void LitPass::Trim() {
+    if (vertices_.empty()) vertices_ = std::vector<LitVertex>();
+}
+
 void LitPass::AddQuad(const std::array<glm::vec3, 4>& c, glm::vec4 color) {
     const glm::vec3 cross = glm::cross(c[1] - c[0], c[2] - c[0]);
     // Left-handed: corners counter-clockwise seen from the front give a cross product pointing away from the

@@ -51,6 +51,11 @@ public:
     static constexpr int MaxLights = 16;
 
     void Clear();
+    // Lets the vertex storage go when the pass holds no geometry: sized for the largest building drawn so far, it is
+    // of no use to a screen without one (the home screen after a run).
+    void Trim();
+    // Bytes of vertex storage held, used or not.
+    size_t StorageBytes() const { return vertices_.capacity() * sizeof(LitVertex); }
     void AddBox(const glm::mat4& boxToWorld, const BoxShape& box);
     // A flat quad: corners counter-clockwise as seen from the side it faces.
     void AddQuad(const std::array<glm::vec3, 4>& corners, glm::vec4 color);

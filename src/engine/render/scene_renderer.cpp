@@ -119,6 +119,7 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
 
         for (LitDrawable* lit : litDrawables_)
             if (OnLayer(mask, lit->DrawLayer()) && frustum.Sees(lit->WorldBounds())) lit->DrawLit(passes.Lit);
+        passes.Lit.Trim();
 
         passes.World.Clear();
         passes.World.SetViewProjection(passes.ViewProjection);

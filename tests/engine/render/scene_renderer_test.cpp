@@ -173,6 +173,25 @@ TEST_F(SceneDrawing, LightsInViewReachTheLitPassAndAmbientsAddUp) {
     EXPECT_EQ(lit.Vertices().size(), 36u); // six faces of two triangles
 }
 
+// The lit pass's storage grows to the largest building seen; once no building is in view (the home screen after a
+// run) it keeps none of it, and a building shown again gets it back.
+TEST_F(SceneDrawing, ABuildingNoLongerInViewLeavesTheLitPassNoneOfItsStorage) {
+    Node& building = world.ActiveScene().CreateNode("building");
+    for (int room = 0; room < 200; ++room) {
+        Node& node = building.AddChild("room");
+        node.SetLocalPosition({float(room % 5) - 2, 0, float(room / 5)});
+        node.Add<BoxRenderer>();
+    }
+    renderer.Collect({540, 960});
+    EXPECT_GE(renderer.Cameras()[0].Lit.StorageBytes(), 200 * 36 * sizeof(LitVertex));
+    building.SetActive(false);
+    renderer.Collect({540, 960});
+    EXPECT_EQ(renderer.Cameras()[0].Lit.StorageBytes(), 0u);
+    building.SetActive(true);
+    renderer.Collect({540, 960});
+    EXPECT_FALSE(renderer.Cameras()[0].Lit.Vertices().empty());
+}
+
 TEST_F(SceneDrawing, SpritesSortByOrderThenFartherFirst) {
     SpriteRenderer& nearLow = AddSprite({0, 0, 1}, 0);
     SpriteRenderer& far = AddSprite({0, 0, 5}, 0);
