@@ -67,7 +67,9 @@ void PrintPageOpening(int width, int height) {
     const double page = double(store.Pictures().PageSize()) * store.Pictures().PageSize();
     const int padding = store.Pictures().Padding();
     double drawn = 0, hidden = 0, other = 0, none = 0;
-    std::vector<std::pair<double, std::string>> hiddenOnes;
+    std::vector<std::pair<double, std::string>> hiddenOnes, otherOnes;
+    // The pictures that other regions hold, by folder: which kind of holder keeps them (rigs, map, ui/...).
+    std::map<std::string, double> otherByFolder;
     for (const auto& picture : store.Held().Pictures) {
         if (picture.Page < 0) continue;
         const double share = double(picture.Width + 2 * padding) * (picture.Height + 2 * padding) * 100 / page;
@@ -78,6 +80,10 @@ void PrintPageOpening(int width, int height) {
             drawn += share;
         } else if (picture.Holders > holders.Hidden) {
             other += share;
+            otherOnes.emplace_back(share, fmt::format("{} {}x{} ({} regions)", picture.Path, picture.Width,
+                                                      picture.Height, picture.Holders - holders.Hidden));
+            const size_t slash = picture.Path.rfind('/');
+            otherByFolder[slash == std::string::npos ? std::string() : picture.Path.substr(0, slash)] += share;
         } else {
             hidden += share;
             hiddenOnes.emplace_back(share, fmt::format("{} {}x{}", picture.Path, picture.Width, picture.Height));
@@ -92,6 +98,18 @@ void PrintPageOpening(int width, int height) {
                "nothing\n",
                store.Pictures().PageCount() + 1, 1 + laterFrames / firstRunFrames, width, height, drawn, hidden,
                largest.empty() ? "" : " (", largest, largest.empty() ? "" : ")", other, none);
+    std::sort(otherOnes.rbegin(), otherOnes.rend());
+    std::string others;
+    for (size_t i = 0; i < otherOnes.size() && i < 10; ++i)
+        others += fmt::format("{}{} {:.1f}%", i ? ", " : "", otherOnes[i].second, otherOnes[i].first);
+    std::vector<std::pair<double, std::string>> folders;
+    for (const auto& [folder, share] : otherByFolder)
+        folders.emplace_back(share, folder);
+    std::sort(folders.rbegin(), folders.rend());
+    std::string byFolder;
+    for (size_t i = 0; i < folders.size() && i < 8; ++i)
+        byFolder += fmt::format("{}{} {:.1f}%", i ? ", " : "", folders[i].second, folders[i].first);
+    if (!otherOnes.empty()) fmt::print("    held by other regions, the largest: {}; by folder: {}\n", others, byFolder);
 }
 
 // What the allocator holds. A software GL allocates through it too: its copies of the textures are among the blocks
