@@ -13,18 +13,9 @@
 #include "engine/scene/node.h"
 #include "engine/ui/graphic.h"
 #include "platform/resource_store.h"
+#include "support/no_surface.h"
 
 namespace testsupport {
-
-// A renderer's surface where GL cannot start: frames are gathered, and their pictures made, but never drawn.
-struct NoSurface : engine::render::Surface {
-    bool EnsureContext(std::string& error) override {
-        error = "no GL here";
-        return false;
-    }
-    glm::ivec2 DrawableSize() const override { return {1080, 1920}; }
-    void Present() override {}
-};
 
 // Each picture of the screen's visible images: its size and border, and the pixels of its place.
 inline std::vector<std::vector<float>> PictureLooks(const engine::Node& screen) {

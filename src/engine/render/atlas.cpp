@@ -94,6 +94,19 @@ long long OverlapArea(const Atlas::Rect& a, const Atlas::Rect& b) {
     return w > 0 && h > 0 ? (long long)w * h : 0;
 }
 
+// Neighbouring steps of a skyline at the same height become one, so that wide pictures find their room.
+template <class Steps>
+void JoinLevelSteps(Steps& skyline) {
+    for (size_t i = 1; i < skyline.size();) {
+        if (skyline[i - 1].Top == skyline[i].Top) {
+            skyline[i - 1].Width += skyline[i].Width;
+            skyline.erase(skyline.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
 } // namespace
 
 Region Atlas::TakeAt(int page, int x, int y, int width, int height, glm::vec4 border) {
@@ -131,14 +144,7 @@ Region Atlas::TakeAt(int page, int x, int y, int width, int height, glm::vec4 bo
         skyline.push_back({from, to - from, bottom});
         if (end > right) skyline.push_back({right, end - right, step.Top});
     }
-    for (size_t i = 1; i < skyline.size();) {
-        if (skyline[i - 1].Top == skyline[i].Top) {
-            skyline[i - 1].Width += skyline[i].Width;
-            skyline.erase(skyline.begin() + std::ptrdiff_t(i));
-        } else {
-            ++i;
-        }
-    }
+    JoinLevelSteps(skyline);
     sheet.Skyline = std::move(skyline);
     sheet.Freed = std::move(freed);
     const std::vector<uint8_t> clear(size_t(taken.Width) * size_t(taken.Height) * 4, 0);
@@ -227,15 +233,7 @@ void Atlas::Place(const Spot& spot, int w, int h) {
     }
     skyline.erase(skyline.begin() + spot.Step, skyline.begin() + std::ptrdiff_t(end));
     skyline.insert(skyline.begin() + spot.Step, Step{spot.X, w, spot.Y + h});
-    // Neighbours at the same height become one step, so that wide pictures find their room.
-    for (size_t i = 1; i < skyline.size();) {
-        if (skyline[i - 1].Top == skyline[i].Top) {
-            skyline[i - 1].Width += skyline[i].Width;
-            skyline.erase(skyline.begin() + std::ptrdiff_t(i));
-        } else {
-            ++i;
-        }
-    }
+    JoinLevelSteps(skyline);
 }
 
 // --- SVG ---

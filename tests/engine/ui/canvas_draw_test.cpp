@@ -7,20 +7,14 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rig.h"
 #include "platform/resource_store.h"
+#include "support/no_surface.h"
 #include "ui_fixture.h"
 
 namespace {
 
 using namespace uitest;
 
-struct NoSurface : render::Surface {
-    bool EnsureContext(std::string& error) override {
-        error = "no GL here";
-        return false;
-    }
-    glm::ivec2 DrawableSize() const override { return {1080, 1920}; }
-    void Present() override {}
-};
+using testsupport::NoSurface;
 
 class CanvasDrawing : public UiFixture {
 protected:

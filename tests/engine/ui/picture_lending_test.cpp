@@ -12,6 +12,7 @@
 
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
+#include "support/no_surface.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -19,14 +20,7 @@ namespace {
 using namespace uitest;
 using engine::render::PictureStore;
 
-struct NoSurface : render::Surface {
-    bool EnsureContext(std::string& error) override {
-        error = "no GL here";
-        return false;
-    }
-    glm::ivec2 DrawableSize() const override { return {1080, 1920}; }
-    void Present() override {}
-};
+using testsupport::NoSurface;
 
 // Four of these fill a page with their padding; each file has a colour of its own, and a corner of another, so that
 // pixels drawn from the wrong place or turned about would show.
