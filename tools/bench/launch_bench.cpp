@@ -84,6 +84,9 @@ bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::
                  GameBenchOutcome& outcome) {
     LaunchClock clock;
     std::string error;
+    // A launch starts with no pictures made: the runs before it in this process leave theirs in the store, which
+    // would spare the home screen the drawing of its own and let the first popups race what it draws ahead.
+    engine::render::PictureStore::Main().Clear();
     const Schedule scheduleFrom = ThreadSchedule();
     const double start = WallMilliseconds();
     game = StartGame(folder, false, error);
