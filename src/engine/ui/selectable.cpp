@@ -1,6 +1,7 @@
 #include "engine/ui/selectable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
@@ -20,10 +21,6 @@ bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::F
 Graphic* Selectable::Target() const {
     if (Graphic* graphic = TargetGraphic.Get()) return graphic;
     return GetNode().Get<Graphic>();
-}
-
-void Selectable::Awake() {
-    if (auto* image = dynamic_cast<Image*>(Target())) normalSprite_ = image->Sprite;
 }
 
 void Selectable::OnEnable() { UpdateState(true); }
@@ -90,7 +87,8 @@ void Selectable::UpdateState(bool instant) {
                 image->Sprite = *swap;
                 spriteSwapped_ = true;
             } else if (spriteSwapped_) {
-                image->Sprite = normalSprite_;
+                // The copy goes with the swap: kept, it would hold the picture's place while the button is hidden.
+                image->Sprite = std::exchange(normalSprite_, {});
                 spriteSwapped_ = false;
             }
         }

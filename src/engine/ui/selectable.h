@@ -51,7 +51,6 @@ public:
     void OnPointerExit(input::PointerEvent& event) override;
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -12,6 +12,7 @@
 
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/ui/button.h"
 #include "support/no_surface.h"
 #include "ui_fixture.h"
 
@@ -150,6 +151,31 @@ TEST_F(PictureLending, AHiddenScreenLendsItsPlacesToANewScreenAndDrawsAsBeforeWh
     expected.insert(expected.end(), withShop.begin() + 1, withShop.end());
     EXPECT_EQ(Sorted(Draw()), Sorted(expected));
     EXPECT_EQ(store.Pictures().PageCount(), 2);
+}
+
+TEST_F(PictureLending, AHiddenScreensButtonsLendTheirPicturesToo) {
+    CanvasGroup& home = Screen("Home", {"home.svg"});
+    CanvasGroup& rooms = Screen("Rooms", {"room_a.svg", "room_b.svg", "room_c.svg"});
+    std::vector<Image*> images;
+    rooms.GetNode().GetAllInChildren(images);
+    for (Image* image : images)
+        image->GetNode().Add<Button>();
+    Frame();
+    ASSERT_EQ(store.Pictures().PageCount(), 1);
+    rooms.SetAlpha(0);
+    Frame();
+
+    // The buttons keep no picture of their own: the hidden screen's places go to the new one's pictures.
+    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    Frame();
+    shop.SetAlpha(0);
+    Frame();
+    home.SetAlpha(0);
+    rooms.SetAlpha(1);
+    EXPECT_EQ(Draw().size(), 3u);
+    for (Image* image : images)
+        EXPECT_FALSE(image->Sprite.Lent());
 }
 
 } // namespace
