@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"
 #include "support/no_surface.h"
+#include "support/picture_places.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -177,5 +179,106 @@ TEST_F(PictureLending, AHiddenScreensButtonsLendTheirPicturesToo) {
     for (Image* image : images)
         EXPECT_FALSE(image->Sprite.Lent());
 }
+
+// A finger on a button that shows another picture while pressed, as a phone delivers it: the samples of each frame,
+// handled at that frame's start.
+struct Touch {
+    enum Kind { Down, Move, Up } Type;
+    int Finger = 0;
+    glm::vec2 At{0};
+};
+struct Gesture {
+    const char* Name;
+    std::vector<std::vector<Touch>> Frames;
+};
+void PrintTo(const Gesture& gesture, std::ostream* out) { *out << gesture.Name; }
+
+// The button of the screen below lies around On; Near is on it too, Off is not.
+constexpr glm::vec2 On{150, 1770}, Near{190, 1730}, Off{540, 960};
+
+class PressedPicture : public PictureLending, public testing::WithParamInterface<Gesture> {
+protected:
+    void Play(const std::vector<Touch>& frame) {
+        for (const Touch& touch : frame) {
+            if (touch.Type == Touch::Down) In().PointerDown(touch.Finger, touch.At);
+            if (touch.Type == Touch::Move) In().PointerMove(touch.Finger, touch.At);
+            if (touch.Type == Touch::Up) In().PointerUp(touch.Finger, touch.At);
+        }
+        Frame();
+    }
+    // As a screen hides and shows: a hidden one is transparent and lets taps through.
+    static void Show(CanvasGroup& screen, bool on) {
+        screen.SetAlpha(on ? 1.0f : 0.0f);
+        screen.SetBlocksRaycasts(on);
+    }
+};
+
+TEST_P(PressedPicture, TheButtonShowsItsNormalPictureAfterTheFingerLiftsAndItsHiddenScreenLendsItsPlace) {
+    CanvasGroup& home = Screen("Home", {"home.svg"});
+    CanvasGroup& rooms = Screen("Rooms", {"room.svg"});
+    Image& image = *rooms.GetNode().GetInChildren<Image>();
+    Button& button = image.GetNode().Add<Button>();
+    button.PressedSprite = store.Get("room_pressed.svg", Quarter);
+    // Where the normal picture lies (a copy of its region would hold its place).
+    const render::Texture* page = image.Sprite.Texture.get();
+    const glm::vec2 low = image.Sprite.UvMin, high = image.Sprite.UvMax;
+    Frame();
+    const std::vector<std::vector<float>> looks = testsupport::PictureLooks(rooms.GetNode());
+    ASSERT_EQ(store.Pictures().PageCount(), 1);
+
+    const std::vector<std::vector<Touch>>& frames = GetParam().Frames;
+    Play(frames.front());
+    EXPECT_EQ(image.Sprite.UvMin, button.PressedSprite.UvMin) << "pressed";
+    for (size_t frame = 1; frame < frames.size(); ++frame)
+        Play(frames[frame]);
+    Frames(10);
+    EXPECT_EQ(button.State(), SelectionState::Normal);
+    EXPECT_EQ(image.Sprite.Texture.get(), page);
+    EXPECT_EQ(image.Sprite.UvMin, low);
+    EXPECT_EQ(image.Sprite.UvMax, high);
+    renderer.Collect({1080, 1920});
+    EXPECT_EQ(testsupport::PictureLooks(rooms.GetNode()), looks);
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(rooms.GetNode(), renderer.Ui()));
+
+    // Hidden, the screen lends the normal picture's place: nothing else keeps a copy that holds it. (The pressed
+    // picture is the button's own, held for its next press.)
+    Show(rooms, false);
+    Frame();
+    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    EXPECT_TRUE(testsupport::GaveAPlaceAway(rooms.GetNode()));
+    Frame();
+
+    // Shown again, it draws its normal picture as before, and a press still swaps in the pressed one.
+    Show(shop, false);
+    Show(home, false);
+    Show(rooms, true);
+    renderer.Collect({1080, 1920});
+    EXPECT_EQ(testsupport::PictureLooks(rooms.GetNode()), looks);
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(rooms.GetNode(), renderer.Ui()));
+    Play({{Touch::Down, 0, On}});
+    EXPECT_EQ(image.Sprite.UvMin, button.PressedSprite.UvMin);
+    Play({{Touch::Up, 0, On}});
+    Frames(10);
+    renderer.Collect({1080, 1920});
+    EXPECT_EQ(testsupport::PictureLooks(rooms.GetNode()), looks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, PressedPicture,
+    testing::Values(
+        Gesture{"LiftedTheFrameAfterThePress", {{{Touch::Down, 0, On}}, {{Touch::Up, 0, On}}}},
+        Gesture{"LiftedInTheFrameOfTheLastMove",
+                {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}}, {{Touch::Move, 0, On}, {Touch::Up, 0, On}}}},
+        Gesture{"LiftedAFrameAfterTheLastMove",
+                {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, On}}, {{Touch::Up, 0, On}}}},
+        Gesture{"ASecondFingerLiftsLast",
+                {{{Touch::Down, 0, On}}, {{Touch::Down, 1, Near}}, {{Touch::Up, 0, On}}, {{Touch::Up, 1, Near}}}},
+        Gesture{"ASecondFingerLiftsFirst",
+                {{{Touch::Down, 0, On}}, {{Touch::Down, 1, Near}}, {{Touch::Up, 1, Near}}, {{Touch::Up, 0, On}}}},
+        Gesture{"MovedOffBeforeTheLift", {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Off}}, {{Touch::Up, 0, Off}}}},
+        Gesture{"MovedOffAndLiftedInThatFrame",
+                {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, Off}, {Touch::Up, 0, Off}}}}),
+    [](const testing::TestParamInfo<Gesture>& info) { return std::string(info.param.Name); });
 
 } // namespace
