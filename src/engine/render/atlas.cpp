@@ -275,37 +275,6 @@ bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8
 
 // --- PictureStore ---
 
-namespace {
-
-// How much larger than asked a picture already drawn may be and still be used, scaled down, for a new size.
-constexpr float NearSizeSlack = 1.25f;
-
-bool Serves(int madeWidth, int madeHeight, int width, int height) {
-    if (madeWidth < width || madeHeight < height) return false; // drawn smaller: it would blur
-    if (float(madeWidth) > float(width) * NearSizeSlack || float(madeHeight) > float(height) * NearSizeSlack)
-        return false;
-    // The same proportions within a pixel, so that the picture is not squeezed.
-    const double expectedHeight = double(madeWidth) * height / width;
-    return std::abs(expectedHeight - madeHeight) <= 1.0;
-}
-
-} // namespace
-
-std::optional<Region> PictureStore::NearSize(const std::string& path, int width, int height) const {
-    const Region* best = nullptr;
-    for (auto at = made_.lower_bound(std::make_tuple(path, 0, 0)); at != made_.end() && std::get<0>(at->first) == path;
-         ++at) {
-        const auto& [madePath, madeWidth, madeHeight] = at->first;
-        if (!Serves(madeWidth, madeHeight, width, height)) continue;
-        if (!best || madeWidth < best->PixelSize.x) best = &at->second.Place;
-    }
-    if (!best) return std::nullopt;
-    Region region = *best;
-    // Measured as asked: layouts and nine-slice borders read the size the caller wanted.
-    region.PixelSize = glm::vec2(width, height);
-    return region;
-}
-
 PictureStore& PictureStore::Main() {
     static PictureStore store;
     return store;
@@ -720,7 +689,7 @@ std::optional<Region> PictureStore::GiveBackAreaFor(int width, int height) {
     return atlas_.TakeAt(best.Page, best.X, best.Y, width, height);
 }
 
-Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture, bool nearSizes) {
+Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture) {
     const auto& [path, width, height] = key;
     const uint64_t frame = Clock::Main().FrameCount();
     if (ownTexture) {
@@ -739,15 +708,9 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         return region;
     }
     if (missing_.contains(path)) return {};
-    // A picture already drawn a little larger with the same proportions serves this size too: screens that size
-    // their icons to a layout (a bag's cells, a card's frame) would otherwise fill new atlas pages run after run.
+    // Every size is drawn as asked, never scaled from a copy of another: a copy that no screen holds any more
+    // gives its place back when the atlas is full, so sizes that wander with a layout do not fill new pages.
     if (!ownTexture) {
-        if (std::optional<Region> near = nearSizes ? NearSize(path, width, height) : std::nullopt) {
-            const MadeKey madeKey(path, near->Key ? near->Key->Width : 0, near->Key ? near->Key->Height : 0);
-            if (const auto found = made_.find(madeKey); found != made_.end()) found->second.AskedFrame = frame;
-            near->Border = border;
-            return *near;
-        }
         if (const auto warmed = warming_.find(key); warmed != warming_.end()) {
             // Its pixels are made or being made: it takes its place now, as it would have unwarmed.
             Region region = PlaceFor(width, height);
@@ -861,7 +824,7 @@ bool PictureStore::Rehold(Region& region) {
 }
 
 Region PictureStore::PlaceOf(const PictureKey& key) {
-    return MakeAt(std::make_tuple(key.Path, key.Width, key.Height), glm::vec4(0), false, false);
+    return MakeAt(std::make_tuple(key.Path, key.Width, key.Height), glm::vec4(0), false);
 }
 
 void PictureStore::Reclaim(Region& region) {

@@ -208,11 +208,9 @@ public:
     Holdings Held() const;
 
 private:
-    // A picture of the path already drawn slightly larger in the same proportions, measured at the size asked.
-    std::optional<Region> NearSize(const std::string& path, int width, int height) const;
     using MadeKey = std::tuple<std::string, int, int>;
-    // Border in pixels. A reclaimed picture is drawn at its own size again, never served by a near one.
-    Region MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture, bool nearSizes = true);
+    // Border in pixels.
+    Region MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture);
     // Names a region placed on a page, so that a copy of it can lend its place and ask for it again.
     void Label(Region& place, const MadeKey& key);
     // The picture of a region that lent its place, stamped as asked for now.

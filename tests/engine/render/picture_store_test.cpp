@@ -35,19 +35,26 @@ struct CountingStore {
 
 } // namespace
 
-TEST(PictureStore, ASizeNearOneDrawnAlreadyReusesItsPixels) {
+namespace {
+
+// The size of a region's place on its page, in pixels.
+glm::vec2 PlaceSize(const Region& region) {
+    return glm::round((region.UvMax - region.UvMin) * glm::vec2(region.Texture->Width(), region.Texture->Height()));
+}
+
+} // namespace
+
+TEST(PictureStore, EverySizeAskedForIsDrawnAtThatSizeNeverScaledFromANearOne) {
     struct Case {
         const char* Why;
         glm::vec2 Later;
-        bool Reused;
+        bool SameCopy;
     };
     const Case cases[] = {
         {"the same size", {100, 50}, true},
-        {"a little smaller, same proportions", {90, 45}, true},
-        {"a pixel off the proportions", {99, 49}, true},
-        {"larger: it would blur", {104, 52}, false},
-        {"much smaller: too coarse a scaling", {60, 30}, false},
-        {"other proportions: it would squeeze", {96, 42}, false},
+        {"a little smaller, same proportions", {90, 45}, false},
+        {"a pixel smaller", {99, 49}, false},
+        {"a little larger", {104, 52}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -56,26 +63,36 @@ TEST(PictureStore, ASizeNearOneDrawnAlreadyReusesItsPixels) {
         ASSERT_TRUE(first);
         const Region later = pictures.Store.Get("bar.svg", c.Later, {4, 4, 4, 4});
         ASSERT_TRUE(later);
-        EXPECT_EQ(pictures.Reads["bar.svg"], c.Reused ? 1 : 2);
-        // Whatever it is drawn from, a picture measures as asked, with its border in those pixels.
+        EXPECT_EQ(pictures.Reads["bar.svg"], c.SameCopy ? 1 : 2);
+        // Drawn from a place of exactly its own size, its border in those pixels.
         EXPECT_EQ(later.PixelSize, c.Later);
+        EXPECT_EQ(PlaceSize(later), c.Later);
         EXPECT_EQ(later.Border, glm::vec4(4));
-        if (c.Reused) {
-            EXPECT_EQ(later.Texture, first.Texture);
-            EXPECT_EQ(later.UvMin, first.UvMin);
-            EXPECT_EQ(later.UvMax, first.UvMax);
-        }
+        EXPECT_EQ(later.UvMin == first.UvMin, c.SameCopy);
+        // The first copy is still there for whoever shows it at its size.
+        EXPECT_EQ(pictures.Store.Get("bar.svg", {100, 50}).UvMin, first.UvMin);
+        EXPECT_EQ(pictures.Reads["bar.svg"], c.SameCopy ? 1 : 2);
     }
 }
 
-TEST(PictureStore, SizesThatWanderRunAfterRunStopFillingTheAtlas) {
+TEST(PictureStore, SizesThatWanderRunAfterRunGiveTheirPlacesBackRatherThanFillingPages) {
     CountingStore pictures;
-    // A bag's cells come out a pixel or two different with each layout.
-    for (int round = 0; round < 20; ++round)
-        for (float width : {120.0f, 118.0f, 121.0f, 116.0f, 119.0f})
-            ASSERT_TRUE(pictures.Store.Get("bar.svg", {width, width / 2}));
-    EXPECT_LE(pictures.Reads["bar.svg"], 2);
+    // A bag's cells come out a few pixels different with each layout; the screen shows this run's size alone. Each
+    // copy is about a twentieth of a page, so without giving places back the sizes would fill two pages.
+    Region shown;
+    std::vector<glm::vec2> sizes;
+    for (int run = 0; run < 60; ++run) {
+        const float width = 560 + 2 * float((run * 37) % 60);
+        shown = pictures.Store.Get("bar.svg", {width, width / 2});
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(PlaceSize(shown), glm::vec2(width, width / 2));
+        sizes.push_back(shown.PixelSize);
+    }
     EXPECT_EQ(pictures.Store.Pictures().PageCount(), 1);
+    // The size shown now kept its place; one let go is drawn anew when asked for again.
+    const int reads = pictures.Reads["bar.svg"];
+    EXPECT_EQ(pictures.Store.Get("bar.svg", sizes.back()).UvMin, shown.UvMin);
+    EXPECT_EQ(pictures.Reads["bar.svg"], reads);
 }
 
 namespace {
