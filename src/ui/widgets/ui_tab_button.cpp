@@ -4,6 +4,7 @@
 
 #include "engine/anim/tween.h"
 #include "engine/json/record.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -69,6 +70,7 @@ void UITabButton::ApplyLabel() {
 void UITabButton::SetLocked(bool isUnLock) {
     _isUnLock = isUnLock;
     if (auto* image = icon.Get()) image->Sprite = isUnLock ? _iconSprite : lockedSprite;
+    ShowIconPicture();
     if (!isUnLock) NotiIconView::SetVisible(notiIcon.Get(), false);
     RefreshBackgroundSprite();
 }
@@ -84,8 +86,17 @@ void UITabButton::RefreshBackgroundSprite() {
         image->Sprite = lockedFrameSprite;
 }
 
+void UITabButton::ShowIconPicture() {
+    auto* image = icon.Get();
+    // A picture that the store did not place keeps the size it has.
+    if (!image || !image->Sprite.Key) return;
+    const float size = _isSelected ? selectedIconSize * _iconScaleSelected : normalIconSize;
+    image->Sprite = engine::render::PictureStore::Main().Get(image->Sprite.Key->Path, glm::vec2(size));
+}
+
 void UITabButton::OnSelected() {
     _isSelected = true;
+    ShowIconPicture();
     AnimateTo(selectedIconSize, _selectedIconPos, _iconScaleSelected, {selectedWidth, selectedHeight});
     if (label) label->GetNode().SetActive(true);
     RefreshBackgroundSprite();
@@ -93,6 +104,7 @@ void UITabButton::OnSelected() {
 
 void UITabButton::OnDeselected() {
     _isSelected = false;
+    ShowIconPicture();
     AnimateTo(normalIconSize, _defaultIconPos, 1, {normalWidth, normalHeight});
     if (label) label->GetNode().SetActive(false);
     RefreshBackgroundSprite();

@@ -67,6 +67,9 @@ private:
     void OnLanguageChanged(std::string language);
     // Tweens the icon and the tab to one of the two looks over SelectSeconds.
     void AnimateTo(float iconSize, glm::vec2 iconPosition, float iconScale, glm::vec2 tabSize);
+    // The icon's picture drawn anew at the size the icon ends its tween at (its size times its scale), so that it is
+    // as sharp selected as not.
+    void ShowIconPicture();
 
     glm::vec2 _defaultIconPos{0}, _selectedIconPos{0};
     float _iconScaleSelected = 1.15f;

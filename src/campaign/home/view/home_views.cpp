@@ -143,9 +143,13 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
     auto sound = kit::IconButton(top, "sound_on", kit::Blue, 112, kit::TopRight(28, 154));
     sound.GetNode().SetName("OnOffSoundButton");
     home.OnOffSoundButton = engine::Ref<engine::ui::Button>(sound.Get());
+    // The two top icons are drawn at the size they are shown.
     if (Node* icon = sound.GetNode().Find("sound_on")) {
-        if (auto* image = icon->Get<Image>()) home.IconBlock = engine::Ref<Image>(*image);
         RectTransform::Of(*icon).SetSizeDelta({SoundIconSize, SoundIconSize});
+        if (auto* image = icon->Get<Image>()) {
+            image->Sprite = kit::Picture(kit::art::Icon("sound_on"), {SoundIconSize, SoundIconSize});
+            home.IconBlock = engine::Ref<Image>(*image);
+        }
     }
     home.SoundOnSprite = kit::art::Icon("sound_on");
     home.SoundOffSprite = kit::art::Icon("sound_off");
@@ -153,8 +157,11 @@ void BuildTopBar(Node& root, HUDMainGame& home) {
     auto setting =
         kit::IconButton(top, "settings", kit::Blue, TopButtonSize, kit::TopRight(28 + TopButtonSize + 20, 154));
     setting.GetNode().SetName("SettingButton");
-    if (Node* icon = setting.GetNode().Find("settings"))
+    if (Node* icon = setting.GetNode().Find("settings")) {
         RectTransform::Of(*icon).SetSizeDelta({SoundIconSize, SoundIconSize});
+        if (auto* image = icon->Get<Image>())
+            image->Sprite = kit::Picture(kit::art::Icon("settings"), {SoundIconSize, SoundIconSize});
+    }
     home.settingButton = engine::Ref<engine::ui::Button>(setting.Get());
 }
 
@@ -253,11 +260,11 @@ UITabButton& BuildTab(Node& row, const TabLook& look) {
     Node& icon = node.AddChild("Icon");
     RectTransform::Of(icon).Place({0.5f, 0.5f}, {0, 6}, {tab.normalIconSize, tab.normalIconSize});
     auto& iconImage = icon.Add<Image>();
-    iconImage.Sprite = kit::Picture(look.Icon, {tab.selectedIconSize, tab.selectedIconSize});
+    iconImage.Sprite = kit::Picture(look.Icon, {tab.normalIconSize, tab.normalIconSize});
     iconImage.PreserveAspect = true;
     iconImage.RaycastTarget = false;
     tab.icon = engine::Ref<Image>(iconImage);
-    tab.lockedSprite = kit::Picture(kit::art::Icon("lock"), {tab.selectedIconSize, tab.selectedIconSize});
+    tab.lockedSprite = kit::Picture(kit::art::Icon("lock"), {tab.normalIconSize, tab.normalIconSize});
 
     auto& label = Unkeyed(kit::Label(node, "", {.at = kit::Bottom(8), .width = 300, .size = 40, .heavy = true}));
     label.GetNode().SetName("Label");
