@@ -218,6 +218,17 @@ TEST_F(Cards, ALearnedSlotWithoutATierShowsTheCommonFrame) {
     }
 }
 
+TEST_F(Cards, ALearnedSkillsPictureIsDrawnAtTheSizeItsSlotShowsIt) {
+    engine::render::PictureStore::Main().SetReader(
+        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    engine::Node* node = world.Instantiate("HUD/SkillsLearned/Slot", &world.ActiveScene().CreateNode("Grid"));
+    auto* slot = node->Get<marlow::UI_SkillLearnedSlot>();
+    slot->SetData("Serrated", nullptr);
+    ASSERT_TRUE(slot->iconImage->Sprite);
+    EXPECT_EQ(slot->iconImage->Sprite.PixelSize, engine::ui::RectTransform::Of(slot->iconImage->GetNode()).Size() *
+                                                     engine::render::PictureStore::Main().Scale());
+}
+
 TEST_F(Cards, APickWithNothingToOfferNeverOpensOrFreezesTheGame) {
     // No run player, so no roguelike state and no offers: the popup would have no card to tap and no way to close.
     Popups().ShowHUD(marlow::PopupRoguelike::HudName, false, true, {}, {});

@@ -32,7 +32,6 @@ using engine::ui::RectTransform;
 
 namespace {
 
-constexpr glm::vec2 IconPictureSize{160, 160};
 constexpr glm::vec4 NoTierColor{0.5f, 0.5f, 0.5f, 1};
 
 PlayerInstance* MainPlayer() {
@@ -97,7 +96,9 @@ void UI_SkillLearnedSlot::SetData(const std::string& powerUpId, const RoguelikeS
         rarityBG->Color = NoTierColor; // an id without a tier reads as Common, or plain grey without its picture
     if (iconImage) {
         const std::string icon = config ? SpriteStoreConfig::GetPowerUpIcon(config->Icon) : std::string();
-        if (!icon.empty()) iconImage->Sprite = kit::Picture(icon, IconPictureSize);
+        // Drawn at the size the slot shows it.
+        if (!icon.empty())
+            iconImage->Sprite = kit::Picture(icon, engine::ui::RectTransform::Of(iconImage->GetNode()).Size());
         iconImage->SetEnabled(!icon.empty());
     }
     RefreshStarRow(_stars, starContainer.Get(), starTemplate.Get(), total, std::clamp(highest, 0, total));
