@@ -379,13 +379,17 @@ void PictureStore::StartRedraw(uint32_t texture, bool later) {
         workers_->Push(redraw, later);
     }
     // Wanted by a screen being built: a worker lays it out for its texture meanwhile, even one drawn ahead.
-    if (!later) workers_->LayWhole(redraw, atlas_.Padding());
+    if (!later) workers_->LayWhole(redraw, found->second.Padding);
 }
 
 void PictureStore::NoteLarge(const std::string& path, const Region& region) {
-    if (!region.Texture || atlas_.OnPage(region) || !IsLarge(int(region.PixelSize.x), int(region.PixelSize.y))) return;
-    large_[region.Texture->Id()] = {region.Texture,           path, int(region.PixelSize.x), int(region.PixelSize.y),
-                                    Clock::Main().RealTime(), false};
+    if (!region.Texture || atlas_.OnPage(region)) return;
+    large_[region.Texture->Id()] = {.Texture = region.Texture,
+                                    .Path = path,
+                                    .Width = int(region.PixelSize.x),
+                                    .Height = int(region.PixelSize.y),
+                                    .LastDrawn = Clock::Main().RealTime(),
+                                    .Padding = (region.Texture->Width() - int(region.PixelSize.x)) / 2};
 }
 
 bool PictureStore::IsLarge(int width, int height) const {
@@ -432,19 +436,20 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
                 if (!job) job = RedrawJob(picture);
                 again.emplace_back(&picture, job);
             }
-        } else if (!picture.Forgotten && texture->PixelsOnGpuOnly() && texture->Patches().empty() &&
-                   now - picture.LastDrawn > ForgetAfterSeconds) {
+        } else if (!picture.Forgotten && texture->Patches().empty() && now - picture.LastDrawn > ForgetAfterSeconds &&
+                   std::ranges::none_of(pending_, [&](const Pending& p) { return p.Place.Texture == texture; })) {
+            // Never sent up (made for a screen no frame has shown yet), its pixels go from here instead.
+            if (!texture->PixelsOnGpuOnly()) texture->UploadedPixels();
             picture.Forgotten = true;
             forgotten_.push_back(at->first);
         }
         ++at;
     }
     if (again.empty()) return;
-    const int padding = atlas_.Padding();
     if (workers_) {
         std::vector<std::shared_ptr<PictureJob>> jobs;
         for (auto& [picture, job] : again) {
-            workers_->LayWhole(job, padding);
+            workers_->LayWhole(job, picture->Padding);
             jobs.push_back(job);
         }
         workers_->WaitFor(jobs);
@@ -455,6 +460,7 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
     }
     for (auto& [picture, job] : again) {
         const TextureRef texture = picture->Texture.lock();
+        const int padding = picture->Padding;
         const size_t outerWidth = size_t(picture->Width + 2 * padding);
         // Laid out whole by a worker, or here without workers.
         PixelBuffer pixels = std::move(job->Whole);
@@ -487,17 +493,27 @@ PictureStore::Holdings PictureStore::Held() const {
     for (const auto& [key, made] : made_) {
         const Region& region = made.Place;
         // On a page its hold tells whether a region of it is alive elsewhere; in a texture of its own the texture does.
-        held.Pictures.push_back(
-            {std::get<0>(key), std::get<1>(key), std::get<2>(key), atlas_.PageOf(region),
-             region.Hold ? region.Hold.use_count() > 1 : region.Texture.use_count() > 1, region.Hold.get(),
-             region.Hold
-                 ? region.Hold.use_count() - 1 -
-                       std::ranges::count_if(pending_, [&](const Pending& p) { return p.Place.Hold == region.Hold; })
-                 : 0});
+        HeldPicture& picture = held.Pictures.emplace_back(HeldPicture{
+            std::get<0>(key), std::get<1>(key), std::get<2>(key), atlas_.PageOf(region),
+            region.Hold ? region.Hold.use_count() > 1 : region.Texture.use_count() > 1, region.Hold.get(),
+            region.Hold
+                ? region.Hold.use_count() - 1 -
+                      std::ranges::count_if(pending_, [&](const Pending& p) { return p.Place.Hold == region.Hold; })
+                : 0});
+        if (picture.Page < 0 && region.Texture) {
+            picture.CpuBytes = region.Texture->Pixels().size();
+            const auto large = large_.find(region.Texture->Id());
+            picture.LetGo = large != large_.end() && large->second.Forgotten;
+        }
     }
     for (const auto& [key, texture] : ownTextures_)
-        if (!texture.expired())
-            held.Pictures.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), -1, true});
+        if (const TextureRef alive = texture.lock()) {
+            HeldPicture& picture =
+                held.Pictures.emplace_back(HeldPicture{std::get<0>(key), std::get<1>(key), std::get<2>(key), -1, true});
+            picture.CpuBytes = alive->Pixels().size();
+            const auto large = large_.find(alive->Id());
+            picture.LetGo = large != large_.end() && large->second.Forgotten;
+        }
     // A picture counts the room its pixels take: as they wait once drawn, whole while being drawn, and none while
     // its job waits in the queue.
     const auto waiting = [&](const PictureJob& job) {
@@ -601,12 +617,31 @@ Region PictureStore::Reserve(int width, int height) {
         if (GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
         if (!region) region = GiveBackAreaFor(width, height);
     }
+    // The pages have the room but in pieces: a new page would hold this one picture, and then take the small
+    // ones that the pieces would have held, and stay for good.
+    if (!region && InPieces(width, height)) return LargePlace(width, height);
     if (!region) {
         if (BeforeNewPage) BeforeNewPage(width, height);
         region = atlas_.Reserve(width, height);
     }
     if (atlas_.OnPage(*region)) region->Hold = std::make_shared<int>(0);
     return *region;
+}
+
+bool PictureStore::InPieces(int width, int height) const {
+    const int padding = atlas_.Padding();
+    const double page = double(atlas_.PageSize()) * atlas_.PageSize();
+    if (double(width + 2 * padding) * (height + 2 * padding) <= page * LargeInPiecesShare) return false;
+    double held = 0;
+    const auto area = [&](const Region& place) {
+        const Atlas::Rect rect = atlas_.PlaceOf(place);
+        held += double(rect.Width) * rect.Height;
+    };
+    for (const auto& [key, made] : made_)
+        if (atlas_.OnPage(made.Place) && (!made.Place.Hold || made.Place.Hold.use_count() != 1)) area(made.Place);
+    for (const Region& place : broken_)
+        area(place);
+    return double(atlas_.PageCount()) * page - held >= page * UnheldInPiecesShare;
 }
 
 bool PictureStore::GiveBackPlaceFor(int width, int height) {
@@ -697,6 +732,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
             if (TextureRef texture = found->second.lock()) {
                 Region region = Atlas::OwnTexture(width, height, border);
                 region.Texture = std::move(texture);
+                StartRedraw(region.Texture->Id());
                 return region;
             }
     } else if (const auto found = made_.find(key); found != made_.end()) {
@@ -759,6 +795,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
     if (ownTexture) {
         std::erase_if(ownTextures_, [](const auto& entry) { return entry.second.expired(); });
         ownTextures_[key] = region.Texture;
+        NoteLarge(path, region);
     } else {
         made_[key] = {region, frame};
         NoteLarge(path, region);

@@ -133,8 +133,9 @@ public:
     // Border (left, bottom, right, top) is in design units and becomes the region's nine-slice border.
     Region Get(const std::string& path, glm::vec2 designSize, glm::vec4 border = glm::vec4(0));
     // The picture in a texture of its own, which goes once no region of it is left; asked for again, it is drawn
-    // anew. For a large effect drawn at a size of its own now and then (a card's glow for each rarity), which in the
-    // atlas would keep its place for good and, around the small pictures held there, seldom find one whole again.
+    // anew. While a graphic that no frame shows keeps it, its pixels are let go as a large picture's are. For a large
+    // effect drawn at a size of its own now and then (a card's glow for each rarity), which in the atlas would keep its
+    // place for good and, around the small pictures held there, seldom find one whole again.
     Region GetOwnTexture(const std::string& path, glm::vec2 designSize);
     bool Has(const std::string& path) const;
     // Draws the picture at this size ahead of need, behind every picture asked for with Get, so that a later Get of
@@ -175,8 +176,9 @@ public:
     // on being made, so that a picture kept hidden costs the frame nothing. The renderer calls it before drawing,
     // every frame: a large picture that these passes show after its pixels were let go is drawn anew here.
     void FinishDrawn(std::span<const Pass* const> passes);
-    // The textures of large pictures that no frame has drawn for ForgetAfterSeconds of real time: the renderer has
-    // the driver let go of them (Device::Forget). Each is drawn anew from its file when a frame shows it again.
+    // The textures of pictures of their own that no frame has drawn for ForgetAfterSeconds of real time: the
+    // renderer has the driver let go of them (Device::Forget); the pixels of one never sent up go from here. Each is
+    // drawn anew from its file when a frame shows it again.
     std::vector<uint32_t> TakeForgotten() { return std::exchange(forgotten_, {}); }
     static constexpr double ForgetAfterSeconds = 10;
     // A picture wider or taller than half a page takes a texture of its own: beside it a page keeps only a strip.
@@ -196,6 +198,10 @@ public:
         // What its regions share while they hold its place (to find them by), and how many do outside the store.
         const void* Hold = nullptr;
         long Holders = 0;
+        // In a texture of its own: the bytes its pixels take on the CPU, and whether they were let go (no frame
+        // showed it for a while: it is drawn anew when one does).
+        size_t CpuBytes = 0;
+        bool LetGo = false;
     };
     // Called just before a new page opens for a picture of this many pixels: the moment to see who holds the
     // pictures on the others.
@@ -222,6 +228,11 @@ private:
     // that nothing shows any more is given back: the smallest that holds this one.
     Region Reserve(int width, int height);
     bool GiveBackPlaceFor(int width, int height);
+    // Whether a picture too large for the places that nothing holds would open a page while the pages have the
+    // room in pieces: it takes more than LargeInPiecesShare of a page, and nothing holds UnheldInPiecesShare of
+    // a page or more of theirs. Such a picture takes a texture of its own instead, as a large one does.
+    bool InPieces(int width, int height) const;
+    static constexpr double LargeInPiecesShare = 1.0 / 16, UnheldInPiecesShare = 0.5;
     // When no single place is large enough: a spot of a page that only places nothing holds lie in (and room no
     // picture took), the one that throws the fewest pictures' pixels away; those pictures go.
     std::optional<Region> GiveBackAreaFor(int width, int height);
@@ -282,6 +293,8 @@ private:
         bool Forgotten = false;
         // Drawing anew on the workers since a screen asked for it again.
         std::shared_ptr<PictureJob> Redraw;
+        // The transparent pixels around the picture in its texture.
+        int Padding = 0;
     };
     std::shared_ptr<PictureJob> RedrawJob(const Large& picture) const;
     // A picture in a texture of its own gets its texture's whole pixels from the workers.

@@ -184,6 +184,104 @@ TEST(PictureStore, ALargePictureTakesRoomThatSeveralPlacesNothingHoldsMakeSideBy
 
 namespace {
 
+// Every pixel of a region, read from its texture's own copy.
+std::vector<uint8_t> PixelsOf(const Region& region) {
+    const engine::render::Texture& page = *region.Texture;
+    if (page.Pixels().empty()) return {};
+    const glm::ivec2 min(glm::round(region.UvMin * glm::vec2(page.Width(), page.Height())));
+    const glm::ivec2 size(region.PixelSize);
+    std::vector<uint8_t> pixels;
+    for (int y = min.y; y < min.y + size.y; ++y) {
+        const auto row =
+            page.Pixels().subspan((size_t(y) * size_t(page.Width()) + size_t(min.x)) * 4, size_t(size.x) * 4);
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return pixels;
+}
+
+} // namespace
+
+// Pictures that nothing shows any more, given back here and there between those still held, leave the pages much
+// room but in pieces: a large picture that no piece holds then takes a texture of its own, as a picture larger than
+// half a page does, rather than a new page that it would keep for good with the small ones that come after it.
+TEST(PictureStore, ALargePictureNoPlaceHoldsTakesATextureOfItsOwnWhileThePagesHaveTheRoomInPieces) {
+    struct Case {
+        const char* Why;
+        std::vector<int> LetGo; // of sixteen quarter-page-wide pictures in four rows of four
+        glm::vec2 Asked;
+        int Workers;
+        bool OwnTexture;
+    };
+    const std::vector<int> checkerboard{0, 2, 5, 7, 8, 10, 13, 15};
+    const Case cases[] = {
+        {"half the page let go in pieces", checkerboard, {1020, 1020}, 0, true},
+        {"the same, drawn on workers", checkerboard, {1020, 1020}, 2, true},
+        {"a picture just over a sixteenth of a page", checkerboard, {520, 520}, 0, true},
+        {"a quarter of the page let go: the page is full, and a new one opens", {0, 2, 8, 10}, {1020, 1020}, 0, false},
+    };
+    // What the picture looks like on a page.
+    std::vector<uint8_t> onPage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        CountingStore pictures;
+        pictures.Store.SetWorkers(c.Workers);
+        {
+            CountingStore fresh;
+            const Region alone = fresh.Store.Get("large.svg", c.Asked);
+            ASSERT_TRUE(fresh.Store.Pictures().OnPage(alone));
+            onPage = PixelsOf(alone);
+        }
+        std::map<int, Region> held;
+        for (int i = 0; i < 16; ++i)
+            held[i] = pictures.Store.Get(fmt::format("q{}.svg", i), {508, 508});
+        pictures.Store.Finish();
+        for (int i : c.LetGo)
+            held.erase(i);
+
+        const Region large = pictures.Store.Get("large.svg", c.Asked);
+        pictures.Store.Finish();
+        ASSERT_TRUE(large);
+        EXPECT_EQ(pictures.Store.Pictures().PageCount(), c.OwnTexture ? 1 : 2);
+        EXPECT_EQ(pictures.Store.Pictures().OnPage(large), !c.OwnTexture);
+        EXPECT_EQ(large.PixelSize, c.Asked);
+        EXPECT_EQ(PixelsOf(large), onPage) << "drawn as it would be on a page";
+        if (!c.OwnTexture) continue;
+        // With the page's transparent padding around it, so that its edges draw as they would on a page.
+        const auto& texture = *large.Texture;
+        EXPECT_EQ(glm::ivec2(texture.Width(), texture.Height()), glm::ivec2(c.Asked) + 4);
+        EXPECT_TRUE(std::ranges::all_of(texture.Pixels().subspan(0, size_t(texture.Width()) * 2 * 4),
+                                        [](uint8_t byte) { return byte == 0; }));
+        // Asked for again, it is the same picture; the places held keep theirs, and a small picture still finds
+        // one of the pieces.
+        EXPECT_EQ(pictures.Store.Get("large.svg", c.Asked).Texture, large.Texture);
+        EXPECT_EQ(pictures.Reads["large.svg"], 1);
+        for (const auto& [i, region] : held)
+            EXPECT_EQ(pictures.Store.Get(fmt::format("q{}.svg", i), {508, 508}).UvMin, region.UvMin);
+        EXPECT_TRUE(pictures.Store.Pictures().OnPage(pictures.Store.Get("small.svg", {300, 300})));
+        EXPECT_EQ(pictures.Store.Pictures().PageCount(), 1);
+
+        // Like a large picture, the driver lets it go once no frame has shown it for a while, and it is drawn anew
+        // when a frame shows it again.
+        engine::render::Pass ui(engine::render::PassKind::Ui);
+        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, large), large.Texture);
+        const engine::render::Pass* shown[] = {&ui};
+        const engine::render::Pass empty(engine::render::PassKind::Ui);
+        const engine::render::Pass* hidden[] = {&empty};
+        pictures.Store.FinishDrawn(shown);
+        large.Texture->UploadedPixels();
+        for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+            engine::Clock::Main().BeginFrame(0.25);
+            pictures.Store.FinishDrawn(hidden);
+        }
+        EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{large.Texture->Id()});
+        pictures.Store.FinishDrawn(shown);
+        EXPECT_EQ(pictures.Reads["large.svg"], 2);
+        EXPECT_EQ(PixelsOf(large), onPage);
+    }
+}
+
+namespace {
+
 using engine::render::Atlas;
 
 std::vector<uint8_t> Filled(int width, int height, uint8_t tag) {
@@ -251,20 +349,6 @@ std::string Square(const char* fill, int size) {
     return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}" viewBox="0 0 {0} {0}">
 <rect x="2" y="2" width="{1}" height="{1}" rx="6" fill="{2}" stroke="#1b1733" stroke-width="4"/></svg>)",
                        size, size - 4, fill);
-}
-
-// Every pixel of a region, read from its texture's own copy.
-std::vector<uint8_t> PixelsOf(const Region& region) {
-    const engine::render::Texture& page = *region.Texture;
-    const glm::ivec2 min(glm::round(region.UvMin * glm::vec2(page.Width(), page.Height())));
-    const glm::ivec2 size(region.PixelSize);
-    std::vector<uint8_t> pixels;
-    for (int y = min.y; y < min.y + size.y; ++y) {
-        const auto row =
-            page.Pixels().subspan((size_t(y) * size_t(page.Width()) + size_t(min.x)) * 4, size_t(size.x) * 4);
-        pixels.insert(pixels.end(), row.begin(), row.end());
-    }
-    return pixels;
 }
 
 } // namespace
@@ -504,6 +588,62 @@ TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
     EXPECT_EQ(pictures.Reads["backdrop.svg"], 2) << "and not a third time when shown";
     ASSERT_FALSE(backdrop.Texture->PixelsOnGpuOnly());
     EXPECT_GT(backdrop.Texture->Pixels()[(size_t(200) * 1104 + 552) * 4 + 3], 0);
+}
+
+// A picture in a texture of its own that no frame has shown for a while lets go of its pixels: those the driver has,
+// or those still waiting here for a first frame (a screen built and never shown), or a hidden card's glow. A frame
+// that shows it again draws it anew first.
+TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWhereverTheyAre) {
+    struct Case {
+        const char* Why;
+        bool OwnTexture; // asked for with GetOwnTexture, else a large picture asked for with Get
+        bool DrawnOnce;
+        int Workers;
+    };
+    const Case cases[] = {
+        {"a large picture no frame has shown yet", false, false, 0},
+        {"the same, drawn on workers", false, false, 2},
+        {"a glow of its own that a hidden card keeps, shown once", true, true, 0},
+        {"a glow of its own never shown", true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        CountingStore pictures;
+        pictures.Store.SetWorkers(c.Workers);
+        const std::string path = "glow.svg";
+        const Region picture =
+            c.OwnTexture ? pictures.Store.GetOwnTexture(path, {600, 600}) : pictures.Store.Get(path, {1100, 400});
+        pictures.Store.Finish();
+        ASSERT_TRUE(picture);
+        ASSERT_FALSE(pictures.Store.Pictures().OnPage(picture));
+        const std::vector<uint8_t> drawn = PixelsOf(picture);
+        ASSERT_FALSE(drawn.empty());
+
+        engine::render::Pass ui(engine::render::PassKind::Ui);
+        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
+        const engine::render::Pass* shown[] = {&ui};
+        const engine::render::Pass empty(engine::render::PassKind::Ui);
+        const engine::render::Pass* hidden[] = {&empty};
+        if (c.DrawnOnce) {
+            pictures.Store.FinishDrawn(shown);
+            picture.Texture->UploadedPixels(); // as the device does once it has sent it up
+        }
+        for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+            engine::Clock::Main().BeginFrame(0.25);
+            pictures.Store.FinishDrawn(hidden);
+        }
+        EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
+        EXPECT_TRUE(picture.Texture->Pixels().empty()) << "no copy of its pixels is left here";
+        const auto held = pictures.Store.Held().Pictures;
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_TRUE(held[0].LetGo);
+        EXPECT_EQ(held[0].CpuBytes, 0u);
+
+        pictures.Store.FinishDrawn(shown);
+        EXPECT_EQ(pictures.Reads[path], 2) << "drawn anew for the frame that shows it";
+        EXPECT_EQ(PixelsOf(picture), drawn);
+        EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
+    }
 }
 
 // Pixels made ahead of need wait packed as runs of equal pixels, and come out exactly as drawn when asked for.
