@@ -70,14 +70,17 @@ inline std::vector<engine::render::Region> FillTheAtlas() {
     return fillers;
 }
 
+// Whether the region lent its picture's place and another picture took it.
+inline bool PlaceTaken(const engine::render::Region& region) {
+    engine::render::Region copy = region;
+    return copy.Lent() && !engine::render::PictureStore::Rehold(copy);
+}
+
 // Whether an image of the screen gave its picture's place to another.
 inline bool GaveAPlaceAway(const engine::Node& screen) {
     std::vector<engine::ui::Image*> images;
     screen.GetAllInChildren(images);
-    return std::ranges::any_of(images, [](const engine::ui::Image* image) {
-        engine::render::Region copy = image->Sprite;
-        return copy.Lent() && !engine::render::PictureStore::Rehold(copy);
-    });
+    return std::ranges::any_of(images, [](const engine::ui::Image* image) { return PlaceTaken(image->Sprite); });
 }
 
 } // namespace testsupport

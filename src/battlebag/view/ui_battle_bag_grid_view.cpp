@@ -260,7 +260,7 @@ void UI_BattleBagGridView::BuildSlots() {
             }
             if (auto* skill = MakeCell(*skillCellPrefab, SkillCellResource, *skillBuffRoot, "Skill_" + suffix)) {
                 skill->Init(cell);
-                skill->Configure(border ? border : emptySlotSprite);
+                skill->Configure(border ? border : emptySlotSprite.Get());
                 LayoutBlock(RectTransform::Of(skill->GetNode()), x, y, 1, 1, GridCellSizePx, cellSpacing);
                 skill->GetNode().SetActive(false);
                 _skillSlots[size_t(x)][size_t(y)] = engine::Ref<UI_BattleBagSkillCell>(skill);

@@ -27,6 +27,7 @@
 #include "engine/core/routine.h"
 #include "engine/input/pointer_event.h"
 #include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -101,7 +102,7 @@ public:
     // The item view template (a template path).
     std::string itemViewPrefab;
     float cellSpacing = 12;
-    engine::render::Region emptySlotSprite;
+    engine::render::SpareRegion emptySlotSprite;
     engine::Ref<UI_BattleBagDragInfoPanel> dragInfoPanel;
     float cellHitSlopFraction = 0.3f;
     std::string buffValueTextPrefab;

@@ -10,7 +10,7 @@
 #include "campaign/model/zone_mission_def.h"
 #include "campaign/session/campaign_session_system.h"
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "progression/missions/mission_config.h"
@@ -35,7 +35,7 @@ struct CampaignChapter;
 class UI_ChapterCard : public engine::Component {
 public:
     engine::Ref<engine::ui::Image> backgroundImage, zoneIconImage;
-    engine::render::Region lockedBackgroundSprite, unlockedBackgroundSprite;
+    engine::render::SpareRegion lockedBackgroundSprite, unlockedBackgroundSprite;
     engine::Ref<engine::Node> lockGroup, decorationVariantRoot, notiIcon;
     engine::Ref<engine::ui::Label> titleText, contentText, lockText;
     engine::Ref<engine::ui::Button> selectButton;

@@ -1,7 +1,6 @@
 #include "engine/ui/selectable.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
@@ -80,15 +79,15 @@ void Selectable::UpdateState(bool instant) {
         }
         if (auto* image = dynamic_cast<Image*>(target)) {
             const render::Region* swap = nullptr;
-            if (state == SelectionState::Pressed && PressedSprite) swap = &PressedSprite;
-            if (state == SelectionState::Disabled && DisabledSprite) swap = &DisabledSprite;
+            if (state == SelectionState::Pressed && PressedSprite) swap = &PressedSprite.Get();
+            if (state == SelectionState::Disabled && DisabledSprite) swap = &DisabledSprite.Get();
             if (swap) {
                 if (!spriteSwapped_) normalSprite_ = image->Sprite;
                 image->Sprite = *swap;
                 spriteSwapped_ = true;
             } else if (spriteSwapped_) {
-                // The copy goes with the swap: kept, it would hold the picture's place while the button is hidden.
-                image->Sprite = std::exchange(normalSprite_, {});
+                image->Sprite = normalSprite_;
+                normalSprite_ = render::Region();
                 spriteSwapped_ = false;
             }
         }

@@ -7,6 +7,7 @@
 
 #include "engine/core/event.h"
 #include "engine/input/pointer_event.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "engine/ui/graphic.h"
 
@@ -35,8 +36,8 @@ public:
     float PressedScale = 0.92f;
     float PressSeconds = 0.08f;
     // Shown instead of the normal sprite in a state, when set (on the target graphic, if it is an image).
-    render::Region PressedSprite;
-    render::Region DisabledSprite;
+    render::SpareRegion PressedSprite;
+    render::SpareRegion DisabledSprite;
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
@@ -67,7 +68,7 @@ private:
     bool pressed_ = false;
     bool hovered_ = false;
     SelectionState state_ = SelectionState::Normal;
-    render::Region normalSprite_;
+    render::SpareRegion normalSprite_; // while another is swapped in
     bool spriteSwapped_ = false;
     float scaleNow_ = 1;     // the press factor applied now
     glm::vec3 restScale_{1}; // the node's scale without the press

@@ -215,7 +215,7 @@ void PopupBuyEnergy::RefreshAdsCard() {
     if (!btnAdsDisabledSprite.empty())
         if (auto* face = btnAds->GetNode().Get<engine::ui::Image>()) {
             const glm::vec2 size = engine::ui::RectTransform::Of(face->GetNode()).Size();
-            face->Sprite = none ? kit::Picture(btnAdsDisabledSprite, size) : _btnAdsDefaultSprite;
+            face->Sprite = none ? kit::Picture(btnAdsDisabledSprite, size) : _btnAdsDefaultSprite.Get();
         }
     if (textBtnAds) textBtnAds->Style.Color = none ? BtnAdsDisabledTextColor : _btnAdsTextDefaultColor;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/object.h"
 #include "engine/render/atlas.h"
+#include "engine/render/spare_region.h"
 #include "ui/hud/base_hud.h"
 
 namespace engine::ui {
@@ -83,7 +84,7 @@ private:
     std::string _rewardEnergyAdsTemplate;
     glm::vec4 _btnGemDefaultColor{1, 1, 1, 1};
     bool _btnGemDefaultColorCaptured = false;
-    engine::render::Region _btnAdsDefaultSprite;
+    engine::render::SpareRegion _btnAdsDefaultSprite;
     glm::vec4 _btnAdsTextDefaultColor{1, 1, 1, 1};
     bool _adsInProgress = false;
     // Ad results that arrive after the popup was closed and opened again belong to the old request.

@@ -12,6 +12,7 @@
 #include "engine/anim/ease.h"
 #include "engine/core/object.h"
 #include "engine/render/atlas.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "items/rarity.h"
 #include "run/view/console_battle_dps_log_anim_config.h"
@@ -103,7 +104,7 @@ public:
     struct SourceRow {
         std::string Key;
         std::string TypeKey;
-        engine::render::Region Icon;
+        engine::render::SpareRegion Icon; // its rows' images show it
         // The bag item the icon came from; none when it came from elsewhere.
         const BattleBagItemSO* IconItem = nullptr;
         glm::vec4 FillColor{1};

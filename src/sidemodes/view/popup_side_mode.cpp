@@ -150,7 +150,7 @@ void ItemSideModeUI::SetData(const SideModeEntryData* entry) {
                                         ? SideModeTicketSystem::GetTicketIcon(resource)
                                         : std::string();
         iconTicket->Sprite =
-            picture.empty() ? _defaultTicketIcon
+            picture.empty() ? _defaultTicketIcon.Get()
                             : kit::Picture(picture, engine::ui::RectTransform::Of(iconTicket->GetNode()).SizeDelta());
     }
     Refresh();

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/json/record.h"
 #include "engine/render/atlas.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "items/reward_data.h"
 #include "ui/hud/base_hud.h"
@@ -62,7 +63,7 @@ public:
 
 private:
     void Capture();
-    engine::render::Region _defaultFrame;
+    engine::render::SpareRegion _defaultFrame;
     bool _defaultFrameCaptured = false;
 };
 
@@ -100,7 +101,7 @@ private:
     std::vector<engine::Ref<ItemRewardPreviewUI>> _rewards;
     SideModeEntryData _data;
     bool _hasData = false;
-    engine::render::Region _defaultTicketIcon;
+    engine::render::SpareRegion _defaultTicketIcon;
     bool _refsReady = false;
     SideModeItemState _state = SideModeItemState::ComingSoon;
 };

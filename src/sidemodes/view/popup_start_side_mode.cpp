@@ -189,7 +189,7 @@ void PopupStartSideMode::SetData(const SideModeEntryData* data, int ticketAmount
         std::string picture = SpriteStoreConfig::GetSideModeBackground(code);
         if (picture.empty()) picture = _data.Background;
         const glm::vec2 size = engine::ui::RectTransform::Of(background->GetNode()).SizeDelta();
-        background->Sprite = picture.empty() ? _defaultBackground : kit::Picture(picture, size, glm::vec4(40));
+        background->Sprite = picture.empty() ? _defaultBackground.Get() : kit::Picture(picture, size, glm::vec4(40));
     }
     SetDescription();
     RefreshTicketResources();
@@ -211,7 +211,7 @@ void PopupStartSideMode::RefreshTicketResources() {
         std::string picture = hasResource ? SideModeTicketSystem::GetTicketIcon(resource) : std::string();
         if (picture.empty()) picture = _data.TicketIcon;
         const glm::vec2 size = engine::ui::RectTransform::Of(ticketIcon->GetNode()).SizeDelta();
-        ticketIcon->Sprite = picture.empty() ? _defaultTicketIcon : kit::Picture(picture, size);
+        ticketIcon->Sprite = picture.empty() ? _defaultTicketIcon.Get() : kit::Picture(picture, size);
     }
     const std::string sprite = hasResource ? SideModeTicketSystem::GetTicketSpriteName(resource) : std::string();
     const int cost = SideModeSystem::GetTicketCost(_data.CodeName);

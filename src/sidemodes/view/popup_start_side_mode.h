@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/atlas.h"
+#include "engine/render/spare_region.h"
 #include "items/reward_data.h"
 #include "sidemodes/system/side_mode_config.h"
 #include "sidemodes/tickets/side_mode_ticket_config.h"
@@ -97,8 +98,8 @@ private:
     SideModeEntryData _data;
     bool _hasData = false;
     int _ticketAmount = 0;
-    engine::render::Region _defaultBackground;
-    engine::render::Region _defaultTicketIcon;
+    engine::render::SpareRegion _defaultBackground;
+    engine::render::SpareRegion _defaultTicketIcon;
     std::string _claimFormat;
     std::string _startFormat;
     std::string _quickFormat;

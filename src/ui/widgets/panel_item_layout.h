@@ -8,7 +8,7 @@
 #include <tsl/ordered_map.h>
 
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "items/rarity.h"
@@ -23,7 +23,7 @@ namespace marlow {
 class PanelItem_Layout : public engine::Component {
 public:
     engine::Ref<engine::ui::Image> backgroundImg;
-    tsl::ordered_map<Rarity, engine::render::Region> rarityBackgroundSprites;
+    tsl::ordered_map<Rarity, engine::render::SpareRegion> rarityBackgroundSprites;
     engine::Ref<engine::ui::Label> namePanel;
     engine::Ref<engine::ui::Label> ratePanel;
     engine::Ref<engine::Node> sGradeIcon;

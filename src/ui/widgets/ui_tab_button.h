@@ -8,7 +8,7 @@
 
 #include "campaign/ui/tab_button_enum.h"
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -30,7 +30,8 @@ public:
     TabButtonEnum tabType = TabButtonEnum::Main;
     // The tab's own rect and button when unset.
     engine::Ref<engine::ui::RectTransform> rectTransform;
-    engine::render::Region unSelectedSprite, selectedSprite, lockedFrameSprite;
+    // The frames and icons swapped in by state; the images show them.
+    engine::render::SpareRegion unSelectedSprite, selectedSprite, lockedFrameSprite;
     engine::Ref<engine::ui::Image> background, icon;
     engine::Ref<engine::Node> notiIcon; // optional
     engine::Ref<engine::ui::Label> label;
@@ -39,7 +40,7 @@ public:
     float normalWidth = 178, selectedWidth = 338, normalHeight = 180, selectedHeight = 210;
     float normalIconSize = 130, selectedIconSize = 180;
     float selectedIconYOffset = 10;
-    engine::render::Region lockedSprite;
+    engine::render::SpareRegion lockedSprite;
 
     engine::ui::Button* Button() const;
     TabButtonEnum TabType() const { return tabType; }
@@ -73,7 +74,7 @@ private:
 
     glm::vec2 _defaultIconPos{0}, _selectedIconPos{0};
     float _iconScaleSelected = 1.15f;
-    engine::render::Region _iconSprite;
+    engine::render::SpareRegion _iconSprite; // the icon's own picture, for when the tab unlocks
     bool _isSelected = false;
     bool _isUnLock = false;
     std::string _labelKey;

@@ -28,8 +28,10 @@
 #include "offers/packs/view/popup_chapter_pack.h"
 #include "offers/starterpack/view/popup_starter_pack.h"
 #include "progression/features/feature_unlock_system.h"
+#include "progression/leaderboard/view/hud_leader_board.h"
 #include "sidemodes/view/side_mode_views.h"
 #include "support/expect_log.h"
+#include "support/picture_places.h"
 #include "ui/kit/home_warm.h"
 #include "ui/kit/widgets.h"
 #include "ui/popups/popup_message.h"
@@ -423,6 +425,51 @@ TEST_F(HomeScreen, ThePopupsLargePicturesAreMadeWhileTheHomeScreenShowsAtTheSize
         ASSERT_NE(world.Instantiate(path, &holder), nullptr) << path;
     for (const kit::PictureAsk& ask : warmed)
         EXPECT_TRUE(store.Made(std::string(ask.Path), ask.Size)) << ask.Path << " is not drawn at that size";
+}
+
+// A run hides the tab bar and keeps it: the frames and icons its tabs keep to swap in lend their places with its
+// images', and once it shows again the taps that pick a tab find every tab drawn as it was.
+TEST_F(HomeScreen, AHiddenTabBarLendsThePicturesItsTabsSwapInAndTapsFindThemDrawnAsBefore) {
+    RegisterLeaderBoardViews();
+    MainTabUnlockEvaluator::PersistUnlockedTab(TabButtonEnum::LeaderBoard);
+    MainTabsBottom& bar = ShowHome();
+    UITabButton* main = bar.GetTabButton(TabButtonEnum::Main);
+    UITabButton* board = bar.GetTabButton(TabButtonEnum::LeaderBoard);
+    ASSERT_TRUE(main && board && board->IsUnLock());
+    ASSERT_FALSE(bar.GetTabButton(TabButtonEnum::Talent)->IsUnLock());
+    testsupport::NoSurface surface;
+    engine::render::SceneRenderer renderer(surface);
+    const auto looks = [&] {
+        renderer.Collect({1080, 1920});
+        renderer.FinishPictures();
+        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(bar.GetNode(), renderer.Ui()));
+        return testsupport::PictureLooks(bar.GetNode());
+    };
+    const auto pick = [&](UITabButton& tab) {
+        Tap(CentreOf(tab.GetNode()));
+        Run(0.5);
+        EXPECT_TRUE(tab.IsSelected());
+    };
+    const std::vector<std::vector<float>> onMain = looks();
+    pick(*board);
+    const std::vector<std::vector<float>> onBoard = looks();
+    ASSERT_NE(onBoard, onMain);
+    pick(*main);
+    bar.Hide(true);
+    Frame();
+
+    const std::vector<engine::render::Region> fillers = testsupport::FillTheAtlas();
+    for (const auto& tab : bar.tabButtons)
+        for (const engine::render::Region* spare : {&tab->selectedSprite.Get(), &tab->unSelectedSprite.Get(),
+                                                    &tab->lockedFrameSprite.Get(), &tab->lockedSprite.Get()})
+            EXPECT_TRUE(testsupport::PlaceTaken(*spare)) << engine::EnumName(tab->TabType());
+
+    ShowHome();
+    EXPECT_EQ(looks(), onMain);
+    pick(*board);
+    EXPECT_EQ(looks(), onBoard);
+    pick(*main);
+    EXPECT_EQ(looks(), onMain);
 }
 
 } // namespace

@@ -228,7 +228,7 @@ TEST_P(PressedPicture, TheButtonShowsItsNormalPictureAfterTheFingerLiftsAndItsHi
 
     const std::vector<std::vector<Touch>>& frames = GetParam().Frames;
     Play(frames.front());
-    EXPECT_EQ(image.Sprite.UvMin, button.PressedSprite.UvMin) << "pressed";
+    EXPECT_EQ(image.Sprite.UvMin, button.PressedSprite.Get().UvMin) << "pressed";
     for (size_t frame = 1; frame < frames.size(); ++frame)
         Play(frames[frame]);
     Frames(10);
@@ -240,8 +240,7 @@ TEST_P(PressedPicture, TheButtonShowsItsNormalPictureAfterTheFingerLiftsAndItsHi
     EXPECT_EQ(testsupport::PictureLooks(rooms.GetNode()), looks);
     EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(rooms.GetNode(), renderer.Ui()));
 
-    // Hidden, the screen lends the normal picture's place: nothing else keeps a copy that holds it. (The pressed
-    // picture is the button's own, held for its next press.)
+    // Hidden, the screen lends the normal picture's place: nothing else keeps a copy that holds it.
     Show(rooms, false);
     Frame();
     CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
@@ -257,7 +256,7 @@ TEST_P(PressedPicture, TheButtonShowsItsNormalPictureAfterTheFingerLiftsAndItsHi
     EXPECT_EQ(testsupport::PictureLooks(rooms.GetNode()), looks);
     EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(rooms.GetNode(), renderer.Ui()));
     Play({{Touch::Down, 0, On}});
-    EXPECT_EQ(image.Sprite.UvMin, button.PressedSprite.UvMin);
+    EXPECT_EQ(image.Sprite.UvMin, button.PressedSprite.Get().UvMin);
     Play({{Touch::Up, 0, On}});
     Frames(10);
     renderer.Collect({1080, 1920});
@@ -280,5 +279,34 @@ INSTANTIATE_TEST_SUITE_P(
         Gesture{"MovedOffAndLiftedInThatFrame",
                 {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, Off}, {Touch::Up, 0, Off}}}}),
     [](const testing::TestParamInfo<Gesture>& info) { return std::string(info.param.Name); });
+
+TEST_F(PictureLending, ASpareKeptForASwapLendsItsPlaceAndTheSwapDrawsAsBefore) {
+    Screen("Home", {"home.svg"});
+    CanvasGroup& rooms = Screen("Rooms", {"room_a.svg", "room_b.svg"});
+    Button& door = rooms.GetNode().Find("room_a.svg")->Add<Button>();
+    door.DisabledSprite = store.Get("room_locked.svg", Quarter);
+    Frame();
+    ASSERT_EQ(store.Pictures().PageCount(), 1);
+    door.SetInteractable(false);
+    const std::vector<Drawn> locked = Draw();
+    ASSERT_EQ(locked.size(), 3u);
+    door.SetInteractable(true);
+    rooms.SetAlpha(0);
+    Frame();
+
+    // Nothing shows the locked door: its picture's place goes to the new screen with the hidden rooms' own.
+    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg", "shop_c.svg"});
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    Frame();
+    shop.SetAlpha(0);
+    Frame();
+
+    // Shown again and locked, the door asks for its picture anew and looks as it did.
+    rooms.SetAlpha(1);
+    door.SetInteractable(false);
+    EXPECT_EQ(Sorted(Draw()), Sorted(locked));
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    EXPECT_EQ(reads["room_locked.svg"], 2);
+}
 
 } // namespace

@@ -193,8 +193,8 @@ TEST_F(SettingsPopup, SwitchingVibrationOnBuzzesOnce) {
     EXPECT_EQ(Count(SoundFXID::SOUND_FX_UI_TabSwitch), 3);
     auto* face = dynamic_cast<engine::ui::Image*>(popup.vibration->offButton->TargetGraphic.Get());
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->Sprite.Texture, popup.vibration->selectedSprite.Texture);
-    EXPECT_EQ(face->Sprite.UvMin, popup.vibration->selectedSprite.UvMin);
+    EXPECT_EQ(face->Sprite.Texture, popup.vibration->selectedSprite.Get().Texture);
+    EXPECT_EQ(face->Sprite.UvMin, popup.vibration->selectedSprite.Get().UvMin);
 }
 
 TEST_F(SettingsPopup, CopyingTheIdShowsAToast) {

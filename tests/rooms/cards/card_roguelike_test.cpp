@@ -209,11 +209,12 @@ TEST_F(Cards, ALearnedSlotWithoutATierShowsTheCommonFrame) {
     auto* slot = node->Get<marlow::UI_SkillLearnedSlot>();
     ASSERT_TRUE(slot->rarityCards[Rarity::Common]);
     slot->SetData("Sharp", nullptr);
-    EXPECT_NE(slot->rarityBG->Sprite.UvMin, slot->rarityCards[Rarity::Common].UvMin) << "a Rare tier: the blue frame";
+    EXPECT_NE(slot->rarityBG->Sprite.UvMin, slot->rarityCards[Rarity::Common].Get().UvMin)
+        << "a Rare tier: the blue frame";
     for (const char* id : {"NoTiers", "Missing"}) {
         slot->SetData(id, nullptr);
-        EXPECT_EQ(slot->rarityBG->Sprite.Texture, slot->rarityCards[Rarity::Common].Texture) << id;
-        EXPECT_EQ(slot->rarityBG->Sprite.UvMin, slot->rarityCards[Rarity::Common].UvMin) << id;
+        EXPECT_EQ(slot->rarityBG->Sprite.Texture, slot->rarityCards[Rarity::Common].Get().Texture) << id;
+        EXPECT_EQ(slot->rarityBG->Sprite.UvMin, slot->rarityCards[Rarity::Common].Get().UvMin) << id;
         EXPECT_EQ(slot->rarityBG->Color, glm::vec4(1)) << id << ": the frame in its own colours, not tinted grey";
     }
 }

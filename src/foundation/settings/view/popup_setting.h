@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/atlas.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "ui/hud/base_hud.h"
 
@@ -37,8 +38,8 @@ class OnOffSwitchView : public engine::Component {
 public:
     engine::Ref<engine::ui::Button> offButton;
     engine::Ref<engine::ui::Button> onButton;
-    engine::render::Region selectedSprite;
-    engine::render::Region normalSprite;
+    engine::render::SpareRegion selectedSprite;
+    engine::render::SpareRegion normalSprite;
     engine::Ref<engine::ui::Label> offLabel;
     engine::Ref<engine::ui::Label> onLabel;
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/scene.h"
 #include "ui/hud/base_hud.h"
 
@@ -59,8 +59,8 @@ public:
     engine::Ref<engine::Node> itemContainer;
     engine::TemplateBuilder cardItemPrefab;
     engine::Ref<engine::Node> flyLayer;
-    engine::render::Region defaultChestClosed;
-    engine::render::Region defaultChestOpened;
+    engine::render::SpareRegion defaultChestClosed;
+    engine::render::SpareRegion defaultChestOpened;
     std::vector<ChestSpriteEntry> chestSprites;
     // Seconds, on real time.
     float itemRiseDuration = 0.35f;

@@ -26,9 +26,10 @@ constexpr glm::vec4 NoChestTint{0.4f, 0.4f, 0.45f, 1};
 constexpr float EmptyBackgroundAlpha = 130.0f / 255.0f;
 constexpr glm::vec2 ChestIconPixels{192, 192};
 
-const engine::render::Region* ByPhase(const std::vector<engine::render::Region>& sprites, BattleChestSlotPhase phase) {
+const engine::render::Region* ByPhase(const std::vector<engine::render::SpareRegion>& sprites,
+                                      BattleChestSlotPhase phase) {
     const size_t index = static_cast<size_t>(phase);
-    return index < sprites.size() && sprites[index] ? &sprites[index] : nullptr;
+    return index < sprites.size() && sprites[index] ? &sprites[index].Get() : nullptr;
 }
 
 void ShowSprite(const engine::Ref<engine::ui::Image>& image, const engine::render::Region* sprite) {

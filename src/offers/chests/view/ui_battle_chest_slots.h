@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "offers/chests/battle_chest_slot_data.h"
@@ -37,8 +38,8 @@ public:
     engine::Ref<engine::ui::Label> label;
     engine::Ref<engine::Node> TaptoUnlockObj;
     // By phase value 0 to 3; a missing entry shows none.
-    std::vector<engine::render::Region> statusIcons;
-    std::vector<engine::render::Region> backgroundSprites;
+    std::vector<engine::render::SpareRegion> statusIcons;
+    std::vector<engine::render::SpareRegion> backgroundSprites;
     int SlotIndex = 0;
 
     void Initialize(int slotIndex);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "items/reward_data.h"
@@ -84,7 +84,7 @@ private:
     int _index = -1;
     std::vector<engine::Ref<UI_ChapterPackRewardCell>> _cells;
     std::vector<engine::Ref<engine::ui::Image>> _dots;
-    engine::render::Region _defaultBanner;
+    engine::render::SpareRegion _defaultBanner;
     bool _wired = false;
 };
 

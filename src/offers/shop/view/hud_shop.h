@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "offers/shop/shop_config.h"
 #include "offers/shop/view/shop_item_base.h"
@@ -44,8 +44,8 @@ class PanelShop : public engine::Component {
 public:
     std::vector<engine::Ref<engine::ui::Button>> buttons;
     std::vector<engine::Ref<engine::ui::Image>> buttonFrames;
-    engine::render::Region selectedFrame;
-    engine::render::Region unselectedFrame;
+    engine::render::SpareRegion selectedFrame;
+    engine::render::SpareRegion unselectedFrame;
     std::vector<engine::Ref<engine::ui::Label>> buttonTexts;
     std::vector<engine::Ref<UIShopBase>> shopTabs;
     glm::vec4 ColorNormal{1, 1, 1, 1};

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "offers/shop/shop_free_daily_system.h"
 #include "offers/shop/view/hud_shop.h"
@@ -36,7 +36,7 @@ public:
     std::string waitFormat = "shop_available_in";
     std::string countdownFormat = "shop_claim_in";
     engine::Ref<ShopItem_Resource> shopItem;
-    engine::render::Region exhaustedButtonSprite;
+    engine::render::SpareRegion exhaustedButtonSprite;
     glm::vec4 exhaustedTextColor{0.24313726f, 0.23921569f, 0.23921569f, 1};
 
     ShopFreeDailySlot& Slot() const { return ShopFreeDailySystem::Get(slotId); }
@@ -57,7 +57,7 @@ protected:
 
 private:
     AdsShowSession _adsShow;
-    engine::render::Region _defaultButtonSprite;
+    engine::render::SpareRegion _defaultButtonSprite;
     glm::vec4 _defaultTextColor{1, 1, 1, 1};
     bool _defaultTextUpperCase = false;
     bool adPending_ = false;

@@ -13,7 +13,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "progression/collection/collection_config.h"
 #include "ui/hud/base_hud.h"
@@ -41,7 +41,7 @@ public:
     CollectionItemCategory category = CollectionItemCategory::None;
     engine::Ref<engine::ui::Button> button;
     engine::Ref<engine::ui::Image> background;
-    engine::render::Region selectedSprite, unSelectedSprite;
+    engine::render::SpareRegion selectedSprite, unSelectedSprite;
     engine::Ref<engine::Node> notiIcon;
     bool selected = false;
 

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 
 namespace engine {
 class Node;
@@ -34,7 +34,7 @@ struct MissionCardParts {
     engine::Node* CompleteMark = nullptr;
     engine::Node* Glow = nullptr;
     engine::Node* Dot = nullptr;
-    engine::render::Region CompleteSprite, IncompleteSprite;
+    engine::render::SpareRegion CompleteSprite, IncompleteSprite;
     std::string DefaultIcon;
 };
 

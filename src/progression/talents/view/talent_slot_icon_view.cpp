@@ -98,7 +98,7 @@ void TalentSlotIconView::Refresh() {
         } else if (purchased) {
             const std::string background =
                 entry ? SpriteStoreConfig::GetTalentBackground(entry->IconId) : std::string();
-            frame = background.empty() ? framePrimaryPurchasedSprite : PictureFor(*frameImage, background);
+            frame = background.empty() ? framePrimaryPurchasedSprite.Get() : PictureFor(*frameImage, background);
         }
         frameImage->Sprite = frame;
         frameImage->SetEnabled(bool(frame));

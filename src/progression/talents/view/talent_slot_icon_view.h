@@ -8,7 +8,7 @@
 
 #include "engine/anim/tween.h"
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "progression/talents/talents_stat_config.h"
 
@@ -36,9 +36,9 @@ public:
     engine::Ref<engine::ui::Button> button;
     engine::Ref<engine::ui::Image> iconImage;
     engine::Ref<engine::ui::Image> frameImage;
-    engine::render::Region frameUnpurchasedSprite;
-    engine::render::Region framePrimaryPurchasedSprite;
-    engine::render::Region frameSecondaryPurchasedSprite;
+    engine::render::SpareRegion frameUnpurchasedSprite;
+    engine::render::SpareRegion framePrimaryPurchasedSprite;
+    engine::render::SpareRegion frameSecondaryPurchasedSprite;
     engine::Ref<engine::Node> readyIndicatorImage;
     // The indicator's looping pulse; made by the slot when the template gives none.
     engine::tween::Tween readyIndicatorTween;

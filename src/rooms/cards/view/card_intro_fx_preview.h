@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "items/rarity.h"
 
@@ -39,8 +40,8 @@ public:
     std::vector<engine::Ref<UI_CardRoguelike>> cards;
     // Behind all cards: the back part of the effects.
     engine::Ref<engine::ui::RectTransform> fxLayer;
-    std::string commonFX, rareFX, epicFX;            // effect template paths
-    engine::render::Region commonBG, rareBG, epicBG; // card backgrounds
+    std::string commonFX, rareFX, epicFX;                 // effect template paths
+    engine::render::SpareRegion commonBG, rareBG, epicBG; // card backgrounds
     // The panel; the toggle's tick mirrors freezeTimeScale.
     engine::Ref<engine::ui::RectTransform> panel;
     engine::Ref<engine::ui::Label> freezeTick;

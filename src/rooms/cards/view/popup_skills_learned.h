@@ -12,7 +12,7 @@
 
 #include "engine/anim/tween.h"
 #include "engine/core/object.h"
-#include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "items/rarity.h"
 #include "ui/hud/base_hud.h"
@@ -42,7 +42,7 @@ public:
 
     engine::Ref<engine::ui::Image> rarityBG;
     // The background of each rarity band, set by the template.
-    tsl::ordered_map<Rarity, engine::render::Region> rarityCards;
+    tsl::ordered_map<Rarity, engine::render::SpareRegion> rarityCards;
     engine::Ref<engine::ui::Image> iconImage;
     engine::Ref<engine::ui::RectTransform> starContainer;
     engine::Ref<UI_RoguelikeStarSlot> starTemplate;

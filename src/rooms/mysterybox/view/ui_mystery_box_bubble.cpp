@@ -146,8 +146,8 @@ void UI_MysteryBoxBubble::SetBoxSprite(const engine::render::Region& sprite) {
     engine::ui::Image* image = boxImage.Get();
     if (!image || !sprite) return;
     image->Sprite = sprite;
-    if (closedSprite && closedSprite.PixelSize.y >= 1 && _closedBoxSize.y > 0) {
-        const float k = _closedBoxSize.y / closedSprite.PixelSize.y;
+    if (closedSprite && closedSprite.Get().PixelSize.y >= 1 && _closedBoxSize.y > 0) {
+        const float k = _closedBoxSize.y / closedSprite.Get().PixelSize.y;
         RectTransform::Of(image->GetNode()).SetSizeDelta(sprite.PixelSize * k);
     }
 }
@@ -198,14 +198,14 @@ void UI_MysteryBoxBubble::PlayOpenAndHide(std::function<void()> onOpened) {
 
 void UI_MysteryBoxBubble::LaunchLid() {
     engine::Node* box = boxVisual.Get();
-    if (!lidSprite || !box || closedSprite.PixelSize.y < 1) return;
+    if (!lidSprite || !box || closedSprite.Get().PixelSize.y < 1) return;
     engine::ui::Canvas* canvas = engine::ui::Canvas::Of(GetNode());
     if (!canvas) return;
     engine::Node& lid = canvas->GetNode().AddChild(LidObjectName);
     auto& rect = RectTransform::Of(lid);
     rect.SetPivot({0.5f, 0});
-    const float k = (_closedBoxSize.y > 0 ? _closedBoxSize.y : BoxSize.y) / closedSprite.PixelSize.y;
-    rect.SetSizeDelta(lidSprite.PixelSize * k);
+    const float k = (_closedBoxSize.y > 0 ? _closedBoxSize.y : BoxSize.y) / closedSprite.Get().PixelSize.y;
+    rect.SetSizeDelta(lidSprite.Get().PixelSize * k);
     auto& image = lid.Add<engine::ui::Image>();
     image.Sprite = lidSprite;
     image.RaycastTarget = false;

@@ -14,6 +14,7 @@
 #include "engine/anim/tween.h"
 #include "engine/core/object.h"
 #include "engine/render/batch.h"
+#include "engine/render/spare_region.h"
 #include "engine/scene/component.h"
 #include "rooms/mysterybox/mystery_box_offer.h"
 
@@ -60,11 +61,11 @@ public:
     engine::Ref<engine::Node> boxVisual;
     engine::Ref<engine::ui::Image> boxImage;
     engine::Ref<engine::Node> bubbleVisual;
-    engine::render::Region closedSprite;
-    engine::render::Region openSprite;
+    engine::render::SpareRegion closedSprite;
+    engine::render::SpareRegion openSprite;
     engine::Ref<engine::Node> adIcon;
     engine::Ref<engine::Node> tutorialHand;
-    engine::render::Region lidSprite;
+    engine::render::SpareRegion lidSprite;
 
     void Show(const MysteryBoxOffer& offer, std::function<void()> onClicked);
     void Hide();
