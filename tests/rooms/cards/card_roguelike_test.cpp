@@ -127,7 +127,7 @@ TEST_F(Cards, StarsShowEveryTierAndLightThoseReached) {
     EXPECT_EQ(UI_CardRoguelike::GetFilledStarCount(4, 3), 3);
 }
 
-TEST_F(Cards, APowerUpsPictureIsKeptOnlyWhileACardShowsIt) {
+TEST_F(Cards, APowerUpsPictureIsDrawnAtItsShownSizeAndKeptOnlyWhileACardShowsIt) {
     // One for each power-up met, drawn large: kept in the atlas, each would hold its place for the rest of the game.
     std::weak_ptr<engine::render::Texture> shown;
     {
@@ -135,6 +135,9 @@ TEST_F(Cards, APowerUpsPictureIsKeptOnlyWhileACardShowsIt) {
         const engine::render::Region& icon = card.iconImage->Sprite;
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon.Texture->Width(), int(icon.PixelSize.x)) << "a texture of its own";
+        EXPECT_EQ(icon.PixelSize, engine::ui::RectTransform::Of(card.iconImage->GetNode()).Size() *
+                                      engine::render::PictureStore::Main().Scale())
+            << "drawn at the size the card shows it";
         shown = icon.Texture;
         card.GetNode().Parent()->Destroy();
     }

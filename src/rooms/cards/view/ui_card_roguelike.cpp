@@ -31,7 +31,6 @@ constexpr const char* PivolChild = "Pivol";
 constexpr float SelectedScale = 1.08f;
 constexpr float DefaultLowHpThreshold = 30;
 constexpr float DefaultLifestealHits = 3;
-constexpr glm::vec2 IconPictureSize{256, 256};
 constexpr glm::vec2 BackgroundPictureSize{316, 500};
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
@@ -82,9 +81,11 @@ void UI_CardRoguelike::SetData(const RewardPowerUp& offer, PlayerInstance*) {
     }
     if (iconImage && powerUpConfig) {
         const std::string icon = SpriteStoreConfig::GetPowerUpIcon(powerUpConfig->Icon);
-        // One for each power-up met, drawn large: kept only while a card shows it, not in the atlas for good.
+        // One for each power-up met, at the size the card shows it: kept only while a card shows it, not in the
+        // atlas for good.
         if (!icon.empty())
-            iconImage->Sprite = engine::render::PictureStore::Main().GetOwnTexture(icon, IconPictureSize);
+            iconImage->Sprite = engine::render::PictureStore::Main().GetOwnTexture(
+                icon, engine::ui::RectTransform::Of(iconImage->GetNode()).Size());
     }
     if (button) {
         button->OnClick.RemoveAllListeners();
