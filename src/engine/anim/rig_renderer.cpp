@@ -9,8 +9,14 @@ namespace engine {
 void RigPictures::Refresh(const RigDefinition& rig, const RigSkin& skin, uint64_t skinVersion, float detail,
                           render::PictureStore& store) {
     if (rig_ == &rig && skinVersion_ == skinVersion && detail_ == detail && storeScale_ == store.Scale() &&
-        regions_.size() == rig.Parts.size())
+        regions_.size() == rig.Parts.size()) {
+        if (lent_)
+            for (render::Region& region : regions_)
+                render::PictureStore::Reclaim(region);
+        lent_ = false;
         return;
+    }
+    lent_ = false;
     rig_ = &rig;
     skinVersion_ = skinVersion;
     detail_ = detail;
@@ -23,6 +29,21 @@ void RigPictures::Refresh(const RigDefinition& rig, const RigSkin& skin, uint64_
         pictures_[i] = picture;
         regions_[i] = store.Get(picture->Path, picture->Size * detail);
     }
+}
+
+void RigPictures::Lend() {
+    for (render::Region& region : regions_) {
+        render::PictureStore::Lend(region);
+        lent_ = lent_ || region.Lent();
+    }
+}
+
+void RigPictures::Rehold() {
+    if (!lent_) return;
+    bool lent = false;
+    for (render::Region& region : regions_)
+        if (region.Lent() && !render::PictureStore::Rehold(region)) lent = true;
+    lent_ = lent;
 }
 
 void QueueRig(render::Pass& pass, const RigDefinition& rig, const RigPose& pose, const RigPictures& pictures,
@@ -53,6 +74,10 @@ void RigRenderer::Draw(render::Pass& pass, const render::DrawContext&) {
     float units = 1 / rig.PixelsPerUnit;
     glm::mat4 toWorld = GetNode().LocalToWorld() * glm::mat4(units, 0, 0, 0, 0, units, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
     QueueRig(pass, rig, player->Pose(), pictures_, toWorld, color_, material_, {sortingLayer_, sortingOrder_});
+}
+
+void RigRenderer::LendPictures() {
+    if (!DrawnLately() || color_.a <= 0) pictures_.Lend();
 }
 
 std::optional<render::Bounds> RigRenderer::WorldBounds() const {

@@ -9,6 +9,7 @@
 #include "engine/anim/rig.h"
 #include "engine/render/batch.h"
 #include "engine/render/drawable.h"
+#include "engine/render/picture_holder.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -20,11 +21,17 @@ class PictureStore;
 }
 
 // The pictures of a skin on a rig's parts, fetched from a picture store at a size, kept until the skin changes.
+// While nothing shows the figure they may lend their places back (see PictureStore::Lend).
 class RigPictures {
 public:
     // Design units per rig unit: how sharp the pictures are made (1 for figures drawn at their designed size).
+    // Then the pictures that lent their places hold them again, or are drawn anew, ready before the frame.
     void Refresh(const RigDefinition& rig, const RigSkin& skin, uint64_t skinVersion, float detail,
                  render::PictureStore& store);
+    // Each part's picture lends its place (PictureStore::Lend).
+    void Lend();
+    // Those that lent theirs hold them again where no other picture took them (PictureStore::Rehold).
+    void Rehold();
     // By part index; an empty region for a part that shows nothing.
     const render::Region& At(size_t part) const { return regions_[part]; }
     const RigPicture* PictureAt(size_t part) const { return pictures_[part]; }
@@ -33,6 +40,7 @@ public:
 private:
     std::vector<render::Region> regions_;
     std::vector<const RigPicture*> pictures_;
+    bool lent_ = false; // some part's picture lent its place
     const RigDefinition* rig_ = nullptr;
     uint64_t skinVersion_ = 0;
     float detail_ = 0;
@@ -73,7 +81,9 @@ glm::mat4 FitRigInRect(const RigRect& box, glm::vec2 rectMin, glm::vec2 rectMax,
 
 // In the UI, ui::UiRig (engine/ui/ui_rig.h) draws a player's pose fitted inside its node's rectangle.
 
-class RigRenderer : public Component, public render::Drawable {
+// A figure in the world. One that no frame draws (pooled, faded out, or out of view) lends its parts' places back
+// when the atlas is full, and asks for them again as it draws.
+class RigRenderer : public Component, public render::Drawable, public render::PictureHolder {
 public:
     glm::vec4 Color() const { return color_; }
     void SetColor(glm::vec4 color) { color_ = color; }
@@ -94,6 +104,7 @@ public:
 protected:
     void OnEnable() override { Show(); }
     void OnDisable() override { Hide(); }
+    void LendPictures() override;
 
 private:
     RigPlayer* Player() const;

@@ -49,6 +49,18 @@ public:
     void Show() { List(); }
     void Hide() { Unlist(); }
     bool Shown() const { return IsListed(); }
+
+    // Whether the renderer asked it to draw in its latest gathering of a frame's quads or in the one under way. One
+    // that no frame draws (hidden, pooled, or out of every camera's view) may lend its pictures' places back.
+    bool DrawnLately() const { return drawnIn_ + 1 >= gatherings_; }
+    // The renderer counts its gatherings, and notes each drawable before it asks it to draw.
+    static void BeginGathering() { ++gatherings_; }
+    void NoteDrawn() { drawnIn_ = gatherings_; }
+
+private:
+    inline static uint64_t gatherings_ = 0;
+    // A drawable made since the latest gathering counts as drawn in it: it has had no frame to show in yet.
+    uint64_t drawnIn_ = gatherings_;
 };
 
 // Lit, depth-writing geometry: boxes and flat quads.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -113,6 +114,7 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Draw(render::Pass& pass, const render::DrawContext& context) {
     if (particles_.empty()) return;
+    render::PictureStore::Reclaim(sprite_);
     const glm::mat4& toWorld = GetNode().LocalToWorld();
     // Particles face the camera: their corners are spread along the camera's right and up.
     const glm::vec3 up = inUi_ ? glm::vec3(0, 1, 0) : context.CameraUp;
@@ -131,6 +133,10 @@ void ParticleSystem::Draw(render::Pass& pass, const render::DrawContext& context
         quad.Colors = {color, color, color, color};
         pass.Add(quad, sprite_.Texture, material_, {sortingLayer_, sortingOrder_});
     }
+}
+
+void ParticleSystem::LendPictures() {
+    if (!DrawnLately()) render::PictureStore::Lend(sprite_);
 }
 
 int ParticleSystem::DrawLayer() const { return GetNode().Layer(); }

@@ -1,6 +1,7 @@
 // Particles: an emitter at its node that releases sprites at a rate and in bursts; each lives for a while, flies
 // at a speed within a cone around the node's up, falls with gravity, and changes size and colour over its life.
-// Drawn in the world, or in the UI (where the node's world position is in UI pixels).
+// Drawn in the world, or in the UI (where the node's world position is in UI pixels). One that no frame draws lends
+// its picture's place back when the atlas is full, as a sprite does.
 #pragma once
 
 #include "engine/core/random.h"
@@ -12,6 +13,7 @@
 
 #include "engine/render/batch.h"
 #include "engine/render/drawable.h"
+#include "engine/render/picture_holder.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -42,7 +44,7 @@ struct ParticleSettings {
     glm::vec2 AngularSpeed{0, 0}; // degrees a second, min and max
 };
 
-class ParticleSystem : public Component, public render::Drawable {
+class ParticleSystem : public Component, public render::Drawable, public render::PictureHolder {
 public:
     ParticleSettings& Settings() { return settings_; }
     const ParticleSettings& Settings() const { return settings_; }
@@ -80,6 +82,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override { Hide(); }
     void Update() override;
+    void LendPictures() override;
 
 private:
     struct Particle {

@@ -75,6 +75,7 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
     const Clock& clock = Clock::Main();
     ShaderGlobals::SetFrameTime(float(clock.RealTime()), clock.UnscaledDeltaTime());
 
+    Drawable::BeginGathering();
     // Snapshots: a drawable that shows or hides another while drawing must not upset the walk.
     drawables_.assign(Drawable::All().begin(), Drawable::All().end());
     litDrawables_.assign(LitDrawable::All().begin(), LitDrawable::All().end());
@@ -166,6 +167,8 @@ void SceneRenderer::FinishPictures() {
 }
 
 void SceneRenderer::DrawGuarded(Drawable& drawable, Pass& pass, const DrawContext& context) {
+    // Noted first: a picture it asks for while drawing may make the store ask for the places of what is not drawn.
+    drawable.NoteDrawn();
     // One drawable that fails loses its quads for this frame; the rest of the frame still draws.
     try {
         drawable.Draw(pass, context);

@@ -1,5 +1,6 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ const SpriteRenderer::WorldShape& SpriteRenderer::CurrentShape() const {
     render::SpriteShape& shape = world_.Shape;
     if (world_.ShapeVersion != shapeVersion_) {
         shape.Picture = sprite_;
+        shape.Picture.Hold.reset();
+        shape.Picture.Key.reset();
         shape.Size = Size();
         shape.Pivot = pivot_;
         shape.Color = color_;
@@ -41,8 +44,17 @@ const SpriteRenderer::WorldShape& SpriteRenderer::CurrentShape() const {
 
 void SpriteRenderer::Draw(render::Pass& pass, const render::DrawContext&) {
     if (color_.a <= 0) return;
+    if (sprite_.Lent()) {
+        // Found where it was, or drawn anew elsewhere: its quads are made again from the place it has now.
+        render::PictureStore::Reclaim(sprite_);
+        ShapeChanged();
+    }
     for (const render::Quad& quad : CurrentShape().Quads)
         pass.Add(quad, sprite_.Texture, material_, {sortingLayer_, sortingOrder_});
+}
+
+void SpriteRenderer::LendPictures() {
+    if (!DrawnLately() || color_.a <= 0) render::PictureStore::Lend(sprite_);
 }
 
 std::optional<render::Bounds> SpriteRenderer::WorldBounds() const { return CurrentShape().Bounds; }

@@ -1,5 +1,7 @@
 // A picture in the world: a region of an atlas drawn in its node's x-y plane, tinted, whole, sliced or tiled,
-// placed among other sprites by sorting layer and order (then distance from the camera).
+// placed among other sprites by sorting layer and order (then distance from the camera). One that no frame draws
+// (pooled, faded out, or out of view) lends its picture's place back when the atlas is full, and asks for the picture
+// again as it draws.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -8,12 +10,13 @@
 
 #include "engine/render/batch.h"
 #include "engine/render/drawable.h"
+#include "engine/render/picture_holder.h"
 #include "engine/render/sprite_shape.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
-class SpriteRenderer : public Component, public render::Drawable {
+class SpriteRenderer : public Component, public render::Drawable, public render::PictureHolder {
 public:
     const render::Region& Sprite() const { return sprite_; }
     void SetSprite(render::Region sprite) {
@@ -71,6 +74,7 @@ public:
 protected:
     void OnEnable() override { Show(); }
     void OnDisable() override { Hide(); }
+    void LendPictures() override;
 
 private:
     // The quads in world space and their bounds, made again only when the node moves or the picture changes:
@@ -78,7 +82,7 @@ private:
     struct WorldShape {
         uint64_t TransformVersion = 0; // of the node when made; 0 = never made
         uint64_t ShapeVersion = 0;
-        render::SpriteShape Shape; // the settings below, gathered
+        render::SpriteShape Shape; // the settings below, gathered; its copy of the picture holds no place
         render::Bounds Bounds;
         std::vector<render::Quad> Quads;
     };

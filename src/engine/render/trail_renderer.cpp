@@ -1,6 +1,7 @@
 #include "engine/render/trail_renderer.h"
 
 #include "engine/core/clock.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ void TrailRenderer::LateUpdate() {
 
 void TrailRenderer::Draw(render::Pass& pass, const render::DrawContext& context) {
     if (points_.size() < 2 || time_ <= 0) return;
+    render::PictureStore::Reclaim(texture_);
     const double now = Now();
     const auto sideAt = [&](size_t i, float& width, glm::vec4& color) {
         // 0 at the head, 1 at the tail, by age.
@@ -62,6 +64,10 @@ void TrailRenderer::Draw(render::Pass& pass, const render::DrawContext& context)
         pass.Add(quad, texture_.Texture, material_, {0, sortingOrder_});
         sideA = sideB, widthA = widthB, colorA = colorB;
     }
+}
+
+void TrailRenderer::LendPictures() {
+    if (!DrawnLately()) render::PictureStore::Lend(texture_);
 }
 
 int TrailRenderer::DrawLayer() const { return GetNode().Layer(); }

@@ -1,5 +1,6 @@
 // A ribbon that follows its node: points are dropped as the node moves and fade out after Time seconds; the
-// ribbon faces the camera, its width and colour running from the head (newest) to the tail.
+// ribbon faces the camera, its width and colour running from the head (newest) to the tail. One that no frame draws
+// lends its picture's place back when the atlas is full, as a sprite does.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -8,11 +9,12 @@
 
 #include "engine/render/batch.h"
 #include "engine/render/drawable.h"
+#include "engine/render/picture_holder.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
-class TrailRenderer : public Component, public render::Drawable {
+class TrailRenderer : public Component, public render::Drawable, public render::PictureHolder {
 public:
     float Time() const { return time_; }
     void SetTime(float seconds) { time_ = seconds; }
@@ -47,6 +49,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override { Hide(); }
     void LateUpdate() override;
+    void LendPictures() override;
 
 private:
     struct Point {

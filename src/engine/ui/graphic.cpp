@@ -32,46 +32,22 @@ void UiPainter::Sprite(const render::Region& picture, const ui::Rect& rect, glm:
     render::DrawSprite(pass_, shape, at, material, key_);
 }
 
-// ---- image
+// ---- graphic
 
-namespace {
-
-// Never destroyed: an image may outlive the statics, in a world kept to the end.
-std::vector<Image*>& LiveImages() {
-    static auto* images = new std::vector<Image*>;
-    return *images;
-}
-
-} // namespace
-
-Image::Image() {
-    static const bool lends = (render::PictureStore::AddLender(&Image::LendHidden), true);
-    (void)lends;
-    liveIndex_ = LiveImages().size();
-    LiveImages().push_back(this);
-}
-
-Image::~Image() {
-    std::vector<Image*>& images = LiveImages();
-    images[liveIndex_] = images.back();
-    images[liveIndex_]->liveIndex_ = liveIndex_;
-    images.pop_back();
-}
-
-bool Image::Shown() const {
+bool Graphic::Shown() const {
     if (!Enabled() || IsDestroying()) return false;
     const Node& node = GetNode();
     return node.ActiveInHierarchy() && CanvasGroup::For(node).Alpha > 0;
 }
 
-void Image::LendHidden() {
-    for (Image* image : LiveImages()) {
-        if (!image->Sprite.Key) continue;
-        if (!image->Shown())
-            render::PictureStore::Lend(image->Sprite);
-        else if (image->Sprite.Lent())
-            render::PictureStore::Rehold(image->Sprite);
-    }
+// ---- image
+
+void Image::LendPictures() {
+    if (!Sprite.Key) return;
+    if (!Shown())
+        render::PictureStore::Lend(Sprite);
+    else if (Sprite.Lent())
+        render::PictureStore::Rehold(Sprite);
 }
 
 void Image::OnEnable() { render::PictureStore::Reclaim(Sprite); }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/batch.h"
+#include "engine/render/picture_holder.h"
 #include "engine/render/sprite_shape.h"
 #include "engine/scene/component.h"
 #include "engine/ui/layout.h"
@@ -60,6 +61,10 @@ public:
     // Whether a point in the graphic's space counts as a hit, once it is inside the rectangle.
     virtual bool HitsLocal(glm::vec2 /*local*/) const { return true; }
 
+protected:
+    // Whether a frame would draw it now: switched on, active, and not faded out by its groups.
+    bool Shown() const;
+
 private:
     glm::vec4 tint_{1, 1, 1, 1};
 };
@@ -70,11 +75,8 @@ enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 // A colour, or a picture from an atlas: whole, nine-sliced, tiled or partly filled (bars, timers). An image that
 // nothing shows (inactive, switched off, or faded out by its groups: a hidden screen) lends its picture's place back
 // when the atlas is full, and asks for the picture again before it is drawn.
-class Image : public Graphic, public LayoutSource {
+class Image : public Graphic, public LayoutSource, public render::PictureHolder {
 public:
-    Image();
-    ~Image() override;
-
     render::Region Sprite; // none: a plain colour
     ImageType Type = ImageType::Simple;
     FillMethod Fill = FillMethod::Horizontal;
@@ -100,14 +102,10 @@ public:
 
 protected:
     void OnEnable() override;
+    void LendPictures() override;
 
 private:
     void PaintFilled(UiPainter& painter, const ui::Rect& rect, glm::vec4 color);
-    // Whether a frame would draw it now.
-    bool Shown() const;
-    static void LendHidden();
-
-    size_t liveIndex_ = 0; // in the list of images that may lend
 };
 
 // A full-screen dim with a rounded hole that shows (and lets taps through to) one highlighted rectangle; the

@@ -15,6 +15,13 @@ void UiRig::Start() {
     if (RigPlayer* player = FindPlayer()) player->SetRealTime(true);
 }
 
+void UiRig::LendPictures() {
+    if (!Shown())
+        pictures_.Lend();
+    else
+        pictures_.Rehold();
+}
+
 void UiRig::Paint(UiPainter& painter) {
     RigPlayer* player = FindPlayer();
     if (!player || !player->Rig()) return;

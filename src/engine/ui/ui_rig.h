@@ -1,6 +1,7 @@
 // A cut-out figure inside a UI rectangle (portraits, result screens): the pose of a RigPlayer, fitted into the
 // rectangle by the figure's set-up box, so it keeps its size as it moves. The player runs on real time, so the
-// figure moves on under a frozen game.
+// figure moves on under a frozen game. One that nothing shows (a hidden screen's) lends its parts' places back when
+// the atlas is full, and asks for them again before it is drawn.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,7 @@ class RigPlayer;
 
 namespace engine::ui {
 
-class UiRig : public Graphic {
+class UiRig : public Graphic, public render::PictureHolder {
 public:
     UiRig() { RaycastTarget = false; }
 
@@ -29,6 +30,7 @@ public:
 
 protected:
     void Start() override;
+    void LendPictures() override;
 
 private:
     RigPlayer* FindPlayer() const;

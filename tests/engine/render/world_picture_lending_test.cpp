@@ -1,0 +1,249 @@
+// The world keeps far more than one screen shows: rooms out of view, fighters and effects in their pools, figures on
+// hidden screens. When the pictures' atlas is full, what no frame draws lends its pictures' places to a new picture
+// rather than a new page opening, and draws as before once it is seen again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/anim/rig_player.h"
+#include "engine/anim/rig_renderer.h"
+#include "engine/render/atlas.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/ui_rig.h"
+#include "platform/resource_store.h"
+#include "support/no_surface.h"
+#include "support/picture_places.h"
+
+#include "../ui/ui_fixture.h"
+
+namespace {
+
+using namespace uitest;
+using engine::render::PictureStore;
+
+// A layer that the camera does not draw.
+constexpr int UnseenLayer = 5;
+
+class WorldPictureLending : public UiFixture {
+protected:
+    WorldPictureLending() {
+        store.Clear();
+        store.SetWorkers(0);
+        store.SetScale(1);
+        store.SetReader([](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+        RigLibrary::Main().SetReader(
+            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+        Node& eye = world.ActiveScene().CreateNode("Camera");
+        eye.SetLocalPosition({0, 0, -10});
+        camera = &eye.Add<Camera>();
+        camera->SetKind(render::Projection::Orthographic);
+        camera->SetOrthographicSize(3);
+        camera->SetCullingMask(~(1u << UnseenLayer));
+        world.GetClock().SetTimeScale(0); // figures and effects hold still between the frames compared
+    }
+    ~WorldPictureLending() override { store.Clear(); }
+
+    SpriteRenderer& Sprite(const std::string& picture, glm::vec3 at) {
+        Node& node = world.ActiveScene().CreateNode(picture);
+        node.SetLocalPosition(at);
+        auto& sprite = node.Add<SpriteRenderer>();
+        sprite.SetSprite(store.Get(picture, {128, 128}));
+        sprite.SetSize({1, 1});
+        return sprite;
+    }
+
+    RigPlayer& Figure(Node& node, const char* skin) {
+        auto& player = node.Add<RigPlayer>();
+        EXPECT_TRUE(player.SetRig("rigs/squad.json"));
+        EXPECT_TRUE(player.SetSkin(skin, "pistol"));
+        player.SetAnimation("idle", false)->Time = 0.4f;
+        player.Advance(0);
+        return player;
+    }
+
+    // What a frame draws, in any order: each quad's corners and colour, and the pixels of the picture it samples.
+    std::vector<std::vector<float>> Drawn() {
+        renderer.Collect({1080, 1920});
+        renderer.FinishPictures();
+        std::vector<std::vector<float>> drawn;
+        std::vector<const render::Pass*> passes{&renderer.Ui()};
+        for (const render::SceneRenderer::CameraPasses& camera : renderer.Cameras())
+            passes.push_back(&camera.World);
+        const render::Atlas& atlas = store.Pictures();
+        for (const render::Pass* pass : passes)
+            for (const render::QueuedQuad& quad : pass->Quads()) {
+                std::vector<float> one;
+                for (size_t corner = 0; corner < 4; ++corner)
+                    for (float value : {quad.Shape.Corners[corner].x, quad.Shape.Corners[corner].y,
+                                        quad.Shape.Colors[corner].r, quad.Shape.Colors[corner].a})
+                        one.push_back(value);
+                for (int page = 0; page < atlas.PageCount(); ++page) {
+                    const render::Texture& texture = *atlas.Page(page);
+                    if (texture.Id() != quad.TextureId) continue;
+                    const glm::vec2 a = quad.Shape.Uvs[0] * float(texture.Width());
+                    const glm::vec2 b = quad.Shape.Uvs[2] * float(texture.Width());
+                    const glm::ivec2 low(glm::min(a, b) + 0.5f), high(glm::max(a, b) + 0.5f);
+                    for (int y = low.y; y < high.y; y += 5)
+                        for (int x = low.x; x < high.x; x += 5)
+                            for (int channel = 0; channel < 4; ++channel)
+                                one.push_back(
+                                    texture.Pixels()[(size_t(y) * size_t(texture.Width()) + size_t(x)) * 4 + channel]);
+                }
+                EXPECT_GT(one.size(), 16u) << "every quad samples a page";
+                drawn.push_back(std::move(one));
+            }
+        std::sort(drawn.begin(), drawn.end());
+        return drawn;
+    }
+
+    // Whether some picture of the file keeps its place on a page.
+    bool Placed(const std::string& path) const {
+        const PictureStore::Holdings held = store.Held();
+        return std::ranges::any_of(held.Pictures, [&](const PictureStore::HeldPicture& picture) {
+            return picture.Path.find(path) != std::string::npos && picture.Page >= 0;
+        });
+    }
+
+    PictureStore& store = PictureStore::Main();
+    Camera* camera = nullptr;
+    testsupport::NoSurface surface;
+    render::SceneRenderer renderer{surface};
+};
+
+TEST_F(WorldPictureLending, SpritesPooledFadedOrOutOfViewLendTheirPlacesAndDrawAsBeforeWhenSeenAgain) {
+    SpriteRenderer& shown = Sprite("map/light_cone.svg", {0, 0, 0});
+    SpriteRenderer& pooled = Sprite("map/room_fog.svg", {1.5f, 0, 0});
+    SpriteRenderer& away = Sprite("map/notify_ai.svg", {-1.5f, 0, 0});
+    SpriteRenderer& faded = Sprite("map/spawn_notice.svg", {0, 1.5f, 0});
+    SpriteRenderer& unseen = Sprite("map/loot_ring.svg", {0, -1.5f, 0});
+    const std::vector<std::vector<float>> everything = Drawn();
+    ASSERT_EQ(everything.size(), 5u);
+
+    pooled.GetNode().SetActive(false);
+    away.GetNode().SetLocalPosition({500, 0, 0});
+    faded.SetColor({1, 1, 1, 0});
+    unseen.GetNode().SetLayer(UnseenLayer);
+    Frame();
+    const std::vector<std::vector<float>> alone = Drawn();
+    ASSERT_EQ(Drawn().size(), 1u);
+
+    const std::vector<render::Region> fillers = testsupport::FillTheAtlas();
+    for (const char* lent : {"room_fog", "notify_ai", "spawn_notice", "loot_ring"})
+        EXPECT_FALSE(Placed(lent)) << lent << ": its place went to a new picture";
+    EXPECT_TRUE(Placed("light_cone"));
+    EXPECT_FALSE(shown.Sprite().Lent());
+    EXPECT_EQ(Drawn(), alone) << "what a frame draws keeps its place";
+
+    pooled.GetNode().SetActive(true);
+    away.GetNode().SetLocalPosition({-1.5f, 0, 0});
+    faded.SetColor({1, 1, 1, 1});
+    unseen.GetNode().SetLayer(0);
+    EXPECT_EQ(Drawn(), everything);
+}
+
+TEST_F(WorldPictureLending, AFigureNoFrameDrawsLendsItsPartsAndDrawsAsBeforeWhenSeenAgain) {
+    Node& hero = world.ActiveScene().CreateNode("Hero");
+    Figure(hero, "hero");
+    hero.Add<RigRenderer>();
+    Node& monster = world.ActiveScene().CreateNode("Monster");
+    monster.SetLocalPosition({1.2f, 0, 0});
+    Figure(monster, "monster");
+    monster.Add<RigRenderer>();
+    const std::vector<std::vector<float>> both = Drawn();
+    ASSERT_GT(both.size(), 10u);
+    ASSERT_TRUE(Placed("squad/monster_head"));
+
+    for (const bool pooled : {true, false}) {
+        SCOPED_TRACE(pooled ? "pooled" : "out of view");
+        if (pooled)
+            monster.SetActive(false);
+        else
+            monster.SetLocalPosition({500, 0, 0});
+        Frame();
+        Drawn();
+        Drawn();
+        const std::vector<render::Region> fillers = testsupport::FillTheAtlas();
+        for (const char* part : {"monster_head", "monster_torso", "monster_arm_front", "monster_leg_back"})
+            EXPECT_FALSE(Placed(part)) << part;
+        EXPECT_TRUE(Placed("squad/hero_head"));
+
+        monster.SetActive(true);
+        monster.SetLocalPosition({1.2f, 0, 0});
+        EXPECT_EQ(Drawn(), both);
+        EXPECT_TRUE(Placed("squad/monster_head"));
+    }
+}
+
+TEST_F(WorldPictureLending, AFigureOnAHiddenScreenLendsItsPartsAndDrawsAsBeforeWhenShownAgain) {
+    std::vector<RigPlayer*> players;
+    const auto portrait = [&](const std::string& name, const char* skin, float x) -> CanvasGroup& {
+        Node& screen = canvasNode->AddChild(name);
+        RectTransform::Of(screen).Stretch();
+        auto& group = screen.Add<CanvasGroup>();
+        Node& node = Box(screen, name + "Figure", {0.5f, 0.5f}, {x, 0}, {400, 600}, false);
+        players.push_back(&Figure(node, skin));
+        node.Add<ui::UiRig>();
+        return group;
+    };
+    portrait("Home", "hero", -300);
+    CanvasGroup& result = portrait("Result", "monster", 300);
+    Frame();
+    // A portrait moves on real time; held still here, so that two frames draw the same.
+    for (RigPlayer* player : players)
+        player->SetRealTime(false);
+    Frame();
+    const std::vector<std::vector<float>> both = Drawn();
+    ASSERT_GT(both.size(), 10u);
+
+    result.SetAlpha(0);
+    Frame();
+    Drawn();
+    const std::vector<render::Region> fillers = testsupport::FillTheAtlas();
+    EXPECT_FALSE(Placed("monster_head"));
+    EXPECT_FALSE(Placed("monster_torso"));
+    EXPECT_TRUE(Placed("squad/hero_head"));
+
+    result.SetAlpha(1);
+    EXPECT_EQ(Drawn(), both);
+}
+
+TEST_F(WorldPictureLending, EffectsNoFrameDrawsLendTheirPicturesAndDrawAsBeforeWhenSeenAgain) {
+    Node& sparks = world.ActiveScene().CreateNode("Sparks");
+    auto& particles = sparks.Add<ParticleSystem>();
+    particles.Settings().PlayOnEnable = false;
+    particles.SetSeed(7);
+    particles.SetSprite(store.Get("effects/spark.svg", {64, 64}));
+    particles.Emit(6);
+    Node& tail = world.ActiveScene().CreateNode("Tail");
+    auto& trail = tail.Add<TrailRenderer>();
+    trail.SetTexture(store.Get("effects/key_ring.svg", {64, 64}));
+    trail.SetTime(100);
+    Frame();
+    for (float x : {0.5f, 1.0f, 1.5f}) {
+        tail.SetLocalPosition({x, 0.5f * x, 0});
+        Frame();
+    }
+    const std::vector<std::vector<float>> both = Drawn();
+    ASSERT_EQ(both.size(), 6u + 3u);
+
+    sparks.SetActive(false); // back in its pool
+    tail.SetLayer(UnseenLayer);
+    Frame();
+    Drawn();
+    Drawn();
+    const std::vector<render::Region> fillers = testsupport::FillTheAtlas();
+    EXPECT_FALSE(Placed("effects/spark"));
+    EXPECT_FALSE(Placed("effects/key_ring"));
+
+    sparks.SetActive(true);
+    tail.SetLayer(0);
+    EXPECT_EQ(Drawn(), both);
+}
+
+} // namespace
