@@ -1,17 +1,20 @@
 // The late profile started again: the time to a home screen whose Play button can be tapped, as a player waits for it
-// (each frame takes its work or a 60 Hz frame, whichever is longer); then the profile saved; then every popup the
-// game has opened for the first time over the home screen.
+// (each frame takes its work or a 60 Hz frame, whichever is longer); then Play tapped right away, and the search it
+// opens; then the profile saved; then every other popup the game has opened for the first time over the home screen.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/app.h"
 #include "bench_common.h"
+#include "campaign/matching/view/popup_matching_player.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/render/atlas.h"
@@ -41,6 +44,11 @@ constexpr const char* FillerPicture = R"(<svg xmlns="http://www.w3.org/2000/svg"
                                       R"(<rect width="10" height="10" fill="#ff00ff"/></svg>)";
 constexpr float FillerSize = 40;
 constexpr int MaxFillers = 20000;
+// Play is tapped this many frames after the home screen became usable, while the large pictures that it draws ahead
+// for its popups may still be on the workers; the search's intro (its curtains sliding in, then its content fading
+// in) takes about this long.
+constexpr int TapAfterFrames = 1;
+constexpr double SearchIntroSeconds = 1.0;
 
 const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
 
@@ -119,6 +127,60 @@ bool LaunchBench(const std::filesystem::path& folder, std::unique_ptr<playtest::
                paced, started, clock.Frames, clock.WorkMs, clock.SlowestMs, LaunchBudgetMilliseconds, Verdict(fast));
     fmt::print("  on the wall {:.0f} ms with the bench's look at each frame: {}\n", wall,
                LaunchSplit(wall, scheduleFrom, scheduleTo, clock.PicturesMs));
+    return fast;
+}
+
+// A player who taps Play a few frames after the home screen appears, as a phone delivers the tap: the search popup
+// opens over the home screen and its curtains slide in. Every frame is paced as a phone's display paces it, so that
+// the picture workers have the time between frames that they would have there; each waits for the pictures it shows.
+// The opening is the frame of the tap's release, in which the popup is built and shown; the curtains come into view
+// in the frames after it, which must not wait for them either.
+bool TapPlayBench(playtest::Session& game, GameBenchOutcome& outcome) {
+    struct Timed {
+        double Ms = 0, PicturesMs = 0;
+        bool Open = false; // the search popup shows at its end
+    };
+    std::vector<Timed> frames;
+    game.SetFrameStepper([&frames](marlow::App& app, double seconds) {
+        const double start = WallMilliseconds();
+        app.Frame(seconds, false);
+        app.Renderer().Collect(app.DrawableSize());
+        const double gathered = WallMilliseconds();
+        app.Renderer().FinishPictures();
+        const double end = WallMilliseconds();
+        const marlow::PopupManagerHUD* popups = marlow::PopupManagerHUD::Instance();
+        const marlow::BaseHUD* search = popups ? popups->GetHUD(marlow::PopupMatchingPlayer::HudName) : nullptr;
+        frames.push_back({end - start, end - gathered, search && search->IsShowing()});
+        const double next = start + FrameMilliseconds;
+        if (const double left = next - WallMilliseconds(); left > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+    });
+    std::string error;
+    const bool played = Play(game, fmt::format("wait {}", double(TapAfterFrames) / 60), error) &&
+                        Play(game, "tap HUDMainGame/StartBattleButton", error) &&
+                        Play(game, fmt::format("wait {}", SearchIntroSeconds), error);
+    game.SetFrameStepper({});
+    const auto opened = std::ranges::find_if(frames, &Timed::Open);
+    if (!played || opened == frames.end()) {
+        fmt::print("bench: Play tapped on the home screen opened no search: {}\n", played ? "not shown" : error);
+        outcome.Played = false;
+        return false;
+    }
+    const Timed opening = *opened;
+    Timed slowest;
+    for (auto frame = opened + 1; frame != frames.end(); ++frame)
+        if (frame->Ms > slowest.Ms) slowest = *frame;
+    const bool fast = std::max(opening.Ms, slowest.Ms) <= PopupBudgetMilliseconds;
+    fmt::print("bench: Play tapped {} frame{} after the home screen became usable, frames paced at 60 Hz\n",
+               TapAfterFrames, TapAfterFrames == 1 ? "" : "s");
+    fmt::print("  the search opened in {:.1f} ms ({:.1f} waiting for pictures); the slowest of the {:.1f} s of its "
+               "intro after that {:.1f} ms ({:.1f} waiting for pictures); limit {:.0f} ms: {}\n",
+               opening.Ms, opening.PicturesMs, SearchIntroSeconds, slowest.Ms, slowest.PicturesMs,
+               PopupBudgetMilliseconds, Verdict(fast));
+    // Hidden before it commits the run, the search cancels the map it was building.
+    if (marlow::PopupManagerHUD* popups = marlow::PopupManagerHUD::Instance())
+        popups->HideHUD(marlow::PopupMatchingPlayer::HudName, true);
+    Play(game, "wait 0.0167", error);
     return fast;
 }
 
@@ -303,10 +365,11 @@ GameBenchOutcome LaunchBenches(const std::filesystem::path& folder) {
     std::unique_ptr<playtest::Session> game;
     const bool launched = LaunchBench(folder, game, outcome);
     if (!game) return {.Played = false, .WithinLimits = false};
+    const bool tapped = TapPlayBench(*game, outcome);
     // Saved before the popups, which open bare and may leave the profile as no player could.
     const bool saved = SaveBench(outcome);
     const bool popups = PopupBench(*game, outcome);
-    outcome.WithinLimits = launched && popups && saved;
+    outcome.WithinLimits = launched && tapped && popups && saved;
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -330,8 +331,23 @@ void PictureStore::Finish() {
 
 namespace {
 
-// Whether a quad of the passes shows part of the region: its texture, with the centre of its corners' texture
-// coordinates inside the region's (a sliced or tiled picture's pieces each lie inside it).
+// Whether any of the quad can show in the pass's view: one wholly beyond an edge of it (a curtain waiting above the
+// screen to slide in) shows nothing yet.
+bool InView(const QueuedQuad& quad, const Pass& pass) {
+    std::array<glm::vec4, 4> clip;
+    for (size_t corner = 0; corner < clip.size(); ++corner)
+        clip[corner] = pass.ViewProjection() * glm::vec4(quad.Shape.Corners[corner], 1);
+    for (int axis = 0; axis < 2; ++axis) {
+        const auto beyond = [&](float side) {
+            return std::ranges::all_of(clip, [&](const glm::vec4& at) { return at[axis] * side > at.w; });
+        };
+        if (beyond(1) || beyond(-1)) return false;
+    }
+    return true;
+}
+
+// Whether a quad of the passes shows part of the region in view: its texture, with the centre of its corners'
+// texture coordinates inside the region's (a sliced or tiled picture's pieces each lie inside it).
 bool Drawn(const Region& region, std::span<const Pass* const> passes) {
     const uint32_t id = region.Texture->Id();
     const glm::vec2 low = glm::min(region.UvMin, region.UvMax), high = glm::max(region.UvMin, region.UvMax);
@@ -339,7 +355,9 @@ bool Drawn(const Region& region, std::span<const Pass* const> passes) {
         for (const QueuedQuad& quad : pass->Quads()) {
             if (quad.TextureId != id) continue;
             const glm::vec2 centre = (quad.Shape.Uvs[0] + quad.Shape.Uvs[2]) * 0.5f;
-            if (centre.x >= low.x && centre.x <= high.x && centre.y >= low.y && centre.y <= high.y) return true;
+            if (centre.x >= low.x && centre.x <= high.x && centre.y >= low.y && centre.y <= high.y &&
+                InView(quad, *pass))
+                return true;
         }
     return false;
 }

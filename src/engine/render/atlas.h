@@ -172,8 +172,9 @@ public:
     // Waits for the pictures being rasterised (warmed ones too) and writes their pixels into the atlas. A picture that
     // cannot be drawn is logged as missing and stays transparent.
     void Finish();
-    // The same for the pictures these passes draw; the others are written in if they are ready and otherwise go
-    // on being made, so that a picture kept hidden costs the frame nothing. The renderer calls it before drawing,
+    // The same for the pictures these passes draw in view; the others are written in if they are ready and otherwise
+    // go on being made, so that a picture kept hidden, or drawn wholly beyond an edge of the view (a curtain waiting
+    // to slide in), costs the frame nothing. The renderer calls it before drawing,
     // every frame: a large picture that these passes show after its pixels were let go is drawn anew here.
     void FinishDrawn(std::span<const Pass* const> passes);
     // The textures of pictures of their own that no frame has drawn for ForgetAfterSeconds of real time: the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
@@ -644,6 +645,58 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
         EXPECT_EQ(PixelsOf(picture), drawn);
         EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
     }
+}
+
+// A frame waits for the pictures it shows, not for those whose quads lie wholly beyond its view (a curtain waiting
+// above the screen to slide in): their pixels come in once drawn, and the frame that brings one into view, even in
+// part, waits for it.
+TEST(PictureStore, AFrameWaitsForNoPictureWhoseQuadsLieWhollyBeyondItsView) {
+    // Keeps the one worker busy for a while: what is asked for meanwhile waits in its queue.
+    std::string heavy =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000" viewBox="0 0 2000 2000">)";
+    for (int ring = 0; ring < 20; ++ring)
+        heavy += fmt::format(R"(<circle cx="1000" cy="1000" r="{}" fill="#{:06x}" opacity="0.5"/>)", 1400 - ring * 60,
+                             0x101010 * (ring % 15));
+    heavy += "</svg>";
+    PictureStore store;
+    store.SetReader([&heavy](const std::string& path) -> std::optional<std::string> {
+        return path == "heavy.svg" ? heavy : Square("#45a8ff", 64);
+    });
+    store.SetWorkers(1);
+    const Region busy = store.Get("heavy.svg", {2000, 2000});
+    constexpr glm::vec2 View{540, 960}, Size{100, 100};
+    struct Beyond {
+        const char* Edge;
+        glm::vec2 Out, Across; // the quad's corner wholly beyond the edge, and across it
+    };
+    const Beyond edges[] = {{"top", {220, 961}, {220, 900}},
+                            {"bottom", {220, -101}, {220, -50}},
+                            {"left", {-101, 400}, {-99, 400}},
+                            {"right", {541, 400}, {480, 400}}};
+    std::vector<Region> pictures;
+    for (const Beyond& edge : edges)
+        pictures.push_back(store.Get(std::string(edge.Edge) + ".svg", Size));
+    const auto frame = [&](glm::vec2 Beyond::* corner) {
+        engine::render::Pass ui(engine::render::PassKind::Ui);
+        ui.SetViewProjection(glm::orthoLH_NO(0.0f, View.x, 0.0f, View.y, -1.0f, 1.0f));
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const glm::vec2 at = edges[i].*corner;
+            ui.Add(engine::render::Quad::Rect(at, at + Size, 0, pictures[i]), pictures[i].Texture);
+        }
+        const engine::render::Pass* passes[] = {&ui};
+        store.FinishDrawn(passes);
+    };
+    // The middle of each picture: the square's blue once drawn, clear before.
+    const auto middle = [](const Region& region) { return PixelsOf(region)[(50 * 100 + 50) * 4 + 3]; };
+
+    frame(&Beyond::Out);
+    for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(middle(pictures[i]), 0) << edges[i].Edge << ": not waited for";
+    frame(&Beyond::Across);
+    for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(middle(pictures[i]), 0xff) << edges[i].Edge << ": in view in part, waited for";
+    store.Finish();
+    EXPECT_FALSE(store.Busy());
 }
 
 // Pixels made ahead of need wait packed as runs of equal pixels, and come out exactly as drawn when asked for.
