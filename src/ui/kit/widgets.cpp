@@ -552,6 +552,17 @@ void SetItemFrame(Node& frame, Style style, std::string_view icon, std::string_v
     }
 }
 
+void DrawPicturesScaled(Node& root, float scale) {
+    if (scale <= 0 || scale == 1) return;
+    std::vector<Image*> images;
+    root.GetAllInChildren(images, true);
+    for (Image* image : images) {
+        // A sliced picture keeps its corners at the border it was asked with; a picture of its own keeps its size.
+        if (image->Type != engine::ui::ImageType::Simple || !image->Sprite.Key) continue;
+        image->Sprite = Picture(image->Sprite.Key->Path, RectTransform::Of(image->GetNode()).Size() * scale);
+    }
+}
+
 Image& Icon(Node& parent, std::string_view name, float size, At at) {
     Node& node = Child(parent, name.empty() ? "Icon" : name, at, {size, size});
     auto& image = node.Add<Image>();

@@ -304,6 +304,10 @@ engine::Node& ItemFrame(engine::Node& parent, const ItemFrameOptions& options);
 // Shows another item in a frame (rows of a list are bound again as they scroll).
 void SetItemFrame(engine::Node& frame, Style style, std::string_view icon, std::string_view quantity = {});
 
+// A widget shown scaled (a card at 0.65 in a row): its whole pictures are drawn again at the size they are shown,
+// their rectangles times the scale, so that they are as sharp as unscaled ones.
+void DrawPicturesScaled(engine::Node& root, float scale);
+
 // An icon by name ("coin" for icons/coin.svg), keeping its shape inside the square.
 engine::ui::Image& Icon(engine::Node& parent, std::string_view name, float size = 96, At at = Centre());
 

@@ -30,6 +30,7 @@
 #include "progression/features/feature_unlock_system.h"
 #include "progression/leaderboard/view/hud_leader_board.h"
 #include "sidemodes/view/side_mode_views.h"
+#include "support/drawn_sizes.h"
 #include "support/expect_log.h"
 #include "support/picture_places.h"
 #include "ui/kit/home_warm.h"
@@ -145,45 +146,21 @@ TEST_F(HomeScreen, LockedAndSelectedTabsIgnoreTapsAndARecordedTabIsOpen) {
     EXPECT_TRUE(MainTabUnlockEvaluator::IsTabUnlocked(TabButtonEnum::LeaderBoard));
 }
 
-namespace {
-
-// The pictures of a screen's simple images (on the atlas's pages) that are drawn at a pixel size other than they are
-// shown at, with both sizes.
-std::vector<std::string> PicturesNotDrawnAtTheirShownSize(const engine::Node& screen) {
-    std::vector<engine::ui::Image*> images;
-    screen.GetAllInChildren(images);
-    std::vector<std::string> off;
-    const float scale = engine::render::PictureStore::Main().Scale();
-    for (const engine::ui::Image* image : images) {
-        const engine::render::Region& picture = image->Sprite;
-        if (!picture.Key || image->Type != engine::ui::ImageType::Simple || image->DrawColor().a <= 0) continue;
-        const glm::mat4& toScreen = image->GetNode().LocalToWorld();
-        const glm::vec2 shown = image->DrawRect().Size * scale *
-                                glm::vec2(glm::length(glm::vec3(toScreen[0])), glm::length(glm::vec3(toScreen[1])));
-        if (glm::any(glm::greaterThan(glm::abs(shown - picture.PixelSize), glm::vec2(1))))
-            off.push_back(fmt::format("{} drawn {}x{}, shown {:.0f}x{:.0f}", picture.Key->Path, picture.PixelSize.x,
-                                      picture.PixelSize.y, shown.x, shown.y));
-    }
-    return off;
-}
-
-} // namespace
-
 // Every picture of the home screen and its tab bar is drawn at the size it is shown at: the top bar's icons, and a
 // tab's icon whether its tab is selected (larger, and scaled up) or not, once its tween is over.
 TEST_F(HomeScreen, EveryPictureOfTheHomeScreenAndItsTabsIsDrawnAtTheSizeItIsShown) {
     MainTabsBottom& bar = ShowHome();
     Run(0.5);
-    EXPECT_THAT(PicturesNotDrawnAtTheirShownSize(Home()->GetNode()), ::testing::IsEmpty());
-    EXPECT_THAT(PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
+    EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(Home()->GetNode()), ::testing::IsEmpty());
+    EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
     UITabButton* main = bar.GetTabButton(TabButtonEnum::Main);
     ASSERT_TRUE(main && main->IsSelected());
     main->OnDeselected();
     Run(0.5);
-    EXPECT_THAT(PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
+    EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
     main->OnSelected();
     Run(0.5);
-    EXPECT_THAT(PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
+    EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
 }
 
 // A tab left without its screen by a layout slip still opens on a tap, and says what is missing.

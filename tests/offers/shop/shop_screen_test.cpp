@@ -1,5 +1,6 @@
 // The shop as the player uses it: buying with gems, ads and tickets, the limited packs' counts on their rows, the
 // chest offers' ways to open, the drop rates, the free coins on their gold cell, and a shop without its catalogue.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/json/json.h"
@@ -15,6 +16,7 @@
 #include "offers/shop/view/ui_shop_topup.h"
 #include "platform/atomic_file.h"
 #include "shop_fixture.h"
+#include "support/drawn_sizes.h"
 #include "support/expect_log.h"
 #include "ui/popups/popup_message.h"
 #include "ui/widgets/panel_item_layout.h"
@@ -104,6 +106,22 @@ TEST_F(ShopScreen, ATicketPaysForAnAdAtOnce) {
     ad.OnBuyButtonClicked();
     EXPECT_FLOAT_EQ(Model()->CurSkipAdsTicket(), 0);
     EXPECT_FLOAT_EQ(CoinsHeld(), coins + 30);
+}
+
+// A deal's and a pack's reward cards stand scaled down in their rows; their pictures are drawn at that size.
+TEST_F(ShopScreen, TheRewardCardsOfItsRowsAreDrawnAtTheSizeTheRowsShowThem) {
+    std::vector<engine::Node*> rows;
+    for (ShopItem_Deal* deal : Deals())
+        rows.push_back(&deal->GetNode());
+    ASSERT_NE(Find<ShopItem_Reset>(), nullptr);
+    rows.push_back(&Find<ShopItem_Reset>()->GetNode());
+    for (engine::Node* row : rows) {
+        SCOPED_TRACE(row->Path());
+        std::vector<UI_CardItem*> cards;
+        row->GetAllInChildren(cards, true);
+        EXPECT_FALSE(cards.empty());
+        EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(*row, true), ::testing::IsEmpty());
+    }
 }
 
 TEST_F(ShopScreen, APackRowCountsDownToItsLimitAndComesBackAtMidnight) {

@@ -309,6 +309,7 @@ void ShopItem_Deal::ShowItemReward(const std::vector<RewardData>& rewards, float
             card->SetData(ItemData::Create(reward.CodeReward, RoundHalfEven(reward.RewardValue), reward.Rarity, 1),
                           true);
             card->SetPointerInteractionEnabled(false);
+            kit::DrawPicturesScaled(node, cardScale);
         }
     }
 }

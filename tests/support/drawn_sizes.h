@@ -1,0 +1,38 @@
+// Whether pictures are drawn at the pixel size they are shown at: for tests of screens that size their pictures.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/atlas.h"
+#include "engine/scene/node.h"
+#include "engine/ui/graphic.h"
+
+namespace testsupport {
+
+// The pictures of a screen's simple images (on the atlas's pages) that are drawn at a pixel size other than they are
+// shown at, with both sizes; with includeInactive, those of images not active yet too.
+inline std::vector<std::string> PicturesNotDrawnAtTheirShownSize(const engine::Node& screen,
+                                                                 bool includeInactive = false) {
+    std::vector<engine::ui::Image*> images;
+    screen.GetAllInChildren(images, includeInactive);
+    std::vector<std::string> off;
+    const float scale = engine::render::PictureStore::Main().Scale();
+    for (const engine::ui::Image* image : images) {
+        const engine::render::Region& picture = image->Sprite;
+        if (!picture.Key || image->Type != engine::ui::ImageType::Simple || image->DrawColor().a <= 0) continue;
+        const glm::mat4& toScreen = image->GetNode().LocalToWorld();
+        const glm::vec2 shown = image->DrawRect().Size * scale *
+                                glm::vec2(glm::length(glm::vec3(toScreen[0])), glm::length(glm::vec3(toScreen[1])));
+        if (glm::any(glm::greaterThan(glm::abs(shown - picture.PixelSize), glm::vec2(1))))
+            off.push_back(fmt::format("{} drawn {}x{}, shown {:.0f}x{:.0f}", picture.Key->Path, picture.PixelSize.x,
+                                      picture.PixelSize.y, shown.x, shown.y));
+    }
+    return off;
+}
+
+} // namespace testsupport
