@@ -179,7 +179,7 @@ std::string Holdings(marlow::App& game, bool largest = true) {
     const engine::render::PictureStore::Holdings held = store.Held();
     const double pageArea = double(atlas.PageSize()) * atlas.PageSize();
     std::vector<double> filled(size_t(atlas.PageCount())), shown(size_t(atlas.PageCount()));
-    double ownBytes = 0, ownLetGo = 0, ownCpu = 0;
+    double ownBytes = 0, ownLetGo = 0, ownCpu = 0, ownPacked = 0;
     int own = 0;
     std::string ownOnes;
     // By path: the pixels held at every size, the sizes, and the largest.
@@ -199,11 +199,14 @@ std::string Holdings(marlow::App& game, bool largest = true) {
             ownBytes += pixels * 4;
             if (picture.LetGo) ownLetGo += pixels * 4;
             ownCpu += double(picture.CpuBytes);
+            ownPacked += double(picture.PackedBytes);
             ownOnes += fmt::format(
-                "    {} {}x{}: {:.1f} MB{}{}{}\n", picture.Path, picture.Width, picture.Height, pixels * 4 / Megabyte,
+                "    {} {}x{}: {:.1f} MB{}{}{}{}\n", picture.Path, picture.Width, picture.Height, pixels * 4 / Megabyte,
                 picture.Shown ? "" : ", not shown", picture.LetGo ? ", let go" : "",
                 picture.CpuBytes ? fmt::format(", {:.1f} MB on the CPU", double(picture.CpuBytes) / Megabyte)
-                                 : std::string());
+                                 : std::string(),
+                picture.PackedBytes ? fmt::format(", {:.2f} MB packed", double(picture.PackedBytes) / Megabyte)
+                                    : std::string());
         }
         Sizes& sizes = byPath[picture.Path];
         sizes.Pixels += pixels;
@@ -217,9 +220,9 @@ std::string Holdings(marlow::App& game, bool largest = true) {
                              shown[page] * 100 / pageArea);
     out += fmt::format(
         "  pictures: {} held ({} shown), pages filled {}; {} in textures of their own, {:.1f} MB ({:.1f} MB of "
-        "them let go, {:.1f} MB on the CPU); {} warmed waiting, {:.1f} MB\n{}",
+        "them let go, {:.1f} MB on the CPU, {:.1f} MB packed); {} warmed waiting, {:.1f} MB\n{}",
         held.Pictures.size(), std::ranges::count_if(held.Pictures, [](const auto& picture) { return picture.Shown; }),
-        pages, own, ownBytes / Megabyte, ownLetGo / Megabyte, ownCpu / Megabyte, held.Warmed,
+        pages, own, ownBytes / Megabyte, ownLetGo / Megabyte, ownCpu / Megabyte, ownPacked / Megabyte, held.Warmed,
         double(held.WarmedBytes) / Megabyte, ownOnes);
     engine::text::GlyphAtlas& text = engine::text::FontLibrary::Shared().Atlas();
     const std::span<const uint8_t> coverage = text.Pixels();

@@ -381,6 +381,7 @@ std::shared_ptr<PictureJob> PictureStore::RedrawJob(const Large& picture) const 
     job->Svg = text ? std::move(*text) : std::string();
     job->Width = picture.Width;
     job->Height = picture.Height;
+    job->KeepsRuns = true;
     return job;
 }
 
@@ -389,6 +390,17 @@ void PictureStore::StartRedraw(uint32_t texture, bool later) {
     const auto found = large_.find(texture);
     if (found == large_.end() || !found->second.Forgotten) return;
     std::shared_ptr<PictureJob>& redraw = found->second.Redraw;
+    if (!redraw && !found->second.Packed.empty()) {
+        // Kept packed, it is only laid out again from its runs, which a worker does ahead of the frame.
+        redraw = std::make_shared<PictureJob>();
+        redraw->Width = found->second.Width;
+        redraw->Height = found->second.Height;
+        redraw->Runs = found->second.Packed;
+        redraw->KeepsRuns = true;
+        // Ahead of need it waits packed, as a warmed picture does.
+        if (!later) workers_->LayWhole(redraw, found->second.Padding);
+        return;
+    }
     if (!redraw) {
         redraw = RedrawJob(found->second);
         redraw->Started = true;
@@ -451,7 +463,16 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
             picture.LastDrawn = now;
             if (picture.Forgotten) {
                 std::shared_ptr<PictureJob> job = std::exchange(picture.Redraw, nullptr);
-                if (!job) job = RedrawJob(picture);
+                if (!job && !picture.Packed.empty()) {
+                    // Laid out again from its runs.
+                    job = std::make_shared<PictureJob>();
+                    job->Width = picture.Width;
+                    job->Height = picture.Height;
+                    job->Runs = std::move(picture.Packed);
+                    job->KeepsRuns = true;
+                } else if (!job) {
+                    job = RedrawJob(picture);
+                }
                 again.emplace_back(&picture, job);
             }
         } else if (!picture.Forgotten && texture->Patches().empty() && now - picture.LastDrawn > ForgetAfterSeconds &&
@@ -473,7 +494,8 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
         workers_->WaitFor(jobs);
     } else {
         for (auto& [picture, job] : again)
-            if (!RasteriseSvg(job->Svg, job->Width, job->Height, job->Rgba, job->Error) && job->Error.empty())
+            if (job->Runs.empty() && !RasteriseSvg(job->Svg, job->Width, job->Height, job->Rgba, job->Error) &&
+                job->Error.empty())
                 job->Error = "not drawn";
     }
     for (auto& [picture, job] : again) {
@@ -498,7 +520,14 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
         const std::vector<uint8_t> corner(texture->Pixels().begin(), texture->Pixels().begin() + 4);
         texture->Update(0, 0, 1, 1, corner);
         picture->Forgotten = false;
+        if (job->Error.empty() && !job->Runs.empty()) picture->Packed = std::move(job->Runs);
     }
+}
+
+void PictureStore::KeepPacked(const TextureRef& texture, PictureJob& job) {
+    if (job.Runs.empty()) return;
+    if (const auto found = large_.find(texture->Id()); found != large_.end())
+        found->second.Packed = std::move(job.Runs);
 }
 
 void PictureStore::LayWholeFor(const Region& place, const std::shared_ptr<PictureJob>& job) {
@@ -522,6 +551,7 @@ PictureStore::Holdings PictureStore::Held() const {
             picture.CpuBytes = region.Texture->Pixels().size();
             const auto large = large_.find(region.Texture->Id());
             picture.LetGo = large != large_.end() && large->second.Forgotten;
+            if (large != large_.end()) picture.PackedBytes = large->second.Packed.size() * sizeof(uint32_t);
         }
     }
     for (const auto& [key, texture] : ownTextures_)
@@ -531,12 +561,18 @@ PictureStore::Holdings PictureStore::Held() const {
             picture.CpuBytes = alive->Pixels().size();
             const auto large = large_.find(alive->Id());
             picture.LetGo = large != large_.end() && large->second.Forgotten;
+            if (large != large_.end()) picture.PackedBytes = large->second.Packed.size() * sizeof(uint32_t);
         }
     // A picture counts the room its pixels take: as they wait once drawn, whole while being drawn, and none while
     // its job waits in the queue.
     const auto waiting = [&](const PictureJob& job) {
         ++held.Warmed;
         if (!workers_) return;
+        // Kept packed and laid out from its runs only when wanted, it holds them alone meanwhile.
+        if (!job.Started && job.Svg.empty()) {
+            held.WarmedBytes += job.HeldBytes();
+            return;
+        }
         if (workers_->Done(job))
             held.WarmedBytes += job.HeldBytes();
         else if (!workers_->Waiting(job))
@@ -571,6 +607,7 @@ void PictureStore::CollectDone() {
         if (!picture.Job->Whole.empty()) {
             // A texture of its own takes the pixels that a worker laid out for it.
             picture.Place.Texture->SetPixels(std::move(picture.Job->Whole));
+            KeepPacked(picture.Place.Texture, *picture.Job);
             continue;
         }
         // Written straight into its place, unpacked on the way when it waited packed.
@@ -617,6 +654,7 @@ void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
     job->Width = std::get<1>(key);
     job->Height = std::get<2>(key);
     job->Packs = true;
+    job->KeepsRuns = true;
     warming_[key] = job;
     workers_->Push(std::move(job), true);
 }
@@ -797,6 +835,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         job->Width = width;
         job->Height = height;
         region = place();
+        job->KeepsRuns = !atlas_.OnPage(region);
         pending_.push_back({key, region, job});
         workers_->Push(job);
         LayWholeFor(region, job);

@@ -203,6 +203,8 @@ public:
         // showed it for a while: it is drawn anew when one does).
         size_t CpuBytes = 0;
         bool LetGo = false;
+        // And the bytes of its pixels kept packed, to lay it out again from.
+        size_t PackedBytes = 0;
     };
     // Called just before a new page opens for a picture of this many pixels: the moment to see who holds the
     // pictures on the others.
@@ -296,7 +298,13 @@ private:
         std::shared_ptr<PictureJob> Redraw;
         // The transparent pixels around the picture in its texture.
         int Padding = 0;
+        // Its pixels packed as runs of equal pixels, when they pack into half the room or less (a backdrop's into a
+        // fiftieth): shown again after they were let go, it is laid out from them rather than drawn anew, in a few
+        // milliseconds instead of the tens that a full-screen picture takes to draw.
+        std::vector<uint32_t> Packed;
     };
+    // Keeps the runs of a job that drew a picture in a texture of its own.
+    void KeepPacked(const TextureRef& texture, PictureJob& job);
     std::shared_ptr<PictureJob> RedrawJob(const Large& picture) const;
     // A picture in a texture of its own gets its texture's whole pixels from the workers.
     void LayWholeFor(const Region& place, const std::shared_ptr<PictureJob>& job);

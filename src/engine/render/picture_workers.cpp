@@ -90,13 +90,14 @@ void PictureJob::Rows::Next(std::span<uint8_t> row) {
 }
 
 void PictureWorkers::Run(PictureJob& job, int wholePadding) {
-    if (!job.drawn_) {
+    // A job that comes with its runs was drawn before: it is only laid out.
+    if (!job.drawn_ && job.Runs.empty()) {
         try {
             if (!RasteriseSvg(job.Svg, job.Width, job.Height, job.Rgba, job.Error) && job.Error.empty())
                 job.Error = "the rasteriser gave no reason";
-            if (job.Packs && wholePadding < 0 && job.Error.empty()) {
+            if (((job.Packs && wholePadding < 0) || job.KeepsRuns) && job.Error.empty()) {
                 job.Runs = Pack(job.Rgba);
-                if (!job.Runs.empty()) std::vector<uint8_t>().swap(job.Rgba);
+                if (!job.Runs.empty() && wholePadding < 0) std::vector<uint8_t>().swap(job.Rgba);
             }
         } catch (const std::exception& error) { job.Error = error.what(); }
         // The text is not needed again; it should not wait in memory for the job to be collected.
@@ -116,7 +117,7 @@ void PictureWorkers::Lay(PictureJob& job, int padding) {
                                             size_t(job.Width) * 4));
         job.Whole = std::move(whole);
         std::vector<uint8_t>().swap(job.Rgba);
-        std::vector<uint32_t>().swap(job.Runs);
+        if (!job.KeepsRuns) std::vector<uint32_t>().swap(job.Runs);
     } catch (const std::exception& error) { job.Error = error.what(); }
 }
 

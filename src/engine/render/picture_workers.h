@@ -30,6 +30,9 @@ struct PictureJob {
     // Pixels made ahead of need wait packed as runs of equal pixels, when that takes at most half the room: most
     // pictures are flat colours between their edges. Whoever reads them reads them through Rows.
     bool Packs = false;
+    // The same, but kept beside the pixels laid out whole too: a picture in a texture of its own keeps them, to be
+    // drawn again from them once its texture let its pixels go.
+    bool KeepsRuns = false;
     std::vector<uint32_t> Runs; // pairs of a run's length and its pixel
     // Its pixels a row at a time from the top, read straight from the runs while they wait packed: each Next fills
     // the next row.

@@ -22,14 +22,24 @@ namespace {
 constexpr const char* Bar = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
 <rect x="0" y="0" width="200" height="100" fill="#ffc533"/></svg>)";
 
-// A store that counts how often each picture is read, that is drawn anew.
+// Stripes a pixel or two wide: pixels that do not pack into runs of equal ones.
+std::string Stripes() {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">)";
+    for (int i = 0; i < 400; ++i)
+        svg +=
+            fmt::format(R"(<rect x="{}" width="0.5" height="100" fill="{}"/>)", i * 0.5, i % 2 ? "#ff0000" : "#0000ff");
+    return svg + "</svg>";
+}
+
+// A store that counts how often each picture is read, that is drawn anew; "stripes/" pictures are striped, the others
+// a flat bar.
 struct CountingStore {
     PictureStore Store;
     std::map<std::string, int> Reads;
     CountingStore() {
         Store.SetReader([this](const std::string& path) -> std::optional<std::string> {
             ++Reads[path];
-            return std::string(Bar);
+            return path.starts_with("stripes/") ? Stripes() : std::string(Bar);
         });
     }
 };
@@ -276,7 +286,8 @@ TEST(PictureStore, ALargePictureNoPlaceHoldsTakesATextureOfItsOwnWhileThePagesHa
         }
         EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{large.Texture->Id()});
         pictures.Store.FinishDrawn(shown);
-        EXPECT_EQ(pictures.Reads["large.svg"], 2);
+        // Drawn anew, or laid out from its pixels kept packed by the workers.
+        EXPECT_EQ(pictures.Reads["large.svg"], c.Workers ? 1 : 2);
         EXPECT_EQ(PixelsOf(large), onPage);
     }
 }
@@ -563,12 +574,13 @@ TEST(PictureStore, APictureLargerThanHalfAPageTakesATextureOfItsOwnWithThePagesP
     EXPECT_EQ(pictures.Reads["backdrop.svg"], 1);
 }
 
-// A screen built again over a large picture whose pixels the driver let go starts drawing it anew on the workers at
-// once, so that its first frame finds it made; the frame that shows it takes those pixels, not a second drawing.
+// A screen built again over a large picture whose pixels the driver let go, and that no packed copy of them can lay
+// out again, starts drawing it anew on the workers at once, so that its first frame finds it made; the frame that
+// shows it takes those pixels, not a second drawing.
 TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
     CountingStore pictures;
     pictures.Store.SetWorkers(2);
-    const Region backdrop = pictures.Store.Get("backdrop.svg", {1100, 400});
+    const Region backdrop = pictures.Store.Get("stripes/backdrop.svg", {1100, 400});
     engine::render::Pass ui(engine::render::PassKind::Ui);
     ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, backdrop), backdrop.Texture);
     const engine::render::Pass* shown[] = {&ui};
@@ -582,11 +594,11 @@ TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
     }
     ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{backdrop.Texture->Id()});
 
-    EXPECT_EQ(pictures.Store.Get("backdrop.svg", {1100, 400}).Texture, backdrop.Texture);
+    EXPECT_EQ(pictures.Store.Get("stripes/backdrop.svg", {1100, 400}).Texture, backdrop.Texture);
     pictures.Store.Finish();
-    EXPECT_EQ(pictures.Reads["backdrop.svg"], 2) << "drawn anew when asked for";
+    EXPECT_EQ(pictures.Reads["stripes/backdrop.svg"], 2) << "drawn anew when asked for";
     pictures.Store.FinishDrawn(shown);
-    EXPECT_EQ(pictures.Reads["backdrop.svg"], 2) << "and not a third time when shown";
+    EXPECT_EQ(pictures.Reads["stripes/backdrop.svg"], 2) << "and not a third time when shown";
     ASSERT_FALSE(backdrop.Texture->PixelsOnGpuOnly());
     EXPECT_GT(backdrop.Texture->Pixels()[(size_t(200) * 1104 + 552) * 4 + 3], 0);
 }
@@ -641,7 +653,8 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
         EXPECT_EQ(held[0].CpuBytes, 0u);
 
         pictures.Store.FinishDrawn(shown);
-        EXPECT_EQ(pictures.Reads[path], 2) << "drawn anew for the frame that shows it";
+        // Drawn anew for the frame that shows it, or laid out from its pixels kept packed by the workers.
+        EXPECT_EQ(pictures.Reads[path], c.Workers ? 1 : 2);
         EXPECT_EQ(PixelsOf(picture), drawn);
         EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
     }
@@ -699,6 +712,59 @@ TEST(PictureStore, AFrameWaitsForNoPictureWhoseQuadsLieWhollyBeyondItsView) {
     EXPECT_FALSE(store.Busy());
 }
 
+// A picture in a texture of its own keeps its pixels packed as runs of equal pixels when they pack into half the
+// room or less (a backdrop's into a fiftieth): shown again after they were let go, it is laid out from them in a few
+// milliseconds rather than drawn anew, which for a full-screen picture held the frame up for 80 ms and more. One that
+// does not pack is drawn anew as before.
+TEST(PictureStore, APictureOfItsOwnLetGoIsLaidOutAgainFromItsPixelsKeptPacked) {
+    struct Case {
+        const char* Why;
+        std::string Path;
+        bool OwnTexture;
+        int Reads; // after it was let go and shown twice
+        bool Packed;
+    };
+    const Case cases[] = {
+        {"a backdrop of flat colours", "backdrop.svg", false, 1, true},
+        {"a card's glow of its own", "glow.svg", true, 1, true},
+        {"stripes that do not pack", "stripes/backdrop.svg", false, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        CountingStore pictures;
+        pictures.Store.SetWorkers(2);
+        const Region picture =
+            c.OwnTexture ? pictures.Store.GetOwnTexture(c.Path, {600, 600}) : pictures.Store.Get(c.Path, {1100, 400});
+        pictures.Store.Finish();
+        const std::vector<uint8_t> drawn = PixelsOf(picture);
+        ASSERT_FALSE(drawn.empty());
+        const size_t bytes = drawn.size();
+        engine::render::Pass ui(engine::render::PassKind::Ui);
+        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
+        const engine::render::Pass* shown[] = {&ui};
+        const engine::render::Pass empty(engine::render::PassKind::Ui);
+        const engine::render::Pass* hidden[] = {&empty};
+        for (int time = 0; time < 2; ++time) {
+            pictures.Store.FinishDrawn(shown);
+            picture.Texture->UploadedPixels(); // as the device does once it has sent it up
+            for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+                engine::Clock::Main().BeginFrame(0.25);
+                pictures.Store.FinishDrawn(hidden);
+            }
+            ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
+            const auto held = pictures.Store.Held().Pictures;
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_EQ(held[0].PackedBytes > 0, c.Packed);
+            EXPECT_LE(held[0].PackedBytes, bytes / 10);
+            // A screen built again asks for it: nothing needs drawing when it is packed.
+            if (!c.OwnTexture) pictures.Store.Get(c.Path, {1100, 400});
+            pictures.Store.FinishDrawn(shown);
+            EXPECT_EQ(PixelsOf(picture), drawn);
+        }
+        EXPECT_EQ(pictures.Reads[c.Path], c.Reads);
+    }
+}
+
 // Pixels made ahead of need wait packed as runs of equal pixels, and come out exactly as drawn when asked for.
 TEST(PictureStore, AWarmedPictureWaitsPackedAndDrawsAsItWouldUnwarmed) {
     const std::string square = Square("#ff5a5f", 64);
@@ -719,8 +785,8 @@ TEST(PictureStore, AWarmedPictureWaitsPackedAndDrawsAsItWouldUnwarmed) {
     EXPECT_EQ(PixelsOf(made), PixelsOf(unwarmed.Get("square.svg", {300, 300})));
 }
 
-// The home screen warms the large pictures of its popups: one that the driver let go since it was last shown is drawn
-// anew behind the other pictures, waits packed, and its next frame takes those pixels without drawing it again.
+// The home screen warms the large pictures of its popups: one that the driver let go since it was last shown waits
+// packed, laid out from the runs it was kept in, and its next frame takes those pixels without drawing it again.
 TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt) {
     CountingStore pictures;
     pictures.Store.SetWorkers(2);
@@ -740,19 +806,19 @@ TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt)
 
     pictures.Store.Warm("curtain.svg", {1240, 1100});
     pictures.Store.Warm("curtain.svg", {1240, 1100});
-    EXPECT_EQ(pictures.Reads["curtain.svg"], 2) << "drawn anew once when warmed";
+    EXPECT_EQ(pictures.Reads["curtain.svg"], 1) << "kept packed, it is not drawn again";
     pictures.Store.Finish();
     EXPECT_EQ(pictures.Store.Held().Warmed, 1);
     EXPECT_LT(pictures.Store.Held().WarmedBytes, size_t(1240) * 1100 * 4 / 8) << "one flat colour packs small";
 
     pictures.Store.FinishDrawn(shown);
-    EXPECT_EQ(pictures.Reads["curtain.svg"], 2) << "the frame that shows it takes the warmed pixels";
+    EXPECT_EQ(pictures.Reads["curtain.svg"], 1) << "the frame that shows it takes the warmed pixels";
     EXPECT_EQ(pictures.Store.Held().Warmed, 0);
     ASSERT_FALSE(curtain.Texture->PixelsOnGpuOnly());
     EXPECT_EQ(curtain.Texture->Pixels()[(size_t(550) * 1244 + 622) * 4], 0xff);
 
-    // Let go and warmed again, then the workers stop (a game ends) and start again (the next one): what they drew
-    // ahead goes with them, and the frame that shows the picture draws it.
+    // Let go and warmed again, then the workers stop (a game ends) and start again (the next one): what they laid
+    // out ahead goes with them, and the frame that shows the picture lays it out from its runs.
     curtain.Texture->UploadedPixels();
     for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
         engine::Clock::Main().BeginFrame(0.25);
@@ -765,7 +831,7 @@ TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt)
     pictures.Store.Finish();
     EXPECT_EQ(pictures.Store.Held().Warmed, 0);
     pictures.Store.FinishDrawn(shown);
-    EXPECT_EQ(pictures.Reads["curtain.svg"], 4);
+    EXPECT_EQ(pictures.Reads["curtain.svg"], 1);
     EXPECT_EQ(curtain.Texture->Pixels()[(size_t(550) * 1244 + 622) * 4], 0xff);
 }
 
