@@ -437,6 +437,18 @@ Region PictureStore::LargePlace(int width, int height) {
     return region;
 }
 
+namespace {
+
+// Whether the texture is among these (the pictures asked for with GetOwnTexture). One of them that does not pack is
+// kept while a hidden graphic holds it: drawn anew, a card's glow of 754x754 and its ray fans held up the frame that
+// showed the card again for 50-80 ms.
+template <class Textures>
+bool Holds(const Textures& textures, const TextureRef& texture) {
+    return std::ranges::any_of(textures, [&](const auto& entry) { return entry.second.lock() == texture; });
+}
+
+} // namespace
+
 void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
     if (large_.empty()) return;
     drawnLarge_.clear();
@@ -476,7 +488,8 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
                 again.emplace_back(&picture, job);
             }
         } else if (!picture.Forgotten && texture->Patches().empty() && now - picture.LastDrawn > ForgetAfterSeconds &&
-                   std::ranges::none_of(pending_, [&](const Pending& p) { return p.Place.Texture == texture; })) {
+                   std::ranges::none_of(pending_, [&](const Pending& p) { return p.Place.Texture == texture; }) &&
+                   (!picture.Packed.empty() || !Holds(ownTextures_, texture))) {
             // Never sent up (made for a screen no frame has shown yet), its pixels go from here instead.
             if (!texture->PixelsOnGpuOnly()) texture->UploadedPixels();
             picture.Forgotten = true;

@@ -227,7 +227,7 @@ TEST(PictureStore, ALargePictureNoPlaceHoldsTakesATextureOfItsOwnWhileThePagesHa
     const Case cases[] = {
         {"half the page let go in pieces", checkerboard, {1020, 1020}, 0, true},
         {"the same, drawn on workers", checkerboard, {1020, 1020}, 2, true},
-        {"a picture just over a sixteenth of a page", checkerboard, {520, 520}, 0, true},
+        {"a picture of a sixteenth of a page", checkerboard, {520, 520}, 0, true},
         {"a quarter of the page let go: the page is full, and a new one opens", {0, 2, 8, 10}, {1020, 1020}, 0, false},
     };
     // What the picture looks like on a page.
@@ -616,7 +616,7 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
     const Case cases[] = {
         {"a large picture no frame has shown yet", false, false, 0},
         {"the same, drawn on workers", false, false, 2},
-        {"a glow of its own that a hidden card keeps, shown once", true, true, 0},
+        {"a glow of its own that a hidden card keeps, shown once", true, true, 2},
         {"a glow of its own never shown", true, false, 2},
     };
     for (const Case& c : cases) {
@@ -710,6 +710,29 @@ TEST(PictureStore, AFrameWaitsForNoPictureWhoseQuadsLieWhollyBeyondItsView) {
         EXPECT_EQ(middle(pictures[i]), 0xff) << edges[i].Edge << ": in view in part, waited for";
     store.Finish();
     EXPECT_FALSE(store.Busy());
+}
+
+// A card's glow of its own that does not pack keeps its pixels while a hidden card holds it: drawn anew, it would
+// hold up the frame that shows the card again.
+TEST(PictureStore, AGlowOfItsOwnThatDoesNotPackKeepsItsPixelsWhileAHiddenCardHoldsIt) {
+    CountingStore pictures;
+    pictures.Store.SetWorkers(2);
+    const Region glow = pictures.Store.GetOwnTexture("stripes/glow.svg", {600, 600});
+    pictures.Store.Finish();
+    engine::render::Pass ui(engine::render::PassKind::Ui);
+    ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, glow), glow.Texture);
+    const engine::render::Pass* shown[] = {&ui};
+    const engine::render::Pass empty(engine::render::PassKind::Ui);
+    const engine::render::Pass* hidden[] = {&empty};
+    pictures.Store.FinishDrawn(shown);
+    glow.Texture->UploadedPixels();
+    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+        engine::Clock::Main().BeginFrame(0.25);
+        pictures.Store.FinishDrawn(hidden);
+    }
+    EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
+    pictures.Store.FinishDrawn(shown);
+    EXPECT_EQ(pictures.Reads["stripes/glow.svg"], 1);
 }
 
 // A picture in a texture of its own keeps its pixels packed as runs of equal pixels when they pack into half the
