@@ -155,6 +155,7 @@ TEST_F(HomeScreen, EveryPictureOfTheHomeScreenAndItsTabsIsDrawnAtTheSizeItIsShow
     EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
     UITabButton* main = bar.GetTabButton(TabButtonEnum::Main);
     ASSERT_TRUE(main && main->IsSelected());
+    ASSERT_TRUE(main->icon->Sprite.Key) << "the tab's icon lies on the atlas's pages, where its size is checked";
     main->OnDeselected();
     Run(0.5);
     EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());

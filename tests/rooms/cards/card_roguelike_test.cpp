@@ -227,8 +227,11 @@ TEST_F(Cards, ALearnedSkillsPictureIsDrawnAtTheSizeItsSlotShowsIt) {
         [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
     engine::Node* node = world.Instantiate("HUD/SkillsLearned/Slot", &world.ActiveScene().CreateNode("Grid"));
     auto* slot = node->Get<marlow::UI_SkillLearnedSlot>();
+    const engine::render::Region before = slot->iconImage->Sprite;
     slot->SetData("Serrated", nullptr);
     ASSERT_TRUE(slot->iconImage->Sprite);
+    EXPECT_TRUE(slot->iconImage->Sprite.Texture != before.Texture || slot->iconImage->Sprite.UvMin != before.UvMin)
+        << "the slot shows the power-up's own picture, not its template's";
     EXPECT_EQ(slot->iconImage->Sprite.PixelSize, engine::ui::RectTransform::Of(slot->iconImage->GetNode()).Size() *
                                                      engine::render::PictureStore::Main().Scale());
 }
