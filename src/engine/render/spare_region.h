@@ -3,13 +3,12 @@
 // image that nothing shows does; an image given it asks for the picture again before it paints.
 #pragma once
 
-#include <cstddef>
-
 #include "engine/render/batch.h"
+#include "engine/render/picture_holder.h"
 
 namespace engine::render {
 
-class SpareRegion {
+class SpareRegion : public PictureHolder {
 public:
     SpareRegion();
     // Implicit both ways, so that a field kept as a region reads as one.
@@ -17,18 +16,18 @@ public:
     SpareRegion(const SpareRegion& other);
     SpareRegion& operator=(const SpareRegion& other);
     SpareRegion& operator=(Region region);
-    ~SpareRegion();
+    ~SpareRegion() override = default;
 
     // The picture, lent or not: what an image takes to show it.
     const Region& Get() const { return region_; }
     operator const Region&() const { return region_; }
     explicit operator bool() const { return bool(region_); }
 
-private:
-    static void LendAll();
+protected:
+    void LendPictures() override;
 
+private:
     Region region_;
-    size_t liveIndex_ = 0; // in the list of spares that lend
 };
 
 } // namespace engine::render
