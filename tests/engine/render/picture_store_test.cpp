@@ -196,6 +196,16 @@ TEST(PictureStore, ALargePictureTakesRoomThatSeveralPlacesNothingHoldsMakeSideBy
 namespace {
 
 // Every pixel of a region, read from its texture's own copy.
+// Frames that show none of the store's pictures, for longer than the driver keeps one that no frame shows.
+void FramesShowingNothing(PictureStore& store) {
+    const engine::render::Pass empty(engine::render::PassKind::Ui);
+    const engine::render::Pass* hidden[] = {&empty};
+    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+        engine::Clock::Main().BeginFrame(0.25);
+        store.FinishDrawn(hidden);
+    }
+}
+
 std::vector<uint8_t> PixelsOf(const Region& region) {
     const engine::render::Texture& page = *region.Texture;
     if (page.Pixels().empty()) return {};
@@ -276,14 +286,9 @@ TEST(PictureStore, ALargePictureNoPlaceHoldsTakesATextureOfItsOwnWhileThePagesHa
         engine::render::Pass ui(engine::render::PassKind::Ui);
         ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, large), large.Texture);
         const engine::render::Pass* shown[] = {&ui};
-        const engine::render::Pass empty(engine::render::PassKind::Ui);
-        const engine::render::Pass* hidden[] = {&empty};
         pictures.Store.FinishDrawn(shown);
         large.Texture->UploadedPixels();
-        for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-            engine::Clock::Main().BeginFrame(0.25);
-            pictures.Store.FinishDrawn(hidden);
-        }
+        FramesShowingNothing(pictures.Store);
         EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{large.Texture->Id()});
         pictures.Store.FinishDrawn(shown);
         // Drawn anew, or laid out from its pixels kept packed by the workers.
@@ -584,14 +589,9 @@ TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
     engine::render::Pass ui(engine::render::PassKind::Ui);
     ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, backdrop), backdrop.Texture);
     const engine::render::Pass* shown[] = {&ui};
-    const engine::render::Pass empty(engine::render::PassKind::Ui);
-    const engine::render::Pass* hidden[] = {&empty};
     pictures.Store.FinishDrawn(shown);
     backdrop.Texture->UploadedPixels(); // as the device does once it has sent it up
-    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-        engine::Clock::Main().BeginFrame(0.25);
-        pictures.Store.FinishDrawn(hidden);
-    }
+    FramesShowingNothing(pictures.Store);
     ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{backdrop.Texture->Id()});
 
     EXPECT_EQ(pictures.Store.Get("stripes/backdrop.svg", {1100, 400}).Texture, backdrop.Texture);
@@ -635,16 +635,11 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
         engine::render::Pass ui(engine::render::PassKind::Ui);
         ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
         const engine::render::Pass* shown[] = {&ui};
-        const engine::render::Pass empty(engine::render::PassKind::Ui);
-        const engine::render::Pass* hidden[] = {&empty};
         if (c.DrawnOnce) {
             pictures.Store.FinishDrawn(shown);
             picture.Texture->UploadedPixels(); // as the device does once it has sent it up
         }
-        for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-            engine::Clock::Main().BeginFrame(0.25);
-            pictures.Store.FinishDrawn(hidden);
-        }
+        FramesShowingNothing(pictures.Store);
         EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
         EXPECT_TRUE(picture.Texture->Pixels().empty()) << "no copy of its pixels is left here";
         const auto held = pictures.Store.Held().Pictures;
@@ -722,14 +717,9 @@ TEST(PictureStore, AGlowOfItsOwnThatDoesNotPackKeepsItsPixelsWhileAHiddenCardHol
     engine::render::Pass ui(engine::render::PassKind::Ui);
     ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, glow), glow.Texture);
     const engine::render::Pass* shown[] = {&ui};
-    const engine::render::Pass empty(engine::render::PassKind::Ui);
-    const engine::render::Pass* hidden[] = {&empty};
     pictures.Store.FinishDrawn(shown);
     glow.Texture->UploadedPixels();
-    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-        engine::Clock::Main().BeginFrame(0.25);
-        pictures.Store.FinishDrawn(hidden);
-    }
+    FramesShowingNothing(pictures.Store);
     EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
     pictures.Store.FinishDrawn(shown);
     EXPECT_EQ(pictures.Reads["stripes/glow.svg"], 1);
@@ -765,15 +755,10 @@ TEST(PictureStore, APictureOfItsOwnLetGoIsLaidOutAgainFromItsPixelsKeptPacked) {
         engine::render::Pass ui(engine::render::PassKind::Ui);
         ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
         const engine::render::Pass* shown[] = {&ui};
-        const engine::render::Pass empty(engine::render::PassKind::Ui);
-        const engine::render::Pass* hidden[] = {&empty};
         for (int time = 0; time < 2; ++time) {
             pictures.Store.FinishDrawn(shown);
             picture.Texture->UploadedPixels(); // as the device does once it has sent it up
-            for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-                engine::Clock::Main().BeginFrame(0.25);
-                pictures.Store.FinishDrawn(hidden);
-            }
+            FramesShowingNothing(pictures.Store);
             ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
             const auto held = pictures.Store.Held().Pictures;
             ASSERT_EQ(held.size(), 1u);
@@ -817,14 +802,9 @@ TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt)
     engine::render::Pass ui(engine::render::PassKind::Ui);
     ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, curtain), curtain.Texture);
     const engine::render::Pass* shown[] = {&ui};
-    const engine::render::Pass empty(engine::render::PassKind::Ui);
-    const engine::render::Pass* hidden[] = {&empty};
     pictures.Store.FinishDrawn(shown);
     curtain.Texture->UploadedPixels();
-    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-        engine::Clock::Main().BeginFrame(0.25);
-        pictures.Store.FinishDrawn(hidden);
-    }
+    FramesShowingNothing(pictures.Store);
     ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{curtain.Texture->Id()});
 
     pictures.Store.Warm("curtain.svg", {1240, 1100});
@@ -843,10 +823,7 @@ TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt)
     // Let go and warmed again, then the workers stop (a game ends) and start again (the next one): what they laid
     // out ahead goes with them, and the frame that shows the picture lays it out from its runs.
     curtain.Texture->UploadedPixels();
-    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-        engine::Clock::Main().BeginFrame(0.25);
-        pictures.Store.FinishDrawn(hidden);
-    }
+    FramesShowingNothing(pictures.Store);
     ASSERT_EQ(pictures.Store.TakeForgotten().size(), 1u);
     pictures.Store.Warm("curtain.svg", {1240, 1100});
     pictures.Store.SetWorkers(0);
