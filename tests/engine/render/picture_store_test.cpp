@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <random>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -206,6 +207,14 @@ void FramesShowingNothing(PictureStore& store) {
     }
 }
 
+// A frame that shows the picture, sent up as the device does, then frames that show nothing for long enough that
+// the driver may let it go.
+void ShownThenLetGo(PictureStore& store, std::span<const engine::render::Pass* const> shown, const Region& picture) {
+    store.FinishDrawn(shown);
+    picture.Texture->UploadedPixels();
+    FramesShowingNothing(store);
+}
+
 std::vector<uint8_t> PixelsOf(const Region& region) {
     const engine::render::Texture& page = *region.Texture;
     if (page.Pixels().empty()) return {};
@@ -286,9 +295,7 @@ TEST(PictureStore, ALargePictureNoPlaceHoldsTakesATextureOfItsOwnWhileThePagesHa
         engine::render::Pass ui(engine::render::PassKind::Ui);
         ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, large), large.Texture);
         const engine::render::Pass* shown[] = {&ui};
-        pictures.Store.FinishDrawn(shown);
-        large.Texture->UploadedPixels();
-        FramesShowingNothing(pictures.Store);
+        ShownThenLetGo(pictures.Store, shown, large);
         EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{large.Texture->Id()});
         pictures.Store.FinishDrawn(shown);
         // Drawn anew, or laid out from its pixels kept packed by the workers.
@@ -589,9 +596,7 @@ TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
     engine::render::Pass ui(engine::render::PassKind::Ui);
     ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, backdrop), backdrop.Texture);
     const engine::render::Pass* shown[] = {&ui};
-    pictures.Store.FinishDrawn(shown);
-    backdrop.Texture->UploadedPixels(); // as the device does once it has sent it up
-    FramesShowingNothing(pictures.Store);
+    ShownThenLetGo(pictures.Store, shown, backdrop);
     ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{backdrop.Texture->Id()});
 
     EXPECT_EQ(pictures.Store.Get("stripes/backdrop.svg", {1100, 400}).Texture, backdrop.Texture);
@@ -717,9 +722,7 @@ TEST(PictureStore, AGlowOfItsOwnThatDoesNotPackKeepsItsPixelsWhileAHiddenCardHol
     engine::render::Pass ui(engine::render::PassKind::Ui);
     ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, glow), glow.Texture);
     const engine::render::Pass* shown[] = {&ui};
-    pictures.Store.FinishDrawn(shown);
-    glow.Texture->UploadedPixels();
-    FramesShowingNothing(pictures.Store);
+    ShownThenLetGo(pictures.Store, shown, glow);
     EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
     pictures.Store.FinishDrawn(shown);
     EXPECT_EQ(pictures.Reads["stripes/glow.svg"], 1);
@@ -756,9 +759,7 @@ TEST(PictureStore, APictureOfItsOwnLetGoIsLaidOutAgainFromItsPixelsKeptPacked) {
         ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
         const engine::render::Pass* shown[] = {&ui};
         for (int time = 0; time < 2; ++time) {
-            pictures.Store.FinishDrawn(shown);
-            picture.Texture->UploadedPixels(); // as the device does once it has sent it up
-            FramesShowingNothing(pictures.Store);
+            ShownThenLetGo(pictures.Store, shown, picture);
             ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
             const auto held = pictures.Store.Held().Pictures;
             ASSERT_EQ(held.size(), 1u);
@@ -802,9 +803,7 @@ TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt)
     engine::render::Pass ui(engine::render::PassKind::Ui);
     ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, curtain), curtain.Texture);
     const engine::render::Pass* shown[] = {&ui};
-    pictures.Store.FinishDrawn(shown);
-    curtain.Texture->UploadedPixels();
-    FramesShowingNothing(pictures.Store);
+    ShownThenLetGo(pictures.Store, shown, curtain);
     ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{curtain.Texture->Id()});
 
     pictures.Store.Warm("curtain.svg", {1240, 1100});
