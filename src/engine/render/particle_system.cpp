@@ -136,7 +136,8 @@ void ParticleSystem::Draw(render::Pass& pass, const render::DrawContext& context
 }
 
 void ParticleSystem::LendPictures() {
-    if (!DrawnLately()) render::PictureStore::Lend(sprite_);
+    // An emitter between bursts, or one whose sparks all died, draws nothing though the renderer still asks it to.
+    if (!DrawnLately() || particles_.empty()) render::PictureStore::Lend(sprite_);
 }
 
 int ParticleSystem::DrawLayer() const { return GetNode().Layer(); }

@@ -246,4 +246,44 @@ TEST_F(WorldPictureLending, EffectsNoFrameDrawsLendTheirPicturesAndDrawAsBeforeW
     EXPECT_EQ(Drawn(), both);
 }
 
+TEST_F(WorldPictureLending, EffectsInViewThatDrawNothingLendTheirPicturesAndDrawAsBeforeOnceTheyDrawAgain) {
+    Node& sparks = world.ActiveScene().CreateNode("Sparks");
+    auto& particles = sparks.Add<ParticleSystem>();
+    particles.Settings().PlayOnEnable = false;
+    particles.SetSprite(store.Get("effects/spark.svg", {64, 64}));
+    Node& tail = world.ActiveScene().CreateNode("Tail");
+    auto& trail = tail.Add<TrailRenderer>();
+    trail.SetTexture(store.Get("effects/key_ring.svg", {64, 64}));
+    trail.SetTime(100);
+    // Six sparks from the same seed, and a trail drawn from the origin along the same path.
+    const auto drawSomething = [&] {
+        particles.SetSeed(7);
+        particles.Emit(6);
+        tail.SetLocalPosition({0, 0, 0});
+        tail.SetActive(false);
+        tail.SetActive(true);
+        Frame();
+        for (float x : {0.5f, 1.0f, 1.5f}) {
+            tail.SetLocalPosition({x, 0.5f * x, 0});
+            Frame();
+        }
+        return Drawn();
+    };
+    const std::vector<std::vector<float>> both = drawSomething();
+    ASSERT_EQ(both.size(), 6u + 3u);
+
+    // Both still switched on and in view: the sparks all gone, the trail started again where it stands.
+    particles.Clear();
+    tail.SetActive(false);
+    tail.SetActive(true);
+    Frame();
+    ASSERT_TRUE(Drawn().empty());
+    Drawn();
+    const std::vector<render::Region> fillers = testsupport::FillTheAtlas();
+    EXPECT_FALSE(Placed("effects/spark"));
+    EXPECT_FALSE(Placed("effects/key_ring"));
+
+    EXPECT_EQ(drawSomething(), both);
+}
+
 } // namespace
