@@ -34,7 +34,7 @@ void Dropdown::RefreshShownValue() {
     const Option* option = value_ < int(Options.size()) ? &Options[size_t(value_)] : nullptr;
     if (Label* caption = CaptionLabel.Get()) caption->SetText(option ? option->Text : std::string());
     if (Image* picture = CaptionImage.Get()) {
-        picture->Sprite = option ? option->Picture : render::Region{};
+        picture->Sprite = option ? option->Picture.Get() : render::Region{};
         picture->GetNode().SetActive(option && option->Picture);
     }
 }

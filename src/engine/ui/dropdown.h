@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/spare_region.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 
@@ -13,9 +14,10 @@ namespace engine::ui {
 
 class Dropdown : public Selectable, public input::PointerClickHandler {
 public:
+    // An option's picture and the list's are kept to build the list from: nothing draws them from here.
     struct Option {
         std::string Text;
-        render::Region Picture;
+        render::SpareRegion Picture;
     };
 
     // ---- content and style
@@ -26,7 +28,7 @@ public:
     int MaxVisibleItems = 6; // more than this scroll
     float ListWidth = 0;     // 0: as wide as the control
     glm::vec4 ListColor{0.17f, 0.15f, 0.34f, 1};
-    render::Region ListSprite;
+    render::SpareRegion ListSprite;
     glm::vec4 ItemColor{0, 0, 0, 0};
     glm::vec4 ChosenItemColor{1, 1, 1, 0.15f};
     TextStyle ItemText;

@@ -14,6 +14,7 @@
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "support/no_surface.h"
 #include "support/picture_places.h"
 #include "ui_fixture.h"
@@ -279,6 +280,48 @@ INSTANTIATE_TEST_SUITE_P(
         Gesture{"MovedOffAndLiftedInThatFrame",
                 {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, Off}, {Touch::Up, 0, Off}}}}),
     [](const testing::TestParamInfo<Gesture>& info) { return std::string(info.param.Name); });
+
+TEST_F(PictureLending, AClosedDropdownLendsItsListsPicturesAndOpensAsBefore) {
+    Screen("Home", {"home.svg"});
+    CanvasGroup& settings = Screen("Settings", {});
+    Node& control = Box(settings.GetNode(), "Language", {0, 1}, {150, -150}, {200, 200});
+    auto& dropdown = control.Add<Dropdown>();
+    dropdown.ListSprite = store.Get("list.svg", Quarter);
+    dropdown.Options = {{"A", store.Get("flag_a.svg", Quarter)}, {"B", store.Get("flag_b.svg", Quarter)}};
+    dropdown.BuildItem = [](Node& item, int, const Dropdown::Option& option, bool) {
+        item.Add<Image>().Sprite = option.Picture;
+    };
+    Frame();
+    ASSERT_EQ(store.Pictures().PageCount(), 1);
+    const auto tap = [&](glm::vec2 at) {
+        In().PointerDown(0, at);
+        Frame();
+        In().PointerUp(0, at);
+        Frame();
+    };
+    tap(On);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    renderer.Collect({1080, 1920});
+    const std::vector<std::vector<float>> looks = testsupport::PictureLooks(*dropdown.List());
+    ASSERT_EQ(looks.size(), 3u) << "the list's panel and its two options";
+    tap(Off);
+    ASSERT_FALSE(dropdown.IsExpanded());
+
+    // The control is still shown, its list is not: the new screen takes the places of the list's pictures.
+    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg", "shop_c.svg"});
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    Frame();
+    shop.SetAlpha(0);
+    shop.SetBlocksRaycasts(false);
+    Frame();
+
+    tap(On);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    renderer.Collect({1080, 1920});
+    EXPECT_EQ(testsupport::PictureLooks(*dropdown.List()), looks);
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(*dropdown.List(), renderer.Ui()));
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+}
 
 TEST_F(PictureLending, ASpareKeptForASwapLendsItsPlaceAndTheSwapDrawsAsBefore) {
     Screen("Home", {"home.svg"});
