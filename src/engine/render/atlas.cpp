@@ -506,10 +506,13 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
         }
         workers_->WaitFor(jobs);
     } else {
-        for (auto& [picture, job] : again)
-            if (job->Runs.empty() && !RasteriseSvg(job->Svg, job->Width, job->Height, job->Rgba, job->Error) &&
-                job->Error.empty())
+        for (auto& [picture, job] : again) {
+            if (!job->Runs.empty()) continue;
+            if (!RasteriseSvg(job->Svg, job->Width, job->Height, job->Rgba, job->Error) && job->Error.empty())
                 job->Error = "not drawn";
+            else if (job->Error.empty())
+                job->Runs = PackPixels(job->Rgba);
+        }
     }
     for (auto& [picture, job] : again) {
         const TextureRef texture = picture->Texture.lock();
@@ -842,6 +845,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         return region;
     };
     Region region;
+    std::vector<uint8_t> pixels;
     if (workers_) {
         auto job = std::make_shared<PictureJob>();
         job->Svg = std::move(*text);
@@ -854,7 +858,6 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         LayWholeFor(region, job);
     } else {
         std::string error;
-        std::vector<uint8_t> pixels;
         if (!RasteriseSvg(*text, width, height, pixels, error)) {
             MarkMissing(path, fmt::format("cannot draw it ({})", error));
             return {};
@@ -865,11 +868,14 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
     if (ownTexture) {
         std::erase_if(ownTextures_, [](const auto& entry) { return entry.second.expired(); });
         ownTextures_[key] = region.Texture;
-        NoteLarge(path, region);
     } else {
         made_[key] = {region, frame};
-        NoteLarge(path, region);
     }
+    NoteLarge(path, region);
+    // Without workers its runs are packed here, as a worker would, to lay it out again from once it is let go.
+    if (!workers_ && !atlas_.OnPage(region))
+        if (const auto large = large_.find(region.Texture->Id()); large != large_.end())
+            large->second.Packed = PackPixels(pixels);
     region.Border = border;
     return region;
 }

@@ -133,9 +133,9 @@ public:
     // Border (left, bottom, right, top) is in design units and becomes the region's nine-slice border.
     Region Get(const std::string& path, glm::vec2 designSize, glm::vec4 border = glm::vec4(0));
     // The picture in a texture of its own, which goes once no region of it is left; asked for again, it is drawn
-    // anew. While a graphic that no frame shows keeps it, its pixels are let go as a large picture's are once the
-    // workers have packed them into runs; one that does not pack (a card's glow) keeps them while any region holds it,
-    // as does every one when there are no workers to pack them. For a large
+    // anew. While a graphic that no frame shows keeps it, its pixels are let go as a large picture's are once they
+    // are packed into runs (by the workers, or here without them); one that does not pack (a card's glow) keeps them
+    // while any region holds it. For a large
     // effect drawn at a size of its own now and then (a card's glow for each rarity), which in the atlas would keep its
     // place for good and, around the small pictures held there, seldom find one whole again.
     Region GetOwnTexture(const std::string& path, glm::vec2 designSize);

@@ -47,10 +47,7 @@ void PictureWorkers::Wait() {
         if (!Queued() && running_ > 0) finished_.wait(lock, [this] { return running_ == 0 || Queued(); });
 }
 
-namespace {
-
-// The pixels as runs, or nothing when the runs would take more than half their room.
-std::vector<uint32_t> Pack(std::span<const uint8_t> rgba) {
+std::vector<uint32_t> PackPixels(std::span<const uint8_t> rgba) {
     const size_t pixels = rgba.size() / 4, most = pixels / 2;
     std::vector<uint32_t> runs;
     for (size_t at = 0; at < pixels;) {
@@ -69,8 +66,6 @@ std::vector<uint32_t> Pack(std::span<const uint8_t> rgba) {
     runs.shrink_to_fit();
     return runs;
 }
-
-} // namespace
 
 void PictureJob::Rows::Next(std::span<uint8_t> row) {
     if (job_.Runs.empty()) {
@@ -96,7 +91,7 @@ void PictureWorkers::Run(PictureJob& job, int wholePadding) {
             if (!RasteriseSvg(job.Svg, job.Width, job.Height, job.Rgba, job.Error) && job.Error.empty())
                 job.Error = "the rasteriser gave no reason";
             if (((job.Packs && wholePadding < 0) || job.KeepsRuns) && job.Error.empty()) {
-                job.Runs = Pack(job.Rgba);
+                job.Runs = PackPixels(job.Rgba);
                 if (!job.Runs.empty() && wholePadding < 0) std::vector<uint8_t>().swap(job.Rgba);
             }
         } catch (const std::exception& error) { job.Error = error.what(); }

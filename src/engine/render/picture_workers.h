@@ -61,6 +61,10 @@ private:
     int wholePadding_ = -1; // asked for whole with this padding
 };
 
+// The pixels (straight RGBA) as pairs of a run's length and its pixel, or nothing when the runs would take more than
+// half their room.
+std::vector<uint32_t> PackPixels(std::span<const uint8_t> rgba);
+
 class PictureWorkers {
 public:
     explicit PictureWorkers(int threads);

@@ -298,8 +298,8 @@ TEST(PictureStore, ALargePictureNoPlaceHoldsTakesATextureOfItsOwnWhileThePagesHa
         ShownThenLetGo(pictures.Store, shown, large);
         EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{large.Texture->Id()});
         pictures.Store.FinishDrawn(shown);
-        // Drawn anew, or laid out from its pixels kept packed by the workers.
-        EXPECT_EQ(pictures.Reads["large.svg"], c.Workers ? 1 : 2);
+        // Laid out again from its pixels kept packed, with workers or without.
+        EXPECT_EQ(pictures.Reads["large.svg"], 1);
         EXPECT_EQ(PixelsOf(large), onPage);
     }
 }
@@ -622,6 +622,7 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
         {"a large picture no frame has shown yet", false, false, 0},
         {"the same, drawn on workers", false, false, 2},
         {"a glow of its own that a hidden card keeps, shown once", true, true, 2},
+        {"the same without workers", true, true, 0},
         {"a glow of its own never shown", true, false, 2},
     };
     for (const Case& c : cases) {
@@ -653,8 +654,8 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
         EXPECT_EQ(held[0].CpuBytes, 0u);
 
         pictures.Store.FinishDrawn(shown);
-        // Drawn anew for the frame that shows it, or laid out from its pixels kept packed by the workers.
-        EXPECT_EQ(pictures.Reads[path], c.Workers ? 1 : 2);
+        // Laid out for the frame that shows it from its pixels kept packed, with workers or without.
+        EXPECT_EQ(pictures.Reads[path], 1);
         EXPECT_EQ(PixelsOf(picture), drawn);
         EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
     }
@@ -712,20 +713,23 @@ TEST(PictureStore, AFrameWaitsForNoPictureWhoseQuadsLieWhollyBeyondItsView) {
     EXPECT_FALSE(store.Busy());
 }
 
-// A card's glow of its own that does not pack keeps its pixels while a hidden card holds it: drawn anew, it would
-// hold up the frame that shows the card again.
+// A card's glow of its own that does not pack keeps its pixels while a hidden card holds it, with workers or
+// without: drawn anew, it would hold up the frame that shows the card again.
 TEST(PictureStore, AGlowOfItsOwnThatDoesNotPackKeepsItsPixelsWhileAHiddenCardHoldsIt) {
-    CountingStore pictures;
-    pictures.Store.SetWorkers(2);
-    const Region glow = pictures.Store.GetOwnTexture("stripes/glow.svg", {600, 600});
-    pictures.Store.Finish();
-    engine::render::Pass ui(engine::render::PassKind::Ui);
-    ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, glow), glow.Texture);
-    const engine::render::Pass* shown[] = {&ui};
-    ShownThenLetGo(pictures.Store, shown, glow);
-    EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
-    pictures.Store.FinishDrawn(shown);
-    EXPECT_EQ(pictures.Reads["stripes/glow.svg"], 1);
+    for (const int workers : {0, 2}) {
+        SCOPED_TRACE(workers);
+        CountingStore pictures;
+        pictures.Store.SetWorkers(workers);
+        const Region glow = pictures.Store.GetOwnTexture("stripes/glow.svg", {600, 600});
+        pictures.Store.Finish();
+        engine::render::Pass ui(engine::render::PassKind::Ui);
+        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, glow), glow.Texture);
+        const engine::render::Pass* shown[] = {&ui};
+        ShownThenLetGo(pictures.Store, shown, glow);
+        EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
+        pictures.Store.FinishDrawn(shown);
+        EXPECT_EQ(pictures.Reads["stripes/glow.svg"], 1);
+    }
 }
 
 // A picture in a texture of its own keeps its pixels packed as runs of equal pixels when they pack into half the
@@ -739,16 +743,19 @@ TEST(PictureStore, APictureOfItsOwnLetGoIsLaidOutAgainFromItsPixelsKeptPacked) {
         bool OwnTexture;
         int Reads; // after it was let go and shown twice
         bool Packed;
+        int Workers;
     };
     const Case cases[] = {
-        {"a backdrop of flat colours", "backdrop.svg", false, 1, true},
-        {"a card's glow of its own", "glow.svg", true, 1, true},
-        {"stripes that do not pack", "stripes/backdrop.svg", false, 3, false},
+        {"a backdrop of flat colours", "backdrop.svg", false, 1, true, 2},
+        {"a card's glow of its own", "glow.svg", true, 1, true, 2},
+        {"the same without workers", "glow.svg", true, 1, true, 0},
+        {"stripes that do not pack", "stripes/backdrop.svg", false, 3, false, 2},
+        {"the same without workers", "stripes/backdrop.svg", false, 3, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
         CountingStore pictures;
-        pictures.Store.SetWorkers(2);
+        pictures.Store.SetWorkers(c.Workers);
         const Region picture =
             c.OwnTexture ? pictures.Store.GetOwnTexture(c.Path, {600, 600}) : pictures.Store.Get(c.Path, {1100, 400});
         pictures.Store.Finish();
