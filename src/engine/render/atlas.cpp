@@ -452,13 +452,21 @@ bool Holds(const Textures& textures, const TextureRef& texture) {
 void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
     if (large_.empty()) return;
     drawnLarge_.clear();
+    // A picture drawn wholly beyond the view (a curtain waiting to slide in) is not shown: it is let go once it has
+    // waited so for a while, and drawn anew by the frame that brings it into view, which the frame that opens its
+    // screen does not wait for.
     for (const Pass* pass : passes) {
         uint32_t last = 0;
+        bool large = false; // the last texture is a large picture not yet seen in view
         for (const QueuedQuad& quad : pass->Quads()) {
-            if (quad.TextureId == last) continue;
-            last = quad.TextureId;
-            if (large_.contains(last) && std::ranges::find(drawnLarge_, last) == drawnLarge_.end())
+            if (quad.TextureId != last) {
+                last = quad.TextureId;
+                large = large_.contains(last) && std::ranges::find(drawnLarge_, last) == drawnLarge_.end();
+            }
+            if (large && InView(quad, *pass)) {
                 drawnLarge_.push_back(last);
+                large = false;
+            }
         }
     }
     const double now = Clock::Main().RealTime();

@@ -177,7 +177,7 @@ public:
     // The same for the pictures these passes draw in view; the others are written in if they are ready and otherwise
     // go on being made, so that a picture kept hidden, or drawn wholly beyond an edge of the view (a curtain waiting
     // to slide in), costs the frame nothing. The renderer calls it before drawing,
-    // every frame: a large picture that these passes show after its pixels were let go is drawn anew here.
+    // every frame: a large picture that these passes show in view after its pixels were let go is drawn anew here.
     void FinishDrawn(std::span<const Pass* const> passes);
     // The textures of pictures of their own that no frame has drawn for ForgetAfterSeconds of real time: the
     // renderer has the driver let go of them (Device::Forget); the pixels of one never sent up go from here. Each is
@@ -252,8 +252,8 @@ private:
     }
     // Keeps what a large picture in a texture of its own is drawn anew from.
     void NoteLarge(const std::string& path, const Region& region);
-    // Notes which large pictures the passes show, draws anew those that were let go, and lets go of those not
-    // shown for a while.
+    // Notes which large pictures the passes show in view, draws anew those that were let go, and lets go of those
+    // not shown for a while.
     void KeepLarge(std::span<const Pass* const> passes);
 
     // Logged once per path; later asks for it get an empty region.

@@ -713,6 +713,44 @@ TEST(PictureStore, AFrameWaitsForNoPictureWhoseQuadsLieWhollyBeyondItsView) {
     EXPECT_FALSE(store.Busy());
 }
 
+// A picture of its own whose quads lie wholly beyond the view (a curtain waiting above the screen to slide in) is
+// not shown: it is let go once it has waited so for a while, the frames that keep it there do not draw it anew, and
+// the one that brings it into view, even in part, does.
+TEST(PictureStore, APictureOfItsOwnDrawnWhollyBeyondTheViewIsLetGoAndDrawnAnewOnlyOnceInView) {
+    for (const int workers : {0, 2}) {
+        SCOPED_TRACE(workers);
+        CountingStore pictures;
+        pictures.Store.SetWorkers(workers);
+        constexpr glm::vec2 Size{1240, 1100};
+        const Region curtain = pictures.Store.Get("curtain.svg", Size);
+        pictures.Store.Finish();
+        ASSERT_FALSE(pictures.Store.Pictures().OnPage(curtain));
+        const std::vector<uint8_t> drawn = PixelsOf(curtain);
+        const auto at = [&](glm::vec2 corner) {
+            engine::render::Pass ui(engine::render::PassKind::Ui);
+            ui.SetViewProjection(glm::orthoLH_NO(0.0f, 1080.0f, 0.0f, 1920.0f, -1.0f, 1.0f));
+            ui.Add(engine::render::Quad::Rect(corner, corner + Size, 0, curtain), curtain.Texture);
+            return ui;
+        };
+        const engine::render::Pass above = at({-80, 1921}), across = at({-80, 1700});
+        const engine::render::Pass* waiting[] = {&above};
+        const engine::render::Pass* sliding[] = {&across};
+        pictures.Store.FinishDrawn(sliding);
+        curtain.Texture->UploadedPixels();
+        for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+            engine::Clock::Main().BeginFrame(0.25);
+            pictures.Store.FinishDrawn(waiting);
+        }
+        EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{curtain.Texture->Id()});
+        EXPECT_TRUE(curtain.Texture->Pixels().empty());
+        pictures.Store.FinishDrawn(waiting);
+        EXPECT_TRUE(curtain.Texture->Pixels().empty()) << "not drawn anew while it waits beyond the view";
+        pictures.Store.FinishDrawn(sliding);
+        EXPECT_EQ(PixelsOf(curtain), drawn);
+        EXPECT_EQ(pictures.Reads["curtain.svg"], 1) << "laid out from its pixels kept packed";
+    }
+}
+
 // A card's glow of its own that does not pack keeps its pixels while a hidden card holds it, with workers or
 // without: drawn anew, it would hold up the frame that shows the card again.
 TEST(PictureStore, AGlowOfItsOwnThatDoesNotPackKeepsItsPixelsWhileAHiddenCardHoldsIt) {
