@@ -391,14 +391,16 @@ void PictureStore::StartRedraw(uint32_t texture, bool later) {
     if (found == large_.end() || !found->second.Forgotten) return;
     std::shared_ptr<PictureJob>& redraw = found->second.Redraw;
     if (!redraw && !found->second.Packed.empty()) {
+        // Ahead of need its pixels wait in the runs it keeps, as a warmed picture's do: a copy of them would be the
+        // same pixels twice, until a frame shows it (for a popup never opened again, for good).
+        if (later) return;
         // Kept packed, it is only laid out again from its runs, which a worker does ahead of the frame.
         redraw = std::make_shared<PictureJob>();
         redraw->Width = found->second.Width;
         redraw->Height = found->second.Height;
         redraw->Runs = found->second.Packed;
         redraw->KeepsRuns = true;
-        // Ahead of need it waits packed, as a warmed picture does.
-        if (!later) workers_->LayWhole(redraw, found->second.Padding);
+        workers_->LayWhole(redraw, found->second.Padding);
         return;
     }
     if (!redraw) {

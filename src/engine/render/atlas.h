@@ -143,7 +143,8 @@ public:
     // Draws the picture at this size ahead of need, behind every picture asked for with Get, so that a later Get of
     // the same size finds its pixels made (packed while they wait). Its place in the atlas is taken only by that
     // Get, so that the atlas packs as it would without it. A large picture made already whose pixels the driver let
-    // go is drawn anew so. It needs workers: without them it does nothing rather than hold the caller up.
+    // go is drawn anew so, unless it keeps them packed: they wait in those runs already. It needs workers: without them
+    // it does nothing rather than hold the caller up.
     void Warm(const std::string& path, glm::vec2 designSize);
     // Whether a warmed picture of exactly this size is drawn and waits for its Get.
     bool Warmed(const std::string& path, glm::vec2 designSize);

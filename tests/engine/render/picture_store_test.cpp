@@ -840,8 +840,9 @@ TEST(PictureStore, AWarmedPictureWaitsPackedAndDrawsAsItWouldUnwarmed) {
 }
 
 // The home screen warms the large pictures of its popups: one that the driver let go since it was last shown waits
-// packed, laid out from the runs it was kept in, and its next frame takes those pixels without drawing it again.
-TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt) {
+// in the runs it was kept packed in, once (a copy beside them held the same pixels twice for as long as the popup
+// stayed shut), and its next frame lays it out from them without drawing it again.
+TEST(PictureStore, AWarmUpOfALargePictureLetGoKeepsItsPackedPixelsOnceAndItsFrameLaysThemOut) {
     CountingStore pictures;
     pictures.Store.SetWorkers(2);
     const Region curtain = pictures.Store.Get("curtain.svg", {1240, 1100});
@@ -855,8 +856,12 @@ TEST(PictureStore, AWarmUpDrawsALargePictureLetGoAnewAheadOfTheFrameThatShowsIt)
     pictures.Store.Warm("curtain.svg", {1240, 1100});
     EXPECT_EQ(pictures.Reads["curtain.svg"], 1) << "kept packed, it is not drawn again";
     pictures.Store.Finish();
-    EXPECT_EQ(pictures.Store.Held().Warmed, 1);
-    EXPECT_LT(pictures.Store.Held().WarmedBytes, size_t(1240) * 1100 * 4 / 8) << "one flat colour packs small";
+    const PictureStore::Holdings warmed = pictures.Store.Held();
+    EXPECT_EQ(warmed.Warmed, 0);
+    EXPECT_EQ(warmed.WarmedBytes, 0u) << "no second copy of its runs waits";
+    ASSERT_EQ(warmed.Pictures.size(), 1u);
+    EXPECT_GT(warmed.Pictures[0].PackedBytes, 0u);
+    EXPECT_LT(warmed.Pictures[0].PackedBytes, size_t(1240) * 1100 * 4 / 8) << "one flat colour packs small";
 
     pictures.Store.FinishDrawn(shown);
     EXPECT_EQ(pictures.Reads["curtain.svg"], 1) << "the frame that shows it takes the warmed pixels";
