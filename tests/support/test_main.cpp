@@ -26,6 +26,7 @@
 #include "platform/vendors/attribution/attribution_service.h"
 #include "platform/vendors/consent/consent_platform.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
+#include "platform/vendors/jsonl_file.h"
 #include "platform/vendors/native_ads/stand_in_native_ads.h"
 #include "platform/vendors/remote_config/remote_config_service.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
@@ -36,6 +37,7 @@ namespace {
 
 // The log lines a test can read back: far more than the game keeps.
 constexpr size_t TestLogHistoryLines = 20000;
+constexpr size_t TestRecentRecords = 512;
 
 std::vector<std::string>& Allowed() {
     static std::vector<std::string> allowed;
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     // A test reads what it wrote, however much the game logged meanwhile.
     engine::log_history::SetLimit(TestLogHistoryLines);
+    // And what the game sent to the stand-ins.
+    platform::vendors::SetRecentRecords(TestRecentRecords);
     testing::UnitTest::GetInstance()->listeners().Append(new LogGuard);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "platform/vendors/jsonl_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,8 @@
 
 namespace platform::vendors {
 namespace {
+
+size_t recentRecords = DefaultRecentRecords;
 
 // Keeps the newer half of the file, cut at a line break.
 void Shrink(const std::filesystem::path& path, size_t maxBytes) {
@@ -48,5 +51,8 @@ std::vector<std::string> ReadJsonLines(std::string_view fileName) {
         if (!line.empty()) lines.push_back(line);
     return lines;
 }
+
+void SetRecentRecords(size_t records) { recentRecords = std::max<size_t>(records, 1); }
+size_t RecentRecords() { return recentRecords; }
 
 } // namespace platform::vendors

@@ -252,8 +252,7 @@ void StandInAdNetwork::TrackEvent(const std::string& name,
     for (const auto& [key, value] : data)
         values.Member(key).SetString(value);
     platform::vendors::AppendJsonLine(EventsFile, line.Dump(), 256 * 1024);
-    state_->Tracked.push_back({name, data});
-    if (state_->Tracked.size() > 512) state_->Tracked.erase(state_->Tracked.begin());
+    platform::vendors::KeepRecent(state_->Tracked, TrackedEvent{name, data});
 }
 
 } // namespace platform::ads

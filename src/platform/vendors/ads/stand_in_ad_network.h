@@ -87,7 +87,7 @@ public:
     bool Initialized() const { return state_->Initialized; }
     bool IsSdkInitialized() const override { return state_->Initialized; }
 
-    // Standard events go to "ad_network_events.jsonl" in the data folder and stay in memory for tests.
+    // Standard events go to "ad_network_events.jsonl" in the data folder, and the last few stay in memory for tests.
     static constexpr const char* EventsFile = "ad_network_events.jsonl";
     struct TrackedEvent {
         std::string Name;

@@ -54,8 +54,7 @@ void AnalyticsStandIn::Keep(Record record) {
     if (record.Kind == "user_property" || record.Kind == "user_id") out.Member("value").SetString(record.Value);
     if (record.Kind == "consent") WriteParameters(out.Member("settings"), record.Parameters);
     AppendJsonLine(FileName, line.Dump(), MaxFileBytes);
-    recent_.push_back(std::move(record));
-    if (recent_.size() > MaxRecent) recent_.erase(recent_.begin());
+    KeepRecent(recent_, std::move(record));
 }
 
 void AnalyticsStandIn::SetUserId(const std::string& userId) { Keep({"user_id", "", {}, userId}); }

@@ -1,7 +1,7 @@
 // The analytics service as the SDK's tracking needs it: a dependency check that answers later, the user id, user
 // properties, events with typed parameters, the consent settings and the messaging token event. The stand-in of
 // this desktop sends nothing anywhere: each call is appended as one JSON line to "analytics_events.jsonl" in the
-// data folder (the oldest half is dropped past MaxFileBytes) and kept in memory for tests and the curious.
+// data folder (the oldest half is dropped past MaxFileBytes), and the last few are kept in memory for tests.
 #pragma once
 
 #include <cstddef>
@@ -59,7 +59,6 @@ class AnalyticsStandIn : public AnalyticsService {
 public:
     static constexpr const char* FileName = "analytics_events.jsonl";
     static constexpr size_t MaxFileBytes = 256 * 1024;
-    static constexpr size_t MaxRecent = 512;
 
     enum class Behaviour {
         Available,   // the check succeeds on the next frame

@@ -42,8 +42,7 @@ void AttributionStandIn::Keep(Record record) {
     for (const auto& [key, value] : record.Values)
         values.Member(key).SetString(value);
     AppendJsonLine(FileName, line.Dump(), MaxFileBytes);
-    recent_.push_back(std::move(record));
-    if (recent_.size() > 512) recent_.erase(recent_.begin());
+    KeepRecent(recent_, std::move(record));
 }
 
 void AttributionStandIn::Init(const std::string& devKey, const std::string& appId, AttributionListener listener) {

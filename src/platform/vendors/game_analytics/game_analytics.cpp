@@ -30,8 +30,7 @@ void Send(GameAnalytics::Event event) {
     for (const auto& [key, value] : event.Parameters)
         params.Member(key).Write(value);
     AppendJsonLine(GameAnalytics::FileName, line.Dump(), GameAnalytics::MaxFileBytes);
-    state.recent.push_back(std::move(event));
-    if (state.recent.size() > GameAnalytics::MaxRecentEvents) state.recent.erase(state.recent.begin());
+    KeepRecent(state.recent, std::move(event));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The game's secondary analytics service: custom events with text values. Here nothing leaves the machine: each event
 // is appended as one JSON line to "game_analytics.jsonl" in the data folder (the oldest half is dropped past
-// MaxFileBytes), and the last events are kept in memory for tests and the playtest tool.
+// MaxFileBytes), and the last few events are kept in memory for tests.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,6 @@ class GameAnalytics {
 public:
     static constexpr const char* FileName = "game_analytics.jsonl";
     static constexpr size_t MaxFileBytes = 256 * 1024;
-    static constexpr size_t MaxRecentEvents = 512;
 
     using Texts = std::vector<std::pair<std::string, std::string>>;
     struct Event {
@@ -32,7 +31,7 @@ public:
     static void NewCustomEvent(std::string_view name, const Texts& parameters);
 
     // ---- for tests
-    // The events sent so far (the last MaxRecentEvents), oldest first.
+    // The events sent so far (the last RecentRecords() of them), oldest first.
     static const std::vector<Event>& Recent();
     static void ClearRecent();
     // While set, every send throws std::runtime_error, as a broken service would.
