@@ -5,6 +5,8 @@ namespace engine::text {
 int DrawText(render::Pass& pass, TextLayout& layout, const glm::mat4& boxToTarget, const TextDrawOptions& options) {
     const auto& quads = layout.Quads();
     if (quads.empty() || options.Tint.a <= 0) return 0;
+    // Sprites that lent their places while nothing showed the text hold them again first.
+    layout.ReclaimSprites();
     const render::TextureRef& atlas = layout.Fonts().Atlas().Texture();
     auto queue = [&](const TextQuad& quad, const render::TextureRef& texture) {
         pass.Add(render::Quad::PlacedRect(boxToTarget, quad.Min, quad.Max, quad.UvMin, quad.UvMax,
@@ -20,7 +22,8 @@ int DrawText(render::Pass& pass, TextLayout& layout, const glm::mat4& boxToTarge
         ++queued;
     }
     for (const auto& quad : quads) {
-        if (quad.Kind != TextQuad::Layer::Sprite || !layout.Shows(quad)) continue;
+        // A sprite whose picture went missing meanwhile draws nothing.
+        if (quad.Kind != TextQuad::Layer::Sprite || !quad.Texture || !layout.Shows(quad)) continue;
         queue(quad, quad.Texture);
         ++queued;
     }

@@ -1,5 +1,6 @@
 #include "engine/text/text_layout.h"
 
+#include "engine/render/atlas.h"
 #include "engine/text/text_report.h"
 #include "engine/text/utf8.h"
 
@@ -178,6 +179,27 @@ bool TextLayout::Update() {
     if (!dirty_ && atlasGeneration_ == fonts_->Atlas().Generation()) return false;
     Build();
     return true;
+}
+
+void TextLayout::LendSprites() {
+    for (TextQuad& quad : quads_)
+        if (quad.Sprite && quad.Sprite->Hold) {
+            render::PictureStore::Lend(*quad.Sprite);
+            spritesLent_ = spritesLent_ || quad.Sprite->Lent();
+        }
+}
+
+void TextLayout::ReclaimSprites() {
+    if (!spritesLent_) return;
+    spritesLent_ = false;
+    for (TextQuad& quad : quads_) {
+        if (!quad.Sprite || !quad.Sprite->Lent()) continue;
+        // The same place when no other picture took it, else the picture drawn anew elsewhere.
+        render::PictureStore::Reclaim(*quad.Sprite);
+        quad.Texture = quad.Sprite->Texture;
+        quad.UvMin = quad.Sprite->UvMin;
+        quad.UvMax = quad.Sprite->UvMax;
+    }
 }
 
 const std::vector<TextQuad>& TextLayout::Quads() {
@@ -462,7 +484,7 @@ void TextLayout::Emit(std::vector<Item>& items, const Measured& measured) {
                 quad.UvMin = item.Sprite.UvMin;
                 quad.UvMax = item.Sprite.UvMax;
                 quad.Texture = item.Sprite.Texture;
-                quad.SpriteHold = item.Sprite.Hold;
+                quad.Sprite = std::make_shared<render::Region>(item.Sprite);
                 quad.Color = item.Color;
                 quad.Character = item.Character;
                 fills.push_back(quad);

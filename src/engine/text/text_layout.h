@@ -55,9 +55,10 @@ struct TextQuad {
     glm::vec2 UvMin{0, 0}; // v down; in the glyph atlas, or in the sprite's texture
     glm::vec2 UvMax{0, 0};
     glm::vec4 Color{1, 1, 1, 1};
-    render::TextureRef Texture;             // sprites only; glyphs use the atlas's texture
-    std::shared_ptr<const void> SpriteHold; // keeps a sprite's place in its atlas while the text shows it
-    int Character = 0;                      // the index of the character among those a reveal counts
+    render::TextureRef Texture; // sprites only; glyphs use the atlas's texture
+    // Sprites only: the picture, which keeps its place in its atlas while the text holds it (TextLayout::LendSprites).
+    std::shared_ptr<render::Region> Sprite;
+    int Character = 0; // the index of the character among those a reveal counts
 };
 
 struct TextLine {
@@ -136,6 +137,10 @@ public:
 
     // Lays out now when something changed since the last time; true when it did.
     bool Update();
+    // The text that nothing shows lends its sprites' places back (PictureStore::Lend); the quads keep their places
+    // in the text, and ReclaimSprites asks for the pictures again before they are drawn (DrawText does).
+    void LendSprites();
+    void ReclaimSprites();
 
     // The results, laid out first when needed.
     const std::vector<TextQuad>& Quads();
@@ -198,6 +203,7 @@ private:
 
     bool dirty_ = true;
     bool elementsDirty_ = true;
+    bool spritesLent_ = false;
     std::string lastOverflow_; // the text last reported as overflowing, so that a rebuild does not repeat it
     std::uint32_t atlasGeneration_ = 0;
     std::uint64_t builds_ = 0;

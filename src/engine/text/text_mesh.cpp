@@ -62,4 +62,8 @@ std::optional<render::Bounds> TextMesh::WorldBounds() const {
 
 int TextMesh::DrawLayer() const { return GetNode().Layer(); }
 
+void TextMesh::LendPictures() {
+    if (!DrawnLately() || alpha_ <= 0) layout_.LendSprites();
+}
+
 } // namespace engine

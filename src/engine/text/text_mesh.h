@@ -8,12 +8,14 @@
 #include <string>
 
 #include "engine/render/drawable.h"
+#include "engine/render/picture_holder.h"
 #include "engine/scene/component.h"
 #include "engine/text/text_layout.h"
 
 namespace engine {
 
-class TextMesh : public Component, public render::Drawable {
+// Its inline sprites lend their places back when the atlas is full while no frame draws it (out of view, pooled).
+class TextMesh : public Component, public render::Drawable, public render::PictureHolder {
 public:
     TextMesh();
 
@@ -62,6 +64,7 @@ public:
 protected:
     void OnEnable() override { Show(); }
     void OnDisable() override { Hide(); }
+    void LendPictures() override;
 
 private:
     glm::mat4 BoxToWorld() const;

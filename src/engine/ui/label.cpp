@@ -44,6 +44,10 @@ void Label::SetSpriteAsset(text::SpriteAssetRef asset) {
 
 void Label::MarkLayoutDirty() { LayoutRebuilder::MarkDirty(GetNode()); }
 
+void Label::LendPictures() {
+    if (!Shown()) layout_.LendSprites();
+}
+
 void Label::ApplyStyle() const {
     if (layout_.Text() != text_) layout_.SetText(text_); // compared here: setting would copy the text
     layout_.SetFont(Style.Font);

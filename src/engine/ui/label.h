@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/render/picture_holder.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
@@ -30,7 +31,9 @@ struct TextStyle {
     float MaxSize = 72;
 };
 
-class Label : public Graphic, public LayoutSource {
+// A label that nothing shows lends the places of its inline sprites back when the atlas is full, and asks for them
+// again before it draws.
+class Label : public Graphic, public LayoutSource, public render::PictureHolder {
 public:
     Label() { RaycastTarget = false; }
 
@@ -55,6 +58,9 @@ public:
     void Paint(UiPainter& painter) override;
     // Wide enough for the text on one line; tall enough for it wrapped to the rectangle's width.
     float PreferredSize(int axis) const override;
+
+protected:
+    void LendPictures() override;
 
 private:
     void ApplyStyle() const;

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/anim/rig_player.h"
 #include "engine/anim/rig_renderer.h"
@@ -15,6 +19,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/text/text_mesh.h"
 #include "engine/ui/ui_rig.h"
 #include "platform/resource_store.h"
 #include "support/no_surface.h"
@@ -145,6 +150,28 @@ TEST_F(WorldPictureLending, SpritesPooledFadedOrOutOfViewLendTheirPlacesAndDrawA
     faded.SetColor({1, 1, 1, 1});
     unseen.GetNode().SetLayer(0);
     EXPECT_EQ(Drawn(), everything);
+}
+
+TEST_F(WorldPictureLending, WorldTextOutOfViewLendsItsInlineSpritesAndDrawsThemAsBeforeWhenSeenAgain) {
+    Node& room = world.ActiveScene().CreateNode("RoomLabel");
+    auto& label = room.Add<TextMesh>();
+    label.SetSpriteAsset(std::make_shared<const text::SpriteAsset>(text::SpriteAsset{
+        "Rooms", [this](std::string_view name) { return store.Get(fmt::format("map/{}.svg", name), {128, 128}); }}));
+    label.SetText("<sprite name=loot_ring>");
+    label.SetSize(1);
+    const std::vector<std::vector<float>> seen = Drawn();
+    ASSERT_EQ(seen.size(), 1u);
+
+    room.SetLocalPosition({500, 0, 0});
+    Frame();
+    Drawn();
+    Drawn();
+    const std::vector<render::Region> fillers = testsupport::FillTheAtlas();
+    EXPECT_FALSE(Placed("map/loot_ring"));
+
+    room.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(Drawn(), seen);
+    EXPECT_TRUE(Placed("map/loot_ring"));
 }
 
 TEST_F(WorldPictureLending, AFigureNoFrameDrawsLendsItsPartsAndDrawsAsBeforeWhenSeenAgain) {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/label.h"
 #include "support/no_surface.h"
 #include "support/picture_places.h"
 #include "ui_fixture.h"
@@ -280,6 +283,33 @@ INSTANTIATE_TEST_SUITE_P(
         Gesture{"MovedOffAndLiftedInThatFrame",
                 {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, Off}, {Touch::Up, 0, Off}}}}),
     [](const testing::TestParamInfo<Gesture>& info) { return std::string(info.param.Name); });
+
+TEST_F(PictureLending, AHiddenLabelLendsItsInlineSpritesAndDrawsThemAsBeforeWhenShownAgain) {
+    Screen("Home", {"home.svg"});
+    CanvasGroup& rooms = Screen("Rooms", {"room.svg"});
+    Node& price = Box(rooms.GetNode(), "Price", {0, 1}, {700, -150}, {300, 100}, false);
+    auto& label = price.Add<Label>();
+    label.SetSpriteAsset(std::make_shared<const text::SpriteAsset>(text::SpriteAsset{
+        "Coins", [this](std::string_view name) { return store.Get(std::string(name) + ".svg", Quarter); }}));
+    label.SetText("<sprite name=coin>");
+    Frame();
+    const std::vector<Drawn> shown = Sorted(Draw());
+    ASSERT_EQ(shown.size(), 3u) << "the home, the room and the coin in the price";
+    rooms.SetAlpha(0);
+    Frame();
+
+    // The page is full: the hidden room and the coin of its price lend their places to the new screen.
+    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    Frame();
+    shop.SetAlpha(0);
+    Frame();
+
+    rooms.SetAlpha(1);
+    EXPECT_EQ(Sorted(Draw()), shown);
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    EXPECT_EQ(reads["coin.svg"], 2) << "drawn anew where the shop's picture let it";
+}
 
 TEST_F(PictureLending, AClosedDropdownLendsItsListsPicturesAndOpensAsBefore) {
     Screen("Home", {"home.svg"});
