@@ -441,8 +441,8 @@ TEST(DrawOffscreen, FramesDrawnWithoutBeingShownLeaveTheDriverHoldingOneAtMost) 
     EXPECT_EQ(gpu->ReadPixels(size).size(), size_t(Large.x) * Large.y * 4);
 }
 
-// A large picture that no frame shows for a while leaves the driver, and is drawn anew from its file the next time a
-// frame shows it; one shown every frame stays.
+// A large picture that no frame shows for a while leaves the driver, and is laid out again from its pixels kept
+// packed the next time a frame shows it; one shown every frame stays.
 TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenShownAgain) {
     Offscreen gl;
     PictureStore store;
@@ -490,7 +490,7 @@ TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenSh
     const auto back = frame(true);
     EXPECT_EQ(back.first, glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(back.second, glm::u8vec4(0, 255, 0, 255));
-    EXPECT_EQ(reads["red.svg"], 2);
+    EXPECT_EQ(reads["red.svg"], 1) << "not drawn anew from its file: a flat picture packs";
     EXPECT_EQ(reads["green.svg"], 1);
     EXPECT_TRUE(red.Texture->PixelsOnGpuOnly()) << "its pixels went up and left this side again";
 }
