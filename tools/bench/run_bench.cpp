@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/app.h"
 #include "bench_common.h"
 #include "engine/render/atlas.h"
+#include "engine/render/drawable.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/text/font_library.h"
@@ -98,6 +100,8 @@ void PrintPageOpening(int width, int height) {
                "nothing\n",
                store.Pictures().PageCount() + 1, 1 + laterFrames / firstRunFrames, width, height, drawn, hidden,
                largest.empty() ? "" : " (", largest, largest.empty() ? "" : ")", other, none);
+    if (engine::render::Drawable::Gathering())
+        fmt::print("    asked for while a frame's quads were gathered: no shown picture may move then\n");
     std::sort(otherOnes.rbegin(), otherOnes.rend());
     std::string others;
     for (size_t i = 0; i < otherOnes.size() && i < 10; ++i)
@@ -144,6 +148,30 @@ struct TrendSample {
 
 TrendSample Sample() {
     return {ResidentMegabytes(), Heap().InUse, engine::render::PictureStore::Main().Pictures().PageCount()};
+}
+
+// The frames of the later runs in which the store cleared a spot of shown lenders' pictures for a new one: what the
+// frame cost on the CPU, and the next, drawn as a phone draws every frame, in which those pictures are drawn anew.
+struct Clearings {
+    std::vector<double> FrameMs, DrawnMs;
+    // The frames drawn now and then without one, for comparison.
+    std::vector<double> OtherDrawnMs;
+};
+Clearings clearings;
+
+void PrintClearings(const engine::render::PictureStore::Moves& moved) {
+    const auto summary = [](std::vector<double> ms) {
+        if (ms.empty()) return std::string("none");
+        std::ranges::sort(ms);
+        return fmt::format("median {:.1f} ms, worst {:.1f} ms", ms[ms.size() / 2], ms.back());
+    };
+    fmt::print(
+        "  spots cleared of shown lenders' pictures: {} times in {} looks ({:.1f} ms looking, {:.2f} ms each), {} "
+        "pictures ({:.2f} Mpixels) drawn anew; in the later runs {} frames: {} on the CPU, and the same frame "
+        "drawn: {} on the wall (other frames drawn: {})\n",
+        moved.Times, moved.Tries, moved.Milliseconds, moved.Milliseconds / std::max(moved.Tries, 1), moved.Pictures,
+        double(moved.Pixels) / 1e6, clearings.FrameMs.size(), summary(clearings.FrameMs), summary(clearings.DrawnMs),
+        summary(clearings.OtherDrawnMs));
 }
 
 void PrintTrend(const std::vector<TrendSample>& trend) {
@@ -321,9 +349,26 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             // Played unmeasured, but drawn now and then as the game draws every frame: the pictures made meanwhile
             // go up to their pages and let their waiting pixels go, as they would on a phone.
             game->SetFrameStepper([&trend, frames = 0](marlow::App& played, double seconds) mutable {
+                const int clearedBefore = engine::render::PictureStore::Main().MovedForRoom().Times;
+                const double start = ThreadMilliseconds();
                 played.Frame(seconds, false);
                 ++laterFrames;
-                if (++frames % SoakDrawEvery == 0) played.Renderer().Render();
+                if (engine::render::PictureStore::Main().MovedForRoom().Times != clearedBefore) {
+                    clearings.FrameMs.push_back(ThreadMilliseconds() - start);
+                    // On the wall: the frame waits for the workers that draw those pictures anew.
+                    const auto drawStart = std::chrono::steady_clock::now();
+                    played.Renderer().Render();
+                    clearings.DrawnMs.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart)
+                            .count());
+                }
+                if (++frames % SoakDrawEvery == 0) {
+                    const auto drawStart = std::chrono::steady_clock::now();
+                    played.Renderer().Render();
+                    clearings.OtherDrawnMs.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart)
+                            .count());
+                }
                 if (frames % TrendEvery == 0) trend.push_back(Sample());
             });
             engine::render::PictureStore::Main().SetReader([&madeLater, read](const std::string& path) {
@@ -370,6 +415,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         if (played > 1) {
             trend.push_back(Sample());
             PrintTrend(trend);
+            PrintClearings(engine::render::PictureStore::Main().MovedForRoom());
             PrintLaterPages(pagesAfterRun);
             fmt::print("  after the last run:\n{}", Holdings(game->Game(), false));
         }

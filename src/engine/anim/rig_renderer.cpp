@@ -36,6 +36,8 @@ void RigPictures::Lend() {
         render::PictureStore::Lend(region);
         lent_ = lent_ || region.Lent();
     }
+    // Counted only, any of them may lend its place once every lender has been counted.
+    if (render::PictureStore::LendingShown()) lent_ = true;
 }
 
 void RigPictures::Rehold() {
@@ -77,7 +79,7 @@ void RigRenderer::Draw(render::Pass& pass, const render::DrawContext&) {
 }
 
 void RigRenderer::LendPictures() {
-    if (!DrawnLately() || color_.a <= 0) pictures_.Lend();
+    if (!DrawnLately() || color_.a <= 0 || render::PictureStore::LendingShown()) pictures_.Lend();
 }
 
 std::optional<render::Bounds> RigRenderer::WorldBounds() const {

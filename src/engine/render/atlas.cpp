@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/render/drawable.h"
 #include "engine/render/picture_workers.h"
 
 namespace engine::render {
@@ -698,6 +700,7 @@ Region PictureStore::Reserve(int width, int height) {
         AskLenders();
         if (GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
         if (!region) region = GiveBackAreaFor(width, height);
+        if (!region) region = MoveLendersFor(width, height);
     }
     // The pages have the room but in pieces: a new page would hold this one picture, and then take the small
     // ones that the pieces would have held, and stay for good.
@@ -743,67 +746,184 @@ bool PictureStore::GiveBackPlaceFor(int width, int height) {
     return true;
 }
 
-std::optional<Region> PictureStore::GiveBackAreaFor(int width, int height) {
+namespace {
+
+std::vector<std::function<void()>>& Lenders() {
+    static std::vector<std::function<void()>> lenders;
+    return lenders;
+}
+
+} // namespace
+
+template <class Classify>
+std::optional<PictureStore::Area> PictureStore::FindArea(int width, int height, const Classify& under,
+                                                         long long mostMoved) const {
     const int padding = atlas_.Padding(), size = atlas_.PageSize();
     const int w = width + 2 * padding, h = height + 2 * padding;
     if (w > size || h > size) return std::nullopt;
-    struct Best {
-        int Page = -1, X = 0, Y = 0;
-        long long Lost = 0;
-    } best;
-    std::vector<Atlas::Rect> held, free;
+    std::optional<Area> best;
+    struct Piece {
+        Atlas::Rect Rect;
+        long long Moved = 0; // the whole picture is drawn anew, however little of it the spot covers
+    };
+    std::vector<Atlas::Rect> held;
+    std::vector<Piece> given;
+    std::vector<const Atlas::Rect*> band;
+    std::vector<const Piece*> givenBand;
     for (int page = 0; page < atlas_.PageCount(); ++page) {
         held.clear();
-        free.clear();
+        given.clear();
         for (const auto& [key, made] : made_) {
             if (atlas_.PageOf(made.Place) != page) continue;
-            const bool kept = !made.Place.Hold || made.Place.Hold.use_count() != 1;
-            (kept ? held : free).push_back(atlas_.PlaceOf(made.Place));
+            const Atlas::Rect rect = atlas_.PlaceOf(made.Place);
+            switch (under(made)) {
+            case Under::Kept:
+                held.push_back(rect);
+                break;
+            case Under::Lost:
+                given.push_back({rect});
+                break;
+            case Under::Moved:
+                given.push_back({rect, (long long)made.Place.PixelSize.x * (long long)made.Place.PixelSize.y});
+                break;
+            }
         }
         for (const Region& place : broken_)
             if (atlas_.PageOf(place) == page) held.push_back(atlas_.PlaceOf(place));
-        if (free.empty()) continue;
-        // A spot worth trying has a kept picture (or the page's edge) at its left and above it.
-        std::vector<int> xs{0}, ys{0};
-        for (const Atlas::Rect& rect : held) {
-            xs.push_back(rect.X + rect.Width);
+        if (given.empty()) continue;
+        // A spot worth trying has a kept picture (or the page's edge) above it, and at its left one beside it, kept
+        // or drawn anew elsewhere.
+        std::vector<int> ys{0}, xs;
+        for (const Atlas::Rect& rect : held)
             ys.push_back(rect.Y + rect.Height);
-        }
-        std::ranges::sort(xs);
+        for (const Piece& piece : given)
+            if (piece.Moved > 0) ys.push_back(piece.Rect.Y + piece.Rect.Height);
         std::ranges::sort(ys);
-        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
         ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-        std::vector<const Atlas::Rect*> band;
         for (int y : ys) {
             if (y + h > size) break;
             band.clear();
+            xs.assign(1, 0);
             for (const Atlas::Rect& rect : held)
-                if (rect.Y < y + h && y < rect.Y + rect.Height) band.push_back(&rect);
+                if (rect.Y < y + h && y < rect.Y + rect.Height) {
+                    band.push_back(&rect);
+                    xs.push_back(rect.X + rect.Width);
+                }
+            givenBand.clear();
+            for (const Piece& piece : given)
+                if (piece.Rect.Y < y + h && y < piece.Rect.Y + piece.Rect.Height) {
+                    givenBand.push_back(&piece);
+                    if (piece.Moved > 0) xs.push_back(piece.Rect.X + piece.Rect.Width);
+                }
+            std::ranges::sort(xs);
+            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
             for (int x : xs) {
                 if (x + w > size) break;
                 const Atlas::Rect spot{x, y, w, h};
                 if (std::ranges::any_of(band, [&](const Atlas::Rect* rect) { return Overlap(*rect, spot); })) continue;
-                long long lost = 0;
-                for (const Atlas::Rect& rect : free)
-                    lost += OverlapArea(rect, spot);
-                if (best.Page < 0 || lost < best.Lost) best = {page, x, y, lost};
+                long long moved = 0, lost = 0;
+                for (const Piece* piece : givenBand) {
+                    const long long overlap = OverlapArea(piece->Rect, spot);
+                    if (overlap == 0) continue;
+                    if (piece->Moved > 0)
+                        moved += piece->Moved;
+                    else
+                        lost += overlap;
+                }
+                if (moved > mostMoved) continue;
+                if (!best || std::tie(moved, lost) < std::tie(best->Moved, best->Lost))
+                    best = Area{page, x, y, moved, lost};
             }
         }
     }
-    if (best.Page < 0) return std::nullopt;
-    const Atlas::Rect spot{best.X, best.Y, w, h};
+    return best;
+}
+
+template <class Classify>
+Region PictureStore::TakeArea(const Area& area, int width, int height, const Classify& under) {
+    const int padding = atlas_.Padding();
+    const Atlas::Rect spot{area.X, area.Y, width + 2 * padding, height + 2 * padding};
     // The pictures under it go; what of their places it does not cover stays free.
     for (auto at = made_.begin(); at != made_.end();) {
         const Region& place = at->second.Place;
-        if (place.Hold && place.Hold.use_count() == 1 && atlas_.PageOf(place) == best.Page &&
-            Overlap(atlas_.PlaceOf(place), spot)) {
+        if (atlas_.PageOf(place) == area.Page && Overlap(atlas_.PlaceOf(place), spot) &&
+            under(at->second) != Under::Kept) {
             atlas_.Release(place);
             at = made_.erase(at);
         } else {
             ++at;
         }
     }
-    return atlas_.TakeAt(best.Page, best.X, best.Y, width, height);
+    return atlas_.TakeAt(area.Page, area.X, area.Y, width, height);
+}
+
+std::optional<Region> PictureStore::GiveBackAreaFor(int width, int height) {
+    const auto under = [](const MadePicture& made) {
+        // Only the store holds it (a picture being drawn is held by its pending entry too).
+        return made.Place.Hold && made.Place.Hold.use_count() == 1 ? Under::Lost : Under::Kept;
+    };
+    const std::optional<Area> area = FindArea(width, height, under, 0);
+    if (!area) return std::nullopt;
+    return TakeArea(*area, width, height, under);
+}
+
+bool PictureStore::LendingShown() { return counting_ != nullptr; }
+
+std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
+    if (Drawable::Gathering() || counting_) return std::nullopt;
+    const auto start = std::chrono::steady_clock::now();
+    ++moved_.Tries;
+    const auto timed = [&] {
+        moved_.Milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Every lender passes what it holds to Lend, which counts the regions here and changes none.
+    census_.clear();
+    counting_ = this;
+    for (const std::function<void()>& lender : Lenders())
+        lender();
+    counting_ = nullptr;
+    std::ranges::sort(census_);
+    census_.erase(std::unique(census_.begin(), census_.end()), census_.end());
+    std::map<const void*, std::vector<Region*>> byHold;
+    for (Region* region : census_)
+        byHold[region->Hold.get()].push_back(region);
+    // Moved only when every region that holds it outside the store is a lender's: one of any other kind (a
+    // component's field, a picture being drawn) would go on drawing from the old place.
+    const auto under = [&](const MadePicture& made) {
+        const Region& place = made.Place;
+        if (!place.Hold) return Under::Kept;
+        const long holders = place.Hold.use_count() - 1;
+        if (holders == 0) return Under::Lost;
+        const auto found = byHold.find(place.Hold.get());
+        return found != byHold.end() && long(found->second.size()) == holders ? Under::Moved : Under::Kept;
+    };
+    const std::optional<Area> area = FindArea(width, height, under, (long long)width * height);
+    if (!area) {
+        census_.clear();
+        timed();
+        return std::nullopt;
+    }
+    const int padding = atlas_.Padding();
+    const Atlas::Rect spot{area->X, area->Y, width + 2 * padding, height + 2 * padding};
+    ++moved_.Times;
+    for (const auto& [key, made] : made_) {
+        if (atlas_.PageOf(made.Place) != area->Page || !Overlap(atlas_.PlaceOf(made.Place), spot) ||
+            under(made) != Under::Moved)
+            continue;
+        ++moved_.Pictures;
+        moved_.Pixels += (long long)made.Place.PixelSize.x * (long long)made.Place.PixelSize.y;
+        // Its holders lend its place; each asks for the picture again as it next draws.
+        for (Region* region : byHold[made.Place.Hold.get()])
+            region->Hold.reset();
+    }
+    census_.clear();
+    // Lent now, those pictures go with the places nothing holds.
+    Region region = TakeArea(*area, width, height, [](const MadePicture& made) {
+        return made.Place.Hold && made.Place.Hold.use_count() == 1 ? Under::Lost : Under::Kept;
+    });
+    timed();
+    return region;
 }
 
 Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture) {
@@ -898,11 +1018,6 @@ void PictureStore::Label(Region& place, const MadeKey& key) {
 
 namespace {
 
-std::vector<std::function<void()>>& Lenders() {
-    static std::vector<std::function<void()>> lenders;
-    return lenders;
-}
-
 // Where a texture coordinate of a picture's old place falls in its new one; the place's own edges map exactly.
 float Moved(float uv, float oldMin, float oldMax, float newMin, float newMax) {
     if (uv == oldMin) return newMin;
@@ -931,8 +1046,13 @@ bool PictureStore::AskedThisFrame(const PictureKey& key) const {
 
 void PictureStore::Lend(Region& region) {
     if (!region.Hold || !region.Key) return;
-    if (const std::shared_ptr<PictureStore*> store = region.Key->Store.lock())
-        if ((*store)->AskedThisFrame(*region.Key)) return;
+    const std::shared_ptr<PictureStore*> store = region.Key->Store.lock();
+    if (store && (*store)->AskedThisFrame(*region.Key)) return;
+    if (counting_) {
+        // Counted, not lent: whether it lends is decided once every lender has passed its regions.
+        if (store && *store == counting_) counting_->census_.push_back(&region);
+        return;
+    }
     region.Hold.reset();
 }
 

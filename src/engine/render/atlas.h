@@ -167,6 +167,23 @@ public:
     // The same, but only when its place is still its own; false (and still lent) otherwise. For a lender, so that
     // the places of graphics shown again but not yet drawn do not go to another picture.
     static bool Rehold(Region& region);
+    // Whether the store is asking its lenders for the places of the graphics that frames show too: a lender then
+    // passes every region it holds to Lend, shown or not. The store only counts them, to know which pictures lenders
+    // alone hold; any of them may be found lent afterwards (see MovedForRoom), and is asked for again as it draws.
+    static bool LendingShown();
+
+    // When a new page would open while the pages have the room in pieces, a spot where only lenders' pictures lie
+    // (shown ones included, never one that a region of another kind holds) is cleared for the new picture: those
+    // pictures lend their places and are drawn anew elsewhere as their holders next draw them. Not while a frame's
+    // quads are being gathered, since those queued already show the places as they are.
+    struct Moves {
+        int Times = 0;           // spots cleared so
+        int Pictures = 0;        // pictures that lent their places for them
+        long long Pixels = 0;    // and their pixels, drawn anew
+        int Tries = 0;           // looked for, with or without a spot found
+        double Milliseconds = 0; // spent looking and clearing, on the wall
+    };
+    const Moves& MovedForRoom() const { return moved_; }
 
     // Threads that rasterise pictures; 0 (the default) draws each one inside Get. Pictures asked for already are
     // finished first.
@@ -242,6 +259,22 @@ private:
     // When no single place is large enough: a spot of a page that only places nothing holds lie in (and room no
     // picture took), the one that throws the fewest pictures' pixels away; those pictures go.
     std::optional<Region> GiveBackAreaFor(int width, int height);
+    // The same, where pictures that only lenders hold may lie too: the spot with the fewest of their pixels to draw
+    // anew, at most as many as the new picture's own.
+    std::optional<Region> MoveLendersFor(int width, int height);
+    // What becomes of a picture on a page under a spot chosen for a new one.
+    enum class Under { Kept, Lost, Moved };
+    struct Area {
+        int Page = -1, X = 0, Y = 0;
+        long long Moved = 0, Lost = 0; // pixels drawn anew, and pixels of places nothing holds
+    };
+    // The spot (the picture's size with its padding) that overlaps no kept picture, moves at most mostMoved pixels
+    // and of those spots moves, then loses, the fewest.
+    template <class Classify>
+    std::optional<Area> FindArea(int width, int height, const Classify& under, long long mostMoved) const;
+    // Gives back the places of the pictures that the spot overlaps and that are not kept, and puts a picture there.
+    template <class Classify>
+    Region TakeArea(const Area& area, int width, int height, const Classify& under);
     std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
 
     // A large picture's texture of its own, with the atlas's transparent padding around it, so that it draws at its
@@ -280,6 +313,10 @@ private:
     };
     std::map<std::tuple<std::string, int, int>, MadePicture, std::less<>> made_;
     std::optional<uint64_t> lentFrame_;
+    // The store whose lenders are counting their regions (LendingShown), and what they passed to Lend meanwhile.
+    inline static PictureStore* counting_ = nullptr;
+    std::vector<Region*> census_;
+    Moves moved_;
     // The places of pictures that could not be drawn: regions handed out already draw them, so no room is made
     // over them.
     std::vector<Region> broken_;

@@ -54,11 +54,18 @@ public:
     // that no frame draws (hidden, pooled, or out of every camera's view) may lend its pictures' places back.
     bool DrawnLately() const { return drawnIn_ + 1 >= gatherings_; }
     // The renderer counts its gatherings, and notes each drawable before it asks it to draw.
-    static void BeginGathering() { ++gatherings_; }
+    static void BeginGathering() {
+        ++gatherings_;
+        gathering_ = true;
+    }
+    static void EndGathering() { gathering_ = false; }
+    // Whether a gathering is under way: quads queued already in it show the places of their pictures as they are.
+    static bool Gathering() { return gathering_; }
     void NoteDrawn() { drawnIn_ = gatherings_; }
 
 private:
     inline static uint64_t gatherings_ = 0;
+    inline static bool gathering_ = false;
     // A drawable made since the latest gathering counts as drawn in it: it has had no frame to show in yet.
     uint64_t drawnIn_ = gatherings_;
 };

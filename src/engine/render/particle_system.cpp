@@ -137,7 +137,8 @@ void ParticleSystem::Draw(render::Pass& pass, const render::DrawContext& context
 
 void ParticleSystem::LendPictures() {
     // An emitter between bursts, or one whose sparks all died, draws nothing though the renderer still asks it to.
-    if (!DrawnLately() || particles_.empty()) render::PictureStore::Lend(sprite_);
+    if (!DrawnLately() || particles_.empty() || render::PictureStore::LendingShown())
+        render::PictureStore::Lend(sprite_);
 }
 
 int ParticleSystem::DrawLayer() const { return GetNode().Layer(); }

@@ -153,6 +153,7 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
     uiContext.UnscaledTime = float(clock.RealTime());
     for (Drawable* drawable : drawables_)
         if (drawable->DrawPass() == PassKind::Ui) DrawGuarded(*drawable, ui_, uiContext);
+    Drawable::EndGathering();
 }
 
 void SceneRenderer::FinishPictures() {

@@ -54,7 +54,7 @@ void SpriteRenderer::Draw(render::Pass& pass, const render::DrawContext&) {
 }
 
 void SpriteRenderer::LendPictures() {
-    if (!DrawnLately() || color_.a <= 0) render::PictureStore::Lend(sprite_);
+    if (!DrawnLately() || color_.a <= 0 || render::PictureStore::LendingShown()) render::PictureStore::Lend(sprite_);
 }
 
 std::optional<render::Bounds> SpriteRenderer::WorldBounds() const { return CurrentShape().Bounds; }

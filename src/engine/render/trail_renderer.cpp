@@ -68,7 +68,8 @@ void TrailRenderer::Draw(render::Pass& pass, const render::DrawContext& context)
 
 void TrailRenderer::LendPictures() {
     // A trail of fewer than two points (standing still, or just switched on) draws nothing.
-    if (!DrawnLately() || points_.size() < 2 || time_ <= 0) render::PictureStore::Lend(texture_);
+    if (!DrawnLately() || points_.size() < 2 || time_ <= 0 || render::PictureStore::LendingShown())
+        render::PictureStore::Lend(texture_);
 }
 
 int TrailRenderer::DrawLayer() const { return GetNode().Layer(); }

@@ -185,7 +185,8 @@ void TextLayout::LendSprites() {
     for (TextQuad& quad : quads_)
         if (quad.Sprite && quad.Sprite->Hold) {
             render::PictureStore::Lend(*quad.Sprite);
-            spritesLent_ = spritesLent_ || quad.Sprite->Lent();
+            // Counted only, it may lend its place once every lender has been counted.
+            spritesLent_ = spritesLent_ || quad.Sprite->Lent() || render::PictureStore::LendingShown();
         }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/render/atlas.h"
 #include "engine/render/box_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/text/text_draw.h"
@@ -63,7 +64,7 @@ std::optional<render::Bounds> TextMesh::WorldBounds() const {
 int TextMesh::DrawLayer() const { return GetNode().Layer(); }
 
 void TextMesh::LendPictures() {
-    if (!DrawnLately() || alpha_ <= 0) layout_.LendSprites();
+    if (!DrawnLately() || alpha_ <= 0 || render::PictureStore::LendingShown()) layout_.LendSprites();
 }
 
 } // namespace engine

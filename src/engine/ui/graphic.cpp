@@ -44,7 +44,7 @@ bool Graphic::Shown() const {
 
 void Image::LendPictures() {
     if (!Sprite.Key) return;
-    if (!Shown())
+    if (!Shown() || render::PictureStore::LendingShown())
         render::PictureStore::Lend(Sprite);
     else if (Sprite.Lent())
         render::PictureStore::Rehold(Sprite);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "engine/text/text_draw.h"
 #include "engine/ui/canvas.h"
@@ -45,7 +46,7 @@ void Label::SetSpriteAsset(text::SpriteAssetRef asset) {
 void Label::MarkLayoutDirty() { LayoutRebuilder::MarkDirty(GetNode()); }
 
 void Label::LendPictures() {
-    if (!Shown()) layout_.LendSprites();
+    if (!Shown() || render::PictureStore::LendingShown()) layout_.LendSprites();
 }
 
 void Label::ApplyStyle() const {

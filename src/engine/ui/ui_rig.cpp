@@ -16,7 +16,7 @@ void UiRig::Start() {
 }
 
 void UiRig::LendPictures() {
-    if (!Shown())
+    if (!Shown() || render::PictureStore::LendingShown())
         pictures_.Lend();
     else
         pictures_.Rehold();

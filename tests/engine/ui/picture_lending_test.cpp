@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/atlas.h"
+#include "engine/render/drawable.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -182,6 +183,87 @@ TEST_F(PictureLending, AHiddenScreensButtonsLendTheirPicturesToo) {
     EXPECT_EQ(Draw().size(), 3u);
     for (Image* image : images)
         EXPECT_FALSE(image->Sprite.Lent());
+}
+
+// Eight of these fill a page in two columns of four, the padding included; two one above the other hold a Quarter.
+constexpr glm::vec2 Tile{1020, 508};
+
+TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPicturesHoldAndTheyDrawAsBeforeNextFrame) {
+    struct Case {
+        const char* Why;
+        std::vector<int> AlsoHeldElsewhere; // shown tiles that a region of another kind holds too
+        bool OnPage;                        // the new picture: else a texture of its own, the room being in pieces
+        bool WhileGathering = false;        // asked for while a frame's quads are gathered
+    };
+    // Tiles lie row by row, two to a row: those let go alternate with the shown ones down each column, so no two
+    // places that nothing holds lie one above the other.
+    const std::vector<int> letGo{0, 3, 4, 7}, shown{1, 2, 5, 6};
+    const Case cases[] = {
+        {"only the screen's images hold the shown tiles", {}, true},
+        {"one shown tile is a component's field too: the spot is beside it", {2}, true},
+        {"every shown tile is held elsewhere too: none moves", {1, 2, 5, 6}, false},
+        {"asked for while a frame is gathered, whose quads show the places as they are: none moves", {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        store.Clear();
+        reads.clear();
+        Node& screen = canvasNode->AddChild(c.Why);
+        RectTransform::Of(screen).Stretch();
+        std::vector<render::Region> tiles, elsewhere;
+        for (int i = 0; i < 8; ++i)
+            tiles.push_back(store.Get(fmt::format("tile{}.svg", i), Tile));
+        ASSERT_EQ(store.Pictures().PageCount(), 1);
+        std::vector<Image*> images;
+        for (int i : shown) {
+            Node& node =
+                Box(screen, fmt::format("tile{}", i), {0, 1}, {150 + 120 * float(images.size()), -150}, {100, 50});
+            images.push_back(node.Get<Image>());
+            images.back()->Sprite = tiles[size_t(i)];
+        }
+        for (int i : c.AlsoHeldElsewhere)
+            elsewhere.push_back(tiles[size_t(i)]);
+        tiles.clear();
+        Frame();
+        const std::vector<Drawn> before = Sorted(Draw());
+        ASSERT_EQ(before.size(), shown.size());
+        const std::vector<std::vector<float>> looks = testsupport::PictureLooks(screen);
+        const std::vector<render::Region> placesBefore(elsewhere);
+        Frame();
+
+        const PictureStore::Moves movedBefore = store.MovedForRoom();
+        if (c.WhileGathering) render::Drawable::BeginGathering();
+        const render::Region card = store.Get("card.svg", Quarter);
+        if (c.WhileGathering) render::Drawable::EndGathering();
+        ASSERT_TRUE(card);
+        EXPECT_EQ(store.Pictures().PageCount(), 1) << "no page opens";
+        EXPECT_EQ(store.Pictures().OnPage(card), c.OnPage);
+        EXPECT_EQ(store.MovedForRoom().Times - movedBefore.Times, c.OnPage ? 1 : 0);
+        EXPECT_EQ(store.MovedForRoom().Pictures - movedBefore.Pictures, c.OnPage ? 1 : 0) << "one tile drawn anew";
+        // What a region of another kind holds stays where it is, with its pixels.
+        for (size_t i = 0; i < elsewhere.size(); ++i) {
+            EXPECT_FALSE(elsewhere[i].Lent());
+            EXPECT_EQ(elsewhere[i].UvMin, placesBefore[i].UvMin);
+            if (store.Pictures().OnPage(card)) {
+                const glm::vec2 low = glm::max(card.UvMin, elsewhere[i].UvMin);
+                const glm::vec2 high = glm::min(card.UvMax, elsewhere[i].UvMax);
+                EXPECT_TRUE(low.x >= high.x || low.y >= high.y) << "the card lies beside what is held elsewhere";
+            }
+        }
+
+        // The next frame draws the screen as before, the tile that gave up its place from its new one.
+        Frame();
+        EXPECT_EQ(Sorted(Draw()), before);
+        EXPECT_EQ(testsupport::PictureLooks(screen), looks);
+        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(screen, renderer.Ui()));
+        EXPECT_EQ(store.Pictures().PageCount(), 1);
+        int drawnAgain = 0;
+        for (int i : shown)
+            drawnAgain += reads[fmt::format("tile{}.svg", i)] - 1;
+        EXPECT_EQ(drawnAgain, c.OnPage ? 1 : 0);
+        screen.Destroy();
+        Frame();
+    }
 }
 
 // A finger on a button that shows another picture while pressed, as a phone delivers it: the samples of each frame,
