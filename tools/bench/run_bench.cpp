@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "bench_common.h"
@@ -151,11 +152,13 @@ TrendSample Sample() {
 }
 
 // The frames of the later runs in which the store cleared a spot of shown lenders' pictures for a new one: what the
-// frame cost on the CPU, and the next, drawn as a phone draws every frame, in which those pictures are drawn anew.
+// frame cost on the CPU, and the next frame drawn, in which those pictures are drawn anew (the runs keep drawing one
+// frame in SoakDrawEvery, so that the bench draws as it did before it measured these).
 struct Clearings {
     std::vector<double> FrameMs, DrawnMs;
-    // The frames drawn now and then without one, for comparison.
+    // The frames drawn after none, for comparison.
     std::vector<double> OtherDrawnMs;
+    bool Pending = false; // cleared since the last frame drawn
 };
 Clearings clearings;
 
@@ -167,7 +170,7 @@ void PrintClearings(const engine::render::PictureStore::Moves& moved) {
     };
     fmt::print(
         "  spots cleared of shown lenders' pictures: {} times in {} looks ({:.1f} ms looking, {:.2f} ms each), {} "
-        "pictures ({:.2f} Mpixels) drawn anew; in the later runs {} frames: {} on the CPU, and the same frame "
+        "pictures ({:.2f} Mpixels) drawn anew; in the later runs {} frames: {} on the CPU, and the next frame "
         "drawn: {} on the wall (other frames drawn: {})\n",
         moved.Times, moved.Tries, moved.Milliseconds, moved.Milliseconds / std::max(moved.Tries, 1), moved.Pictures,
         double(moved.Pixels) / 1e6, clearings.FrameMs.size(), summary(clearings.FrameMs), summary(clearings.DrawnMs),
@@ -355,19 +358,16 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
                 ++laterFrames;
                 if (engine::render::PictureStore::Main().MovedForRoom().Times != clearedBefore) {
                     clearings.FrameMs.push_back(ThreadMilliseconds() - start);
-                    // On the wall: the frame waits for the workers that draw those pictures anew.
-                    const auto drawStart = std::chrono::steady_clock::now();
-                    played.Renderer().Render();
-                    clearings.DrawnMs.push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart)
-                            .count());
+                    clearings.Pending = true;
                 }
                 if (++frames % SoakDrawEvery == 0) {
+                    // On the wall: the frame waits for the workers that draw the moved pictures anew.
                     const auto drawStart = std::chrono::steady_clock::now();
                     played.Renderer().Render();
-                    clearings.OtherDrawnMs.push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart)
-                            .count());
+                    (std::exchange(clearings.Pending, false) ? clearings.DrawnMs : clearings.OtherDrawnMs)
+                        .push_back(
+                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart)
+                                .count());
                 }
                 if (frames % TrendEvery == 0) trend.push_back(Sample());
             });
