@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -228,6 +229,13 @@ struct Device::State {
     QuadBatcher Batcher;
     // Set when the last frame's draws were handed over: the next frame waits for them before it queues its own.
     GLsync LastFrame = nullptr;
+    // The textures Forget let go, by the version of their pixels then (none for one never sent up here, until it is
+    // bound).
+    struct LetGoTexture {
+        std::weak_ptr<Texture> Owner;
+        std::optional<uint32_t> Version;
+    };
+    std::unordered_map<uint32_t, LetGoTexture> LetGo;
 
     void WaitForLastFrame() {
         if (!LastFrame) return;
@@ -237,7 +245,19 @@ struct Device::State {
         LastFrame = nullptr;
     }
 
+    // Bound, or none (0) for a texture whose pixels were let go (Forget) and not laid out again: its quads lie wholly
+    // beyond the view (a curtain waiting to slide in), as the picture store lays out again any that a frame shows, and
+    // sending it up blank would take the driver as much memory as the picture for nothing.
     GLuint Bind(const TextureRef& texture) {
+        if (const auto gone = LetGo.find(texture->Id()); gone != LetGo.end()) {
+            const bool unchanged =
+                gone->second.Version ? *gone->second.Version == texture->Version() : texture->Patches().empty();
+            if (unchanged && texture->PixelsOnGpuOnly()) {
+                gone->second = {texture, texture->Version()};
+                return 0;
+            }
+            LetGo.erase(gone);
+        }
         UploadedTexture& uploaded = Textures[texture->Id()];
         if (!uploaded.Name) {
             glGenTextures(1, &uploaded.Name);
@@ -453,8 +473,13 @@ void Device::Upload(const TextureRef& texture) {
 
 void Device::Forget(uint32_t textureId) {
     const auto found = state_->Textures.find(textureId);
-    if (found == state_->Textures.end()) return;
+    if (found == state_->Textures.end()) {
+        // Never sent up: its pixels went from the store's side alone.
+        state_->LetGo[textureId] = {};
+        return;
+    }
     glDeleteTextures(1, &found->second.Name);
+    if (const TextureRef texture = found->second.Owner.lock()) state_->LetGo[textureId] = {texture, texture->Version()};
     state_->Textures.erase(found);
 }
 
@@ -466,6 +491,7 @@ void Device::EndFrame() {
             stats_.TextureBytes +=
                 size_t(texture->Width()) * size_t(texture->Height()) * size_t(texture->BytesPerPixel());
         }
+    std::erase_if(s.LetGo, [](const auto& gone) { return gone.second.Version && gone.second.Owner.expired(); });
     if (s.LastFrame) glDeleteSync(s.LastFrame);
     s.LastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
@@ -565,7 +591,7 @@ void Device::DrawQuads(const Pass& pass) {
     uint16_t currentClip = 0;
     glDisable(GL_SCISSOR_TEST);
     for (const Batch& batch : s.Batcher.Batches()) {
-        s.Bind(pass.TextureById(batch.TextureId));
+        if (!s.Bind(pass.TextureById(batch.TextureId))) continue;
         const Material& material = pass.MaterialAt(batch.MaterialIndex);
         if (int(material.Kind) != currentEffect) {
             if (material.Kind == Effect::Additive) {

@@ -494,3 +494,49 @@ TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenSh
     EXPECT_EQ(reads["green.svg"], 1);
     EXPECT_TRUE(red.Texture->PixelsOnGpuOnly()) << "its pixels went up and left this side again";
 }
+
+// A large picture drawn only wholly beyond the view (a curtain waiting to slide in) is let go as one not drawn at all:
+// the frames that go on drawing it there send the driver nothing for it (neither a blank copy nor an error), and the
+// frame that brings it into view shows its pixels.
+TEST(DrawOffscreen, ALargePictureLetGoWhileDrawnBeyondTheViewTakesNoRoomInTheDriverUntilInView) {
+    Offscreen gl;
+    PictureStore store;
+    store.SetReader([](const std::string& path) -> std::optional<std::string> {
+        const char* fill = path == "red.svg" ? "#ff0000" : "#00ff00";
+        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="100" viewBox="0 0 120 100">
+<rect x="0" y="0" width="120" height="100" fill="{}"/></svg>)",
+                           fill);
+    });
+    const Region red = store.Get("red.svg", {1200, 1000});
+    const Region green = store.Get("green.svg", {1200, 1000});
+    const auto frame = [&](float redX) {
+        Pass ui(PassKind::Ui);
+        ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
+        ui.Add(Quad::Rect({redX, 0}, {redX + 100, 100}, 0, red), red.Texture);
+        ui.Add(Quad::Rect({100, 0}, {200, 100}, 0, green), green.Texture);
+        const Pass* passes[] = {&ui};
+        store.FinishDrawn(passes);
+        for (uint32_t texture : store.TakeForgotten())
+            gl.Gpu->Forget(texture);
+        gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
+        gl.Gpu->Upload(ui);
+        gl.Gpu->DrawQuads(ui);
+        gl.Gpu->EndFrame();
+        glm::ivec2 size;
+        const auto pixels = gl.Gpu->ReadPixels(size);
+        return PixelAt(pixels, size, {50, 50});
+    };
+    const float beyond = float(Size.x) + 50;
+    const size_t oneBytes = size_t(green.Texture->Width()) * size_t(green.Texture->Height()) * 4;
+    frame(beyond);
+    EXPECT_EQ(gl.Gpu->Stats().TextureBytes, 2 * oneBytes) << "both sent up while they are new";
+    for (int second = 0; second <= int(PictureStore::ForgetAfterSeconds) + 1; ++second) {
+        for (int quarter = 0; quarter < 4; ++quarter)
+            engine::Clock::Main().BeginFrame(0.25);
+        frame(beyond);
+    }
+    EXPECT_EQ(gl.Gpu->Stats().Textures, 1);
+    EXPECT_EQ(gl.Gpu->Stats().TextureBytes, oneBytes) << "the red one, drawn beyond the view, left the driver";
+    EXPECT_EQ(frame(0), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(gl.Gpu->Stats().TextureBytes, 2 * oneBytes);
+}
