@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/render/drawable.h"
 #include "engine/render/picture_workers.h"
+#include "engine/render/svg_root.h"
 
 namespace engine::render {
 
@@ -246,6 +247,9 @@ bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8
         error = "picture size must be positive";
         return false;
     }
+    std::optional<std::string> stretched;
+    if (!StretchesOver(svg, width, height, stretched, error)) return false;
+    if (stretched) svg = *stretched;
     SDL_RWops* source = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     // IMG_LoadSizedSVG_RW only reads the stream; it is closed below.
     const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> drawn(IMG_LoadSizedSVG_RW(source, width, height),
@@ -287,7 +291,26 @@ PictureStore::PictureStore() = default;
 
 PictureStore::~PictureStore() { SetWorkers(0); }
 
-bool PictureStore::Has(const std::string& path) const { return reader_ && reader_(path).has_value(); }
+namespace {
+
+constexpr std::string_view StretchedSuffix = "#stretched";
+
+} // namespace
+
+std::string PictureStore::Stretched(std::string_view path) {
+    if (path.ends_with(StretchedSuffix)) return std::string(path);
+    return std::string(path) + std::string(StretchedSuffix);
+}
+
+std::optional<std::string> PictureStore::Read(const std::string& path) const {
+    if (!reader_) return std::nullopt;
+    if (!path.ends_with(StretchedSuffix)) return reader_(path);
+    std::optional<std::string> text = reader_(path.substr(0, path.size() - StretchedSuffix.size()));
+    if (!text) return text;
+    return ToldToStretch(*text);
+}
+
+bool PictureStore::Has(const std::string& path) const { return Read(path).has_value(); }
 
 void PictureStore::Clear() {
     Finish();
@@ -379,7 +402,7 @@ void PictureStore::FinishDrawn(std::span<const Pass* const> passes) {
 
 std::shared_ptr<PictureJob> PictureStore::RedrawJob(const Large& picture) const {
     auto job = std::make_shared<PictureJob>();
-    std::optional<std::string> text = reader_ ? reader_(picture.Path) : std::nullopt;
+    std::optional<std::string> text = Read(picture.Path);
     job->Svg = text ? std::move(*text) : std::string();
     job->Width = picture.Width;
     job->Height = picture.Height;
@@ -672,7 +695,7 @@ void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
         return;
     }
     if (warming_.contains(key) || missing_.contains(path)) return;
-    std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
+    std::optional<std::string> text = Read(path);
     if (!text) {
         MarkMissing(path, "no such picture");
         return;
@@ -963,7 +986,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         }
     }
 
-    std::optional<std::string> text = reader_ ? reader_(path) : std::nullopt;
+    std::optional<std::string> text = Read(path);
     if (!text) {
         MarkMissing(path, "no such picture");
         return {};

@@ -89,7 +89,8 @@ private:
     std::vector<Sheet> pages_;
 };
 
-// Draws SVG text into straight RGBA pixels of exactly this size (the picture is fitted inside, keeping its aspect).
+// Draws SVG text into straight RGBA pixels of exactly this size: the picture is fitted inside, keeping its aspect,
+// unless its root says preserveAspectRatio="none", when it is stretched over the whole size as SVG stretches it.
 // Paths, shapes, strokes and gradients are drawn; <use>, <text> and clip paths are not.
 bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8_t>& rgba, std::string& error);
 
@@ -132,6 +133,10 @@ public:
     // The picture, or an empty region (and one logged error per path) when it is missing or unreadable.
     // Border (left, bottom, right, top) is in design units and becomes the region's nine-slice border.
     Region Get(const std::string& path, glm::vec2 designSize, glm::vec4 border = glm::vec4(0));
+    // The name under which a picture is drawn stretched over the size asked for, as a screen that stretches it over
+    // a rectangle of another shape shows it, rather than fitted inside it: Get(Stretched("ui/card.svg"), {316, 580})
+    // is a 316 x 500 card drawn 316 x 580. A name of its own, so that the fitted picture of the same size is another.
+    static std::string Stretched(std::string_view path);
     // The picture in a texture of its own, which goes once no region of it is left; asked for again, it is drawn
     // anew. While a graphic that no frame shows keeps it, its pixels are let go as a large picture's are once they
     // are packed into runs (by the workers, or here without them); one that does not pack (a card's glow) keeps them
@@ -276,6 +281,9 @@ private:
     template <class Classify>
     Region TakeArea(const Area& area, int width, int height, const Classify& under);
     std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
+    // The text of a picture by the name it is asked for with (its file's, told to stretch when it is a stretched
+    // name), or none.
+    std::optional<std::string> Read(const std::string& path) const;
 
     // A large picture's texture of its own, with the atlas's transparent padding around it, so that it draws at its
     // edges exactly as it would on a page.

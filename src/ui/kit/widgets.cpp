@@ -146,6 +146,10 @@ engine::render::Region Picture(std::string_view path, glm::vec2 size, glm::vec4 
     return engine::render::PictureStore::Main().Get(std::string(path), size, border);
 }
 
+engine::render::Region StretchedPicture(std::string_view path, glm::vec2 size) {
+    return engine::render::PictureStore::Main().Get(engine::render::PictureStore::Stretched(path), size);
+}
+
 namespace {
 
 std::vector<PictureAsk>& HomeWarmList() {

@@ -313,6 +313,9 @@ engine::ui::Image& Icon(engine::Node& parent, std::string_view name, float size 
 
 // The kit's picture for a resource path at a size in design units, sliced with a border when given.
 engine::render::Region Picture(std::string_view path, glm::vec2 size, glm::vec4 border = glm::vec4(0));
+// The same picture stretched over the size rather than fitted inside it, for an image that shows it stretched over a
+// rectangle of another shape (a card's frame over a taller card): drawn at the size it is shown, looking the same.
+engine::render::Region StretchedPicture(std::string_view path, glm::vec2 size);
 // A picture on a child node of its own, named and placed, that takes no taps: the resource path (none: the sprite is
 // set later) at its size, sliced with a border when given.
 engine::ui::Image& Picture(engine::Node& parent, std::string_view name, std::string_view path, glm::vec2 size, At at,

@@ -955,3 +955,85 @@ TEST(PictureStore, AWarmedLargePictureIsLaidOutForItsTextureOnTheWorkersAndDraws
     // Padding and all: the page's transparent border around it.
     EXPECT_EQ(made.Texture->Pixels()[3], 0);
 }
+
+namespace {
+
+// The alpha and red of a pixel of straight RGBA pixels width wide.
+std::pair<int, int> AlphaAndRed(std::span<const uint8_t> rgba, int width, int x, int y) {
+    const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+    return {rgba[at + 3], rgba[at]};
+}
+
+} // namespace
+
+// A picture whose root says preserveAspectRatio="none" is stretched over the whole size asked for, as SVG stretches
+// it; any other is fitted inside, its aspect kept. A wide picture, red on the left and blue on the right, asked for
+// tall: stretched, its top rows are drawn and its halves are still left and right.
+TEST(Pictures, APictureThatStretchesFillsTheSizeAskedForWhereOthersKeepTheirShape) {
+    struct Case {
+        const char* Why;
+        std::string Svg;
+        bool Stretches;
+    };
+    constexpr const char* Halves = R"(<rect width="100" height="100" fill="#ff0000"/>
+<rect x="100" width="100" height="100" fill="#0000ff"/></svg>)";
+    const Case cases[] = {
+        {"with a view box",
+         std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100" )"
+                     R"(preserveAspectRatio="none">)") +
+             Halves,
+         true},
+        {"its size alone, in pixels",
+         std::string(R"(<svg preserveAspectRatio="none" width="200px" height="100">)") + Halves, true},
+        {"after a prolog and a comment, in single quotes",
+         std::string("<?xml version='1.0'?>\n<!-- <svgs> -->\n<svg\n  xmlns='http://www.w3.org/2000/svg' "
+                     "width='200' height='100' preserveAspectRatio='none'>") +
+             Halves,
+         true},
+        {"fitted", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)") + Halves, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        std::vector<uint8_t> rgba;
+        std::string error;
+        ASSERT_TRUE(engine::render::RasteriseSvg(c.Svg, 100, 200, rgba, error)) << error;
+        ASSERT_EQ(rgba.size(), size_t(100 * 200 * 4));
+        if (!c.Stretches) {
+            EXPECT_EQ(AlphaAndRed(rgba, 100, 20, 5).first, 0) << "fitted, the rows above the picture are empty";
+            EXPECT_EQ(AlphaAndRed(rgba, 100, 20, 100), std::make_pair(255, 255));
+            continue;
+        }
+        for (int y : {2, 100, 197}) {
+            EXPECT_EQ(AlphaAndRed(rgba, 100, 20, y), std::make_pair(255, 255)) << "row " << y;
+            EXPECT_EQ(AlphaAndRed(rgba, 100, 80, y), std::make_pair(255, 0)) << "row " << y;
+        }
+    }
+    std::vector<uint8_t> rgba;
+    std::string error;
+    EXPECT_FALSE(engine::render::RasteriseSvg(std::string(R"(<svg preserveAspectRatio="none">)") + Halves, 100, 200,
+                                              rgba, error));
+    EXPECT_FALSE(error.empty()) << "a picture with no size of its own cannot be stretched";
+}
+
+// The store draws a picture stretched when it is asked for by its stretched name: another picture than the fitted
+// one of the same size, read from the same file, and asked for again by that name when its region comes back.
+TEST(PictureStore, APictureAskedForStretchedIsDrawnOverItsWholeSizeFromItsOwnFile) {
+    CountingStore pictures;
+    const std::string stretched = PictureStore::Stretched("bar.svg");
+    EXPECT_EQ(PictureStore::Stretched(stretched), stretched);
+    const Region fitted = pictures.Store.Get("bar.svg", {100, 100});
+    const Region filled = pictures.Store.Get(stretched, {100, 100});
+    ASSERT_TRUE(fitted && filled);
+    EXPECT_NE(filled.UvMin, fitted.UvMin) << "two pictures";
+    EXPECT_EQ(pictures.Reads["bar.svg"], 2);
+    ASSERT_TRUE(filled.Key);
+    EXPECT_EQ(filled.Key->Path, stretched);
+    EXPECT_TRUE(pictures.Store.Has(stretched));
+
+    const Region own = pictures.Store.GetOwnTexture(stretched, {100, 100});
+    ASSERT_TRUE(own);
+    const std::span<const uint8_t> pixels = own.Texture->Pixels();
+    ASSERT_EQ(pixels.size(), size_t(100 * 100 * 4));
+    for (int y : {1, 50, 98})
+        EXPECT_EQ(AlphaAndRed(pixels, 100, 50, y).first, 255) << "row " << y << " of the bar stretched square";
+}

@@ -2,6 +2,7 @@
 // popup closes with time running again; a combat interruption after the pick captures nothing; a reroll keeps the
 // rarity and spends the free use; "get all" is offered only below Epic; earned picks follow one another, and one
 // with nothing to offer is dropped without a sound or a frozen game.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,6 +36,7 @@
 #include "power_up_catalogue.h"
 #include "rooms/cards/view/cards_views.h"
 #include "rooms/cards/view/popup_roguelike.h"
+#include "rooms/cards/view/ui_card_intro_fx.h"
 #include "rooms/cards/view/ui_card_roguelike.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -43,6 +45,7 @@
 #include "run/templates/run_squad_templates.h"
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
+#include "support/drawn_sizes.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/controllers/tut_controller_pick_skill.h"
 #include "tutorial/tut_manager.h"
@@ -102,6 +105,30 @@ TEST_F(CardPick, APickAppliesOneCardAndAnInterruptAfterItCapturesNothing) {
     Run(1.0);
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_FLOAT_EQ(engine::Clock::Main().TimeScale(), 1) << "taps and time work again";
+}
+
+// Every picture of the dealt cards is drawn at the size it is shown: a rarity's frame is stretched over the card,
+// which is taller than the frame's own shape, and drawn so at the card's size; its intro's flash, shaped by the
+// frame, is the same picture over the same rectangle.
+TEST_F(CardPick, TheCardsAndTheirIntroFlashesAreDrawnAtTheSizeTheyAreShown) {
+    PopupRoguelike* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->Cards().size(), 3u);
+    Run(1.2);
+    for (const auto& card : popup->Cards()) {
+        ASSERT_TRUE(card);
+        EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(card->GetNode()), ::testing::IsEmpty());
+    }
+    std::vector<UI_CardIntroFX*> intros;
+    popup->GetNode().GetAllInChildren(intros);
+    ASSERT_EQ(intros.size(), 3u);
+    const float scale = engine::render::PictureStore::Main().Scale();
+    for (UI_CardIntroFX* intro : intros) {
+        ASSERT_TRUE(intro->flash && intro->flash->Sprite);
+        EXPECT_EQ(intro->flash->Sprite.PixelSize,
+                  glm::round(engine::ui::RectTransform::Of(intro->flash->GetNode()).Size() * scale))
+            << intro->flash->Sprite.Key->Path;
+    }
 }
 
 TEST_F(CardPick, ARerollKeepsTheRarityAndSpendsTheFreeUse) {

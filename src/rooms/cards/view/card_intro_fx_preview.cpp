@@ -161,7 +161,6 @@ constexpr float PanelTextSize = 28;
 constexpr float PanelTextHeight = 40;
 
 float PanelWidthUnits() { return CardIntroFXPreview::PanelWidth * PanelUnits + PanelExtraWidth; }
-constexpr glm::vec2 BackgroundPictureSize{320, 440};
 
 // A button of the panel with its words as they stand, in the panel's own 260-wide units.
 kit::ButtonHandle PanelButton(engine::Node& box, std::string_view text, int row, kit::Style style) {
@@ -223,9 +222,6 @@ void BuildCardIntroFXPreview(engine::Node& root) {
     bench.commonFX = std::string(CardIntroFxCommonTemplatePath);
     bench.rareFX = std::string(CardIntroFxRareTemplatePath);
     bench.epicFX = std::string(CardIntroFxEpicTemplatePath);
-    bench.commonBG = kit::Picture(RaritySetUp::GetRarityBG(Rarity::Common), BackgroundPictureSize);
-    bench.rareBG = kit::Picture(RaritySetUp::GetRarityBG(Rarity::Rare), BackgroundPictureSize);
-    bench.epicBG = kit::Picture(RaritySetUp::GetRarityBG(Rarity::Epic), BackgroundPictureSize);
 
     engine::Node& layer = root.AddChild("FxLayer");
     RectTransform::Of(layer).Stretch();
@@ -244,6 +240,13 @@ void BuildCardIntroFXPreview(engine::Node& root) {
                 card->SetInteractable(false);
                 bench.cards.emplace_back(*card);
             }
+    // The rarities' frames as the cards show them.
+    if (!bench.cards.empty() && bench.cards.front()) {
+        const UI_CardRoguelike& card = *bench.cards.front();
+        bench.commonBG = card.BackgroundPicture(RaritySetUp::GetRarityBG(Rarity::Common));
+        bench.rareBG = card.BackgroundPicture(RaritySetUp::GetRarityBG(Rarity::Rare));
+        bench.epicBG = card.BackgroundPicture(RaritySetUp::GetRarityBG(Rarity::Epic));
+    }
     BuildPanel(root, bench);
     engine::Ref<engine::Node> self(root);
     kit::Button(root, "dev_battle_close", kit::Red, {.at = kit::Bottom(200), .size = {340, 124}}).OnClick([self] {

@@ -45,6 +45,7 @@ constexpr const char* SkillGridPath = "HUD/SkillsLearned/Grid";
 constexpr const char* SkillSlotPath = "HUD/SkillsLearned/Slot";
 
 constexpr glm::vec2 CardSize{316, 580};
+constexpr const char* CardFrame = "ui/cards/card_grey.svg";
 constexpr float CardGap = 26;
 constexpr float CardIconSize = 150;
 constexpr float StarSize = 44;
@@ -125,7 +126,9 @@ void BuildCard(Node& root) {
 
     Node& frame = pivot.AddChild("ImageBG");
     RectTransform::Of(frame).Stretch();
-    auto& background = Picture(frame, "ui/cards/card_grey.svg", CardSize);
+    // The frame is stretched over the card, which is taller than the frame's own shape.
+    auto& background = frame.Add<Image>();
+    background.Sprite = kit::StretchedPicture(CardFrame, CardSize);
     background.RaycastTarget = true;
     card.ImageBG = engine::Ref<Image>(&background);
 
@@ -217,7 +220,10 @@ void BuildIntroFx(Node& root, Rarity rarity, const FxLook& look) {
     Node& front = root.AddChild("Front");
     RectTransform::Of(front).Stretch();
     fx.frontRoot = engine::Ref<RectTransform>(&RectTransform::Of(front));
-    auto& flash = FxGraphic(front, "Flash", "ui/cards/card_grey.svg", CardSize, kit::White);
+    // Shaped as the card it flashes over: its frame stretched over it (each card gives its own as the intro plays).
+    auto& flash = FxGraphic(front.AddChild("Flash").Add<Image>(), CardSize, kit::White);
+    flash.Sprite = kit::StretchedPicture(CardFrame, CardSize);
+    flash.RaycastTarget = false;
     flash.Color = glm::vec4(1, 1, 1, 0);
     fx.flash = engine::Ref<Image>(&flash);
     fx.rim = engine::Ref<engine::ui::Graphic>(&FxGraphic(front, "Rim", "effects/cards/rim.svg", CardSize, look.Tint));

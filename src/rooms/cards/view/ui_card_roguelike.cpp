@@ -31,7 +31,6 @@ constexpr const char* PivolChild = "Pivol";
 constexpr float SelectedScale = 1.08f;
 constexpr float DefaultLowHpThreshold = 30;
 constexpr float DefaultLifestealHits = 3;
-constexpr glm::vec2 BackgroundPictureSize{316, 500};
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -76,8 +75,7 @@ void UI_CardRoguelike::SetData(const RewardPowerUp& offer, PlayerInstance*) {
     }
     if (ImageBG) {
         const std::string background = tier ? RaritySetUp::GetRarityBG(tier->rarity) : std::string();
-        ImageBG->Sprite =
-            background.empty() ? engine::render::Region{} : kit::Picture(background, BackgroundPictureSize);
+        ImageBG->Sprite = background.empty() ? engine::render::Region{} : BackgroundPicture(background);
     }
     if (iconImage && powerUpConfig) {
         const std::string icon = SpriteStoreConfig::GetPowerUpIcon(powerUpConfig->Icon);
@@ -94,6 +92,11 @@ void UI_CardRoguelike::SetData(const RewardPowerUp& offer, PlayerInstance*) {
     const int total = powerUpConfig ? static_cast<int>(powerUpConfig->powerUpPerlevelConfigs.size()) : 0;
     const int lit = offer.level < 1 ? 0 : std::clamp(offer.level, 0, total);
     RefreshStars(total, lit);
+}
+
+engine::render::Region UI_CardRoguelike::BackgroundPicture(const std::string& path) const {
+    if (!ImageBG) return {};
+    return kit::StretchedPicture(path, engine::ui::RectTransform::Of(ImageBG->GetNode()).Size());
 }
 
 engine::render::Region UI_CardRoguelike::BackgroundSprite() const {

@@ -61,6 +61,9 @@ public:
     const RewardPowerUp& Reward() const { return rewardPowerUp; }
     const PowerUpConfig* Config() const { return powerUpConfig; }
     engine::render::Region BackgroundSprite() const;
+    // A rarity's frame as the card shows it: stretched over the whole card, whose shape is taller than the frame's
+    // own, and drawn at that size.
+    engine::render::Region BackgroundPicture(const std::string& path) const;
     // The animated inner part: the template's, else the child named "Pivol", else the card's own rectangle.
     engine::ui::RectTransform* Pivol();
     engine::ui::CanvasGroup* PivolCanvasGroup();
