@@ -1,5 +1,7 @@
 // The collection detail's footprint: the item's picture covers exactly the grid cells of its shape, on whole rows
-// and columns of the grid it is shown over, at its own proportions.
+// and columns of the grid it is shown over, at its own proportions; and the list's and the detail's item pictures
+// are drawn at the size they are shown.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +10,11 @@
 #include "battlebag/battle_bag_item_so.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
 #include "foundation/config/config_manager.h"
 #include "progression/collection/collection_config.h"
 #include "progression/collection/view/popup_collection_list.h"
+#include "support/drawn_sizes.h"
 
 namespace {
 
@@ -79,6 +83,30 @@ TEST_F(CollectionDetailFootprint, ThePictureCoversWholeCellsOfTheGrid) {
         popup->OnButtonBack();
         Run(0.5);
     }
+}
+
+// A tier's picture is scaled to fit its cell (to 0.976 for a square one) and drawn at that size; the detail's picture
+// at its own size times the item's presentation scale.
+TEST_F(CollectionDetailFootprint, TheItemsPicturesAreDrawnAtTheSizeTheyAreShown) {
+    PopupCollectionList* list = PopupCollectionList::Open();
+    ASSERT_NE(list, nullptr);
+    Run(0.5);
+    std::vector<CollectionTierUI*> tiers;
+    list->GetNode().GetAllInChildren(tiers);
+    const auto shownIcons = std::ranges::count_if(tiers, [](const CollectionTierUI* tier) {
+        return tier->icon && tier->icon->GetNode().ActiveInHierarchy() && tier->icon->Sprite;
+    });
+    ASSERT_GT(shownIcons, 0) << "the rows show their items' pictures";
+    EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(list->scrollRect->Content->GetNode()),
+                ::testing::IsEmpty());
+    list->OnButtonBack();
+    Run(0.5);
+
+    PopupCollectionDetail* detail = PopupCollectionDetail::Open("Handgun_1");
+    ASSERT_NE(detail, nullptr);
+    Run(0.5);
+    ASSERT_TRUE(detail->itemIcon && detail->itemIcon->Sprite);
+    EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(detail->itemIcon->GetNode()), ::testing::IsEmpty());
 }
 
 } // namespace

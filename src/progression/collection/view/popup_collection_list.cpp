@@ -178,7 +178,8 @@ void CollectionTierUI::ApplyIcon(float rotation, float scale) {
         engine::ui::RectTransform::Of(node).SetAnchoredPosition({0, 0});
         return;
     }
-    icon->Sprite = kit::Picture(_item->Icon(), engine::ui::RectTransform::Of(node).SizeDelta());
+    // Drawn at the size it is shown: its rectangle times the scale that fits it in the cell.
+    icon->Sprite = kit::Picture(_item->Icon(), engine::ui::RectTransform::Of(node).SizeDelta() * scale);
     node.SetLocalRotation(glm::angleAxis(glm::radians(rotation), glm::vec3(0, 0, 1)));
     node.SetLocalScale(glm::vec3(scale, scale, 1));
     // A square picture rotates about its own centre, which stays in the cell's middle.
@@ -433,8 +434,10 @@ void PopupCollectionDetail::SetItem(const BattleBagItemSO* item, CollectionItemC
         const bool hasIcon = item && !item->Icon().empty();
         itemIcon->GetNode().SetActive(hasIcon);
         if (hasIcon) {
+            // At the size it is shown: its rectangle times the item's own presentation scale.
             itemIcon->Sprite =
-                kit::Picture(item->Icon(), engine::ui::RectTransform::Of(itemIcon->GetNode()).SizeDelta());
+                kit::Picture(item->Icon(), engine::ui::RectTransform::Of(itemIcon->GetNode()).SizeDelta() *
+                                               item->IconPresentationScale());
             item->ApplyIconPresentation(&engine::ui::RectTransform::Of(itemIcon->GetNode()));
         }
     }
