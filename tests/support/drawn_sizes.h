@@ -14,10 +14,15 @@
 
 namespace testsupport {
 
+// What a picture must be drawn at: the size it is shown at, or at least that (shown scaled down, never up: a picture
+// that a tween shows at every size between two).
+enum class Drawn { AtShownSize, NoSmallerThanShown };
+
 // The pictures of a screen's simple images (on the atlas's pages) that are drawn at a pixel size other than they are
 // shown at, with both sizes; with includeInactive, those of images not active yet too.
 inline std::vector<std::string> PicturesNotDrawnAtTheirShownSize(const engine::Node& screen,
-                                                                 bool includeInactive = false) {
+                                                                 bool includeInactive = false,
+                                                                 Drawn rule = Drawn::AtShownSize) {
     std::vector<engine::ui::Image*> images;
     screen.GetAllInChildren(images, includeInactive);
     std::vector<std::string> off;
@@ -28,7 +33,9 @@ inline std::vector<std::string> PicturesNotDrawnAtTheirShownSize(const engine::N
         const glm::mat4& toScreen = image->GetNode().LocalToWorld();
         const glm::vec2 shown = image->DrawRect().Size * scale *
                                 glm::vec2(glm::length(glm::vec3(toScreen[0])), glm::length(glm::vec3(toScreen[1])));
-        if (glm::any(glm::greaterThan(glm::abs(shown - picture.PixelSize), glm::vec2(1))))
+        const glm::vec2 by =
+            rule == Drawn::AtShownSize ? glm::abs(shown - picture.PixelSize) : shown - picture.PixelSize;
+        if (glm::any(glm::greaterThan(by, glm::vec2(1))))
             off.push_back(fmt::format("{} drawn {}x{}, shown {:.0f}x{:.0f}", picture.Key->Path, picture.PixelSize.x,
                                       picture.PixelSize.y, shown.x, shown.y));
     }

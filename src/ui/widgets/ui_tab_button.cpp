@@ -1,5 +1,6 @@
 #include "ui/widgets/ui_tab_button.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/anim/tween.h"
@@ -86,17 +87,23 @@ void UITabButton::RefreshBackgroundSprite() {
         image->Sprite = lockedFrameSprite;
 }
 
-void UITabButton::ShowIconPicture() {
+void UITabButton::ShowIconPicture(bool tweening) {
     auto* image = icon.Get();
     // A picture that the store did not place keeps the size it has.
     if (!image || !image->Sprite.Key) return;
-    const float size = _isSelected ? selectedIconSize * _iconScaleSelected : normalIconSize;
+    float size = _isSelected ? selectedIconSize * _iconScaleSelected : normalIconSize;
+    if (tweening) {
+        const engine::Node& node = image->GetNode();
+        const glm::vec2 shown = engine::ui::RectTransform::Of(image->GetNode()).Size() *
+                                glm::vec2(node.LocalScale().x, node.LocalScale().y);
+        size = std::max(size, std::max(shown.x, shown.y));
+    }
     image->Sprite = engine::render::PictureStore::Main().Get(image->Sprite.Key->Path, glm::vec2(size));
 }
 
 void UITabButton::OnSelected() {
     _isSelected = true;
-    ShowIconPicture();
+    ShowIconPicture(true);
     AnimateTo(selectedIconSize, _selectedIconPos, _iconScaleSelected, {selectedWidth, selectedHeight});
     if (label) label->GetNode().SetActive(true);
     RefreshBackgroundSprite();
@@ -104,7 +111,7 @@ void UITabButton::OnSelected() {
 
 void UITabButton::OnDeselected() {
     _isSelected = false;
-    ShowIconPicture();
+    ShowIconPicture(true);
     AnimateTo(normalIconSize, _defaultIconPos, 1, {normalWidth, normalHeight});
     if (label) label->GetNode().SetActive(false);
     RefreshBackgroundSprite();
@@ -115,7 +122,10 @@ void UITabButton::AnimateTo(float iconSize, glm::vec2 iconPosition, float iconSc
         auto& iconRect = engine::ui::RectTransform::Of(image->GetNode());
         SizeTo(iconRect, glm::vec2(iconSize), SelectSeconds);
         engine::tween::MoveAnchored(iconRect, iconPosition, SelectSeconds);
-        engine::tween::Scale(image->GetNode(), iconScale, SelectSeconds);
+        engine::Ref<UITabButton> self(*this);
+        engine::tween::Scale(image->GetNode(), iconScale, SelectSeconds).OnComplete([self] {
+            if (self) self->ShowIconPicture(false);
+        });
     }
     if (auto* rect = rectTransform.Get()) SizeTo(*rect, tabSize, SelectSeconds);
 }

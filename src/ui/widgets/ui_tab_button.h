@@ -69,8 +69,9 @@ private:
     // Tweens the icon and the tab to one of the two looks over SelectSeconds.
     void AnimateTo(float iconSize, glm::vec2 iconPosition, float iconScale, glm::vec2 tabSize);
     // The icon's picture drawn anew at the size the icon ends its tween at (its size times its scale), so that it is
-    // as sharp selected as not.
-    void ShowIconPicture();
+    // as sharp selected as not. While the tween passes every size between where the icon stands and its end, it shows
+    // the larger one's picture, scaled down and never up, and its own from the tween's end.
+    void ShowIconPicture(bool tweening = false);
 
     glm::vec2 _defaultIconPos{0}, _selectedIconPos{0};
     float _iconScaleSelected = 1.15f;

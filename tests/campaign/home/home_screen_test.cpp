@@ -164,6 +164,32 @@ TEST_F(HomeScreen, EveryPictureOfTheHomeScreenAndItsTabsIsDrawnAtTheSizeItIsShow
     EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
 }
 
+// A tab's tween passes its icon through every size between its two looks, which no picture can be drawn at each of:
+// meanwhile the icon shows the larger look's picture, scaled down and never up, and its own once the tween is over.
+TEST_F(HomeScreen, ATabsIconIsNeverShownScaledUpWhileItsTweenRuns) {
+    RegisterLeaderBoardViews();
+    MainTabUnlockEvaluator::PersistUnlockedTab(TabButtonEnum::LeaderBoard);
+    MainTabsBottom& bar = ShowHome();
+    Run(0.5);
+    UITabButton* board = bar.GetTabButton(TabButtonEnum::LeaderBoard);
+    UITabButton* main = bar.GetTabButton(TabButtonEnum::Main);
+    ASSERT_TRUE(board && main && board->IsUnLock());
+    for (UITabButton* tab : {board, main}) {
+        Tap(CentreOf(tab->GetNode()));
+        ASSERT_TRUE(tab->IsSelected());
+        // The tween's 0.2 s and a few frames.
+        for (int frame = 0; frame < 16; ++frame) {
+            EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode(), false,
+                                                                      testsupport::Drawn::NoSmallerThanShown),
+                        ::testing::IsEmpty())
+                << "frame " << frame << " after the tap";
+            Frame();
+        }
+        Run(0.2);
+        EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
+    }
+}
+
 // A tab left without its screen by a layout slip still opens on a tap, and says what is missing.
 TEST_F(HomeScreen, ATabWithoutItsScreenOpensOnATapAndSaysWhatIsMissing) {
     MainTabsBottom& bar = ShowHome();
