@@ -441,6 +441,27 @@ TEST(DrawOffscreen, FramesDrawnWithoutBeingShownLeaveTheDriverHoldingOneAtMost) 
     EXPECT_EQ(gpu->ReadPixels(size).size(), size_t(Large.x) * Large.y * 4);
 }
 
+namespace {
+
+// A frame of the pass drawn as the renderer draws one: the store finishes the pictures it shows and the driver lets
+// go of those the store forgot, before the draws. Its pixels, Size large.
+std::vector<uint8_t> DrawPictures(Offscreen& gl, PictureStore& store, const Pass& ui) {
+    const Pass* passes[] = {&ui};
+    store.FinishDrawn(passes);
+    for (uint32_t texture : store.TakeForgotten())
+        gl.Gpu->Forget(texture);
+    gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
+    gl.Gpu->Upload(ui);
+    gl.Gpu->DrawQuads(ui);
+    gl.Gpu->EndFrame();
+    glm::ivec2 size;
+    auto pixels = gl.Gpu->ReadPixels(size);
+    EXPECT_EQ(size, Size);
+    return pixels;
+}
+
+} // namespace
+
 // A large picture that no frame shows for a while leaves the driver, and is laid out again from its pixels kept
 // packed the next time a frame shows it; one shown every frame stays.
 TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenShownAgain) {
@@ -462,17 +483,8 @@ TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenSh
         ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
         if (showRed) ui.Add(Quad::Rect({0, 0}, {100, 100}, 0, red), red.Texture);
         ui.Add(Quad::Rect({100, 0}, {200, 100}, 0, green), green.Texture);
-        const Pass* passes[] = {&ui};
-        store.FinishDrawn(passes);
-        for (uint32_t texture : store.TakeForgotten())
-            gl.Gpu->Forget(texture);
-        gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
-        gl.Gpu->Upload(ui);
-        gl.Gpu->DrawQuads(ui);
-        gl.Gpu->EndFrame();
-        glm::ivec2 size;
-        const auto pixels = gl.Gpu->ReadPixels(size);
-        return std::pair(PixelAt(pixels, size, {50, 50}), PixelAt(pixels, size, {150, 50}));
+        const auto pixels = DrawPictures(gl, store, ui);
+        return std::pair(PixelAt(pixels, Size, {50, 50}), PixelAt(pixels, Size, {150, 50}));
     };
     const auto seconds = [](double count) {
         for (double passed = 0; passed < count; passed += 0.25)
@@ -514,17 +526,7 @@ TEST(DrawOffscreen, ALargePictureLetGoWhileDrawnBeyondTheViewTakesNoRoomInTheDri
         ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
         ui.Add(Quad::Rect({redX, 0}, {redX + 100, 100}, 0, red), red.Texture);
         ui.Add(Quad::Rect({100, 0}, {200, 100}, 0, green), green.Texture);
-        const Pass* passes[] = {&ui};
-        store.FinishDrawn(passes);
-        for (uint32_t texture : store.TakeForgotten())
-            gl.Gpu->Forget(texture);
-        gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
-        gl.Gpu->Upload(ui);
-        gl.Gpu->DrawQuads(ui);
-        gl.Gpu->EndFrame();
-        glm::ivec2 size;
-        const auto pixels = gl.Gpu->ReadPixels(size);
-        return PixelAt(pixels, size, {50, 50});
+        return PixelAt(DrawPictures(gl, store, ui), Size, {50, 50});
     };
     const float beyond = float(Size.x) + 50;
     const size_t oneBytes = size_t(green.Texture->Width()) * size_t(green.Texture->Height()) * 4;

@@ -65,6 +65,15 @@ protected:
         return group;
     }
 
+    // A shop whose two pictures fill the rest of the page, built on one page, drawn once and hidden again.
+    void ShowAShopThatFillsThePageAndHideIt() {
+        CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
+        EXPECT_EQ(store.Pictures().PageCount(), 1);
+        Frame();
+        shop.SetAlpha(0);
+        Frame();
+    }
+
     // What a frame draws: each quad's corners and colour, and the pixels of the picture it samples.
     struct Drawn {
         std::vector<float> Shape;
@@ -173,11 +182,7 @@ TEST_F(PictureLending, AHiddenScreensButtonsLendTheirPicturesToo) {
     Frame();
 
     // The buttons keep no picture of their own: the hidden screen's places go to the new one's pictures.
-    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
-    EXPECT_EQ(store.Pictures().PageCount(), 1);
-    Frame();
-    shop.SetAlpha(0);
-    Frame();
+    ShowAShopThatFillsThePageAndHideIt();
     home.SetAlpha(0);
     rooms.SetAlpha(1);
     EXPECT_EQ(Draw().size(), 3u);
@@ -381,11 +386,7 @@ TEST_F(PictureLending, AHiddenLabelLendsItsInlineSpritesAndDrawsThemAsBeforeWhen
     Frame();
 
     // The page is full: the hidden room and the coin of its price lend their places to the new screen.
-    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
-    EXPECT_EQ(store.Pictures().PageCount(), 1);
-    Frame();
-    shop.SetAlpha(0);
-    Frame();
+    ShowAShopThatFillsThePageAndHideIt();
 
     rooms.SetAlpha(1);
     EXPECT_EQ(Sorted(Draw()), shown);
