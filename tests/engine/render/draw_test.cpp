@@ -443,6 +443,14 @@ TEST(DrawOffscreen, FramesDrawnWithoutBeingShownLeaveTheDriverHoldingOneAtMost) 
 
 namespace {
 
+// A flat picture of 120x100: red for "red.svg", green for any other.
+std::string RedOrGreen(const std::string& path) {
+    const char* fill = path == "red.svg" ? "#ff0000" : "#00ff00";
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="100" viewBox="0 0 120 100">
+<rect x="0" y="0" width="120" height="100" fill="{}"/></svg>)",
+                       fill);
+}
+
 // A frame of the pass drawn as the renderer draws one: the store finishes the pictures it shows and the driver lets
 // go of those the store forgot, before the draws. Its pixels, Size large.
 std::vector<uint8_t> DrawPictures(Offscreen& gl, PictureStore& store, const Pass& ui) {
@@ -470,10 +478,7 @@ TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenSh
     std::map<std::string, int> reads;
     store.SetReader([&reads](const std::string& path) -> std::optional<std::string> {
         ++reads[path];
-        const char* fill = path == "red.svg" ? "#ff0000" : "#00ff00";
-        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="100" viewBox="0 0 120 100">
-<rect x="0" y="0" width="120" height="100" fill="{}"/></svg>)",
-                           fill);
+        return RedOrGreen(path);
     });
     const Region red = store.Get("red.svg", {1200, 1000});
     const Region green = store.Get("green.svg", {1200, 1000});
@@ -513,12 +518,7 @@ TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenSh
 TEST(DrawOffscreen, ALargePictureLetGoWhileDrawnBeyondTheViewTakesNoRoomInTheDriverUntilInView) {
     Offscreen gl;
     PictureStore store;
-    store.SetReader([](const std::string& path) -> std::optional<std::string> {
-        const char* fill = path == "red.svg" ? "#ff0000" : "#00ff00";
-        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="100" viewBox="0 0 120 100">
-<rect x="0" y="0" width="120" height="100" fill="{}"/></svg>)",
-                           fill);
-    });
+    store.SetReader([](const std::string& path) -> std::optional<std::string> { return RedOrGreen(path); });
     const Region red = store.Get("red.svg", {1200, 1000});
     const Region green = store.Get("green.svg", {1200, 1000});
     const auto frame = [&](float redX) {
