@@ -83,30 +83,10 @@ void TapEffect::Awake() {
     scaler.MatchWidthOrHeight = MatchWidthOrHeight;
     scaler.KeepReferenceWhole = true;
     _canvasRect = engine::Ref<engine::ui::Canvas>(canvas);
-    MakePictures();
-    for (int i = 0; i < PreloadCount; ++i)
-        _free.push_back(CreateItem());
-}
-
-void TapEffect::MakePictures() {
-    if (_ringSprite.Texture) return;
     _ringSprite = CircleSprite(RingSpritePixels, RingAlpha);
     _dotSprite = CircleSprite(DotSpritePixels, DiscAlpha);
-    for (std::vector<Item>* items : {&_active, &_free})
-        for (Item& item : *items) {
-            if (item.Ring) item.Ring->Sprite = _ringSprite;
-            if (item.Dot) item.Dot->Sprite = _dotSprite;
-        }
-}
-
-void TapEffect::LetPicturesGo() {
-    for (std::vector<Item>* items : {&_active, &_free})
-        for (Item& item : *items) {
-            if (item.Ring) item.Ring->Sprite = {};
-            if (item.Dot) item.Dot->Sprite = {};
-        }
-    _ringSprite = {};
-    _dotSprite = {};
+    for (int i = 0; i < PreloadCount; ++i)
+        _free.push_back(CreateItem());
 }
 
 void TapEffect::OnDestroy() {
@@ -125,7 +105,6 @@ TapEffect::Item TapEffect::CreateItem() {
 }
 
 void TapEffect::Spawn(glm::vec2 screenPos) {
-    MakePictures();
     Item item;
     // Items whose objects were destroyed elsewhere are dropped, not reused.
     while (!_free.empty() && !item.Root) {
@@ -145,12 +124,6 @@ void TapEffect::Spawn(glm::vec2 screenPos) {
 
 void TapEffect::Update() {
     const float dt = GetWorld().GetClock().UnscaledDeltaTime();
-    if (_active.empty()) {
-        _idleSeconds += dt;
-        if (_idleSeconds >= LetGoAfterSeconds && _ringSprite.Texture) LetPicturesGo();
-        return;
-    }
-    _idleSeconds = 0;
     for (size_t i = _active.size(); i-- > 0;) {
         Item& item = _active[i];
         if (!item.Root) {

@@ -1,7 +1,5 @@
 // A short ring-and-dot ripple where the finger lifted, drawn over everything on a canvas of its own that outlives
-// scene loads. Ripples run on real time, so they keep their length while the game is paused or sped up. Its two
-// pictures are textures of its own: once no ripple has run for LetGoAfterSeconds they go, and the next tap makes
-// them again (a fraction of a millisecond), so a run without taps and the screens between runs keep none.
+// scene loads. Ripples run on real time, so they keep their length while the game is paused or sped up.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -38,8 +36,6 @@ public:
     // Pixel sizes of the generated circle pictures.
     static constexpr int RingSpritePixels = 128;
     static constexpr int DotSpritePixels = 64;
-    // Real seconds without a ripple after which the pictures go.
-    static constexpr float LetGoAfterSeconds = 10;
 
     struct Item {
         engine::Ref<engine::Node> Root;
@@ -60,8 +56,6 @@ public:
 
     int RunningCount() const { return int(_active.size()); }
     int IdleCount() const { return int(_free.size()); }
-    // Whether the ripple's pictures are made (they go a while after the last ripple).
-    bool HoldsPictures() const { return bool(_ringSprite.Texture); }
 
 protected:
     void Awake() override;
@@ -71,16 +65,12 @@ protected:
 private:
     void Spawn(glm::vec2 screenPos);
     Item CreateItem();
-    // Makes the pictures when they went, and gives them to every item's images; or lets them go.
-    void MakePictures();
-    void LetPicturesGo();
 
     engine::Ref<engine::ui::Canvas> _canvasRect;
     engine::render::Region _ringSprite;
     engine::render::Region _dotSprite;
     std::vector<Item> _active;
     std::vector<Item> _free;
-    float _idleSeconds = 0; // real seconds since the last ripple ended
     inline static engine::Ref<TapEffect> _instance;
 };
 

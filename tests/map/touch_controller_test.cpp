@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/input/event_system.h"
@@ -231,44 +229,6 @@ TEST_F(Touch, EveryTapDuringARunRipplesForAThirdOfARealSecondEvenWhenTheGameIsPa
     EXPECT_EQ(TapEffect::Instance()->RunningCount(), 0);
     EXPECT_EQ(TapEffect::Instance()->IdleCount(), 4);
     EXPECT_TRUE(taps.empty()) << "game time stands still, so the single taps still wait";
-}
-
-TEST_F(Touch, TheRipplesPicturesGoAWhileAfterTheLastRippleAndTheNextTapRipplesAsBefore) {
-    gamePlay->SetIsPlaying(true);
-    // The pictures the ripple's images draw, and what keeps them.
-    const auto pictures = [] {
-        std::vector<engine::ui::Image*> images;
-        TapEffect::Instance()->GetNode().GetAllInChildren(images, true);
-        std::vector<std::weak_ptr<engine::render::Texture>> textures;
-        std::vector<std::vector<uint8_t>> pixels;
-        for (const engine::ui::Image* image : images)
-            if (const engine::render::TextureRef& texture = image->Sprite.Texture;
-                texture && image->GetNode().ActiveInHierarchy()) {
-                textures.push_back(texture);
-                pixels.emplace_back(texture->Pixels().begin(), texture->Pixels().end());
-            }
-        return std::pair(textures, pixels);
-    };
-    In().PointerDown(0, Empty);
-    Frame();
-    In().PointerUp(0, Empty);
-    Frame();
-    ASSERT_EQ(TapEffect::Instance()->RunningCount(), 1);
-    const auto [textures, pixels] = pictures();
-    ASSERT_EQ(pixels.size(), 2u) << "a ring and a dot";
-
-    // A ripple's third of a second, then a while without taps.
-    for (float seconds = 0; seconds < 0.35f + TapEffect::LetGoAfterSeconds - 0.5f; seconds += 0.25f)
-        Frame(0.25);
-    EXPECT_TRUE(TapEffect::Instance()->HoldsPictures()) << "kept between taps that come now and then";
-    Frames(60);
-    EXPECT_FALSE(TapEffect::Instance()->HoldsPictures());
-    for (const auto& texture : textures)
-        EXPECT_TRUE(texture.expired()) << "nothing keeps the pictures";
-
-    Tap(Empty);
-    ASSERT_EQ(TapEffect::Instance()->RunningCount(), 1);
-    EXPECT_EQ(pictures().second, pixels);
 }
 
 TEST(TapEffectShape, TheRingGrowsAndFadesWhileTheDotShrinks) {
