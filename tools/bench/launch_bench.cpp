@@ -24,6 +24,7 @@
 #include "foundation/save/saving_system.h"
 #include "game_bench.h"
 #include "game_session.h"
+#include "items/view/popup_buy_energy.h"
 #include "platform/resource_store.h"
 #include "ui/hud/base_manager_hud.h"
 
@@ -162,7 +163,13 @@ bool TapPlayBench(playtest::Session& game, GameBenchOutcome& outcome) {
     game.SetFrameStepper({});
     const auto opened = std::ranges::find_if(frames, &Timed::Open);
     if (!played || opened == frames.end()) {
-        fmt::print("bench: Play tapped on the home screen opened no search: {}\n", played ? "not shown" : error);
+        // Short of energy, Play offers energy instead: the runs before spent it.
+        const marlow::PopupManagerHUD* popups = marlow::PopupManagerHUD::Instance();
+        const marlow::BaseHUD* energy = popups ? popups->GetHUD(marlow::PopupBuyEnergy::HudName) : nullptr;
+        fmt::print("bench: Play tapped on the home screen opened no search: {}\n",
+                   !played                         ? error
+                   : energy && energy->IsShowing() ? "the energy fell short and it offered energy instead"
+                                                   : "not shown");
         outcome.Played = false;
         return false;
     }
