@@ -354,22 +354,66 @@ TEST_P(PressedPicture, TheButtonShowsItsNormalPictureAfterTheFingerLiftsAndItsHi
     EXPECT_EQ(testsupport::PictureLooks(rooms.GetNode()), looks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, PressedPicture,
-    testing::Values(
-        Gesture{"LiftedTheFrameAfterThePress", {{{Touch::Down, 0, On}}, {{Touch::Up, 0, On}}}},
-        Gesture{"LiftedInTheFrameOfTheLastMove",
-                {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}}, {{Touch::Move, 0, On}, {Touch::Up, 0, On}}}},
-        Gesture{"LiftedAFrameAfterTheLastMove",
-                {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, On}}, {{Touch::Up, 0, On}}}},
-        Gesture{"ASecondFingerLiftsLast",
-                {{{Touch::Down, 0, On}}, {{Touch::Down, 1, Near}}, {{Touch::Up, 0, On}}, {{Touch::Up, 1, Near}}}},
-        Gesture{"ASecondFingerLiftsFirst",
-                {{{Touch::Down, 0, On}}, {{Touch::Down, 1, Near}}, {{Touch::Up, 1, Near}}, {{Touch::Up, 0, On}}}},
-        Gesture{"MovedOffBeforeTheLift", {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Off}}, {{Touch::Up, 0, Off}}}},
-        Gesture{"MovedOffAndLiftedInThatFrame",
-                {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, Off}, {Touch::Up, 0, Off}}}}),
-    [](const testing::TestParamInfo<Gesture>& info) { return std::string(info.param.Name); });
+const auto FingerGestures = testing::Values(
+    Gesture{"LiftedTheFrameAfterThePress", {{{Touch::Down, 0, On}}, {{Touch::Up, 0, On}}}},
+    Gesture{"LiftedInTheFrameOfTheLastMove",
+            {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}}, {{Touch::Move, 0, On}, {Touch::Up, 0, On}}}},
+    Gesture{"LiftedAFrameAfterTheLastMove",
+            {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, On}}, {{Touch::Up, 0, On}}}},
+    Gesture{"ASecondFingerLiftsLast",
+            {{{Touch::Down, 0, On}}, {{Touch::Down, 1, Near}}, {{Touch::Up, 0, On}}, {{Touch::Up, 1, Near}}}},
+    Gesture{"ASecondFingerLiftsFirst",
+            {{{Touch::Down, 0, On}}, {{Touch::Down, 1, Near}}, {{Touch::Up, 1, Near}}, {{Touch::Up, 0, On}}}},
+    Gesture{"MovedOffBeforeTheLift", {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Off}}, {{Touch::Up, 0, Off}}}},
+    Gesture{"MovedOffAndLiftedInThatFrame",
+            {{{Touch::Down, 0, On}}, {{Touch::Move, 0, Near}, {Touch::Move, 0, Off}, {Touch::Up, 0, Off}}}});
+const auto GestureName = [](const testing::TestParamInfo<Gesture>& info) { return std::string(info.param.Name); };
+INSTANTIATE_TEST_SUITE_P(Gestures, PressedPicture, FingerGestures, GestureName);
+
+// A dropdown opened by a finger, as a phone delivers it, shows its list's pictures as before after its closed list
+// lent their places to another screen.
+class DroppedList : public PressedPicture {};
+
+TEST_P(DroppedList, ADropdownOpenedByAFingerAfterItsListLentItsPicturesShowsThemAsBefore) {
+    Screen("Home", {"home.svg"});
+    CanvasGroup& settings = Screen("Settings", {});
+    Node& control = Box(settings.GetNode(), "Language", {0, 1}, {150, -150}, {200, 200});
+    auto& dropdown = control.Add<Dropdown>();
+    dropdown.ListSprite = store.Get("list.svg", Quarter);
+    dropdown.Options = {{"A", store.Get("flag_a.svg", Quarter)}, {"B", store.Get("flag_b.svg", Quarter)}};
+    dropdown.BuildItem = [](Node& item, int, const Dropdown::Option& option, bool) {
+        item.Add<Image>().Sprite = option.Picture;
+    };
+    Frame();
+    const auto tap = [&](glm::vec2 at) {
+        Play({{Touch::Down, 0, at}});
+        Play({{Touch::Up, 0, at}});
+    };
+    tap(On);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    renderer.Collect({1080, 1920});
+    const std::vector<std::vector<float>> looks = testsupport::PictureLooks(*dropdown.List());
+    tap(Off);
+    ASSERT_FALSE(dropdown.IsExpanded());
+    CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg", "shop_c.svg"});
+    Frame();
+    Show(shop, false);
+    Frame();
+
+    const Gesture& gesture = GetParam();
+    for (const std::vector<Touch>& frame : gesture.Frames)
+        Play(frame);
+    Play({});
+    const bool endsOn = gesture.Frames.back().back().At != Off;
+    ASSERT_EQ(dropdown.IsExpanded(), endsOn);
+    if (!endsOn) return;
+    renderer.Collect({1080, 1920});
+    EXPECT_EQ(testsupport::PictureLooks(*dropdown.List()), looks);
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(*dropdown.List(), renderer.Ui()));
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, DroppedList, FingerGestures, GestureName);
 
 TEST_F(PictureLending, AHiddenLabelLendsItsInlineSpritesAndDrawsThemAsBeforeWhenShownAgain) {
     Screen("Home", {"home.svg"});
