@@ -53,6 +53,14 @@ void SpriteRenderer::Draw(render::Pass& pass, const render::DrawContext&) {
         pass.Add(quad, sprite_.Texture, material_, {sortingLayer_, sortingOrder_});
 }
 
+void SpriteRenderer::OnDisable() {
+    Hide();
+    // A parked pool copy or a hidden piece may wait for long, and is placed anew when it comes back: its quads are
+    // made again then, so the storage goes now.
+    world_.Quads = std::vector<render::Quad>();
+    world_.TransformVersion = 0;
+}
+
 void SpriteRenderer::LendPictures() {
     if (!DrawnLately() || color_.a <= 0 || render::PictureStore::LendingShown()) render::PictureStore::Lend(sprite_);
 }

@@ -70,10 +70,12 @@ public:
     void Draw(render::Pass& pass, const render::DrawContext& context) override;
     std::optional<render::Bounds> WorldBounds() const override;
     int DrawLayer() const override;
+    // The bytes its quads in world space keep between frames: none while it is disabled.
+    size_t StorageBytes() const { return world_.Quads.capacity() * sizeof(render::Quad); }
 
 protected:
     void OnEnable() override { Show(); }
-    void OnDisable() override { Hide(); }
+    void OnDisable() override;
     void LendPictures() override;
 
 private:

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/atlas.h"
 #include "engine/render/box_renderer.h"
 #include "engine/render/camera_component.h"
@@ -190,6 +193,31 @@ TEST_F(SceneDrawing, ABuildingNoLongerInViewLeavesTheLitPassNoneOfItsStorage) {
     building.SetActive(true);
     renderer.Collect({540, 960});
     EXPECT_FALSE(renderer.Cameras()[0].Lit.Vertices().empty());
+}
+
+// A parked pool copy keeps its sprites disabled for as long as the pool holds it.
+TEST_F(SceneDrawing, ASpritePutAwayKeepsNoneOfItsQuadsAndDrawsWhereItIsWhenBack) {
+    SpriteRenderer& parked = AddSprite({0, 0, 0});
+    SpriteRenderer& disabled = AddSprite({1, 0, 0});
+    renderer.Collect({540, 960});
+    ASSERT_GE(parked.StorageBytes(), sizeof(Quad));
+    ASSERT_GE(disabled.StorageBytes(), sizeof(Quad));
+    parked.GetNode().SetActive(false);
+    disabled.SetEnabled(false);
+    EXPECT_EQ(parked.StorageBytes(), 0u);
+    EXPECT_EQ(disabled.StorageBytes(), 0u);
+
+    parked.GetNode().SetLocalPosition({2, 0, 0}); // placed anew while away
+    parked.GetNode().SetActive(true);
+    disabled.SetEnabled(true); // back where it was
+    renderer.Collect({540, 960});
+    std::vector<float> left;
+    for (const auto& quad : renderer.Cameras()[0].World.Quads())
+        left.push_back(quad.Shape.Corners[0].x);
+    std::sort(left.begin(), left.end());
+    // 16 pixels wide at 100 a unit, about the node.
+    EXPECT_EQ(left, (std::vector<float>{1 - 0.08f, 2 - 0.08f}));
+    EXPECT_GE(parked.StorageBytes(), sizeof(Quad));
 }
 
 TEST_F(SceneDrawing, SpritesSortByOrderThenFartherFirst) {
