@@ -142,6 +142,8 @@ void App::HandleEvent(const platform::AppEvent& event) {
         break;
     case Kind::Background:
         world_->SetPaused(true);
+        // A phone ends the games in the background that hold the most first.
+        platform::Device::ReturnFreePages();
         break;
     case Kind::Foreground:
         world_->SetPaused(false);

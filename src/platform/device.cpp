@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -20,6 +21,8 @@ constexpr const char* AppPackageId = "com.marlow.game";
 constexpr const char* AppProductName = "Marlow";
 
 std::atomic<int> vibrations{0};
+std::atomic<int> freePagesReturns{0};
+std::atomic<double> longestFreePagesReturn{0};
 
 std::string Trimmed(std::string text) {
     const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -103,6 +106,20 @@ void Device::ReturnLargeBlocksWhenFreed() {
     mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
 #endif
 }
+
+void Device::ReturnFreePages() {
+    const auto start = std::chrono::steady_clock::now();
+#ifdef __GLIBC__
+    // No padding kept at the top: what the game allocates next takes fresh pages, which costs less than holding them.
+    malloc_trim(0);
+#endif
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (took > longestFreePagesReturn.load()) longestFreePagesReturn = took;
+    ++freePagesReturns;
+}
+
+int Device::FreePagesReturns() { return freePagesReturns.load(); }
+double Device::LongestFreePagesReturnMilliseconds() { return longestFreePagesReturn.load(); }
 
 void Device::Vibrate() {
     const int count = ++vibrations;

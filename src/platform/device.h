@@ -24,6 +24,13 @@ public:
     // Blocks of a megabyte and more (pictures' pixels, atlas pages waiting to be drawn) come from the system and go
     // back to it when freed, instead of leaving holes in the heap that the process goes on holding. Once, at the start.
     static void ReturnLargeBlocksWhenFreed();
+    // Gives the system back the heap's pages that hold nothing but free space, in every thread's arena: a phone's
+    // allocator does so by itself, and the system counts those pages as the app's until then. For the moments when
+    // much was just freed (a run over, the app sent to the background); it takes a few milliseconds at most.
+    static void ReturnFreePages();
+    // How often the game asked for that since the start, and the longest it took.
+    static int FreePagesReturns();
+    static double LongestFreePagesReturnMilliseconds();
 
     static void Vibrate();
     // Vibrations requested since the start (or since the last reset).

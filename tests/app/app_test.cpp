@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "foundation/startup/startup_scenes.h"
 #include "platform/data_folder.h"
+#include "platform/device.h"
 #include "publisher_sdk/core/ks_sdk.h"
 #include "support/expect_log.h"
 
@@ -56,8 +57,10 @@ TEST(App, WindowEventsPauseFocusAndQuitTheWorld) {
     int quits = 0;
     world.OnQuit.Add([&] { ++quits; });
 
+    const int returns = platform::Device::FreePagesReturns();
     app.HandleEvent({.Kind = Kind::Background});
     EXPECT_TRUE(world.Paused());
+    EXPECT_EQ(platform::Device::FreePagesReturns(), returns + 1) << "the heap's empty pages go back in the background";
     app.HandleEvent({.Kind = Kind::Foreground});
     EXPECT_FALSE(world.Paused());
     app.HandleEvent({.Kind = Kind::FocusLost});

@@ -2,7 +2,6 @@
 // run updated and batched as the game draws it, with the memory the game holds then and after more runs. Then the
 // same profile launched again to the home screen, every popup opened for the first time, and the profile saved.
 #include <fmt/format.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +22,8 @@
 #include "frame_meter.h"
 #include "game_bench.h"
 #include "game_session.h"
+#include "heap_figures.h"
+#include "platform/device.h"
 #include "platform/resource_store.h"
 
 namespace bench {
@@ -115,29 +116,6 @@ void PrintPageOpening(int width, int height) {
     for (size_t i = 0; i < folders.size() && i < 8; ++i)
         byFolder += fmt::format("{}{} {:.1f}%", i ? ", " : "", folders[i].second, folders[i].first);
     if (!otherOnes.empty()) fmt::print("    held by other regions, the largest: {}; by folder: {}\n", others, byFolder);
-}
-
-// What the allocator holds. A software GL allocates through it too: its copies of the textures are among the blocks
-// of their own.
-struct HeapFigures {
-    double InUse = 0, Free = 0, OwnBlocks = 0;
-    size_t OwnBlockCount = 0;
-};
-
-HeapFigures Heap() {
-#ifdef __GLIBC__
-    const struct mallinfo2 heap = mallinfo2();
-    return {double(heap.uordblks) / Megabyte, double(heap.fordblks) / Megabyte, double(heap.hblkhd) / Megabyte,
-            heap.hblks};
-#else
-    return {};
-#endif
-}
-
-void PrintHeap(const char* when, const HeapFigures& heap) {
-    fmt::print("  the heap after the {} run: {:.0f} MB in use, {:.0f} MB free inside it, "
-               "{:.0f} MB more in {} blocks of their own\n",
-               when, heap.InUse, heap.Free, heap.OwnBlocks, heap.OwnBlockCount);
 }
 
 // How the heap and the atlas went along the later runs: a sample every so many frames (about seven runs).
@@ -397,8 +375,11 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
                    MemoryBudgetMegabytes, Verdict(small));
         fmt::print("  after {} runs: {:.0f} MB, {:+.1f}%, limit {:.0f}%: {}\n", played, afterRuns, growth,
                    MemoryGrowthBudgetPercent, Verdict(steady));
-        PrintHeap("first", heapAfterRun);
-        if (played > 1) PrintHeap("last", Heap());
+        fmt::print("{}", Describe("first", heapAfterRun));
+        if (played > 1) fmt::print("{}", Describe("last", Heap()));
+        fmt::print("  the heap's empty pages given back to the system {} times (at a run's start and end), the longest "
+                   "{:.2f} ms\n",
+                   platform::Device::FreePagesReturns(), platform::Device::LongestFreePagesReturnMilliseconds());
         // Once drawn, the pictures' atlas pages live on the GPU alone; a software GL holds them in this process.
         const engine::render::Atlas& pictures = engine::render::PictureStore::Main().Pictures();
         fmt::print("  the pictures' atlas: {} pages of {:.0f} MB after the first run, {} after the last\n",

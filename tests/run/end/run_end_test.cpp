@@ -35,6 +35,7 @@
 #include "layoutgen/model/building_layout.h"
 #include "map/ai/ai_controller.h"
 #include "offers/chests/battle_chest_slot_manager.h"
+#include "platform/device.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
 #include "progression/afk/view/item_reward_afk_ui.h"
 #include "progression/features/feature_unlock_system.h"
@@ -287,6 +288,36 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     Frames(2);
     popup->Show(true);
     EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
+}
+
+// Home or a replay from the result: the run's objects go with that frame, and the heap's pages they leave empty go
+// back to the system with the next one, as a phone's allocator gives them back.
+TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheRunsObjectsAreGone) {
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "replay" : "home");
+        main = run->MainPlayer();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(run->CanPlayerExtract());
+        run->TriggerPlayerExtract();
+        PopupGameResult* popup = WaitForResult();
+        ASSERT_NE(popup, nullptr);
+        Frames(1);
+        const int before = platform::Device::FreePagesReturns();
+        Frames(30);
+        EXPECT_EQ(platform::Device::FreePagesReturns(), before) << "none while the result shows";
+        engine::Ref<engine::Node> squad(main->GetNode());
+        replay ? popup->OnBtnReplayClicked() : popup->OnBtnHomeClicked();
+        Frames(1);
+        // A replay takes the squad from its pool again at once.
+        if (!replay) EXPECT_FALSE(squad && squad->ActiveInHierarchy()) << "the run's squad is back in its pool";
+        EXPECT_EQ(platform::Device::FreePagesReturns(), before + 1);
+        Frames(30);
+        EXPECT_EQ(platform::Device::FreePagesReturns(), before + 1) << "once";
+        if (!replay)
+            run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+        else
+            ASSERT_TRUE(run->IsPlaying()) << "the replay plays";
+    }
 }
 
 // The Blueprint Farm's own end, here on a campaign building: the loss is settled as it happens and holds on the lose
