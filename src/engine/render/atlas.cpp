@@ -414,6 +414,7 @@ void PictureStore::StartRedraw(uint32_t texture, bool later) {
     if (!workers_) return;
     const auto found = large_.find(texture);
     if (found == large_.end() || !found->second.Forgotten) return;
+    if (!later) found->second.RedrawWanted = Clock::Main().RealTime();
     std::shared_ptr<PictureJob>& redraw = found->second.Redraw;
     if (!redraw && !found->second.Packed.empty()) {
         // Ahead of need its pixels wait in the runs it keeps, as a warmed picture's do: a copy of them would be the
@@ -466,9 +467,7 @@ Region PictureStore::LargePlace(int width, int height) {
 
 namespace {
 
-// Whether the texture is among these (the pictures asked for with GetOwnTexture). One of them that does not pack is
-// kept while a hidden graphic holds it: drawn anew, a card's glow of 754x754 and its ray fans held up the frame that
-// showed the card again for 50-80 ms.
+// Whether the texture is among these (the pictures asked for with GetOwnTexture).
 template <class Textures>
 bool Holds(const Textures& textures, const TextureRef& texture) {
     return std::ranges::any_of(textures, [&](const auto& entry) { return entry.second.lock() == texture; });
@@ -510,6 +509,7 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
             picture.LastDrawn = now;
             if (picture.Forgotten) {
                 std::shared_ptr<PictureJob> job = std::exchange(picture.Redraw, nullptr);
+                picture.RedrawWanted = -1;
                 if (!job && !picture.Packed.empty()) {
                     // Laid out again from its runs.
                     job = std::make_shared<PictureJob>();
@@ -522,12 +522,21 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
                 }
                 again.emplace_back(&picture, job);
             }
+        } else if (picture.Forgotten && picture.Redraw && picture.RedrawWanted >= 0 &&
+                   now - picture.RedrawWanted > ForgetAfterSeconds && workers_ && workers_->Done(*picture.Redraw)) {
+            // Laid out for a frame that has not come: its frame, if it comes, lays it out from its runs or draws it.
+            picture.Redraw = nullptr;
+            picture.RedrawWanted = -1;
         } else if (!picture.Forgotten && texture->Patches().empty() && now - picture.LastDrawn > ForgetAfterSeconds &&
-                   std::ranges::none_of(pending_, [&](const Pending& p) { return p.Place.Texture == texture; }) &&
-                   (!picture.Packed.empty() || !Holds(ownTextures_, texture))) {
+                   std::ranges::none_of(pending_, [&](const Pending& p) { return p.Place.Texture == texture; })) {
             // Never sent up (made for a screen no frame has shown yet), its pixels go from here instead.
             if (!texture->PixelsOnGpuOnly()) texture->UploadedPixels();
             picture.Forgotten = true;
+            // An effect of its own (a card's glow or ray fan at its rarity's size) keeps no packed copy either: the
+            // hidden cards that hold it are dealt anew before they show again, and the deal that asks for it has the
+            // workers draw it anew ahead of the frame that shows it. Kept, the last pick's effects held 2-5 MB from
+            // one level-up to the next.
+            if (Holds(ownTextures_, texture)) std::vector<uint32_t>().swap(picture.Packed);
             forgotten_.push_back(at->first);
         }
         ++at;

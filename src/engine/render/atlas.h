@@ -138,11 +138,11 @@ public:
     // is a 316 x 500 card drawn 316 x 580. A name of its own, so that the fitted picture of the same size is another.
     static std::string Stretched(std::string_view path);
     // The picture in a texture of its own, which goes once no region of it is left; asked for again, it is drawn
-    // anew. While a graphic that no frame shows keeps it, its pixels are let go as a large picture's are once they
-    // are packed into runs (by the workers, or here without them); one that does not pack (a card's glow) keeps them
-    // while any region holds it. For a large
-    // effect drawn at a size of its own now and then (a card's glow for each rarity), which in the atlas would keep its
-    // place for good and, around the small pictures held there, seldom find one whole again.
+    // anew. While a graphic that no frame shows keeps it, its pixels are let go after ForgetAfterSeconds as a large
+    // picture's are, but no packed copy of them is kept: asked for again (a card dealt anew), it is drawn anew on the
+    // workers ahead of the frame that shows it, and shown again without being asked for, that frame draws it. For a
+    // large effect drawn at a size of its own now and then (a card's glow for each rarity), which in the atlas would
+    // keep its place for good and, around the small pictures held there, seldom find one whole again.
     Region GetOwnTexture(const std::string& path, glm::vec2 designSize);
     bool Has(const std::string& path) const;
     // Draws the picture at this size ahead of need, behind every picture asked for with Get, so that a later Get of
@@ -344,11 +344,15 @@ private:
         bool Forgotten = false;
         // Drawing anew on the workers since a screen asked for it again.
         std::shared_ptr<PictureJob> Redraw;
+        // When a screen last asked for it so, or negative when only a warm-up did: a copy laid out for a frame that
+        // has not come ForgetAfterSeconds later (a card dealt and taken before its intro drew) is let go again.
+        double RedrawWanted = -1;
         // The transparent pixels around the picture in its texture.
         int Padding = 0;
         // Its pixels packed as runs of equal pixels, when they pack into half the room or less (a backdrop's into a
         // fiftieth): shown again after they were let go, it is laid out from them rather than drawn anew, in a few
-        // milliseconds instead of the tens that a full-screen picture takes to draw.
+        // milliseconds instead of the tens that a full-screen picture takes to draw. A picture asked for with
+        // GetOwnTexture keeps them only while it is not let go.
         std::vector<uint32_t> Packed;
     };
     // Keeps the runs of a job that drew a picture in a texture of its own.

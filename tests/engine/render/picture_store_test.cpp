@@ -654,8 +654,9 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
         EXPECT_EQ(held[0].CpuBytes, 0u);
 
         pictures.Store.FinishDrawn(shown);
-        // Laid out for the frame that shows it from its pixels kept packed, with workers or without.
-        EXPECT_EQ(pictures.Reads[path], 1);
+        // Laid out for the frame that shows it from its pixels kept packed, with workers or without; an effect of
+        // its own keeps none and is drawn anew.
+        EXPECT_EQ(pictures.Reads[path], c.OwnTexture ? 2 : 1);
         EXPECT_EQ(PixelsOf(picture), drawn);
         EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
     }
@@ -751,29 +752,91 @@ TEST(PictureStore, APictureOfItsOwnDrawnWhollyBeyondTheViewIsLetGoAndDrawnAnewOn
     }
 }
 
-// A card's glow of its own that does not pack keeps its pixels while a hidden card holds it, with workers or
-// without: drawn anew, it would hold up the frame that shows the card again.
-TEST(PictureStore, AGlowOfItsOwnThatDoesNotPackKeepsItsPixelsWhileAHiddenCardHoldsIt) {
-    for (const int workers : {0, 2}) {
-        SCOPED_TRACE(workers);
+// An effect of its own (a card's glow, packing or not) that no frame has shown for a while keeps neither its pixels
+// nor a packed copy of them. The deal that asks for it again has the workers draw it anew ahead of the frame that
+// shows it, which finds it drawn as before; without workers that frame draws it.
+TEST(PictureStore, AnEffectOfItsOwnLetGoKeepsNoCopyAndIsDrawnAnewWhenAskedForAgain) {
+    for (const char* path : {"stripes/glow.svg", "glow.svg"})
+        for (const int workers : {0, 2}) {
+            SCOPED_TRACE(fmt::format("{} on {} workers", path, workers));
+            CountingStore pictures;
+            pictures.Store.SetWorkers(workers);
+            const Region glow = pictures.Store.GetOwnTexture(path, {600, 600});
+            pictures.Store.Finish();
+            const std::vector<uint8_t> drawn = PixelsOf(glow);
+            ASSERT_FALSE(drawn.empty());
+            engine::render::Pass ui(engine::render::PassKind::Ui);
+            ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, glow), glow.Texture);
+            const engine::render::Pass* shown[] = {&ui};
+            ShownThenLetGo(pictures.Store, shown, glow);
+            EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{glow.Texture->Id()});
+            const auto held = pictures.Store.Held().Pictures;
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_TRUE(held[0].LetGo);
+            EXPECT_EQ(held[0].CpuBytes, 0u);
+            EXPECT_EQ(held[0].PackedBytes, 0u);
+
+            // Dealt again: the same texture, drawn anew once, before its frame when there are workers.
+            EXPECT_EQ(pictures.Store.GetOwnTexture(path, {600, 600}).Texture, glow.Texture);
+            pictures.Store.Finish();
+            EXPECT_EQ(pictures.Reads[path], workers > 0 ? 2 : 1);
+            pictures.Store.FinishDrawn(shown);
+            EXPECT_EQ(pictures.Reads[path], 2);
+            EXPECT_EQ(PixelsOf(glow), drawn);
+            EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
+        }
+}
+
+// A picture let go and asked for again (a screen built, or a card dealt, anew) is laid out on the workers for the
+// frame that shows it. When that frame has not come a while later (a card taken before its intro drew), the copy
+// goes again, and the frame that shows it at last lays it out from its runs or draws it then.
+TEST(PictureStore, ACopyLaidOutForAFrameThatDoesNotComeIsLetGoAgain) {
+    struct Case {
+        const char* Why;
+        std::string Path;
+        bool OwnTexture;
+        int Reads; // once shown at last
+    };
+    const Case cases[] = {
+        {"a backdrop kept packed", "backdrop.svg", false, 1},
+        {"a card's glow of its own", "stripes/glow.svg", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
         CountingStore pictures;
-        pictures.Store.SetWorkers(workers);
-        const Region glow = pictures.Store.GetOwnTexture("stripes/glow.svg", {600, 600});
+        pictures.Store.SetWorkers(2);
+        const auto ask = [&] {
+            return c.OwnTexture ? pictures.Store.GetOwnTexture(c.Path, {600, 600})
+                                : pictures.Store.Get(c.Path, {1100, 400});
+        };
+        const Region picture = ask();
         pictures.Store.Finish();
+        const std::vector<uint8_t> drawn = PixelsOf(picture);
+        ASSERT_FALSE(drawn.empty());
         engine::render::Pass ui(engine::render::PassKind::Ui);
-        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, glow), glow.Texture);
+        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
         const engine::render::Pass* shown[] = {&ui};
-        ShownThenLetGo(pictures.Store, shown, glow);
-        EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
+        ShownThenLetGo(pictures.Store, shown, picture);
+        ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
+
+        ask();
+        pictures.Store.Finish();
+        EXPECT_GT(pictures.Store.Held().WarmedBytes, 0u) << "laid out for its frame";
+        FramesShowingNothing(pictures.Store);
+        const PictureStore::Holdings held = pictures.Store.Held();
+        EXPECT_EQ(held.Warmed, 0);
+        EXPECT_EQ(held.WarmedBytes, 0u);
+
         pictures.Store.FinishDrawn(shown);
-        EXPECT_EQ(pictures.Reads["stripes/glow.svg"], 1);
+        EXPECT_EQ(PixelsOf(picture), drawn);
+        EXPECT_EQ(pictures.Reads[c.Path], c.Reads);
     }
 }
 
 // A picture in a texture of its own keeps its pixels packed as runs of equal pixels when they pack into half the
 // room or less (a backdrop's into a fiftieth): shown again after they were let go, it is laid out from them in a few
 // milliseconds rather than drawn anew, which for a full-screen picture held the frame up for 80 ms and more. One that
-// does not pack is drawn anew as before.
+// does not pack is drawn anew as before, and so is an effect asked for with GetOwnTexture, which keeps no copy.
 TEST(PictureStore, APictureOfItsOwnLetGoIsLaidOutAgainFromItsPixelsKeptPacked) {
     struct Case {
         const char* Why;
@@ -785,8 +848,8 @@ TEST(PictureStore, APictureOfItsOwnLetGoIsLaidOutAgainFromItsPixelsKeptPacked) {
     };
     const Case cases[] = {
         {"a backdrop of flat colours", "backdrop.svg", false, 1, true, 2},
-        {"a card's glow of its own", "glow.svg", true, 1, true, 2},
-        {"the same without workers", "glow.svg", true, 1, true, 0},
+        {"a card's glow of its own", "glow.svg", true, 3, false, 2},
+        {"the same without workers", "glow.svg", true, 3, false, 0},
         {"stripes that do not pack", "stripes/backdrop.svg", false, 3, false, 2},
         {"the same without workers", "stripes/backdrop.svg", false, 3, false, 0},
     };

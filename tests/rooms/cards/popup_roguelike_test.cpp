@@ -5,8 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "../../run/view/run_screen_fixture.h"
 #include "campaign/matching/matching_player_module.h"
@@ -21,6 +26,7 @@
 #include "engine/anim/rig.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -46,6 +52,7 @@
 #include "run/view/hp_bar.h"
 #include "run/view/hud_battle.h"
 #include "support/drawn_sizes.h"
+#include "support/no_surface.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/controllers/tut_controller_pick_skill.h"
 #include "tutorial/tut_manager.h"
@@ -73,6 +80,11 @@ protected:
     PopupRoguelike* Open() {
         return dynamic_cast<PopupRoguelike*>(
             PopupManagerHUD::Instance()->ShowHUD(PopupRoguelike::HudName, false, true, {}, {}));
+    }
+
+    static glm::vec2 CentreOf(engine::Node& node) {
+        const auto corners = engine::ui::RectTransform::Of(node).WorldCorners();
+        return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
     }
 
     marlow::testing::CommonPowerUps powerUps;
@@ -165,6 +177,79 @@ TEST_F(CardPick, GetAllIsAbsentOnEpicCards) {
     ASSERT_FALSE(popup->CurrentOptions().empty());
     Run(1.2);
     EXPECT_FALSE(popup->getAllButton.button->GetNode().ActiveSelf()) << "even with a free get-all left";
+}
+
+// The effects an intro drew, by picture and size, with their pixels.
+std::map<std::tuple<std::string, int, int>, std::vector<uint8_t>> IntroEffects(const PopupRoguelike& popup) {
+    std::vector<UI_CardIntroFX*> intros;
+    popup.GetNode().GetAllInChildren(intros);
+    std::map<std::tuple<std::string, int, int>, std::vector<uint8_t>> effects;
+    for (UI_CardIntroFX* intro : intros)
+        for (const engine::Ref<engine::ui::Graphic>& graphic : {intro->bloom, intro->raysA, intro->raysB}) {
+            const auto* image = dynamic_cast<const engine::ui::Image*>(graphic.Get());
+            if (!image || !image->Sprite.Texture) continue;
+            const engine::render::Texture& texture = *image->Sprite.Texture;
+            effects[{std::string(image->Sprite.Key ? image->Sprite.Key->Path : ""), texture.Width(),
+                     texture.Height()}] = std::vector<uint8_t>(texture.Pixels().begin(), texture.Pixels().end());
+        }
+    return effects;
+}
+
+// A pick's cards stay in the hidden popup until the next level-up deals new ones. Their intro effects, drawn at
+// their rarity's size in textures of their own, keep none of their pixels, packed or not, once no frame has shown
+// them for a while; the next pick asks for them again and its intros draw them as before.
+TEST_F(CardPick, TheLastPicksHiddenIntroEffectsKeepNoPixelsAndTheNextPickDrawsThemAsBefore) {
+    ASSERT_NE(main, nullptr);
+    auto catalogue = std::make_shared<ConfigDict<PowerUpConfig>>();
+    for (auto [id, stat] : {std::pair{"Fury", StatType::DamagePercent}, std::pair{"Wall", StatType::ArmorPercent},
+                            std::pair{"Eye", StatType::CritChance}, std::pair{"Vigour", StatType::HealthPercent}})
+        (*catalogue)[id] = Boost(Rarity::Epic, stat);
+    ConfigManager::SetPowerUpConfig(catalogue);
+    main->Roguelike()->Init();
+    engine::render::PictureStore& store = engine::render::PictureStore::Main();
+    struct Restore {
+        engine::render::PictureStore& Store;
+        ~Restore() { Store.SetWorkers(0); }
+    } restore{store};
+    store.SetWorkers(2);
+    testsupport::NoSurface surface;
+    engine::render::SceneRenderer renderer(surface);
+    const auto drawnFor = [&](double seconds, double step) {
+        for (double passed = 0; passed < seconds; passed += step) {
+            world.Frame(step, false);
+            renderer.Collect({1080, 1920});
+            renderer.FinishPictures();
+        }
+    };
+
+    PopupRoguelike* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    drawnFor(1.2, 1.0 / 60);
+    const auto played = IntroEffects(*popup);
+    ASSERT_EQ(played.size(), 3u) << "a glow and two ray fans at the epic size";
+    ASSERT_EQ(popup->Cards().size(), 3u);
+    const glm::vec2 card = CentreOf(popup->Cards()[1]->GetNode());
+    events.GetInput().PointerDown(engine::input::MousePointerId, card);
+    events.GetInput().PointerUp(engine::input::MousePointerId, card);
+    drawnFor(1.0, 1.0 / 60);
+    ASSERT_EQ(main->Roguelike()->GetPickedPowerUpCount(), 1);
+    ASSERT_FALSE(popup->IsShowing());
+
+    drawnFor(engine::render::PictureStore::ForgetAfterSeconds + 1, 0.25);
+    int effects = 0;
+    for (const auto& picture : store.Held().Pictures) {
+        if (!picture.Path.starts_with("effects/cards/") || picture.Page >= 0) continue;
+        SCOPED_TRACE(fmt::format("{} {}x{}", picture.Path, picture.Width, picture.Height));
+        ++effects;
+        EXPECT_TRUE(picture.LetGo);
+        EXPECT_EQ(picture.CpuBytes, 0u);
+        EXPECT_EQ(picture.PackedBytes, 0u);
+    }
+    EXPECT_EQ(effects, 3) << "the hidden cards still hold them";
+
+    ASSERT_EQ(Open(), popup);
+    drawnFor(1.2, 1.0 / 60);
+    EXPECT_EQ(IntroEffects(*popup), played);
 }
 
 TEST_F(CardPick, EarnedPicksFollowOneAnotherAndOneWithNothingToOfferIsDropped) {
