@@ -181,6 +181,24 @@ bool TextLayout::Update() {
     return true;
 }
 
+void TextLayout::Release() {
+    // Their sprites' regions go with the quads, and so do the places they hold in the atlas.
+    std::vector<TextQuad>().swap(quads_);
+    std::vector<TextLine>().swap(lines_);
+    std::vector<RichElement>().swap(elements_);
+    spritesLent_ = false;
+    elementsDirty_ = true;
+    Invalidate();
+}
+
+std::size_t TextLayout::HeldBytes() const {
+    std::size_t bytes = quads_.capacity() * sizeof(TextQuad) + lines_.capacity() * sizeof(TextLine) +
+                        elements_.capacity() * sizeof(RichElement);
+    for (const TextQuad& quad : quads_)
+        if (quad.Sprite) bytes += sizeof(render::Region);
+    return bytes;
+}
+
 void TextLayout::LendSprites() {
     for (TextQuad& quad : quads_)
         if (quad.Sprite && quad.Sprite->Hold) {

@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -137,6 +138,11 @@ public:
 
     // Lays out now when something changed since the last time; true when it did.
     bool Update();
+    // Lets go of what the last layout built (its quads, lines and parsed text), for a text that nothing will draw for
+    // a while (its object parked in a pool, or switched off); the next use lays it out again as it was.
+    void Release();
+    // The bytes that the laid-out text keeps, to judge its memory by.
+    std::size_t HeldBytes() const;
     // The text that nothing shows lends its sprites' places back (PictureStore::Lend); the quads keep their places
     // in the text, and ReclaimSprites asks for the pictures again before they are drawn (DrawText does).
     void LendSprites();

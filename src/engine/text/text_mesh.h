@@ -63,7 +63,11 @@ public:
 
 protected:
     void OnEnable() override { Show(); }
-    void OnDisable() override { Hide(); }
+    // Switched off (parked in a pool) it keeps no layout either; enabled again, it lays its text out anew.
+    void OnDisable() override {
+        Hide();
+        layout_.Release();
+    }
     void LendPictures() override;
 
 private:

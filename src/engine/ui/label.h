@@ -61,6 +61,9 @@ public:
 
 protected:
     void LendPictures() override;
+    // Switched off (parked in a pool, or under a node made inactive), it keeps no layout: enabled again, it lays its
+    // text out anew as it was.
+    void OnDisable() override { layout_.Release(); }
 
 private:
     void ApplyStyle() const;

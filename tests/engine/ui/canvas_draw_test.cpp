@@ -3,7 +3,9 @@
 
 #include "engine/anim/rig_player.h"
 #include "engine/render/atlas.h"
+#include "engine/render/camera.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/text/text_mesh.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rig.h"
 #include "platform/resource_store.h"
@@ -228,6 +230,61 @@ TEST_F(CanvasDrawing, LabelsDrawTheirTextInsideTheirRectangle) {
     EXPECT_GT(label.PreferredSize(0), 100);
     EXPECT_GT(label.PreferredSize(1), 50);
     EXPECT_FALSE(label.Overflows());
+}
+
+// A text parked in a pool is switched off: a label or a world text keeps no layout then, inline sprite and all, and
+// once enabled again it draws exactly as before.
+TEST_F(CanvasDrawing, TextSwitchedOffKeepsNoLayoutAndDrawsAsBeforeOnceEnabledAgain) {
+    const std::string text = "Coins <color=#ffc533>+1,250</color> <sprite name=Coin>";
+    const auto coin = [this](std::string_view) { return picture; };
+    // The quads of one frame, by their corners, texture coordinates and colours.
+    const auto shape = [](const render::Pass& pass) {
+        std::vector<float> values;
+        for (const auto& quad : pass.Quads())
+            for (size_t corner = 0; corner < 4; ++corner)
+                for (float value : {quad.Shape.Corners[corner].x, quad.Shape.Corners[corner].y,
+                                    quad.Shape.Uvs[corner].x, quad.Shape.Uvs[corner].y, quad.Shape.Colors[corner].r})
+                    values.push_back(value);
+        return values;
+    };
+
+    Node& node = Box(*canvasNode, "Reward", {0.5f, 0.5f}, {0, 0}, {800, 120}, false);
+    auto& label = node.Add<Label>();
+    label.Style.Size = 60;
+    label.SetText(text);
+    label.Layout().SetSpriteResolver(coin);
+    const std::vector<float> shown = shape(Collect());
+    ASSERT_FALSE(shown.empty());
+    ASSERT_GT(label.Layout().HeldBytes(), 0u);
+    node.SetActive(false);
+    Frame();
+    EXPECT_EQ(label.Layout().HeldBytes(), 0u) << "the label";
+    node.SetActive(true);
+    Frame();
+    EXPECT_EQ(shape(Collect()), shown);
+
+    World stage;
+    Node& floating = stage.Instantiate([](Node& root) { root.Add<TextMesh>(); });
+    auto& mesh = *floating.Get<TextMesh>();
+    mesh.SetText(text);
+    mesh.Layout().SetSpriteResolver(coin);
+    render::CameraView camera;
+    camera.Position = {0, 0, -10};
+    camera.Viewport = {540, 960};
+    render::DrawContext context;
+    context.Viewport = camera.Viewport;
+    const auto draw = [&] {
+        render::Pass pass(render::PassKind::World);
+        pass.SetViewProjection(camera.ViewProjection());
+        mesh.Draw(pass, context);
+        return shape(pass);
+    };
+    const std::vector<float> drawn = draw();
+    ASSERT_FALSE(drawn.empty());
+    floating.SetActive(false);
+    EXPECT_EQ(mesh.Layout().HeldBytes(), 0u) << "the world text";
+    floating.SetActive(true);
+    EXPECT_EQ(draw(), drawn);
 }
 
 } // namespace
