@@ -21,8 +21,9 @@ public:
     static std::string PackageId();   // reverse-domain identifier of the app
     static std::string ProductName(); // "Marlow"
 
-    // Blocks of a megabyte and more (pictures' pixels, atlas pages waiting to be drawn) come from the system and go
-    // back to it when freed, instead of leaving holes in the heap that the process goes on holding. Once, at the start.
+    // Blocks of 256 KB and more (pictures' pixels, large pictures laid out for their textures, atlas pages waiting to
+    // be drawn) come from the system and go back to it when freed, instead of leaving holes in the heap that the
+    // process goes on holding. Once, at the start.
     static void ReturnLargeBlocksWhenFreed();
     // Gives the system back the heap's pages that hold nothing but free space, in every thread's arena: a phone's
     // allocator does so by itself, and the system counts those pages as the app's until then. For the moments when

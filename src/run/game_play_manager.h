@@ -396,6 +396,10 @@ public:
     void TryResumeBossWinPresentationAfterMainPlayerFlow();
     void StopBossWinPresentationRetry();
     engine::Routine CoPresentBossWinWhenReady();
+    // A run over, home or replayed: the heap's pages that it and the next screen leave empty go back to the system
+    // once that screen stands.
+    void ReturnFreePagesSoon();
+    engine::Routine CoReturnFreePagesSoon();
     // True when the run was won.
     bool TryCheckWinAfterBossRoomCleared();
     void CheckWinGamePlay();
@@ -507,6 +511,7 @@ private:
     void ClearMapForRunEnd();
     void ReturnHelicopterToPool();
     engine::RoutineHandle _bossWinPresentationRoutine;
+    engine::RoutineHandle _freePagesRoutine;
     engine::RoutineHandle _gameplayStuckMonitorRoutine;
     // The group that beat the main player, and whether that loss skips the enemy-power increase: decided at the
     // loss, since the map's enemy groups are gone by the time the result reports the run.

@@ -17,7 +17,6 @@
 #include "combat/log/player_stat_talent_log.h"
 #include "combat/units/agent.h"
 #include "combat/units/unit_manager.h"
-#include "engine/core/main_queue.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/pool_manager.h"
 #include "map/ai/ai_controller.h"
@@ -27,7 +26,6 @@
 #include "map/camera/camera_pan_zoom_controller.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
-#include "platform/device.h"
 #include "progression/profile/user_profile_module.h"
 #include "progression/stats/player_statistics.h"
 #include "rooms/eventrooms/event_room_controller.h"
@@ -127,9 +125,6 @@ void GamePlayManager::ResetGamePlay() {
     _mainPlayerDefeatedAIInstanceThisRun = false;
     _powerEnemyDynamicBattleTurns.clear();
     SetMapLootBaselineFromSpawn(0);
-    // The last run's objects go at the end of this frame; the heap's pages they leave empty go back to the system at
-    // the start of the next, so that a game played for an hour holds no more than one played for a run.
-    engine::MainQueue::Post([] { platform::Device::ReturnFreePages(); });
 }
 
 // ---- the main player's squad

@@ -32,6 +32,7 @@
 #include "items/gear/gear_bag_skill_system.h"
 #include "layoutgen/roles/layout_room_assignment_resolver.h"
 #include "map/map_manager.h"
+#include "platform/device.h"
 #include "progression/stats/player_statistics.h"
 #include "rooms/mysterybox/mystery_box_run_state.h"
 #include "run/building_clock.h"
@@ -330,6 +331,8 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     // The rival takes the matched opponent's name, so the match outlives the reset of a campaign run.
     std::optional<MatchedOpponentProfile> heldMatch;
     if (!sideModeRun && MatchingPlayerModule::CurrentMatch()) heldMatch = *MatchingPlayerModule::CurrentMatch();
+    // Played again from its result, the last run is let go here rather than on the way home.
+    if (mainPlayer) ReturnFreePagesSoon();
     ResetGamePlay();
     if (heldMatch) MatchingPlayerModule::StoreMatch(*heldMatch);
 
@@ -540,6 +543,7 @@ void GamePlayManager::ReturnToMainMenu() {
     TrackingParams::ClearRunLevel();
     ShowBottomTabs();
     if (sideModeRun) SideModeRunLauncher::OnReturnedToMainMenu();
+    ReturnFreePagesSoon();
 }
 
 void GamePlayManager::ReturnToMainMenuKeepUnfinishedRun() {
@@ -551,6 +555,23 @@ void GamePlayManager::ReturnToMainMenuKeepUnfinishedRun() {
     if (MapManager* map = MapManager::Instance()) map->TearDownMapForMainMenu();
     TrackingParams::ClearRunLevel();
     ShowBottomTabs();
+    ReturnFreePagesSoon();
+}
+
+// A run's end frees its building, squads and screens over a few frames, and the next screen (home, or the run
+// played again) draws its pictures and hands their pixels to the driver within a second: the pages left empty go back
+// after that, in a frame with little else to do, so that a game played for an hour holds no more than one played for a
+// run.
+constexpr double FreePagesDelaySeconds = 1.5;
+
+void GamePlayManager::ReturnFreePagesSoon() {
+    _freePagesRoutine.Stop();
+    if (IsActiveAndEnabled()) _freePagesRoutine = StartRoutine(CoReturnFreePagesSoon());
+}
+
+engine::Routine GamePlayManager::CoReturnFreePagesSoon() {
+    co_await engine::RealSeconds(FreePagesDelaySeconds);
+    platform::Device::ReturnFreePages();
 }
 
 } // namespace marlow

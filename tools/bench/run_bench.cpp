@@ -129,6 +129,17 @@ TrendSample Sample() {
     return {ResidentMegabytes(), Heap().InUse, engine::render::PictureStore::Main().Pictures().PageCount()};
 }
 
+// The home screen shown for this long after the runs, every frame drawn, before the memory is read: what the
+// player's game holds once it stands there, after what showing it freed.
+constexpr double HomeStandSeconds = 2;
+
+void StandAtHome(marlow::App& game) {
+    for (int frame = 0; frame < int(HomeStandSeconds * 60); ++frame) {
+        game.Frame(1.0 / 60, false);
+        game.Renderer().Render();
+    }
+}
+
 // The frames of the later runs in which the store cleared a spot of shown lenders' pictures for a new one: what the
 // frame cost on the CPU, and the next frame drawn, in which those pictures are drawn anew (the runs keep drawing one
 // frame in SoakDrawEvery, so that the bench draws as it did before it measured these).
@@ -140,12 +151,22 @@ struct Clearings {
 };
 Clearings clearings;
 
+std::string Summary(std::vector<double> ms) {
+    if (ms.empty()) return std::string("none");
+    std::ranges::sort(ms);
+    return fmt::format("median {:.1f} ms, worst {:.1f} ms", ms[ms.size() / 2], ms.back());
+}
+
+// The frames of the later runs in which the game gave the heap's empty pages back (after each run), and the
+// frames right after them, on the wall: what that cost the player.
+struct PageReturns {
+    std::vector<double> FrameMs, NextMs;
+    bool Pending = false; // given back in the last frame
+};
+PageReturns pageReturns;
+
 void PrintClearings(const engine::render::PictureStore::Moves& moved) {
-    const auto summary = [](std::vector<double> ms) {
-        if (ms.empty()) return std::string("none");
-        std::ranges::sort(ms);
-        return fmt::format("median {:.1f} ms, worst {:.1f} ms", ms[ms.size() / 2], ms.back());
-    };
+    const auto summary = Summary;
     fmt::print(
         "  spots cleared of shown lenders' pictures: {} times in {} looks ({:.1f} ms looking, {:.2f} ms each), {} "
         "pictures ({:.2f} Mpixels) drawn anew; in the later runs {} frames: {} on the CPU, and the next frame "
@@ -293,10 +314,10 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         }
         const FrameMeter::Figures run = meter.Summary();
         firstRunFrames = std::max(run.Frames, 1);
-        // The screen the run ended on, drawn as a phone draws every frame: the pages that the run's last screens opened
-        // since the last frame drawn (the result's pictures come at its very end) go to the driver with it, so that
-        // the figure counts every page the store made, as the later runs' figure does.
-        game->Game().Renderer().Render();
+        // The home screen the run ended on, shown for a while as a phone shows it: the pages that the run's last
+        // screens opened since the last frame drawn (the result's pictures come at its very end) go to the driver
+        // with its first frame, so that the figure counts every page the store made, as the later runs' figure does.
+        StandAtHome(game->Game());
         const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
         const HeapFigures heapAfterRun = Heap();
         const int pagesAfterRun = engine::render::PictureStore::Main().Pictures().PageCount();
@@ -331,9 +352,18 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             // go up to their pages and let their waiting pixels go, as they would on a phone.
             game->SetFrameStepper([&trend, frames = 0](marlow::App& played, double seconds) mutable {
                 const int clearedBefore = engine::render::PictureStore::Main().MovedForRoom().Times;
+                const int returnedBefore = platform::Device::FreePagesReturns();
                 const double start = ThreadMilliseconds();
+                const auto wallStart = std::chrono::steady_clock::now();
                 played.Frame(seconds, false);
+                const double wall =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
                 ++laterFrames;
+                if (std::exchange(pageReturns.Pending, false)) pageReturns.NextMs.push_back(wall);
+                if (platform::Device::FreePagesReturns() != returnedBefore) {
+                    pageReturns.FrameMs.push_back(wall);
+                    pageReturns.Pending = true;
+                }
                 if (engine::render::PictureStore::Main().MovedForRoom().Times != clearedBefore) {
                     clearings.FrameMs.push_back(ThreadMilliseconds() - start);
                     clearings.Pending = true;
@@ -363,7 +393,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             played += options.SoakRuns;
         }
         // So is the screen the later runs ended on.
-        if (played > 1) game->Game().Renderer().Render();
+        if (played > 1) StandAtHome(game->Game());
         const double afterRuns = ResidentMegabytes() - options.EmptyWindowMegabytes;
         const double growth = afterRun > 0 ? (afterRuns - afterRun) * 100 / afterRun : 0;
         const bool small = afterRun <= MemoryBudgetMegabytes;
@@ -377,9 +407,11 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
                    MemoryGrowthBudgetPercent, Verdict(steady));
         fmt::print("{}", Describe("first", heapAfterRun));
         if (played > 1) fmt::print("{}", Describe("last", Heap()));
-        fmt::print("  the heap's empty pages given back to the system {} times (at a run's start and end), the longest "
-                   "{:.2f} ms\n",
-                   platform::Device::FreePagesReturns(), platform::Device::LongestFreePagesReturnMilliseconds());
+        fmt::print("  the heap's empty pages given back to the system {} times (once after each run), the longest "
+                   "{:.2f} ms; in the later runs the frames that gave them back: {}, the frames after them: {} (on "
+                   "the wall, not drawn)\n",
+                   platform::Device::FreePagesReturns(), platform::Device::LongestFreePagesReturnMilliseconds(),
+                   Summary(pageReturns.FrameMs), Summary(pageReturns.NextMs));
         // Once drawn, the pictures' atlas pages live on the GPU alone; a software GL holds them in this process.
         const engine::render::Atlas& pictures = engine::render::PictureStore::Main().Pictures();
         fmt::print("  the pictures' atlas: {} pages of {:.0f} MB after the first run, {} after the last\n",

@@ -290,9 +290,9 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     EXPECT_TRUE(popup->replayButton->GetNode().ActiveSelf());
 }
 
-// Home or a replay from the result: the run's objects go with that frame, and the heap's pages they leave empty go
-// back to the system with the next one, as a phone's allocator gives them back.
-TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheRunsObjectsAreGone) {
+// Home or a replay from the result: once the next screen stands, the heap's pages that the run and that screen left
+// empty go back to the system, as a phone's allocator gives them back.
+TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheNextScreenStands) {
     for (const bool replay : {false, true}) {
         SCOPED_TRACE(replay ? "replay" : "home");
         main = run->MainPlayer();
@@ -301,7 +301,6 @@ TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheRunsObjectsAreG
         run->TriggerPlayerExtract();
         PopupGameResult* popup = WaitForResult();
         ASSERT_NE(popup, nullptr);
-        Frames(1);
         const int before = platform::Device::FreePagesReturns();
         Frames(30);
         EXPECT_EQ(platform::Device::FreePagesReturns(), before) << "none while the result shows";
@@ -310,13 +309,14 @@ TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheRunsObjectsAreG
         Frames(1);
         // A replay takes the squad from its pool again at once.
         if (!replay) EXPECT_FALSE(squad && squad->ActiveInHierarchy()) << "the run's squad is back in its pool";
+        EXPECT_EQ(run->IsPlaying(), replay);
+        Frames(60);
+        EXPECT_EQ(platform::Device::FreePagesReturns(), before) << "the next screen is still being shown";
+        Frames(60);
         EXPECT_EQ(platform::Device::FreePagesReturns(), before + 1);
-        Frames(30);
+        Frames(5 * 60);
         EXPECT_EQ(platform::Device::FreePagesReturns(), before + 1) << "once";
-        if (!replay)
-            run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
-        else
-            ASSERT_TRUE(run->IsPlaying()) << "the replay plays";
+        if (!replay) run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
     }
 }
 
