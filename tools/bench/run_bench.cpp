@@ -25,6 +25,7 @@
 #include "heap_figures.h"
 #include "platform/device.h"
 #include "platform/resource_store.h"
+#include "playtest/lookup.h"
 
 namespace bench {
 namespace {
@@ -57,7 +58,7 @@ void PrintPageOpening(int width, int height) {
     std::map<const void*, Holders> byHold;
     for (engine::Scene* scene : {&world->ActiveScene(), &world->PersistentScene()}) {
         std::vector<engine::ui::Image*> images;
-        scene->Root().GetAllInChildren(images, true);
+        playtest::AllInChildren(scene->Root(), images, true);
         for (engine::ui::Image* image : images) {
             if (!image->Sprite.Hold) continue;
             const engine::Node& node = image->GetNode();

@@ -12,6 +12,7 @@
 #include "combat/units/unit_types.h"
 #include "engine/scene/scene.h"
 #include "map/room_map.h"
+#include "playtest/lookup.h"
 #include "progression/features/feature_unlock_system.h"
 #include "rooms/cards/view/ui_card_roguelike.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -54,21 +55,21 @@ std::set<std::string> CampaignFeatures() {
 void AutoplayCoverage::Look(engine::World& world) {
     engine::Node& root = world.ActiveScene().Root();
     std::vector<marlow::UnitBase*> units;
-    root.GetAllInChildren(units);
+    AllInChildren(root, units);
     for (const marlow::UnitBase* unit : units)
         if (unit->IsActiveAndEnabled() && !unit->UnitID.empty() &&
             (unit->UnitType == marlow::UnitType::Enemy || unit->UnitType == marlow::UnitType::Boss))
             enemies_.insert(unit->UnitID);
     std::vector<marlow::RoomMap*> rooms;
-    root.GetAllInChildren(rooms);
+    AllInChildren(root, rooms);
     for (const marlow::RoomMap* room : rooms)
         for (std::string& kind : KindsOf(*room))
             rooms_.insert(std::move(kind));
     std::vector<marlow::UI_CardRoguelike*> cards;
     std::vector<marlow::UI_BattleBagItemView*> views;
     for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()}) {
-        scene->Root().GetAllInChildren(cards);
-        scene->Root().GetAllInChildren(views);
+        AllInChildren(scene->Root(), cards);
+        AllInChildren(scene->Root(), views);
     }
     for (const marlow::UI_CardRoguelike* card : cards)
         if (card->IsActiveAndEnabled() && !card->Reward().powerUpID.empty()) powerUps_.insert(card->Reward().powerUpID);

@@ -22,6 +22,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
 #include "map/room_map.h"
+#include "playtest/lookup.h"
 #include "rooms/eventrooms/notify_room_marker.h"
 #include "rooms/rescue/rescue_npc_controller.h"
 #include "rooms/rescue/rescue_run_state.h"
@@ -123,7 +124,7 @@ bool Faded(const engine::Node& node) { return engine::ui::CanvasGroup::For(node)
 // The text a control shows: its first shown label, tags removed.
 std::string ControlText(const engine::Node& control) {
     std::vector<engine::ui::Label*> labels;
-    control.GetAllInChildren(labels);
+    AllInChildren(control, labels);
     for (engine::ui::Label* label : labels)
         if (label->IsActiveAndEnabled() && !label->Text().empty()) return engine::text::StripRichText(label->Text());
     return {};
@@ -145,7 +146,7 @@ void ScanUi(engine::World& world, const DesignSpace& space, std::vector<ScreenIt
     const engine::input::EventSystem* events = engine::input::EventSystem::Current();
     std::vector<engine::Component*> found;
     for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
-        scene->Root().GetAllInChildren(found);
+        AllInChildren(scene->Root(), found);
     for (engine::Component* component : found) {
         if (!component->IsActiveAndEnabled()) continue;
         engine::Node& node = component->GetNode();
@@ -176,7 +177,7 @@ void ScanWorldTexts(engine::World& world, const DesignSpace& space, std::vector<
     if (!camera) return;
     std::vector<engine::TextMesh*> texts;
     for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
-        scene->Root().GetAllInChildren(texts);
+        AllInChildren(scene->Root(), texts);
     for (engine::TextMesh* text : texts) {
         if (!text->IsActiveAndEnabled() || text->Alpha() <= 0 || text->Color().a <= 0) continue;
         if ((camera->CullingMask() & (1u << text->DrawLayer())) == 0) continue;
@@ -193,10 +194,10 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
     std::vector<marlow::RoomMap*> rooms;
-    world.ActiveScene().Root().GetAllInChildren(rooms);
+    AllInChildren(world.ActiveScene().Root(), rooms);
     for (const marlow::RoomMap* room : rooms) {
         const engine::Node* touch = room->listenerTouchBox.Get();
-        const auto* box = touch ? touch->Get<engine::BoxRenderer>() : nullptr;
+        const auto* box = touch ? OwnComponent<engine::BoxRenderer>(*touch) : nullptr;
         if (!room->IsActiveAndEnabled() || !box) continue;
         auto rect = Project(*camera, box->WorldBounds(), space);
         if (!rect) continue;
@@ -204,7 +205,7 @@ void ScanMapRooms(engine::World& world, const DesignSpace& space, std::vector<Sc
         items.push_back({.Path = path, .Box = *rect});
         // What the room shows over itself: its cover while unvisited, its glow and its entry arrow on the frontier.
         const engine::Node* cover = room->hidenSpriteRenderer.Get();
-        const auto* coverSprite = cover ? cover->Get<engine::SpriteRenderer>() : nullptr;
+        const auto* coverSprite = cover ? OwnComponent<engine::SpriteRenderer>(*cover) : nullptr;
         if (cover && cover->ActiveInHierarchy() && (!coverSprite || coverSprite->Enabled()))
             items.push_back({.Path = path + "/Cover", .Box = *rect});
         if (room->IsRoomHighlighted)
@@ -245,8 +246,8 @@ void ScanBag(engine::World& world, const DesignSpace& space, std::vector<ScreenI
     std::vector<marlow::UI_BattleBagGridView*> grids;
     std::vector<marlow::UI_BattleBagItemView*> views;
     for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()}) {
-        scene->Root().GetAllInChildren(grids);
-        scene->Root().GetAllInChildren(views);
+        AllInChildren(scene->Root(), grids);
+        AllInChildren(scene->Root(), views);
     }
     for (marlow::UI_BattleBagGridView* view : grids) {
         const marlow::BattleBagGrid* grid = view->Grid();
@@ -280,7 +281,7 @@ void ScanLessonHands(engine::World& world, const DesignSpace& space, std::vector
     if (!tutorial || !tutorial->IsInTut()) return;
     std::vector<marlow::UI_TutHand*> hands;
     for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
-        scene->Root().GetAllInChildren(hands);
+        AllInChildren(scene->Root(), hands);
     for (marlow::UI_TutHand* hand : hands) {
         if (!hand->IsActiveAndEnabled() || !hand->LoopActive() || !hand->imageHand ||
             !hand->imageHand->GetNode().ActiveInHierarchy())
@@ -310,7 +311,7 @@ DesignSpace DesignSpace::For(glm::ivec2 pixels) {
     const engine::ui::CanvasScaler* found = nullptr;
     for (const engine::ui::Canvas* canvas : engine::ui::Canvas::All())
         if (canvas->IsTopLevel() && canvas->Mode() == engine::ui::RenderMode::ScreenOverlay)
-            if (auto* scaler = canvas->GetNode().Get<engine::ui::CanvasScaler>())
+            if (auto* scaler = OwnComponent<engine::ui::CanvasScaler>(canvas->GetNode()))
                 if (!found || (scaler->KeepReferenceShape && !found->KeepReferenceShape)) found = scaler;
     if (found) return space(*found);
     return space(engine::ui::CanvasScaler{});
@@ -319,7 +320,7 @@ DesignSpace DesignSpace::For(glm::ivec2 pixels) {
 std::vector<ControlOnScreen> InteractableControls(engine::World& world, const DesignSpace& space) {
     std::vector<engine::ui::Selectable*> found;
     for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
-        scene->Root().GetAllInChildren(found);
+        AllInChildren(scene->Root(), found);
     std::vector<ControlOnScreen> controls;
     for (engine::ui::Selectable* control : found) {
         engine::Node& node = control->GetNode();

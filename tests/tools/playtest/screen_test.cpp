@@ -1,7 +1,18 @@
 // How a script's target finds its place among what is shown.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
+#include "playtest/autoplay_coverage.h"
 #include "playtest/screen.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 using namespace playtest;
 
@@ -31,7 +42,42 @@ std::string Missing(const Target& target, const std::vector<ScreenItem>& items) 
     return why;
 }
 
+size_t HeapInUse() {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return __sanitizer_get_current_allocated_bytes();
+#endif
+#endif
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+struct Plain : engine::Component {};
+
 } // namespace
+
+// The bench plays through these scans every few frames and measures the heap the game holds: a node keeps what it
+// learns about each type it is asked for, so a scan by the game's own lookups would leave that on every node shown.
+TEST(PlaytestScans, LookingAtTheScreenLeavesNothingOnTheNodesItLooksAt) {
+    {
+        engine::World warm; // the scans' own first-use state
+        ScanScreen(warm, Space);
+        AutoplayCoverage().Look(warm);
+    }
+    engine::World world;
+    constexpr int Nodes = 2000;
+    engine::Node& screen = world.ActiveScene().CreateNode("Screen");
+    for (int i = 0; i < Nodes; ++i)
+        screen.AddChild("Piece").Add<Plain>();
+    const size_t before = HeapInUse();
+    {
+        const std::vector<ScreenItem> items = ScanScreen(world, Space);
+        EXPECT_TRUE(items.empty());
+        AutoplayCoverage coverage;
+        coverage.Look(world);
+    }
+    EXPECT_LT(HeapInUse() - before, size_t(Nodes) * 16);
+}
 
 TEST(PlaytestTargets, TextMatchesWholeFirstAndPrefersALiveControl) {
     const auto items = HomeScreen();
