@@ -3,8 +3,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <malloc.h>
-
 #include <fstream>
 #include <map>
 
@@ -24,12 +22,8 @@
 #include "engine/scene/scene.h"
 #include "platform/window.h"
 #include "support/expect_log.h"
+#include "support/live_heap.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#endif
-#endif
 
 using namespace engine::render;
 
@@ -422,21 +416,6 @@ TEST(DrawOffscreen, OneChannelCoverageDrawsWhiteWithThatAlphaAndComesBack) {
     EXPECT_EQ(std::vector<uint8_t>(texture->Pixels().begin(), texture->Pixels().end()), expected);
 }
 
-namespace {
-
-// Bytes the process's allocator has handed out and not had back (the GL driver allocates through it too).
-size_t LiveHeapBytes() {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return __sanitizer_get_current_allocated_bytes();
-#endif
-#endif
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
-}
-
-} // namespace
-
 // Frames drawn offscreen are never swapped; the driver must still get each one as a whole and hold at most the one in
 // flight, not the commands of every frame since the last change of a picture.
 TEST(DrawOffscreen, FramesDrawnWithoutBeingShownLeaveTheDriverHoldingOneAtMost) {
@@ -462,9 +441,9 @@ TEST(DrawOffscreen, FramesDrawnWithoutBeingShownLeaveTheDriverHoldingOneAtMost) 
         }
     };
     frames(10);
-    const size_t settled = LiveHeapBytes();
+    const size_t settled = testsupport::LiveHeapBytes();
     frames(40);
-    const double grown = (double(LiveHeapBytes()) - double(settled)) / (1024 * 1024);
+    const double grown = (double(testsupport::LiveHeapBytes()) - double(settled)) / (1024 * 1024);
     EXPECT_LT(grown, 2) << "MB more after 40 frames";
     glm::ivec2 size;
     EXPECT_EQ(gpu->ReadPixels(size).size(), size_t(Large.x) * Large.y * 4);

@@ -1,18 +1,11 @@
 // How a script's target finds its place among what is shown.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "playtest/autoplay_coverage.h"
 #include "playtest/screen.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#endif
-#endif
+#include "support/live_heap.h"
 
 using namespace playtest;
 
@@ -42,16 +35,6 @@ std::string Missing(const Target& target, const std::vector<ScreenItem>& items) 
     return why;
 }
 
-size_t HeapInUse() {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return __sanitizer_get_current_allocated_bytes();
-#endif
-#endif
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
-}
-
 struct Plain : engine::Component {};
 
 } // namespace
@@ -69,14 +52,14 @@ TEST(PlaytestScans, LookingAtTheScreenLeavesNothingOnTheNodesItLooksAt) {
     engine::Node& screen = world.ActiveScene().CreateNode("Screen");
     for (int i = 0; i < Nodes; ++i)
         screen.AddChild("Piece").Add<Plain>();
-    const size_t before = HeapInUse();
+    const size_t before = testsupport::LiveHeapBytes();
     {
         const std::vector<ScreenItem> items = ScanScreen(world, Space);
         EXPECT_TRUE(items.empty());
         AutoplayCoverage coverage;
         coverage.Look(world);
     }
-    EXPECT_LT(HeapInUse() - before, size_t(Nodes) * 16);
+    EXPECT_LT(testsupport::LiveHeapBytes() - before, size_t(Nodes) * 16);
 }
 
 TEST(PlaytestTargets, TextMatchesWholeFirstAndPrefersALiveControl) {
