@@ -160,10 +160,6 @@ Quad Quad::Transformed(const glm::mat4& matrix) const {
 Pass::Pass(PassKind kind) : kind_(kind) { Clear(); }
 
 void Pass::Clear() {
-    // The frame just ended is the one the storage is measured against.
-    GiveBackIdleRoom(reordered_, quads_.size());
-    GiveBackIdleRoom(quads_, quads_.size());
-    GiveBackIdleRoom(keys_, keys_.size());
     quads_.clear();
     keys_.clear();
     materials_.clear();
@@ -304,9 +300,6 @@ void BuildBatches(const Pass& pass, std::vector<uint32_t>& order, std::vector<Ba
 
 void SortForDrawing(const Pass& pass, std::vector<uint32_t>& order, BatchScratch& scratch) {
     std::vector<DrawKey>& keys = scratch.Keys;
-    GiveBackIdleRoom(keys, pass.Keys().size());
-    GiveBackIdleRoom(scratch.Sorted, pass.Keys().size());
-    GiveBackIdleRoom(order, pass.Keys().size());
     keys.assign(pass.Keys().begin(), pass.Keys().end());
     // UI drawn in hierarchy order, and pictures queued in their order, need no sort at all.
     if (!std::is_sorted(keys.begin(), keys.end())) RadixSort(keys, scratch.Sorted);

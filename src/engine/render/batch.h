@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -247,20 +246,6 @@ private:
     }
 };
 
-// Lists that every frame fills anew keep their storage, sized for the busiest frame so far, so that a settled scene
-// allocates nothing. When a frame needs under a quarter of it (a calm screen after a busy building) the storage goes
-// and room for twice that need is made instead: a busy screen seen once is not paid for on every screen after it.
-// The list's contents go with it; call it before the list is filled.
-inline constexpr size_t LeastFrameRoom = 256;
-template <class T>
-void GiveBackIdleRoom(std::vector<T>& list, size_t needed) {
-    const size_t room = 2 * std::max(needed, LeastFrameRoom);
-    if (list.capacity() <= 2 * room) return;
-    std::vector<T> smaller;
-    smaller.reserve(room);
-    list.swap(smaller);
-}
-
 // A list of quads drawn with one view-projection. The renderer makes the passes of each frame; whoever draws
 // queues quads into the pass it is given. Storage is kept from frame to frame, so queuing allocates nothing
 // once a scene has settled.
@@ -302,12 +287,8 @@ public:
     // after `first`. The order must name each of them once. UI canvases use it to group pictures of one texture.
     void Reorder(size_t first, std::span<const uint32_t> order);
 
-    // Empties the pass for the next frame, keeping its storage unless the frame just ended used little of it.
+    // Empties the pass for the next frame, keeping its storage.
     void Clear();
-    // Bytes of storage held for queued quads, used or not.
-    size_t StorageBytes() const {
-        return (quads_.capacity() + reordered_.capacity()) * sizeof(QueuedQuad) + keys_.capacity() * sizeof(DrawKey);
-    }
 
     // For the batcher.
     std::span<const QueuedQuad> Quads() const { return quads_; }

@@ -552,8 +552,6 @@ void Device::DrawLit(const LitPass& lit, const glm::mat4& viewProjection) {
     stats_.LitTriangles += int(vertices.size() / 3);
 }
 
-size_t Device::QuadBufferBytes() const { return state_->QuadBufferBytes; }
-
 void Device::DrawQuads(const Pass& pass) {
     State& s = *state_;
     s.Batcher.Prepare(pass);
@@ -571,11 +569,8 @@ void Device::DrawQuads(const Pass& pass) {
     glBindVertexArray(s.QuadArray);
     glBindBuffer(GL_ARRAY_BUFFER, s.QuadBuffer);
     const size_t bytes = vertices.size_bytes();
-    // It doubles as frames grow and, as the batcher's lists do, shrinks when a frame needs under a quarter of it.
-    const size_t least = 2 * LeastFrameRoom * 4 * sizeof(QuadVertex);
-    if (bytes > s.QuadBufferBytes || s.QuadBufferBytes > 2 * std::max(2 * bytes, least)) {
-        s.QuadBufferBytes =
-            bytes > s.QuadBufferBytes ? std::max(bytes, s.QuadBufferBytes * 2) : std::max(2 * bytes, least);
+    if (bytes > s.QuadBufferBytes) {
+        s.QuadBufferBytes = std::max(bytes, s.QuadBufferBytes * 2);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.QuadBufferBytes), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());

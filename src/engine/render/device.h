@@ -51,8 +51,6 @@ public:
     // Hands the frame's draws to the driver, shown or not (a frame drawn offscreen is never swapped).
     void EndFrame();
     const FrameStats& Stats() const { return stats_; }
-    // Bytes of the buffer the driver holds for a frame's quad vertices.
-    size_t QuadBufferBytes() const;
 
     // The framebuffer's pixels, rows from the top, RGBA.
     std::vector<uint8_t> ReadPixels(glm::ivec2& size) const;

@@ -9,10 +9,8 @@ void QuadBatcher::Prepare(const Pass& pass) {
     const auto quads = pass.Quads();
     batches_.clear();
     static constexpr uint16_t LocalCorners[4][2] = {{0, 0}, {65535, 0}, {65535, 65535}, {0, 65535}};
-    // Every vertex below is written, so none is cleared first; the storage grows with the frame, and shrinks only
-    // when a frame needs under a quarter of it.
+    // The storage only grows: every vertex below is written, so none is cleared first.
     vertexCount_ = order_.size() * 4;
-    GiveBackIdleRoom(vertices_, vertexCount_);
     if (vertices_.size() < vertexCount_) vertices_.resize(vertexCount_);
     QuadVertex* out = vertices_.data();
     // Cut into batches in the same pass over the quads that writes their vertices.

@@ -24,11 +24,6 @@ public:
     void Prepare(const Pass& pass);
     std::span<const QuadVertex> Vertices() const { return {vertices_.data(), vertexCount_}; }
     std::span<const Batch> Batches() const { return batches_; }
-    // Bytes of storage held for a frame's vertices and draw order, used or not.
-    size_t StorageBytes() const {
-        return vertices_.capacity() * sizeof(QuadVertex) + order_.capacity() * sizeof(uint32_t) +
-               (scratch_.Keys.capacity() + scratch_.Sorted.capacity()) * sizeof(DrawKey);
-    }
 
 private:
     BatchScratch scratch_;

@@ -175,39 +175,6 @@ TEST(Batching, VerticesFollowTheDrawOrderWithPackedColours) {
     EXPECT_EQ(PackColor(glm::vec4(0, 1, 0, 0.5f)), vertices[1].Color);
 }
 
-// The storage follows the busiest frame, so that a settled scene allocates nothing, but a calm screen after a busy
-// building keeps room for twice its own need only.
-TEST(Batching, AFrameThatNeedsLittleOfTheStorageLetsTheRestGoAndABusyOneGetsItBack) {
-    const TextureRef t = MakeTexture();
-    constexpr size_t Busy = 5000, Calm = 100;
-    Pass pass(PassKind::World);
-    QuadBatcher batcher;
-    const auto frame = [&](size_t quads) {
-        pass.Clear();
-        for (size_t i = 0; i < quads; ++i)
-            pass.Add(At(float(i % 50), float(i / 50)), t);
-        batcher.Prepare(pass);
-    };
-    frame(Busy);
-    const size_t busyPass = pass.StorageBytes(), busyBatcher = batcher.StorageBytes();
-    ASSERT_GE(busyBatcher, Busy * 4 * sizeof(QuadVertex));
-    frame(Busy * 2 / 5); // a dip that keeps everything
-    EXPECT_EQ(pass.StorageBytes(), busyPass);
-    EXPECT_EQ(batcher.StorageBytes(), busyBatcher);
-
-    frame(Calm);
-    const size_t room = 2 * std::max(Calm, LeastFrameRoom);
-    EXPECT_LE(batcher.StorageBytes(), room * (4 * sizeof(QuadVertex) + sizeof(uint32_t) + 2 * sizeof(DrawKey)));
-    ASSERT_EQ(batcher.Vertices().size(), Calm * 4);
-    EXPECT_EQ(batcher.Vertices()[4].Position, glm::vec3(1, 0, 0));
-    frame(Calm); // the pass measures the frame that ended
-    EXPECT_LE(pass.StorageBytes(), room * (2 * sizeof(QueuedQuad) + sizeof(DrawKey)));
-
-    frame(Busy);
-    ASSERT_EQ(batcher.Vertices().size(), Busy * 4);
-    EXPECT_EQ(batcher.Vertices().back().Position, At(float((Busy - 1) % 50), float((Busy - 1) / 50)).Corners[3]);
-}
-
 TEST(Batching, AReorderMustNameEveryQuadOnce) {
     const TextureRef t = MakeTexture();
     Pass pass(PassKind::Ui);

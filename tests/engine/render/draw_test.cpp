@@ -14,7 +14,6 @@
 #include "engine/render/device.h"
 #include "engine/render/light.h"
 #include "engine/render/lit.h"
-#include "engine/render/quad_batcher.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/shader_globals.h"
 #include "engine/render/sprite_renderer.h"
@@ -153,34 +152,6 @@ TEST(DrawOffscreen, UiQuadsAreClippedByTheirRectangle) {
     const auto pixels = gl.Gpu->ReadPixels(size);
     EXPECT_EQ(PixelAt(pixels, size, {50, 40}).g, 255);
     EXPECT_EQ(PixelAt(pixels, size, {150, 40}).g, 0);
-}
-
-// The driver's vertex buffer follows the frames as the batcher's storage does: a calm screen after a busy one keeps
-// room for twice its own need, and draws what it queued.
-TEST(DrawOffscreen, TheQuadBufferShrinksForACalmFrameAfterABusyOne) {
-    Offscreen gl;
-    const auto frame = [&](int quads) {
-        Pass ui(PassKind::Ui);
-        ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
-        for (int i = 0; i < quads; ++i)
-            ui.Add(Quad::Rect({0, 0}, {10, 10}, 0, {0, 0}, {1, 1}, {1, 0, 0, 1}), nullptr);
-        ui.Add(Quad::Rect({100, 100}, {140, 140}, 0, {0, 0}, {1, 1}, {0, 1, 0, 1}), nullptr);
-        gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
-        gl.Gpu->DrawQuads(ui);
-        glm::ivec2 size;
-        const auto pixels = gl.Gpu->ReadPixels(size);
-        EXPECT_EQ(PixelAt(pixels, size, {120, 120}).g, 255) << quads;
-        gl.Gpu->EndFrame();
-    };
-    constexpr size_t QuadBytes = 4 * sizeof(QuadVertex);
-    frame(5000);
-    EXPECT_GE(gl.Gpu->QuadBufferBytes(), 5000 * QuadBytes);
-    frame(2000); // a dip that keeps it
-    EXPECT_GE(gl.Gpu->QuadBufferBytes(), 5000 * QuadBytes);
-    frame(10);
-    EXPECT_EQ(gl.Gpu->QuadBufferBytes(), 2 * LeastFrameRoom * QuadBytes);
-    frame(5000);
-    EXPECT_GE(gl.Gpu->QuadBufferBytes(), 5000 * QuadBytes);
 }
 
 namespace {
