@@ -23,7 +23,6 @@
 #include "support/expect_log.h"
 #include "support/live_heap.h"
 
-
 using namespace engine::render;
 
 namespace {
