@@ -65,6 +65,19 @@ protected:
         return group;
     }
 
+    // A settings screen whose language dropdown shows a picture for its list and one for each of its two options.
+    Dropdown& LanguageDropdown() {
+        CanvasGroup& settings = Screen("Settings", {});
+        Node& control = Box(settings.GetNode(), "Language", {0, 1}, {150, -150}, {200, 200});
+        auto& dropdown = control.Add<Dropdown>();
+        dropdown.ListSprite = store.Get("list.svg", Quarter);
+        dropdown.Options = {{"A", store.Get("flag_a.svg", Quarter)}, {"B", store.Get("flag_b.svg", Quarter)}};
+        dropdown.BuildItem = [](Node& item, int, const Dropdown::Option& option, bool) {
+            item.Add<Image>().Sprite = option.Picture;
+        };
+        return dropdown;
+    }
+
     // A shop whose two pictures fill the rest of the page, built on one page, drawn once and hidden again.
     void ShowAShopThatFillsThePageAndHideIt() {
         CanvasGroup& shop = Screen("Shop", {"shop_a.svg", "shop_b.svg"});
@@ -376,14 +389,7 @@ class DroppedList : public PressedPicture {};
 
 TEST_P(DroppedList, ADropdownOpenedByAFingerAfterItsListLentItsPicturesShowsThemAsBefore) {
     Screen("Home", {"home.svg"});
-    CanvasGroup& settings = Screen("Settings", {});
-    Node& control = Box(settings.GetNode(), "Language", {0, 1}, {150, -150}, {200, 200});
-    auto& dropdown = control.Add<Dropdown>();
-    dropdown.ListSprite = store.Get("list.svg", Quarter);
-    dropdown.Options = {{"A", store.Get("flag_a.svg", Quarter)}, {"B", store.Get("flag_b.svg", Quarter)}};
-    dropdown.BuildItem = [](Node& item, int, const Dropdown::Option& option, bool) {
-        item.Add<Image>().Sprite = option.Picture;
-    };
+    Dropdown& dropdown = LanguageDropdown();
     Frame();
     const auto tap = [&](glm::vec2 at) {
         Play({{Touch::Down, 0, at}});
@@ -440,14 +446,7 @@ TEST_F(PictureLending, AHiddenLabelLendsItsInlineSpritesAndDrawsThemAsBeforeWhen
 
 TEST_F(PictureLending, AClosedDropdownLendsItsListsPicturesAndOpensAsBefore) {
     Screen("Home", {"home.svg"});
-    CanvasGroup& settings = Screen("Settings", {});
-    Node& control = Box(settings.GetNode(), "Language", {0, 1}, {150, -150}, {200, 200});
-    auto& dropdown = control.Add<Dropdown>();
-    dropdown.ListSprite = store.Get("list.svg", Quarter);
-    dropdown.Options = {{"A", store.Get("flag_a.svg", Quarter)}, {"B", store.Get("flag_b.svg", Quarter)}};
-    dropdown.BuildItem = [](Node& item, int, const Dropdown::Option& option, bool) {
-        item.Add<Image>().Sprite = option.Picture;
-    };
+    Dropdown& dropdown = LanguageDropdown();
     Frame();
     ASSERT_EQ(store.Pictures().PageCount(), 1);
     const auto tap = [&](glm::vec2 at) {
