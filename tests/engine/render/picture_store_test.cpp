@@ -209,6 +209,13 @@ void FramesShowingNothing(PictureStore& store) {
 
 // A frame that shows the picture, sent up as the device does, then frames that show nothing for long enough that
 // the driver may let it go.
+// A UI pass that draws the picture in one small quad, as a frame that shows it.
+engine::render::Pass UiShowing(const Region& picture) {
+    engine::render::Pass ui(engine::render::PassKind::Ui);
+    ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
+    return ui;
+}
+
 void ShownThenLetGo(PictureStore& store, std::span<const engine::render::Pass* const> shown, const Region& picture) {
     store.FinishDrawn(shown);
     picture.Texture->UploadedPixels();
@@ -292,8 +299,7 @@ TEST(PictureStore, ALargePictureNoPlaceHoldsTakesATextureOfItsOwnWhileThePagesHa
 
         // Like a large picture, the driver lets it go once no frame has shown it for a while, and it is drawn anew
         // when a frame shows it again.
-        engine::render::Pass ui(engine::render::PassKind::Ui);
-        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, large), large.Texture);
+        const engine::render::Pass ui = UiShowing(large);
         const engine::render::Pass* shown[] = {&ui};
         ShownThenLetGo(pictures.Store, shown, large);
         EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{large.Texture->Id()});
@@ -593,8 +599,7 @@ TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
     CountingStore pictures;
     pictures.Store.SetWorkers(2);
     const Region backdrop = pictures.Store.Get("stripes/backdrop.svg", {1100, 400});
-    engine::render::Pass ui(engine::render::PassKind::Ui);
-    ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, backdrop), backdrop.Texture);
+    const engine::render::Pass ui = UiShowing(backdrop);
     const engine::render::Pass* shown[] = {&ui};
     ShownThenLetGo(pictures.Store, shown, backdrop);
     ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{backdrop.Texture->Id()});
@@ -638,8 +643,7 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
         const std::vector<uint8_t> drawn = PixelsOf(picture);
         ASSERT_FALSE(drawn.empty());
 
-        engine::render::Pass ui(engine::render::PassKind::Ui);
-        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
+        const engine::render::Pass ui = UiShowing(picture);
         const engine::render::Pass* shown[] = {&ui};
         if (c.DrawnOnce) {
             pictures.Store.FinishDrawn(shown);
@@ -765,8 +769,7 @@ TEST(PictureStore, AnEffectOfItsOwnLetGoKeepsNoCopyAndIsDrawnAnewWhenAskedForAga
             pictures.Store.Finish();
             const std::vector<uint8_t> drawn = PixelsOf(glow);
             ASSERT_FALSE(drawn.empty());
-            engine::render::Pass ui(engine::render::PassKind::Ui);
-            ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, glow), glow.Texture);
+            const engine::render::Pass ui = UiShowing(glow);
             const engine::render::Pass* shown[] = {&ui};
             ShownThenLetGo(pictures.Store, shown, glow);
             EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{glow.Texture->Id()});
@@ -813,8 +816,7 @@ TEST(PictureStore, ACopyLaidOutForAFrameThatDoesNotComeIsLetGoAgain) {
         pictures.Store.Finish();
         const std::vector<uint8_t> drawn = PixelsOf(picture);
         ASSERT_FALSE(drawn.empty());
-        engine::render::Pass ui(engine::render::PassKind::Ui);
-        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
+        const engine::render::Pass ui = UiShowing(picture);
         const engine::render::Pass* shown[] = {&ui};
         ShownThenLetGo(pictures.Store, shown, picture);
         ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
@@ -863,8 +865,7 @@ TEST(PictureStore, APictureOfItsOwnLetGoIsLaidOutAgainFromItsPixelsKeptPacked) {
         const std::vector<uint8_t> drawn = PixelsOf(picture);
         ASSERT_FALSE(drawn.empty());
         const size_t bytes = drawn.size();
-        engine::render::Pass ui(engine::render::PassKind::Ui);
-        ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
+        const engine::render::Pass ui = UiShowing(picture);
         const engine::render::Pass* shown[] = {&ui};
         for (int time = 0; time < 2; ++time) {
             ShownThenLetGo(pictures.Store, shown, picture);
@@ -909,8 +910,7 @@ TEST(PictureStore, AWarmUpOfALargePictureLetGoKeepsItsPackedPixelsOnceAndItsFram
     CountingStore pictures;
     pictures.Store.SetWorkers(2);
     const Region curtain = pictures.Store.Get("curtain.svg", {1240, 1100});
-    engine::render::Pass ui(engine::render::PassKind::Ui);
-    ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, curtain), curtain.Texture);
+    const engine::render::Pass ui = UiShowing(curtain);
     const engine::render::Pass* shown[] = {&ui};
     ShownThenLetGo(pictures.Store, shown, curtain);
     ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{curtain.Texture->Id()});
