@@ -236,6 +236,17 @@ std::vector<uint8_t> PixelsOf(const Region& region) {
     return pixels;
 }
 
+// A picture of its own drawn, shown by a frame and then by none for long enough that the driver forgets its texture:
+// the pixels it was drawn with.
+std::vector<uint8_t> DrawnShownAndForgotten(PictureStore& store, std::span<const engine::render::Pass* const> shown,
+                                            const Region& picture) {
+    store.Finish();
+    std::vector<uint8_t> drawn = PixelsOf(picture);
+    ShownThenLetGo(store, shown, picture);
+    EXPECT_EQ(store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
+    return drawn;
+}
+
 } // namespace
 
 // Pictures that nothing shows any more, given back here and there between those still held, leave the pages much
@@ -766,13 +777,10 @@ TEST(PictureStore, AnEffectOfItsOwnLetGoKeepsNoCopyAndIsDrawnAnewWhenAskedForAga
             CountingStore pictures;
             pictures.Store.SetWorkers(workers);
             const Region glow = pictures.Store.GetOwnTexture(path, {600, 600});
-            pictures.Store.Finish();
-            const std::vector<uint8_t> drawn = PixelsOf(glow);
-            ASSERT_FALSE(drawn.empty());
             const engine::render::Pass ui = UiShowing(glow);
             const engine::render::Pass* shown[] = {&ui};
-            ShownThenLetGo(pictures.Store, shown, glow);
-            EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{glow.Texture->Id()});
+            const std::vector<uint8_t> drawn = DrawnShownAndForgotten(pictures.Store, shown, glow);
+            ASSERT_FALSE(drawn.empty());
             const auto held = pictures.Store.Held().Pictures;
             ASSERT_EQ(held.size(), 1u);
             EXPECT_TRUE(held[0].LetGo);
@@ -813,13 +821,10 @@ TEST(PictureStore, ACopyLaidOutForAFrameThatDoesNotComeIsLetGoAgain) {
                                 : pictures.Store.Get(c.Path, {1100, 400});
         };
         const Region picture = ask();
-        pictures.Store.Finish();
-        const std::vector<uint8_t> drawn = PixelsOf(picture);
-        ASSERT_FALSE(drawn.empty());
         const engine::render::Pass ui = UiShowing(picture);
         const engine::render::Pass* shown[] = {&ui};
-        ShownThenLetGo(pictures.Store, shown, picture);
-        ASSERT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
+        const std::vector<uint8_t> drawn = DrawnShownAndForgotten(pictures.Store, shown, picture);
+        ASSERT_FALSE(drawn.empty());
 
         ask();
         pictures.Store.Finish();
