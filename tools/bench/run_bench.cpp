@@ -26,6 +26,7 @@
 #include "platform/device.h"
 #include "platform/resource_store.h"
 #include "playtest/lookup.h"
+#include "resident_figures.h"
 
 namespace bench {
 namespace {
@@ -321,6 +322,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         StandAtHome(game->Game());
         const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
         const HeapFigures heapAfterRun = Heap();
+        const ResidentFigures residentAfterRun = Resident();
         const int pagesAfterRun = engine::render::PictureStore::Main().Pictures().PageCount();
         const std::string holdingsAfterRun = Holdings(game->Game());
         const bool fast =
@@ -396,6 +398,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         // So is the screen the later runs ended on.
         if (played > 1) StandAtHome(game->Game());
         const double afterRuns = ResidentMegabytes() - options.EmptyWindowMegabytes;
+        const ResidentFigures residentAfterRuns = Resident();
         const double growth = afterRun > 0 ? (afterRuns - afterRun) * 100 / afterRun : 0;
         const bool small = afterRun <= MemoryBudgetMegabytes;
         const bool steady = growth <= MemoryGrowthBudgetPercent;
@@ -408,6 +411,10 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
                    MemoryGrowthBudgetPercent, Verdict(steady));
         fmt::print("{}", Describe("first", heapAfterRun));
         if (played > 1) fmt::print("{}", Describe("last", Heap()));
+        fmt::print("{}", Describe("after the first run", residentAfterRun));
+        if (played > 1)
+            fmt::print("{}{}", Describe("after the last run", residentAfterRuns),
+                       DescribeGrowth(residentAfterRun, residentAfterRuns));
         fmt::print("  the heap's empty pages given back to the system {} times (once after each run), the longest "
                    "{:.2f} ms; in the later runs the frames that gave them back: {}, the frames after them: {} (on "
                    "the wall, not drawn)\n",

@@ -1,0 +1,147 @@
+// The bench's reading of the resident memory by kind: every mapping counted once, under the kind that holds it.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cstring>
+#include <fstream>
+#include <latch>
+#include <sstream>
+#include <thread>
+
+#include "bench/resident_figures.h"
+
+using bench::BlockRun;
+using bench::Residence;
+using bench::ResidentFigures;
+
+namespace {
+
+constexpr size_t Kilobyte = 1024;
+constexpr double Megabyte = 1024 * 1024;
+
+// A mapping's line and its resident size, as the kernel writes them.
+std::string Entry(const char* range, const char* permissions, const char* path, size_t rssKilobytes) {
+    return std::string(range) + " " + permissions + " 00000000 00:00 0" + (*path ? "          " : "") + path +
+           "\nSize:               4 kB\nRss:     " + std::to_string(rssKilobytes) +
+           " kB\nPss:                 4 kB\nVmFlags: rd wr mr mw me ac\n";
+}
+
+} // namespace
+
+TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
+    const std::string program = "/opt/game/bench";
+    std::string smaps;
+    smaps += Entry("00400000-00600000", "r-xp", "/opt/game/bench", 2048);
+    smaps += Entry("00600000-00700000", "rw-p", "/opt/game/bench", 1024);
+    smaps += Entry("00700000-00800000", "rw-p", "", 512); // the program's zeroed data
+    smaps += Entry("01000000-05000000", "rw-p", "[heap]", 30 * 1024);
+    // Two arenas, the first one's unused tail just below the second.
+    smaps += Entry("7f0000000000-7f0000400000", "rw-p", "", 3 * 1024);
+    smaps += Entry("7f0000400000-7f0004000000", "---p", "", 0);
+    smaps += Entry("7f0004000000-7f0004100000", "rw-p", "", 1024);
+    // Three blocks joined into one mapping, then an unrelated buffer joined after them.
+    smaps += Entry("7f1000000000-7f1000500000", "rw-p", "", 5 * 1024);
+    // A thread's stack above its guard page.
+    smaps += Entry("7f2000000000-7f2000001000", "---p", "", 0);
+    smaps += Entry("7f2000001000-7f2000801000", "rw-p", "", 64);
+    // A driver's compiled code and its shared buffer.
+    smaps += Entry("7f3000000000-7f3000200000", "r-xp", "", 2048);
+    smaps += Entry("7f3000200000-7f3000300000", "rw-s", "", 1024);
+    smaps += Entry("7f4000000000-7f4000200000", "r-xp", "/usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0.0.0", 1536);
+    smaps += Entry("7f4000200000-7f4000300000", "rw-p", "/usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0.0.0", 256);
+    smaps += Entry("7f4000300000-7f4000400000", "rw-p", "", 128); // the library's zeroed data
+    smaps += Entry("7f5000000000-7f5000900000", "r--s", "/usr/share/fonts/truetype/lato/Lato-Black.ttf", 600);
+    smaps += Entry("7f5000900000-7f5000a00000", "rw-s", "/memfd:shared buffer (deleted)", 256);
+    smaps += Entry("7ffc00000000-7ffc00100000", "rw-p", "[stack]", 136);
+    smaps += Entry("7ffc00200000-7ffc00202000", "r-xp", "[vdso]", 8);
+
+    // Blocks only where the joined mapping starts: 4 MB of them, of which 3 MB resident.
+    auto walk = [](uintptr_t start, uintptr_t) {
+        return start == 0x7f1000000000 ? BlockRun{.Bytes = 4 << 20, .Blocks = 3} : BlockRun{};
+    };
+    auto resident = [](uintptr_t start, uintptr_t end) {
+        EXPECT_EQ(start, 0x7f1000000000u);
+        EXPECT_EQ(end, 0x7f1000400000u);
+        return size_t(3) << 20;
+    };
+    std::istringstream in(smaps);
+    const ResidentFigures figures = bench::ResidentByKind(in, program, walk, resident);
+
+    const struct {
+        Residence Kind;
+        double Megabytes;
+    } expected[] = {
+        {Residence::Program, 3.5},     {Residence::MainHeap, 30},      {Residence::ThreadArenas, 4},
+        {Residence::HeapBlocks, 3},    {Residence::Stacks, 0.1953125}, {Residence::OtherAnonymous, 5},
+        {Residence::Libraries, 1.875}, {Residence::Files, 0.8359375},  {Residence::Rest, 8.0 / 1024},
+    };
+    for (const auto& [kind, megabytes] : expected)
+        EXPECT_DOUBLE_EQ(figures[kind], megabytes) << "kind " << int(kind);
+    EXPECT_EQ(figures.HeapBlockCount, 3);
+    EXPECT_EQ(figures.StackCount, 2);
+}
+
+TEST(ResidentByKind, WalksTheAllocatorsHeadersUntilOneDoesNotReadAsABlock) {
+    constexpr size_t Page = 4096;
+    const size_t length = 8 * Page;
+    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* bytes = static_cast<unsigned char*>(mapped);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    auto header = [&](size_t at, size_t previous, size_t size) {
+        std::memcpy(bytes + at, &previous, sizeof previous);
+        std::memcpy(bytes + at + sizeof previous, &size, sizeof size);
+    };
+    const struct {
+        const char* What;
+        size_t SecondSize;
+        size_t ExpectedBytes;
+        int ExpectedBlocks;
+    } cases[] = {
+        {"a block of three pages, then one of four", 4 * Page | 2, 7 * Page, 2},
+        {"a size past the mapping's end", 6 * Page | 2, 3 * Page, 1},
+        {"a chunk of an arena, not mapped for itself", 4 * Page | 1, 3 * Page, 1},
+        {"a size that is not whole pages", (4 * Page + 16) | 2, 3 * Page, 1},
+        {"no header", 0, 3 * Page, 1},
+    };
+    for (const auto& c : cases) {
+        std::memset(bytes, 0, length);
+        header(0, 0, 3 * Page | 2);
+        header(3 * Page, 0, c.SecondSize);
+        const BlockRun run = bench::WalkOwnBlocks(start, start + length);
+        EXPECT_EQ(run.Bytes, c.ExpectedBytes) << c.What;
+        EXPECT_EQ(run.Blocks, c.ExpectedBlocks) << c.What;
+    }
+    header(0, 16, 3 * Page | 2); // an aligned chunk inside its block: no block starts there
+    EXPECT_EQ(bench::WalkOwnBlocks(start, start + length).Bytes, 0u);
+    munmap(mapped, length);
+    // A mapping gone meanwhile reads as no block rather than crashing.
+    EXPECT_EQ(bench::WalkOwnBlocks(start, start + length).Bytes, 0u);
+}
+
+TEST(ResidentByKind, ThisProcessIsCountedWholeAndANewThreadBringsAStack) {
+    // The kernel's own total of the same pages.
+    auto rollup = [] {
+        std::ifstream in("/proc/self/smaps_rollup");
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("Rss:")) return std::stod(line.substr(4)) * Kilobyte / Megabyte;
+        return 0.0;
+    };
+    const ResidentFigures before = bench::Resident();
+    EXPECT_NEAR(before.Total(), rollup(), 2.0);
+    EXPECT_GT(before[Residence::Program], 0);
+    EXPECT_GT(before[Residence::Libraries], 0);
+    EXPECT_GE(before.StackCount, before.Threads);
+
+    std::latch started(1), done(1);
+    std::thread waiting([&] {
+        started.count_down();
+        done.wait();
+    });
+    started.wait();
+    const ResidentFigures during = bench::Resident();
+    done.count_down();
+    waiting.join();
+    EXPECT_EQ(during.Threads, before.Threads + 1);
+    EXPECT_GE(during.StackCount, during.Threads);
+}

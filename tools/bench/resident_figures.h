@@ -1,0 +1,61 @@
+// The process's resident memory by what holds it, from its own map of its memory: what grows outside the heap's
+// chunks in use (the heap's blocks of their own, the driver's mappings, threads' stacks, files mapped) shows here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <string>
+
+namespace bench {
+
+enum class Residence {
+    MainHeap,       // the main thread's arena, the program's break
+    ThreadArenas,   // the other threads' arenas
+    HeapBlocks,     // the allocator's blocks of their own (a software GL's texture copies among them)
+    OtherAnonymous, // anonymous mappings the allocator did not make: the driver's own (its compiled shaders...)
+    Stacks,         // every thread's stack, the main thread's too, and those kept for threads to come
+    Program,        // the program's own code and data
+    Libraries,      // shared libraries' code and data
+    Files,          // files mapped: fonts, the locale, the driver's device
+    Rest,           // the kernel's pages and anything else
+    Count
+};
+
+struct ResidentFigures {
+    std::array<double, size_t(Residence::Count)> Megabytes{};
+    int HeapBlockCount = 0; // blocks of the allocator's own found in the map
+    int StackCount = 0;     // thread stacks mapped, the main thread's too
+    int Threads = 0;        // threads running
+
+    double& operator[](Residence kind) { return Megabytes[size_t(kind)]; }
+    double operator[](Residence kind) const { return Megabytes[size_t(kind)]; }
+    double Total() const;
+};
+
+// The bytes at the start of [start, end) that the allocator's blocks of their own cover, and how many blocks: the
+// mapping read as a row of such blocks, header after header, until one does not read as one.
+struct BlockRun {
+    size_t Bytes = 0;
+    int Blocks = 0;
+};
+using BlockWalker = std::function<BlockRun(uintptr_t start, uintptr_t end)>;
+// How many of the bytes of [start, end) are resident.
+using ResidentCounter = std::function<size_t(uintptr_t start, uintptr_t end)>;
+
+// The allocator's blocks of their own at the start of [start, end) in this process's memory.
+BlockRun WalkOwnBlocks(uintptr_t start, uintptr_t end);
+
+// Reads a map in the form of /proc/<pid>/smaps; `program` is the path of the program's own file.
+ResidentFigures ResidentByKind(std::istream& smaps, const std::string& program, const BlockWalker& walk,
+                               const ResidentCounter& resident);
+// This process now, its blocks walked in its own memory.
+ResidentFigures Resident();
+
+// One line for a reading ("after the first run"), and one with the growth of each kind since an earlier one.
+std::string Describe(const char* when, const ResidentFigures& now);
+std::string DescribeGrowth(const ResidentFigures& before, const ResidentFigures& now);
+
+} // namespace bench
