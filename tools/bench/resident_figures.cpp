@@ -5,6 +5,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -93,16 +94,17 @@ ResidentFigures ResidentByKind(std::istream& smaps, const std::string& program, 
             figures[FileKind(mapping.Path, program)] += rss;
         } else if (!mapping.Writable() || !mapping.Private()) {
             figures[Residence::OtherAnonymous] += rss;
-        } else if (const BlockRun run = walk(mapping.Start, mapping.End); run.Bytes > 0) {
+        } else if (const std::vector<OwnBlock> blocks = walk(mapping.Start, mapping.End); !blocks.empty()) {
             // The kernel joins neighbouring blocks into one mapping, and may join a mapping of another kind after
             // them.
-            const double blocks =
-                run.Bytes >= mapping.End - mapping.Start
-                    ? rss
-                    : std::min(rss, double(resident(mapping.Start, mapping.Start + run.Bytes)) / Megabyte);
-            figures[Residence::HeapBlocks] += blocks;
-            figures[Residence::OtherAnonymous] += rss - blocks;
-            figures.HeapBlockCount += run.Blocks;
+            double counted = 0;
+            for (const OwnBlock& block : blocks) {
+                const double held = std::min(rss - counted, double(resident(block.Start, block.End())) / Megabyte);
+                figures[block.Aligned ? Residence::AlignedBlocks : Residence::HeapBlocks] += held;
+                (block.Aligned ? figures.AlignedBlocks : figures.HeapBlocks).push_back(held);
+                counted += held;
+            }
+            figures[Residence::OtherAnonymous] += rss - counted;
         } else if (mapping.Start % ThreadHeapBytes == 0 && mapping.End - mapping.Start <= ThreadHeapBytes) {
             figures[Residence::ThreadArenas] += rss;
         } else if (below && !below->Anonymous() && below->Writable() && !below->Path.starts_with("[")) {
@@ -125,8 +127,13 @@ namespace {
 // only the bit that marks it as mapped for itself.
 constexpr size_t MappedBit = 2, FlagBits = 7;
 
+// The smallest step from a block's start to an aligned allocation's header inside it: room for a chunk's header
+// and its first words.
+constexpr size_t MinimumLead = 32;
+
 // Read through the kernel, which fails on a mapping gone meanwhile where a plain read would crash.
-bool ReadOwn(uintptr_t at, size_t (&words)[2]) {
+template <size_t N>
+bool ReadOwn(uintptr_t at, size_t (&words)[N]) {
     iovec local{words, sizeof words};
     iovec remote{reinterpret_cast<void*>(at), sizeof words};
     return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == ssize_t(sizeof words);
@@ -134,19 +141,24 @@ bool ReadOwn(uintptr_t at, size_t (&words)[2]) {
 
 } // namespace
 
-BlockRun WalkOwnBlocks(uintptr_t start, uintptr_t end) {
-    BlockRun run;
+std::vector<OwnBlock> WalkOwnBlocks(uintptr_t start, uintptr_t end) {
+    std::vector<OwnBlock> blocks;
     for (uintptr_t at = start; at + Page <= end;) {
-        size_t header[2];
-        if (!ReadOwn(at, header)) break;
-        const size_t size = header[1] & ~FlagBits;
-        if (header[0] != 0 || (header[1] & FlagBits) != MappedBit || size == 0 || size % Page != 0 || size > end - at)
+        size_t first[Page / sizeof(size_t)];
+        if (!ReadOwn(at, first)) break;
+        const size_t size = first[1] & ~FlagBits;
+        if (first[0] != 0 || (first[1] & FlagBits) != MappedBit || size == 0 || size % Page != 0 || size > end - at)
             break;
-        run.Bytes += size;
-        ++run.Blocks;
+        // An allocation aligned more than the allocator's own alignment starts further in, after a header of its
+        // own that says how far and what is left.
+        bool aligned = false;
+        for (size_t lead = MinimumLead; lead + 2 * sizeof(size_t) <= Page && !aligned; lead += 2 * sizeof(size_t))
+            aligned =
+                first[lead / sizeof(size_t)] == lead && first[lead / sizeof(size_t) + 1] == ((size - lead) | MappedBit);
+        blocks.push_back({.Start = at, .Size = size, .Aligned = aligned});
         at += size;
     }
-    return run;
+    return blocks;
 }
 
 namespace {
@@ -173,6 +185,7 @@ constexpr const char* KindNames[] = {
     "the main heap",
     "other threads' arenas",
     "the heap's blocks of their own",
+    "aligned blocks of their own",
     "other anonymous",
     "stacks",
     "the program",
@@ -197,10 +210,19 @@ std::string Describe(const char* when, const ResidentFigures& now) {
     std::string out = fmt::format("  resident {}, by kind: {:.1f} MB:", when, now.Total());
     for (size_t i = 0; i < size_t(Residence::Count); ++i) {
         out += fmt::format("{} {} {:.1f}", i ? "," : "", KindNames[i], now.Megabytes[i]);
-        if (Residence(i) == Residence::HeapBlocks) out += fmt::format(" ({} blocks)", now.HeapBlockCount);
+        if (Residence(i) == Residence::HeapBlocks) out += fmt::format(" ({})", now.HeapBlocks.size());
+        if (Residence(i) == Residence::AlignedBlocks) out += fmt::format(" ({})", now.AlignedBlocks.size());
         if (Residence(i) == Residence::Stacks) out += fmt::format(" ({} for {} threads)", now.StackCount, now.Threads);
     }
-    return out + "\n";
+    auto sizes = [](std::vector<double> blocks) {
+        std::ranges::sort(blocks, std::greater<>());
+        std::string listed;
+        for (double megabytes : blocks)
+            listed += fmt::format(" {:.1f}", megabytes);
+        return listed;
+    };
+    return out + fmt::format("\n    the blocks, MB resident:{}; aligned:{}\n", sizes(now.HeapBlocks),
+                             sizes(now.AlignedBlocks));
 }
 
 std::string DescribeGrowth(const ResidentFigures& before, const ResidentFigures& now) {

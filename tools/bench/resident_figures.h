@@ -8,13 +8,15 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace bench {
 
 enum class Residence {
     MainHeap,       // the main thread's arena, the program's break
     ThreadArenas,   // the other threads' arenas
-    HeapBlocks,     // the allocator's blocks of their own (a software GL's texture copies among them)
+    HeapBlocks,     // the allocator's blocks of their own, the game's large buffers among them
+    AlignedBlocks,  // those that hold an allocation aligned beyond the allocator's own: a software GL's textures...
     OtherAnonymous, // anonymous mappings the allocator did not make: the driver's own (its compiled shaders...)
     Stacks,         // every thread's stack, the main thread's too, and those kept for threads to come
     Program,        // the program's own code and data
@@ -26,27 +28,32 @@ enum class Residence {
 
 struct ResidentFigures {
     std::array<double, size_t(Residence::Count)> Megabytes{};
-    int HeapBlockCount = 0; // blocks of the allocator's own found in the map
-    int StackCount = 0;     // thread stacks mapped, the main thread's too
-    int Threads = 0;        // threads running
+    // The resident megabytes of each of the allocator's blocks found in the map, the aligned ones apart.
+    std::vector<double> HeapBlocks, AlignedBlocks;
+    int StackCount = 0; // thread stacks mapped, the main thread's too
+    int Threads = 0;    // threads running
 
     double& operator[](Residence kind) { return Megabytes[size_t(kind)]; }
     double operator[](Residence kind) const { return Megabytes[size_t(kind)]; }
     double Total() const;
 };
 
-// The bytes at the start of [start, end) that the allocator's blocks of their own cover, and how many blocks: the
-// mapping read as a row of such blocks, header after header, until one does not read as one.
-struct BlockRun {
-    size_t Bytes = 0;
-    int Blocks = 0;
+// One of the allocator's blocks of its own.
+struct OwnBlock {
+    uintptr_t Start = 0;
+    size_t Size = 0;
+    bool Aligned = false; // it holds an allocation aligned beyond the allocator's own alignment
+
+    uintptr_t End() const { return Start + Size; }
 };
-using BlockWalker = std::function<BlockRun(uintptr_t start, uintptr_t end)>;
+// The allocator's blocks at the start of [start, end): the mapping read as a row of them, header after header,
+// until one does not read as one.
+using BlockWalker = std::function<std::vector<OwnBlock>(uintptr_t start, uintptr_t end)>;
 // How many of the bytes of [start, end) are resident.
 using ResidentCounter = std::function<size_t(uintptr_t start, uintptr_t end)>;
 
 // The allocator's blocks of their own at the start of [start, end) in this process's memory.
-BlockRun WalkOwnBlocks(uintptr_t start, uintptr_t end);
+std::vector<OwnBlock> WalkOwnBlocks(uintptr_t start, uintptr_t end);
 
 // Reads a map in the form of /proc/<pid>/smaps; `program` is the path of the program's own file.
 ResidentFigures ResidentByKind(std::istream& smaps, const std::string& program, const BlockWalker& walk,
@@ -54,7 +61,8 @@ ResidentFigures ResidentByKind(std::istream& smaps, const std::string& program, 
 // This process now, its blocks walked in its own memory.
 ResidentFigures Resident();
 
-// One line for a reading ("after the first run"), and one with the growth of each kind since an earlier one.
+// Two lines for a reading ("after the first run"), the blocks' sizes on the second; and one with the growth of each
+// kind since an earlier one.
 std::string Describe(const char* when, const ResidentFigures& now);
 std::string DescribeGrowth(const ResidentFigures& before, const ResidentFigures& now);
 

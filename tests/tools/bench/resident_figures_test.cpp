@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <latch>
@@ -10,7 +11,7 @@
 
 #include "bench/resident_figures.h"
 
-using bench::BlockRun;
+using bench::OwnBlock;
 using bench::Residence;
 using bench::ResidentFigures;
 
@@ -55,14 +56,19 @@ TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
     smaps += Entry("7ffc00000000-7ffc00100000", "rw-p", "[stack]", 136);
     smaps += Entry("7ffc00200000-7ffc00202000", "r-xp", "[vdso]", 8);
 
-    // Blocks only where the joined mapping starts: 4 MB of them, of which 3 MB resident.
+    // Where the joined mapping starts, a plain block of 1 MB, all of it resident, then an aligned one of 3 MB, of
+    // which 2 MB resident.
+    constexpr uintptr_t Joined = 0x7f1000000000;
     auto walk = [](uintptr_t start, uintptr_t) {
-        return start == 0x7f1000000000 ? BlockRun{.Bytes = 4 << 20, .Blocks = 3} : BlockRun{};
+        if (start != Joined) return std::vector<OwnBlock>{};
+        return std::vector<OwnBlock>{{.Start = Joined, .Size = 1 << 20},
+                                     {.Start = Joined + (1 << 20), .Size = 3 << 20, .Aligned = true}};
     };
     auto resident = [](uintptr_t start, uintptr_t end) {
-        EXPECT_EQ(start, 0x7f1000000000u);
-        EXPECT_EQ(end, 0x7f1000400000u);
-        return size_t(3) << 20;
+        EXPECT_TRUE(start == Joined && end == Joined + (1 << 20) ||
+                    start == Joined + (1 << 20) && end == Joined + (4 << 20))
+            << std::hex << start << "-" << end;
+        return start == Joined ? size_t(1) << 20 : size_t(2) << 20;
     };
     std::istringstream in(smaps);
     const ResidentFigures figures = bench::ResidentByKind(in, program, walk, resident);
@@ -71,13 +77,15 @@ TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
         Residence Kind;
         double Megabytes;
     } expected[] = {
-        {Residence::Program, 3.5},     {Residence::MainHeap, 30},      {Residence::ThreadArenas, 4},
-        {Residence::HeapBlocks, 3},    {Residence::Stacks, 0.1953125}, {Residence::OtherAnonymous, 5},
-        {Residence::Libraries, 1.875}, {Residence::Files, 0.8359375},  {Residence::Rest, 8.0 / 1024},
+        {Residence::Program, 3.5},      {Residence::MainHeap, 30},     {Residence::ThreadArenas, 4},
+        {Residence::HeapBlocks, 1},     {Residence::AlignedBlocks, 2}, {Residence::Stacks, 0.1953125},
+        {Residence::OtherAnonymous, 5}, {Residence::Libraries, 1.875}, {Residence::Files, 0.8359375},
+        {Residence::Rest, 8.0 / 1024},
     };
     for (const auto& [kind, megabytes] : expected)
         EXPECT_DOUBLE_EQ(figures[kind], megabytes) << "kind " << int(kind);
-    EXPECT_EQ(figures.HeapBlockCount, 3);
+    EXPECT_EQ(figures.HeapBlocks, std::vector<double>{1});
+    EXPECT_EQ(figures.AlignedBlocks, std::vector<double>{2});
     EXPECT_EQ(figures.StackCount, 2);
 }
 
@@ -92,31 +100,41 @@ TEST(ResidentByKind, WalksTheAllocatorsHeadersUntilOneDoesNotReadAsABlock) {
         std::memcpy(bytes + at, &previous, sizeof previous);
         std::memcpy(bytes + at + sizeof previous, &size, sizeof size);
     };
+    // The blocks found, in pages, an aligned one marked with a star.
+    auto walked = [&] {
+        std::string found;
+        for (const OwnBlock& block : bench::WalkOwnBlocks(start, start + length))
+            found += std::to_string((block.Start - start) / Page) + "+" + std::to_string(block.Size / Page) +
+                     (block.Aligned ? "* " : " ");
+        return found;
+    };
     const struct {
         const char* What;
         size_t SecondSize;
-        size_t ExpectedBytes;
-        int ExpectedBlocks;
+        size_t InnerLead, InnerSize; // an aligned allocation's header inside the second block
+        const char* Expected;
     } cases[] = {
-        {"a block of three pages, then one of four", 4 * Page | 2, 7 * Page, 2},
-        {"a size past the mapping's end", 6 * Page | 2, 3 * Page, 1},
-        {"a chunk of an arena, not mapped for itself", 4 * Page | 1, 3 * Page, 1},
-        {"a size that is not whole pages", (4 * Page + 16) | 2, 3 * Page, 1},
-        {"no header", 0, 3 * Page, 1},
+        {"a block of three pages, then one of four", 4 * Page | 2, 0, 0, "0+3 3+4 "},
+        {"an aligned allocation in the second", 4 * Page | 2, 48, (4 * Page - 48) | 2, "0+3 3+4* "},
+        {"one aligned to a page", 4 * Page | 2, Page - 16, (3 * Page + 16) | 2, "0+3 3+4* "},
+        {"words inside that do not add up to the block", 4 * Page | 2, 48, (4 * Page) | 2, "0+3 3+4 "},
+        {"a size past the mapping's end", 6 * Page | 2, 0, 0, "0+3 "},
+        {"a chunk of an arena, not mapped for itself", 4 * Page | 1, 0, 0, "0+3 "},
+        {"a size that is not whole pages", (4 * Page + 16) | 2, 0, 0, "0+3 "},
+        {"no header", 0, 0, 0, "0+3 "},
     };
     for (const auto& c : cases) {
         std::memset(bytes, 0, length);
         header(0, 0, 3 * Page | 2);
         header(3 * Page, 0, c.SecondSize);
-        const BlockRun run = bench::WalkOwnBlocks(start, start + length);
-        EXPECT_EQ(run.Bytes, c.ExpectedBytes) << c.What;
-        EXPECT_EQ(run.Blocks, c.ExpectedBlocks) << c.What;
+        if (c.InnerLead) header(3 * Page + c.InnerLead, c.InnerLead, c.InnerSize);
+        EXPECT_EQ(walked(), c.Expected) << c.What;
     }
-    header(0, 16, 3 * Page | 2); // an aligned chunk inside its block: no block starts there
-    EXPECT_EQ(bench::WalkOwnBlocks(start, start + length).Bytes, 0u);
+    header(0, 16, 3 * Page | 2); // an aligned chunk's own header: no block starts there
+    EXPECT_EQ(walked(), "");
     munmap(mapped, length);
     // A mapping gone meanwhile reads as no block rather than crashing.
-    EXPECT_EQ(bench::WalkOwnBlocks(start, start + length).Bytes, 0u);
+    EXPECT_EQ(walked(), "");
 }
 
 TEST(ResidentByKind, ThisProcessIsCountedWholeAndANewThreadBringsAStack) {
@@ -127,8 +145,13 @@ TEST(ResidentByKind, ThisProcessIsCountedWholeAndANewThreadBringsAStack) {
             if (line.starts_with("Rss:")) return std::stod(line.substr(4)) * Kilobyte / Megabyte;
         return 0.0;
     };
+    // Reading the map takes memory too: the total lies between the kernel's totals before and after, give or take
+    // a megabyte.
+    const double rolledUpBefore = rollup();
     const ResidentFigures before = bench::Resident();
-    EXPECT_NEAR(before.Total(), rollup(), 2.0);
+    const double rolledUpAfter = rollup();
+    EXPECT_GE(before.Total(), std::min(rolledUpBefore, rolledUpAfter) - 1);
+    EXPECT_LE(before.Total(), std::max(rolledUpBefore, rolledUpAfter) + 1);
     EXPECT_GT(before[Residence::Program], 0);
     EXPECT_GT(before[Residence::Libraries], 0);
     EXPECT_GE(before.StackCount, before.Threads);
