@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
+
+#include "resident_figures.h"
 
 namespace bench {
 namespace {
@@ -73,7 +76,8 @@ std::vector<Arena> Arenas() {
 
 // The resident bytes of the main arena (the program's break) and of the other threads' arenas, from the process's
 // own map of its memory: a thread's arena is an anonymous mapping that starts at a multiple of its largest size.
-void ArenaResidence(double& mainBytes, double& threadBytes) {
+// Also where the main arena lies.
+void ArenaResidence(double& mainBytes, double& threadBytes, uintptr_t& mainStart, uintptr_t& mainEnd) {
     std::ifstream maps("/proc/self/smaps");
     double* counted = nullptr;
     for (std::string line; std::getline(maps, line);) {
@@ -84,10 +88,12 @@ void ArenaResidence(double& mainBytes, double& threadBytes) {
         if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
             (head >> std::hex >> start >> dash >> end >> permissions >> offset >> device >> inode)) {
             head >> path;
-            if (path == "[heap]")
+            if (path == "[heap]") {
                 counted = &mainBytes;
-            else if (path.empty() && start % ThreadHeapBytes == 0 && permissions.starts_with("rw") &&
-                     end - start <= ThreadHeapBytes)
+                mainStart = start;
+                mainEnd = end;
+            } else if (path.empty() && start % ThreadHeapBytes == 0 && permissions.starts_with("rw") &&
+                       end - start <= ThreadHeapBytes)
                 counted = &threadBytes;
             else
                 counted = nullptr;
@@ -110,7 +116,8 @@ HeapFigures Heap() {
     figures.OwnBlockCount = heap.hblks;
     const std::vector<Arena> arenas = Arenas();
     double mainResident = 0, threadResident = 0;
-    ArenaResidence(mainResident, threadResident);
+    uintptr_t mainStart = 0, mainEnd = 0;
+    ArenaResidence(mainResident, threadResident, mainStart, mainEnd);
     double mainSystem = 0, threadSystem = 0;
     for (size_t i = 0; i < arenas.size(); ++i) {
         const Arena& arena = arenas[i];
@@ -124,8 +131,15 @@ HeapFigures Heap() {
     figures.ThreadArenas = std::max(0, int(arenas.size()) - 1);
     figures.MainInUse = mainSystem / Megabyte - figures.MainFree;
     figures.ThreadInUse = threadSystem / Megabyte - figures.ThreadFree;
-    // Every chunk in use is taken to be resident: what else the arena's pages hold is free space.
-    figures.MainFreeResident = std::clamp(mainResident / Megabyte - figures.MainInUse, 0.0, figures.MainFree);
+    // The main arena's chunks read one by one, each counted by its own pages; failing that (another thread changed
+    // it meanwhile), every chunk in use is taken to be resident and what else its pages hold is free space.
+    if (const std::optional<ArenaChunks> chunks = mainStart ? WalkArenaChunks(mainStart, mainEnd) : std::nullopt) {
+        figures.MainInUseResident = double(chunks->InUseResident) / Megabyte;
+        figures.MainFreeResident = double(chunks->FreeResident) / Megabyte;
+    } else {
+        figures.MainInUseResident = figures.MainInUse;
+        figures.MainFreeResident = std::clamp(mainResident / Megabyte - figures.MainInUse, 0.0, figures.MainFree);
+    }
     figures.ThreadFreeResident = std::clamp(threadResident / Megabyte - figures.ThreadInUse, 0.0, figures.ThreadFree);
 #endif
     return figures;
@@ -135,12 +149,14 @@ std::string Describe(const char* when, const HeapFigures& heap) {
     return fmt::format(
         "  the heap after the {} run: {:.1f} MB in use, {:.1f} MB free inside it ({:.1f} MB of it resident, the "
         "rest given back to the system), {:.0f} MB more in {} blocks of their own\n"
-        "    the main thread's arena {:.1f} MB in use, {:.1f} MB free ({:.1f} resident); {} other threads' arenas "
+        "    the main thread's arena {:.1f} MB in use ({:.1f} resident), {:.1f} MB free ({:.1f} resident); {} other "
+        "threads' arenas "
         "{:.1f} MB in use, {:.1f} MB free ({:.1f} resident); free chunks under 4 KB {:.1f} MB, 4-64 KB {:.1f} MB, "
         "64 KB and more {:.1f} MB, at the arenas' tops {:.1f} MB\n",
         when, heap.InUse, heap.Free, heap.MainFreeResident + heap.ThreadFreeResident, heap.OwnBlocks,
-        heap.OwnBlockCount, heap.MainInUse, heap.MainFree, heap.MainFreeResident, heap.ThreadArenas, heap.ThreadInUse,
-        heap.ThreadFree, heap.ThreadFreeResident, heap.FreeSmall, heap.FreeMiddle, heap.FreeLarge, heap.FreeTops);
+        heap.OwnBlockCount, heap.MainInUse, heap.MainInUseResident, heap.MainFree, heap.MainFreeResident,
+        heap.ThreadArenas, heap.ThreadInUse, heap.ThreadFree, heap.ThreadFreeResident, heap.FreeSmall, heap.FreeMiddle,
+        heap.FreeLarge, heap.FreeTops);
 }
 
 } // namespace bench

@@ -10,7 +10,7 @@ struct HeapFigures {
     double InUse = 0, Free = 0, OwnBlocks = 0;
     size_t OwnBlockCount = 0;
     // The main thread's arena and the other threads' (the picture workers', the driver's, the mixer's) apart.
-    double MainInUse = 0, MainFree = 0, MainFreeResident = 0;
+    double MainInUse = 0, MainInUseResident = 0, MainFree = 0, MainFreeResident = 0;
     int ThreadArenas = 0;
     double ThreadInUse = 0, ThreadFree = 0, ThreadFreeResident = 0;
     // The free chunks by size, every arena together (the arenas' top chunks apart).

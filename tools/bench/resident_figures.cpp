@@ -161,6 +161,48 @@ std::vector<OwnBlock> WalkOwnBlocks(uintptr_t start, uintptr_t end) {
     return blocks;
 }
 
+std::optional<ArenaChunks> WalkArenaChunks(uintptr_t start, uintptr_t end) {
+    constexpr size_t InUseBit = 1, SmallestChunk = 32, ChunkAlignment = 16;
+    if (start % Page != 0 || end <= start) return std::nullopt;
+    // Which pages are resident, before any is read: reading a page given back maps the kernel's zero page there.
+    std::vector<unsigned char> pages((end - start + Page - 1) / Page);
+    if (mincore(reinterpret_cast<void*>(start), end - start, pages.data()) != 0) return std::nullopt;
+    auto residentIn = [&](uintptr_t from, uintptr_t to) {
+        size_t bytes = 0;
+        for (uintptr_t page = from - (from - start) % Page; page < to; page += Page)
+            if (pages[(page - start) / Page] & 1) bytes += std::min(to, page + Page) - std::max(from, page);
+        return bytes;
+    };
+    // A chunk's header never straddles a page, and the pages that hold headers are resident.
+    size_t page[Page / sizeof(size_t)];
+    uintptr_t pageRead = 0;
+    auto sizeWord = [&](uintptr_t chunk, size_t& word) {
+        const uintptr_t at = chunk - chunk % Page;
+        if (at != pageRead) {
+            if (!ReadOwn(at, page)) return false;
+            pageRead = at;
+        }
+        word = page[(chunk % Page) / sizeof(size_t) + 1];
+        return true;
+    };
+    ArenaChunks chunks;
+    size_t word = 0;
+    if (!sizeWord(start, word)) return std::nullopt;
+    for (uintptr_t chunk = start;;) {
+        const size_t size = word & ~FlagBits;
+        if (size < SmallestChunk || size % ChunkAlignment != 0 || size > end - chunk) return std::nullopt;
+        const uintptr_t next = chunk + size;
+        // The top chunk ends the arena, free; any other is in use when the chunk after it says so.
+        const bool top = end - next < SmallestChunk;
+        if (!top && !sizeWord(next, word)) return std::nullopt;
+        const bool inUse = !top && (word & InUseBit);
+        (inUse ? chunks.InUse : chunks.Free) += size;
+        (inUse ? chunks.InUseResident : chunks.FreeResident) += residentIn(chunk, next);
+        if (top) return chunks;
+        chunk = next;
+    }
+}
+
 namespace {
 
 size_t ResidentBytes(uintptr_t start, uintptr_t end) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ using ResidentCounter = std::function<size_t(uintptr_t start, uintptr_t end)>;
 
 // The allocator's blocks of their own at the start of [start, end) in this process's memory.
 std::vector<OwnBlock> WalkOwnBlocks(uintptr_t start, uintptr_t end);
+
+// The chunks of an arena whose chunks fill [start, end) header after header, the last its top: how many bytes are
+// in use and free, and how many of each resident. Chunks waiting in the allocator's per-thread caches count as in
+// use. None when a header does not read as one (another thread changed the arena meanwhile).
+struct ArenaChunks {
+    size_t InUse = 0, InUseResident = 0, Free = 0, FreeResident = 0;
+};
+std::optional<ArenaChunks> WalkArenaChunks(uintptr_t start, uintptr_t end);
 
 // Reads a map in the form of /proc/<pid>/smaps; `program` is the path of the program's own file.
 ResidentFigures ResidentByKind(std::istream& smaps, const std::string& program, const BlockWalker& walk,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <latch>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -135,6 +136,39 @@ TEST(ResidentByKind, WalksTheAllocatorsHeadersUntilOneDoesNotReadAsABlock) {
     munmap(mapped, length);
     // A mapping gone meanwhile reads as no block rather than crashing.
     EXPECT_EQ(walked(), "");
+}
+
+TEST(ResidentByKind, AnArenasChunksAreCountedInUseOrFreeByTheirResidentPages) {
+    constexpr size_t Page = 4096, InUse = 1;
+    const size_t length = 8 * Page;
+    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* bytes = static_cast<unsigned char*>(mapped);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    auto chunk = [&](size_t at, size_t size) { std::memcpy(bytes + at + sizeof(size_t), &size, sizeof size); };
+    // A small chunk in use; a free one over the next two pages, which the allocator gave back; one in use, written
+    // through; and the top, of which only its header's page was ever touched.
+    chunk(0, 64 | InUse);
+    chunk(64, (3 * Page - 64) | InUse);
+    std::memset(bytes + Page, 1, Page);
+    madvise(bytes + Page, Page, MADV_DONTNEED);
+    chunk(3 * Page, 2 * Page); // the chunk before it is free
+    std::memset(bytes + 4 * Page, 1, Page);
+    chunk(5 * Page, 3 * Page | InUse);
+
+    const std::optional<bench::ArenaChunks> walked = bench::WalkArenaChunks(start, start + length);
+    ASSERT_TRUE(walked);
+    EXPECT_EQ(walked->InUse, 64 + 2 * Page);
+    EXPECT_EQ(walked->InUseResident, 64 + 2 * Page);
+    EXPECT_EQ(walked->Free, 6 * Page - 64);
+    EXPECT_EQ(walked->FreeResident, (Page - 64) + Page);
+
+    // A header that does not read as one, as when another thread changed the arena meanwhile.
+    for (const size_t broken : {size_t(0), size_t(24), size_t(100), 9 * Page}) {
+        chunk(3 * Page, broken);
+        EXPECT_FALSE(bench::WalkArenaChunks(start, start + length)) << broken;
+    }
+    munmap(mapped, length);
 }
 
 TEST(ResidentByKind, ThisProcessIsCountedWholeAndANewThreadBringsAStack) {
