@@ -50,7 +50,7 @@ int laterFrames = 0;
 // Who holds the pictures on the pages when a new page opens, in per cent of a page: a graphic that a frame draws,
 // only graphics that nothing shows (hidden screens, states never shown), other regions (a component's field, a text,
 // a world sprite), or nothing (places too small for the new picture).
-void PrintPageOpening(int width, int height) {
+void PrintHolders(const std::string& what) {
     engine::World* world = engine::World::Current();
     if (!world) return;
     struct Holders {
@@ -99,11 +99,9 @@ void PrintPageOpening(int width, int height) {
     std::string largest;
     for (size_t i = 0; i < hiddenOnes.size() && i < 5; ++i)
         largest += fmt::format("{}{} ({:.1f}%)", i ? ", " : "", hiddenOnes[i].second, hiddenOnes[i].first);
-    fmt::print("  page {} opens in run {} for a picture of {}x{}: of the pictures on the pages, {:.1f}% of a page held "
-               "by what a frame draws, {:.1f}% only by hidden graphics{}{}{}, {:.1f}% by other regions, {:.1f}% by "
-               "nothing\n",
-               store.Pictures().PageCount() + 1, 1 + laterFrames / firstRunFrames, width, height, drawn, hidden,
-               largest.empty() ? "" : " (", largest, largest.empty() ? "" : ")", other, none);
+    fmt::print("  {}: of the pictures on the pages, {:.1f}% of a page held by what a frame draws, {:.1f}% only by "
+               "hidden graphics{}{}{}, {:.1f}% by other regions, {:.1f}% by nothing\n",
+               what, drawn, hidden, largest.empty() ? "" : " (", largest, largest.empty() ? "" : ")", other, none);
     if (engine::render::Drawable::Gathering())
         fmt::print("    asked for while a frame's quads were gathered: no shown picture may move then\n");
     std::sort(otherOnes.rbegin(), otherOnes.rend());
@@ -118,6 +116,22 @@ void PrintPageOpening(int width, int height) {
     for (size_t i = 0; i < folders.size() && i < 8; ++i)
         byFolder += fmt::format("{}{} {:.1f}%", i ? ", " : "", folders[i].second, folders[i].first);
     if (!otherOnes.empty()) fmt::print("    held by other regions, the largest: {}; by folder: {}\n", others, byFolder);
+}
+
+void PrintPageOpening(int width, int height) {
+    PrintHolders(fmt::format("page {} opens in run {} for a picture of {}x{}",
+                             engine::render::PictureStore::Main().Pictures().PageCount() + 1,
+                             1 + laterFrames / firstRunFrames, width, height));
+}
+
+// A picture that would share a page put in a texture of its own, as the pages have its room only in pieces.
+int placedApart = 0;
+constexpr int PlacedApartShown = 12;
+
+void PrintPlacedApart(const std::string& path, int width, int height) {
+    if (++placedApart > PlacedApartShown) return;
+    PrintHolders(fmt::format("{} {}x{} takes a texture of its own in run {} (its room is in pieces)", path, width,
+                             height, 1 + laterFrames / firstRunFrames));
 }
 
 // How the heap and the atlas went along the later runs: a sample every so many frames (about seven runs).
@@ -310,6 +324,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         }
         game->SetFrameStepper(meter.Stepper());
         engine::render::PictureStore::Main().BeforeNewPage = PrintPageOpening;
+        engine::render::PictureStore::Main().PlacedApart = PrintPlacedApart;
         if (!Play(*game, "autoplay 1", error)) {
             fmt::print("bench: the run of the last level failed: {}\n", error);
             return Failed;
@@ -441,6 +456,14 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             fmt::print("  after the last run:\n{}", Holdings(game->Game(), false));
         }
         engine::render::PictureStore::Main().BeforeNewPage = nullptr;
+        engine::render::PictureStore::Main().PlacedApart = nullptr;
+        if (placedApart > 0)
+            fmt::print("  pictures put in textures of their own as their room on the pages was in pieces: {} times{}; "
+                       "moved to a page again later: {} times\n",
+                       placedApart,
+                       placedApart > PlacedApartShown ? fmt::format(" (the first {} above)", PlacedApartShown)
+                                                      : std::string(),
+                       engine::render::PictureStore::Main().Settled());
         fmt::print("  after the first run:\n");
         fmt::print("{}", holdingsAfterRun);
         runFast = fast && few && quick;

@@ -400,6 +400,104 @@ void PictureStore::FinishDrawn(std::span<const Pass* const> passes) {
     KeepLarge(passes);
 }
 
+void PictureStore::Settle() {
+    if (Drawable::Gathering() || counting_) return;
+    const double now = Clock::Main().RealTime();
+    if (now - settledAt_ < settleWait_) return;
+    settledAt_ = now;
+    const uint64_t frame = Clock::Main().FrameCount();
+    // Only those the last frame showed in view, and not asked for in this one (a region handed out in this frame
+    // would not be counted among its lender's): one that nothing shows waits for its holders to lend it.
+    std::vector<MadeKey> apart;
+    for (const auto& [key, made] : made_) {
+        const Region& place = made.Place;
+        if (!Apart(place) || made.AskedFrame == frame ||
+            std::ranges::find(drawnLarge_, place.Texture->Id()) == drawnLarge_.end() ||
+            std::ranges::any_of(pending_, [&](const Pending& p) { return p.Place.Hold == place.Hold; }))
+            continue;
+        apart.push_back(key);
+    }
+    if (apart.empty()) {
+        settleWait_ = SettleEverySeconds;
+        return;
+    }
+    for (const MadeKey& key : apart) {
+        const auto& [path, width, height] = key;
+        // As a picture asked for now would find its place, short of a new page or a texture of its own.
+        std::optional<Region> spot = atlas_.TryReserve(width, height);
+        if (!spot) {
+            AskLenders();
+            if (GiveBackPlaceFor(width, height)) spot = atlas_.TryReserve(width, height);
+            if (!spot) spot = GiveBackAreaFor(width, height);
+            if (!spot) spot = MoveLendersFor(width, height);
+        }
+        if (!spot) {
+            // Tried again later and later while the room stays in pieces, so that a frame seldom pays for the look.
+            settleWait_ = std::min(settleWait_ * 2, SettleAtMostEverySeconds);
+            return;
+        }
+        settleWait_ = SettleEverySeconds;
+        MadePicture& made = made_.at(key);
+        const Region old = made.Place;
+        if (!LayOutAgain(key, *spot, old)) {
+            atlas_.Release(*spot);
+            continue;
+        }
+        spot->Hold = std::make_shared<int>(0);
+        Label(*spot, key);
+        made.Place = *spot;
+        ++settled_;
+        // Its lenders let go of the texture of its own and ask for it again as they next draw, finding it here;
+        // any other holder goes on drawing it from that texture, which lasts as long as it does.
+        const std::map<const void*, std::vector<Region*>> lenders = CountLenders();
+        if (const auto found = lenders.find(old.Hold.get()); found != lenders.end())
+            for (Region* region : found->second)
+                region->Hold.reset();
+    }
+}
+
+bool PictureStore::LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart) {
+    const auto large = large_.find(apart.Texture->Id());
+    const int padding = large != large_.end() ? large->second.Padding : 0;
+    const Texture& texture = *apart.Texture;
+    if (large != large_.end() && !large->second.Packed.empty()) {
+        // From the runs it keeps packed, as a frame that shows it after it was let go would.
+        PictureJob runs;
+        runs.Runs.swap(large->second.Packed);
+        PictureJob::Rows rows(runs);
+        Atlas::Fill(spot, [&rows](int, std::span<uint8_t> bytes) { rows.Next(bytes); });
+        runs.Runs.swap(large->second.Packed);
+        return true;
+    }
+    if (!texture.Pixels().empty()) {
+        // From its texture, while that still holds its pixels here.
+        const std::span<const uint8_t> pixels = texture.Pixels();
+        const size_t outerWidth = size_t(texture.Width());
+        Atlas::Fill(spot, [&](int row, std::span<uint8_t> bytes) {
+            std::memcpy(bytes.data(), &pixels[(size_t(row + padding) * outerWidth + size_t(padding)) * 4],
+                        bytes.size());
+        });
+        return true;
+    }
+    // Else drawn anew from its file, as any picture asked for.
+    std::optional<std::string> text = Read(std::get<0>(key));
+    if (!text) return false;
+    if (workers_) {
+        auto job = std::make_shared<PictureJob>();
+        job->Svg = std::move(*text);
+        job->Width = std::get<1>(key);
+        job->Height = std::get<2>(key);
+        pending_.push_back({key, spot, job});
+        workers_->Push(job);
+        return true;
+    }
+    std::vector<uint8_t> drawn;
+    std::string error;
+    if (!RasteriseSvg(*text, std::get<1>(key), std::get<2>(key), drawn, error)) return false;
+    Atlas::Fill(spot, drawn);
+    return true;
+}
+
 std::shared_ptr<PictureJob> PictureStore::RedrawJob(const Large& picture) const {
     auto job = std::make_shared<PictureJob>();
     std::optional<std::string> text = Read(picture.Path);
@@ -736,7 +834,13 @@ Region PictureStore::Reserve(int width, int height) {
     }
     // The pages have the room but in pieces: a new page would hold this one picture, and then take the small
     // ones that the pieces would have held, and stay for good.
-    if (!region && InPieces(width, height)) return LargePlace(width, height);
+    if (!region && InPieces(width, height)) {
+        // Held and named as a place on a page is, so that its holders lend it as they would one there, and it can
+        // go to a page once one has its room whole (SettleApart).
+        Region apart = LargePlace(width, height);
+        apart.Hold = std::make_shared<int>(0);
+        return apart;
+    }
     if (!region) {
         if (BeforeNewPage) BeforeNewPage(width, height);
         region = atlas_.Reserve(width, height);
@@ -901,14 +1005,7 @@ std::optional<Region> PictureStore::GiveBackAreaFor(int width, int height) {
 
 bool PictureStore::LendingShown() { return counting_ != nullptr; }
 
-std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
-    if (Drawable::Gathering() || counting_) return std::nullopt;
-    const auto start = std::chrono::steady_clock::now();
-    ++moved_.Tries;
-    const auto timed = [&] {
-        moved_.Milliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
+std::map<const void*, std::vector<Region*>> PictureStore::CountLenders() {
     // Every lender passes what it holds to Lend, which counts the regions here and changes none.
     census_.clear();
     counting_ = this;
@@ -920,6 +1017,19 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
     std::map<const void*, std::vector<Region*>> byHold;
     for (Region* region : census_)
         byHold[region->Hold.get()].push_back(region);
+    census_.clear();
+    return byHold;
+}
+
+std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
+    if (Drawable::Gathering() || counting_) return std::nullopt;
+    const auto start = std::chrono::steady_clock::now();
+    ++moved_.Tries;
+    const auto timed = [&] {
+        moved_.Milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::map<const void*, std::vector<Region*>> byHold = CountLenders();
     // Moved only when every region that holds it outside the store is a lender's: one of any other kind (a
     // component's field, a picture being drawn) would go on drawing from the old place.
     const auto under = [&](const MadePicture& made) {
@@ -932,7 +1042,6 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
     };
     const std::optional<Area> area = FindArea(width, height, under, (long long)width * height);
     if (!area) {
-        census_.clear();
         timed();
         return std::nullopt;
     }
@@ -949,7 +1058,6 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
         for (Region* region : byHold[made.Place.Hold.get()])
             region->Hold.reset();
     }
-    census_.clear();
     // Lent now, those pictures go with the places nothing holds.
     Region region = TakeArea(*area, width, height, [](const MadePicture& made) {
         return made.Place.Hold && made.Place.Hold.use_count() == 1 ? Under::Lost : Under::Kept;
@@ -984,6 +1092,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         if (const auto warmed = warming_.find(key); warmed != warming_.end()) {
             // Its pixels are made or being made: it takes its place now, as it would have unwarmed.
             Region region = PlaceFor(width, height);
+            if (PlacedApart && !IsLarge(width, height) && !atlas_.OnPage(region)) PlacedApart(path, width, height);
             Label(region, key);
             LayWholeFor(region, warmed->second);
             pending_.push_back({key, region, warmed->second});
@@ -1003,6 +1112,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
     const auto place = [&] {
         if (ownTexture) return Atlas::OwnTexture(width, height);
         Region region = PlaceFor(width, height);
+        if (PlacedApart && !IsLarge(width, height) && !atlas_.OnPage(region)) PlacedApart(path, width, height);
         Label(region, key);
         return region;
     };

@@ -163,7 +163,8 @@ public:
     // nothing holds then go to the new picture.
     static void AddLender(std::function<void()> lender);
     // The region lets its place go and keeps its key and look, unless its picture was asked for in this frame (a
-    // screen being built). A region not placed on a page keeps what it has.
+    // screen being built). A region in a texture of its own keeps what it has, unless it took one only because the
+    // pages had its room in pieces (see InPieces).
     static void Lend(Region& region);
     // A region that lent its place holds a place again: the same one when no other picture took it, else its picture
     // drawn anew (on the workers, ready before a frame that shows it is drawn). It keeps its size, border and the part
@@ -209,6 +210,16 @@ public:
     static constexpr double ForgetAfterSeconds = 10;
     // A picture wider or taller than half a page takes a texture of its own: beside it a page keeps only a strip.
     bool IsLarge(int width, int height) const;
+    // A picture that took a texture of its own only because the pages had its room in pieces (see InPieces) was
+    // mostly asked for while a frame's quads were gathered, when no shown picture may move: a screen shown again,
+    // asking for a picture whose place went meanwhile, on the frame that also drew the screen going (a run's last
+    // figures on the way home). Before the next frame's quads are gathered, if the last frame showed it, it goes
+    // to a page as a picture asked for then would, short of a new page: laid out there from its pixels, and its
+    // lenders ask for it again as they draw, finding it there. Tried every SettleEverySeconds at most, and half
+    // as often after each try that found no room. The renderer calls it before it gathers a frame.
+    void Settle();
+    // How many pictures Settle has moved to a page so.
+    int Settled() const { return settled_; }
     // Writes in the pictures that are ready, waiting for none.
     void TakeFinished();
     bool Busy() const { return !pending_.empty(); }
@@ -234,6 +245,9 @@ public:
     // Called just before a new page opens for a picture of this many pixels: the moment to see who holds the
     // pictures on the others.
     std::function<void(int width, int height)> BeforeNewPage;
+    // Called when a picture no larger than a page shares takes a texture of its own because the pages have its room
+    // only in pieces (see InPieces): the moment to see what holds the pieces.
+    std::function<void(const std::string& path, int width, int height)> PlacedApart;
     struct Holdings {
         std::vector<HeldPicture> Pictures;
         int Warmed = 0;
@@ -261,6 +275,16 @@ private:
     // a page or more of theirs. Such a picture takes a texture of its own instead, as a large one does.
     bool InPieces(int width, int height) const;
     static constexpr double LargeInPiecesShare = 1.0 / 16, UnheldInPiecesShare = 0.5;
+    // Such a picture is held and named as a place on a page is; a large one is not.
+    bool Apart(const Region& place) const { return place.Hold && !atlas_.OnPage(place); }
+    static constexpr double SettleEverySeconds = 1, SettleAtMostEverySeconds = 16;
+    double settledAt_ = -SettleEverySeconds;
+    double settleWait_ = SettleEverySeconds;
+    int settled_ = 0;
+    // Writes the pixels of a picture of its own into a place on a page: from its runs, its texture, or its file.
+    bool LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart);
+    // Every region that the lenders hold now, by what its copies share.
+    std::map<const void*, std::vector<Region*>> CountLenders();
     // When no single place is large enough: a spot of a page that only places nothing holds lie in (and room no
     // picture took), the one that throws the fewest pictures' pixels away; those pictures go.
     std::optional<Region> GiveBackAreaFor(int width, int height);

@@ -75,6 +75,9 @@ void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
     const Clock& clock = Clock::Main();
     ShaderGlobals::SetFrameTime(float(clock.RealTime()), clock.UnscaledDeltaTime());
 
+    // A picture put in a texture of its own while the last frame was gathered may move to a page now, before
+    // any quad shows where pictures lie.
+    PictureStore::Main().Settle();
     Drawable::BeginGathering();
     // Snapshots: a drawable that shows or hides another while drawing must not upset the walk.
     drawables_.assign(Drawable::All().begin(), Drawable::All().end());

@@ -284,6 +284,89 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
     }
 }
 
+TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesToAPageBeforeTheNext) {
+    struct Case {
+        const char* Why;
+        bool RunHidden;                     // the run's screen gone from view after that frame
+        std::vector<int> AlsoHeldElsewhere; // shown tiles that a region of another kind holds too
+        bool OnPage;
+    };
+    const Case cases[] = {
+        {"the run's screen still shows its tiles: those in the way are drawn anew elsewhere", false, {}, true},
+        {"the run's screen is gone: its tiles lend their places", true, {}, true},
+        {"every shown tile is a component's field too: nothing moves, and it keeps its texture",
+         false,
+         {1, 2, 5, 6},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        store.Clear();
+        reads.clear();
+        // A page of eight tiles, every other one down each column shown by a run's screen, the rest held by nothing.
+        Node& run = canvasNode->AddChild("Run");
+        RectTransform::Of(run).Stretch();
+        auto& runGroup = run.Add<CanvasGroup>();
+        std::vector<render::Region> tiles, elsewhere;
+        for (int i = 0; i < 8; ++i)
+            tiles.push_back(store.Get(fmt::format("tile{}.svg", i), Tile));
+        int shown = 0;
+        for (int i : {1, 2, 5, 6})
+            Box(run, fmt::format("tile{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
+                .Get<Image>()
+                ->Sprite = tiles[size_t(i)];
+        for (int i : c.AlsoHeldElsewhere)
+            elsewhere.push_back(tiles[size_t(i)]);
+        const std::vector<render::Region> placesBefore(elsewhere);
+        tiles.clear();
+        Frame();
+        ASSERT_EQ(store.Pictures().PageCount(), 1);
+
+        // The home screen shown again asks for its picture while a frame is gathered, when nothing shown may move.
+        Node& home = Box(*canvasNode, "Tower", {0, 1}, {600, -700}, {400, 400});
+        Image& tower = *home.Get<Image>();
+        render::Drawable::BeginGathering();
+        tower.Sprite = store.Get("tower.svg", Quarter);
+        render::Drawable::EndGathering();
+        ASSERT_FALSE(store.Pictures().OnPage(tower.Sprite));
+        const std::weak_ptr<render::Texture> own = tower.Sprite.Texture;
+        const std::vector<std::vector<float>> looks = testsupport::PictureLooks(home);
+        const std::vector<std::vector<float>> runLooks = testsupport::PictureLooks(run);
+        // Frames for a second and a half, the last one drawn.
+        const auto frame = [&] {
+            Frames(90);
+            store.Settle();
+            renderer.Collect({1080, 1920});
+            const render::Pass* passes[] = {&renderer.Ui()};
+            store.FinishDrawn(passes);
+        };
+        frame();
+        if (c.RunHidden) runGroup.SetAlpha(0);
+        frame();
+        if (c.RunHidden) {
+            runGroup.SetAlpha(1);
+            frame();
+        }
+
+        EXPECT_EQ(store.Pictures().OnPage(tower.Sprite), c.OnPage);
+        EXPECT_EQ(own.expired(), c.OnPage) << "its texture of its own goes with it";
+        EXPECT_EQ(store.Pictures().PageCount(), 1) << "no page opens";
+        EXPECT_EQ(reads["tower.svg"], 1) << "laid out from the pixels it kept, not drawn anew";
+        // Every picture draws as before, from where it lies now.
+        EXPECT_EQ(testsupport::PictureLooks(home), looks);
+        EXPECT_EQ(testsupport::PictureLooks(run), runLooks);
+        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(home, renderer.Ui()));
+        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(run, renderer.Ui()));
+        for (size_t i = 0; i < elsewhere.size(); ++i) {
+            EXPECT_FALSE(elsewhere[i].Lent());
+            EXPECT_EQ(elsewhere[i].UvMin, placesBefore[i].UvMin);
+        }
+        run.Destroy();
+        home.Destroy();
+        Frame();
+    }
+}
+
 // A finger on a button that shows another picture while pressed, as a phone delivers it: the samples of each frame,
 // handled at that frame's start.
 struct Touch {
