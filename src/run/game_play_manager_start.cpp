@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/scene_renderer.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/config/game_config.h"
 #include "foundation/core/pool_manager.h"
@@ -565,6 +566,9 @@ void GamePlayManager::ReturnToMainMenuKeepUnfinishedRun() {
 constexpr double FreePagesDelaySeconds = 1.5;
 
 void GamePlayManager::ReturnFreePagesSoon() {
+    // The room that the run's frames took for their quads goes with its building; the next screen's frames make
+    // their own before the pages go back.
+    engine::render::SceneRenderer::GiveBackFrameRoom();
     _freePagesRoutine.Stop();
     if (IsActiveAndEnabled()) _freePagesRoutine = StartRoutine(CoReturnFreePagesSoon());
 }

@@ -172,6 +172,17 @@ void Pass::Clear() {
     sortDepth_.reset();
 }
 
+void Pass::GiveBackStorage() {
+    quads_ = {};
+    keys_ = {};
+    reordered_ = {};
+    materials_ = {};
+    clips_ = {};
+    clipStack_ = {};
+    textures_ = {};
+    Clear();
+}
+
 void Pass::Reorder(size_t first, std::span<const uint32_t> order) {
     if (first > quads_.size() || order.size() != quads_.size() - first)
         throw std::invalid_argument("[Render] a reorder must name every quad after its start once");

@@ -289,6 +289,8 @@ public:
 
     // Empties the pass for the next frame, keeping its storage.
     void Clear();
+    // Empties the pass and lets its storage go: the frames after it make room for their own need.
+    void GiveBackStorage();
 
     // For the batcher.
     std::span<const QueuedQuad> Quads() const { return quads_; }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/quad_batcher.h"
@@ -550,6 +551,18 @@ void Device::DrawLit(const LitPass& lit, const glm::mat4& viewProjection) {
     glBindVertexArray(0);
     ++stats_.DrawCalls;
     stats_.LitTriangles += int(vertices.size() / 3);
+}
+
+void Device::GiveBackFrameStorage() {
+    State& s = *state_;
+    s.Batcher.GiveBackStorage();
+    for (auto [buffer, bytes] : {std::pair{s.QuadBuffer, &s.QuadBufferBytes}, {s.LitBuffer, &s.LitBufferBytes}}) {
+        if (*bytes == 0) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_DYNAMIC_DRAW);
+        *bytes = 0;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void Device::DrawQuads(const Pass& pass) {

@@ -50,6 +50,9 @@ public:
     void Forget(uint32_t textureId);
     // Hands the frame's draws to the driver, shown or not (a frame drawn offscreen is never swapped).
     void EndFrame();
+    // Lets the vertex storage sized for the busiest frame so far go, here and in the driver; the next frames make
+    // room for what they draw. Between frames.
+    void GiveBackFrameStorage();
     const FrameStats& Stats() const { return stats_; }
 
     // The framebuffer's pixels, rows from the top, RGBA.

@@ -29,4 +29,12 @@ void QuadBatcher::Prepare(const Pass& pass) {
     }
 }
 
+void QuadBatcher::GiveBackStorage() {
+    scratch_ = {};
+    order_ = {};
+    batches_ = {};
+    vertices_ = {};
+    vertexCount_ = 0;
+}
+
 } // namespace engine::render

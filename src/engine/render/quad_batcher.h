@@ -24,6 +24,8 @@ public:
     void Prepare(const Pass& pass);
     std::span<const QuadVertex> Vertices() const { return {vertices_.data(), vertexCount_}; }
     std::span<const Batch> Batches() const { return batches_; }
+    // Lets the storage of the busiest frame so far go; the next Prepare makes what its pass needs.
+    void GiveBackStorage();
 
 private:
     BatchScratch scratch_;

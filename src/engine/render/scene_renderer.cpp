@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
@@ -69,7 +70,25 @@ void SceneRenderer::Detach() {
     world_ = nullptr;
 }
 
+namespace {
+std::atomic<int> frameRoomGiveBacks{0};
+} // namespace
+
+void SceneRenderer::GiveBackFrameRoom() { ++frameRoomGiveBacks; }
+int SceneRenderer::FrameRoomGiveBacks() { return frameRoomGiveBacks.load(); }
+
+void SceneRenderer::GiveBackPassRoom() {
+    // The passes of cameras gone with the scene go too.
+    cameras_ = {};
+    cameraCount_ = 0;
+    ui_.GiveBackStorage();
+}
+
 void SceneRenderer::Collect(glm::ivec2 framebufferSize) {
+    if (const int asked = FrameRoomGiveBacks(); passRoomGivenBack_ != asked) {
+        passRoomGivenBack_ = asked;
+        GiveBackPassRoom();
+    }
     framebuffer_ = glm::max(framebufferSize, glm::ivec2(1));
     Camera::SetDefaultPixelSize(framebuffer_);
     const Clock& clock = Clock::Main();
@@ -197,6 +216,10 @@ bool SceneRenderer::EnsureDevice() {
 
 void SceneRenderer::Draw() {
     Device& device = *device_;
+    if (const int asked = FrameRoomGiveBacks(); deviceRoomGivenBack_ != asked) {
+        deviceRoomGivenBack_ = asked;
+        device.GiveBackFrameStorage();
+    }
     const glm::vec4 clear = cameraCount_ > 0 && sortedCameras_[0]->ClearFlags() == CameraClear::Color
                                 ? sortedCameras_[0]->BackgroundColor()
                                 : glm::vec4(0, 0, 0, 1);

@@ -58,6 +58,13 @@ public:
     // Draws a frame now and writes it to a PNG file.
     bool Screenshot(const std::string& path, std::string& error);
 
+    // The lists that frames fill and the driver's vertex buffers keep the storage of the busiest frame so far. Once
+    // the scene that needed it is gone (a run's building), this lets every renderer's storage go at its next frame,
+    // which makes room for its own need only, so that a calm screen does not hold a busy one's room for good.
+    static void GiveBackFrameRoom();
+    // How many times that was asked.
+    static int FrameRoomGiveBacks();
+
     // What the last Collect gathered, and what the last Render cost.
     struct CameraPasses {
         Ref<Camera> Source;
@@ -71,6 +78,7 @@ public:
 
 private:
     bool EnsureDevice();
+    void GiveBackPassRoom();
     void Draw();
     static void DrawGuarded(Drawable& drawable, Pass& pass, const DrawContext& context);
 
@@ -89,6 +97,9 @@ private:
     FrameStats stats_;
     World* world_ = nullptr;
     uint64_t systemToken_ = 0;
+    // The give-backs of frame room this renderer has made, of its passes and of its device.
+    int passRoomGivenBack_ = FrameRoomGiveBacks();
+    int deviceRoomGivenBack_ = FrameRoomGiveBacks();
 };
 
 } // namespace engine::render

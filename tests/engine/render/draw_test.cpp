@@ -14,6 +14,7 @@
 #include "engine/render/device.h"
 #include "engine/render/light.h"
 #include "engine/render/lit.h"
+#include "engine/render/quad_batcher.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/shader_globals.h"
 #include "engine/render/sprite_renderer.h"
@@ -220,6 +221,69 @@ TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
     EXPECT_GT(wall.b, wall.r + 60);
     EXPECT_TRUE(pictures.Get("Figures/missing.svg", {10, 10}).Texture == nullptr);
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "missing picture Figures/missing.svg"));
+}
+
+// A busy building's frames leave the lists they fill and the driver's vertex buffer sized for them. Once asked, the
+// renderer lets that room go at its next frame: the calm screen after the building holds its own need only and draws
+// as before, and a busy frame after it gets its room back and draws as the first did.
+TEST(DrawOffscreen, FrameRoomGivenBackLeavesACalmScreenItsOwnNeedAndABusyOneDrawsAsBefore) {
+    std::string error;
+    auto window = platform::Window::Open({.FixedSize = Size}, error);
+    ASSERT_TRUE(window) << error;
+    engine::World world;
+    engine::render::SceneRenderer renderer(*window);
+    engine::Node& eye = world.ActiveScene().CreateNode("Camera");
+    eye.SetLocalPosition({0, 0.3f, -7});
+    eye.Add<engine::Camera>().SetFieldOfView(50);
+    world.ActiveScene().CreateNode("Room").Add<engine::BoxRenderer>().SetShape(Room());
+    auto& ambient = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
+    ambient.SetKind(engine::LightKind::Ambient);
+    ambient.SetColor({0.6f, 0.6f, 0.6f});
+    PictureStore pictures;
+    pictures.SetReader([](const std::string&) -> std::optional<std::string> { return std::string(FigureSvg); });
+    pictures.SetScale(1);
+    // The building's crowd: many figures, each a quad of the world pass.
+    constexpr int Crowd = 3000;
+    engine::Node& crowd = world.ActiveScene().CreateNode("Crowd");
+    for (int i = 0; i < Crowd; ++i) {
+        engine::Node& figure = crowd.AddChild("Figure");
+        figure.SetLocalPosition({float(i % 60) * 0.06f - 1.8f, float(i / 60) * 0.06f - 1.6f, 0.5f});
+        auto& sprite = figure.Add<engine::SpriteRenderer>();
+        sprite.SetSprite(pictures.Get("figure.svg", {20, 28}));
+        sprite.SetPixelsPerUnit(70);
+    }
+    std::vector<uint8_t> busy, pixels;
+    glm::ivec2 size;
+    ASSERT_TRUE(renderer.Capture(busy, size));
+    ASSERT_TRUE(renderer.Capture(busy, size));
+    ASSERT_GE(renderer.Stats().Quads, Crowd);
+
+    crowd.SetActive(false);
+    std::vector<uint8_t> calm;
+    ASSERT_TRUE(renderer.Capture(calm, size));
+    ASSERT_TRUE(renderer.Capture(calm, size));
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    // What the heap holds for a frame may move by a few small blocks from one frame to the next.
+    constexpr double Steady = 64 * 1024;
+    const size_t kept = testsupport::LiveHeapBytes();
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    EXPECT_NEAR(double(testsupport::LiveHeapBytes()), double(kept), Steady) << "the calm screen keeps the room";
+
+    const int asked = SceneRenderer::FrameRoomGiveBacks();
+    SceneRenderer::GiveBackFrameRoom();
+    EXPECT_EQ(SceneRenderer::FrameRoomGiveBacks(), asked + 1);
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    EXPECT_TRUE(pixels == calm) << "the calm screen draws as it did";
+    // At least the crowd's vertices, in the batcher and in the driver's buffer.
+    const double freed = double(kept) - double(testsupport::LiveHeapBytes());
+    EXPECT_GE(freed, 2.0 * Crowd * 4 * sizeof(QuadVertex)) << freed / 1024 << " KB given back";
+    const size_t settled = testsupport::LiveHeapBytes();
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    EXPECT_NEAR(double(testsupport::LiveHeapBytes()), double(settled), Steady) << "given back once, not every frame";
+
+    crowd.SetActive(true);
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    EXPECT_TRUE(pixels == busy) << "the busy frame draws as the first one did";
 }
 
 TEST(DrawOffscreen, MaterialsGreyOutfillAndShineByTheGlobalClock) {

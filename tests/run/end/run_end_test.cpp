@@ -21,6 +21,7 @@
 #include "combat/battle/battle_instance.h"
 #include "engine/anim/clip.h"
 #include "engine/json/json.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
@@ -302,11 +303,14 @@ TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheNextScreenStand
         PopupGameResult* popup = WaitForResult();
         ASSERT_NE(popup, nullptr);
         const int before = platform::Device::FreePagesReturns();
+        const int roomBefore = engine::render::SceneRenderer::FrameRoomGiveBacks();
         Frames(30);
         EXPECT_EQ(platform::Device::FreePagesReturns(), before) << "none while the result shows";
         engine::Ref<engine::Node> squad(main->GetNode());
         replay ? popup->OnBtnReplayClicked() : popup->OnBtnHomeClicked();
         Frames(1);
+        // The room the building's frames took for their quads goes with it, before the pages do.
+        EXPECT_EQ(engine::render::SceneRenderer::FrameRoomGiveBacks(), roomBefore + 1);
         // A replay takes the squad from its pool again at once.
         if (!replay) EXPECT_FALSE(squad && squad->ActiveInHierarchy()) << "the run's squad is back in its pool";
         EXPECT_EQ(run->IsPlaying(), replay);
