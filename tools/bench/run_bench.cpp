@@ -247,7 +247,8 @@ std::string Holdings(marlow::App& game, bool largest = true) {
             ownCpu += double(picture.CpuBytes);
             ownPacked += double(picture.PackedBytes);
             ownOnes += fmt::format(
-                "    {} {}x{}: {:.1f} MB{}{}{}{}\n", picture.Path, picture.Width, picture.Height, pixels * 4 / Megabyte,
+                "    {} {}x{}: {:.1f} MB{}{}{}{}{}\n", picture.Path, picture.Width, picture.Height,
+                pixels * 4 / Megabyte, picture.Hold ? ", put apart as its room on the page was in pieces" : "",
                 picture.Shown ? "" : ", not shown", picture.LetGo ? ", let go" : "",
                 picture.CpuBytes ? fmt::format(", {:.1f} MB on the CPU", double(picture.CpuBytes) / Megabyte)
                                  : std::string(),
@@ -458,12 +459,12 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         engine::render::PictureStore::Main().BeforeNewPage = nullptr;
         engine::render::PictureStore::Main().PlacedApart = nullptr;
         if (placedApart > 0)
-            fmt::print("  pictures put in textures of their own as their room on the pages was in pieces: {} times{}; "
-                       "moved to a page again later: {} times\n",
-                       placedApart,
-                       placedApart > PlacedApartShown ? fmt::format(" (the first {} above)", PlacedApartShown)
-                                                      : std::string(),
-                       engine::render::PictureStore::Main().Settled());
+            fmt::print(
+                "  pictures put in textures of their own as their room on the pages was in pieces: {} times{}; "
+                "moved to a page again later: {} times in {} looks\n",
+                placedApart,
+                placedApart > PlacedApartShown ? fmt::format(" (the first {} above)", PlacedApartShown) : std::string(),
+                engine::render::PictureStore::Main().Settled(), engine::render::PictureStore::Main().SettleTries());
         fmt::print("  after the first run:\n");
         fmt::print("{}", holdingsAfterRun);
         runFast = fast && few && quick;

@@ -408,15 +408,33 @@ void PictureStore::Settle() {
     const uint64_t frame = Clock::Main().FrameCount();
     // Only those the last frame showed in view, and not asked for in this one (a region handed out in this frame
     // would not be counted among its lender's): one that nothing shows waits for its holders to lend it.
-    std::vector<MadeKey> apart;
+    std::vector<MadeKey> apart, unseen;
     for (const auto& [key, made] : made_) {
         const Region& place = made.Place;
         if (!Apart(place) || made.AskedFrame == frame ||
-            std::ranges::find(drawnLarge_, place.Texture->Id()) == drawnLarge_.end() ||
             std::ranges::any_of(pending_, [&](const Pending& p) { return p.Place.Hold == place.Hold; }))
             continue;
-        apart.push_back(key);
+        (std::ranges::find(drawnLarge_, place.Texture->Id()) == drawnLarge_.end() ? unseen : apart).push_back(key);
     }
+    // One that only hidden graphics hold goes, as a place on a page would go to another picture: its texture leaves
+    // the driver now rather than once no frame has shown it for ForgetAfterSeconds, with no copy of its pixels kept,
+    // and shown again it is asked for anew, a page taking it if one has the room then.
+    if (!unseen.empty() && AskLenders())
+        for (const MadeKey& key : unseen) {
+            const auto made = made_.find(key);
+            if (made->second.Place.Hold.use_count() != 1) continue;
+            if (const auto large = large_.find(made->second.Place.Texture->Id()); large != large_.end()) {
+                Large& picture = large->second;
+                if (!picture.Forgotten) {
+                    if (!made->second.Place.Texture->PixelsOnGpuOnly()) made->second.Place.Texture->UploadedPixels();
+                    picture.Forgotten = true;
+                    forgotten_.push_back(large->first);
+                }
+                picture.Redraw = nullptr;
+                std::vector<uint32_t>().swap(picture.Packed);
+            }
+            made_.erase(made);
+        }
     if (apart.empty()) {
         settleWait_ = SettleEverySeconds;
         return;
@@ -424,6 +442,7 @@ void PictureStore::Settle() {
     for (const MadeKey& key : apart) {
         const auto& [path, width, height] = key;
         // As a picture asked for now would find its place, short of a new page or a texture of its own.
+        ++settleTries_;
         std::optional<Region> spot = atlas_.TryReserve(width, height);
         if (!spot) {
             AskLenders();
@@ -839,6 +858,7 @@ Region PictureStore::Reserve(int width, int height) {
         // go to a page once one has its room whole (SettleApart).
         Region apart = LargePlace(width, height);
         apart.Hold = std::make_shared<int>(0);
+        settleWait_ = SettleEverySeconds;
         return apart;
     }
     if (!region) {

@@ -216,10 +216,12 @@ public:
     // figures on the way home). Before the next frame's quads are gathered, if the last frame showed it, it goes
     // to a page as a picture asked for then would, short of a new page: laid out there from its pixels, and its
     // lenders ask for it again as they draw, finding it there. Tried every SettleEverySeconds at most, and half
-    // as often after each try that found no room. The renderer calls it before it gathers a frame.
+    // as often after each try that found no room until another picture is put apart so. The renderer calls it
+    // before it gathers a frame.
     void Settle();
-    // How many pictures Settle has moved to a page so.
+    // How many pictures Settle has moved to a page so, and how many times it looked for room.
     int Settled() const { return settled_; }
+    int SettleTries() const { return settleTries_; }
     // Writes in the pictures that are ready, waiting for none.
     void TakeFinished();
     bool Busy() const { return !pending_.empty(); }
@@ -280,7 +282,7 @@ private:
     static constexpr double SettleEverySeconds = 1, SettleAtMostEverySeconds = 16;
     double settledAt_ = -SettleEverySeconds;
     double settleWait_ = SettleEverySeconds;
-    int settled_ = 0;
+    int settled_ = 0, settleTries_ = 0;
     // Writes the pixels of a picture of its own into a place on a page: from its runs, its texture, or its file.
     bool LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart);
     // Every region that the lenders hold now, by what its copies share.

@@ -290,6 +290,7 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
         bool RunHidden;                     // the run's screen gone from view after that frame
         std::vector<int> AlsoHeldElsewhere; // shown tiles that a region of another kind holds too
         bool OnPage;
+        bool HomeHidden = false; // the home screen hidden at once, and shown again a while later
     };
     const Case cases[] = {
         {"the run's screen still shows its tiles: those in the way are drawn anew elsewhere", false, {}, true},
@@ -298,6 +299,11 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
          false,
          {1, 2, 5, 6},
          false},
+        {"the home screen hidden: the driver lets its texture go at once; shown again, it is drawn anew on a page",
+         false,
+         {},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -340,6 +346,8 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
             const render::Pass* passes[] = {&renderer.Ui()};
             store.FinishDrawn(passes);
         };
+        auto& homeGroup = home.Add<CanvasGroup>();
+        if (c.HomeHidden) homeGroup.SetAlpha(0);
         frame();
         if (c.RunHidden) runGroup.SetAlpha(0);
         frame();
@@ -347,11 +355,19 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
             runGroup.SetAlpha(1);
             frame();
         }
+        if (c.HomeHidden) {
+            EXPECT_TRUE(tower.Sprite.Lent());
+            EXPECT_FALSE(store.Made("tower.svg", Quarter));
+            EXPECT_EQ(store.TakeForgotten(), std::vector<uint32_t>{tower.Sprite.Texture->Id()});
+            homeGroup.SetAlpha(1);
+            frame();
+            frame();
+        }
 
         EXPECT_EQ(store.Pictures().OnPage(tower.Sprite), c.OnPage);
         EXPECT_EQ(own.expired(), c.OnPage) << "its texture of its own goes with it";
         EXPECT_EQ(store.Pictures().PageCount(), 1) << "no page opens";
-        EXPECT_EQ(reads["tower.svg"], 1) << "laid out from the pixels it kept, not drawn anew";
+        EXPECT_EQ(reads["tower.svg"], c.HomeHidden ? 2 : 1) << "drawn anew only once it kept no copy of its pixels";
         // Every picture draws as before, from where it lies now.
         EXPECT_EQ(testsupport::PictureLooks(home), looks);
         EXPECT_EQ(testsupport::PictureLooks(run), runLooks);
