@@ -441,6 +441,12 @@ void PictureStore::Settle() {
     }
     for (const MadeKey& key : apart) {
         const auto& [path, width, height] = key;
+        // Only one that its lenders alone hold: any other holder would go on drawing from the texture of its own,
+        // keeping both copies.
+        const std::map<const void*, std::vector<Region*>> lenders = CountLenders();
+        const auto lending = lenders.find(made_.at(key).Place.Hold.get());
+        if (lending == lenders.end() || long(lending->second.size()) != made_.at(key).Place.Hold.use_count() - 1)
+            continue;
         // As a picture asked for now would find its place, short of a new page or a texture of its own.
         ++settleTries_;
         std::optional<Region> spot = atlas_.TryReserve(width, height);
@@ -458,20 +464,21 @@ void PictureStore::Settle() {
         settleWait_ = SettleEverySeconds;
         MadePicture& made = made_.at(key);
         const Region old = made.Place;
+        // Held before it is drawn, so that no other picture can be given its place while a worker draws it.
+        spot->Hold = std::make_shared<int>(0);
+        Label(*spot, key);
         if (!LayOutAgain(key, *spot, old)) {
             atlas_.Release(*spot);
             continue;
         }
-        spot->Hold = std::make_shared<int>(0);
-        Label(*spot, key);
         made.Place = *spot;
         ++settled_;
-        // Its lenders let go of the texture of its own and ask for it again as they next draw, finding it here;
-        // any other holder goes on drawing it from that texture, which lasts as long as it does.
-        const std::map<const void*, std::vector<Region*>> lenders = CountLenders();
-        if (const auto found = lenders.find(old.Hold.get()); found != lenders.end())
-            for (Region* region : found->second)
-                region->Hold.reset();
+        // Its lenders let go of the texture of its own and hold it here at once, where it now lies, so that the next
+        // picture settled, or one asked for while the coming frame is gathered, cannot take its place.
+        for (Region* region : lending->second) {
+            region->Hold.reset();
+            Reclaim(*region);
+        }
     }
 }
 
@@ -855,7 +862,7 @@ Region PictureStore::Reserve(int width, int height) {
     // ones that the pieces would have held, and stay for good.
     if (!region && InPieces(width, height)) {
         // Held and named as a place on a page is, so that its holders lend it as they would one there, and it can
-        // go to a page once one has its room whole (SettleApart).
+        // go to a page once one has its room whole (Settle).
         Region apart = LargePlace(width, height);
         apart.Hold = std::make_shared<int>(0);
         settleWait_ = SettleEverySeconds;

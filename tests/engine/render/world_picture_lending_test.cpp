@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -311,6 +312,43 @@ TEST_F(WorldPictureLending, EffectsInViewThatDrawNothingLendTheirPicturesAndDraw
     EXPECT_FALSE(Placed("effects/key_ring"));
 
     EXPECT_EQ(drawSomething(), both);
+}
+
+TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceTheFramesThatShowItAreDrawn) {
+    store.SetReader([](const std::string&) -> std::optional<std::string> {
+        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                           R"(<rect width="10" height="10" fill="#30a0f0"/></svg>)");
+    });
+    const auto frame = [&] {
+        renderer.Collect({1080, 1920});
+        renderer.FinishPictures();
+    };
+    // A page of eight strips, every other one down each column shown, the rest held by nothing: its room in pieces.
+    std::vector<render::Region> strips;
+    for (int i = 0; i < 8; ++i)
+        strips.push_back(store.Get(fmt::format("strip{}.svg", i), {1020, 508}));
+    int shown = 0;
+    for (int i : {1, 2, 5, 6})
+        Box(*canvasNode, fmt::format("strip{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
+            .Get<Image>()
+            ->Sprite = strips[size_t(i)];
+    strips.clear();
+    frame();
+    ASSERT_EQ(store.Pictures().PageCount(), 1);
+
+    // Asked for while a frame is gathered, when nothing shown may move: it gets a texture of its own.
+    Image& tower = *Box(*canvasNode, "Tower", {0, 1}, {600, -700}, {400, 400}).Get<Image>();
+    render::Drawable::BeginGathering();
+    tower.Sprite = store.Get("tower.svg", {1020, 1020});
+    render::Drawable::EndGathering();
+    ASSERT_FALSE(store.Pictures().OnPage(tower.Sprite));
+    frame();
+    // The frames a phone draws a second and a half later: the renderer moves it before any of them is gathered.
+    Frames(90);
+    frame();
+    EXPECT_TRUE(store.Pictures().OnPage(tower.Sprite));
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(*canvasNode, renderer.Ui()));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -290,7 +291,8 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
         bool RunHidden;                     // the run's screen gone from view after that frame
         std::vector<int> AlsoHeldElsewhere; // shown tiles that a region of another kind holds too
         bool OnPage;
-        bool HomeHidden = false; // the home screen hidden at once, and shown again a while later
+        bool HomeHidden = false;         // the home screen hidden at once, and shown again a while later
+        bool TowerHeldElsewhere = false; // the home screen's picture a component's field too
     };
     const Case cases[] = {
         {"the run's screen still shows its tiles: those in the way are drawn anew elsewhere", false, {}, true},
@@ -303,6 +305,12 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
          false,
          {},
          true,
+         true},
+        {"the tower is a component's field too: it keeps its texture rather than a second copy on a page",
+         false,
+         {},
+         false,
+         false,
          true},
     };
     for (const Case& c : cases) {
@@ -335,13 +343,21 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
         tower.Sprite = store.Get("tower.svg", Quarter);
         render::Drawable::EndGathering();
         ASSERT_FALSE(store.Pictures().OnPage(tower.Sprite));
+        std::optional<render::Region> towerElsewhere;
+        if (c.TowerHeldElsewhere) towerElsewhere = tower.Sprite;
         const std::weak_ptr<render::Texture> own = tower.Sprite.Texture;
         const std::vector<std::vector<float>> looks = testsupport::PictureLooks(home);
         const std::vector<std::vector<float>> runLooks = testsupport::PictureLooks(run);
         // Frames for a second and a half, the last one drawn.
         const auto frame = [&] {
             Frames(90);
+            const int settled = store.Settled();
             store.Settle();
+            if (store.Settled() > settled) {
+                // Held where it now lies before the frame is gathered, so no picture asked for meanwhile takes it.
+                EXPECT_FALSE(tower.Sprite.Lent());
+                EXPECT_TRUE(store.Pictures().OnPage(tower.Sprite));
+            }
             renderer.Collect({1080, 1920});
             const render::Pass* passes[] = {&renderer.Ui()};
             store.FinishDrawn(passes);
@@ -377,6 +393,8 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
             EXPECT_FALSE(elsewhere[i].Lent());
             EXPECT_EQ(elsewhere[i].UvMin, placesBefore[i].UvMin);
         }
+        if (towerElsewhere) EXPECT_EQ(towerElsewhere->Texture, tower.Sprite.Texture) << "one copy, drawn by both";
+        towerElsewhere.reset();
         run.Destroy();
         home.Destroy();
         Frame();
