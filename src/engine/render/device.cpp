@@ -492,6 +492,7 @@ void Device::EndFrame() {
             stats_.TextureBytes +=
                 size_t(texture->Width()) * size_t(texture->Height()) * size_t(texture->BytesPerPixel());
         }
+    stats_.BufferBytes = s.QuadBufferBytes + s.LitBufferBytes + size_t(s.IndexedQuads) * 6 * sizeof(uint32_t);
     std::erase_if(s.LetGo, [](const auto& gone) { return gone.second.Version && gone.second.Owner.expired(); });
     if (s.LastFrame) glDeleteSync(s.LastFrame);
     s.LastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -563,6 +564,13 @@ void Device::GiveBackFrameStorage() {
         *bytes = 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The indices regrow with the quads the next frames draw.
+    if (s.IndexedQuads > 0) {
+        glBindVertexArray(s.QuadArray);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        s.IndexedQuads = 0;
+    }
 }
 
 void Device::DrawQuads(const Pass& pass) {

@@ -23,6 +23,8 @@ struct FrameStats {
     // the driver keeps for them.
     int Textures = 0;
     size_t TextureBytes = 0;
+    // The bytes of the driver's vertex and quad index buffers.
+    size_t BufferBytes = 0;
 };
 
 class Device {
@@ -50,8 +52,8 @@ public:
     void Forget(uint32_t textureId);
     // Hands the frame's draws to the driver, shown or not (a frame drawn offscreen is never swapped).
     void EndFrame();
-    // Lets the vertex storage sized for the busiest frame so far go, here and in the driver; the next frames make
-    // room for what they draw. Between frames.
+    // Lets the vertex and quad index storage sized for the busiest frame so far go, here and in the driver; the next
+    // frames make room for what they draw. Between frames.
     void GiveBackFrameStorage();
     const FrameStats& Stats() const { return stats_; }
 

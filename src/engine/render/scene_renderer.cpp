@@ -81,6 +81,9 @@ void SceneRenderer::GiveBackPassRoom() {
     // The passes of cameras gone with the scene go too.
     cameras_ = {};
     cameraCount_ = 0;
+    // And the snapshots of what was shown.
+    drawables_ = {};
+    litDrawables_ = {};
     ui_.GiveBackStorage();
 }
 

@@ -223,9 +223,9 @@ TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "missing picture Figures/missing.svg"));
 }
 
-// A busy building's frames leave the lists they fill and the driver's vertex buffer sized for them. Once asked, the
-// renderer lets that room go at its next frame: the calm screen after the building holds its own need only and draws
-// as before, and a busy frame after it gets its room back and draws as the first did.
+// A busy building's frames leave the lists they fill and the driver's vertex and index buffers sized for them. Once
+// asked, the renderer lets that room go at its next frame: the calm screen after the building holds its own need only
+// and draws as before, and a busy frame after it gets its room back and draws as the first did.
 TEST(DrawOffscreen, FrameRoomGivenBackLeavesACalmScreenItsOwnNeedAndABusyOneDrawsAsBefore) {
     std::string error;
     auto window = platform::Window::Open({.FixedSize = Size}, error);
@@ -243,20 +243,30 @@ TEST(DrawOffscreen, FrameRoomGivenBackLeavesACalmScreenItsOwnNeedAndABusyOneDraw
     pictures.SetReader([](const std::string&) -> std::optional<std::string> { return std::string(FigureSvg); });
     pictures.SetScale(1);
     // The building's crowd: many figures, each a quad of the world pass.
-    constexpr int Crowd = 3000;
-    engine::Node& crowd = world.ActiveScene().CreateNode("Crowd");
-    for (int i = 0; i < Crowd; ++i) {
-        engine::Node& figure = crowd.AddChild("Figure");
-        figure.SetLocalPosition({float(i % 60) * 0.06f - 1.8f, float(i / 60) * 0.06f - 1.6f, 0.5f});
+    // More than the driver's first quad indices cover, so that they grow for the building.
+    constexpr int Crowd = 9000;
+    const auto addFigure = [&](engine::Node& figure, glm::vec3 at) {
+        figure.SetLocalPosition(at);
         auto& sprite = figure.Add<engine::SpriteRenderer>();
         sprite.SetSprite(pictures.Get("figure.svg", {20, 28}));
         sprite.SetPixelsPerUnit(70);
-    }
+    };
+    // One figure stays on the calm screen, so its picture is there before the building as after it.
+    addFigure(world.ActiveScene().CreateNode("Guard"), {1.9f, 1.5f, 0.4f});
+    engine::Node& crowd = world.ActiveScene().CreateNode("Crowd");
+    for (int i = 0; i < Crowd; ++i)
+        addFigure(crowd.AddChild("Figure"), {float(i % 100) * 0.036f - 1.8f, float(i / 100) * 0.036f - 1.6f, 0.5f});
+    crowd.SetActive(false);
     std::vector<uint8_t> busy, pixels;
     glm::ivec2 size;
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    const size_t calmBuffers = renderer.Stats().BufferBytes;
+    crowd.SetActive(true);
     ASSERT_TRUE(renderer.Capture(busy, size));
     ASSERT_TRUE(renderer.Capture(busy, size));
     ASSERT_GE(renderer.Stats().Quads, Crowd);
+    EXPECT_GT(renderer.Stats().BufferBytes, calmBuffers + size_t(Crowd) * 6 * sizeof(uint32_t));
 
     crowd.SetActive(false);
     std::vector<uint8_t> calm;
@@ -277,6 +287,7 @@ TEST(DrawOffscreen, FrameRoomGivenBackLeavesACalmScreenItsOwnNeedAndABusyOneDraw
     // At least the crowd's vertices, in the batcher and in the driver's buffer.
     const double freed = double(kept) - double(testsupport::LiveHeapBytes());
     EXPECT_GE(freed, 2.0 * Crowd * 4 * sizeof(QuadVertex)) << freed / 1024 << " KB given back";
+    EXPECT_LE(renderer.Stats().BufferBytes, calmBuffers) << "the driver's buffers are the calm screen's own again";
     const size_t settled = testsupport::LiveHeapBytes();
     ASSERT_TRUE(renderer.Capture(pixels, size));
     EXPECT_NEAR(double(testsupport::LiveHeapBytes()), double(settled), Steady) << "given back once, not every frame";
