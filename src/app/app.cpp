@@ -142,7 +142,9 @@ void App::HandleEvent(const platform::AppEvent& event) {
         break;
     case Kind::Background:
         world_->SetPaused(true);
-        // A phone ends the games in the background that hold the most first.
+        // A phone ends the games in the background that hold the most first. No frame comes to let the busiest
+        // frame's room go, so it goes now, before the heap's empty pages.
+        if (renderer_) renderer_->GiveBackFrameRoomNow();
         platform::Device::ReturnFreePages();
         break;
     case Kind::Foreground:

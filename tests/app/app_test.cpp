@@ -8,13 +8,18 @@
 #include "engine/anim/rig.h"
 #include "engine/input/input.h"
 #include "engine/render/atlas.h"
+#include "engine/render/quad_batcher.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "foundation/startup/startup_scenes.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "publisher_sdk/core/ks_sdk.h"
 #include "support/expect_log.h"
+#include "support/live_heap.h"
 
 namespace {
 
@@ -76,6 +81,37 @@ TEST(App, WindowEventsPauseFocusAndQuitTheWorld) {
     EXPECT_FALSE(app.Started());
     app.Stop();
     EXPECT_EQ(quits, 1);
+}
+
+// A game in the background draws no frame, so the room that its busiest frame took for its quads (the frame's lists
+// and the driver's vertex buffer) goes when it is sent there, with the heap's empty pages; the frames after its
+// return make what they draw.
+TEST(App, GoingToTheBackgroundLetsTheBusiestFramesRoomGo) {
+    using Kind = platform::AppEventKind;
+    marlow::App app(Offscreen());
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    engine::Node& screen = app.World().ActiveScene().CreateNode("Crowd");
+    screen.Add<engine::ui::Canvas>();
+    constexpr int Crowd = 4000;
+    for (int i = 0; i < Crowd; ++i)
+        screen.AddChild("Square").Add<engine::ui::Image>().Color = {1, 0.5f, 0.25f, 1};
+    app.Frame(1.0 / 60, true);
+    app.Frame(1.0 / 60, true);
+    ASSERT_GE(app.Renderer().Stats().Quads, Crowd);
+    // The calm screen after it keeps the crowd's room.
+    screen.SetActive(false);
+    for (int frame = 0; frame < 3; ++frame)
+        app.Frame(1.0 / 60, true);
+    const size_t kept = testsupport::LiveHeapBytes();
+    app.HandleEvent({.Kind = Kind::Background});
+    // At once, with no frame: at least the crowd's vertices, in the batcher and in the driver's buffer.
+    const double freed = double(kept) - double(testsupport::LiveHeapBytes());
+    EXPECT_GE(freed, 2.0 * Crowd * 4 * sizeof(engine::render::QuadVertex)) << freed / 1024 << " KB given back";
+    app.HandleEvent({.Kind = Kind::Foreground});
+    screen.SetActive(true);
+    app.Frame(1.0 / 60, true);
+    EXPECT_GE(app.Renderer().Stats().Quads, Crowd) << "the crowd draws again after the return";
 }
 
 TEST(App, UsesTheDataFolderItIsGiven) {

@@ -173,13 +173,13 @@ void Pass::Clear() {
 }
 
 void Pass::GiveBackStorage() {
-    quads_ = {};
-    keys_ = {};
-    reordered_ = {};
-    materials_ = {};
-    clips_ = {};
-    clipStack_ = {};
-    textures_ = {};
+    LetStorageGo(quads_);
+    LetStorageGo(keys_);
+    LetStorageGo(reordered_);
+    LetStorageGo(materials_);
+    LetStorageGo(clips_);
+    LetStorageGo(clipStack_);
+    LetStorageGo(textures_);
     Clear();
 }
 

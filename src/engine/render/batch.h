@@ -331,6 +331,12 @@ struct Batch {
 };
 
 // Storage that sorting reuses from frame to frame.
+// Lets a container's storage go. Assigning `{}` to a vector empties it but keeps its storage.
+template <typename Storage>
+void LetStorageGo(Storage& storage) {
+    storage = Storage();
+}
+
 struct BatchScratch {
     std::vector<DrawKey> Keys;
     std::vector<DrawKey> Sorted;

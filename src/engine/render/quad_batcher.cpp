@@ -30,10 +30,10 @@ void QuadBatcher::Prepare(const Pass& pass) {
 }
 
 void QuadBatcher::GiveBackStorage() {
-    scratch_ = {};
-    order_ = {};
-    batches_ = {};
-    vertices_ = {};
+    LetStorageGo(scratch_);
+    LetStorageGo(order_);
+    LetStorageGo(batches_);
+    LetStorageGo(vertices_);
     vertexCount_ = 0;
 }
 

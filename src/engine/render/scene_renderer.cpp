@@ -79,12 +79,17 @@ int SceneRenderer::FrameRoomGiveBacks() { return frameRoomGiveBacks.load(); }
 
 void SceneRenderer::GiveBackPassRoom() {
     // The passes of cameras gone with the scene go too.
-    cameras_ = {};
+    LetStorageGo(cameras_);
     cameraCount_ = 0;
     // And the snapshots of what was shown.
-    drawables_ = {};
-    litDrawables_ = {};
+    LetStorageGo(drawables_);
+    LetStorageGo(litDrawables_);
     ui_.GiveBackStorage();
+}
+
+void SceneRenderer::GiveBackFrameRoomNow() {
+    GiveBackPassRoom();
+    if (device_) device_->GiveBackFrameStorage();
 }
 
 void SceneRenderer::Collect(glm::ivec2 framebufferSize) {

@@ -64,6 +64,9 @@ public:
     static void GiveBackFrameRoom();
     // How many times that was asked.
     static int FrameRoomGiveBacks();
+    // Lets this renderer's frame room go at once, between frames: for a game sent to the background, which draws no
+    // frame that would.
+    void GiveBackFrameRoomNow();
 
     // What the last Collect gathered, and what the last Render cost.
     struct CameraPasses {
