@@ -449,13 +449,7 @@ void PictureStore::Settle() {
             continue;
         // As a picture asked for now would find its place, short of a new page or a texture of its own.
         ++settleTries_;
-        std::optional<Region> spot = atlas_.TryReserve(width, height);
-        if (!spot) {
-            AskLenders();
-            if (GiveBackPlaceFor(width, height)) spot = atlas_.TryReserve(width, height);
-            if (!spot) spot = GiveBackAreaFor(width, height);
-            if (!spot) spot = MoveLendersFor(width, height);
-        }
+        std::optional<Region> spot = RoomOnThePages(width, height);
         if (!spot) {
             // Tried again later and later while the room stays in pieces, so that a frame seldom pays for the look.
             settleWait_ = std::min(settleWait_ * 2, SettleAtMostEverySeconds);
@@ -848,16 +842,20 @@ bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {
     return found != warming_.end() && workers_->Done(*found->second) && found->second->Error.empty();
 }
 
-Region PictureStore::Reserve(int width, int height) {
+std::optional<Region> PictureStore::RoomOnThePages(int width, int height) {
     std::optional<Region> region = atlas_.TryReserve(width, height);
-    if (!region) {
-        // Full: a place that nothing holds goes to it, those of the graphics that nothing shows among them; else
-        // room made of several such places side by side.
-        AskLenders();
-        if (GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
-        if (!region) region = GiveBackAreaFor(width, height);
-        if (!region) region = MoveLendersFor(width, height);
-    }
+    if (region) return region;
+    // Full: a place that nothing holds goes to it, those of the graphics that nothing shows among them; else room
+    // made of several such places side by side.
+    AskLenders();
+    if (GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
+    if (!region) region = GiveBackAreaFor(width, height);
+    if (!region) region = MoveLendersFor(width, height);
+    return region;
+}
+
+Region PictureStore::Reserve(int width, int height) {
+    std::optional<Region> region = RoomOnThePages(width, height);
     // The pages have the room but in pieces: a new page would hold this one picture, and then take the small
     // ones that the pieces would have held, and stay for good.
     if (!region && InPieces(width, height)) {

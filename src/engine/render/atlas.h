@@ -272,6 +272,9 @@ private:
     // A place in the atlas for a picture of this many pixels. Before a new page opens, the place of a picture
     // that nothing shows any more is given back: the smallest that holds this one.
     Region Reserve(int width, int height);
+    // Room on the pages as they stand: free room, else the places that nothing holds or shows, else the places of
+    // pictures that only lenders hold, drawn anew elsewhere. Never a new page.
+    std::optional<Region> RoomOnThePages(int width, int height);
     bool GiveBackPlaceFor(int width, int height);
     // Whether a picture too large for the places that nothing holds would open a page while the pages have the
     // room in pieces: it takes more than LargeInPiecesShare of a page, and nothing holds UnheldInPiecesShare of

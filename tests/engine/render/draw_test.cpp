@@ -163,18 +163,28 @@ constexpr const char* FigureSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" vie
   <circle cx="40" cy="34" r="5" fill="#1b1733"/><circle cx="60" cy="34" r="5" fill="#1b1733"/>
 </svg>)";
 
-} // namespace
-
-TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
+// A window of the tests' size, to draw a whole scene into.
+std::unique_ptr<platform::Window> OpenWindow() {
     std::string error;
     auto window = platform::Window::Open({.FixedSize = Size}, error);
-    ASSERT_TRUE(window) << error;
-    engine::World world;
-    engine::render::SceneRenderer renderer(*window);
+    if (!window) throw std::runtime_error(error);
+    return window;
+}
 
+// The camera the scene tests look through: in front of the room's open side, a little above its middle.
+void LookIntoTheRoom(engine::World& world) {
     engine::Node& eye = world.ActiveScene().CreateNode("Camera");
     eye.SetLocalPosition({0, 0.3f, -7});
     eye.Add<engine::Camera>().SetFieldOfView(50);
+}
+
+} // namespace
+
+TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
+    auto window = OpenWindow();
+    engine::World world;
+    engine::render::SceneRenderer renderer(*window);
+    LookIntoTheRoom(world);
 
     engine::Node& roomNode = world.ActiveScene().CreateNode("Room");
     auto& room = roomNode.Add<engine::BoxRenderer>();
@@ -206,6 +216,7 @@ TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
     glm::ivec2 size;
     ASSERT_TRUE(renderer.Capture(pixels, size));
     EXPECT_EQ(renderer.Stats().DrawCalls, 2); // the room, and the figure
+    std::string error;
     ASSERT_TRUE(SavePng(testing::TempDir() + "scene_room.png", size, pixels, error)) << error;
 
     // The figure's head is yellow, its body red, and the wall behind it lit blue.
@@ -227,14 +238,10 @@ TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
 // asked, the renderer lets that room go at its next frame: the calm screen after the building holds its own need only
 // and draws as before, and a busy frame after it gets its room back and draws as the first did.
 TEST(DrawOffscreen, FrameRoomGivenBackLeavesACalmScreenItsOwnNeedAndABusyOneDrawsAsBefore) {
-    std::string error;
-    auto window = platform::Window::Open({.FixedSize = Size}, error);
-    ASSERT_TRUE(window) << error;
+    auto window = OpenWindow();
     engine::World world;
     engine::render::SceneRenderer renderer(*window);
-    engine::Node& eye = world.ActiveScene().CreateNode("Camera");
-    eye.SetLocalPosition({0, 0.3f, -7});
-    eye.Add<engine::Camera>().SetFieldOfView(50);
+    LookIntoTheRoom(world);
     world.ActiveScene().CreateNode("Room").Add<engine::BoxRenderer>().SetShape(Room());
     auto& ambient = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
     ambient.SetKind(engine::LightKind::Ambient);
