@@ -215,10 +215,10 @@ public:
     // asking for a picture whose place went meanwhile, on the frame that also drew the screen going (a run's last
     // figures on the way home). Before the next frame's quads are gathered, if the last frame showed it, it goes
     // to a page as a picture asked for then would, short of a new page: laid out there from its pixels, and its
-    // lenders ask for it again as they draw, finding it there. One that only hidden graphics hold goes as a place
-    // on a page would: the driver lets its texture go at once, with no copy of its pixels kept, and shown again it
-    // is asked for anew. Tried every SettleEverySeconds at most, and half as often after each try that found no
-    // room until another picture is put apart so. The renderer calls it before it gathers a frame.
+    // lenders hold it there at once. One that only hidden graphics hold goes at once, sooner than a place on a page
+    // that nothing shows (kept until its room is wanted): the driver lets its texture go, with no copy of its pixels
+    // kept, and shown again it is asked for anew. Tried every SettleEverySeconds at most, and half as often after each
+    // try that found no room until another picture is put apart so. The renderer calls it before it gathers a frame.
     void Settle();
     // How many pictures Settle has moved to a page so, and how many times it looked for room.
     int Settled() const { return settled_; }

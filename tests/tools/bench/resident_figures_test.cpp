@@ -41,7 +41,7 @@ TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
     smaps += Entry("7f0000000000-7f0000400000", "rw-p", "", 3 * 1024);
     smaps += Entry("7f0000400000-7f0004000000", "---p", "", 0);
     smaps += Entry("7f0004000000-7f0004100000", "rw-p", "", 1024);
-    // Three blocks joined into one mapping, then an unrelated buffer joined after them.
+    // Two blocks joined into one mapping, then an unrelated buffer of 1 MB joined after them.
     smaps += Entry("7f1000000000-7f1000500000", "rw-p", "", 5 * 1024);
     // A thread's stack above its guard page.
     smaps += Entry("7f2000000000-7f2000001000", "---p", "", 0);
