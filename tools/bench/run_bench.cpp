@@ -27,6 +27,7 @@
 #include "platform/resource_store.h"
 #include "playtest/lookup.h"
 #include "resident_figures.h"
+#include "text_page_figures.h"
 
 namespace bench {
 namespace {
@@ -271,20 +272,11 @@ std::string Holdings(marlow::App& game, bool largest = true) {
         held.Pictures.size(), std::ranges::count_if(held.Pictures, [](const auto& picture) { return picture.Shown; }),
         pages, own, ownBytes / Megabyte, ownLetGo / Megabyte, ownCpu / Megabyte, ownPacked / Megabyte, held.Warmed,
         double(held.WarmedBytes) / Megabyte, ownOnes);
-    engine::text::GlyphAtlas& text = engine::text::FontLibrary::Shared().Atlas();
-    const std::span<const uint8_t> coverage = text.Pixels();
-    int lastRow = -1;
-    for (int row = text.Size() - 1; row >= 0 && lastRow < 0; --row)
-        if (std::ranges::any_of(coverage.subspan(size_t(row) * size_t(text.Size()), size_t(text.Size())),
-                                [](uint8_t value) { return value != 0; }))
-            lastRow = row;
-    out +=
-        fmt::format("  text page: {}x{}, {:.0f}% of its rows used; {:.1f} MB in the atlas, {:.1f} MB in its texture\n",
-                    text.Size(), text.Size(), (lastRow + 1) * 100.0 / text.Size(), double(coverage.size()) / Megabyte,
-                    double(text.Texture()->Pixels().size()) / Megabyte);
+    out += Describe(TextPage(engine::text::FontLibrary::Shared().Atlas()));
     const engine::render::FrameStats& drawn = game.Renderer().Stats();
-    out += fmt::format("  the driver: {} textures of {:.1f} MB at the last frame drawn\n", drawn.Textures,
-                       double(drawn.TextureBytes) / Megabyte);
+    out += fmt::format("  the driver: {} textures of {:.1f} MB, and vertex and index buffers of {:.1f} MB, at the last "
+                       "frame drawn\n",
+                       drawn.Textures, double(drawn.TextureBytes) / Megabyte, double(drawn.BufferBytes) / Megabyte);
     if (!largest) return out;
     std::vector<std::pair<double, std::string>> byPixels;
     for (const auto& [path, sizes] : byPath)

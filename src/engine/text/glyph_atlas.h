@@ -47,6 +47,9 @@ public:
     // with what changed. A new generation brings a new texture, so what was queued with the old one still draws
     // right.
     const render::TextureRef& Texture();
+    // The texture as the last Texture() left it (none before the first), to read what it holds: unlike Texture() it
+    // writes nothing in, so the next frame uploads what it would have.
+    const render::TextureRef& LastTexture() const { return texture_; }
 
     // Texture coordinates (0..1, v down) of a rectangle's corners.
     glm::vec2 UvMin(const AtlasRect& rect) const;
