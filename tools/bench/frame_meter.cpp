@@ -33,7 +33,10 @@ void FrameMeter::Step(marlow::App& game, double seconds) {
     game.Frame(seconds, false);
     const double updated = ThreadMilliseconds();
     // Measured only while a run goes on, from its first frame to the one that ends it.
-    if (!RunUnderWay()) return;
+    if (finished_ || !RunUnderWay()) {
+        if (runFrames_ > 0) Finish();
+        return;
+    }
     engine::render::SceneRenderer& renderer = game.Renderer();
     renderer.Collect(game.DrawableSize());
     const DrawFigures figures = Batch(renderer, batcher_);
@@ -48,7 +51,17 @@ void FrameMeter::Step(marlow::App& game, double seconds) {
     }
 }
 
-FrameMeter::Figures FrameMeter::Summary() const {
+void FrameMeter::Finish() {
+    if (finished_) return;
+    finished_ = Measure();
+    batcher_.GiveBackStorage();
+    std::vector<double>().swap(updateAndBatch_);
+    std::vector<int>().swap(batches_);
+}
+
+FrameMeter::Figures FrameMeter::Summary() const { return finished_ ? *finished_ : Measure(); }
+
+FrameMeter::Figures FrameMeter::Measure() const {
     Figures figures;
     std::vector<double> times = updateAndBatch_;
     std::vector<int> batches = batches_;

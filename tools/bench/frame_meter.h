@@ -3,6 +3,7 @@
 // time; the batches each frame would draw; and, every so often, the frame drawn for real to read GL's own count.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/quad_batcher.h"
@@ -32,11 +33,17 @@ public:
         int MostGlDrawCalls = 0;
         int GlFramesDrawn = 0;
     };
+    // The figures of the run measured, or those kept when it finished.
     Figures Summary() const;
+    // Keeps the figures and lets the meter's storage go (the batcher's for the busiest frame, every frame's times),
+    // so that what the bench reads of the memory after the run is the game's. The stepper calls it itself on the
+    // first frame after the run, before the game gives the heap's empty pages back; later calls change nothing.
+    void Finish();
     void Clear() { *this = FrameMeter(); }
 
 private:
     void Step(marlow::App& game, double seconds);
+    Figures Measure() const;
 
     engine::render::QuadBatcher batcher_;
     std::vector<double> updateAndBatch_;
@@ -46,6 +53,7 @@ private:
     int mostGlDrawCalls_ = 0;
     int glFramesDrawn_ = 0;
     int runFrames_ = 0;
+    std::optional<Figures> finished_;
 };
 
 } // namespace bench

@@ -322,6 +322,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             fmt::print("bench: the run of the last level failed: {}\n", error);
             return Failed;
         }
+        meter.Finish();
         const FrameMeter::Figures run = meter.Summary();
         firstRunFrames = std::max(run.Frames, 1);
         // The home screen the run ended on, shown for a while as a phone shows it: the pages that the run's last
