@@ -23,8 +23,8 @@
 #include "game_bench.h"
 #include "game_session.h"
 #include "heap_figures.h"
+#include "picture_reads.h"
 #include "platform/device.h"
-#include "platform/resource_store.h"
 #include "playtest/lookup.h"
 #include "resident_figures.h"
 #include "text_page_figures.h"
@@ -316,6 +316,9 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             return Failed;
         }
         game->SetFrameStepper(meter.Stepper());
+        // What each read of a picture's file was for, from the first run on: a size made then is not new later.
+        PictureReads reads;
+        reads.Listen(engine::render::PictureStore::Main());
         engine::render::PictureStore::Main().BeforeNewPage = PrintPageOpening;
         engine::render::PictureStore::Main().PlacedApart = PrintPlacedApart;
         if (!Play(*game, "autoplay 1", error)) {
@@ -354,12 +357,10 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
 
         // More runs of the same level: what they leave behind shows as growth.
         int played = 1;
-        // The pictures read to be drawn during those runs, by path: each read makes a picture at a size not made
-        // before.
-        std::map<std::string, int> madeLater;
         std::vector<TrendSample> trend{Sample()};
-        auto read = [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); };
+        std::string laterReads;
         if (options.SoakRuns > 0) {
+            reads.Restart();
             // Played unmeasured, but drawn now and then as the game draws every frame: the pictures made meanwhile
             // go up to their pages and let their waiting pixels go, as they would on a phone.
             game->SetFrameStepper([&trend, frames = 0](marlow::App& played, double seconds) mutable {
@@ -391,13 +392,9 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
                 }
                 if (frames % TrendEvery == 0) trend.push_back(Sample());
             });
-            engine::render::PictureStore::Main().SetReader([&madeLater, read](const std::string& path) {
-                ++madeLater[path];
-                return read(path);
-            });
             const bool soaked = Play(*game, fmt::format("autoplay {}", options.SoakRuns), error);
-            engine::render::PictureStore::Main().SetReader(read);
             game->SetFrameStepper(nullptr);
+            laterReads = reads.Describe("in the later runs");
             if (!soaked) {
                 fmt::print("bench: the runs after the first failed: {}\n", error);
                 return Failed;
@@ -434,15 +431,8 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         fmt::print("  the pictures' atlas: {} pages of {:.0f} MB after the first run, {} after the last\n",
                    pagesAfterRun, double(pictures.PageSize()) * pictures.PageSize() * 4 / (1024 * 1024),
                    pictures.PageCount());
-        std::vector<std::pair<int, std::string>> often;
-        for (const auto& [path, count] : madeLater)
-            often.emplace_back(count, path);
-        std::sort(often.rbegin(), often.rend());
-        std::string pictureList;
-        for (size_t i = 0; i < often.size() && i < 4; ++i)
-            pictureList += fmt::format("{}{} x{}", i ? ", " : "", often[i].second, often[i].first);
-        if (!often.empty()) fmt::print("  pictures made anew in the later runs: {}\n", pictureList);
         if (played > 1) {
+            fmt::print("{}", laterReads);
             trend.push_back(Sample());
             PrintTrend(trend);
             PrintClearings(engine::render::PictureStore::Main().MovedForRoom());

@@ -302,7 +302,8 @@ std::string PictureStore::Stretched(std::string_view path) {
     return std::string(path) + std::string(StretchedSuffix);
 }
 
-std::optional<std::string> PictureStore::Read(const std::string& path) const {
+std::optional<std::string> PictureStore::Read(const std::string& path, ReadFor why, int width, int height) const {
+    if (Reading) Reading(path, width, height, why);
     if (!reader_) return std::nullopt;
     if (!path.ends_with(StretchedSuffix)) return reader_(path);
     std::optional<std::string> text = reader_(path.substr(0, path.size() - StretchedSuffix.size()));
@@ -310,7 +311,7 @@ std::optional<std::string> PictureStore::Read(const std::string& path) const {
     return ToldToStretch(*text);
 }
 
-bool PictureStore::Has(const std::string& path) const { return Read(path).has_value(); }
+bool PictureStore::Has(const std::string& path) const { return Read(path, ReadFor::Look).has_value(); }
 
 void PictureStore::Clear() {
     Finish();
@@ -500,7 +501,7 @@ bool PictureStore::LayOutAgain(const MadeKey& key, const Region& spot, const Reg
         return true;
     }
     // Else drawn anew from its file, as any picture asked for.
-    std::optional<std::string> text = Read(std::get<0>(key));
+    std::optional<std::string> text = Read(std::get<0>(key), ReadFor::Settled, std::get<1>(key), std::get<2>(key));
     if (!text) return false;
     if (workers_) {
         auto job = std::make_shared<PictureJob>();
@@ -520,7 +521,7 @@ bool PictureStore::LayOutAgain(const MadeKey& key, const Region& spot, const Reg
 
 std::shared_ptr<PictureJob> PictureStore::RedrawJob(const Large& picture) const {
     auto job = std::make_shared<PictureJob>();
-    std::optional<std::string> text = Read(picture.Path);
+    std::optional<std::string> text = Read(picture.Path, ReadFor::Redrawn, picture.Width, picture.Height);
     job->Svg = text ? std::move(*text) : std::string();
     job->Width = picture.Width;
     job->Height = picture.Height;
@@ -822,7 +823,7 @@ void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
         return;
     }
     if (warming_.contains(key) || missing_.contains(path)) return;
-    std::optional<std::string> text = Read(path);
+    std::optional<std::string> text = Read(path, ReadFor::Warmed, std::get<1>(key), std::get<2>(key));
     if (!text) {
         MarkMissing(path, "no such picture");
         return;
@@ -1091,7 +1092,7 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
     return region;
 }
 
-Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture) {
+Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture, ReadFor why) {
     const auto& [path, width, height] = key;
     const uint64_t frame = Clock::Main().FrameCount();
     if (ownTexture) {
@@ -1129,7 +1130,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         }
     }
 
-    std::optional<std::string> text = Read(path);
+    std::optional<std::string> text = Read(path, why, width, height);
     if (!text) {
         MarkMissing(path, "no such picture");
         return {};
@@ -1234,7 +1235,7 @@ bool PictureStore::Rehold(Region& region) {
 }
 
 Region PictureStore::PlaceOf(const PictureKey& key) {
-    return MakeAt(std::make_tuple(key.Path, key.Width, key.Height), glm::vec4(0), false);
+    return MakeAt(std::make_tuple(key.Path, key.Width, key.Height), glm::vec4(0), false, ReadFor::Reclaimed);
 }
 
 void PictureStore::Reclaim(Region& region) {

@@ -251,6 +251,14 @@ public:
     // Called when a picture no larger than a page shares takes a texture of its own because the pages have its room
     // only in pieces (see InPieces): the moment to see what holds the pieces.
     std::function<void(const std::string& path, int width, int height)> PlacedApart;
+    // What the store reads a picture's file for: to see that it is there (Has); a size it holds no place for, asked
+    // for with Get or GetOwnTexture (never made, or made once and gone since); a graphic that lent its place asks for
+    // its picture again, and another picture has taken the place; a size drawn ahead of need (Warm); a picture in a
+    // texture of its own whose pixels were let go, drawn anew; one put apart, laid out on a page from its file.
+    enum class ReadFor { Look, Asked, Reclaimed, Warmed, Redrawn, Settled };
+    // Told before each read of a file, with the size in pixels that it is drawn at (0 x 0 for a look): what a change
+    // to the store is judged by, as each read is a picture drawn.
+    std::function<void(const std::string& path, int width, int height, ReadFor why)> Reading;
     struct Holdings {
         std::vector<HeldPicture> Pictures;
         int Warmed = 0;
@@ -261,7 +269,7 @@ public:
 private:
     using MadeKey = std::tuple<std::string, int, int>;
     // Border in pixels.
-    Region MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture);
+    Region MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture, ReadFor why = ReadFor::Asked);
     // Names a region placed on a page, so that a copy of it can lend its place and ask for it again.
     void Label(Region& place, const MadeKey& key);
     // The picture of a region that lent its place, stamped as asked for now.
@@ -313,7 +321,7 @@ private:
     std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
     // The text of a picture by the name it is asked for with (its file's, told to stretch when it is a stretched
     // name), or none.
-    std::optional<std::string> Read(const std::string& path) const;
+    std::optional<std::string> Read(const std::string& path, ReadFor why, int width = 0, int height = 0) const;
 
     // A large picture's texture of its own, with the atlas's transparent padding around it, so that it draws at its
     // edges exactly as it would on a page.
