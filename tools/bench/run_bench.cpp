@@ -157,10 +157,14 @@ void StandAtHome(marlow::App& game) {
     }
 }
 
-// The frames of the later runs in which the store cleared a spot of shown lenders' pictures for a new one: what the
-// frame cost on the CPU, and the next frame drawn, in which those pictures are drawn anew (the runs keep drawing one
-// frame in SoakDrawEvery, so that the bench draws as it did before it measured these).
+// The frames of the later runs in which the store cleared a spot of shown lenders' pictures for a new one: in the
+// frame's update (a picture asked for), what the frame cost on the CPU; in a frame drawn (a picture put apart moved
+// to a page before the frame is gathered); and the frame drawn that draws those pictures anew, the next one or that
+// one itself (the runs keep drawing one frame in SoakDrawEvery, so that the bench draws as it did before it measured
+// these).
 struct Clearings {
+    int AtStart = 0; // spots cleared before the later runs
+    int InUpdates = 0, InDrawing = 0;
     std::vector<double> FrameMs, DrawnMs;
     // The frames drawn after none, for comparison.
     std::vector<double> OtherDrawnMs;
@@ -184,13 +188,16 @@ PageReturns pageReturns;
 
 void PrintClearings(const engine::render::PictureStore::Moves& moved) {
     const auto summary = Summary;
+    const int later = clearings.InUpdates + clearings.InDrawing;
     fmt::print(
         "  spots cleared of shown lenders' pictures: {} times in {} looks ({:.1f} ms looking, {:.2f} ms each), {} "
-        "pictures ({:.2f} Mpixels) drawn anew; in the later runs {} frames: {} on the CPU, and the next frame "
-        "drawn: {} on the wall (other frames drawn: {})\n",
+        "pictures ({:.2f} Mpixels) drawn anew; {} before the later runs, {} in them, {} since (the home screen "
+        "stood on); in the later runs {} times in {} frames' updates: {} on the CPU, and {} times as a frame was "
+        "drawn; the frames drawn with those pictures drawn anew: {} on the wall (other frames drawn: {})\n",
         moved.Times, moved.Tries, moved.Milliseconds, moved.Milliseconds / std::max(moved.Tries, 1), moved.Pictures,
-        double(moved.Pixels) / 1e6, clearings.FrameMs.size(), summary(clearings.FrameMs), summary(clearings.DrawnMs),
-        summary(clearings.OtherDrawnMs));
+        double(moved.Pixels) / 1e6, clearings.AtStart, later, moved.Times - clearings.AtStart - later,
+        clearings.InUpdates, clearings.FrameMs.size(), summary(clearings.FrameMs), clearings.InDrawing,
+        summary(clearings.DrawnMs), summary(clearings.OtherDrawnMs));
 }
 
 void PrintTrend(const std::vector<TrendSample>& trend) {
@@ -361,10 +368,12 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         std::string laterReads;
         if (options.SoakRuns > 0) {
             reads.Restart();
+            clearings.AtStart = engine::render::PictureStore::Main().MovedForRoom().Times;
             // Played unmeasured, but drawn now and then as the game draws every frame: the pictures made meanwhile
             // go up to their pages and let their waiting pixels go, as they would on a phone.
             game->SetFrameStepper([&trend, frames = 0](marlow::App& played, double seconds) mutable {
-                const int clearedBefore = engine::render::PictureStore::Main().MovedForRoom().Times;
+                const auto cleared = [] { return engine::render::PictureStore::Main().MovedForRoom().Times; };
+                const int clearedBefore = cleared();
                 const int returnedBefore = platform::Device::FreePagesReturns();
                 const double start = ThreadMilliseconds();
                 const auto wallStart = std::chrono::steady_clock::now();
@@ -377,18 +386,23 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
                     pageReturns.FrameMs.push_back(wall);
                     pageReturns.Pending = true;
                 }
-                if (engine::render::PictureStore::Main().MovedForRoom().Times != clearedBefore) {
+                if (const int now = cleared(); now != clearedBefore) {
+                    clearings.InUpdates += now - clearedBefore;
                     clearings.FrameMs.push_back(ThreadMilliseconds() - start);
                     clearings.Pending = true;
                 }
                 if (++frames % SoakDrawEvery == 0) {
-                    // On the wall: the frame waits for the workers that draw the moved pictures anew.
+                    // On the wall: the frame waits for the workers that draw the moved pictures anew. A picture put
+                    // apart may clear a spot as it moves to a page before the frame is gathered.
+                    const int drawnBefore = cleared();
                     const auto drawStart = std::chrono::steady_clock::now();
                     played.Renderer().Render();
-                    (std::exchange(clearings.Pending, false) ? clearings.DrawnMs : clearings.OtherDrawnMs)
-                        .push_back(
-                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart)
-                                .count());
+                    const double drawMs =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+                    const int clearedHere = cleared() - drawnBefore;
+                    clearings.InDrawing += clearedHere;
+                    const bool drawsMoved = std::exchange(clearings.Pending, false) || clearedHere > 0;
+                    (drawsMoved ? clearings.DrawnMs : clearings.OtherDrawnMs).push_back(drawMs);
                 }
                 if (frames % TrendEvery == 0) trend.push_back(Sample());
             });
