@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/node.h"
@@ -81,6 +82,16 @@ inline bool GaveAPlaceAway(const engine::Node& screen) {
     std::vector<engine::ui::Image*> images;
     screen.GetAllInChildren(images);
     return std::ranges::any_of(images, [](const engine::ui::Image* image) { return PlaceTaken(image->Sprite); });
+}
+
+// Frames that show none of the store's pictures, for longer than the driver keeps one that no frame shows.
+inline void FramesShowingNothing(engine::render::PictureStore& store) {
+    const engine::render::Pass empty(engine::render::PassKind::Ui);
+    const engine::render::Pass* hidden[] = {&empty};
+    for (double passed = 0; passed <= engine::render::PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
+        engine::Clock::Main().BeginFrame(0.25);
+        store.FinishDrawn(hidden);
+    }
 }
 
 } // namespace testsupport

@@ -14,9 +14,11 @@
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
 #include "engine/render/picture_workers.h"
+#include "support/picture_places.h"
 
 using engine::render::PictureStore;
 using engine::render::Region;
+using testsupport::FramesShowingNothing;
 
 namespace {
 
@@ -197,16 +199,6 @@ TEST(PictureStore, ALargePictureTakesRoomThatSeveralPlacesNothingHoldsMakeSideBy
 namespace {
 
 // Every pixel of a region, read from its texture's own copy.
-// Frames that show none of the store's pictures, for longer than the driver keeps one that no frame shows.
-void FramesShowingNothing(PictureStore& store) {
-    const engine::render::Pass empty(engine::render::PassKind::Ui);
-    const engine::render::Pass* hidden[] = {&empty};
-    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-        engine::Clock::Main().BeginFrame(0.25);
-        store.FinishDrawn(hidden);
-    }
-}
-
 // A frame that shows the picture, sent up as the device does, then frames that show nothing for long enough that
 // the driver may let it go.
 // A UI pass that draws the picture in one small quad, as a frame that shows it.

@@ -11,11 +11,13 @@
 #include "bench/picture_reads.h"
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
+#include "support/picture_places.h"
 
 using bench::PictureReads;
 using engine::render::PictureStore;
 using engine::render::Region;
 using Kind = PictureReads::Kind;
+using testsupport::FramesShowingNothing;
 
 namespace {
 
@@ -27,16 +29,6 @@ engine::render::Pass Showing(const Region& picture) {
     engine::render::Pass ui(engine::render::PassKind::Ui);
     ui.Add(engine::render::Quad::Rect({0, 0}, {10, 10}, 0, picture), picture.Texture);
     return ui;
-}
-
-// Frames that show none of the store's pictures, for longer than the driver keeps one that no frame shows.
-void FramesShowingNothing(PictureStore& store) {
-    const engine::render::Pass empty(engine::render::PassKind::Ui);
-    const engine::render::Pass* none[] = {&empty};
-    for (double passed = 0; passed <= PictureStore::ForgetAfterSeconds + 1; passed += 0.25) {
-        engine::Clock::Main().BeginFrame(0.25);
-        store.FinishDrawn(none);
-    }
 }
 
 } // namespace
