@@ -317,15 +317,16 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
     bool runFast = false;
     bool memoryOk = false;
     {
+        // What each read of a picture's file was for, from the launch on: a size made before the later runs is not
+        // new in them.
+        PictureReads reads;
+        reads.Listen(engine::render::PictureStore::Main());
         auto game = StartGame(folder.Path(), true, error);
         if (!game || !MakeLateProfile(*game, error)) {
             fmt::print("bench: the game did not start on a late profile: {}\n", error);
             return Failed;
         }
         game->SetFrameStepper(meter.Stepper());
-        // What each read of a picture's file was for, from the first run on: a size made then is not new later.
-        PictureReads reads;
-        reads.Listen(engine::render::PictureStore::Main());
         engine::render::PictureStore::Main().BeforeNewPage = PrintPageOpening;
         engine::render::PictureStore::Main().PlacedApart = PrintPlacedApart;
         if (!Play(*game, "autoplay 1", error)) {
