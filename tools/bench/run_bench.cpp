@@ -158,12 +158,12 @@ void StandAtHome(marlow::App& game) {
 }
 
 // The frames of the later runs in which the store cleared a spot of shown lenders' pictures for a new one: in the
-// frame's update (a picture asked for), what the frame cost on the CPU; in a frame drawn (a picture put apart moved
-// to a page before the frame is gathered); and the frame drawn that draws those pictures anew, the next one or that
-// one itself (the runs keep drawing one frame in SoakDrawEvery, so that the bench draws as it did before it measured
-// these).
+// frame's update (a picture asked for), what the frame cost on the CPU; in a frame drawn, or in one the playtest
+// gathers to read the screen (a picture put apart moved to a page before the frame is gathered), counted only; and
+// the frame drawn that draws those pictures anew, the next one or that one itself (the runs keep drawing one frame
+// in SoakDrawEvery, so that the bench draws as it did before it measured these).
 struct Clearings {
-    int AtStart = 0; // spots cleared before the later runs
+    int AtStart = 0, AtEnd = 0; // spots cleared before the later runs, and by their end
     int InUpdates = 0, InDrawing = 0;
     std::vector<double> FrameMs, DrawnMs;
     // The frames drawn after none, for comparison.
@@ -188,16 +188,17 @@ PageReturns pageReturns;
 
 void PrintClearings(const engine::render::PictureStore::Moves& moved) {
     const auto summary = Summary;
-    const int later = clearings.InUpdates + clearings.InDrawing;
+    const int later = clearings.AtEnd - clearings.AtStart;
     fmt::print(
         "  spots cleared of shown lenders' pictures: {} times in {} looks ({:.1f} ms looking, {:.2f} ms each), {} "
-        "pictures ({:.2f} Mpixels) drawn anew; {} before the later runs, {} in them, {} since (the home screen "
-        "stood on); in the later runs {} times in {} frames' updates: {} on the CPU, and {} times as a frame was "
-        "drawn; the frames drawn with those pictures drawn anew: {} on the wall (other frames drawn: {})\n",
+        "pictures ({:.2f} Mpixels) drawn anew; {} before the later runs, {} since (the home screen stood on), {} in "
+        "them: {} in {} frames' updates, {} on the CPU, {} as a frame was drawn, {} as the playtest gathered a frame "
+        "to read the screen; the frames drawn with those pictures drawn anew: {} on the wall (other frames drawn: "
+        "{})\n",
         moved.Times, moved.Tries, moved.Milliseconds, moved.Milliseconds / std::max(moved.Tries, 1), moved.Pictures,
-        double(moved.Pixels) / 1e6, clearings.AtStart, later, moved.Times - clearings.AtStart - later,
-        clearings.InUpdates, clearings.FrameMs.size(), summary(clearings.FrameMs), clearings.InDrawing,
-        summary(clearings.DrawnMs), summary(clearings.OtherDrawnMs));
+        double(moved.Pixels) / 1e6, clearings.AtStart, moved.Times - clearings.AtEnd, later, clearings.InUpdates,
+        clearings.FrameMs.size(), summary(clearings.FrameMs), clearings.InDrawing,
+        later - clearings.InUpdates - clearings.InDrawing, summary(clearings.DrawnMs), summary(clearings.OtherDrawnMs));
 }
 
 void PrintTrend(const std::vector<TrendSample>& trend) {
@@ -410,6 +411,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             const bool soaked = Play(*game, fmt::format("autoplay {}", options.SoakRuns), error);
             game->SetFrameStepper(nullptr);
             laterReads = reads.Describe("in the later runs");
+            clearings.AtEnd = engine::render::PictureStore::Main().MovedForRoom().Times;
             if (!soaked) {
                 fmt::print("bench: the runs after the first failed: {}\n", error);
                 return Failed;
