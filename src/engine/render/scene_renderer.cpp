@@ -89,7 +89,13 @@ void SceneRenderer::GiveBackPassRoom() {
 
 void SceneRenderer::GiveBackFrameRoomNow() {
     GiveBackPassRoom();
-    if (device_) device_->GiveBackFrameStorage();
+    if (!device_) return;
+    // Between frames another context may be the current one, where the device's buffer names are another's.
+    std::string error;
+    if (surface_.EnsureContext(error))
+        device_->GiveBackFrameStorage();
+    else
+        deviceRoomGivenBack_ = FrameRoomGiveBacks() - 1; // the next frame drawn lets it go
 }
 
 void SceneRenderer::Collect(glm::ivec2 framebufferSize) {

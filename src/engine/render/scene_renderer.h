@@ -65,7 +65,8 @@ public:
     // How many times that was asked.
     static int FrameRoomGiveBacks();
     // Lets this renderer's frame room go at once, between frames: for a game sent to the background, which draws no
-    // frame that would.
+    // frame that would. Its GL context is made the current one first; without it, the driver's part goes with the
+    // next frame drawn.
     void GiveBackFrameRoomNow();
 
     // What the last Collect gathered, and what the last Render cost.

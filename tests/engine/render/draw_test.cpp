@@ -304,6 +304,42 @@ TEST(DrawOffscreen, FrameRoomGivenBackLeavesACalmScreenItsOwnNeedAndABusyOneDraw
     EXPECT_TRUE(pixels == busy) << "the busy frame draws as the first one did";
 }
 
+// A game sent to the background lets its frame room go at once, between frames, when another renderer's GL context
+// (a second window) may be the current one: the room that goes is the renderer's own, in its own context, and
+// neither renderer's next frame draws differently.
+TEST(DrawOffscreen, FrameRoomGivenBackAtOnceGoesFromTheRenderersOwnContextWhicheverIsCurrent) {
+    // Every renderer sends up the main store's pages, whose pixels then live in one context alone: none here.
+    PictureStore::Main().Clear();
+    auto window = OpenWindow(), otherWindow = OpenWindow();
+    engine::World world;
+    engine::render::SceneRenderer renderer(*window), other(*otherWindow);
+    LookIntoTheRoom(world);
+    world.ActiveScene().CreateNode("Room").Add<engine::BoxRenderer>().SetShape(Room());
+    auto& ambient = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
+    ambient.SetKind(engine::LightKind::Ambient);
+    ambient.SetColor({0.6f, 0.6f, 0.6f});
+    // A picture that keeps its pixels here, so that both contexts can have them (a page of pictures keeps them in one).
+    Region picture;
+    picture.Texture = Texture::FromPixels(16, 16, std::vector<uint8_t>(16 * 16 * 4, 230));
+    picture.PixelSize = {16, 16};
+    auto& figure = world.ActiveScene().CreateNode("Figure").Add<engine::SpriteRenderer>();
+    figure.SetSprite(picture);
+    figure.SetPixelsPerUnit(8);
+    std::vector<uint8_t> first, otherFirst, pixels;
+    glm::ivec2 size;
+    ASSERT_TRUE(renderer.Capture(first, size));
+    // The other window's context is the current one from now on.
+    ASSERT_TRUE(other.Capture(otherFirst, size));
+    ASSERT_TRUE(first == otherFirst);
+
+    renderer.GiveBackFrameRoomNow();
+    ASSERT_TRUE(other.Capture(pixels, size));
+    EXPECT_TRUE(pixels == otherFirst) << "the other renderer's buffers are as they were";
+    ASSERT_TRUE(renderer.Capture(pixels, size));
+    EXPECT_TRUE(pixels == first);
+    EXPECT_GT(renderer.Stats().BufferBytes, 0u) << "its room made again for its own frame";
+}
+
 TEST(DrawOffscreen, MaterialsGreyOutfillAndShineByTheGlobalClock) {
     Offscreen gl;
     const auto drawWith = [&](const Material& material) {
