@@ -427,7 +427,7 @@ void PictureStore::Settle() {
             if (const auto large = large_.find(made->second.Place.Texture->Id()); large != large_.end()) {
                 Large& picture = large->second;
                 if (!picture.Forgotten) {
-                    if (!made->second.Place.Texture->PixelsOnGpuOnly()) made->second.Place.Texture->UploadedPixels();
+                    made->second.Place.Texture->LetPixelsGo();
                     picture.Forgotten = true;
                     forgotten_.push_back(large->first);
                 }
@@ -649,7 +649,7 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
         } else if (!picture.Forgotten && texture->Patches().empty() && now - picture.LastDrawn > ForgetAfterSeconds &&
                    std::ranges::none_of(pending_, [&](const Pending& p) { return p.Place.Texture == texture; })) {
             // Never sent up (made for a screen no frame has shown yet), its pixels go from here instead.
-            if (!texture->PixelsOnGpuOnly()) texture->UploadedPixels();
+            texture->LetPixelsGo();
             picture.Forgotten = true;
             // An effect of its own (a card's glow or ray fan at its rarity's size) keeps no packed copy either: the
             // hidden cards that hold it are dealt anew before they show again, and the deal that asks for it has the

@@ -87,10 +87,18 @@ void Texture::UploadedPixels() {
     patches_.clear();
 }
 
+void Texture::LetPixelsGo() {
+    onGpuOnly_ = true;
+    letGo_ = true;
+    pixels_ = PixelBuffer();
+    patches_.clear();
+}
+
 void Texture::RestorePixels(PixelBuffer pixels) {
     if (!onGpuOnly_ || pixels.size() != size_t(width_) * size_t(height_) * size_t(BytesPerPixel())) return;
     pixels_ = std::move(pixels);
     onGpuOnly_ = false;
+    letGo_ = false;
     std::vector<Patch> patches;
     patches.swap(patches_);
     for (const Patch& patch : patches)
@@ -102,6 +110,7 @@ void Texture::SetPixels(PixelBuffer pixels) {
         throw std::invalid_argument("[Render] texture pixels do not match the size");
     pixels_ = std::move(pixels);
     onGpuOnly_ = false;
+    letGo_ = false;
     patches_.clear();
     ++version_;
 }

@@ -108,6 +108,11 @@ public:
     void UploadedPixels();
     void UploadedPatches() { patches_.clear(); }
     void RestorePixels(PixelBuffer pixels);
+    // The pixels go from everywhere (a large picture that no frame shows): from here now, and from a device once it is
+    // told (Device::Forget). Until RestorePixels or SetPixels brings them back, no device, whatever its GL context (a
+    // game started again in the same process opens another), sends it up or draws from it.
+    void LetPixelsGo();
+    bool PixelsLetGo() const { return letGo_; }
     // Every pixel at once, in the texture's format, taken as they are (a picture made elsewhere for it).
     void SetPixels(PixelBuffer pixels);
 
@@ -124,6 +129,7 @@ private:
     PixelBuffer pixels_;
     bool keepsPixels_ = true;
     bool onGpuOnly_ = false;
+    bool letGo_ = false;
     std::vector<Patch> patches_;
 };
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -230,13 +229,6 @@ struct Device::State {
     QuadBatcher Batcher;
     // Set when the last frame's draws were handed over: the next frame waits for them before it queues its own.
     GLsync LastFrame = nullptr;
-    // The textures Forget let go, by the version of their pixels then (none for one never sent up here, until it is
-    // bound).
-    struct LetGoTexture {
-        std::weak_ptr<Texture> Owner;
-        std::optional<uint32_t> Version;
-    };
-    std::unordered_map<uint32_t, LetGoTexture> LetGo;
 
     void WaitForLastFrame() {
         if (!LastFrame) return;
@@ -246,19 +238,11 @@ struct Device::State {
         LastFrame = nullptr;
     }
 
-    // Bound, or none (0) for a texture whose pixels were let go (Forget) and not laid out again: its quads lie wholly
-    // beyond the view (a curtain waiting to slide in), as the picture store lays out again any that a frame shows, and
-    // sending it up blank would take the driver as much memory as the picture for nothing.
+    // Bound, or none (0) for a texture whose pixels were let go (Texture::LetPixelsGo) and not laid out again: its
+    // quads lie wholly beyond the view (a curtain waiting to slide in), as the picture store lays out again any that a
+    // frame shows, and sending it up blank would take the driver as much memory as the picture for nothing.
     GLuint Bind(const TextureRef& texture) {
-        if (const auto gone = LetGo.find(texture->Id()); gone != LetGo.end()) {
-            const bool unchanged =
-                gone->second.Version ? *gone->second.Version == texture->Version() : texture->Patches().empty();
-            if (unchanged && texture->PixelsOnGpuOnly()) {
-                gone->second = {texture, texture->Version()};
-                return 0;
-            }
-            LetGo.erase(gone);
-        }
+        if (texture->PixelsLetGo()) return 0;
         UploadedTexture& uploaded = Textures[texture->Id()];
         if (!uploaded.Name) {
             glGenTextures(1, &uploaded.Name);
@@ -307,7 +291,7 @@ struct Device::State {
         GLuint framebuffer = 0;
         for (auto& [id, uploaded] : Textures) {
             const TextureRef texture = uploaded.Owner.lock();
-            if (!texture || !texture->PixelsOnGpuOnly() || !uploaded.Name) continue;
+            if (!texture || !texture->PixelsOnGpuOnly() || texture->PixelsLetGo() || !uploaded.Name) continue;
             if (!framebuffer) glGenFramebuffers(1, &framebuffer);
             glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uploaded.Name, 0);
@@ -473,14 +457,10 @@ void Device::Upload(const TextureRef& texture) {
 }
 
 void Device::Forget(uint32_t textureId) {
+    // One never sent up here has nothing here to let go.
     const auto found = state_->Textures.find(textureId);
-    if (found == state_->Textures.end()) {
-        // Never sent up: its pixels went from the store's side alone.
-        state_->LetGo[textureId] = {};
-        return;
-    }
+    if (found == state_->Textures.end()) return;
     glDeleteTextures(1, &found->second.Name);
-    if (const TextureRef texture = found->second.Owner.lock()) state_->LetGo[textureId] = {texture, texture->Version()};
     state_->Textures.erase(found);
 }
 
@@ -493,7 +473,6 @@ void Device::EndFrame() {
                 size_t(texture->Width()) * size_t(texture->Height()) * size_t(texture->BytesPerPixel());
         }
     stats_.BufferBytes = s.QuadBufferBytes + s.LitBufferBytes + size_t(s.IndexedQuads) * 6 * sizeof(uint32_t);
-    std::erase_if(s.LetGo, [](const auto& gone) { return gone.second.Version && gone.second.Owner.expired(); });
     if (s.LastFrame) glDeleteSync(s.LastFrame);
     s.LastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();

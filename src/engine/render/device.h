@@ -48,7 +48,8 @@ public:
     void Upload(const Pass& pass);
     // The same for one texture that no pass may draw yet: the driver has its pixels from now on.
     void Upload(const TextureRef& texture);
-    // Lets the driver's copy of a texture go; drawn again, the texture is sent up whole from its pixels.
+    // Lets the driver's copy of a texture go; drawn again, the texture is sent up whole from its pixels (none while
+    // they are let go: Texture::LetPixelsGo).
     void Forget(uint32_t textureId);
     // Hands the frame's draws to the driver, shown or not (a frame drawn offscreen is never swapped).
     void EndFrame();

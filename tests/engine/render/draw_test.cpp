@@ -610,9 +610,10 @@ TEST(DrawOffscreen, ALargePictureNoFrameShowsLeavesTheDriverAndIsDrawnAnewWhenSh
 
 // A large picture drawn only wholly beyond the view (a curtain waiting to slide in) is let go as one not drawn at all:
 // the frames that go on drawing it there send the driver nothing for it (neither a blank copy nor an error), and the
-// frame that brings it into view shows its pixels.
+// frame that brings it into view shows its pixels. So too in the GL context of a game started again in the same
+// process, which keeps the picture store and what it let go.
 TEST(DrawOffscreen, ALargePictureLetGoWhileDrawnBeyondTheViewTakesNoRoomInTheDriverUntilInView) {
-    Offscreen gl;
+    auto context = std::make_unique<Offscreen>();
     PictureStore store;
     store.SetReader([](const std::string& path) -> std::optional<std::string> { return RedOrGreen(path); });
     const Region red = store.Get("red.svg", {1200, 1000});
@@ -622,19 +623,32 @@ TEST(DrawOffscreen, ALargePictureLetGoWhileDrawnBeyondTheViewTakesNoRoomInTheDri
         ui.SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
         ui.Add(Quad::Rect({redX, 0}, {redX + 100, 100}, 0, red), red.Texture);
         ui.Add(Quad::Rect({100, 0}, {200, 100}, 0, green), green.Texture);
-        return PixelAt(DrawPictures(gl, store, ui), Size, {50, 50});
+        return PixelAt(DrawPictures(*context, store, ui), Size, {50, 50});
     };
+    const auto driver = [&] { return context->Gpu->Stats(); };
     const float beyond = float(Size.x) + 50;
     const size_t oneBytes = size_t(green.Texture->Width()) * size_t(green.Texture->Height()) * 4;
+    const auto letRedGo = [&] {
+        for (int second = 0; second <= int(PictureStore::ForgetAfterSeconds) + 1; ++second) {
+            for (int quarter = 0; quarter < 4; ++quarter)
+                engine::Clock::Main().BeginFrame(0.25);
+            frame(beyond);
+        }
+    };
     frame(beyond);
-    EXPECT_EQ(gl.Gpu->Stats().TextureBytes, 2 * oneBytes) << "both sent up while they are new";
-    for (int second = 0; second <= int(PictureStore::ForgetAfterSeconds) + 1; ++second) {
-        for (int quarter = 0; quarter < 4; ++quarter)
-            engine::Clock::Main().BeginFrame(0.25);
-        frame(beyond);
-    }
-    EXPECT_EQ(gl.Gpu->Stats().Textures, 1);
-    EXPECT_EQ(gl.Gpu->Stats().TextureBytes, oneBytes) << "the red one, drawn beyond the view, left the driver";
+    EXPECT_EQ(driver().TextureBytes, 2 * oneBytes) << "both sent up while they are new";
+    letRedGo();
+    EXPECT_EQ(driver().Textures, 1);
+    EXPECT_EQ(driver().TextureBytes, oneBytes) << "the red one, drawn beyond the view, left the driver";
     EXPECT_EQ(frame(0), glm::u8vec4(255, 0, 0, 255));
-    EXPECT_EQ(gl.Gpu->Stats().TextureBytes, 2 * oneBytes);
+    EXPECT_EQ(driver().TextureBytes, 2 * oneBytes);
+
+    letRedGo();
+    context.reset();
+    context = std::make_unique<Offscreen>();
+    frame(beyond);
+    EXPECT_EQ(driver().Textures, 1) << "the green one, read back from the context that went";
+    EXPECT_EQ(driver().TextureBytes, oneBytes) << "the red one is not sent up blank to the next context";
+    EXPECT_EQ(frame(0), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(driver().TextureBytes, 2 * oneBytes);
 }
