@@ -212,6 +212,7 @@ struct UploadedTexture {
     std::weak_ptr<Texture> Owner;
     GLuint Name = 0;
     uint32_t Version = 0;
+    size_t Bytes = 0; // what the driver holds for its pixels, kept for after its owner goes
 };
 
 } // namespace
@@ -274,6 +275,8 @@ struct Device::State {
                 const std::span<const uint8_t> pixels = texture->Pixels();
                 glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->Width(), texture->Height(), 0, format,
                              GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());
+                uploaded.Bytes =
+                    size_t(texture->Width()) * size_t(texture->Height()) * size_t(texture->BytesPerPixel());
             }
             // Only the rectangles changed since are sent again.
             for (const Texture::Patch& patch : texture->Patches())
@@ -466,12 +469,11 @@ void Device::Forget(uint32_t textureId) {
 
 void Device::EndFrame() {
     State& s = *state_;
-    for (const auto& [id, uploaded] : s.Textures)
-        if (const TextureRef texture = uploaded.Owner.lock(); texture && uploaded.Version) {
-            ++stats_.Textures;
-            stats_.TextureBytes +=
-                size_t(texture->Width()) * size_t(texture->Height()) * size_t(texture->BytesPerPixel());
-        }
+    // Those whose owner went during the frame too: the driver holds them until the next frame's sweep.
+    for (const auto& [id, uploaded] : s.Textures) {
+        ++stats_.Textures;
+        stats_.TextureBytes += uploaded.Bytes;
+    }
     stats_.BufferBytes = s.QuadBufferBytes + s.LitBufferBytes + size_t(s.IndexedQuads) * 6 * sizeof(uint32_t);
     if (s.LastFrame) glDeleteSync(s.LastFrame);
     s.LastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

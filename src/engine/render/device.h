@@ -20,7 +20,7 @@ struct FrameStats {
     int Quads = 0;
     int LitTriangles = 0;
     // The textures the GL context holds once the frame's draws are handed over, and the bytes of their pixels: what
-    // the driver keeps for them.
+    // the driver keeps for them, those whose last owner went during the frame included (they go at the next one).
     int Textures = 0;
     size_t TextureBytes = 0;
     // The bytes of the driver's vertex and quad index buffers.

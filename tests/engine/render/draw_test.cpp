@@ -537,6 +537,28 @@ TEST(DrawOffscreen, FramesDrawnWithoutBeingShownLeaveTheDriverHoldingOneAtMost) 
     EXPECT_EQ(gpu->ReadPixels(size).size(), size_t(Large.x) * Large.y * 4);
 }
 
+// The driver holds a texture until the frame after the one in which its last owner let it go: that frame's figures
+// count it, and the next one's no longer do.
+TEST(DrawOffscreen, ATextureWhoseOwnerGoesDuringAFrameCountsInTheDriverUntilItGoesThere) {
+    Offscreen gl;
+    auto picture = Texture::FromPixels(8, 4, std::vector<uint8_t>(8 * 4 * 4, 200));
+    auto ui = std::make_unique<Pass>(PassKind::Ui);
+    ui->SetViewProjection(glm::orthoLH_NO(0.0f, float(Size.x), 0.0f, float(Size.y), -1.0f, 1.0f));
+    ui->Add(Quad::Rect({0, 0}, {80, 40}, 0, {0, 0}, {1, 1}, glm::vec4(1)), picture);
+    gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
+    gl.Gpu->Upload(*ui);
+    gl.Gpu->DrawQuads(*ui);
+    ui.reset();
+    picture.reset();
+    gl.Gpu->EndFrame();
+    EXPECT_EQ(gl.Gpu->Stats().Textures, 1);
+    EXPECT_EQ(gl.Gpu->Stats().TextureBytes, 8u * 4 * 4);
+    gl.Gpu->BeginFrame(Size, {0, 0, 0, 1});
+    gl.Gpu->EndFrame();
+    EXPECT_EQ(gl.Gpu->Stats().Textures, 0);
+    EXPECT_EQ(gl.Gpu->Stats().TextureBytes, 0u);
+}
+
 namespace {
 
 // A flat picture of 120x100: red for "red.svg", green for any other.
