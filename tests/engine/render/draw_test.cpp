@@ -178,6 +178,15 @@ void LookIntoTheRoom(engine::World& world) {
     eye.Add<engine::Camera>().SetFieldOfView(50);
 }
 
+// The room under an even light, seen through that camera.
+void LookIntoAnEvenlyLitRoom(engine::World& world) {
+    LookIntoTheRoom(world);
+    world.ActiveScene().CreateNode("Room").Add<engine::BoxRenderer>().SetShape(Room());
+    auto& ambient = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
+    ambient.SetKind(engine::LightKind::Ambient);
+    ambient.SetColor({0.6f, 0.6f, 0.6f});
+}
+
 } // namespace
 
 TEST(DrawOffscreen, SceneRendererDrawsARoomWithAnSvgFigureIntoAScreenshot) {
@@ -241,11 +250,7 @@ TEST(DrawOffscreen, FrameRoomGivenBackLeavesACalmScreenItsOwnNeedAndABusyOneDraw
     auto window = OpenWindow();
     engine::World world;
     engine::render::SceneRenderer renderer(*window);
-    LookIntoTheRoom(world);
-    world.ActiveScene().CreateNode("Room").Add<engine::BoxRenderer>().SetShape(Room());
-    auto& ambient = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
-    ambient.SetKind(engine::LightKind::Ambient);
-    ambient.SetColor({0.6f, 0.6f, 0.6f});
+    LookIntoAnEvenlyLitRoom(world);
     PictureStore pictures;
     pictures.SetReader([](const std::string&) -> std::optional<std::string> { return std::string(FigureSvg); });
     pictures.SetScale(1);
@@ -313,11 +318,7 @@ TEST(DrawOffscreen, FrameRoomGivenBackAtOnceGoesFromTheRenderersOwnContextWhiche
     auto window = OpenWindow(), otherWindow = OpenWindow();
     engine::World world;
     engine::render::SceneRenderer renderer(*window), other(*otherWindow);
-    LookIntoTheRoom(world);
-    world.ActiveScene().CreateNode("Room").Add<engine::BoxRenderer>().SetShape(Room());
-    auto& ambient = world.ActiveScene().CreateNode("Ambient").Add<engine::Light>();
-    ambient.SetKind(engine::LightKind::Ambient);
-    ambient.SetColor({0.6f, 0.6f, 0.6f});
+    LookIntoAnEvenlyLitRoom(world);
     // A picture that keeps its pixels here, so that both contexts can have them (a page of pictures keeps them in one).
     Region picture;
     picture.Texture = Texture::FromPixels(16, 16, std::vector<uint8_t>(16 * 16 * 4, 230));
