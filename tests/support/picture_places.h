@@ -55,6 +55,15 @@ inline bool DrawsFromTheirPlaces(const engine::Node& screen, const engine::rende
     });
 }
 
+// A picture of stripes a pixel or two wide: pixels that do not pack into runs of equal ones.
+inline std::string StripedSvg() {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">)";
+    for (int i = 0; i < 400; ++i)
+        svg +=
+            fmt::format(R"(<rect x="{}" width="0.5" height="100" fill="{}"/>)", i * 0.5, i % 2 ? "#ff0000" : "#0000ff");
+    return svg + "</svg>";
+}
+
 // Small pictures asked for and held until a page opens: every place that nothing shown holds is taken by then.
 inline std::vector<engine::render::Region> FillTheAtlas() {
     engine::render::PictureStore& store = engine::render::PictureStore::Main();

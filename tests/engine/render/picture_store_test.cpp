@@ -25,15 +25,6 @@ namespace {
 constexpr const char* Bar = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
 <rect x="0" y="0" width="200" height="100" fill="#ffc533"/></svg>)";
 
-// Stripes a pixel or two wide: pixels that do not pack into runs of equal ones.
-std::string Stripes() {
-    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">)";
-    for (int i = 0; i < 400; ++i)
-        svg +=
-            fmt::format(R"(<rect x="{}" width="0.5" height="100" fill="{}"/>)", i * 0.5, i % 2 ? "#ff0000" : "#0000ff");
-    return svg + "</svg>";
-}
-
 // A store that counts how often each picture is read, that is drawn anew; "stripes/" pictures are striped, the others
 // a flat bar.
 struct CountingStore {
@@ -42,7 +33,7 @@ struct CountingStore {
     CountingStore() {
         Store.SetReader([this](const std::string& path) -> std::optional<std::string> {
             ++Reads[path];
-            return path.starts_with("stripes/") ? Stripes() : std::string(Bar);
+            return path.starts_with("stripes/") ? testsupport::StripedSvg() : std::string(Bar);
         });
     }
 };
