@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/clock.h"
@@ -323,6 +324,10 @@ void PictureStore::Clear() {
     lentFrame_.reset();
     broken_.clear();
     atlas_ = Atlas();
+    settledAt_ = -SettleEverySeconds;
+    settleWait_ = SettleEverySeconds;
+    settleSeen_.clear();
+    drawnLarge_.clear();
 }
 
 void PictureStore::SetWorkers(int threads) {
@@ -403,78 +408,102 @@ void PictureStore::FinishDrawn(std::span<const Pass* const> passes) {
 
 void PictureStore::Settle() {
     if (Drawable::Gathering() || counting_) return;
+    // A screen shown or hidden changes what frames show of the large pictures: the next look is not put off.
+    if (!std::ranges::is_permutation(drawnLarge_, settleSeen_)) {
+        settleSeen_ = drawnLarge_;
+        settleWait_ = SettleEverySeconds;
+    }
+    // A clock behind the last look is a new world's.
     const double now = Clock::Main().RealTime();
-    if (now - settledAt_ < settleWait_) return;
+    if (now >= settledAt_ && now - settledAt_ < settleWait_) return;
     settledAt_ = now;
     const uint64_t frame = Clock::Main().FrameCount();
-    // Only those the last frame showed in view, and not asked for in this one (a region handed out in this frame
-    // would not be counted among its lender's): one that nothing shows waits for its holders to lend it.
-    std::vector<MadeKey> apart, unseen;
+    // Not those asked for in this frame (a region handed out in this frame would not be counted among its
+    // lender's), nor those being drawn.
+    std::vector<MadeKey> shown, hidden;
+    bool lend = false;
     for (const auto& [key, made] : made_) {
         const Region& place = made.Place;
         if (!Apart(place) || made.AskedFrame == frame ||
             std::ranges::any_of(pending_, [&](const Pending& p) { return p.Place.Hold == place.Hold; }))
             continue;
-        (std::ranges::find(drawnLarge_, place.Texture->Id()) == drawnLarge_.end() ? unseen : apart).push_back(key);
+        const bool drawn = std::ranges::find(drawnLarge_, place.Texture->Id()) != drawnLarge_.end();
+        (drawn ? shown : hidden).push_back(key);
+        lend = lend || (!drawn && place.Hold.use_count() > 1);
     }
-    // One that only hidden graphics hold goes, as a place on a page would go to another picture: its texture leaves
-    // the driver now rather than once no frame has shown it for ForgetAfterSeconds, with no copy of its pixels kept,
-    // and shown again it is asked for anew, a page taking it if one has the room then.
-    if (!unseen.empty() && AskLenders())
-        for (const MadeKey& key : unseen) {
-            const auto made = made_.find(key);
-            if (made->second.Place.Hold.use_count() != 1) continue;
-            if (const auto large = large_.find(made->second.Place.Texture->Id()); large != large_.end()) {
-                Large& picture = large->second;
-                if (!picture.Forgotten) {
-                    made->second.Place.Texture->LetPixelsGo();
-                    picture.Forgotten = true;
-                    forgotten_.push_back(large->first);
-                }
-                picture.Redraw = nullptr;
-                std::vector<uint32_t>().swap(picture.Packed);
-            }
-            made_.erase(made);
-        }
-    if (apart.empty()) {
-        settleWait_ = SettleEverySeconds;
-        return;
-    }
-    for (const MadeKey& key : apart) {
+    bool changed = false;
+    // Those that the last frame did not show: what hidden graphics hold lends its place first.
+    if (lend) AskLenders();
+    for (const MadeKey& key : hidden)
+        changed = PutAway(key) || changed;
+    if (!shown.empty()) changed = SettleShown(shown) || changed;
+    // A look that changed nothing (no room, or a holder of another kind) is followed by one later and later.
+    settleWait_ = changed || (shown.empty() && hidden.empty()) ? SettleEverySeconds
+                                                               : std::min(settleWait_ * 2, SettleAtMostEverySeconds);
+}
+
+bool PictureStore::SettleShown(const std::vector<MadeKey>& shown) {
+    // Counted once a look, whatever the number of pictures put apart: every lender walks its regions.
+    const std::map<const void*, std::vector<Region*>> lenders = CountLenders();
+    bool changed = false;
+    for (const MadeKey& key : shown) {
         const auto& [path, width, height] = key;
-        // Only one that its lenders alone hold: any other holder would go on drawing from the texture of its own,
-        // keeping both copies.
-        const std::map<const void*, std::vector<Region*>> lenders = CountLenders();
-        const auto lending = lenders.find(made_.at(key).Place.Hold.get());
-        if (lending == lenders.end() || long(lending->second.size()) != made_.at(key).Place.Hold.use_count() - 1)
-            continue;
-        // As a picture asked for now would find its place, short of a new page or a texture of its own.
-        ++settleTries_;
-        std::optional<Region> spot = RoomOnThePages(width, height);
-        if (!spot) {
-            // Tried again later and later while the room stays in pieces, so that a frame seldom pays for the look.
-            settleWait_ = std::min(settleWait_ * 2, SettleAtMostEverySeconds);
-            return;
-        }
-        settleWait_ = SettleEverySeconds;
         MadePicture& made = made_.at(key);
-        const Region old = made.Place;
+        // Only one that its lenders alone hold: any other holder would go on drawing from the texture of its own,
+        // keeping both copies. A region counted that has lent its place since (a hidden one, as room was looked
+        // for) holds it no more.
+        const auto lending = lenders.find(made.Place.Hold.get());
+        if (lending == lenders.end()) continue;
+        std::vector<Region*> holders;
+        std::ranges::copy_if(lending->second, std::back_inserter(holders),
+                             [&](const Region* region) { return region->Hold == made.Place.Hold; });
+        if (long(holders.size()) != made.Place.Hold.use_count() - 1) continue;
+        // As a picture asked for now would find its place, short of a new page, a texture of its own, or the
+        // places of pictures that frames show: those would be drawn anew for the next frame, which would wait for
+        // them to save the room of one texture.
+        ++settleTries_;
+        std::optional<Region> spot = RoomNothingHolds(width, height);
+        if (!spot) break;
         // Held before it is drawn, so that no other picture can be given its place while a worker draws it.
         spot->Hold = std::make_shared<int>(0);
         Label(*spot, key);
-        if (!LayOutAgain(key, *spot, old)) {
+        if (!LayOutAgain(key, *spot, made.Place)) {
             atlas_.Release(*spot);
             continue;
         }
         made.Place = *spot;
         ++settled_;
+        changed = true;
         // Its lenders let go of the texture of its own and hold it here at once, where it now lies, so that the next
         // picture settled, or one asked for while the coming frame is gathered, cannot take its place.
-        for (Region* region : lending->second) {
+        for (Region* region : holders) {
             region->Hold.reset();
             Reclaim(*region);
         }
     }
+    return changed;
+}
+
+bool PictureStore::PutAway(const MadeKey& key) {
+    const auto made = made_.find(key);
+    const Region& place = made->second.Place;
+    if (place.Hold.use_count() != 1) return false;
+    // It goes, as a place on a page would go to another picture, with no copy of its pixels kept: shown again it is
+    // asked for anew, a page taking it if one has the room then.
+    if (const auto large = large_.find(place.Texture->Id()); large != large_.end()) LetGoApart(large->second, false);
+    made_.erase(made);
+    return true;
+}
+
+void PictureStore::LetGoApart(Large& picture, bool keepRuns) {
+    if (!picture.Forgotten)
+        if (const TextureRef texture = picture.Texture.lock()) {
+            texture->LetPixelsGo();
+            picture.Forgotten = true;
+            forgotten_.push_back(texture->Id());
+        }
+    picture.Redraw = nullptr;
+    if (!keepRuns) std::vector<uint32_t>().swap(picture.Packed);
 }
 
 bool PictureStore::LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart) {
@@ -843,7 +872,7 @@ bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {
     return found != warming_.end() && workers_->Done(*found->second) && found->second->Error.empty();
 }
 
-std::optional<Region> PictureStore::RoomOnThePages(int width, int height) {
+std::optional<Region> PictureStore::RoomNothingHolds(int width, int height) {
     std::optional<Region> region = atlas_.TryReserve(width, height);
     if (region) return region;
     // Full: a place that nothing holds goes to it, those of the graphics that nothing shows among them; else room
@@ -851,6 +880,11 @@ std::optional<Region> PictureStore::RoomOnThePages(int width, int height) {
     AskLenders();
     if (GiveBackPlaceFor(width, height)) region = atlas_.TryReserve(width, height);
     if (!region) region = GiveBackAreaFor(width, height);
+    return region;
+}
+
+std::optional<Region> PictureStore::RoomOnThePages(int width, int height) {
+    std::optional<Region> region = RoomNothingHolds(width, height);
     if (!region) region = MoveLendersFor(width, height);
     return region;
 }

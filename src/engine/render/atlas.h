@@ -213,12 +213,15 @@ public:
     // A picture that took a texture of its own only because the pages had its room in pieces (see InPieces) was
     // mostly asked for while a frame's quads were gathered, when no shown picture may move: a screen shown again,
     // asking for a picture whose place went meanwhile, on the frame that also drew the screen going (a run's last
-    // figures on the way home). Before the next frame's quads are gathered, if the last frame showed it, it goes
-    // to a page as a picture asked for then would, short of a new page: laid out there from its pixels, and its
-    // lenders hold it there at once. One that only hidden graphics hold goes at once, sooner than a place on a page
-    // that nothing shows (kept until its room is wanted): the driver lets its texture go, with no copy of its pixels
-    // kept, and shown again it is asked for anew. Tried every SettleEverySeconds at most, and half as often after each
-    // try that found no room until another picture is put apart so. The renderer calls it before it gathers a frame.
+    // figures on the way home). Before the next frame's quads are gathered, if the last frame showed it and lenders
+    // alone hold it, it goes to a page where free room or places that nothing holds have its room: laid out there
+    // from its pixels, and its lenders hold it there at once. The places of pictures that frames show are not taken
+    // for it, as they are for a picture that would open a page: the next frame would wait for them to be drawn anew,
+    // to save one texture; it keeps its own meanwhile. One that only hidden graphics hold goes at once, sooner than a
+    // place on a page that nothing shows (kept until its room is wanted): the driver lets its texture go, with no
+    // copy of its pixels kept, and shown again it is asked for anew. Looked at every SettleEverySeconds at most, and
+    // half as often after each look that changed nothing (no room, or a holder of another kind), until a picture is
+    // put apart so or what frames show of the large pictures changes. The renderer calls it before it gathers a frame.
     void Settle();
     // How many pictures Settle has moved to a page so, and how many times it looked for room.
     int Settled() const { return settled_; }
@@ -280,8 +283,9 @@ private:
     // A place in the atlas for a picture of this many pixels. Before a new page opens, the place of a picture
     // that nothing shows any more is given back: the smallest that holds this one.
     Region Reserve(int width, int height);
-    // Room on the pages as they stand: free room, else the places that nothing holds or shows, else the places of
-    // pictures that only lenders hold, drawn anew elsewhere. Never a new page.
+    // Room on the pages as they stand, never a new page: free room, else the places that nothing holds or shows.
+    std::optional<Region> RoomNothingHolds(int width, int height);
+    // The same, else the places of pictures that only lenders hold, drawn anew elsewhere.
     std::optional<Region> RoomOnThePages(int width, int height);
     bool GiveBackPlaceFor(int width, int height);
     // Whether a picture too large for the places that nothing holds would open a page while the pages have the
@@ -295,6 +299,12 @@ private:
     double settledAt_ = -SettleEverySeconds;
     double settleWait_ = SettleEverySeconds;
     int settled_ = 0, settleTries_ = 0;
+    // The large pictures that frames showed at the last look.
+    std::vector<uint32_t> settleSeen_;
+    // Moves those that the last frame showed and lenders alone hold to a page; whether any moved.
+    bool SettleShown(const std::vector<MadeKey>& shown);
+    // What becomes of one that nothing holds once hidden graphics lent it; whether anything changed.
+    bool PutAway(const MadeKey& key);
     // Writes the pixels of a picture of its own into a place on a page: from its runs, its texture, or its file.
     bool LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart);
     // Every region that the lenders hold now, by what its copies share.
@@ -393,6 +403,8 @@ private:
         // GetOwnTexture keeps them only while it is not let go.
         std::vector<uint32_t> Packed;
     };
+    // The driver lets a picture put apart go at once, with its pixels here; its runs too, unless kept.
+    void LetGoApart(Large& picture, bool keepRuns);
     // Keeps the runs of a job that drew a picture in a texture of its own.
     void KeepPacked(const TextureRef& texture, PictureJob& job);
     std::shared_ptr<PictureJob> RedrawJob(const Large& picture) const;

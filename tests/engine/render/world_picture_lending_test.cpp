@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -314,8 +315,10 @@ TEST_F(WorldPictureLending, EffectsInViewThatDrawNothingLendTheirPicturesAndDraw
     EXPECT_EQ(drawSomething(), both);
 }
 
-TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceTheFramesThatShowItAreDrawn) {
-    store.SetReader([](const std::string&) -> std::optional<std::string> {
+TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceItsRoomIsFreeAndNoShownOneIsDrawnAnew) {
+    std::map<std::string, int> reads;
+    store.SetReader([&reads](const std::string& path) -> std::optional<std::string> {
+        ++reads[path];
         return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
                            R"(<rect width="10" height="10" fill="#30a0f0"/></svg>)");
     });
@@ -323,13 +326,17 @@ TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceT
         renderer.Collect({1080, 1920});
         renderer.FinishPictures();
     };
-    // A page of eight strips, every other one down each column shown, the rest held by nothing: its room in pieces.
+    // A page of eight strips, every other one down each column shown by a screen, the rest held by nothing: its
+    // room in pieces.
+    Node& screen = canvasNode->AddChild("Run");
+    RectTransform::Of(screen).Stretch();
+    auto& group = screen.Add<CanvasGroup>();
     std::vector<render::Region> strips;
     for (int i = 0; i < 8; ++i)
         strips.push_back(store.Get(fmt::format("strip{}.svg", i), {1020, 508}));
     int shown = 0;
     for (int i : {1, 2, 5, 6})
-        Box(*canvasNode, fmt::format("strip{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
+        Box(screen, fmt::format("strip{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
             .Get<Image>()
             ->Sprite = strips[size_t(i)];
     strips.clear();
@@ -343,12 +350,23 @@ TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceT
     render::Drawable::EndGathering();
     ASSERT_FALSE(store.Pictures().OnPage(tower.Sprite));
     frame();
-    // The frames a phone draws a second and a half later: the renderer moves it before any of them is gathered.
+    // The frames a phone draws a second and a half later: only the shown strips' places would hold it, and they
+    // would be drawn anew for the next frame; it keeps its texture meanwhile.
+    const int cleared = store.MovedForRoom().Times;
     Frames(90);
+    frame();
+    EXPECT_FALSE(store.Pictures().OnPage(tower.Sprite));
+    EXPECT_EQ(store.MovedForRoom().Times, cleared);
+    for (int i : {1, 2, 5, 6})
+        EXPECT_EQ(reads[fmt::format("strip{}.svg", i)], 1) << "strip " << i << " is not drawn anew";
+    // Once the screen is hidden its strips lend their places, and the renderer moves it before a frame is gathered.
+    group.SetAlpha(0);
+    Frames(150);
     frame();
     EXPECT_TRUE(store.Pictures().OnPage(tower.Sprite));
     EXPECT_EQ(store.Pictures().PageCount(), 1);
-    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(*canvasNode, renderer.Ui()));
+    EXPECT_EQ(reads["tower.svg"], 1) << "laid out from its pixels";
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(tower.GetNode(), renderer.Ui()));
 }
 
 } // namespace

@@ -48,7 +48,7 @@ protected:
         store.SetScale(1);
         store.SetReader([this](const std::string& path) -> std::optional<std::string> {
             ++reads[path];
-            return Svg(path);
+            return path.starts_with("stripes/") ? testsupport::StripedSvg() : Svg(path);
         });
     }
 
@@ -285,7 +285,65 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
     }
 }
 
-TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesToAPageBeforeTheNext) {
+// Asks for its lenders' regions: each time, every lender walks its own.
+struct LenderWalks : render::PictureHolder {
+    int Walks = 0;
+    void LendPictures() override { ++Walks; }
+};
+
+class PicturePutApart : public PictureLending {
+protected:
+    // A page of eight tiles, every other one down each column shown by a run's screen, the rest held by nothing:
+    // half the page is free, in pieces that no Quarter fits. Shown tiles listed are a component's field too.
+    CanvasGroup& RunOnAPageInPieces(const std::vector<int>& alsoHeld = {}) {
+        run = &canvasNode->AddChild("Run");
+        RectTransform::Of(*run).Stretch();
+        std::vector<render::Region> tiles;
+        for (int i = 0; i < 8; ++i)
+            tiles.push_back(store.Get(fmt::format("tile{}.svg", i), Tile));
+        int shown = 0;
+        for (int i : {1, 2, 5, 6})
+            Box(*run, fmt::format("tile{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
+                .Get<Image>()
+                ->Sprite = tiles[size_t(i)];
+        for (int i : alsoHeld)
+            elsewhere.push_back(tiles[size_t(i)]);
+        // Drawn, on workers too, so that only what shows them holds them.
+        store.Finish();
+        return run->Add<CanvasGroup>();
+    }
+    // An image of a screen shown again, asking for its Quarter picture while a frame is gathered, when nothing shown
+    // may move: on the page above, it takes a texture of its own.
+    Image& ShownWhileGathering(const std::string& path, glm::vec2 at) {
+        Node& node = Box(*canvasNode, path, {0, 1}, at, {400, 400});
+        Image& image = *node.Get<Image>();
+        render::Drawable::BeginGathering();
+        image.Sprite = store.Get(path, Quarter);
+        render::Drawable::EndGathering();
+        EXPECT_FALSE(store.Pictures().OnPage(image.Sprite)) << path;
+        return image;
+    }
+    // Frames for a while, then one drawn as the renderer draws it: the store settles, the frame is gathered and
+    // the pictures it shows are finished.
+    void DrawnFrame(int framesBefore) {
+        Frames(framesBefore);
+        store.Settle();
+        renderer.Collect({1080, 1920});
+        const render::Pass* passes[] = {&renderer.Ui()};
+        store.FinishDrawn(passes);
+    }
+    int TilesDrawnAnew() {
+        int drawn = 0;
+        for (int i : {1, 2, 5, 6})
+            drawn += reads[fmt::format("tile{}.svg", i)] - 1;
+        return drawn;
+    }
+
+    Node* run = nullptr;
+    std::vector<render::Region> elsewhere;
+};
+
+TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesToAPageBeforeTheNext) {
     struct Case {
         const char* Why;
         bool RunHidden;                     // the run's screen gone from view after that frame
@@ -293,18 +351,24 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
         bool OnPage;
         bool HomeHidden = false;         // the home screen hidden at once, and shown again a while later
         bool TowerHeldElsewhere = false; // the home screen's picture a component's field too
+        const char* Tower = "tower.svg";
+        int Workers = 0;
+        bool SentUp = false; // its texture sent up to the driver, which lets the store's copy of its pixels go
     };
     const Case cases[] = {
-        {"the run's screen still shows its tiles: those in the way are drawn anew elsewhere", false, {}, true},
+        {"the run's screen still shows its tiles: none is drawn anew for it, and it keeps its texture",
+         false,
+         {},
+         false},
         {"the run's screen is gone: its tiles lend their places", true, {}, true},
         {"every shown tile is a component's field too: nothing moves, and it keeps its texture",
          false,
          {1, 2, 5, 6},
          false},
-        {"the home screen hidden: the driver lets its texture go at once; shown again, it is drawn anew on a page",
+        {"the home screen hidden: the driver lets its texture go at once; shown again, it is drawn anew",
          false,
          {},
-         true,
+         false,
          true},
         {"the tower is a component's field too: it keeps its texture rather than a second copy on a page",
          false,
@@ -312,59 +376,54 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
          false,
          false,
          true},
+        {"drawn on workers in pixels that pack into no runs, and sent up: it is drawn anew from its file on a page",
+         true,
+         {},
+         true,
+         false,
+         false,
+         "stripes/tower.svg",
+         2,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
         store.Clear();
+        store.SetWorkers(c.Workers);
         reads.clear();
-        // A page of eight tiles, every other one down each column shown by a run's screen, the rest held by nothing.
-        Node& run = canvasNode->AddChild("Run");
-        RectTransform::Of(run).Stretch();
-        auto& runGroup = run.Add<CanvasGroup>();
-        std::vector<render::Region> tiles, elsewhere;
-        for (int i = 0; i < 8; ++i)
-            tiles.push_back(store.Get(fmt::format("tile{}.svg", i), Tile));
-        int shown = 0;
-        for (int i : {1, 2, 5, 6})
-            Box(run, fmt::format("tile{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
-                .Get<Image>()
-                ->Sprite = tiles[size_t(i)];
-        for (int i : c.AlsoHeldElsewhere)
-            elsewhere.push_back(tiles[size_t(i)]);
+        elsewhere.clear();
+        CanvasGroup& runGroup = RunOnAPageInPieces(c.AlsoHeldElsewhere);
         const std::vector<render::Region> placesBefore(elsewhere);
-        tiles.clear();
         Frame();
         ASSERT_EQ(store.Pictures().PageCount(), 1);
+        const PictureStore::Moves movedBefore = store.MovedForRoom();
 
-        // The home screen shown again asks for its picture while a frame is gathered, when nothing shown may move.
-        Node& home = Box(*canvasNode, "Tower", {0, 1}, {600, -700}, {400, 400});
-        Image& tower = *home.Get<Image>();
-        render::Drawable::BeginGathering();
-        tower.Sprite = store.Get("tower.svg", Quarter);
-        render::Drawable::EndGathering();
-        ASSERT_FALSE(store.Pictures().OnPage(tower.Sprite));
+        Image& tower = ShownWhileGathering(c.Tower, {600, -700});
+        Node& home = tower.GetNode();
+        store.Finish();
         std::optional<render::Region> towerElsewhere;
         if (c.TowerHeldElsewhere) towerElsewhere = tower.Sprite;
         const std::weak_ptr<render::Texture> own = tower.Sprite.Texture;
         const std::vector<std::vector<float>> looks = testsupport::PictureLooks(home);
-        const std::vector<std::vector<float>> runLooks = testsupport::PictureLooks(run);
+        const std::vector<std::vector<float>> runLooks = testsupport::PictureLooks(*run);
+        if (c.SentUp) tower.Sprite.Texture->UploadedPixels();
         // Frames for a second and a half, the last one drawn.
         const auto frame = [&] {
-            Frames(90);
             const int settled = store.Settled();
-            store.Settle();
+            DrawnFrame(90);
             if (store.Settled() > settled) {
                 // Held where it now lies before the frame is gathered, so no picture asked for meanwhile takes it.
                 EXPECT_FALSE(tower.Sprite.Lent());
                 EXPECT_TRUE(store.Pictures().OnPage(tower.Sprite));
             }
-            renderer.Collect({1080, 1920});
-            const render::Pass* passes[] = {&renderer.Ui()};
-            store.FinishDrawn(passes);
         };
         auto& homeGroup = home.Add<CanvasGroup>();
         if (c.HomeHidden) homeGroup.SetAlpha(0);
         frame();
+        if (c.HomeHidden) {
+            EXPECT_TRUE(tower.Sprite.Lent());
+            EXPECT_EQ(store.TakeForgotten(), std::vector<uint32_t>{own.lock()->Id()});
+        }
         if (c.RunHidden) runGroup.SetAlpha(0);
         frame();
         if (c.RunHidden) {
@@ -373,32 +432,63 @@ TEST_F(PictureLending, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesTo
         }
         if (c.HomeHidden) {
             EXPECT_TRUE(tower.Sprite.Lent());
-            EXPECT_FALSE(store.Made("tower.svg", Quarter));
-            EXPECT_EQ(store.TakeForgotten(), std::vector<uint32_t>{tower.Sprite.Texture->Id()});
+            EXPECT_FALSE(store.Made(c.Tower, Quarter));
             homeGroup.SetAlpha(1);
             frame();
             frame();
         }
 
         EXPECT_EQ(store.Pictures().OnPage(tower.Sprite), c.OnPage);
-        EXPECT_EQ(own.expired(), c.OnPage) << "its texture of its own goes with it";
+        EXPECT_EQ(own.expired(), c.OnPage || c.HomeHidden) << "its texture of its own goes with it";
         EXPECT_EQ(store.Pictures().PageCount(), 1) << "no page opens";
-        EXPECT_EQ(reads["tower.svg"], c.HomeHidden ? 2 : 1) << "drawn anew only once it kept no copy of its pixels";
+        EXPECT_EQ(reads[c.Tower], c.SentUp || c.HomeHidden ? 2 : 1)
+            << "drawn anew only once it kept no copy of its pixels";
+        // No picture that a frame shows gave its place up for it, to be drawn anew.
+        EXPECT_EQ(store.MovedForRoom().Times, movedBefore.Times);
+        if (!c.RunHidden) EXPECT_EQ(TilesDrawnAnew(), 0);
         // Every picture draws as before, from where it lies now.
         EXPECT_EQ(testsupport::PictureLooks(home), looks);
-        EXPECT_EQ(testsupport::PictureLooks(run), runLooks);
+        EXPECT_EQ(testsupport::PictureLooks(*run), runLooks);
         EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(home, renderer.Ui()));
-        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(run, renderer.Ui()));
+        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(*run, renderer.Ui()));
         for (size_t i = 0; i < elsewhere.size(); ++i) {
             EXPECT_FALSE(elsewhere[i].Lent());
             EXPECT_EQ(elsewhere[i].UvMin, placesBefore[i].UvMin);
         }
         if (towerElsewhere) EXPECT_EQ(towerElsewhere->Texture, tower.Sprite.Texture) << "one copy, drawn by both";
         towerElsewhere.reset();
-        run.Destroy();
+        elsewhere.clear();
+        run->Destroy();
         home.Destroy();
         Frame();
     }
+}
+
+TEST_F(PicturePutApart, APictureApartThatAnotherHolderKeepsIsLookedAtOnceALookAndLessAndLessOften) {
+    CanvasGroup& runGroup = RunOnAPageInPieces();
+    Frame();
+    LenderWalks lenders;
+    Image& tower = ShownWhileGathering("tower.svg", {600, -700});
+    Image& sign = ShownWhileGathering("sign.svg", {100, -1300});
+    elsewhere = {tower.Sprite, sign.Sprite};
+
+    // A minute of frames, four drawn a second: each look walks the lenders once for both pictures, and a look that
+    // finds them held elsewhere again comes later each time.
+    for (int i = 0; i < 240; ++i)
+        DrawnFrame(15);
+    EXPECT_LE(lenders.Walks, 8) << "a look a second would walk them 60 times, twice each";
+    EXPECT_EQ(store.Settled(), 0);
+
+    // Let go elsewhere while the page has the room: a later look still moves both to it.
+    elsewhere.clear();
+    runGroup.SetAlpha(0);
+    for (int i = 0; i < 4 * 17; ++i)
+        DrawnFrame(15);
+    EXPECT_EQ(store.Settled(), 2);
+    EXPECT_TRUE(store.Pictures().OnPage(tower.Sprite));
+    EXPECT_TRUE(store.Pictures().OnPage(sign.Sprite));
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+    EXPECT_EQ(reads["tower.svg"] + reads["sign.svg"], 2) << "laid out from their pixels";
 }
 
 // A finger on a button that shows another picture while pressed, as a phone delivers it: the samples of each frame,
