@@ -486,12 +486,33 @@ bool PictureStore::SettleShown(const std::vector<MadeKey>& shown) {
 
 bool PictureStore::PutAway(const MadeKey& key) {
     const auto made = made_.find(key);
-    const Region& place = made->second.Place;
-    if (place.Hold.use_count() != 1) return false;
-    // It goes, as a place on a page would go to another picture, with no copy of its pixels kept: shown again it is
-    // asked for anew, a page taking it if one has the room then.
-    if (const auto large = large_.find(place.Texture->Id()); large != large_.end()) LetGoApart(large->second, false);
-    made_.erase(made);
+    const Region& old = made->second.Place;
+    if (old.Hold.use_count() != 1) return false;
+    const auto large = large_.find(old.Texture->Id());
+    const bool packed = large != large_.end() && !large->second.Packed.empty();
+    const bool pixels = packed || (large != large_.end() && !old.Texture->Pixels().empty());
+    // A page with its room takes it, laid out from what it keeps, as a place that nothing holds: a screen shown
+    // again finds it there, and another picture may take it before a new page opens.
+    std::optional<Region> spot;
+    if (pixels && old.Key.use_count() > 1) spot = RoomNothingHolds(std::get<1>(key), std::get<2>(key));
+    if (spot) {
+        spot->Hold = std::make_shared<int>(0);
+        Label(*spot, key);
+        LayOutKept(*spot, old);
+        LetGoApart(large->second, false);
+        made->second.Place = *spot;
+        return true;
+    }
+    // Else it keeps its runs: shown again, it is laid out from them rather than drawn anew; looked at again for a
+    // page later and later while there is no room. Not once no graphic names it any more (its screen went, or asks
+    // for another size now), nor when its pixels pack into no runs: it goes, and is drawn anew if asked for again.
+    if (!packed || old.Key.use_count() == 1) {
+        if (large != large_.end()) LetGoApart(large->second, false);
+        made_.erase(made);
+        return true;
+    }
+    if (large->second.Forgotten) return false;
+    LetGoApart(large->second, true);
     return true;
 }
 
@@ -506,7 +527,7 @@ void PictureStore::LetGoApart(Large& picture, bool keepRuns) {
     if (!keepRuns) std::vector<uint32_t>().swap(picture.Packed);
 }
 
-bool PictureStore::LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart) {
+bool PictureStore::LayOutKept(const Region& spot, const Region& apart) {
     const auto large = large_.find(apart.Texture->Id());
     const int padding = large != large_.end() ? large->second.Padding : 0;
     const Texture& texture = *apart.Texture;
@@ -519,16 +540,18 @@ bool PictureStore::LayOutAgain(const MadeKey& key, const Region& spot, const Reg
         runs.Runs.swap(large->second.Packed);
         return true;
     }
-    if (!texture.Pixels().empty()) {
-        // From its texture, while that still holds its pixels here.
-        const std::span<const uint8_t> pixels = texture.Pixels();
-        const size_t outerWidth = size_t(texture.Width());
-        Atlas::Fill(spot, [&](int row, std::span<uint8_t> bytes) {
-            std::memcpy(bytes.data(), &pixels[(size_t(row + padding) * outerWidth + size_t(padding)) * 4],
-                        bytes.size());
-        });
-        return true;
-    }
+    if (texture.Pixels().empty()) return false;
+    // From its texture, while that still holds its pixels here.
+    const std::span<const uint8_t> pixels = texture.Pixels();
+    const size_t outerWidth = size_t(texture.Width());
+    Atlas::Fill(spot, [&](int row, std::span<uint8_t> bytes) {
+        std::memcpy(bytes.data(), &pixels[(size_t(row + padding) * outerWidth + size_t(padding)) * 4], bytes.size());
+    });
+    return true;
+}
+
+bool PictureStore::LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart) {
+    if (LayOutKept(spot, apart)) return true;
     // Else drawn anew from its file, as any picture asked for.
     std::optional<std::string> text = Read(std::get<0>(key), ReadFor::Settled, std::get<1>(key), std::get<2>(key));
     if (!text) return false;

@@ -217,11 +217,15 @@ public:
     // alone hold it, it goes to a page where free room or places that nothing holds have its room: laid out there
     // from its pixels, and its lenders hold it there at once. The places of pictures that frames show are not taken
     // for it, as they are for a picture that would open a page: the next frame would wait for them to be drawn anew,
-    // to save one texture; it keeps its own meanwhile. One that only hidden graphics hold goes at once, sooner than a
-    // place on a page that nothing shows (kept until its room is wanted): the driver lets its texture go, with no
-    // copy of its pixels kept, and shown again it is asked for anew. Looked at every SettleEverySeconds at most, and
-    // half as often after each look that changed nothing (no room, or a holder of another kind), until a picture is
-    // put apart so or what frames show of the large pictures changes. The renderer calls it before it gathers a frame.
+    // to save one texture; it keeps its own meanwhile. One that only hidden graphics hold lets its texture go from
+    // the driver at once, sooner than one that no frame shows for ForgetAfterSeconds. It goes to a page with its
+    // room as a place that nothing holds, laid out from its pixels, found there when it is shown again unless its
+    // room was wanted first; else it keeps its pixels packed as runs, and shown again it is laid out from them
+    // rather than drawn anew, as a large picture let go is. Those runs are kept only while a graphic names it (a
+    // screen asking for a new size, or going, lets go of the old one) and while it packs at all: the picture goes
+    // otherwise, to be drawn anew if it is asked for again. Looked at every SettleEverySeconds at most, and half as
+    // often after each look that changed nothing (no room, or a holder of another kind), until a picture is put
+    // apart so or what frames show of the large pictures changes. The renderer calls it before it gathers a frame.
     void Settle();
     // How many pictures Settle has moved to a page so, and how many times it looked for room.
     int Settled() const { return settled_; }
@@ -305,7 +309,10 @@ private:
     bool SettleShown(const std::vector<MadeKey>& shown);
     // What becomes of one that nothing holds once hidden graphics lent it; whether anything changed.
     bool PutAway(const MadeKey& key);
-    // Writes the pixels of a picture of its own into a place on a page: from its runs, its texture, or its file.
+    // Writes the pixels of a picture of its own into a place on a page from its runs or its texture; false when it
+    // keeps neither.
+    bool LayOutKept(const Region& spot, const Region& apart);
+    // The same, or from its file.
     bool LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart);
     // Every region that the lenders hold now, by what its copies share.
     std::map<const void*, std::vector<Region*>> CountLenders();
@@ -400,7 +407,8 @@ private:
         // Its pixels packed as runs of equal pixels, when they pack into half the room or less (a backdrop's into a
         // fiftieth): shown again after they were let go, it is laid out from them rather than drawn anew, in a few
         // milliseconds instead of the tens that a full-screen picture takes to draw. A picture asked for with
-        // GetOwnTexture keeps them only while it is not let go.
+        // GetOwnTexture keeps them only while it is not let go; one put apart, let go, only while a graphic names it
+        // (see Settle).
         std::vector<uint32_t> Packed;
     };
     // The driver lets a picture put apart go at once, with its pixels here; its runs too, unless kept.

@@ -365,10 +365,15 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
          false,
          {1, 2, 5, 6},
          false},
-        {"the home screen hidden: the driver lets its texture go at once; shown again, it is drawn anew",
+        {"the home screen hidden: the driver lets its texture go at once; shown again, it is laid out from its runs",
          false,
          {},
          false,
+         true},
+        {"the home screen hidden, then the run's: it goes to a page as a place nothing holds, and is found there",
+         true,
+         {},
+         true,
          true},
         {"the tower is a component's field too: it keeps its texture rather than a second copy on a page",
          false,
@@ -432,17 +437,22 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
         }
         if (c.HomeHidden) {
             EXPECT_TRUE(tower.Sprite.Lent());
-            EXPECT_FALSE(store.Made(c.Tower, Quarter));
+            // On a page that had its room, else in a texture of its own whose pixels wait packed.
+            const PictureStore::Holdings held = store.Held();
+            const auto kept = std::ranges::find(held.Pictures, std::string(c.Tower), &PictureStore::HeldPicture::Path);
+            ASSERT_NE(kept, held.Pictures.end());
+            EXPECT_EQ(kept->Page >= 0, c.OnPage);
+            EXPECT_EQ(kept->LetGo, !c.OnPage);
+            EXPECT_EQ(kept->PackedBytes > 0, !c.OnPage);
             homeGroup.SetAlpha(1);
             frame();
             frame();
         }
 
         EXPECT_EQ(store.Pictures().OnPage(tower.Sprite), c.OnPage);
-        EXPECT_EQ(own.expired(), c.OnPage || c.HomeHidden) << "its texture of its own goes with it";
+        EXPECT_EQ(own.expired(), c.OnPage) << "its texture of its own goes with it";
         EXPECT_EQ(store.Pictures().PageCount(), 1) << "no page opens";
-        EXPECT_EQ(reads[c.Tower], c.SentUp || c.HomeHidden ? 2 : 1)
-            << "drawn anew only once it kept no copy of its pixels";
+        EXPECT_EQ(reads[c.Tower], c.SentUp ? 2 : 1) << "drawn anew only once it kept no copy of its pixels";
         // No picture that a frame shows gave its place up for it, to be drawn anew.
         EXPECT_EQ(store.MovedForRoom().Times, movedBefore.Times);
         if (!c.RunHidden) EXPECT_EQ(TilesDrawnAnew(), 0);
