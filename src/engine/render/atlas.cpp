@@ -458,11 +458,12 @@ bool PictureStore::SettleShown(const std::vector<MadeKey>& shown) {
         std::ranges::copy_if(lending->second, std::back_inserter(holders),
                              [&](const Region* region) { return region->Hold == made.Place.Hold; });
         if (long(holders.size()) != made.Place.Hold.use_count() - 1) continue;
-        // As a picture asked for now would find its place, short of a new page, a texture of its own, or the
-        // places of pictures that frames show: those would be drawn anew for the next frame, which would wait for
-        // them to save the room of one texture.
+        // As a picture asked for now would find its place, short of a new page or a texture of its own; the places
+        // of pictures that frames show only when they are few pixels, as the next frame waits for them to be drawn
+        // anew.
         ++settleTries_;
         std::optional<Region> spot = RoomNothingHolds(width, height);
+        if (!spot) spot = MoveLendersFor(width, height, SettleMovesAtMostPixels);
         if (!spot) break;
         // Held before it is drawn, so that no other picture can be given its place while a worker draws it.
         spot->Hold = std::make_shared<int>(0);
@@ -908,7 +909,7 @@ std::optional<Region> PictureStore::RoomNothingHolds(int width, int height) {
 
 std::optional<Region> PictureStore::RoomOnThePages(int width, int height) {
     std::optional<Region> region = RoomNothingHolds(width, height);
-    if (!region) region = MoveLendersFor(width, height);
+    if (!region) region = MoveLendersFor(width, height, (long long)width * height);
     return region;
 }
 
@@ -1104,7 +1105,7 @@ std::map<const void*, std::vector<Region*>> PictureStore::CountLenders() {
     return byHold;
 }
 
-std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
+std::optional<Region> PictureStore::MoveLendersFor(int width, int height, long long mostMoved) {
     if (Drawable::Gathering() || counting_) return std::nullopt;
     const auto start = std::chrono::steady_clock::now();
     ++moved_.Tries;
@@ -1123,7 +1124,7 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height) {
         const auto found = byHold.find(place.Hold.get());
         return found != byHold.end() && long(found->second.size()) == holders ? Under::Moved : Under::Kept;
     };
-    const std::optional<Area> area = FindArea(width, height, under, (long long)width * height);
+    const std::optional<Area> area = FindArea(width, height, under, mostMoved);
     if (!area) {
         timed();
         return std::nullopt;

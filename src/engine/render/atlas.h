@@ -180,7 +180,8 @@ public:
 
     // When a new page would open while the pages have the room in pieces, a spot where only lenders' pictures lie
     // (shown ones included, never one that a region of another kind holds) is cleared for the new picture: those
-    // pictures lend their places and are drawn anew elsewhere as their holders next draw them. Not while a frame's
+    // pictures lend their places and are drawn anew elsewhere as their holders next draw them; for a picture that
+    // settles from a texture of its own, only a spot where they are few pixels (see Settle). Not while a frame's
     // quads are being gathered, since those queued already show the places as they are.
     struct Moves {
         int Times = 0;           // spots cleared so
@@ -215,9 +216,10 @@ public:
     // asking for a picture whose place went meanwhile, on the frame that also drew the screen going (a run's last
     // figures on the way home). Before the next frame's quads are gathered, if the last frame showed it and lenders
     // alone hold it, it goes to a page where free room or places that nothing holds have its room: laid out there
-    // from its pixels, and its lenders hold it there at once. The places of pictures that frames show are not taken
-    // for it, as they are for a picture that would open a page: the next frame would wait for them to be drawn anew,
-    // to save one texture; it keeps its own meanwhile. One that only hidden graphics hold lets its texture go from
+    // from its pixels, and its lenders hold it there at once. The places of pictures that frames show are taken for
+    // it only when those are few pixels (SettleMovesAtMostPixels), not as many as its own as for a picture that
+    // would open a page: the next frame waits for them to be drawn anew, and would wait tens of milliseconds to save
+    // one texture; it keeps its own meanwhile. One that only hidden graphics hold lets its texture go from
     // the driver at once, sooner than one that no frame shows for ForgetAfterSeconds. It goes to a page with its
     // room as a place that nothing holds, laid out from its pixels, found there when it is shown again unless its
     // room was wanted first; else it keeps its pixels packed as runs, and shown again it is laid out from them
@@ -300,6 +302,9 @@ private:
     // Such a picture is held and named as a place on a page is; a large one is not.
     bool Apart(const Region& place) const { return place.Hold && !atlas_.OnPage(place); }
     static constexpr double SettleEverySeconds = 1, SettleAtMostEverySeconds = 16;
+    // The pixels of shown pictures that settling one may have drawn anew for the next frame: about a millisecond
+    // of drawing (a 128-pixel icon takes half of one).
+    static constexpr long long SettleMovesAtMostPixels = 160 * 160;
     double settledAt_ = -SettleEverySeconds;
     double settleWait_ = SettleEverySeconds;
     int settled_ = 0, settleTries_ = 0;
@@ -320,8 +325,8 @@ private:
     // picture took), the one that throws the fewest pictures' pixels away; those pictures go.
     std::optional<Region> GiveBackAreaFor(int width, int height);
     // The same, where pictures that only lenders hold may lie too: the spot with the fewest of their pixels to draw
-    // anew, at most as many as the new picture's own.
-    std::optional<Region> MoveLendersFor(int width, int height);
+    // anew, at most mostMoved (for a picture that would open a page, as many as its own).
+    std::optional<Region> MoveLendersFor(int width, int height, long long mostMoved);
     // What becomes of a picture on a page under a spot chosen for a new one.
     enum class Under { Kept, Lost, Moved };
     struct Area {

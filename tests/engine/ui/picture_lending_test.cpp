@@ -294,13 +294,20 @@ struct LenderWalks : render::PictureHolder {
 class PicturePutApart : public PictureLending {
 protected:
     // A page of eight tiles, every other one down each column shown by a run's screen, the rest held by nothing:
-    // half the page is free, in pieces that no Quarter fits. Shown tiles listed are a component's field too.
-    CanvasGroup& RunOnAPageInPieces(const std::vector<int>& alsoHeld = {}) {
+    // half the page is free, in pieces that no Quarter fits. Shown tiles listed are a component's field too. With a
+    // thin strip, the second shown tile is a strip a few pixels high, shown, over a place that nothing holds.
+    CanvasGroup& RunOnAPageInPieces(const std::vector<int>& alsoHeld = {}, bool thinStrip = false) {
         run = &canvasNode->AddChild("Run");
         RectTransform::Of(*run).Stretch();
         std::vector<render::Region> tiles;
-        for (int i = 0; i < 8; ++i)
-            tiles.push_back(store.Get(fmt::format("tile{}.svg", i), Tile));
+        shownTiles.clear();
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = thinStrip && i == 2 ? "strip.svg" : fmt::format("tile{}.svg", i);
+            tiles.push_back(store.Get(name, name == "strip.svg" ? ThinStrip : Tile));
+            if (i == 1 || i == 2 || i == 5 || i == 6) shownTiles.push_back(name);
+            // Under the strip, once the tile beside it lies on the same row: the rest of its tile's room.
+            if (thinStrip && i == 3) store.Get("under.svg", Tile - glm::vec2(0, ThinStrip.y + 2 * 2));
+        }
         int shown = 0;
         for (int i : {1, 2, 5, 6})
             Box(*run, fmt::format("tile{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
@@ -334,12 +341,15 @@ protected:
     }
     int TilesDrawnAnew() {
         int drawn = 0;
-        for (int i : {1, 2, 5, 6})
-            drawn += reads[fmt::format("tile{}.svg", i)] - 1;
+        for (const std::string& tile : shownTiles)
+            drawn += reads[tile] - 1;
         return drawn;
     }
 
+    // A tile's width, few enough pixels high that settling a picture may have it drawn anew elsewhere.
+    static constexpr glm::vec2 ThinStrip{1020, 20};
     Node* run = nullptr;
+    std::vector<std::string> shownTiles;
     std::vector<render::Region> elsewhere;
 };
 
@@ -353,7 +363,8 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
         bool TowerHeldElsewhere = false; // the home screen's picture a component's field too
         const char* Tower = "tower.svg";
         int Workers = 0;
-        bool SentUp = false; // its texture sent up to the driver, which lets the store's copy of its pixels go
+        bool SentUp = false;    // its texture sent up to the driver, which lets the store's copy of its pixels go
+        bool ThinStrip = false; // the second shown tile a thin strip (see RunOnAPageInPieces)
     };
     const Case cases[] = {
         {"the run's screen still shows its tiles: none is drawn anew for it, and it keeps its texture",
@@ -361,6 +372,16 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
          {},
          false},
         {"the run's screen is gone: its tiles lend their places", true, {}, true},
+        {"only a thin strip that the run's screen shows lies in its way: that is drawn anew elsewhere for it",
+         false,
+         {},
+         true,
+         false,
+         false,
+         "tower.svg",
+         0,
+         false,
+         true},
         {"every shown tile is a component's field too: nothing moves, and it keeps its texture",
          false,
          {1, 2, 5, 6},
@@ -397,7 +418,7 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
         store.SetWorkers(c.Workers);
         reads.clear();
         elsewhere.clear();
-        CanvasGroup& runGroup = RunOnAPageInPieces(c.AlsoHeldElsewhere);
+        CanvasGroup& runGroup = RunOnAPageInPieces(c.AlsoHeldElsewhere, c.ThinStrip);
         const std::vector<render::Region> placesBefore(elsewhere);
         Frame();
         ASSERT_EQ(store.Pictures().PageCount(), 1);
@@ -453,9 +474,9 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
         EXPECT_EQ(own.expired(), c.OnPage) << "its texture of its own goes with it";
         EXPECT_EQ(store.Pictures().PageCount(), 1) << "no page opens";
         EXPECT_EQ(reads[c.Tower], c.SentUp ? 2 : 1) << "drawn anew only once it kept no copy of its pixels";
-        // No picture that a frame shows gave its place up for it, to be drawn anew.
-        EXPECT_EQ(store.MovedForRoom().Times, movedBefore.Times);
-        if (!c.RunHidden) EXPECT_EQ(TilesDrawnAnew(), 0);
+        // No picture that a frame shows gave its place up for it, to be drawn anew, but a thin strip.
+        EXPECT_EQ(store.MovedForRoom().Times - movedBefore.Times, c.ThinStrip ? 1 : 0);
+        if (!c.RunHidden) EXPECT_EQ(TilesDrawnAnew(), c.ThinStrip ? 1 : 0);
         // Every picture draws as before, from where it lies now.
         EXPECT_EQ(testsupport::PictureLooks(home), looks);
         EXPECT_EQ(testsupport::PictureLooks(*run), runLooks);
