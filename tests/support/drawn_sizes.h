@@ -10,6 +10,7 @@
 
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
 namespace testsupport {
@@ -26,13 +27,20 @@ inline std::vector<std::string> PicturesNotDrawnAtTheirShownSize(const engine::N
     std::vector<engine::ui::Image*> images;
     screen.GetAllInChildren(images, includeInactive);
     std::vector<std::string> off;
-    const float scale = engine::render::PictureStore::Main().Scale();
     for (const engine::ui::Image* image : images) {
         const engine::render::Region& picture = image->Sprite;
         if (!picture.Key || image->Type != engine::ui::ImageType::Simple || image->DrawColor().a <= 0) continue;
-        const glm::mat4& toScreen = image->GetNode().LocalToWorld();
-        const glm::vec2 shown = image->DrawRect().Size * scale *
-                                glm::vec2(glm::length(glm::vec3(toScreen[0])), glm::length(glm::vec3(toScreen[1])));
+        const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(image->GetNode());
+        if (!canvas) continue;
+        // The screen's pixels that the rectangle's sides cover, through the canvas (and its camera).
+        const engine::ui::Rect rect = image->DrawRect();
+        const glm::mat4& toWorld = image->GetNode().LocalToWorld();
+        const auto onScreen = [&](glm::vec2 local) {
+            return canvas->WorldToScreen(glm::vec3(toWorld * glm::vec4(local, 0, 1)));
+        };
+        const glm::vec2 corner = onScreen(rect.Min);
+        const glm::vec2 shown{glm::distance(onScreen(rect.Min + glm::vec2(rect.Size.x, 0)), corner),
+                              glm::distance(onScreen(rect.Min + glm::vec2(0, rect.Size.y)), corner)};
         const glm::vec2 by =
             rule == Drawn::AtShownSize ? glm::abs(shown - picture.PixelSize) : shown - picture.PixelSize;
         if (glm::any(glm::greaterThan(by, glm::vec2(1))))
