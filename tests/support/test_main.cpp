@@ -72,8 +72,10 @@ class LogGuard : public testing::EmptyTestEventListener {
         // A renderer sets the size that cameras take before their first picture to its window's, which an earlier
         // test's window left smaller; and the analytics' recent events would still hold an earlier game's.
         engine::Camera::SetDefaultPixelSize({1080, 1920});
-        // So does the screen size that the UI lays out and hit-tests with, and its safe area.
+        // So does the screen size that the UI lays out and hit-tests with, and its safe area, and the scale that
+        // pictures are drawn at for it.
         engine::ui::Screen::SetSize({1080, 1920});
+        engine::render::PictureStore::Main().SetScale(1);
         engine::ui::Screen::SetSafeArea(std::nullopt);
         platform::vendors::GameAnalytics::ClearRecent();
         // The version histories were read from an earlier test's preferences.
