@@ -28,6 +28,7 @@
 #include "platform/vendors/native_ads/stand_in_native_ads.h"
 #include "platform/window.h"
 #include "publisher_sdk/ads/view/stand_in_ad_screen.h"
+#include "ui/kit/style.h"
 
 namespace marlow {
 namespace {
@@ -37,9 +38,6 @@ bool OffscreenAsked() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && std::string_view(driver) == "offscreen";
 }
-
-// Pictures are drawn for the design height; a window of another height rasterises them at its own scale.
-constexpr float DesignHeight = 1920;
 
 // While in the background the game draws nothing and wakes only to look for events.
 constexpr double BackgroundPollSeconds = 0.05;
@@ -122,8 +120,12 @@ void App::MeasureWindow() {
     engine::ui::Screen::SetSize(pixels);
     const platform::PixelRect safe = window_->SafeArea();
     engine::ui::Screen::SetSafeArea(engine::ui::Rect{{safe.X, safe.Y}, {safe.Width, safe.Height}});
-    // Pictures made so far keep their pixels; new ones match the window.
-    engine::render::PictureStore::Main().SetScale(float(pixels.y) / DesignHeight);
+    // Pictures are drawn at the pixels that a design unit is shown at: the screens keep the whole 1080x1920 design
+    // inside the window and the run's camera keeps its portrait frame, so a tall phone shows a unit at its width's
+    // share of 1080 pixels and a wide window at its height's share of 1920. Pictures made so far keep their pixels;
+    // new ones match the window.
+    const glm::vec2 shares = glm::vec2(pixels) / kit::DesignSize;
+    engine::render::PictureStore::Main().SetScale(std::min(shares.x, shares.y));
     events_->GetInput().SetWindowSize(window_->Size(), pixels);
 }
 

@@ -126,7 +126,7 @@ public:
     PictureStore& operator=(const PictureStore&) = delete;
 
     void SetReader(Reader reader) { reader_ = std::move(reader); }
-    // Pixels per design unit: the window's height over 1920. Pictures already made keep their pixels.
+    // Pixels per design unit: what the screens show a unit at. Pictures already made keep their pixels.
     void SetScale(float pixelsPerDesignUnit) { scale_ = pixelsPerDesignUnit; }
     float Scale() const { return scale_; }
 

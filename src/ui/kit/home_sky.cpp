@@ -30,10 +30,43 @@ engine::ui::Image& Layer(engine::Node& parent, std::string name, const char* pat
     return image;
 }
 
+// Draws a layer's picture as tall as the layer is shown, at the width it was drawn for and stretched as the layer
+// stretches it: a tall phone stretches the sky and the city from top to bottom, and a picture of the design's height
+// would be shown scaled up. Across, a wide window stretches only the sky's level bands along themselves, which loses
+// nothing.
+class DrawnAtShownHeight : public engine::Component {
+public:
+    std::string Path;
+    glm::vec2 Drawn{0};
+
+protected:
+    void OnEnable() override { Follow(); }
+    void LateUpdate() override { Follow(); }
+
+private:
+    void Follow() {
+        auto* image = GetNode().Get<engine::ui::Image>();
+        const float height = engine::ui::RectTransform::Of(GetNode()).Size().y;
+        if (!image || height <= 0 || height == height_) return;
+        height_ = height;
+        image->Sprite = height == Drawn.y ? Picture(Path, Drawn) : StretchedPicture(Path, {Drawn.x, height});
+    }
+
+    float height_ = 0;
+};
+
+engine::ui::Image& StretchedLayer(engine::Node& parent, std::string name, const char* path, glm::vec2 size) {
+    engine::ui::Image& image = Layer(parent, std::move(name), path, size);
+    auto& follow = image.GetNode().Add<DrawnAtShownHeight>();
+    follow.Path = path;
+    follow.Drawn = size;
+    return image;
+}
+
 } // namespace
 
 engine::ui::Image& HomeSky(engine::Node& parent) {
-    engine::ui::Image& sky = Layer(parent, "Sky", "ui/home/home_sky.svg", DesignSize);
+    engine::ui::Image& sky = StretchedLayer(parent, "Sky", "ui/home/home_sky.svg", DesignSize);
     engine::ui::RectTransform::Of(sky.GetNode()).Stretch();
     // The street goes on past the sides of a wide window.
     sky.GetNode().Add<engine::ui::ScreenWidthFill>();
@@ -41,8 +74,8 @@ engine::ui::Image& HomeSky(engine::Node& parent) {
     // Stretched along with the sky from top to bottom (a tall phone), but never across.
     const float cityBottom = 1 - CityHeight / DesignSize.y;
     for (int copy = -CitySideCopies; copy <= CitySideCopies; ++copy) {
-        engine::ui::Image& city = Layer(sky.GetNode(), "City" + std::to_string(copy + CitySideCopies),
-                                        "ui/home/home_city.svg", {DesignSize.x, CityHeight});
+        engine::ui::Image& city = StretchedLayer(sky.GetNode(), "City" + std::to_string(copy + CitySideCopies),
+                                                 "ui/home/home_city.svg", {DesignSize.x, CityHeight});
         auto& rect = engine::ui::RectTransform::Of(city.GetNode());
         rect.SetAnchors({0.5f, cityBottom}, {0.5f, 1});
         rect.SetPivot({0.5f, 0.5f});

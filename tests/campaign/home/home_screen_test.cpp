@@ -164,6 +164,28 @@ TEST_F(HomeScreen, EveryPictureOfTheHomeScreenAndItsTabsIsDrawnAtTheSizeItIsShow
     EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(bar.GetNode()), ::testing::IsEmpty());
 }
 
+// A window that changes shape (a phone turned, a desktop window dragged) gets its sky and city drawn anew as tall as
+// they are then shown. Pictures made before keep their pixels, scaled: the moon, made for the first window.
+TEST_F(HomeScreen, TheSkyIsDrawnAsTallAsItIsShownAfterTheWindowChangesShape) {
+    ShowHome();
+    const engine::Node* sky = Home()->GetNode().FindDeep("Sky");
+    ASSERT_NE(sky, nullptr);
+    struct Case {
+        glm::ivec2 Screen;
+        float PixelsPerUnit;
+    };
+    for (const Case& c : {Case{{540, 1170}, 0.5f}, Case{{540, 960}, 0.5f}, Case{{1080, 2400}, 1}}) {
+        SCOPED_TRACE(c.Screen.x * 10000 + c.Screen.y);
+        engine::ui::Screen::SetSize(c.Screen);
+        engine::render::PictureStore::Main().SetScale(c.PixelsPerUnit);
+        Run(0.1);
+        EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(*sky),
+                    ::testing::Each(::testing::StartsWith("ui/home/home_moon.svg drawn 256x256")));
+    }
+    engine::ui::Screen::SetSize({1080, 1920});
+    engine::render::PictureStore::Main().SetScale(1);
+}
+
 // A tab's tween passes its icon through every size between its two looks, which no picture can be drawn at each of:
 // meanwhile the icon shows the larger look's picture, scaled down and never up, and its own once the tween is over.
 TEST_F(HomeScreen, ATabsIconIsNeverShownScaledUpWhileItsTweenRuns) {
