@@ -76,6 +76,8 @@ void BuildDangerousTimeMilestoneNoti(Node& root, HUDBattle& hud) {
     effect.Add<engine::ui::ScreenWidthFill>();
     auto& glow = effect.Add<Image>();
     glow.Sprite = kit::Picture("ui/danger_glow.svg", kit::DesignSize);
+    // Laid over the whole screen, it is drawn as tall as a tall phone stretches it.
+    kit::DrawAtShownHeight(glow, "ui/danger_glow.svg", kit::DesignSize);
     glow.RaycastTarget = false;
 
     // The texts and pictures stand over the card as the notice's own children: the look switches them by name.

@@ -30,36 +30,9 @@ engine::ui::Image& Layer(engine::Node& parent, std::string name, const char* pat
     return image;
 }
 
-// Draws a layer's picture as tall as the layer is shown, at the width it was drawn for and stretched as the layer
-// stretches it: a tall phone stretches the sky and the city from top to bottom, and a picture of the design's height
-// would be shown scaled up. Across, a wide window stretches only the sky's level bands along themselves, which loses
-// nothing.
-class DrawnAtShownHeight : public engine::Component {
-public:
-    std::string Path;
-    glm::vec2 Drawn{0};
-
-protected:
-    void OnEnable() override { Follow(); }
-    void LateUpdate() override { Follow(); }
-
-private:
-    void Follow() {
-        auto* image = GetNode().Get<engine::ui::Image>();
-        const float height = engine::ui::RectTransform::Of(GetNode()).Size().y;
-        if (!image || height <= 0 || height == height_) return;
-        height_ = height;
-        image->Sprite = height == Drawn.y ? Picture(Path, Drawn) : StretchedPicture(Path, {Drawn.x, height});
-    }
-
-    float height_ = 0;
-};
-
 engine::ui::Image& StretchedLayer(engine::Node& parent, std::string name, const char* path, glm::vec2 size) {
     engine::ui::Image& image = Layer(parent, std::move(name), path, size);
-    auto& follow = image.GetNode().Add<DrawnAtShownHeight>();
-    follow.Path = path;
-    follow.Drawn = size;
+    DrawAtShownHeight(image, path, size);
     return image;
 }
 

@@ -152,6 +152,38 @@ engine::render::Region StretchedPicture(std::string_view path, glm::vec2 size) {
 
 namespace {
 
+// Asks for the image's picture again whenever the height it is shown at changes.
+class DrawnAtShownHeight : public engine::Component {
+public:
+    std::string Path;
+    glm::vec2 Drawn{0};
+
+protected:
+    void OnEnable() override { Follow(); }
+    void LateUpdate() override { Follow(); }
+
+private:
+    void Follow() {
+        auto* image = GetNode().Get<engine::ui::Image>();
+        const float height = engine::ui::RectTransform::Of(GetNode()).Size().y;
+        if (!image || height <= 0 || height == height_) return;
+        height_ = height;
+        image->Sprite = height == Drawn.y ? Picture(Path, Drawn) : StretchedPicture(Path, {Drawn.x, height});
+    }
+
+    float height_ = 0;
+};
+
+} // namespace
+
+void DrawAtShownHeight(engine::ui::Image& image, std::string_view path, glm::vec2 drawn) {
+    auto& follow = image.GetNode().Add<DrawnAtShownHeight>();
+    follow.Path = path;
+    follow.Drawn = drawn;
+}
+
+namespace {
+
 std::vector<PictureAsk>& HomeWarmList() {
     static std::vector<PictureAsk> list;
     return list;

@@ -316,6 +316,11 @@ engine::render::Region Picture(std::string_view path, glm::vec2 size, glm::vec4 
 // The same picture stretched over the size rather than fitted inside it, for an image that shows it stretched over a
 // rectangle of another shape (a card's frame over a taller card): drawn at the size it is shown, looking the same.
 engine::render::Region StretchedPicture(std::string_view path, glm::vec2 size);
+// Draws an image's picture as tall as the image is shown, at the width it was drawn for and stretched as the image
+// stretches it, from now on: a tall phone stretches a picture laid over the whole screen from top to bottom, and one
+// of the design's height would be shown scaled up. Across it keeps the width it was drawn for: what a wide window
+// stretches so (a sky's level bands, a glow's soft edge) loses nothing that shows.
+void DrawAtShownHeight(engine::ui::Image& image, std::string_view path, glm::vec2 drawn);
 // A picture on a child node of its own, named and placed, that takes no taps: the resource path (none: the sprite is
 // set later) at its size, sliced with a border when given.
 engine::ui::Image& Picture(engine::Node& parent, std::string_view name, std::string_view path, glm::vec2 size, At at,

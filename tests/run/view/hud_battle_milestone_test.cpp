@@ -1,5 +1,6 @@
 // The dangerous-time notice on the run screen: it stops the game, ignores taps until its prompt shows, then a tap
 // lets time run again.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "combat/stats/combat_stats.h"
 #include "combat/units/unit_base.h"
 #include "engine/core/clock.h"
+#include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
@@ -25,6 +27,7 @@
 #include "ui/popups/popup_yes_no.h"
 #include "ui/popups/shared_popups.h"
 
+#include "support/drawn_sizes.h"
 #include "support/offscreen_shots.h"
 
 namespace {
@@ -90,6 +93,24 @@ TEST_F(DangerNotice, TheRedGlowReachesTheSidesOfAWideWindow) {
     EXPECT_NEAR(std::max(corners[0].x, corners[2].x), 1280, 0.5f);
     hud->EndDangerousTimeMilestoneNoti();
     engine::ui::Screen::SetSize(before);
+}
+
+// On a phone taller than the design the glow is stretched from top to bottom, and drawn as tall as it shows.
+TEST_F(DangerNotice, TheRedGlowIsDrawnAsTallAsATallPhoneShowsIt) {
+    ASSERT_TRUE(hud->BeginDangerousTimeMilestoneNoti(1.1f));
+    ASSERT_TRUE(hud->dangerousTimeMilestoneEffectImage);
+    const engine::ui::Image& glow = *hud->dangerousTimeMilestoneEffectImage;
+    for (const glm::ivec2 screen : {glm::ivec2(540, 1170), glm::ivec2(540, 960)}) {
+        SCOPED_TRACE(screen.y);
+        engine::ui::Screen::SetSize(screen);
+        engine::render::PictureStore::Main().SetScale(0.5f);
+        Frames(2);
+        EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(glow.GetNode()), ::testing::IsEmpty());
+        EXPECT_EQ(glow.Sprite.PixelSize, glm::vec2(540, screen.y));
+    }
+    hud->EndDangerousTimeMilestoneNoti();
+    engine::ui::Screen::SetSize({1080, 1920});
+    engine::render::PictureStore::Main().SetScale(1);
 }
 
 TEST_F(DangerNotice, TheLeaveQuestionShowsStayingAsTheMainActionAndLeavingAsTheRiskAndGivesTheDialogItsFacesBack) {
