@@ -327,6 +327,7 @@ void PictureStore::Clear() {
     settledAt_ = -SettleEverySeconds;
     settleWait_ = SettleEverySeconds;
     settleSeen_.clear();
+    heldForLenders_.clear();
     drawnLarge_.clear();
 }
 
@@ -408,6 +409,8 @@ void PictureStore::FinishDrawn(std::span<const Pass* const> passes) {
 
 void PictureStore::Settle() {
     if (Drawable::Gathering() || counting_) return;
+    // The lenders of the pictures moved by the last look have taken their new places as that frame was gathered.
+    heldForLenders_.clear();
     // A screen shown or hidden changes what frames show of the large pictures: the next look is not put off.
     if (!std::ranges::is_permutation(drawnLarge_, settleSeen_)) {
         settleSeen_ = drawnLarge_;
@@ -475,12 +478,13 @@ bool PictureStore::SettleShown(const std::vector<MadeKey>& shown) {
         made.Place = *spot;
         ++settled_;
         changed = true;
-        // Its lenders let go of the texture of its own and hold it here at once, where it now lies, so that the next
-        // picture settled, or one asked for while the coming frame is gathered, cannot take its place.
-        for (Region* region : holders) {
+        // Its lenders lend the texture of its own, as for a spot cleared, and each takes the new place as it next
+        // draws, making its quads again from it (a world sprite's, a label's inline sprite's). The store holds the
+        // place for them until then, so that the next picture settled, or one asked for while the coming frame is
+        // gathered, cannot take it and none of them has it drawn anew.
+        for (Region* region : holders)
             region->Hold.reset();
-            Reclaim(*region);
-        }
+        heldForLenders_.push_back(spot->Hold);
     }
     return changed;
 }
@@ -777,7 +781,8 @@ PictureStore::Holdings PictureStore::Held() const {
             region.Hold ? region.Hold.use_count() > 1 : region.Texture.use_count() > 1, region.Hold.get(),
             region.Hold
                 ? region.Hold.use_count() - 1 -
-                      std::ranges::count_if(pending_, [&](const Pending& p) { return p.Place.Hold == region.Hold; })
+                      std::ranges::count_if(pending_, [&](const Pending& p) { return p.Place.Hold == region.Hold; }) -
+                      std::ranges::count(heldForLenders_, region.Hold)
                 : 0});
         if (picture.Page < 0 && region.Texture) {
             picture.CpuBytes = region.Texture->Pixels().size();

@@ -310,6 +310,8 @@ private:
     int settled_ = 0, settleTries_ = 0;
     // The large pictures that frames showed at the last look.
     std::vector<uint32_t> settleSeen_;
+    // The places of pictures that the last look moved, held for their lenders until they take them again.
+    std::vector<std::shared_ptr<const void>> heldForLenders_;
     // Moves those that the last frame showed and lenders alone hold to a page; whether any moved.
     bool SettleShown(const std::vector<MadeKey>& shown);
     // What becomes of one that nothing holds once hidden graphics lent it; whether anything changed.

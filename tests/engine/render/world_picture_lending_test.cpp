@@ -369,4 +369,76 @@ TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceI
     EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(tower.GetNode(), renderer.Ui()));
 }
 
+// The same picture put apart, held by a world sprite, a world label's inline sprite and a screen's image: moved to a
+// page, each draws it from its new place at once, none keeps its texture of its own alive, and it is not drawn anew.
+TEST_F(WorldPictureLending, APicturePutApartMovedToAPageIsDrawnFromItsNewPlaceByEveryKindOfHolder) {
+    std::map<std::string, int> reads;
+    store.SetReader([&reads](const std::string& path) -> std::optional<std::string> {
+        ++reads[path];
+        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                           R"(<rect width="10" height="10" fill="#30a0f0"/></svg>)");
+    });
+    const auto frame = [&] {
+        renderer.Collect({1080, 1920});
+        renderer.FinishPictures();
+    };
+    // A page of eight strips, every other one down each column on a screen, the rest held by nothing.
+    Node& screen = canvasNode->AddChild("Run");
+    RectTransform::Of(screen).Stretch();
+    auto& group = screen.Add<CanvasGroup>();
+    std::vector<render::Region> strips;
+    for (int i = 0; i < 8; ++i)
+        strips.push_back(store.Get(fmt::format("strip{}.svg", i), {1020, 508}));
+    int shown = 0;
+    for (int i : {1, 2, 5, 6})
+        Box(screen, fmt::format("strip{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
+            .Get<Image>()
+            ->Sprite = strips[size_t(i)];
+    strips.clear();
+    frame();
+    ASSERT_EQ(store.Pictures().PageCount(), 1);
+
+    // Asked for while a frame is gathered: a texture of its own.
+    auto& tower = world.ActiveScene().CreateNode("Tower").Add<SpriteRenderer>();
+    render::Drawable::BeginGathering();
+    tower.SetSprite(store.Get("tower.svg", {1020, 1020}));
+    render::Drawable::EndGathering();
+    tower.SetSize({1, 1});
+    ASSERT_FALSE(store.Pictures().OnPage(tower.Sprite()));
+    const std::weak_ptr<render::Texture> apart = tower.Sprite().Texture;
+    Node& sign = world.ActiveScene().CreateNode("Sign");
+    sign.SetLocalPosition({1.5f, 0, 0});
+    auto& label = sign.Add<TextMesh>();
+    label.SetSpriteAsset(std::make_shared<const text::SpriteAsset>(
+        text::SpriteAsset{"Signs", [this](std::string_view) { return store.Get("tower.svg", {1020, 1020}); }}));
+    label.SetText("<sprite name=tower>");
+    label.SetSize(1);
+    Image& image = *Box(*canvasNode, "Tower", {0, 1}, {600, -700}, {400, 400}).Get<Image>();
+    image.Sprite = tower.Sprite();
+    frame();
+    // Once the screen is hidden its strips lend their places, and the renderer moves it before a frame is gathered.
+    group.SetAlpha(0);
+    Frames(150);
+    frame();
+
+    ASSERT_TRUE(store.Pictures().OnPage(tower.Sprite()));
+    EXPECT_EQ(reads["tower.svg"], 1) << "laid out from its pixels";
+    const render::Region& place = tower.Sprite();
+    const auto& quads = renderer.Cameras()[0].World.Quads();
+    ASSERT_EQ(quads.size(), 2u) << "the sprite and the label's inline sprite";
+    for (const render::QueuedQuad& quad : quads) {
+        EXPECT_EQ(quad.TextureId, place.Texture->Id());
+        const glm::vec2 low = glm::min(quad.Shape.Uvs[0], quad.Shape.Uvs[2]);
+        const glm::vec2 high = glm::max(quad.Shape.Uvs[0], quad.Shape.Uvs[2]);
+        EXPECT_NEAR(low.x, place.UvMin.x, 1e-4f);
+        EXPECT_NEAR(low.y, place.UvMin.y, 1e-4f);
+        EXPECT_NEAR(high.x, place.UvMax.x, 1e-4f);
+        EXPECT_NEAR(high.y, place.UvMax.y, 1e-4f);
+    }
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(image.GetNode(), renderer.Ui()));
+    frame();
+    EXPECT_TRUE(apart.expired()) << "no holder keeps its texture of its own";
+    EXPECT_EQ(reads["tower.svg"], 1);
+}
+
 } // namespace
