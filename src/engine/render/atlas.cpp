@@ -329,6 +329,29 @@ void PictureStore::Clear() {
     settleSeen_.clear();
     heldForLenders_.clear();
     drawnLarge_.clear();
+    settled_ = settleTries_ = 0;
+    moved_ = {};
+}
+
+void PictureStore::FollowClock() {
+    const Clock& clock = Clock::Main();
+    const double now = clock.RealTime();
+    const uint64_t frame = clock.FrameCount();
+    const bool back = now < clockTime_ || frame < clockFrame_;
+    clockTime_ = now;
+    clockFrame_ = frame;
+    if (!back) return;
+    // A new world's clock, started at 0 (a game started again in the same process): what the store timed by the
+    // old one starts afresh, as if seen now, rather than waiting for the new clock to pass the old.
+    settledAt_ = -SettleEverySeconds;
+    settleWait_ = SettleEverySeconds;
+    lentFrame_.reset();
+    for (auto& [key, made] : made_)
+        made.AskedFrame = AskedInNoFrame;
+    for (auto& [texture, picture] : large_) {
+        picture.LastDrawn = now;
+        if (picture.RedrawWanted >= 0) picture.RedrawWanted = now;
+    }
 }
 
 void PictureStore::SetWorkers(int threads) {
@@ -409,6 +432,7 @@ void PictureStore::FinishDrawn(std::span<const Pass* const> passes) {
 
 void PictureStore::Settle() {
     if (Drawable::Gathering() || counting_) return;
+    FollowClock();
     // The lenders of the pictures moved by the last look have taken their new places as that frame was gathered.
     heldForLenders_.clear();
     // A screen shown or hidden changes what frames show of the large pictures: the next look is not put off.
@@ -416,9 +440,8 @@ void PictureStore::Settle() {
         settleSeen_ = drawnLarge_;
         settleWait_ = SettleEverySeconds;
     }
-    // A clock behind the last look is a new world's.
     const double now = Clock::Main().RealTime();
-    if (now >= settledAt_ && now - settledAt_ < settleWait_) return;
+    if (now - settledAt_ < settleWait_) return;
     settledAt_ = now;
     const uint64_t frame = Clock::Main().FrameCount();
     // Not those asked for in this frame (a region handed out in this frame would not be counted among its
@@ -653,6 +676,7 @@ bool Holds(const Textures& textures, const TextureRef& texture) {
 
 void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
     if (large_.empty()) return;
+    FollowClock();
     drawnLarge_.clear();
     // A picture drawn wholly beyond the view (a curtain waiting to slide in) is not shown: it is let go once it has
     // waited so for a while, and drawn anew by the frame that brings it into view, which the frame that opens its
@@ -874,6 +898,7 @@ bool PictureStore::Made(const std::string& path, glm::vec2 designSize) const {
 
 void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
     if (!workers_) return;
+    FollowClock();
     const auto key = KeyOf(path, designSize);
     if (const auto found = made_.find(key); found != made_.end()) {
         // A large picture that the driver let go is drawn anew, as it would be for the screen that asks for it.
@@ -1156,6 +1181,7 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height, long l
 }
 
 Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture, ReadFor why) {
+    FollowClock();
     const auto& [path, width, height] = key;
     const uint64_t frame = Clock::Main().FrameCount();
     if (ownTexture) {

@@ -312,6 +312,11 @@ private:
     std::vector<uint32_t> settleSeen_;
     // The places of pictures that the last look moved, held for their lenders until they take them again.
     std::vector<std::shared_ptr<const void>> heldForLenders_;
+    // The clock as the store last read it: one that went back is a new world's (see FollowClock).
+    double clockTime_ = 0;
+    uint64_t clockFrame_ = 0;
+    // What was timed by another world's clock starts afresh when the clock goes back.
+    void FollowClock();
     // Moves those that the last frame showed and lenders alone hold to a page; whether any moved.
     bool SettleShown(const std::vector<MadeKey>& shown);
     // What becomes of one that nothing holds once hidden graphics lent it; whether anything changed.
@@ -381,6 +386,7 @@ private:
         Region Place;
         uint64_t AskedFrame = 0; // of the clock: a picture asked for in this frame is not lent
     };
+    static constexpr uint64_t AskedInNoFrame = ~uint64_t(0);
     std::map<std::tuple<std::string, int, int>, MadePicture, std::less<>> made_;
     std::optional<uint64_t> lentFrame_;
     // The store whose lenders are counting their regions (LendingShown), and what they passed to Lend meanwhile.

@@ -14,6 +14,7 @@
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
 #include "engine/render/picture_workers.h"
+#include "engine/scene/scene.h"
 #include "support/picture_places.h"
 
 using engine::render::PictureStore;
@@ -658,6 +659,29 @@ TEST(PictureStore, APictureInATextureOfItsOwnThatNoFrameShowsLetsGoOfItsPixelsWh
         EXPECT_EQ(PixelsOf(picture), drawn);
         EXPECT_TRUE(pictures.Store.TakeForgotten().empty());
     }
+}
+
+// A game started again in the same process makes a new world, whose clock starts at 0: a large picture that the old
+// world showed for a minute is let go once no frame of the new one has shown it for a while, not once the new clock
+// has passed the old.
+TEST(PictureStore, ALargePictureIsLetGoOnTimeInANewWorldWhoseClockStartedAgain) {
+    CountingStore pictures;
+    Region picture;
+    {
+        engine::World old;
+        picture = pictures.Store.Get("glow.svg", {1100, 400});
+        ASSERT_FALSE(pictures.Store.Pictures().OnPage(picture));
+        const engine::render::Pass ui = UiShowing(picture);
+        const engine::render::Pass* shown[] = {&ui};
+        for (int frame = 0; frame < 240; ++frame) {
+            engine::Clock::Main().BeginFrame(0.25);
+            pictures.Store.FinishDrawn(shown);
+        }
+        picture.Texture->UploadedPixels();
+    }
+    engine::World fresh;
+    FramesShowingNothing(pictures.Store);
+    EXPECT_EQ(pictures.Store.TakeForgotten(), std::vector<uint32_t>{picture.Texture->Id()});
 }
 
 // A frame waits for the pictures it shows, not for those whose quads lie wholly beyond its view (a curtain waiting
