@@ -905,20 +905,25 @@ void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
         if (found->second.Place.Texture) StartRedraw(found->second.Place.Texture->Id(), true);
         return;
     }
+    DrawAhead(key, ReadFor::Warmed, true);
+}
+
+void PictureStore::DrawAhead(const MadeKey& key, ReadFor why, bool later) {
+    const auto& [path, width, height] = key;
     if (warming_.contains(key) || missing_.contains(path)) return;
-    std::optional<std::string> text = Read(path, ReadFor::Warmed, std::get<1>(key), std::get<2>(key));
+    std::optional<std::string> text = Read(path, why, width, height);
     if (!text) {
         MarkMissing(path, "no such picture");
         return;
     }
     auto job = std::make_shared<PictureJob>();
     job->Svg = std::move(*text);
-    job->Width = std::get<1>(key);
-    job->Height = std::get<2>(key);
+    job->Width = width;
+    job->Height = height;
     job->Packs = true;
     job->KeepsRuns = true;
     warming_[key] = job;
-    workers_->Push(std::move(job), true);
+    workers_->Push(std::move(job), later);
 }
 
 bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {
@@ -1162,6 +1167,7 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height, long l
     const int padding = atlas_.Padding();
     const Atlas::Rect spot{area->X, area->Y, width + 2 * padding, height + 2 * padding};
     ++moved_.Times;
+    std::vector<MadeKey> moved;
     for (const auto& [key, made] : made_) {
         if (atlas_.PageOf(made.Place) != area->Page || !Overlap(atlas_.PlaceOf(made.Place), spot) ||
             under(made) != Under::Moved)
@@ -1171,11 +1177,17 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height, long l
         // Its holders lend its place; each asks for the picture again as it next draws.
         for (Region* region : byHold[made.Place.Hold.get()])
             region->Hold.reset();
+        moved.push_back(key);
     }
     // Lent now, those pictures go with the places nothing holds.
     Region region = TakeArea(*area, width, height, [](const MadePicture& made) {
         return made.Place.Hold && made.Place.Hold.use_count() == 1 ? Under::Lost : Under::Kept;
     });
+    // Frames show them: the workers draw them anew at once, ahead of the warmed pictures, so that the next frame
+    // finds them ready or nearly as its holders ask for them again and they take their new places.
+    if (workers_)
+        for (const MadeKey& key : moved)
+            DrawAhead(key, ReadFor::Reclaimed, false);
     timed();
     return region;
 }

@@ -180,9 +180,11 @@ public:
 
     // When a new page would open while the pages have the room in pieces, a spot where only lenders' pictures lie
     // (shown ones included, never one that a region of another kind holds) is cleared for the new picture: those
-    // pictures lend their places and are drawn anew elsewhere as their holders next draw them; for a picture that
-    // settles from a texture of its own, only a spot where they are few pixels (see Settle). Not while a frame's
-    // quads are being gathered, since those queued already show the places as they are.
+    // pictures lend their places and take new ones as their holders next draw them; for a picture that settles from
+    // a texture of its own, only a spot where they are few pixels (see Settle). With workers they are drawn anew from
+    // the move on, ahead of the warmed pictures, so that the next frame finds them ready or nearly; else that frame
+    // draws them. Not while a frame's quads are being gathered, since those queued already show the places as they
+    // are.
     struct Moves {
         int Times = 0;           // spots cleared so
         int Pictures = 0;        // pictures that lent their places for them
@@ -332,8 +334,12 @@ private:
     // picture took), the one that throws the fewest pictures' pixels away; those pictures go.
     std::optional<Region> GiveBackAreaFor(int width, int height);
     // The same, where pictures that only lenders hold may lie too: the spot with the fewest of their pixels to draw
-    // anew, at most mostMoved (for a picture that would open a page, as many as its own).
+    // anew, at most mostMoved (for a picture that would open a page, as many as its own). With workers, those
+    // pictures are drawn anew at once.
     std::optional<Region> MoveLendersFor(int width, int height, long long mostMoved);
+    // Has the workers draw a picture at this size, its pixels waiting for its Get: later, behind every picture asked
+    // for, or at once, ahead of the warmed ones.
+    void DrawAhead(const MadeKey& key, ReadFor why, bool later);
     // What becomes of a picture on a page under a spot chosen for a new one.
     enum class Under { Kept, Lost, Moved };
     struct Area {

@@ -213,6 +213,7 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
         std::vector<int> AlsoHeldElsewhere; // shown tiles that a region of another kind holds too
         bool OnPage;                        // the new picture: else a texture of its own, the room being in pieces
         bool WhileGathering = false;        // asked for while a frame's quads are gathered
+        int Workers = 0;
     };
     // Tiles lie row by row, two to a row: those let go alternate with the shown ones down each column, so no two
     // places that nothing holds lie one above the other.
@@ -222,16 +223,19 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
         {"one shown tile is a component's field too: the spot is beside it", {2}, true},
         {"every shown tile is held elsewhere too: none moves", {1, 2, 5, 6}, false},
         {"asked for while a frame is gathered, whose quads show the places as they are: none moves", {}, false, true},
+        {"on workers: the tile moved is drawn anew from the move on, not by the next frame", {}, true, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
         store.Clear();
+        store.SetWorkers(c.Workers);
         reads.clear();
         Node& screen = canvasNode->AddChild(c.Why);
         RectTransform::Of(screen).Stretch();
         std::vector<render::Region> tiles, elsewhere;
         for (int i = 0; i < 8; ++i)
             tiles.push_back(store.Get(fmt::format("tile{}.svg", i), Tile));
+        store.Finish();
         ASSERT_EQ(store.Pictures().PageCount(), 1);
         std::vector<Image*> images;
         for (int i : shown) {
@@ -249,6 +253,12 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
         const std::vector<std::vector<float>> looks = testsupport::PictureLooks(screen);
         const std::vector<render::Region> placesBefore(elsewhere);
         Frame();
+        const auto drawnAgain = [&] {
+            int drawn = 0;
+            for (int i : shown)
+                drawn += reads[fmt::format("tile{}.svg", i)] - 1;
+            return drawn;
+        };
 
         const PictureStore::Moves movedBefore = store.MovedForRoom();
         if (c.WhileGathering) render::Drawable::BeginGathering();
@@ -259,6 +269,8 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
         EXPECT_EQ(store.Pictures().OnPage(card), c.OnPage);
         EXPECT_EQ(store.MovedForRoom().Times - movedBefore.Times, c.OnPage ? 1 : 0);
         EXPECT_EQ(store.MovedForRoom().Pictures - movedBefore.Pictures, c.OnPage ? 1 : 0) << "one tile drawn anew";
+        EXPECT_EQ(drawnAgain(), c.OnPage && c.Workers > 0 ? 1 : 0) << "drawn anew before any frame asks for it";
+        EXPECT_EQ(store.Held().Warmed, c.OnPage && c.Workers > 0 ? 1 : 0);
         // What a region of another kind holds stays where it is, with its pixels.
         for (size_t i = 0; i < elsewhere.size(); ++i) {
             EXPECT_FALSE(elsewhere[i].Lent());
@@ -272,14 +284,16 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
 
         // The next frame draws the screen as before, the tile that gave up its place from its new one.
         Frame();
+        if (c.Workers > 0) {
+            Draw();
+            store.Finish();
+        }
         EXPECT_EQ(Sorted(Draw()), before);
         EXPECT_EQ(testsupport::PictureLooks(screen), looks);
         EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(screen, renderer.Ui()));
         EXPECT_EQ(store.Pictures().PageCount(), 1);
-        int drawnAgain = 0;
-        for (int i : shown)
-            drawnAgain += reads[fmt::format("tile{}.svg", i)] - 1;
-        EXPECT_EQ(drawnAgain, c.OnPage ? 1 : 0);
+        EXPECT_EQ(drawnAgain(), c.OnPage ? 1 : 0);
+        EXPECT_EQ(store.Held().Warmed, 0) << "the frame took it";
         screen.Destroy();
         Frame();
     }
