@@ -336,13 +336,13 @@ struct Batch {
     uint32_t QuadCount = 0;
 };
 
-// Storage that sorting reuses from frame to frame.
 // Lets a container's storage go. Assigning `{}` to a vector empties it but keeps its storage.
 template <typename Storage>
 void LetStorageGo(Storage& storage) {
     storage = Storage();
 }
 
+// Storage that sorting reuses from frame to frame.
 struct BatchScratch {
     std::vector<DrawKey> Keys;
     std::vector<DrawKey> Sorted;
