@@ -56,6 +56,35 @@ protected:
     }
     ~WorldPictureLending() override { store.Clear(); }
 
+    // Every picture read is a plain square, and each read of a file is counted.
+    void ReadPlainPicturesCounting(std::map<std::string, int>& reads) {
+        store.SetReader([&reads](const std::string& path) -> std::optional<std::string> {
+            ++reads[path];
+            return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                               R"(<rect width="10" height="10" fill="#30a0f0"/></svg>)");
+        });
+    }
+    void CollectFrame() {
+        renderer.Collect({1080, 1920});
+        renderer.FinishPictures();
+    }
+    // A page of eight strips, every other one down each column shown by a screen, the rest held by nothing: its
+    // room in pieces. The screen's group hides it.
+    CanvasGroup& StripsInPieces() {
+        Node& screen = canvasNode->AddChild("Run");
+        RectTransform::Of(screen).Stretch();
+        auto& group = screen.Add<CanvasGroup>();
+        std::vector<render::Region> strips;
+        for (int i = 0; i < 8; ++i)
+            strips.push_back(store.Get(fmt::format("strip{}.svg", i), {1020, 508}));
+        int shown = 0;
+        for (int i : {1, 2, 5, 6})
+            Box(screen, fmt::format("strip{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
+                .Get<Image>()
+                ->Sprite = strips[size_t(i)];
+        return group;
+    }
+
     SpriteRenderer& Sprite(const std::string& picture, glm::vec3 at) {
         Node& node = world.ActiveScene().CreateNode(picture);
         node.SetLocalPosition(at);
@@ -317,29 +346,9 @@ TEST_F(WorldPictureLending, EffectsInViewThatDrawNothingLendTheirPicturesAndDraw
 
 TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceItsRoomIsFreeAndNoShownOneIsDrawnAnew) {
     std::map<std::string, int> reads;
-    store.SetReader([&reads](const std::string& path) -> std::optional<std::string> {
-        ++reads[path];
-        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
-                           R"(<rect width="10" height="10" fill="#30a0f0"/></svg>)");
-    });
-    const auto frame = [&] {
-        renderer.Collect({1080, 1920});
-        renderer.FinishPictures();
-    };
-    // A page of eight strips, every other one down each column shown by a screen, the rest held by nothing: its
-    // room in pieces.
-    Node& screen = canvasNode->AddChild("Run");
-    RectTransform::Of(screen).Stretch();
-    auto& group = screen.Add<CanvasGroup>();
-    std::vector<render::Region> strips;
-    for (int i = 0; i < 8; ++i)
-        strips.push_back(store.Get(fmt::format("strip{}.svg", i), {1020, 508}));
-    int shown = 0;
-    for (int i : {1, 2, 5, 6})
-        Box(screen, fmt::format("strip{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
-            .Get<Image>()
-            ->Sprite = strips[size_t(i)];
-    strips.clear();
+    ReadPlainPicturesCounting(reads);
+    const auto frame = [&] { CollectFrame(); };
+    CanvasGroup& group = StripsInPieces();
     frame();
     ASSERT_EQ(store.Pictures().PageCount(), 1);
 
@@ -373,28 +382,9 @@ TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceI
 // page, each draws it from its new place at once, none keeps its texture of its own alive, and it is not drawn anew.
 TEST_F(WorldPictureLending, APicturePutApartMovedToAPageIsDrawnFromItsNewPlaceByEveryKindOfHolder) {
     std::map<std::string, int> reads;
-    store.SetReader([&reads](const std::string& path) -> std::optional<std::string> {
-        ++reads[path];
-        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
-                           R"(<rect width="10" height="10" fill="#30a0f0"/></svg>)");
-    });
-    const auto frame = [&] {
-        renderer.Collect({1080, 1920});
-        renderer.FinishPictures();
-    };
-    // A page of eight strips, every other one down each column on a screen, the rest held by nothing.
-    Node& screen = canvasNode->AddChild("Run");
-    RectTransform::Of(screen).Stretch();
-    auto& group = screen.Add<CanvasGroup>();
-    std::vector<render::Region> strips;
-    for (int i = 0; i < 8; ++i)
-        strips.push_back(store.Get(fmt::format("strip{}.svg", i), {1020, 508}));
-    int shown = 0;
-    for (int i : {1, 2, 5, 6})
-        Box(screen, fmt::format("strip{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
-            .Get<Image>()
-            ->Sprite = strips[size_t(i)];
-    strips.clear();
+    ReadPlainPicturesCounting(reads);
+    const auto frame = [&] { CollectFrame(); };
+    CanvasGroup& group = StripsInPieces();
     frame();
     ASSERT_EQ(store.Pictures().PageCount(), 1);
 
