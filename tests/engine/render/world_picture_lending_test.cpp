@@ -68,9 +68,10 @@ protected:
         renderer.Collect({1080, 1920});
         renderer.FinishPictures();
     }
-    // A page of eight strips, every other one down each column shown by a screen, the rest held by nothing: its
-    // room in pieces. The screen's group hides it.
-    CanvasGroup& StripsInPieces() {
+    // A page of eight plain strips, every other one down each column shown by a screen, the rest held by nothing:
+    // its room in pieces. Each read of a picture's file is counted; a frame has drawn the screen, whose group hides it.
+    CanvasGroup& StripsInPiecesDrawn(std::map<std::string, int>& reads) {
+        ReadPlainPicturesCounting(reads);
         Node& screen = canvasNode->AddChild("Run");
         RectTransform::Of(screen).Stretch();
         auto& group = screen.Add<CanvasGroup>();
@@ -82,6 +83,8 @@ protected:
             Box(screen, fmt::format("strip{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
                 .Get<Image>()
                 ->Sprite = strips[size_t(i)];
+        strips.clear();
+        CollectFrame();
         return group;
     }
 
@@ -346,10 +349,8 @@ TEST_F(WorldPictureLending, EffectsInViewThatDrawNothingLendTheirPicturesAndDraw
 
 TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceItsRoomIsFreeAndNoShownOneIsDrawnAnew) {
     std::map<std::string, int> reads;
-    ReadPlainPicturesCounting(reads);
     const auto frame = [&] { CollectFrame(); };
-    CanvasGroup& group = StripsInPieces();
-    frame();
+    CanvasGroup& group = StripsInPiecesDrawn(reads);
     ASSERT_EQ(store.Pictures().PageCount(), 1);
 
     // Asked for while a frame is gathered, when nothing shown may move: it gets a texture of its own.
@@ -382,10 +383,8 @@ TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceI
 // page, each draws it from its new place at once, none keeps its texture of its own alive, and it is not drawn anew.
 TEST_F(WorldPictureLending, APicturePutApartMovedToAPageIsDrawnFromItsNewPlaceByEveryKindOfHolder) {
     std::map<std::string, int> reads;
-    ReadPlainPicturesCounting(reads);
     const auto frame = [&] { CollectFrame(); };
-    CanvasGroup& group = StripsInPieces();
-    frame();
+    CanvasGroup& group = StripsInPiecesDrawn(reads);
     ASSERT_EQ(store.Pictures().PageCount(), 1);
 
     // Asked for while a frame is gathered: a texture of its own.
