@@ -19,7 +19,6 @@ constexpr const char* KindNames[] = {
     "made again at a size made before, whose place or texture had gone",
     "drawn anew for a graphic whose lent place another picture took (moved for room, or lent while hidden)",
     "drawn anew in a texture of its own whose pixels had been let go",
-    "laid out on a page from the file, having been put apart",
     "read only to see that the file is there",
 };
 static_assert(std::size(KindNames) == size_t(PictureReads::Kind::Count));
@@ -47,8 +46,6 @@ void PictureReads::Note(const std::string& path, int width, int height, ReadFor 
         kind = Kind::Reclaimed;
     else if (why == ReadFor::Redrawn)
         kind = Kind::Redrawn;
-    else if (why == ReadFor::Settled)
-        kind = Kind::Settled;
     ++counts_[size_t(kind)][path];
 }
 

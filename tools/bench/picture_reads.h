@@ -20,7 +20,6 @@ public:
         SizeAgain, // asked for or drawn ahead at a size made before, whose place or texture went since
         Reclaimed, // a graphic that lent its place asks for its picture again, another picture having taken it
         Redrawn,   // a picture in a texture of its own whose pixels were let go, drawn anew
-        Settled,   // a picture put apart, laid out on a page from its file
         Look,      // whether the file is there
         Count
     };

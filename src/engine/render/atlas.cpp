@@ -454,6 +454,9 @@ void PictureStore::Settle() {
             std::ranges::any_of(pending_, [&](const Pending& p) { return p.Place.Hold == place.Hold; }))
             continue;
         const bool drawn = std::ranges::find(drawnLarge_, place.Texture->Id()) != drawnLarge_.end();
+        // One that frames show moves only when it can be laid out from what it keeps: drawn anew from its file, it
+        // would have the next frame wait for its rasterising to save one texture.
+        if (drawn && !KeepsItsPixels(place)) continue;
         (drawn ? shown : hidden).push_back(key);
         lend = lend || (!drawn && place.Hold.use_count() > 1);
     }
@@ -494,10 +497,11 @@ bool PictureStore::SettleShown(const std::vector<MadeKey>& shown) {
         // Held before it is drawn, so that no other picture can be given its place while a worker draws it.
         spot->Hold = std::make_shared<int>(0);
         Label(*spot, key);
-        if (!LayOutAgain(key, *spot, made.Place)) {
-            atlas_.Release(*spot);
-            continue;
-        }
+        LayOutKept(*spot, made.Place);
+        // The texture of its own goes from the driver at once, with its pixels here and its runs: a lender hidden
+        // since the last frame keeps naming it until it is shown again, and then finds the picture on the page.
+        if (const auto large = large_.find(made.Place.Texture->Id()); large != large_.end())
+            LetGoApart(large->second, false);
         made.Place = *spot;
         ++settled_;
         changed = true;
@@ -518,11 +522,10 @@ bool PictureStore::PutAway(const MadeKey& key) {
     if (old.Hold.use_count() != 1) return false;
     const auto large = large_.find(old.Texture->Id());
     const bool packed = large != large_.end() && !large->second.Packed.empty();
-    const bool pixels = packed || (large != large_.end() && !old.Texture->Pixels().empty());
     // A page with its room takes it, laid out from what it keeps, as a place that nothing holds: a screen shown
     // again finds it there, and another picture may take it before a new page opens.
     std::optional<Region> spot;
-    if (pixels && old.Key.use_count() > 1) spot = RoomNothingHolds(std::get<1>(key), std::get<2>(key));
+    if (KeepsItsPixels(old) && old.Key.use_count() > 1) spot = RoomNothingHolds(std::get<1>(key), std::get<2>(key));
     if (spot) {
         spot->Hold = std::make_shared<int>(0);
         Label(*spot, key);
@@ -578,25 +581,9 @@ bool PictureStore::LayOutKept(const Region& spot, const Region& apart) {
     return true;
 }
 
-bool PictureStore::LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart) {
-    if (LayOutKept(spot, apart)) return true;
-    // Else drawn anew from its file, as any picture asked for.
-    std::optional<std::string> text = Read(std::get<0>(key), ReadFor::Settled, std::get<1>(key), std::get<2>(key));
-    if (!text) return false;
-    if (workers_) {
-        auto job = std::make_shared<PictureJob>();
-        job->Svg = std::move(*text);
-        job->Width = std::get<1>(key);
-        job->Height = std::get<2>(key);
-        pending_.push_back({key, spot, job});
-        workers_->Push(job);
-        return true;
-    }
-    std::vector<uint8_t> drawn;
-    std::string error;
-    if (!RasteriseSvg(*text, std::get<1>(key), std::get<2>(key), drawn, error)) return false;
-    Atlas::Fill(spot, drawn);
-    return true;
+bool PictureStore::KeepsItsPixels(const Region& apart) const {
+    const auto large = large_.find(apart.Texture->Id());
+    return large != large_.end() && (!large->second.Packed.empty() || !apart.Texture->Pixels().empty());
 }
 
 std::shared_ptr<PictureJob> PictureStore::RedrawJob(const Large& picture) const {
@@ -729,7 +716,8 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
             picture.RedrawWanted = -1;
         } else if (!picture.Forgotten && texture->Patches().empty() && now - picture.LastDrawn > ForgetAfterSeconds &&
                    std::ranges::none_of(pending_, [&](const Pending& p) { return p.Place.Texture == texture; })) {
-            // Never sent up (made for a screen no frame has shown yet), its pixels go from here instead.
+            // Its pixels go from here (all of them when it was never sent up: made for a screen no frame has shown
+            // yet) and from the driver.
             texture->LetPixelsGo();
             picture.Forgotten = true;
             // An effect of its own (a card's glow or ray fan at its rarity's size) keeps no packed copy either: the

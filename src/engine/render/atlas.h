@@ -206,9 +206,9 @@ public:
     // to slide in), costs the frame nothing. The renderer calls it before drawing,
     // every frame: a large picture that these passes show in view after its pixels were let go is drawn anew here.
     void FinishDrawn(std::span<const Pass* const> passes);
-    // The textures of pictures of their own that no frame has drawn for ForgetAfterSeconds of real time: the
-    // renderer has the driver let go of them (Device::Forget); the pixels of one never sent up go from here. Each is
-    // drawn anew from its file when a frame shows it again.
+    // The textures of pictures of their own that no frame has drawn for ForgetAfterSeconds of real time, or that
+    // Settle let go: the renderer has the driver let go of them (Device::Forget), and the pixels held here (one never sent up keeps
+    // them all) go too. Each is drawn anew, or laid out from its runs, when a frame shows it again.
     std::vector<uint32_t> TakeForgotten() { return std::exchange(forgotten_, {}); }
     static constexpr double ForgetAfterSeconds = 10;
     // A picture wider or taller than half a page takes a texture of its own: beside it a page keeps only a strip.
@@ -218,18 +218,22 @@ public:
     // asking for a picture whose place went meanwhile, on the frame that also drew the screen going (a run's last
     // figures on the way home). Before the next frame's quads are gathered, if the last frame showed it and lenders
     // alone hold it, it goes to a page where free room or places that nothing holds have its room: laid out there
-    // from its pixels, and its lenders hold it there at once. The places of pictures that frames show are taken for
-    // it only when those are few pixels (SettleMovesAtMostPixels), not as many as its own as for a picture that
-    // would open a page: the next frame waits for them to be drawn anew, and would wait tens of milliseconds to save
-    // one texture; it keeps its own meanwhile. One that only hidden graphics hold lets its texture go from
+    // from the pixels it keeps (its runs, or its texture's while they are still here), its texture of its own let go
+    // at once, and the place held for its lenders until each takes it as it next draws (one hidden since the last
+    // frame finds it there when shown again). The places of pictures that frames show are taken for it only when
+    // those are few pixels (SettleMovesAtMostPixels), not as many as its own as for a picture that would open a
+    // page: the next frame waits for them to be drawn anew, and would wait tens of milliseconds to save one texture;
+    // it keeps its own meanwhile, as does one that keeps no pixels to lay out (sent up, packing into no runs), which
+    // that frame would wait for too. One that only hidden graphics hold lets its texture go from
     // the driver at once, sooner than one that no frame shows for ForgetAfterSeconds. It goes to a page with its
     // room as a place that nothing holds, laid out from its pixels, found there when it is shown again unless its
     // room was wanted first; else it keeps its pixels packed as runs, and shown again it is laid out from them
     // rather than drawn anew, as a large picture let go is. Those runs are kept only while a graphic names it (a
     // screen asking for a new size, or going, lets go of the old one) and while it packs at all: the picture goes
-    // otherwise, to be drawn anew if it is asked for again. Looked at every SettleEverySeconds at most, and half as
-    // often after each look that changed nothing (no room, or a holder of another kind), until a picture is put
-    // apart so or what frames show of the large pictures changes. The renderer calls it before it gathers a frame.
+    // otherwise, to be drawn anew if it is asked for again. Looked at every SettleEverySeconds at most, and after
+    // each look that changed nothing (no room, or a holder of another kind) twice as long as before, up to
+    // SettleAtMostEverySeconds, until a picture is put apart so or what frames show of the large pictures changes.
+    // The renderer calls it before it gathers a frame.
     void Settle();
     // How many pictures Settle has moved to a page so, and how many times it looked for room.
     int Settled() const { return settled_; }
@@ -265,8 +269,8 @@ public:
     // What the store reads a picture's file for: to see that it is there (Has); a size it holds no place for, asked
     // for with Get or GetOwnTexture (never made, or made once and gone since); a graphic that lent its place asks for
     // its picture again, and another picture has taken the place; a size drawn ahead of need (Warm); a picture in a
-    // texture of its own whose pixels were let go, drawn anew; one put apart, laid out on a page from its file.
-    enum class ReadFor { Look, Asked, Reclaimed, Warmed, Redrawn, Settled };
+    // texture of its own whose pixels were let go, drawn anew.
+    enum class ReadFor { Look, Asked, Reclaimed, Warmed, Redrawn };
     // Told before each read of a file, with the size in pixels that it is drawn at (0 x 0 for a look): what a change
     // to the store is judged by, as each read is a picture drawn.
     std::function<void(const std::string& path, int width, int height, ReadFor why)> Reading;
@@ -323,11 +327,10 @@ private:
     bool SettleShown(const std::vector<MadeKey>& shown);
     // What becomes of one that nothing holds once hidden graphics lent it; whether anything changed.
     bool PutAway(const MadeKey& key);
-    // Writes the pixels of a picture of its own into a place on a page from its runs or its texture; false when it
-    // keeps neither.
+    // Whether a picture of its own keeps its pixels packed as runs, or its texture still holds them here.
+    bool KeepsItsPixels(const Region& apart) const;
+    // Writes its pixels into a place on a page from those runs or that texture; false when it keeps neither.
     bool LayOutKept(const Region& spot, const Region& apart);
-    // The same, or from its file.
-    bool LayOutAgain(const MadeKey& key, const Region& spot, const Region& apart);
     // Every region that the lenders hold now, by what its copies share.
     std::map<const void*, std::vector<Region*>> CountLenders();
     // When no single place is large enough: a spot of a page that only places nothing holds lie in (and room no

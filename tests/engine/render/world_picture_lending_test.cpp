@@ -379,6 +379,48 @@ TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceI
     EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(tower.GetNode(), renderer.Ui()));
 }
 
+// Hidden by the update that ran after the frame that showed it, a picture put apart is still moved to a page by the
+// look of the next frame, whose room came free in that update too: its texture of its own goes from the driver with
+// the move rather than stay with the hidden image that names it, and shown again, the image finds it on the page.
+TEST_F(WorldPictureLending, APicturePutApartMovedRightAfterItsScreenWasHiddenKeepsNoTextureOfItsOwn) {
+    std::map<std::string, int> reads;
+    CanvasGroup& run = StripsInPiecesDrawn(reads);
+    Node& home = canvasNode->AddChild("Home");
+    RectTransform::Of(home).Stretch();
+    auto& homeGroup = home.Add<CanvasGroup>();
+    Image& tower = *Box(home, "Tower", {0, 1}, {600, -700}, {400, 400}).Get<Image>();
+    render::Drawable::BeginGathering();
+    tower.Sprite = store.Get("tower.svg", {1020, 1020});
+    render::Drawable::EndGathering();
+    const std::weak_ptr<render::Texture> apart = tower.Sprite.Texture;
+    ASSERT_FALSE(store.Pictures().OnPage(tower.Sprite));
+    CollectFrame();
+    Frames(90);
+    CollectFrame(); // a look that finds no room while the run's strips show
+    ASSERT_FALSE(store.Pictures().OnPage(tower.Sprite));
+    (void)store.TakeForgotten();
+
+    run.SetAlpha(0);
+    homeGroup.SetAlpha(0);
+    Frames(150);
+    const int settled = store.Settled();
+    CollectFrame();
+    ASSERT_EQ(store.Settled(), settled + 1) << "the look moved it";
+    ASSERT_FALSE(apart.expired()) << "the hidden image still names it";
+    EXPECT_TRUE(apart.lock()->PixelsLetGo());
+    EXPECT_TRUE(apart.lock()->Pixels().empty());
+    EXPECT_EQ(store.TakeForgotten(), std::vector<uint32_t>{apart.lock()->Id()}) << "the driver lets it go at once";
+
+    homeGroup.SetAlpha(1);
+    Frame();
+    CollectFrame();
+    EXPECT_TRUE(store.Pictures().OnPage(tower.Sprite));
+    EXPECT_TRUE(apart.expired());
+    EXPECT_EQ(reads["tower.svg"], 1) << "found where the move laid it out";
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(home, renderer.Ui()));
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+}
+
 // The same picture put apart, held by a world sprite, a world label's inline sprite and a screen's image: moved to a
 // page, each draws it from its new place at once, none keeps its texture of its own alive, and it is not drawn anew.
 TEST_F(WorldPictureLending, APicturePutApartMovedToAPageIsDrawnFromItsNewPlaceByEveryKindOfHolder) {

@@ -416,10 +416,11 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
          false,
          false,
          true},
-        {"drawn on workers in pixels that pack into no runs, and sent up: it is drawn anew from its file on a page",
+        {"drawn on workers in pixels that pack into no runs, and sent up: drawn anew from its file, it would hold the "
+         "next frame up, so it keeps its texture",
          true,
          {},
-         true,
+         false,
          false,
          false,
          "stripes/tower.svg",
@@ -430,6 +431,7 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
         SCOPED_TRACE(c.Why);
         store.Clear();
         store.SetWorkers(c.Workers);
+        (void)store.TakeForgotten(); // what the cases before let go
         reads.clear();
         elsewhere.clear();
         CanvasGroup& runGroup = RunOnAPageInPieces(c.AlsoHeldElsewhere, c.ThinStrip);
@@ -487,12 +489,12 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
         EXPECT_EQ(store.Pictures().OnPage(tower.Sprite), c.OnPage);
         EXPECT_EQ(own.expired(), c.OnPage) << "its texture of its own goes with it";
         EXPECT_EQ(store.Pictures().PageCount(), 1) << "no page opens";
-        EXPECT_EQ(reads[c.Tower], c.SentUp ? 2 : 1) << "drawn anew only once it kept no copy of its pixels";
+        EXPECT_EQ(reads[c.Tower], 1) << "laid out from what it keeps, or kept where it is, never drawn anew";
         // No picture that a frame shows gave its place up for it, to be drawn anew, but a thin strip.
         EXPECT_EQ(store.MovedForRoom().Times - movedBefore.Times, c.ThinStrip ? 1 : 0);
         if (!c.RunHidden) EXPECT_EQ(TilesDrawnAnew(), c.ThinStrip ? 1 : 0);
-        // Every picture draws as before, from where it lies now.
-        EXPECT_EQ(testsupport::PictureLooks(home), looks);
+        // Every picture draws as before, from where it lies now (one kept in a texture sent up, from the driver's copy).
+        if (!c.SentUp || c.OnPage) EXPECT_EQ(testsupport::PictureLooks(home), looks);
         EXPECT_EQ(testsupport::PictureLooks(*run), runLooks);
         EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(home, renderer.Ui()));
         EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(*run, renderer.Ui()));
