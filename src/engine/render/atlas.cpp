@@ -320,6 +320,7 @@ void PictureStore::Clear() {
     ownTextures_.clear();
     missing_.clear();
     warming_.clear();
+    movedAhead_.clear();
     large_.clear();
     lentFrame_.reset();
     broken_.clear();
@@ -360,6 +361,7 @@ void PictureStore::SetWorkers(int threads) {
     Finish();
     // Warmed pictures go with the threads that drew them, and so do large ones drawn anew ahead of their frame.
     warming_.clear();
+    movedAhead_.clear();
     for (auto& [texture, picture] : large_)
         picture.Redraw = nullptr;
     workers_.reset();
@@ -435,6 +437,15 @@ void PictureStore::Settle() {
     FollowClock();
     // The lenders of the pictures moved by the last look have taken their new places as that frame was gathered.
     heldForLenders_.clear();
+    // What was drawn ahead for the holders of pictures moved before the last frame, and not asked for as it was
+    // gathered, goes.
+    const uint64_t frame = Clock::Main().FrameCount();
+    std::erase_if(movedAhead_, [&](const MovedAhead& ahead) {
+        if (ahead.Frame == frame) return false;
+        const auto found = warming_.find(ahead.Key);
+        if (found != warming_.end() && found->second == ahead.Job.lock()) warming_.erase(found);
+        return true;
+    });
     // A screen shown or hidden changes what frames show of the large pictures: the next look is not put off.
     if (!std::ranges::is_permutation(drawnLarge_, settleSeen_)) {
         settleSeen_ = drawnLarge_;
@@ -443,7 +454,6 @@ void PictureStore::Settle() {
     const double now = Clock::Main().RealTime();
     if (now - settledAt_ < settleWait_) return;
     settledAt_ = now;
-    const uint64_t frame = Clock::Main().FrameCount();
     // Not those asked for in this frame (a region handed out in this frame would not be counted among its
     // lender's), nor those being drawn.
     std::vector<MadeKey> shown, hidden;
@@ -896,13 +906,13 @@ void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
     DrawAhead(key, ReadFor::Warmed, true);
 }
 
-void PictureStore::DrawAhead(const MadeKey& key, ReadFor why, bool later) {
+std::shared_ptr<PictureJob> PictureStore::DrawAhead(const MadeKey& key, ReadFor why, bool later) {
     const auto& [path, width, height] = key;
-    if (warming_.contains(key) || missing_.contains(path)) return;
+    if (warming_.contains(key) || missing_.contains(path)) return nullptr;
     std::optional<std::string> text = Read(path, why, width, height);
     if (!text) {
         MarkMissing(path, "no such picture");
-        return;
+        return nullptr;
     }
     auto job = std::make_shared<PictureJob>();
     job->Svg = std::move(*text);
@@ -911,7 +921,8 @@ void PictureStore::DrawAhead(const MadeKey& key, ReadFor why, bool later) {
     job->Packs = true;
     job->KeepsRuns = true;
     warming_[key] = job;
-    workers_->Push(std::move(job), later);
+    workers_->Push(job, later);
+    return job;
 }
 
 bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {
@@ -1175,7 +1186,8 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height, long l
     // finds them ready or nearly as its holders ask for them again and they take their new places.
     if (workers_)
         for (const MadeKey& key : moved)
-            DrawAhead(key, ReadFor::Reclaimed, false);
+            if (std::shared_ptr<PictureJob> job = DrawAhead(key, ReadFor::Reclaimed, false))
+                movedAhead_.push_back({key, job, Clock::Main().FrameCount()});
     timed();
     return region;
 }

@@ -183,7 +183,7 @@ public:
     // pictures lend their places and take new ones as their holders next draw them; for a picture that settles from
     // a texture of its own, only a spot where they are few pixels (see Settle). With workers they are drawn anew from
     // the move on, ahead of the warmed pictures, so that the next frame finds them ready or nearly; else that frame
-    // draws them. Not while a frame's quads are being gathered, since those queued already show the places as they
+    // draws them. Those that the next frame does not ask for (their holders hidden meanwhile) are let go again. Not while a frame's quads are being gathered, since those queued already show the places as they
     // are.
     struct Moves {
         int Times = 0;           // spots cleared so
@@ -233,7 +233,8 @@ public:
     // otherwise, to be drawn anew if it is asked for again. Looked at every SettleEverySeconds at most, and after
     // each look that changed nothing (no room, or a holder of another kind) twice as long as before, up to
     // SettleAtMostEverySeconds, until a picture is put apart so or what frames show of the large pictures changes.
-    // The renderer calls it before it gathers a frame.
+    // The renderer calls it before it gathers a frame, every frame: it also lets go of pictures drawn ahead for
+    // those moved for room that the last frame did not ask for (see MovedForRoom).
     void Settle();
     // How many pictures Settle has moved to a page so, and how many times it looked for room.
     int Settled() const { return settled_; }
@@ -341,8 +342,8 @@ private:
     // pictures are drawn anew at once.
     std::optional<Region> MoveLendersFor(int width, int height, long long mostMoved);
     // Has the workers draw a picture at this size, its pixels waiting for its Get: later, behind every picture asked
-    // for, or at once, ahead of the warmed ones.
-    void DrawAhead(const MadeKey& key, ReadFor why, bool later);
+    // for, or at once, ahead of the warmed ones. The job, or none when it is drawn ahead already or missing.
+    std::shared_ptr<PictureJob> DrawAhead(const MadeKey& key, ReadFor why, bool later);
     // What becomes of a picture on a page under a spot chosen for a new one.
     enum class Under { Kept, Lost, Moved };
     struct Area {
@@ -412,6 +413,15 @@ private:
     std::map<std::string, bool, std::less<>> missing_;
     // Pictures warmed and not yet asked for: their pixels wait in the job.
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<PictureJob>> warming_;
+    // Those drawn ahead for the holders of pictures moved for room, by the frame of the move. Settle lets go of what
+    // the frames since did not ask for (its holders hidden meanwhile): shown again, they have it drawn anew, as they
+    // would without the move, rather than it waiting for good for a size a screen may never ask for again.
+    struct MovedAhead {
+        MadeKey Key;
+        std::weak_ptr<PictureJob> Job;
+        uint64_t Frame = 0;
+    };
+    std::vector<MovedAhead> movedAhead_;
     // The large pictures by texture: what to draw them anew from, and when a frame last showed them.
     struct Large {
         std::weak_ptr<Texture> Texture;

@@ -129,6 +129,16 @@ protected:
         return drawn;
     }
 
+    // Frames for a while, then one drawn as the renderer draws it: the store settles, the frame is gathered and
+    // the pictures it shows are finished.
+    void DrawnFrame(int framesBefore) {
+        Frames(framesBefore);
+        store.Settle();
+        renderer.Collect({1080, 1920});
+        const render::Pass* passes[] = {&renderer.Ui()};
+        store.FinishDrawn(passes);
+    }
+
     PictureStore store;
     std::map<std::string, int> reads;
     NoSurface surface;
@@ -299,6 +309,46 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
     }
 }
 
+// On workers, a tile moved for a new picture is drawn anew from the move on for the frame after; when the update
+// hides its screen before that frame, those pixels are let go again rather than wait for a frame that may never ask,
+// and shown again later, the screen draws as before.
+TEST_F(PictureLending, PixelsDrawnAheadForAMovedPictureGoWhenTheNextFrameDoesNotAskForThem) {
+    store.SetWorkers(2);
+    CanvasGroup& run = Screen("Run", {});
+    std::vector<render::Region> tiles;
+    for (int i = 0; i < 8; ++i)
+        tiles.push_back(store.Get(fmt::format("tile{}.svg", i), Tile));
+    int shown = 0;
+    for (int i : {1, 2, 5, 6})
+        Box(run.GetNode(), fmt::format("tile{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
+            .Get<Image>()
+            ->Sprite = tiles[size_t(i)];
+    tiles.clear();
+    store.Finish();
+    Frame();
+    DrawnFrame(0);
+    const std::vector<Drawn> before = Sorted(Draw());
+    ASSERT_EQ(before.size(), 4u);
+
+    Frame();
+    const render::Region card = store.Get("card.svg", Quarter);
+    ASSERT_TRUE(store.Pictures().OnPage(card));
+    ASSERT_EQ(store.Held().Warmed, 1) << "the moved tile is drawn ahead";
+    run.SetAlpha(0);
+    DrawnFrame(0);
+    DrawnFrame(1);
+    store.Finish();
+    EXPECT_EQ(store.Held().Warmed, 0);
+    EXPECT_EQ(store.Held().WarmedBytes, 0u);
+
+    run.SetAlpha(1);
+    DrawnFrame(1);
+    store.Finish();
+    EXPECT_EQ(Sorted(Draw()), before);
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(run.GetNode(), renderer.Ui()));
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+}
+
 // Asks for its lenders' regions: each time, every lender walks its own.
 struct LenderWalks : render::PictureHolder {
     int Walks = 0;
@@ -343,15 +393,6 @@ protected:
         render::Drawable::EndGathering();
         EXPECT_FALSE(store.Pictures().OnPage(image.Sprite)) << path;
         return image;
-    }
-    // Frames for a while, then one drawn as the renderer draws it: the store settles, the frame is gathered and
-    // the pictures it shows are finished.
-    void DrawnFrame(int framesBefore) {
-        Frames(framesBefore);
-        store.Settle();
-        renderer.Collect({1080, 1920});
-        const render::Pass* passes[] = {&renderer.Ui()};
-        store.FinishDrawn(passes);
     }
     int TilesDrawnAnew() {
         int drawn = 0;
