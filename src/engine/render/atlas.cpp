@@ -471,8 +471,12 @@ void PictureStore::Settle() {
         lend = lend || (!drawn && place.Hold.use_count() > 1);
     }
     bool changed = false;
-    // Those that the last frame did not show: what hidden graphics hold lends its place first.
-    if (lend) AskLenders();
+    // Those that the last frame did not show: what hidden graphics hold lends its place first, even when a picture
+    // asked for earlier in this frame had the lenders asked already (graphics hidden since hold theirs still).
+    if (lend) {
+        lentFrame_.reset();
+        AskLenders();
+    }
     for (const MadeKey& key : hidden)
         changed = PutAway(key) || changed;
     if (!shown.empty()) changed = SettleShown(shown) || changed;

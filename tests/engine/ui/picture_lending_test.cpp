@@ -552,6 +552,28 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
     }
 }
 
+// A picture put apart that its screen shows beyond the view (no frame draws it) is hidden by the update of a look's
+// frame after a picture asked for earlier in that update had the lenders lend already: the look has them lend again,
+// and the driver lets its texture go at once rather than at a later look.
+TEST_F(PicturePutApart, APictureApartHiddenAfterTheLendersWereAskedInThatFrameLetsItsTextureGoAtTheLook) {
+    RunOnAPageInPieces();
+    Frame();
+    Image& tower = ShownWhileGathering("tower.svg", {600, 3000});
+    auto& homeGroup = tower.GetNode().Add<CanvasGroup>();
+    const std::weak_ptr<render::Texture> own = tower.Sprite.Texture;
+    DrawnFrame(90); // a look: shown, though beyond the view, it keeps its texture
+    ASSERT_FALSE(tower.Sprite.Lent());
+    ASSERT_TRUE(store.TakeForgotten().empty());
+
+    Frames(150);
+    const render::Region filler = store.Get("filler.svg", Tile);
+    ASSERT_TRUE(store.Pictures().OnPage(filler)) << "the page full, a place that nothing holds is given to it";
+    homeGroup.SetAlpha(0);
+    DrawnFrame(0);
+    EXPECT_TRUE(tower.Sprite.Lent());
+    EXPECT_EQ(store.TakeForgotten(), std::vector<uint32_t>{own.lock()->Id()});
+}
+
 TEST_F(PicturePutApart, APictureApartThatAnotherHolderKeepsIsLookedAtOnceALookAndLessAndLessOften) {
     CanvasGroup& runGroup = RunOnAPageInPieces();
     Frame();
