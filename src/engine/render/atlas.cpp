@@ -508,7 +508,7 @@ bool PictureStore::SettleShown(const std::vector<MadeKey>& shown) {
         std::optional<Region> spot = RoomNothingHolds(width, height);
         if (!spot) spot = MoveLendersFor(width, height, SettleMovesAtMostPixels);
         if (!spot) break;
-        // Held before it is drawn, so that no other picture can be given its place while a worker draws it.
+        // Held and named as a place on a page is, so that its lenders find it there and no other picture is given it.
         spot->Hold = std::make_shared<int>(0);
         Label(*spot, key);
         LayOutKept(*spot, made.Place);

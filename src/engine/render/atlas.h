@@ -183,8 +183,8 @@ public:
     // pictures lend their places and take new ones as their holders next draw them; for a picture that settles from
     // a texture of its own, only a spot where they are few pixels (see Settle). With workers they are drawn anew from
     // the move on, ahead of the warmed pictures, so that the next frame finds them ready or nearly; else that frame
-    // draws them. Those that the next frame does not ask for (their holders hidden meanwhile) are let go again. Not while a frame's quads are being gathered, since those queued already show the places as they
-    // are.
+    // draws them. Those that the next frame does not ask for (their holders hidden meanwhile) are let go again. Not
+    // while a frame's quads are being gathered, since those queued already show the places as they are.
     struct Moves {
         int Times = 0;           // spots cleared so
         int Pictures = 0;        // pictures that lent their places for them
@@ -207,8 +207,8 @@ public:
     // every frame: a large picture that these passes show in view after its pixels were let go is drawn anew here.
     void FinishDrawn(std::span<const Pass* const> passes);
     // The textures of pictures of their own that no frame has drawn for ForgetAfterSeconds of real time, or that
-    // Settle let go: the renderer has the driver let go of them (Device::Forget), and the pixels held here (one never sent up keeps
-    // them all) go too. Each is drawn anew, or laid out from its runs, when a frame shows it again.
+    // Settle let go: the renderer has the driver let go of them (Device::Forget), and the pixels held here (one
+    // never sent up keeps them all) go too. Each is drawn anew, or laid out from its runs, when a frame shows it again.
     std::vector<uint32_t> TakeForgotten() { return std::exchange(forgotten_, {}); }
     static constexpr double ForgetAfterSeconds = 10;
     // A picture wider or taller than half a page takes a texture of its own: beside it a page keeps only a strip.

@@ -534,7 +534,7 @@ TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesT
         // No picture that a frame shows gave its place up for it, to be drawn anew, but a thin strip.
         EXPECT_EQ(store.MovedForRoom().Times - movedBefore.Times, c.ThinStrip ? 1 : 0);
         if (!c.RunHidden) EXPECT_EQ(TilesDrawnAnew(), c.ThinStrip ? 1 : 0);
-        // Every picture draws as before, from where it lies now (one kept in a texture sent up, from the driver's copy).
+        // Every picture draws as before, from where it lies now (one kept in a texture sent up, from its driver copy).
         if (!c.SentUp || c.OnPage) EXPECT_EQ(testsupport::PictureLooks(home), looks);
         EXPECT_EQ(testsupport::PictureLooks(*run), runLooks);
         EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(home, renderer.Ui()));
