@@ -176,6 +176,7 @@ std::chrono::system_clock::duration StarterPackSystem::Remaining() {
 void StarterPackSystem::Initialize() {
     pendingReturnT2_ = true;
     pendingLoseT3_ = false;
+    backgroundSinceUtc_ = {}; // a game started afresh was never in the background
     Refresh();
 }
 

@@ -125,6 +125,23 @@ TEST_F(StarterPack, AReturnAfterFiveMinutesInTheBackgroundAsksForThePopup) {
     EXPECT_TRUE(StarterPackSystem::HasPendingAutoShow());
 }
 
+// Killed in the background and started again: the new game's first stay in the background is timed from its own
+// start, not from the old game's.
+TEST_F(StarterPack, AGameStartedAgainTimesItsOwnStayInTheBackground) {
+    world.SetPaused(true);
+    Advance(1h);
+    Restart();
+    StarterPackSystem::ConsumePendingTriggers();
+    world.SetPaused(true);
+    Advance(10s);
+    world.SetPaused(false);
+    EXPECT_FALSE(StarterPackSystem::PendingReturnT2()) << "ten seconds away";
+    world.SetPaused(true);
+    Advance(300s);
+    world.SetPaused(false);
+    EXPECT_TRUE(StarterPackSystem::PendingReturnT2()) << "five minutes away";
+}
+
 TEST_F(StarterPack, EveryExtraShowsItsCountAsTheChapterPacksDo) {
     StarterPackSystem::Refresh();
     PopupStarterPack* popup = StarterPackSystem::ShowPopup("test");
