@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -440,11 +441,24 @@ void Writer::SetTime(TimePoint value) { M(node_) = FormatIsoTime(value); }
 void Writer::SetObject() { M(node_) = Json::object(); }
 void Writer::SetArray() { M(node_) = Json::array(); }
 void Writer::Copy(View value) { M(node_) = value.Present() ? J(value.node_) : Json(); }
+void Writer::Take(Value&& value) { M(node_) = std::exchange(detail::Access::Data(value), Json()); }
+void Writer::Reserve(size_t count) {
+    Json& j = M(node_);
+    if (j.is_object())
+        j.get_ref<Json::object_t&>().reserve(count);
+    else if (j.is_array())
+        j.get_ref<Json::array_t&>().reserve(count);
+}
 
 Writer Writer::Member(std::string_view name) {
     Json& j = M(node_);
     if (!j.is_object()) j = Json::object();
-    return Writer(&j[std::string(name)]);
+    // The object's own lookup would copy the new name once more into its entry.
+    auto& members = j.get_ref<Json::object_t&>();
+    for (auto& entry : members)
+        if (entry.first == name) return Writer(&entry.second);
+    members.emplace_back(std::string(name), nullptr);
+    return Writer(&members.back().second);
 }
 
 Writer Writer::Append() {

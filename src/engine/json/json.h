@@ -121,6 +121,11 @@ public:
     void SetObject();              // an empty object
     void SetArray();               // an empty array
     void Copy(View value);
+    // Becomes the value, taking its content without copying it; the value is left null.
+    void Take(Value&& value);
+    // Makes room in this object or array for that many members or elements in all, so that adding them moves none
+    // of the earlier ones (a member moved is copied whole, with everything under it).
+    void Reserve(size_t count);
 
     // Makes this an object when it is not one, and gives its member of that name (added as null when new).
     Writer Member(std::string_view name);
@@ -456,14 +461,20 @@ void WriteFrom(Writer out, const T& value) {
             out.SetNull();
     } else if constexpr (IsVector<T>::value) {
         out.SetArray();
+        out.Reserve(value.size());
         for (const auto& element : value)
             WriteFrom(out.Append(), static_cast<const typename T::value_type&>(element));
     } else if constexpr (IsMap<T>::value) {
         out.SetObject();
+        out.Reserve(value.size());
         for (const auto& [key, element] : value)
             WriteFrom(out.Member(WriteKey(key)), element);
     } else if constexpr (Record<T>) {
         out.SetObject();
+        size_t members = 0;
+        auto counter = [&members](std::string_view, const auto&, MemberOptions) { ++members; };
+        T::EngineVisitMembers(value, counter);
+        out.Reserve(members);
         auto visitor = [&out](std::string_view name, const auto& member, MemberOptions options) {
             Writer child = out.Member(options.JsonName.empty() ? name : options.JsonName);
             if constexpr (std::is_same_v<std::decay_t<decltype(member)>, std::string>)

@@ -346,7 +346,12 @@ TEST(Json, ValueWalksArbitraryDocuments) {
     auto out = built.Write();
     out.Member("list").Append().SetInt(1);
     out.Member("copy").Copy(units);
-    EXPECT_EQ(built.Dump(), R"({"list":[1],"copy":[1,2.5,"x"]})");
+    out.Member("list").Append().SetInt(2); // the member that is there, not a second one of that name
+    engine::json::Value taken = doc;
+    out.Member("taken").Take(std::move(taken));
+    EXPECT_TRUE(taken.Read().IsNull());
+    EXPECT_EQ(built.Dump(),
+              R"({"list":[1,2],"copy":[1,2.5,"x"],"taken":{"name":"ads","units":[1,2.5,"x"],"on":true}})");
     EXPECT_FALSE(engine::json::Parse("{} trailing", doc));
 }
 
