@@ -46,11 +46,13 @@ engine::json::Value SavingSystem::Capture() {
     engine::json::Value state;
     engine::json::Writer root = state.Write();
     root.SetObject();
+    root.Reserve(_listObjsave.size());
     for (ISaveable* module : _listObjsave) {
-        engine::json::Value captured = module->CaptureState();
         engine::json::Writer envelope = root.Member(module->SaveName());
+        envelope.SetObject();
+        envelope.Reserve(2);
         envelope.Member("TypeObj").SetString(module->CapturedTypeName());
-        envelope.Member("Obj").Copy(captured);
+        envelope.Member("Obj").Take(module->CaptureState());
     }
     return state;
 }

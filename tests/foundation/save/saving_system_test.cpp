@@ -95,6 +95,39 @@ TEST(SavingSystem, WritesEveryModuleInOrderAndRestoresThemInPlace) {
     EXPECT_FALSE(loaded.saving.SetAsideFile());
 }
 
+TEST(SavingSystem, TheFileIsEachModuleInItsEnvelopeInRegistrationOrderIndentedByTwoSpaces) {
+    Counter first, second;
+    second.name = "Second";
+    first.Count = 7;
+    second.List = {};
+    second.Payload = "a \"quoted\" line\n";
+    SavingSystem saving;
+    saving.AddSaveAble(first);
+    saving.AddSaveAble(second);
+    saving.Save();
+    EXPECT_EQ(FileText(SavePath()), R"({
+  "Counter": {
+    "TypeObj": "marlow::Counter",
+    "Obj": {
+      "Count": 7,
+      "List": [
+        1,
+        2
+      ],
+      "Payload": ""
+    }
+  },
+  "Second": {
+    "TypeObj": "marlow::Counter",
+    "Obj": {
+      "Count": 0,
+      "List": [],
+      "Payload": "a \"quoted\" line\n"
+    }
+  }
+})");
+}
+
 TEST(SavingSystem, RestoresOnlyModulesWithAStoredObject) {
     ASSERT_TRUE(platform::WriteFileAtomic(SavePath(), R"({
         "Counter": {"TypeObj": "something else entirely", "Obj": {"Count": 3}},
