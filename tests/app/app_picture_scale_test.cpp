@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/app.h"
 #include "campaign/home/hud_main_game.h"
 #include "engine/render/atlas.h"
@@ -71,6 +73,30 @@ TEST(AppPictures, TheHomeScreensPicturesAreDrawnAtThePixelsTheyAreShownAtOnEvery
                     ::testing::ElementsAreArray(c.StretchedAcross));
         app.Stop(false);
     }
+}
+
+// On a phone taller than the design the home screen's sky and city are drawn at launch at the height they show at,
+// and at no other: no copy of the design's height is drawn beside them that no frame would show.
+TEST(AppPictures, ATallPhoneDrawsTheHomeSkyAndCityOnlyAtTheHeightTheyShowAt) {
+    // A launch starts with no picture made, whatever games this process ran before.
+    engine::render::PictureStore& store = engine::render::PictureStore::Main();
+    store.Clear();
+    std::vector<std::string> drawn;
+    store.Reading = [&drawn](const std::string& path, int width, int height, engine::render::PictureStore::ReadFor) {
+        if (path.starts_with("ui/home/home_sky.svg") || path.starts_with("ui/home/home_city.svg"))
+            drawn.push_back(fmt::format("{} {}x{}", path, width, height));
+    };
+    testsupport::SaveFirstRunWon();
+    marlow::App app({.SurfaceSize = glm::ivec2{540, 1170}});
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    marlow::HUDMainGame* home = HomeShown(app);
+    store.Reading = nullptr;
+    ASSERT_NE(home, nullptr) << "the home screen never showed";
+    // The city stands over the sky's top 1157 units of 1920, stretched with it: 705 of its 1170 pixels.
+    EXPECT_THAT(drawn, ::testing::UnorderedElementsAre("ui/home/home_sky.svg#stretched 540x1170",
+                                                       "ui/home/home_city.svg#stretched 540x705"));
+    app.Stop(false);
 }
 
 // The street that the sky's picture holds stays where the sky was drawn on every window shape: a picture drawn

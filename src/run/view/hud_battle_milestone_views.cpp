@@ -75,7 +75,6 @@ void BuildDangerousTimeMilestoneNoti(Node& root, HUDBattle& hud) {
     // Red to the window's edges, the sides of a wide one included, as the dim under it.
     effect.Add<engine::ui::ScreenWidthFill>();
     auto& glow = effect.Add<Image>();
-    glow.Sprite = kit::Picture("ui/danger_glow.svg", kit::DesignSize);
     // Laid over the whole screen, it is drawn as tall as a tall phone stretches it.
     kit::DrawAtShownHeight(glow, "ui/danger_glow.svg", kit::DesignSize);
     glow.RaycastTarget = false;

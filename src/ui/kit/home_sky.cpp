@@ -21,43 +21,38 @@ constexpr glm::vec2 MoonCentre{790, 595};
 // it rather than a stretched one.
 constexpr int CitySideCopies = 2;
 
-engine::ui::Image& Layer(engine::Node& parent, std::string name, const char* path, glm::vec2 size) {
+engine::ui::Image& Layer(engine::Node& parent, std::string name) {
     engine::Node& node = parent.AddChild(std::move(name));
     engine::ui::RectTransform::Of(node);
     auto& image = node.Add<engine::ui::Image>();
-    image.Sprite = Picture(path, size);
     image.RaycastTarget = false;
-    return image;
-}
-
-engine::ui::Image& StretchedLayer(engine::Node& parent, std::string name, const char* path, glm::vec2 size) {
-    engine::ui::Image& image = Layer(parent, std::move(name), path, size);
-    DrawAtShownHeight(image, path, size);
     return image;
 }
 
 } // namespace
 
 engine::ui::Image& HomeSky(engine::Node& parent) {
-    engine::ui::Image& sky = StretchedLayer(parent, "Sky", "ui/home/home_sky.svg", DesignSize);
+    engine::ui::Image& sky = Layer(parent, "Sky");
     engine::ui::RectTransform::Of(sky.GetNode()).Stretch();
     // The street goes on past the sides of a wide window.
     sky.GetNode().Add<engine::ui::ScreenWidthFill>();
+    DrawAtShownHeight(sky, "ui/home/home_sky.svg", DesignSize);
 
     // Stretched along with the sky from top to bottom (a tall phone), but never across.
     const float cityBottom = 1 - CityHeight / DesignSize.y;
     for (int copy = -CitySideCopies; copy <= CitySideCopies; ++copy) {
-        engine::ui::Image& city = StretchedLayer(sky.GetNode(), "City" + std::to_string(copy + CitySideCopies),
-                                                 "ui/home/home_city.svg", {DesignSize.x, CityHeight});
+        engine::ui::Image& city = Layer(sky.GetNode(), "City" + std::to_string(copy + CitySideCopies));
         auto& rect = engine::ui::RectTransform::Of(city.GetNode());
         rect.SetAnchors({0.5f, cityBottom}, {0.5f, 1});
         rect.SetPivot({0.5f, 0.5f});
         rect.SetSizeDelta({DesignSize.x, 0});
         rect.SetAnchoredPosition({static_cast<float>(copy) * DesignSize.x, 0});
+        DrawAtShownHeight(city, "ui/home/home_city.svg", {DesignSize.x, CityHeight});
     }
 
     // Round on any window, at the height of the sky where it was drawn, as far right of the middle as drawn.
-    engine::ui::Image& moon = Layer(sky.GetNode(), "Moon", "ui/home/home_moon.svg", MoonSize);
+    engine::ui::Image& moon = Layer(sky.GetNode(), "Moon");
+    moon.Sprite = Picture("ui/home/home_moon.svg", MoonSize);
     auto& rect = engine::ui::RectTransform::Of(moon.GetNode());
     const glm::vec2 anchor{0.5f, 1 - MoonCentre.y / DesignSize.y};
     rect.SetAnchors(anchor, anchor);

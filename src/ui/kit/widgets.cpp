@@ -158,11 +158,7 @@ public:
     std::string Path;
     glm::vec2 Drawn{0};
 
-protected:
-    void OnEnable() override { Follow(); }
-    void LateUpdate() override { Follow(); }
-
-private:
+    // The picture at the height the image has now, unless it has it already; nothing while it has no height yet.
     void Follow() {
         auto* image = GetNode().Get<engine::ui::Image>();
         const float height = engine::ui::RectTransform::Of(GetNode()).Size().y;
@@ -170,6 +166,12 @@ private:
         height_ = height;
         image->Sprite = height == Drawn.y ? Picture(Path, Drawn) : StretchedPicture(Path, {Drawn.x, height});
     }
+
+protected:
+    void OnEnable() override { Follow(); }
+    void LateUpdate() override { Follow(); }
+
+private:
 
     float height_ = 0;
 };
@@ -180,6 +182,8 @@ void DrawAtShownHeight(engine::ui::Image& image, std::string_view path, glm::vec
     auto& follow = image.GetNode().Add<DrawnAtShownHeight>();
     follow.Path = path;
     follow.Drawn = drawn;
+    // Asked for now, as the screen is built: a layer built hidden (a notice) finds it made when it first shows.
+    follow.Follow();
 }
 
 namespace {

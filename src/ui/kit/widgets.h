@@ -319,7 +319,9 @@ engine::render::Region StretchedPicture(std::string_view path, glm::vec2 size);
 // Draws an image's picture as tall as the image is shown, at the width it was drawn for and stretched as the image
 // stretches it, from now on: a tall phone stretches a picture laid over the whole screen from top to bottom, and one
 // of the design's height would be shown scaled up. Across it keeps the width it was drawn for: what a wide window
-// stretches so (a sky's level bands, a glow's soft edge) loses nothing that shows.
+// stretches so (a sky's level bands, a glow's soft edge) loses nothing that shows. The image needs no picture before:
+// it gets the one at the height its rectangle has now (placed first), so that one built hidden finds it made when it
+// first shows, and none at a height it is never shown at.
 void DrawAtShownHeight(engine::ui::Image& image, std::string_view path, glm::vec2 drawn);
 // A picture on a child node of its own, named and placed, that takes no taps: the resource path (none: the sprite is
 // set later) at its size, sliced with a border when given.

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "combat/effects/status_effect_controller.h"
 #include "combat/stats/combat_stats.h"
@@ -39,6 +42,7 @@ protected:
     void RegisterViews() override { RegisterHudBattleViews(); }
     void SetUp() override {
         OffscreenShots::SetUp();
+        BeforeTheScreenIsBuilt();
         hud = ScreenManagerHUD::Instance()->ShowHUD<HUDBattle>();
         ASSERT_NE(hud, nullptr);
         BuildingTimeRunState::InitForRun();
@@ -49,6 +53,7 @@ protected:
         engine::Clock::Main().SetTimeScale(1);
         OffscreenShots::TearDown();
     }
+    virtual void BeforeTheScreenIsBuilt() {}
     void Tap() { events.GetInput().PointerDown(engine::input::MousePointerId, {270, 480}); }
     void Release() { events.GetInput().PointerUp(engine::input::MousePointerId, {270, 480}); }
     // Frames of a sixtieth of a second each, real time going on while the game stands still.
@@ -111,6 +116,57 @@ TEST_F(DangerNotice, TheRedGlowIsDrawnAsTallAsATallPhoneShowsIt) {
     hud->EndDangerousTimeMilestoneNoti();
     engine::ui::Screen::SetSize({1080, 1920});
     engine::render::PictureStore::Main().SetScale(1);
+}
+
+// The battle screen built on a phone taller than the design, a unit shown at half a pixel, with every picture of the
+// red glow that the store draws written down from the start.
+class DangerNoticeOnATallPhone : public DangerNotice {
+protected:
+    static constexpr glm::ivec2 TallScreen{540, 1170};
+    static constexpr const char* Glow = "ui/danger_glow.svg";
+
+    void BeforeTheScreenIsBuilt() override {
+        engine::ui::Screen::SetSize(TallScreen);
+        store.SetScale(0.5f);
+        store.Reading = [this](const std::string& path, int width, int height, engine::render::PictureStore::ReadFor) {
+            if (path.starts_with(Glow)) glowsDrawn.push_back(fmt::format("{} {}x{}", path, width, height));
+        };
+        Frames(1);
+    }
+    void TearDown() override {
+        store.Reading = nullptr;
+        DangerNotice::TearDown();
+    }
+    // Frames whose quads the renderer gathers at the tall screen's size, as the game's are: it tells the store what
+    // they show.
+    void DrawnFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frames(1);
+            renderer->Collect(engine::ui::Screen::Size());
+            renderer->FinishPictures();
+        }
+    }
+    static std::string StretchedGlow(int height) {
+        return fmt::format("{} {}x{}", engine::render::PictureStore::Stretched(Glow), TallScreen.x, height);
+    }
+
+    engine::render::PictureStore& store = engine::render::PictureStore::Main();
+    std::vector<std::string> glowsDrawn;
+};
+
+// Only the height the glow shows at is drawn, as the battle screen is built: the notice is built hidden, and the
+// frames that first show it, as the clock's danger brings it up, draw nothing of it.
+TEST_F(DangerNoticeOnATallPhone, TheRedGlowIsDrawnOnlyAtItsShownHeightAndBeforeTheNoticeFirstShows) {
+    ASSERT_FALSE(hud->IsDangerousTimeMilestoneNotiShowing());
+    EXPECT_THAT(glowsDrawn, ::testing::ElementsAre(StretchedGlow(TallScreen.y)));
+    glowsDrawn.clear();
+
+    hud->StartRoutine(hud->CoPlayDangerousTimeMilestoneNoti(1.5f));
+    DrawnFrames(2);
+    ASSERT_TRUE(hud->IsDangerousTimeMilestoneNotiShowing());
+    EXPECT_THAT(glowsDrawn, ::testing::IsEmpty()) << "drawn on the frames that show it";
+    EXPECT_EQ(hud->dangerousTimeMilestoneEffectImage->Sprite.PixelSize, glm::vec2(TallScreen));
+    EXPECT_FALSE(store.Made(Glow, kit::DesignSize)) << "a glow of the design's height is kept";
 }
 
 TEST_F(DangerNotice, TheLeaveQuestionShowsStayingAsTheMainActionAndLeavingAsTheRiskAndGivesTheDialogItsFacesBack) {
