@@ -706,7 +706,16 @@ void PictureStore::KeepLarge(std::span<const Pass* const> passes) {
             at = large_.erase(at);
             continue;
         }
-        if (std::ranges::find(drawnLarge_, at->first) != drawnLarge_.end()) {
+        const bool drawn = std::ranges::find(drawnLarge_, at->first) != drawnLarge_.end();
+        // Held by its place in made_ and here alone: no screen names it, nor a picture being drawn into it.
+        if (picture.Unwanted && !drawn && texture.use_count() == 2)
+            if (const auto made = made_.find(MadeKey{picture.Path, picture.Width, picture.Height});
+                made != made_.end() && made->second.Place.Texture == texture) {
+                made_.erase(made);
+                at = large_.erase(at);
+                continue;
+            }
+        if (drawn) {
             picture.LastDrawn = now;
             if (picture.Forgotten) {
                 std::shared_ptr<PictureJob> job = std::exchange(picture.Redraw, nullptr);
@@ -896,6 +905,14 @@ std::tuple<std::string, int, int> PictureStore::KeyOf(const std::string& path, g
 
 bool PictureStore::Made(const std::string& path, glm::vec2 designSize) const {
     return made_.contains(KeyOf(path, designSize));
+}
+
+void PictureStore::LetGo(const std::string& path, glm::vec2 designSize) {
+    const auto found = made_.find(KeyOf(path, designSize));
+    // On a page, or put apart (held as a place on a page is, and settled by its own rules), it is not kept for good.
+    if (found == made_.end() || !found->second.Place.Texture || found->second.Place.Hold) return;
+    if (const auto large = large_.find(found->second.Place.Texture->Id()); large != large_.end())
+        large->second.Unwanted = true;
 }
 
 void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
@@ -1213,7 +1230,11 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         Region region = found->second.Place;
         region.Border = border;
         // A screen built again over a large picture the driver let go: the workers draw it anew meanwhile.
-        if (region.Texture) StartRedraw(region.Texture->Id());
+        if (region.Texture) {
+            if (const auto large = large_.find(region.Texture->Id()); large != large_.end())
+                large->second.Unwanted = false;
+            StartRedraw(region.Texture->Id());
+        }
         return region;
     }
     if (missing_.contains(path)) return {};

@@ -155,6 +155,11 @@ public:
     bool Warmed(const std::string& path, glm::vec2 designSize);
     // Whether the picture has its place at exactly this size (drawn, or being drawn).
     bool Made(const std::string& path, glm::vec2 designSize) const;
+    // A screen has no more use for this size of a large picture (a layer shown at another height now): once no region
+    // of it is left outside the store and no frame shows it, it goes, with the pixels it keeps packed, rather than
+    // being kept for good for a size that may never be asked for again. A Get of it before then keeps it; one after
+    // draws it anew. A picture on a page needs none of this: its place goes to a picture that wants the room.
+    void LetGo(const std::string& path, glm::vec2 designSize);
     // Forgets every picture (after a change of scale, for instance).
     void Clear();
 
@@ -436,6 +441,8 @@ private:
         double RedrawWanted = -1;
         // The transparent pixels around the picture in its texture.
         int Padding = 0;
+        // No screen wants it any more (LetGo): it goes once nothing outside the store holds it.
+        bool Unwanted = false;
         // Its pixels packed as runs of equal pixels, when they pack into half the room or less (a backdrop's into a
         // fiftieth): shown again after they were let go, it is laid out from them rather than drawn anew, in a few
         // milliseconds instead of the tens that a full-screen picture takes to draw. A picture asked for with

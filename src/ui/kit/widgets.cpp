@@ -163,8 +163,11 @@ public:
         auto* image = GetNode().Get<engine::ui::Image>();
         const float height = engine::ui::RectTransform::Of(GetNode()).Size().y;
         if (!image || height <= 0 || height == height_) return;
+        // Of no more use to this layer: once no other holds it, it goes rather than waiting for this height again.
+        // Told first, so that a height that makes the same picture keeps it.
+        if (height_ > 0) LetGo(height_);
         height_ = height;
-        image->Sprite = height == Drawn.y ? Picture(Path, Drawn) : StretchedPicture(Path, {Drawn.x, height});
+        image->Sprite = PictureAt(height);
     }
 
 protected:
@@ -172,6 +175,17 @@ protected:
     void LateUpdate() override { Follow(); }
 
 private:
+    bool AtDrawnHeight(float height) const { return height == Drawn.y; }
+    engine::render::Region PictureAt(float height) const {
+        return AtDrawnHeight(height) ? Picture(Path, Drawn) : StretchedPicture(Path, {Drawn.x, height});
+    }
+    void LetGo(float height) const {
+        auto& store = engine::render::PictureStore::Main();
+        if (AtDrawnHeight(height))
+            store.LetGo(Path, Drawn);
+        else
+            store.LetGo(engine::render::PictureStore::Stretched(Path), {Drawn.x, height});
+    }
 
     float height_ = 0;
 };

@@ -321,7 +321,7 @@ engine::render::Region StretchedPicture(std::string_view path, glm::vec2 size);
 // of the design's height would be shown scaled up. Across it keeps the width it was drawn for: what a wide window
 // stretches so (a sky's level bands, a glow's soft edge) loses nothing that shows. The image needs no picture before:
 // it gets the one at the height its rectangle has now (placed first), so that one built hidden finds it made when it
-// first shows, and none at a height it is never shown at.
+// first shows, and none at a height it is never shown at; the picture of a height it leaves is let go.
 void DrawAtShownHeight(engine::ui::Image& image, std::string_view path, glm::vec2 drawn);
 // A picture on a child node of its own, named and placed, that takes no taps: the resource path (none: the sprite is
 // set later) at its size, sliced with a border when given.

@@ -608,6 +608,37 @@ TEST(PictureStore, ALargePictureLetGoIsDrawnAnewAsSoonAsAScreenAsksForItAgain) {
     EXPECT_GT(backdrop.Texture->Pixels()[(size_t(200) * 1104 + 552) * 4 + 3], 0);
 }
 
+// A large picture that its screens have no more use for (a layer shown at another height now) goes, with the pixels
+// it keeps packed, once nothing outside the store holds it, and is drawn anew if it is asked for again; one still held
+// by another (a hidden screen), or asked for again before then, stays.
+TEST(PictureStore, ALargePictureNoScreenWantsGoesOnceNothingElseHoldsIt) {
+    CountingStore pictures;
+    const std::string path = "stripes/sky.svg";
+    constexpr glm::vec2 Size{1100, 400};
+    Region shown = pictures.Store.Get(path, Size);
+    Region hidden = shown;
+    const std::weak_ptr<engine::render::Texture> texture = shown.Texture;
+    pictures.Store.LetGo(path, Size);
+    shown = {};
+    FramesShowingNothing(pictures.Store);
+    EXPECT_TRUE(pictures.Store.Made(path, Size)) << "a hidden screen still holds it";
+
+    hidden = {};
+    pictures.Store.FinishDrawn({});
+    EXPECT_FALSE(pictures.Store.Made(path, Size));
+    EXPECT_TRUE(pictures.Store.Held().Pictures.empty());
+    EXPECT_TRUE(texture.expired()) << "its texture and the driver's copy of it go";
+    Region again = pictures.Store.Get(path, Size);
+    EXPECT_EQ(pictures.Reads[path], 2) << "drawn anew when asked for again";
+
+    // Asked for again before it went (a screen built anew at that height), it is wanted again and kept as any other.
+    pictures.Store.LetGo(path, Size);
+    EXPECT_TRUE(pictures.Store.Get(path, Size));
+    again = {};
+    pictures.Store.FinishDrawn({});
+    EXPECT_TRUE(pictures.Store.Made(path, Size));
+}
+
 // A picture in a texture of its own that no frame has shown for a while lets go of its pixels: those the driver has,
 // or those still waiting here for a first frame (a screen built and never shown), or a hidden card's glow. A frame
 // that shows it again draws it anew first.

@@ -169,6 +169,31 @@ TEST_F(DangerNoticeOnATallPhone, TheRedGlowIsDrawnOnlyAtItsShownHeightAndBeforeT
     EXPECT_FALSE(store.Made(Glow, kit::DesignSize)) << "a glow of the design's height is kept";
 }
 
+// A phone whose window changes height (split screen) has the glow drawn at the new height, and the one of the old
+// height, which nothing shows or holds any more, goes rather than being kept for good; asked for again, it is drawn
+// anew.
+TEST_F(DangerNoticeOnATallPhone, TheGlowOfAHeightNoLongerShownGoes) {
+    ASSERT_TRUE(hud->BeginDangerousTimeMilestoneNoti(1.1f));
+    const auto heldGlows = [&] {
+        std::vector<std::string> held;
+        for (const auto& picture : store.Held().Pictures)
+            if (picture.Path.starts_with(Glow))
+                held.push_back(fmt::format("{} {}x{}", picture.Path, picture.Width, picture.Height));
+        return held;
+    };
+    DrawnFrames(2);
+    EXPECT_THAT(heldGlows(), ::testing::ElementsAre(StretchedGlow(TallScreen.y)));
+    for (const int height : {1100, TallScreen.y}) {
+        SCOPED_TRACE(height);
+        engine::ui::Screen::SetSize({TallScreen.x, height});
+        glowsDrawn.clear();
+        DrawnFrames(2);
+        EXPECT_THAT(heldGlows(), ::testing::ElementsAre(StretchedGlow(height)));
+        EXPECT_THAT(glowsDrawn, ::testing::ElementsAre(StretchedGlow(height)));
+    }
+    hud->EndDangerousTimeMilestoneNoti();
+}
+
 TEST_F(DangerNotice, TheLeaveQuestionShowsStayingAsTheMainActionAndLeavingAsTheRiskAndGivesTheDialogItsFacesBack) {
     RegisterSharedPopups();
     auto face = [](const engine::Ref<engine::ui::Button>& button) {
