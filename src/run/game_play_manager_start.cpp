@@ -575,6 +575,10 @@ void GamePlayManager::ReturnFreePagesSoon() {
 
 engine::Routine GamePlayManager::CoReturnFreePagesSoon() {
     co_await engine::RealSeconds(FreePagesDelaySeconds);
+    // The pools keep what this run needed, for the next building; what only earlier buildings needed goes, at the
+    // end of this frame, before the pages do.
+    PoolManager::TrimPools();
+    co_await engine::NextFrame{};
     platform::Device::ReturnFreePages();
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/core/pool.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 
 #include "engine/scene/component.h"
@@ -76,6 +78,7 @@ void Pool::DropDestroyedActive() { std::erase_if(activeInstances_, Gone); }
 
 void Pool::Prewarm(int totalCount) {
     DropDestroyedActive();
+    mostNeeded_ = std::max(mostNeeded_, static_cast<size_t>(std::max(totalCount, 0)));
     while (static_cast<int>(pooledInstances_.size() + activeInstances_.size()) < totalCount) {
         engine::Node* copy = MakeCopy(true);
         if (!copy) return;
@@ -113,6 +116,7 @@ engine::Node* Pool::Spawn(glm::vec3 position, glm::quat rotation, glm::vec3 scal
     if (glm::dot(scale, scale) >= ZeroScaleSquared) copy->SetLocalScale(scale);
     copy->SetActive(isActive);
     activeInstances_.emplace_back(*copy);
+    mostNeeded_ = std::max(mostNeeded_, activeInstances_.size());
     RaiseEvent(*copy, PoolEvent::Spawn);
     return copy;
 }
@@ -131,6 +135,22 @@ void Pool::Kill(engine::Node* obj) {
     // Found again: a hook may have spawned from this pool meanwhile.
     std::erase_if(activeInstances_, [obj](const engine::Ref<engine::Node>& copy) { return copy.Raw() == obj; });
     obj->SetActive(false);
+}
+
+void Pool::Trim() {
+    DropDestroyedActive();
+    std::erase_if(pooledInstances_, Gone);
+    const size_t kept = std::max(static_cast<size_t>(std::max(initialPoolsize_, 0)), mostNeeded_);
+    const size_t parkedKept = kept > activeInstances_.size() ? kept - activeInstances_.size() : 0;
+    if (pooledInstances_.size() > parkedKept) {
+        // The front was parked longest ago: the back is handed out first.
+        const auto surplus =
+            pooledInstances_.begin() + static_cast<std::ptrdiff_t>(pooledInstances_.size() - parkedKept);
+        for (auto copy = pooledInstances_.begin(); copy != surplus; ++copy)
+            (*copy)->Destroy();
+        pooledInstances_.erase(pooledInstances_.begin(), surplus);
+    }
+    mostNeeded_ = activeInstances_.size();
 }
 
 bool Pool::IsResponsibleForObject(const engine::Node* obj) const {

@@ -39,6 +39,10 @@ public:
                         bool isActive = true);
     // Parks a copy that this pool handed out; destroys anything else.
     void Kill(engine::Node* obj);
+    // Destroys the parked copies beyond the most that were out at once (or asked for by a prewarm) since the last
+    // trim, the preloaded ones always kept, and starts that count afresh: a pool holds what its latest use needed,
+    // not the most that any use ever needed (a run's rooms, whose kinds and numbers change with every building).
+    void Trim();
     bool IsResponsibleForObject(const engine::Node* obj) const;
 
     // Tells the components of the copy and of its active descendants, in hierarchy order; an inactive copy hears
@@ -55,7 +59,8 @@ private:
     std::vector<engine::Ref<engine::Node>> pooledInstances_; // a stack: the back is handed out first
     std::vector<engine::Ref<engine::Node>> activeInstances_; // in hand-out order
     engine::Ref<engine::Node> transform_;
-    int count_ = 0; // the naming counter of copies made after set-up
+    int count_ = 0;         // the naming counter of copies made after set-up
+    size_t mostNeeded_ = 0; // copies out at once or prewarmed, the most since the last trim
     // The template's own root pose, read from the first copy as it was built.
     bool poseKnown_ = false;
     glm::vec3 templateScale_{1};

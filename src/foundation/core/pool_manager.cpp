@@ -120,6 +120,12 @@ void PoolManager::Kill(engine::Node* object, bool surpassWarning) {
     if (object->ActiveInHierarchy() || surpassWarning) object->Destroy();
 }
 
+void PoolManager::TrimPools() {
+    if (!instance_) return;
+    for (auto& [path, pool] : instance_->currentPools_)
+        pool->Trim();
+}
+
 std::string PoolManager::TemplateOf(const engine::Node& templateNode) {
     if (templateNode.TemplatePath().empty())
         engine::Log::Error("[PoolManager] {} was not built from a template and cannot be spawned", templateNode.Name());

@@ -69,6 +69,9 @@ public:
     // Returns a copy to the pool that handed it out. Anything else is destroyed when it is active or when
     // surpassWarning is set; an inactive foreign object is left alone.
     void Kill(engine::Node* object, bool surpassWarning = false);
+    // Trims every pool of the current manager, if there is one (Pool::Trim): what a finished run's pools hold beyond
+    // what it needed goes.
+    static void TrimPools();
 
     // The template a node was built from, for spawning "another one like this"; logs an error when it has none.
     static std::string TemplateOf(const engine::Node& templateNode);

@@ -171,6 +171,45 @@ TEST_F(PoolTest, PreloadAndPrewarmMakeParkedCopies) {
     EXPECT_EQ(node.Find("Unused"), nullptr) << "a prewarm of nothing makes no pool";
 }
 
+// A trim keeps as many copies as were out at once, or prewarmed, since the last one (the preloaded ones always), and
+// destroys the rest of the parked ones; then it counts afresh.
+TEST_F(PoolTest, ATrimKeepsWhatTheUseSinceTheLastOneNeeded) {
+    auto& node = world.ActiveScene().CreateNode("Preloading");
+    node.Add<marlow::PoolManager>().preloadPools = {{Spark, 2}};
+    Frame();
+    marlow::PoolManager& pools = marlow::PoolManager::Instance();
+    engine::Node& parked = *node.Find("Spark");
+    auto useAtOnce = [&](int count, int keptOut = 0) {
+        std::vector<engine::Node*> copies;
+        for (int i = 0; i < count; ++i)
+            copies.push_back(pools.Spawn(Spark, {}));
+        for (size_t i = size_t(keptOut); i < copies.size(); ++i)
+            pools.Kill(copies[i]);
+        return copies;
+    };
+    auto trim = [&] {
+        marlow::PoolManager::TrimPools();
+        Frame();
+        return parked.ChildCount();
+    };
+    useAtOnce(5);
+    EXPECT_EQ(trim(), 5u) << "the use since set-up had five out at once";
+    useAtOnce(3);
+    EXPECT_EQ(trim(), 3u) << "the latest use needed three";
+    EXPECT_EQ(trim(), 2u) << "unused since, the preloaded copies stay";
+    const std::vector<engine::Node*> kept = useAtOnce(4, 1);
+    EXPECT_EQ(trim(), 3u) << "one of the four is still out";
+    EXPECT_TRUE(kept[0]->ActiveSelf());
+    pools.Kill(kept[0]);
+    pools.Prewarm(Spark, 6);
+    EXPECT_EQ(trim(), 6u) << "a prewarm asks for that many";
+
+    node.Destroy();
+    Frame();
+    marlow::PoolManager::TrimPools();
+    EXPECT_EQ(world.FindFirst<marlow::PoolManager>(), manager) << "without a manager, nothing to trim and none made";
+}
+
 TEST_F(PoolTest, DespawnChildrenReturnsEveryChildLastFirst) {
     auto& list = world.ActiveScene().CreateNode("List");
     for (int i = 0; i < 3; ++i)

@@ -26,6 +26,8 @@
 #include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/number_format.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/core/spawn.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_data.h"
 #include "foundation/save/saving_system.h"
@@ -35,6 +37,7 @@
 #include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
 #include "layoutgen/model/building_layout.h"
 #include "map/ai/ai_controller.h"
+#include "map/map_manager.h"
 #include "offers/chests/battle_chest_slot_manager.h"
 #include "platform/device.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
@@ -322,6 +325,52 @@ TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheNextScreenStand
         EXPECT_EQ(platform::Device::FreePagesReturns(), before + 1) << "once";
         if (!replay) run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
     }
+}
+
+// Once the next screen stands, the pools keep as many copies as the run just ended had out at once: its building's
+// rooms for the next one, and nothing that only an earlier run needed (which over many runs of buildings of every
+// shape kept the most rooms of each kind that any building ever had).
+TEST_F(RunEnd, AfterARunThePoolsKeepWhatThatRunNeeded) {
+    constexpr const char* Crate = "Test/RunEnd/Crate";
+    constexpr size_t CratesOfTheFirstRun = 30;
+    engine::World::RegisterTemplate(Crate, [](engine::Node&) {});
+    std::vector<engine::Node*> crates;
+    for (size_t i = 0; i < CratesOfTheFirstRun; ++i)
+        crates.push_back(Spawn(Crate, {}));
+    for (engine::Node* crate : crates)
+        Despawn(*crate);
+    // The rooms parked in their pools, every kind together.
+    auto parkedRooms = [] {
+        size_t parked = 0;
+        const engine::Node& pools = PoolManager::Instance().GetNode();
+        for (size_t i = 0; i < pools.ChildCount(); ++i)
+            if (pools.Child(i).Name().starts_with("Room_")) parked += pools.Child(i).ChildCount();
+        return parked;
+    };
+    auto goHome = [&] {
+        main = run->MainPlayer();
+        ASSERT_NE(main, nullptr);
+        run->TriggerPlayerExtract();
+        PopupGameResult* popup = WaitForResult();
+        ASSERT_NE(popup, nullptr);
+        popup->OnBtnHomeClicked();
+        Run(3);
+    };
+    const size_t firstRooms = MapManager::Instance()->AllRoomMaps().size();
+    ASSERT_GT(firstRooms, 0u);
+    goHome();
+    engine::Node* parkedCrates = PoolManager::Instance().GetNode().Find("Crate");
+    ASSERT_NE(parkedCrates, nullptr);
+    EXPECT_EQ(parkedCrates->ChildCount(), CratesOfTheFirstRun) << "the run that had them out keeps them";
+    EXPECT_GE(parkedRooms(), firstRooms);
+
+    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    const size_t secondRooms = MapManager::Instance()->AllRoomMaps().size();
+    ASSERT_GT(secondRooms, 0u);
+    goHome();
+    EXPECT_EQ(parkedCrates->ChildCount(), 0u) << "the last run had none out";
+    EXPECT_GE(parkedRooms(), secondRooms) << "the last building's rooms wait for the next one";
+    EXPECT_LE(parkedRooms(), std::max(firstRooms, secondRooms));
 }
 
 // The Blueprint Farm's own end, here on a campaign building: the loss is settled as it happens and holds on the lose
