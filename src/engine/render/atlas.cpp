@@ -511,7 +511,10 @@ bool PictureStore::SettleShown(const std::vector<MadeKey>& shown) {
         // Held and named as a place on a page is, so that its lenders find it there and no other picture is given it.
         spot->Hold = std::make_shared<int>(0);
         Label(*spot, key);
-        LayOutKept(*spot, made.Place);
+        if (!LayOutKept(*spot, made.Place)) {
+            atlas_.Release(*spot);
+            continue;
+        }
         // The texture of its own goes from the driver at once, with its pixels here and its runs: a lender hidden
         // since the last frame keeps naming it until it is shown again, and then finds the picture on the page.
         if (const auto large = large_.find(made.Place.Texture->Id()); large != large_.end())
@@ -543,7 +546,10 @@ bool PictureStore::PutAway(const MadeKey& key) {
     if (spot) {
         spot->Hold = std::make_shared<int>(0);
         Label(*spot, key);
-        LayOutKept(*spot, old);
+        if (!LayOutKept(*spot, old)) {
+            atlas_.Release(*spot);
+            return false;
+        }
         LetGoApart(large->second, false);
         made->second.Place = *spot;
         return true;

@@ -224,19 +224,19 @@ public:
     // figures on the way home). Before the next frame's quads are gathered, if the last frame showed it and lenders
     // alone hold it, it goes to a page where free room or places that nothing holds have its room: laid out there
     // from the pixels it keeps (its runs, or its texture's while they are still here), its texture of its own let go
-    // at once, and the place held for its lenders until each takes it as it next draws (one hidden since the last
-    // frame finds it there when shown again). The places of pictures that frames show are taken for it only when
-    // those are few pixels (SettleMovesAtMostPixels), not as many as its own as for a picture that would open a
-    // page: the next frame waits for them to be drawn anew, and would wait tens of milliseconds to save one texture;
-    // it keeps its own meanwhile, as does one that keeps no pixels to lay out (sent up, packing into no runs), which
-    // that frame would wait for too. One that only hidden graphics hold lets its texture go from
-    // the driver at once, sooner than one that no frame shows for ForgetAfterSeconds. It goes to a page with its
-    // room as a place that nothing holds, laid out from its pixels, found there when it is shown again unless its
-    // room was wanted first; else it keeps its pixels packed as runs, and shown again it is laid out from them
-    // rather than drawn anew, as a large picture let go is. Those runs are kept only while a graphic names it (a
-    // screen asking for a new size, or going, lets go of the old one) and while it packs at all: the picture goes
-    // otherwise, to be drawn anew if it is asked for again. Looked at every SettleEverySeconds at most, and after
-    // each look that changed nothing (no room, or a holder of another kind) twice as long as before, up to
+    // at once, and the place held for its lenders through the next frame, each taking it as it draws (one hidden
+    // since the last frame finds it there when shown again, unless another picture was given it meanwhile). The places
+    // of pictures that frames show are taken for it only when those are few pixels (SettleMovesAtMostPixels), not as
+    // many as its own as for a picture that would open a page: the next frame waits for them to be drawn anew, and
+    // would wait tens of milliseconds to save one texture; it keeps its own meanwhile, as does one that keeps no pixels
+    // to lay out (sent up, packing into no runs), which that frame would wait for too. One that only hidden graphics
+    // hold lets its texture go from the driver at once, sooner than one that no frame shows for ForgetAfterSeconds. It
+    // goes to a page with its room as a place that nothing holds, laid out from its pixels, found there when it is
+    // shown again unless its room was wanted first; else it keeps its pixels packed as runs, and shown again it is laid
+    // out from them rather than drawn anew, as a large picture let go is. Those runs are kept only while a graphic
+    // names it (a screen asking for a new size, or going, lets go of the old one) and while it packs at all: the
+    // picture goes otherwise, to be drawn anew if it is asked for again. Looked at every SettleEverySeconds at most,
+    // and after each look that changed nothing (no room, or a holder of another kind) twice as long as before, up to
     // SettleAtMostEverySeconds, until a picture is put apart so or what frames show of the large pictures changes.
     // The renderer calls it before it gathers a frame, every frame: it also lets go of pictures drawn ahead for
     // those moved for room that the last frame did not ask for (see MovedForRoom).
