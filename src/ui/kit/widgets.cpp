@@ -162,7 +162,8 @@ public:
     void Follow() {
         auto* image = GetNode().Get<engine::ui::Image>();
         const float height = engine::ui::RectTransform::Of(GetNode()).Size().y;
-        if (!image || height <= 0 || height == height_) return;
+        // Nothing before it is told its picture (the component enabled as it is added to a shown node).
+        if (!image || Path.empty() || height <= 0 || height == height_) return;
         // Of no more use to this layer: once no other holds it, it goes rather than waiting for this height again.
         // Told first, so that a height that makes the same picture keeps it.
         if (height_ > 0) LetGo(height_);

@@ -7,6 +7,7 @@
 
 #include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "items/rarity.h"
 #include "platform/resource_store.h"
@@ -257,4 +258,15 @@ TEST_F(Kit, ADialogsRibbonWidensForLongWordsUpToTheCloseButtonAndNarrowsAgain) {
 
     setTitle("Hi");
     EXPECT_FLOAT_EQ(ribbon.SizeDelta().x, least);
+}
+
+// A layer drawn as tall as it is shown, added to a node already on screen rather than as a screen is built: it shows
+// its picture at once.
+TEST_F(Kit, ALayerDrawnAtItsShownHeightOnAShownNodeHasItsPictureAtOnce) {
+    Node& layer = root->AddChild("Sky");
+    engine::ui::RectTransform::Of(layer).Place({0.5f, 0.5f}, {0, 0}, {540, 1170});
+    auto& image = layer.Add<engine::ui::Image>();
+    ASSERT_TRUE(layer.ActiveInHierarchy());
+    kit::DrawAtShownHeight(image, "ui/home/home_sky.svg", {540, 960});
+    EXPECT_EQ(image.Sprite.PixelSize, glm::vec2(540, 1170));
 }
