@@ -333,8 +333,12 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     std::optional<MatchedOpponentProfile> heldMatch;
     if (!sideModeRun && MatchingPlayerModule::CurrentMatch()) heldMatch = *MatchingPlayerModule::CurrentMatch();
     // Played again from its result, the last run is let go here rather than on the way home.
-    if (mainPlayer) ReturnFreePagesSoon();
+    const bool playedAgain = bool(mainPlayer);
+    if (playedAgain) ReturnFreePagesSoon();
     ResetGamePlay();
+    // Its building is parked now: the pools keep what it needed before the new one takes its rooms, in this frame
+    // of building rather than in one of play.
+    if (playedAgain) PoolManager::TrimPools();
     if (heldMatch) MatchingPlayerModule::StoreMatch(*heldMatch);
 
     SetCurrCampaignRunContext(zoneContext);
@@ -575,9 +579,10 @@ void GamePlayManager::ReturnFreePagesSoon() {
 
 engine::Routine GamePlayManager::CoReturnFreePagesSoon() {
     co_await engine::RealSeconds(FreePagesDelaySeconds);
-    // The pools keep what this run needed, for the next building; what only earlier buildings needed goes, at the
-    // end of this frame, before the pages do.
-    PoolManager::TrimPools();
+    // On the way home the pools keep what this run needed, for the next building; what only earlier buildings needed
+    // goes, at the end of this frame, before the pages do. A run played again from its result trimmed them as it
+    // started.
+    if (!IsPlaying()) PoolManager::TrimPools();
     co_await engine::NextFrame{};
     platform::Device::ReturnFreePages();
 }

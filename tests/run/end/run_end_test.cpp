@@ -371,6 +371,28 @@ TEST_F(RunEnd, AfterARunThePoolsKeepWhatThatRunNeeded) {
     EXPECT_EQ(parkedCrates->ChildCount(), 0u) << "the last run had none out";
     EXPECT_GE(parkedRooms(), secondRooms) << "the last building's rooms wait for the next one";
     EXPECT_LE(parkedRooms(), std::max(firstRooms, secondRooms));
+
+    // Played again from the result: the trim comes as the next run starts, for the run just ended alone.
+    auto playAgain = [&] {
+        main = run->MainPlayer();
+        ASSERT_NE(main, nullptr);
+        run->TriggerPlayerExtract();
+        PopupGameResult* popup = WaitForResult();
+        ASSERT_NE(popup, nullptr);
+        // Where the replay button's search ends, with the last run's squad still there.
+        run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+        ASSERT_TRUE(run->IsPlaying());
+        Run(0.1);
+    };
+    run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+    for (engine::Node*& crate : crates)
+        crate = Spawn(Crate, {});
+    for (engine::Node* crate : crates)
+        Despawn(*crate);
+    playAgain();
+    EXPECT_EQ(parkedCrates->ChildCount(), CratesOfTheFirstRun) << "the run just ended had them out";
+    playAgain();
+    EXPECT_EQ(parkedCrates->ChildCount(), 0u) << "the run just ended had none out, the one before it all";
 }
 
 // The Blueprint Farm's own end, here on a campaign building: the loss is settled as it happens and holds on the lose
