@@ -347,15 +347,24 @@ TEST_F(RunEnd, AfterARunThePoolsKeepWhatThatRunNeeded) {
             if (pools.Child(i).Name().starts_with("Room_")) parked += pools.Child(i).ChildCount();
         return parked;
     };
-    auto goHome = [&] {
+    // Home from the result, or played again: then at once where the replay button's search ends, with the last
+    // run's squad still there.
+    auto endRun = [&](bool playAgain) {
         main = run->MainPlayer();
         ASSERT_NE(main, nullptr);
         run->TriggerPlayerExtract();
         PopupGameResult* popup = WaitForResult();
         ASSERT_NE(popup, nullptr);
-        popup->OnBtnHomeClicked();
-        Run(3);
+        if (!playAgain) {
+            popup->OnBtnHomeClicked();
+            Run(3);
+            return;
+        }
+        run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+        ASSERT_TRUE(run->IsPlaying());
+        Run(0.1);
     };
+    auto goHome = [&] { endRun(false); };
     const size_t firstRooms = MapManager::Instance()->AllRoomMaps().size();
     ASSERT_GT(firstRooms, 0u);
     goHome();
@@ -373,17 +382,7 @@ TEST_F(RunEnd, AfterARunThePoolsKeepWhatThatRunNeeded) {
     EXPECT_LE(parkedRooms(), std::max(firstRooms, secondRooms));
 
     // Played again from the result: the trim comes as the next run starts, for the run just ended alone.
-    auto playAgain = [&] {
-        main = run->MainPlayer();
-        ASSERT_NE(main, nullptr);
-        run->TriggerPlayerExtract();
-        PopupGameResult* popup = WaitForResult();
-        ASSERT_NE(popup, nullptr);
-        // Where the replay button's search ends, with the last run's squad still there.
-        run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
-        ASSERT_TRUE(run->IsPlaying());
-        Run(0.1);
-    };
+    auto playAgain = [&] { endRun(true); };
     run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
     for (engine::Node*& crate : crates)
         crate = Spawn(Crate, {});
