@@ -17,7 +17,7 @@ bool RunUnderWay() {
 }
 
 template <class T>
-T At(const std::vector<T>& sorted, double share) {
+T At(const std::pmr::vector<T>& sorted, double share) {
     if (sorted.empty()) return T{};
     return sorted[std::min(sorted.size() - 1, size_t(share * double(sorted.size())))];
 }
@@ -55,16 +55,18 @@ void FrameMeter::Finish() {
     if (finished_) return;
     finished_ = Measure();
     batcher_.GiveBackStorage();
-    std::vector<double>().swap(updateAndBatch_);
-    std::vector<int>().swap(batches_);
+    updateAndBatch_.clear();
+    updateAndBatch_.shrink_to_fit();
+    batches_.clear();
+    batches_.shrink_to_fit();
 }
 
 FrameMeter::Figures FrameMeter::Summary() const { return finished_ ? *finished_ : Measure(); }
 
 FrameMeter::Figures FrameMeter::Measure() const {
     Figures figures;
-    std::vector<double> times = updateAndBatch_;
-    std::vector<int> batches = batches_;
+    std::pmr::vector<double> times(updateAndBatch_, &Records());
+    std::pmr::vector<int> batches(batches_, &Records());
     std::sort(times.begin(), times.end());
     std::sort(batches.begin(), batches.end());
     figures.Frames = int(times.size());

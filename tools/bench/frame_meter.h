@@ -3,11 +3,13 @@
 // time; the batches each frame would draw; and, every so often, the frame drawn for real to read GL's own count.
 #pragma once
 
+#include <memory_resource>
 #include <optional>
 #include <vector>
 
 #include "engine/render/quad_batcher.h"
 #include "playtest/session.h"
+#include "record_region.h"
 
 namespace bench {
 
@@ -46,8 +48,9 @@ private:
     Figures Measure() const;
 
     engine::render::QuadBatcher batcher_;
-    std::vector<double> updateAndBatch_;
-    std::vector<int> batches_;
+    // In the bench's records, apart from the game's heap.
+    std::pmr::vector<double> updateAndBatch_{&Records()};
+    std::pmr::vector<int> batches_{&Records()};
     double updateMs_ = 0;
     double gameSeconds_ = 0;
     int mostGlDrawCalls_ = 0;

@@ -25,6 +25,9 @@ static_assert(std::size(KindNames) == size_t(PictureReads::Kind::Count));
 
 } // namespace
 
+PictureReads::PictureReads(std::pmr::memory_resource* records)
+    : made_(records), counts_(size_t(Kind::Count), records) {}
+
 PictureReads::~PictureReads() {
     if (store_) store_->Reading = nullptr;
 }
@@ -41,12 +44,15 @@ void PictureReads::Listen(engine::render::PictureStore& store) {
 void PictureReads::Note(const std::string& path, int width, int height, ReadFor why) {
     Kind kind = Kind::Look;
     if (why == ReadFor::Asked || why == ReadFor::Warmed)
-        kind = made_.emplace(path, width, height).second ? Kind::NewSize : Kind::SizeAgain;
+        kind = made_.emplace(std::string_view(path), width, height).second ? Kind::NewSize : Kind::SizeAgain;
     else if (why == ReadFor::Reclaimed)
         kind = Kind::Reclaimed;
     else if (why == ReadFor::Redrawn)
         kind = Kind::Redrawn;
-    ++counts_[size_t(kind)][path];
+    Counts& counts = counts_[size_t(kind)];
+    auto found = counts.find(std::string_view(path));
+    if (found == counts.end()) found = counts.emplace(std::string_view(path), 0).first;
+    ++found->second;
 }
 
 void PictureReads::Restart() {
@@ -62,7 +68,7 @@ int PictureReads::Total(Kind kind) const {
 }
 
 int PictureReads::Of(Kind kind, const std::string& path) const {
-    const auto found = counts_[size_t(kind)].find(path);
+    const auto found = counts_[size_t(kind)].find(std::string_view(path));
     return found == counts_[size_t(kind)].end() ? 0 : found->second;
 }
 
@@ -70,7 +76,7 @@ std::string PictureReads::Describe(const char* when) const {
     std::string out;
     for (size_t kind = 0; kind < size_t(Kind::Count); ++kind) {
         if (counts_[kind].empty()) continue;
-        std::vector<std::pair<int, std::string>> often;
+        std::vector<std::pair<int, std::string_view>> often;
         for (const auto& [path, count] : counts_[kind])
             often.emplace_back(count, path);
         std::ranges::sort(often, std::greater<>());

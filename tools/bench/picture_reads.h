@@ -4,9 +4,12 @@
 #pragma once
 
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/atlas.h"
 
@@ -24,7 +27,8 @@ public:
         Count
     };
 
-    PictureReads() = default;
+    // What it records lives in `records` (the bench gives its region, apart from the game's heap).
+    explicit PictureReads(std::pmr::memory_resource* records = std::pmr::get_default_resource());
     ~PictureReads();
     PictureReads(const PictureReads&) = delete;
     PictureReads& operator=(const PictureReads&) = delete;
@@ -45,8 +49,10 @@ public:
 
 private:
     engine::render::PictureStore* store_ = nullptr;
-    std::set<std::tuple<std::string, int, int>, std::less<>> made_;
-    std::map<std::string, int> counts_[size_t(Kind::Count)];
+    using Counts = std::pmr::map<std::pmr::string, int, std::less<>>;
+
+    std::pmr::set<std::tuple<std::pmr::string, int, int>> made_;
+    std::pmr::vector<Counts> counts_; // by kind
 };
 
 } // namespace bench

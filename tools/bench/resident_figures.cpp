@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "record_region.h"
+
 namespace bench {
 namespace {
 
@@ -23,6 +25,8 @@ constexpr uintptr_t ThreadHeapBytes = 64UL << 20;
 // A thread stack's guard below it is a page or a few; an arena's unused tail, which can also lie below a
 // mapping, is larger unless that arena is nearly full.
 constexpr uintptr_t LargestGuard = 1UL << 20;
+// The bench's records' mapping, as the map names it.
+const std::string RecordsPath = fmt::format("/memfd:{} ", RecordRegion::Name);
 
 struct Mapping {
     uintptr_t Start = 0, End = 0;
@@ -90,6 +94,8 @@ ResidentFigures ResidentByKind(std::istream& smaps, const std::string& program, 
             ++figures.StackCount;
         } else if (mapping.Path.starts_with("[")) {
             figures[Residence::Rest] += rss;
+        } else if (mapping.Path.starts_with(RecordsPath)) {
+            figures[Residence::Records] += rss;
         } else if (!mapping.Anonymous()) {
             figures[FileKind(mapping.Path, program)] += rss;
         } else if (!mapping.Writable() || !mapping.Private()) {
@@ -229,6 +235,7 @@ constexpr const char* KindNames[] = {
     "the heap's blocks of their own",
     "aligned blocks of their own",
     "other anonymous",
+    "the bench's records",
     "stacks",
     "the program",
     "libraries",

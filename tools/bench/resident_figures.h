@@ -19,6 +19,7 @@ enum class Residence {
     HeapBlocks,     // the allocator's blocks of their own, the game's large buffers among them
     AlignedBlocks,  // those that hold an allocation aligned beyond the allocator's own: a software GL's textures...
     OtherAnonymous, // anonymous mappings the allocator did not make: the driver's own (its compiled shaders...)
+    Records,        // the bench's own records, in their region apart from the heap
     Stacks,         // every thread's stack, the main thread's too, and those kept for threads to come
     Program,        // the program's own code and data
     Libraries,      // shared libraries' code and data

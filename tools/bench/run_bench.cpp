@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,7 @@
 #include "picture_reads.h"
 #include "platform/device.h"
 #include "playtest/lookup.h"
+#include "record_region.h"
 #include "resident_figures.h"
 #include "text_page_figures.h"
 
@@ -43,6 +45,9 @@ constexpr int SoakDrawEvery = 600;
 constexpr double Megabyte = 1024 * 1024;
 
 const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
+
+// What the process holds less the bench's own records, which live in a region of their own.
+double GameResidentMegabytes() { return ResidentMegabytes() - double(Records().ResidentBytes()) / Megabyte; }
 
 // Frames of the first run, and of the later ones so far: what tells in which run a page opened.
 int firstRunFrames = 1;
@@ -143,7 +148,7 @@ struct TrendSample {
 };
 
 TrendSample Sample() {
-    return {ResidentMegabytes(), Heap().InUse, engine::render::PictureStore::Main().Pictures().PageCount()};
+    return {GameResidentMegabytes(), Heap().InUse, engine::render::PictureStore::Main().Pictures().PageCount()};
 }
 
 // The home screen shown for this long after the runs, every frame drawn, before the memory is read: what the
@@ -165,15 +170,16 @@ void StandAtHome(marlow::App& game) {
 struct Clearings {
     int AtStart = 0, AtEnd = 0; // spots cleared before the later runs, and by their end
     int InUpdates = 0, InDrawing = 0;
-    std::vector<double> FrameMs, DrawnMs;
+    std::pmr::vector<double> FrameMs{&Records()}, DrawnMs{&Records()};
     // The frames drawn after none, for comparison.
-    std::vector<double> OtherDrawnMs;
+    std::pmr::vector<double> OtherDrawnMs{&Records()};
     bool Pending = false; // cleared since the last frame drawn
 };
 Clearings clearings;
 
-std::string Summary(std::vector<double> ms) {
-    if (ms.empty()) return std::string("none");
+std::string Summary(const std::pmr::vector<double>& times) {
+    if (times.empty()) return std::string("none");
+    std::pmr::vector<double> ms(times, &Records());
     std::ranges::sort(ms);
     return fmt::format("median {:.1f} ms, worst {:.1f} ms", ms[ms.size() / 2], ms.back());
 }
@@ -181,7 +187,7 @@ std::string Summary(std::vector<double> ms) {
 // The frames of the later runs in which the game gave the heap's empty pages back (after each run), and the
 // frames right after them, on the wall: what that cost the player.
 struct PageReturns {
-    std::vector<double> FrameMs, NextMs;
+    std::pmr::vector<double> FrameMs{&Records()}, NextMs{&Records()};
     bool Pending = false; // given back in the last frame
 };
 PageReturns pageReturns;
@@ -201,7 +207,7 @@ void PrintClearings(const engine::render::PictureStore::Moves& moved) {
         later - clearings.InUpdates - clearings.InDrawing, summary(clearings.DrawnMs), summary(clearings.OtherDrawnMs));
 }
 
-void PrintTrend(const std::vector<TrendSample>& trend) {
+void PrintTrend(const std::pmr::vector<TrendSample>& trend) {
     std::string resident, inUse, pages;
     for (const TrendSample& sample : trend) {
         resident += fmt::format(" {:.0f}", sample.Resident);
@@ -222,6 +228,26 @@ void PrintLaterPages(int pagesAfterRun) {
                                                 picture.Shown ? "" : " (not shown)");
     for (const auto& [page, pictures] : byPage)
         fmt::print("  page {}, opened in the later runs, holds:{}\n", page + 1, pictures);
+}
+
+// The bench's own records at a reading of the memory: left out of the game's figures, shown on their own.
+struct RecordFigures {
+    double ResidentKilobytes = 0, InUseKilobytes = 0;
+};
+
+RecordFigures RecordsNow() { return {double(Records().ResidentBytes()) / 1024, double(Records().InUseBytes()) / 1024}; }
+
+std::string DescribeRecords(const RecordFigures& afterRun, const RecordFigures* afterRuns) {
+    if (!Records().Mapped())
+        return "  the bench's own records: in the game's heap (no region of their own could be mapped), counted "
+               "above\n";
+    std::string out = fmt::format("  the bench's own records, in a region of their own, in neither the game's "
+                                  "memory nor its heap: {:.0f} KB resident ({:.0f} KB in use) after the first run",
+                                  afterRun.ResidentKilobytes, afterRun.InUseKilobytes);
+    if (afterRuns)
+        out += fmt::format(", {:.0f} KB ({:.0f} KB) after the last", afterRuns->ResidentKilobytes,
+                           afterRuns->InUseKilobytes);
+    return out + "\n";
 }
 
 constexpr size_t LargestPictures = 20;
@@ -320,7 +346,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
     {
         // What each read of a picture's file was for, from the launch on: a size made before the later runs is not
         // new in them.
-        PictureReads reads;
+        PictureReads reads(&Records());
         reads.Listen(engine::render::PictureStore::Main());
         auto game = StartGame(folder.Path(), true, error);
         if (!game || !MakeLateProfile(*game, error)) {
@@ -341,11 +367,12 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         // screens opened since the last frame drawn (the result's pictures come at its very end) go to the driver
         // with its first frame, so that the figure counts every page the store made, as the later runs' figure does.
         StandAtHome(game->Game());
-        const double afterRun = ResidentMegabytes() - options.EmptyWindowMegabytes;
+        const double afterRun = GameResidentMegabytes() - options.EmptyWindowMegabytes;
+        const RecordFigures recordsAfterRun = RecordsNow();
         const HeapFigures heapAfterRun = Heap();
         const ResidentFigures residentAfterRun = Resident();
         const int pagesAfterRun = engine::render::PictureStore::Main().Pictures().PageCount();
-        const std::string holdingsAfterRun = Holdings(game->Game());
+        const RecordText holdingsAfterRun(Holdings(game->Game()), &Records());
         const bool fast =
             run.Frames > 0 && run.MedianMs <= MedianBudgetMilliseconds && run.P99Ms <= P99BudgetMilliseconds;
         const int drawCalls = std::max(run.MostBatches, run.MostGlDrawCalls);
@@ -366,8 +393,8 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
 
         // More runs of the same level: what they leave behind shows as growth.
         int played = 1;
-        std::vector<TrendSample> trend{Sample()};
-        std::string laterReads;
+        std::pmr::vector<TrendSample> trend({Sample()}, &Records());
+        RecordText laterReads(&Records());
         if (options.SoakRuns > 0) {
             reads.Restart();
             clearings.AtStart = engine::render::PictureStore::Main().MovedForRoom().Times;
@@ -410,7 +437,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
             });
             const bool soaked = Play(*game, fmt::format("autoplay {}", options.SoakRuns), error);
             game->SetFrameStepper(nullptr);
-            laterReads = reads.Describe("in the later runs");
+            laterReads.assign(reads.Describe("in the later runs"));
             clearings.AtEnd = engine::render::PictureStore::Main().MovedForRoom().Times;
             if (!soaked) {
                 fmt::print("bench: the runs after the first failed: {}\n", error);
@@ -420,7 +447,8 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         }
         // So is the screen the later runs ended on.
         if (played > 1) StandAtHome(game->Game());
-        const double afterRuns = ResidentMegabytes() - options.EmptyWindowMegabytes;
+        const double afterRuns = GameResidentMegabytes() - options.EmptyWindowMegabytes;
+        const RecordFigures recordsAfterRuns = RecordsNow();
         const ResidentFigures residentAfterRuns = Resident();
         const double growth = afterRun > 0 ? (afterRuns - afterRun) * 100 / afterRun : 0;
         const bool small = afterRun <= MemoryBudgetMegabytes;
@@ -432,6 +460,7 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
                    MemoryBudgetMegabytes, Verdict(small));
         fmt::print("  after {} runs: {:.0f} MB, {:+.1f}%, limit {:.0f}%: {}\n", played, afterRuns, growth,
                    MemoryGrowthBudgetPercent, Verdict(steady));
+        fmt::print("{}", DescribeRecords(recordsAfterRun, played > 1 ? &recordsAfterRuns : nullptr));
         fmt::print("{}", Describe("first", heapAfterRun));
         if (played > 1) fmt::print("{}", Describe("last", Heap()));
         fmt::print("{}", Describe("after the first run", residentAfterRun));

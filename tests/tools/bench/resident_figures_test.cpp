@@ -54,6 +54,7 @@ TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
     smaps += Entry("7f4000300000-7f4000400000", "rw-p", "", 128); // the library's zeroed data
     smaps += Entry("7f5000000000-7f5000900000", "r--s", "/usr/share/fonts/truetype/lato/Lato-Black.ttf", 600);
     smaps += Entry("7f5000900000-7f5000a00000", "rw-s", "/memfd:shared buffer (deleted)", 256);
+    smaps += Entry("7f5000a00000-7f5040a00000", "rw-s", "/memfd:bench records (deleted)", 512);
     smaps += Entry("7ffc00000000-7ffc00100000", "rw-p", "[stack]", 136);
     smaps += Entry("7ffc00200000-7ffc00202000", "r-xp", "[vdso]", 8);
 
@@ -81,7 +82,7 @@ TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
         {Residence::Program, 3.5},      {Residence::MainHeap, 30},     {Residence::ThreadArenas, 4},
         {Residence::HeapBlocks, 1},     {Residence::AlignedBlocks, 2}, {Residence::Stacks, 0.1953125},
         {Residence::OtherAnonymous, 5}, {Residence::Libraries, 1.875}, {Residence::Files, 0.8359375},
-        {Residence::Rest, 8.0 / 1024},
+        {Residence::Records, 0.5},      {Residence::Rest, 8.0 / 1024},
     };
     for (const auto& [kind, megabytes] : expected)
         EXPECT_DOUBLE_EQ(figures[kind], megabytes) << "kind " << int(kind);
