@@ -145,8 +145,9 @@ void App::HandleEvent(const platform::AppEvent& event) {
     case Kind::Background:
         world_->SetPaused(true);
         // A phone ends the games in the background that hold the most first. No frame comes to let the busiest
-        // frame's room go, so it goes now, before the heap's empty pages.
+        // frame's room go, so it goes now, and the idle picture threads end, before the heap's empty pages go.
         if (renderer_) renderer_->GiveBackFrameRoomNow();
+        engine::render::PictureStore::Main().LetIdleWorkersGo(true);
         platform::Device::ReturnFreePages();
         break;
     case Kind::Foreground:

@@ -20,6 +20,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/scene_renderer.h"
 #include "foundation/config/config_manager.h"
@@ -583,6 +584,9 @@ engine::Routine GamePlayManager::CoReturnFreePagesSoon() {
     // goes, at the end of this frame, before the pages do. A run played again from its result trimmed them as it
     // started.
     if (!IsPlaying()) PoolManager::TrimPools();
+    // So do the picture threads with nothing to draw, which end meanwhile: the blocks freed on them go back to the
+    // heap with them.
+    engine::render::PictureStore::Main().LetIdleWorkersGo();
     co_await engine::NextFrame{};
     platform::Device::ReturnFreePages();
 }

@@ -66,6 +66,8 @@ TEST(App, WindowEventsPauseFocusAndQuitTheWorld) {
     app.HandleEvent({.Kind = Kind::Background});
     EXPECT_TRUE(world.Paused());
     EXPECT_EQ(platform::Device::FreePagesReturns(), returns + 1) << "the heap's empty pages go back in the background";
+    ASSERT_GT(engine::render::PictureStore::Main().Workers(), 0);
+    EXPECT_EQ(engine::render::PictureStore::Main().WorkersRunning(), 0) << "and the idle picture threads end first";
     app.HandleEvent({.Kind = Kind::Foreground});
     EXPECT_FALSE(world.Paused());
     app.HandleEvent({.Kind = Kind::FocusLost});

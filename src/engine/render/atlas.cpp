@@ -368,6 +368,12 @@ void PictureStore::SetWorkers(int threads) {
     if (threads > 0) workers_ = std::make_unique<PictureWorkers>(threads);
 }
 
+void PictureStore::LetIdleWorkersGo(bool wait) {
+    if (workers_) workers_->LetIdleThreadsGo(wait);
+}
+
+int PictureStore::WorkersRunning() { return workers_ ? workers_->ThreadsRunning() : 0; }
+
 int PictureStore::Workers() const { return workers_ ? workers_->Threads() : 0; }
 
 void PictureStore::MarkMissing(const std::string& path, const std::string& error) {

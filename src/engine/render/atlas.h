@@ -203,6 +203,11 @@ public:
     // finished first.
     void SetWorkers(int threads);
     int Workers() const;
+    // Ends the threads that have nothing to draw, for what the allocator keeps for them to go back with them; a
+    // picture asked for later starts them again. Waiting, it returns once they are gone.
+    void LetIdleWorkersGo(bool wait = false);
+    // The threads that have not ended.
+    int WorkersRunning();
     // Waits for the pictures being rasterised (warmed ones too) and writes their pixels into the atlas. A picture that
     // cannot be drawn is logged as missing and stays transparent.
     void Finish();

@@ -5,20 +5,58 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <span>
 
 #include "engine/render/atlas.h"
 
 namespace engine::render {
 
-PictureWorkers::PictureWorkers(int threads) : laterThreads_(std::max(threads - 1, 1)) {
-    for (int i = 0; i < std::max(threads, 0); ++i)
-        threads_.emplace_back([this] {
-            Loop();
-            // The rasteriser's library keeps an error buffer for each thread that reports one; threads it did not
-            // start must let it go themselves.
-            SDL_TLSCleanup();
-        });
+namespace {
+
+std::thread Worker(std::function<void()> loop) {
+    return std::thread([loop = std::move(loop)] {
+        loop();
+        // The rasteriser's library keeps an error buffer for each thread that reports one; threads it did not start
+        // must let it go themselves.
+        SDL_TLSCleanup();
+    });
+}
+
+} // namespace
+
+PictureWorkers::PictureWorkers(int threads)
+    : laterThreads_(std::max(threads - 1, 1)), ended_(size_t(std::max(threads, 0)), false) {
+    for (size_t slot = 0; slot < ended_.size(); ++slot)
+        threads_.push_back(Worker([this, slot] { Loop(slot); }));
+}
+
+void PictureWorkers::LetIdleThreadsGo(bool wait) {
+    std::unique_lock lock(mutex_);
+    resting_ = true;
+    queued_.notify_all();
+    if (!wait) return;
+    // Every thread is drawing or has ended once those idle have woken; joined, they are gone, and so are the blocks
+    // the allocator kept for them.
+    finished_.wait(lock, [this] { return std::ranges::count(ended_, true) + running_ >= int(threads_.size()); });
+    for (size_t slot = 0; slot < threads_.size(); ++slot)
+        if (ended_[slot] && threads_[slot].joinable()) threads_[slot].join();
+}
+
+int PictureWorkers::ThreadsRunning() {
+    std::lock_guard lock(mutex_);
+    return int(std::ranges::count(ended_, false));
+}
+
+void PictureWorkers::WakeEnded() {
+    resting_ = false;
+    for (size_t slot = 0; slot < threads_.size(); ++slot)
+        if (ended_[slot]) {
+            // It ended under this lock and takes it no more: the join waits only for the thread to be gone.
+            if (threads_[slot].joinable()) threads_[slot].join();
+            ended_[slot] = false;
+            threads_[slot] = Worker([this, slot] { Loop(slot); });
+        }
 }
 
 PictureWorkers::~PictureWorkers() {
@@ -28,7 +66,7 @@ PictureWorkers::~PictureWorkers() {
     }
     queued_.notify_all();
     for (std::thread& thread : threads_)
-        thread.join();
+        if (thread.joinable()) thread.join();
     // With no threads of its own, the jobs left run here.
     Wait();
 }
@@ -37,6 +75,7 @@ void PictureWorkers::Push(std::shared_ptr<PictureJob> job, bool later) {
     {
         std::lock_guard lock(mutex_);
         (later ? later_ : queue_).push_back(std::move(job));
+        WakeEnded();
     }
     queued_.notify_one();
 }
@@ -158,6 +197,7 @@ void PictureWorkers::LayWhole(const std::shared_ptr<PictureJob>& job, int paddin
             job->Started = true;
             queue_.push_back(job);
         }
+        WakeEnded();
     }
     queued_.notify_one();
 }
@@ -244,12 +284,17 @@ PictureWorkers::Drawing PictureWorkers::Now() {
     return {running_, runningLater_, laterPixels_};
 }
 
-void PictureWorkers::Loop() {
+void PictureWorkers::Loop(size_t slot) {
     std::unique_lock lock(mutex_);
     for (;;) {
-        queued_.wait(lock, [this] { return stopping_ || WorkWaiting(); });
-        // Stopping: what another thread cannot take now is drawn by the one that stops them all.
-        if (!WorkWaiting()) return;
+        queued_.wait(lock, [this] { return stopping_ || resting_ || WorkWaiting(); });
+        // Stopping: what another thread cannot take now is drawn by the one that stops them all. Resting: a thread
+        // still drawing takes what the others leave.
+        if (!WorkWaiting()) {
+            ended_[slot] = true;
+            finished_.notify_all();
+            return;
+        }
         RunNext(lock);
     }
 }

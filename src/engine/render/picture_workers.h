@@ -74,6 +74,13 @@ public:
     PictureWorkers& operator=(const PictureWorkers&) = delete;
 
     int Threads() const { return int(threads_.size()); }
+    // The allocator keeps blocks freed on a thread for that thread to take again, counted as in use, and gives them
+    // back only as the thread ends; a thread that drew pictures on the way through a run ends up holding some of every
+    // size it met. So the threads that have nothing to do end now (those drawing end once they are done), and the
+    // next job starts them again. Waiting, this returns once the idle ones are gone.
+    void LetIdleThreadsGo(bool wait = false);
+    // The threads that have not ended.
+    int ThreadsRunning();
     // The pixels that jobs for later may draw at once beside one another (8 MB of them, about as many as the largest
     // backdrop's): one larger than that is drawn alone.
     static constexpr size_t LaterPixels = size_t(2048) * 1024;
@@ -115,7 +122,9 @@ private:
     std::deque<std::shared_ptr<PictureJob>>::const_iterator LaterToStart() const;
     // Whether a worker thread may take a job now.
     bool WorkWaiting() const { return !queue_.empty() || LaterToStart() != later_.end(); }
-    void Loop();
+    void Loop(size_t slot);
+    // Under the lock: the threads that ended start again, as work comes.
+    void WakeEnded();
 
     std::mutex mutex_;
     std::condition_variable queued_;
@@ -127,7 +136,9 @@ private:
     size_t laterPixels_ = 0; // of the jobs for later being drawn
     const int laterThreads_; // the most threads that jobs for later take
     bool stopping_ = false;
+    bool resting_ = false; // the idle threads end, until work comes
     std::vector<std::thread> threads_;
+    std::vector<char> ended_; // of each thread, under the lock
 };
 
 } // namespace engine::render

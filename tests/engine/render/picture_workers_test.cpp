@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -96,3 +98,77 @@ TEST(PictureWorkers, LargePicturesForLaterAreDrawnOneAtATimeWithSmallOnesBeside)
     for (const auto& job : jobs)
         EXPECT_TRUE(workers.Done(*job));
 }
+
+// Threads with nothing to draw end, one still drawing ends once done, and the next picture starts them all again.
+TEST(PictureWorkers, IdleThreadsEndAndTheNextPictureStartsThemAgain) {
+    PictureWorkers workers(3);
+    const auto busy = Job(600, 400);
+    workers.Push(busy);
+    while (workers.Now().Jobs == 0 && !workers.Done(*busy))
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    workers.LetIdleThreadsGo(true);
+    EXPECT_LE(workers.ThreadsRunning(), 1) << "only the one drawing is left";
+    WatchUntilDone(workers, {busy});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (workers.ThreadsRunning() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_EQ(workers.ThreadsRunning(), 0);
+    EXPECT_EQ(busy->Rgba.size(), 600u * 600 * 4);
+
+    // Drawn on the threads again, not left for a caller that waits.
+    std::vector<std::shared_ptr<PictureJob>> next;
+    for (int i = 0; i < 3; ++i) {
+        next.push_back(Job(64, 20));
+        workers.Push(next.back());
+    }
+    EXPECT_EQ(workers.ThreadsRunning(), 3);
+    WatchUntilDone(workers, next);
+    for (const auto& job : next)
+        EXPECT_TRUE(workers.Done(*job));
+    // Told to end while nothing was drawing, and at once again: nothing is left running, nothing waits.
+    workers.LetIdleThreadsGo(true);
+    EXPECT_EQ(workers.ThreadsRunning(), 0);
+    workers.LetIdleThreadsGo(true);
+    EXPECT_EQ(workers.ThreadsRunning(), 0);
+    // Not waited for, they end all the same.
+    workers.Push(Job(8, 1));
+    workers.LetIdleThreadsGo();
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (workers.ThreadsRunning() > 0 && std::chrono::steady_clock::now() < gone)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_EQ(workers.ThreadsRunning(), 0);
+}
+
+#ifdef __GLIBC__
+// The allocator keeps small blocks freed on a thread for that thread, counted as in use, until it ends: a picture's
+// text, read on the main thread, is let go on the thread that draws it.
+TEST(PictureWorkers, BlocksFreedOnAnIdleThreadGoBackToTheHeapAsItEnds) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature) && __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitiser's allocator keeps no count of its own";
+#endif
+    PictureWorkers workers(1);
+    std::vector<std::shared_ptr<PictureJob>> jobs;
+    size_t texts = 0;
+    for (size_t length = 128; length <= 1000; length += 16)
+        for (int copy = 0; copy < 8; ++copy) {
+            auto job = std::make_shared<PictureJob>();
+            job->Svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"><rect width="1" height="1"/>)";
+            job->Svg.resize(length - 6, ' ');
+            job->Svg += "</svg>";
+            job->Width = job->Height = 1;
+            texts += job->Svg.capacity();
+            jobs.push_back(job);
+        }
+    for (const auto& job : jobs)
+        workers.Push(job);
+    WatchUntilDone(workers, jobs);
+    for (const auto& job : jobs)
+        ASSERT_EQ(job->Error, "");
+    const size_t drawn = mallinfo2().uordblks;
+    workers.LetIdleThreadsGo(true);
+    ASSERT_EQ(workers.ThreadsRunning(), 0);
+    const size_t ended = mallinfo2().uordblks;
+
+    EXPECT_GT(drawn, ended + texts / 8) << "of " << texts << " bytes of text freed on the thread";
+}
+#endif

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "../../sidemodes/side_mode_fixture.h"
 #include "../view/run_screen_fixture.h"
@@ -21,6 +23,7 @@
 #include "combat/battle/battle_instance.h"
 #include "engine/anim/clip.h"
 #include "engine/json/json.h"
+#include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -297,6 +300,13 @@ TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
 // Home or a replay from the result: once the next screen stands, the heap's pages that the run and that screen left
 // empty go back to the system, as a phone's allocator gives them back.
 TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheNextScreenStands) {
+    // Drawn on threads, as the game draws its pictures: the idle ones end as the pages go back.
+    engine::render::PictureStore& pictures = engine::render::PictureStore::Main();
+    struct WorkersAsBefore {
+        engine::render::PictureStore& Store;
+        int Threads = Store.Workers();
+        ~WorkersAsBefore() { Store.SetWorkers(Threads); }
+    } restore{pictures};
     for (const bool replay : {false, true}) {
         SCOPED_TRACE(replay ? "replay" : "home");
         main = run->MainPlayer();
@@ -305,6 +315,10 @@ TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheNextScreenStand
         run->TriggerPlayerExtract();
         PopupGameResult* popup = WaitForResult();
         ASSERT_NE(popup, nullptr);
+        // Threads of their own, started afresh, draw what the next screen shows.
+        pictures.SetWorkers(0);
+        pictures.SetWorkers(2);
+        ASSERT_EQ(pictures.WorkersRunning(), 2);
         const int before = platform::Device::FreePagesReturns();
         const int roomBefore = engine::render::SceneRenderer::FrameRoomGiveBacks();
         Frames(30);
@@ -319,8 +333,16 @@ TEST_F(RunEnd, LeavingTheResultGivesTheHeapsEmptyPagesBackOnceTheNextScreenStand
         EXPECT_EQ(run->IsPlaying(), replay);
         Frames(60);
         EXPECT_EQ(platform::Device::FreePagesReturns(), before) << "the next screen is still being shown";
-        Frames(60);
+        int frames = 0;
+        for (; frames < 60 && platform::Device::FreePagesReturns() == before; ++frames)
+            Frames(1);
         EXPECT_EQ(platform::Device::FreePagesReturns(), before + 1);
+        // Those idle end as the pages go back, one still drawing once it is done.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pictures.WorkersRunning() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(pictures.WorkersRunning(), 0) << "the picture threads end as the pages go back";
+        Frames(60 - frames);
         Frames(5 * 60);
         EXPECT_EQ(platform::Device::FreePagesReturns(), before + 1) << "once";
         if (!replay) run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
