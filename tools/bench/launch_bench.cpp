@@ -24,6 +24,7 @@
 #include "foundation/save/saving_system.h"
 #include "game_bench.h"
 #include "game_session.h"
+#include "items/energy/energy_system.h"
 #include "items/view/popup_buy_energy.h"
 #include "platform/resource_store.h"
 #include "ui/hud/base_manager_hud.h"
@@ -157,13 +158,17 @@ bool TapPlayBench(playtest::Session& game, GameBenchOutcome& outcome) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
     });
     std::string error;
+    // The runs before may have spent the energy (the later ones wait for it as they go): the player taps Play with
+    // enough for a level, as one who comes back to the game does.
+    if (marlow::EnergySystem* energy = marlow::EnergySystem::Instance(); energy && !energy->EnoughEnergyForLevel())
+        energy->AddEnergy(energy->GetLevelConsumeCost());
     const bool played = Play(game, fmt::format("wait {}", double(TapAfterFrames) / 60), error) &&
                         Play(game, "tap HUDMainGame/StartBattleButton", error) &&
                         Play(game, fmt::format("wait {}", SearchIntroSeconds), error);
     game.SetFrameStepper({});
     const auto opened = std::ranges::find_if(frames, &Timed::Open);
     if (!played || opened == frames.end()) {
-        // Short of energy, Play offers energy instead: the runs before spent it.
+        // Short of energy all the same, Play offers energy instead.
         const marlow::PopupManagerHUD* popups = marlow::PopupManagerHUD::Instance();
         const marlow::BaseHUD* energy = popups ? popups->GetHUD(marlow::PopupBuyEnergy::HudName) : nullptr;
         fmt::print("bench: Play tapped on the home screen opened no search: {}\n",
