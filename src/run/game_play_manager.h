@@ -400,6 +400,9 @@ public:
     // once that screen stands.
     void ReturnFreePagesSoon();
     engine::Routine CoReturnFreePagesSoon();
+    // The pools keep what the last run needed and let go of the rest, once its building is parked and before the
+    // next run's preparation spawns or prewarms anything; nothing when that run's trim has been done.
+    void TrimPoolsForTheLastRun();
     // True when the run was won.
     bool TryCheckWinAfterBossRoomCleared();
     void CheckWinGamePlay();
@@ -512,6 +515,8 @@ private:
     void ReturnHelicopterToPool();
     engine::RoutineHandle _bossWinPresentationRoutine;
     engine::RoutineHandle _freePagesRoutine;
+    // A run has started whose needs the pools have not been trimmed to yet.
+    bool _poolTrimDue = false;
     engine::RoutineHandle _gameplayStuckMonitorRoutine;
     // The group that beat the main player, and whether that loss skips the enemy-power increase: decided at the
     // loss, since the map's enemy groups are gone by the time the result reports the run.

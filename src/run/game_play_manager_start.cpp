@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_manager.h"
@@ -185,6 +186,9 @@ engine::Routine GamePlayManager::CoBattlePreloadForZone(std::string zoneId) {
     std::shared_ptr<const MatchingPlayerConfig> config = MatchingPlayerModule::SharedConfig();
     for (int frame = 0; frame < config->MapPreloadStartDelayFrames(); ++frame)
         co_await engine::NextFrame{};
+    // The last run's trim, when still due (home left for the search within a second and a half of its end), comes
+    // now, before this building takes its rooms and warms its enemies, so that what they take counts for this run.
+    TrimPoolsForTheLastRun();
     std::shared_ptr<CampaignRunContext> context = ResolveZoneRunContext(zoneId);
     if (!context || !context->ResolvedMapInfo) co_return;
     _preloadedZoneContext = context;
@@ -337,9 +341,11 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     const bool playedAgain = bool(mainPlayer);
     if (playedAgain) ReturnFreePagesSoon();
     ResetGamePlay();
-    // Its building is parked now: the pools keep what it needed before the new one takes its rooms, in this frame
-    // of building rather than in one of play.
-    if (playedAgain) PoolManager::TrimPools();
+    // The last run's building is parked now (played again, or left for home less than its trim's wait ago): the
+    // pools keep what it needed before the new one takes its rooms, in this frame of building rather than in one of
+    // play. What the search built ahead counted for this run already.
+    TrimPoolsForTheLastRun();
+    _poolTrimDue = true;
     if (heldMatch) MatchingPlayerModule::StoreMatch(*heldMatch);
 
     SetCurrCampaignRunContext(zoneContext);
@@ -581,14 +587,19 @@ void GamePlayManager::ReturnFreePagesSoon() {
 engine::Routine GamePlayManager::CoReturnFreePagesSoon() {
     co_await engine::RealSeconds(FreePagesDelaySeconds);
     // On the way home the pools keep what this run needed, for the next building; what only earlier buildings needed
-    // goes, at the end of this frame, before the pages do. A run played again from its result trimmed them as it
-    // started.
-    if (!IsPlaying()) PoolManager::TrimPools();
+    // goes, at the end of this frame, before the pages do. A run played again from its result, or a run started or
+    // searched for from home meanwhile, trimmed them as its preparation began; one playing now is not trimmed here.
+    if (!IsPlaying()) TrimPoolsForTheLastRun();
     // So do the picture threads with nothing to draw, which end meanwhile: the blocks freed on them go back to the
     // heap with them.
     engine::render::PictureStore::Main().LetIdleWorkersGo();
     co_await engine::NextFrame{};
     platform::Device::ReturnFreePages();
+}
+
+void GamePlayManager::TrimPoolsForTheLastRun() {
+    if (!std::exchange(_poolTrimDue, false)) return;
+    PoolManager::TrimPools();
 }
 
 } // namespace marlow

@@ -16,6 +16,8 @@
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/view/popup_battle_bag.h"
+#include "campaign/home/hud_main_game.h"
+#include "campaign/matching/view/popup_matching_player.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/session/campaign_session_system.h"
@@ -27,6 +29,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/number_format.h"
 #include "foundation/core/pool_manager.h"
@@ -414,6 +417,96 @@ TEST_F(RunEnd, AfterARunThePoolsKeepWhatThatRunNeeded) {
     EXPECT_EQ(parkedCrates->ChildCount(), CratesOfTheFirstRun) << "the run just ended had them out";
     playAgain();
     EXPECT_EQ(parkedCrates->ChildCount(), 0u) << "the run just ended had none out, the one before it all";
+}
+
+// The player back home taps Play before the home screen's trim of the pools has come (a second and a half): through
+// the search, which builds the building and warms its enemies meanwhile, or straight into the run. The last run's
+// trim comes as that preparation begins, so the pools end the next run keeping what it needed, its warmed enemies
+// included, and nothing that only the run before it had out.
+TEST_F(RunEnd, PlayTappedSoonAfterHomeTrimsThePoolsBeforeTheNextBuildingIsMade) {
+    constexpr const char* Crate = "Test/RunEnd/Crate";
+    constexpr int Crates = 30;
+    engine::World::RegisterTemplate(Crate, [](engine::Node&) {});
+    RegisterMatchingViews();
+    const auto tap = [&](engine::Node& node) {
+        const auto corners = engine::ui::RectTransform::Of(node).WorldCorners();
+        const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        events.GetInput().PointerDown(engine::input::MousePointerId, at);
+        events.GetInput().PointerUp(engine::input::MousePointerId, at);
+        Frames(1);
+    };
+    const auto extractAndGoHome = [&] {
+        main = run->MainPlayer();
+        ASSERT_NE(main, nullptr);
+        run->TriggerPlayerExtract();
+        PopupGameResult* popup = WaitForResult();
+        ASSERT_NE(popup, nullptr);
+        tap(popup->homeButton->GetNode());
+        ASSERT_FALSE(run->IsPlaying());
+    };
+    // What each pool holds parked, in the order the pools were made.
+    const auto parked = [] {
+        std::vector<size_t> counts;
+        const engine::Node& pools = PoolManager::Instance().GetNode();
+        for (size_t i = 0; i < pools.ChildCount(); ++i)
+            counts.push_back(pools.Child(i).ChildCount());
+        return counts;
+    };
+    for (const bool search : {true, false}) {
+        SCOPED_TRACE(search ? "through the search" : "straight into the run");
+        auto config = std::make_shared<MatchingPlayerConfig>(MatchingPlayerModule::Config());
+        config->enabled = search;
+        // A quick search, whose building is up before the home screen's trim would come.
+        config->introCurtainDuration = config->introViewFadeDuration = 0.1f;
+        config->mapPreloadMaxMsPerFrame = 1000;
+        config->searchDelayMin = config->searchDelayMax = 3;
+        MatchingPlayerModule::SetConfig(config);
+        if (!run->IsPlaying()) run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+        std::vector<engine::Node*> crates;
+        for (int i = 0; i < Crates; ++i)
+            crates.push_back(Spawn(Crate, {}));
+        for (engine::Node* crate : crates)
+            Despawn(*crate);
+
+        ASSERT_NO_FATAL_FAILURE(extractAndGoHome());
+        int frames = 1;
+        Run(0.2);
+        frames += 12;
+        const std::vector<size_t> atHome = parked();
+        auto* home = ScreenManagerHUD::Instance()->GetHUD<HUDMainGame>();
+        ASSERT_TRUE(home && home->IsShowing());
+        tap(home->StartBattleButton->GetNode());
+        ++frames;
+        std::vector<size_t> prepared;
+        for (; frames < 8 * 60 && !run->IsPlaying(); ++frames) {
+            if (prepared.empty() && run->IsBattleMapPreloaded()) {
+                EXPECT_LT(frames, 90) << "the building stands before the home screen's trim would have come";
+                prepared = parked();
+            }
+            Frames(1);
+        }
+        ASSERT_TRUE(run->IsPlaying());
+        if (prepared.empty()) prepared = parked();
+        // Played past the moment the home screen's trim would have come.
+        Run(2);
+
+        ASSERT_NO_FATAL_FAILURE(extractAndGoHome());
+        Run(3);
+        const std::vector<size_t> after = parked();
+        ASSERT_GE(after.size(), prepared.size());
+        EXPECT_EQ(PoolManager::Instance().GetNode().Find("Crate")->ChildCount(), 0u)
+            << "only the run before had crates out";
+        // The pools that this run's preparation grew (its warmed enemies, parked) keep as much for the next run.
+        int grown = 0;
+        for (size_t i = 0; i < prepared.size(); ++i) {
+            if (prepared[i] <= (i < atHome.size() ? atHome[i] : 0)) continue;
+            ++grown;
+            EXPECT_GE(after[i], prepared[i]) << PoolManager::Instance().GetNode().Child(i).Name();
+        }
+        // The first building with a boss room: the search warms its boss.
+        if (search) EXPECT_GT(grown, 0);
+    }
+    MatchingPlayerModule::SetConfig(nullptr);
 }
 
 // The Blueprint Farm's own end, here on a campaign building: the loss is settled as it happens and holds on the lose
