@@ -16,6 +16,12 @@ void GamePlayManager::AdvanceBuildingTimeOnMainPlayerRoomSegment(PlayerInstance*
     if (ShouldTrackBuildingTimeForPlayer(player)) BuildingTimeRunState::AdvanceOneTimeUnit();
 }
 
+void GamePlayManager::ReadyBuildingTimeMilestoneForRoomSegment(const PlayerInstance* player) {
+    if (!ShouldTrackBuildingTimeForPlayer(player)) return;
+    const float step = static_cast<float>(BuildingTimeConfig::Resolve()->GetMinutesPerTimeUnit());
+    BuildingTimeMilestoneRunState::ReadyNoticeIfReachedWithin(step);
+}
+
 void GamePlayManager::SettleSquadInRoomAfterBuildingTimeMilestoneInstant(PlayerInstance* player, RoomMap* room) {
     if (!player || !room) return;
     player->UpdateTeamFormation(1);

@@ -105,6 +105,17 @@ bool BuildingTimeMilestoneRunState::PeekNextMilestoneMatchesCurrentTime() {
     return next && BuildingTimeRunState::CurrentMinutesOfDay() == next->GetMinutesOfDay();
 }
 
+void BuildingTimeMilestoneRunState::ReadyNoticeIfReachedWithin(float minutes) {
+    if (!BuildingTimeRunState::IsActive()) return;
+    if (_nextMilestoneIndex < 0 || _nextMilestoneIndex >= static_cast<int>(_sortedMilestones.size())) return;
+    const auto& next = _sortedMilestones[_nextMilestoneIndex];
+    if (!next) return;
+    // The clock shows whole minutes, rounded: a milestone half a minute beyond is reached as well.
+    const float now = BuildingTimeRunState::GetRawMinutesOfDay();
+    if (UnwrapMilestoneAtOrAfter(now, next->GetMinutesOfDay()) > now + minutes + 0.5f) return;
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->ReadyDangerousTimeMilestoneNoti();
+}
+
 std::shared_ptr<const BuildingTimeMilestoneEntry>
 BuildingTimeMilestoneRunState::TryPrepareMilestoneOnArrival(RoomMap* arrivedRoom, GamePlayManager* gpm) {
     if (!BuildingTimeRunState::IsActive() || !gpm || !arrivedRoom) return nullptr;

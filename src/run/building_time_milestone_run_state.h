@@ -36,6 +36,9 @@ public:
     static float CumulativeEnemyStatMultiplier() { return _cumulativeEnemyStatMultiplier; }
 
     static bool PeekNextMilestoneMatchesCurrentTime();
+    // The clock is about to move on by this many minutes (a room segment walked, a rest): when that reaches the next
+    // milestone, the battle screen readies its notice meanwhile.
+    static void ReadyNoticeIfReachedWithin(float minutes);
     // Plays the milestone due on arrival; onFinished tells whether one fired.
     static engine::Routine CoTryTriggerMilestoneOnArrival(engine::Ref<RoomMap> arrivedRoom,
                                                           engine::Ref<GamePlayManager> gpm,

@@ -378,6 +378,9 @@ public:
 
     // ---- building clock hooks and loot baseline
     bool ShouldTrackBuildingTimeForPlayer(const PlayerInstance* player) const;
+    // Before the main squad walks a room segment: the clock's step at its end may reach a milestone, whose notice is
+    // readied meanwhile.
+    void ReadyBuildingTimeMilestoneForRoomSegment(const PlayerInstance* player);
     void AdvanceBuildingTimeOnMainPlayerRoomSegment(PlayerInstance* player, RoomMap* from, RoomMap* to);
     bool TryStopSquadPathForBuildingTimeMilestone(PlayerInstance* player, RoomMap* arrivedRoom);
     // An instant path stopped by a milestone: the squad stands in formation in its room, idle.

@@ -235,6 +235,7 @@ engine::Routine GamePlayManager::MoveSquadThroughGatesRoutine(engine::Ref<Player
         engine::Ref<RoomMap> destinationLinked = paths[segment.End - 1];
         const bool pathEnd = segment.End >= n - 1;
         if (isMain) _mainPlayerOnFinalPathSegment = pathEnd;
+        ReadyBuildingTimeMilestoneForRoomSegment(player.Get());
         const glm::vec3 hint = FloorHint(*origin);
 
         // Gates: a coarse look-up from the floor, then a fine one from the lead unit.

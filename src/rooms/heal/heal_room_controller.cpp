@@ -274,6 +274,8 @@ engine::Routine HealRoomController::CoHealSquadAndTime(engine::Ref<PlayerInstanc
     const float tweenStart = BuildingTimeRunState::GetRawMinutesOfDay();
     const float tweenEnd = tweenStart + static_cast<float>(minutes);
     const float span = static_cast<float>(minutes);
+    // A milestone inside the rest stops it with the notice: readied while the clock runs up to it.
+    BuildingTimeMilestoneRunState::ReadyNoticeIfReachedWithin(span);
     // A milestone that cannot fire here (the clock refuses it) is left to the next arrival rather than retried.
     bool milestonesRefused = false;
     while (true) {

@@ -201,6 +201,9 @@ public:
     // Pauses the game until the player taps after the prompt; ends at once when the notice cannot show.
     engine::Routine CoPlayDangerousTimeMilestoneNoti(float milestoneEnemyStatMultiplier);
     bool BeginDangerousTimeMilestoneNoti(float milestoneEnemyStatMultiplier);
+    // The notice may show within moments (the clock's next step reaches a milestone): its full-screen glow, let go
+    // while no frame showed it, is laid out again meanwhile, so that the notice's first frame does not wait for it.
+    void ReadyDangerousTimeMilestoneNoti();
     void EndDangerousTimeMilestoneNoti();
     static std::string FormatMonsterPowerBonusText(float milestoneEnemyStatMultiplier);
     void LocalizeDangerousTimeMilestoneTexts(float milestoneEnemyStatMultiplier);

@@ -16,6 +16,7 @@
 #include "run/view/hud_battle.h"
 #include "run/view/slip_clock_module_ui.h"
 #include "sidemodes/run/side_mode_run_state.h"
+#include "ui/kit/kit.h"
 
 namespace marlow {
 
@@ -98,6 +99,11 @@ bool HUDBattle::BeginDangerousTimeMilestoneNoti(float milestoneEnemyStatMultipli
                             .RealTime();
     BeginDangerousTimeMilestoneClockAlert(blink);
     return true;
+}
+
+void HUDBattle::ReadyDangerousTimeMilestoneNoti() {
+    ResolveDangerousTimeMilestoneRefs();
+    if (engine::ui::Image* effect = dangerousTimeMilestoneEffectImage.Get()) kit::AskAheadOfShowing(*effect);
 }
 
 void HUDBattle::EndDangerousTimeMilestoneNoti() {

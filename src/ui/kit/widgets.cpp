@@ -170,6 +170,11 @@ public:
         height_ = height;
         image->Sprite = PictureAt(height);
     }
+    // The picture at the height it follows now, asked for again; nothing before it has one.
+    void AskAgain() {
+        auto* image = GetNode().Get<engine::ui::Image>();
+        if (image && height_ > 0) image->Sprite = PictureAt(height_);
+    }
 
 protected:
     void OnEnable() override { Follow(); }
@@ -199,6 +204,10 @@ void DrawAtShownHeight(engine::ui::Image& image, std::string_view path, glm::vec
     follow.Drawn = drawn;
     // Asked for now, as the screen is built: a layer built hidden (a notice) finds it made when it first shows.
     follow.Follow();
+}
+
+void AskAheadOfShowing(engine::ui::Image& image) {
+    if (auto* follow = image.GetNode().Get<DrawnAtShownHeight>()) follow->AskAgain();
 }
 
 namespace {

@@ -323,6 +323,10 @@ engine::render::Region StretchedPicture(std::string_view path, glm::vec2 size);
 // it gets the one at the height its rectangle has now (placed first), so that one built hidden finds it made when it
 // first shows, and none at a height it is never shown at; the picture of a height it leaves is let go.
 void DrawAtShownHeight(engine::ui::Image& image, std::string_view path, glm::vec2 drawn);
+// Asks again for the picture of such a layer at the height it has, ahead of a frame that is about to show it: one
+// whose pixels were let go, no frame having shown it for a while, is laid out again on the workers meanwhile rather
+// than by that frame, and let go again if no frame shows it soon after. Nothing for an image drawn otherwise.
+void AskAheadOfShowing(engine::ui::Image& image);
 // A picture on a child node of its own, named and placed, that takes no taps: the resource path (none: the sprite is
 // set later) at its size, sliced with a border when given.
 engine::ui::Image& Picture(engine::Node& parent, std::string_view name, std::string_view path, glm::vec2 size, At at,
