@@ -406,6 +406,8 @@ public:
     // The pools keep what the last run needed and let go of the rest, once its building is parked and before the
     // next run's preparation spawns or prewarms anything; nothing when that run's trim has been done.
     void TrimPoolsForTheLastRun();
+    // The same as a run starts, its building parked: then this run's copies count from nothing, for its own trim.
+    void TrimPoolsAsARunStarts();
     // True when the run was won.
     bool TryCheckWinAfterBossRoomCleared();
     void CheckWinGamePlay();

@@ -203,6 +203,8 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
     CanInteractRoom = true;
     engine::Clock::Main().SetTimeScale(1);
     ResetGamePlay();
+    // A run taken up again trims for its own needs at its end, as any run does.
+    TrimPoolsAsARunStarts();
 
     auto session = std::make_shared<CampaignLobbySession>();
     session->SessionSeed = save.SessionSeed != 0 ? save.SessionSeed : save.MapSeed;

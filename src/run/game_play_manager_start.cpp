@@ -188,7 +188,8 @@ engine::Routine GamePlayManager::CoBattlePreloadForZone(std::string zoneId) {
         co_await engine::NextFrame{};
     // The last run's trim, when still due (home left for the search within a second and a half of its end), comes
     // now, before this building takes its rooms and warms its enemies, so that what they take counts for this run.
-    TrimPoolsForTheLastRun();
+    // Searched for from a result, the last run's building still stands: the run itself trims once it is parked.
+    if (!mainPlayer) TrimPoolsForTheLastRun();
     std::shared_ptr<CampaignRunContext> context = ResolveZoneRunContext(zoneId);
     if (!context || !context->ResolvedMapInfo) co_return;
     _preloadedZoneContext = context;
@@ -344,8 +345,7 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     // The last run's building is parked now (played again, or left for home less than its trim's wait ago): the
     // pools keep what it needed before the new one takes its rooms, in this frame of building rather than in one of
     // play. What the search built ahead counted for this run already.
-    TrimPoolsForTheLastRun();
-    _poolTrimDue = true;
+    TrimPoolsAsARunStarts();
     if (heldMatch) MatchingPlayerModule::StoreMatch(*heldMatch);
 
     SetCurrCampaignRunContext(zoneContext);
@@ -600,6 +600,11 @@ engine::Routine GamePlayManager::CoReturnFreePagesSoon() {
 void GamePlayManager::TrimPoolsForTheLastRun() {
     if (!std::exchange(_poolTrimDue, false)) return;
     PoolManager::TrimPools();
+}
+
+void GamePlayManager::TrimPoolsAsARunStarts() {
+    TrimPoolsForTheLastRun();
+    _poolTrimDue = true;
 }
 
 } // namespace marlow

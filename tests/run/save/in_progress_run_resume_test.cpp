@@ -13,6 +13,8 @@
 #include "campaign/model/campaign_system.h"
 #include "combat/stats/combat_stats.h"
 #include "engine/json/json.h"
+#include "foundation/core/pool_manager.h"
+#include "foundation/core/spawn.h"
 #include "foundation/save/saving_system.h"
 #include "platform/vendors/game_analytics/game_analytics.h"
 #include "rooms/roguelike/level_in_battle.h"
@@ -159,6 +161,27 @@ TEST_F(RunResume, AResumedRunsEndCountsItsMatch) {
     EXPECT_TRUE(PepperboxPvpTracker::RunActive());
     PepperboxPvpTracker::OnRunFinished(true, 5);
     EXPECT_EQ(PepperboxPvpPrefs::Get(), matches + 1);
+}
+
+// A run taken up again trims the pools for its own needs at its end, as a run started afresh does: what only the run
+// before it had out goes once the home screen stands.
+TEST_F(RunResume, AResumedRunsEndTrimsThePoolsForWhatItNeeded) {
+    constexpr const char* Crate = "Test/RunResume/Crate";
+    constexpr size_t Crates = 30;
+    engine::World::RegisterTemplate(Crate, [](engine::Node&) {});
+    std::vector<engine::Node*> crates;
+    for (size_t i = 0; i < Crates; ++i)
+        crates.push_back(Spawn(Crate, {}));
+    for (engine::Node* crate : crates)
+        Despawn(*crate);
+    KillAndResume();
+    engine::Node* parked = PoolManager::Instance().GetNode().Find("Crate");
+    ASSERT_NE(parked, nullptr);
+    EXPECT_EQ(parked->ChildCount(), Crates) << "the run before had them out";
+    run->ReturnToMainMenu();
+    ASSERT_FALSE(run->IsPlaying());
+    Frames(3 * 60);
+    EXPECT_EQ(parked->ChildCount(), 0u) << "the resumed run had none out";
 }
 
 TEST_F(RunResume, TheRunsAnalyticsTotalsLiveInTheCheckpointComeBackWithTheResumeAndADeclinedRunReportsThem) {
