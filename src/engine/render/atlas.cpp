@@ -1003,7 +1003,10 @@ Region PictureStore::Reserve(int width, int height) {
 bool PictureStore::InPieces(int width, int height) const {
     const int padding = atlas_.Padding();
     const double page = double(atlas_.PageSize()) * atlas_.PageSize();
-    if (double(width + 2 * padding) * (height + 2 * padding) <= page * LargeInPiecesShare) return false;
+    // While a frame's quads are gathered no shown picture may move for it, so a small one waits apart too, for the
+    // next update to find it a place: a page opened for it then would keep it and every small picture after it.
+    if (!Drawable::Gathering() && double(width + 2 * padding) * (height + 2 * padding) <= page * LargeInPiecesShare)
+        return false;
     double held = 0;
     const auto area = [&](const Region& place) {
         const Atlas::Rect rect = atlas_.PlaceOf(place);

@@ -312,8 +312,9 @@ private:
     std::optional<Region> RoomOnThePages(int width, int height);
     bool GiveBackPlaceFor(int width, int height);
     // Whether a picture too large for the places that nothing holds would open a page while the pages have the
-    // room in pieces: it takes more than LargeInPiecesShare of a page, and nothing holds UnheldInPiecesShare of
-    // a page or more of theirs. Such a picture takes a texture of its own instead, as a large one does.
+    // room in pieces: it takes more than LargeInPiecesShare of a page, or it is asked for while a frame's quads are
+    // gathered (when no shown picture may move for it), and nothing holds UnheldInPiecesShare of a page or more of
+    // theirs. Such a picture takes a texture of its own instead, as a large one does.
     bool InPieces(int width, int height) const;
     static constexpr double LargeInPiecesShare = 1.0 / 16, UnheldInPiecesShare = 0.5;
     // Such a picture is held and named as a place on a page is; a large one is not.

@@ -601,6 +601,100 @@ TEST_F(PicturePutApart, APictureApartThatAnotherHolderKeepsIsLookedAtOnceALookAn
     EXPECT_EQ(reads["tower.svg"] + reads["sign.svg"], 2) << "laid out from their pixels";
 }
 
+// A small picture (a tab's frame) asked for while a frame is gathered, on a page whose room that nothing holds lies in
+// cells too small for it between the cells that frame shows, none of which may move then.
+TEST_F(PicturePutApart, ASmallPictureAskedForWhileAFrameIsGatheredWaitsApartRatherThanOpeningAPage) {
+    struct Case {
+        const char* Why;
+        bool LetGoAllButOneInFour; // else one cell in four is let go: the page is nearly full
+        bool RunHidden;            // the run's screen gone from view after that frame
+        bool Apart;                // else a page opens for it, as the pages lack its room
+        bool OnPageAfter;
+        int Workers = 0;
+    };
+    const Case cases[] = {
+        {"the run's screen still shows its cells: it keeps its texture, and no page opens", true, false, true, false},
+        {"the run's screen gone after that frame: it goes to the page", true, true, true, true},
+        {"the same, drawn on workers", true, true, true, true, 2},
+        {"a quarter of the page held by nothing: the pages lack its room, and a page opens", false, false, false, true},
+    };
+    // An 8 x 8 grid of cells fills a page with their padding; the new picture spans two cells each way.
+    constexpr glm::vec2 Cell{250, 250}, Tab{300, 300};
+    const auto lookOnAPage = [&] {
+        PictureStore fresh;
+        fresh.SetReader([](const std::string& path) { return std::optional<std::string>(Svg(path)); });
+        Node& node = Box(*canvasNode, "alone", {0, 1}, {600, -1500}, {400, 400});
+        node.Get<Image>()->Sprite = fresh.Get("tab.svg", Tab);
+        EXPECT_TRUE(fresh.Pictures().OnPage(node.Get<Image>()->Sprite));
+        const std::vector<std::vector<float>> look = testsupport::PictureLooks(node);
+        node.Get<Image>()->Sprite = {};
+        node.Destroy();
+        return look;
+    };
+    const std::vector<std::vector<float>> onPage = lookOnAPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        store.Clear();
+        store.SetWorkers(c.Workers);
+        (void)store.TakeForgotten();
+        reads.clear();
+        Node& cells = canvasNode->AddChild("Run");
+        RectTransform::Of(cells).Stretch();
+        std::vector<render::Region> places;
+        for (int i = 0; i < 64; ++i)
+            places.push_back(store.Get(fmt::format("cell{}.svg", i), Cell));
+        ASSERT_EQ(store.Pictures().PageCount(), 1);
+        // Shown: the cells of even rows and columns, or all but those of odd ones. Any spot of the tab's size
+        // overlaps a cell of an even row and column.
+        for (int i = 0; i < 64; ++i) {
+            const bool even = i % 2 == 0 && i / 8 % 2 == 0, odd = i % 2 == 1 && i / 8 % 2 == 1;
+            if (c.LetGoAllButOneInFour ? !even : odd) continue;
+            Box(cells, fmt::format("cell{}", i), {0, 1}, {60 + 130 * float(i % 8), -60 - 130 * float(i / 8)}, {100, 100})
+                .Get<Image>()
+                ->Sprite = places[size_t(i)];
+        }
+        places.clear();
+        store.Finish();
+        auto& runGroup = cells.Add<CanvasGroup>();
+        Frame();
+        const std::vector<std::vector<float>> runLooks = testsupport::PictureLooks(cells);
+
+        Node& home = Box(*canvasNode, "Tab", {0, 1}, {600, -1500}, {400, 400});
+        Image& tab = *home.Get<Image>();
+        render::Drawable::BeginGathering();
+        tab.Sprite = store.Get("tab.svg", Tab);
+        render::Drawable::EndGathering();
+        EXPECT_EQ(store.Pictures().PageCount(), c.Apart ? 1 : 2);
+        EXPECT_EQ(store.Pictures().OnPage(tab.Sprite), !c.Apart);
+        const std::weak_ptr<render::Texture> own = tab.Sprite.Texture;
+        // That frame draws it from where it lies, as it would look on a page.
+        renderer.Collect({1080, 1920});
+        const render::Pass* passes[] = {&renderer.Ui()};
+        store.FinishDrawn(passes);
+        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(home, renderer.Ui()));
+        EXPECT_EQ(testsupport::PictureLooks(home), onPage);
+
+        if (c.RunHidden) runGroup.SetAlpha(0);
+        DrawnFrame(90);
+        DrawnFrame(90);
+        EXPECT_EQ(store.Pictures().OnPage(tab.Sprite), c.OnPageAfter);
+        EXPECT_EQ(own.expired(), c.Apart && c.OnPageAfter) << "its texture of its own goes with it";
+        EXPECT_EQ(store.Pictures().PageCount(), c.Apart ? 1 : 2) << "no page opens later either";
+        EXPECT_EQ(reads["tab.svg"], 1) << "laid out from what it keeps, never drawn anew";
+        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(home, renderer.Ui()));
+        EXPECT_EQ(testsupport::PictureLooks(home), onPage);
+        // No cell that a frame shows gave its place up for it.
+        int cellsDrawnAnew = 0;
+        for (const auto& [path, count] : reads)
+            if (path.starts_with("cell")) cellsDrawnAnew += count - 1;
+        EXPECT_EQ(cellsDrawnAnew, 0);
+        if (!c.RunHidden) EXPECT_EQ(testsupport::PictureLooks(cells), runLooks);
+        cells.Destroy();
+        home.Destroy();
+        Frame();
+    }
+}
+
 // A finger on a button that shows another picture while pressed, as a phone delivers it: the samples of each frame,
 // handled at that frame's start.
 struct Touch {
