@@ -321,6 +321,7 @@ void PictureStore::Clear() {
     missing_.clear();
     warming_.clear();
     movedAhead_.clear();
+    droppedAhead_.clear();
     large_.clear();
     lentFrame_.reset();
     broken_.clear();
@@ -362,6 +363,7 @@ void PictureStore::SetWorkers(int threads) {
     // Warmed pictures go with the threads that drew them, and so do large ones drawn anew ahead of their frame.
     warming_.clear();
     movedAhead_.clear();
+    droppedAhead_.clear();
     for (auto& [texture, picture] : large_)
         picture.Redraw = nullptr;
     workers_.reset();
@@ -387,8 +389,9 @@ void PictureStore::Finish() {
     if (!workers_) return;
     const bool redrawing =
         std::ranges::any_of(large_, [](const auto& entry) { return entry.second.Redraw != nullptr; });
-    if (pending_.empty() && warming_.empty() && !redrawing) return;
+    if (pending_.empty() && warming_.empty() && droppedAhead_.empty() && !redrawing) return;
     workers_->Wait();
+    droppedAhead_.clear();
     CollectDone();
 }
 
@@ -446,10 +449,14 @@ void PictureStore::Settle() {
     // What was drawn ahead for the holders of pictures moved before the last frame, and not asked for as it was
     // gathered, goes.
     const uint64_t frame = Clock::Main().FrameCount();
+    std::erase_if(droppedAhead_, [this](const std::shared_ptr<PictureJob>& job) { return workers_->Done(*job); });
     std::erase_if(movedAhead_, [&](const MovedAhead& ahead) {
         if (ahead.Frame == frame) return false;
         const auto found = warming_.find(ahead.Key);
-        if (found != warming_.end() && found->second == ahead.Job.lock()) warming_.erase(found);
+        if (found != warming_.end() && found->second == ahead.Job.lock()) {
+            DropAhead(found->second);
+            warming_.erase(found);
+        }
         return true;
     });
     // A screen shown or hidden changes what frames show of the large pictures: the next look is not put off.
@@ -864,6 +871,8 @@ PictureStore::Holdings PictureStore::Held() const {
     };
     for (const auto& [key, job] : warming_)
         waiting(*job);
+    for (const std::shared_ptr<PictureJob>& job : droppedAhead_)
+        waiting(*job);
     for (const auto& [texture, picture] : large_)
         if (picture.Redraw) waiting(*picture.Redraw);
     return held;
@@ -956,6 +965,11 @@ std::shared_ptr<PictureJob> PictureStore::DrawAhead(const MadeKey& key, ReadFor 
     warming_[key] = job;
     workers_->Push(job, later);
     return job;
+}
+
+void PictureStore::DropAhead(const std::shared_ptr<PictureJob>& job) {
+    // Not started: never drawn. Drawn: its pixels go with it. Being drawn: held, and counted, until a thread is done.
+    if (!workers_->Cancel(job) && !workers_->Done(*job)) droppedAhead_.push_back(job);
 }
 
 bool PictureStore::Warmed(const std::string& path, glm::vec2 designSize) {

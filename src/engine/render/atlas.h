@@ -255,7 +255,8 @@ public:
     const Atlas& Pictures() const { return atlas_; }
 
     // What the store holds, to judge its memory by: every picture made, on a page or in a texture of its own, and
-    // the pictures drawn ahead of need whose pixels wait for their Get (or, for a large one drawn anew, its frame).
+    // the pictures drawn ahead of need whose pixels wait for their Get (or, for a large one drawn anew, its frame),
+    // with those that nothing wants any more while a thread still draws them.
     struct HeldPicture {
         std::string Path;
         int Width = 0, Height = 0;
@@ -433,6 +434,10 @@ private:
         uint64_t Frame = 0;
     };
     std::vector<MovedAhead> movedAhead_;
+    // Lets go of a picture drawn ahead that nothing wants any more: its job is taken off the queue, or, while a
+    // thread draws it, kept here (and counted as held) until it is done.
+    void DropAhead(const std::shared_ptr<PictureJob>& job);
+    std::vector<std::shared_ptr<PictureJob>> droppedAhead_;
     // The large pictures by texture: what to draw them anew from, and when a frame last showed them.
     struct Large {
         std::weak_ptr<Texture> Texture;

@@ -279,6 +279,22 @@ bool PictureWorkers::Waiting(const PictureJob& job) {
     return holds(queue_) || holds(later_);
 }
 
+bool PictureWorkers::Cancel(const std::shared_ptr<PictureJob>& job) {
+    std::lock_guard lock(mutex_);
+    // Queued again only to be laid out whole: its pixels are drawn already.
+    if (job->drawn_) return false;
+    for (std::deque<std::shared_ptr<PictureJob>>* from : {&queue_, &later_})
+        if (const auto queued = std::find(from->begin(), from->end(), job); queued != from->end()) {
+            from->erase(queued);
+            job->Error = "not drawn: no longer wanted";
+            std::string().swap(job->Svg);
+            job->done_ = true;
+            finished_.notify_all();
+            return true;
+        }
+    return false;
+}
+
 PictureWorkers::Drawing PictureWorkers::Now() {
     std::lock_guard lock(mutex_);
     return {running_, runningLater_, laterPixels_};

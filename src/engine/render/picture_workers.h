@@ -100,6 +100,9 @@ public:
     void LayWhole(const std::shared_ptr<PictureJob>& job, int padding);
     // Whether the job waits in a queue, taken by no thread yet: its pixels take no room so far.
     bool Waiting(const PictureJob& job);
+    // Takes a job that no thread has started out of the queues: it is done, never drawn, and says so. False for one
+    // being drawn or done already, which is left as it is.
+    bool Cancel(const std::shared_ptr<PictureJob>& job);
     // What is being drawn now, by the threads or by a caller waiting for it.
     struct Drawing {
         int Jobs = 0;

@@ -172,3 +172,29 @@ TEST(PictureWorkers, BlocksFreedOnAnIdleThreadGoBackToTheHeapAsItEnds) {
     EXPECT_GT(drawn, ended + texts / 8) << "of " << texts << " bytes of text freed on the thread";
 }
 #endif
+
+TEST(PictureWorkers, AJobCancelledBeforeAnyThreadTookItIsNeverDrawn) {
+    // No threads of its own: nothing runs until it is waited for.
+    PictureWorkers workers(0);
+    const auto drawn = Job(16, 1), later = Job(16, 1), queued = Job(16, 1), never = Job(16, 1);
+    workers.Push(drawn);
+    workers.Push(later, true);
+    workers.Push(queued);
+    workers.WaitFor({drawn});
+
+    EXPECT_FALSE(workers.Cancel(drawn)) << "drawn already";
+    EXPECT_FALSE(workers.Cancel(never)) << "never pushed";
+    for (const auto& job : {later, queued}) {
+        EXPECT_TRUE(workers.Cancel(job));
+        EXPECT_TRUE(workers.Done(*job));
+        EXPECT_FALSE(workers.Waiting(*job));
+        EXPECT_FALSE(job->Error.empty()) << "it says it was not drawn";
+        EXPECT_TRUE(job->Svg.empty()) << "its text goes at once";
+    }
+    workers.WaitFor({queued});
+    workers.Wait();
+    for (const auto& job : {later, queued})
+        EXPECT_TRUE(job->Rgba.empty());
+    EXPECT_EQ(drawn->Rgba.size(), 16u * 16 * 4);
+    EXPECT_TRUE(drawn->Error.empty());
+}

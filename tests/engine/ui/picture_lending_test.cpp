@@ -5,12 +5,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -42,12 +45,22 @@ std::string Svg(const std::string& path) {
                        hash & 0xffffff, (hash >> 24) & 0xffffff);
 }
 
+// A picture that takes the rasteriser a while at a tile's size: overlapping outlined discs.
+std::string BusySvg() {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)";
+    for (int i = 0; i < 600; ++i)
+        svg += fmt::format(R"(<circle cx="{}" cy="{}" r="{}" fill="#{:06x}" stroke="#1b1733" stroke-width="1.5"/>)",
+                           (i * 37) % 100, (i * 53) % 100, 20 + i % 30, 0x4a4685 + i * 97);
+    return svg + "</svg>";
+}
+
 class PictureLending : public UiFixture {
 protected:
     PictureLending() {
         store.SetScale(1);
         store.SetReader([this](const std::string& path) -> std::optional<std::string> {
             ++reads[path];
+            if (busy.contains(path)) return BusySvg();
             return path.starts_with("stripes/") ? testsupport::StripedSvg() : Svg(path);
         });
     }
@@ -141,6 +154,7 @@ protected:
 
     PictureStore store;
     std::map<std::string, int> reads;
+    std::set<std::string> busy; // pictures that take the rasteriser a while
     NoSurface surface;
     render::SceneRenderer renderer{surface};
 };
@@ -309,46 +323,6 @@ TEST_F(PictureLending, APictureThatWouldOpenAPageTakesASpotThatOnlyLendersPictur
     }
 }
 
-// On workers, a tile moved for a new picture is drawn anew from the move on for the frame after; when the update
-// hides its screen before that frame, those pixels are let go again rather than wait for a frame that may never ask,
-// and shown again later, the screen draws as before.
-TEST_F(PictureLending, PixelsDrawnAheadForAMovedPictureGoWhenTheNextFrameDoesNotAskForThem) {
-    store.SetWorkers(2);
-    CanvasGroup& run = Screen("Run", {});
-    std::vector<render::Region> tiles;
-    for (int i = 0; i < 8; ++i)
-        tiles.push_back(store.Get(fmt::format("tile{}.svg", i), Tile));
-    int shown = 0;
-    for (int i : {1, 2, 5, 6})
-        Box(run.GetNode(), fmt::format("tile{}", i), {0, 1}, {150 + 120 * float(shown++), -150}, {100, 50})
-            .Get<Image>()
-            ->Sprite = tiles[size_t(i)];
-    tiles.clear();
-    store.Finish();
-    Frame();
-    DrawnFrame(0);
-    const std::vector<Drawn> before = Sorted(Draw());
-    ASSERT_EQ(before.size(), 4u);
-
-    Frame();
-    const render::Region card = store.Get("card.svg", Quarter);
-    ASSERT_TRUE(store.Pictures().OnPage(card));
-    ASSERT_EQ(store.Held().Warmed, 1) << "the moved tile is drawn ahead";
-    run.SetAlpha(0);
-    DrawnFrame(0);
-    DrawnFrame(1);
-    store.Finish();
-    EXPECT_EQ(store.Held().Warmed, 0);
-    EXPECT_EQ(store.Held().WarmedBytes, 0u);
-
-    run.SetAlpha(1);
-    DrawnFrame(1);
-    store.Finish();
-    EXPECT_EQ(Sorted(Draw()), before);
-    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(run.GetNode(), renderer.Ui()));
-    EXPECT_EQ(store.Pictures().PageCount(), 1);
-}
-
 // Asks for its lenders' regions: each time, every lender walks its own.
 struct LenderWalks : render::PictureHolder {
     int Walks = 0;
@@ -407,6 +381,80 @@ protected:
     std::vector<std::string> shownTiles;
     std::vector<render::Region> elsewhere;
 };
+
+// On workers, a new picture that takes the spot of a tile the run's screen shows has the tile drawn anew at once, for
+// the frame that asks for it again.
+class DrawnAhead : public PicturePutApart {
+protected:
+    // The run's screen over its tiles, on workers, drawn.
+    CanvasGroup& RunDrawn() {
+        store.SetWorkers(2);
+        CanvasGroup& group = RunOnAPageInPieces();
+        Frame();
+        DrawnFrame(0);
+        return group;
+    }
+    // The shown tile that moves for a new picture, drawn anew on the workers.
+    std::string MoveATile() {
+        Frame();
+        card = store.Get("card.svg", Quarter);
+        EXPECT_TRUE(store.Pictures().OnPage(card));
+        EXPECT_EQ(store.Held().Warmed, 1) << "the moved tile is drawn ahead";
+        for (const std::string& tile : shownTiles)
+            if (reads[tile] == 2) return tile;
+        ADD_FAILURE() << "no tile moved";
+        return {};
+    }
+
+    render::Region card;
+};
+
+// When the update hides its screen before that frame, those pixels are let go again rather than wait for a frame
+// that may never ask, and shown again later, the screen draws as before.
+TEST_F(DrawnAhead, PixelsDrawnAheadForAMovedPictureGoWhenTheNextFrameDoesNotAskForThem) {
+    CanvasGroup& run = RunDrawn();
+    const std::vector<Drawn> before = Sorted(Draw());
+    ASSERT_EQ(before.size(), 4u);
+    MoveATile();
+
+    run.SetAlpha(0);
+    DrawnFrame(0);
+    DrawnFrame(1);
+    store.Finish();
+    EXPECT_EQ(store.Held().Warmed, 0);
+    EXPECT_EQ(store.Held().WarmedBytes, 0u);
+
+    run.SetAlpha(1);
+    DrawnFrame(1);
+    store.Finish();
+    EXPECT_EQ(Sorted(Draw()), before);
+    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(run.GetNode(), renderer.Ui()));
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+}
+
+// When its screen goes while a thread draws the tile anew, what is drawn for nobody is counted as held until it is
+// done, and Finish returns only once no thread draws it.
+TEST_F(DrawnAhead, PixelsDrawnAheadForAScreenThatWentAreCountedWhileDrawnAndFinishWaitsForThem) {
+    busy = {"tile1.svg", "tile2.svg", "tile5.svg", "tile6.svg"};
+    RunDrawn();
+    MoveATile();
+    const size_t drawing = size_t(Tile.x) * size_t(Tile.y) * 4;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (store.Held().WarmedBytes != drawing && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ASSERT_EQ(store.Held().WarmedBytes, drawing) << "a thread draws it";
+    run->Destroy();
+    DrawnFrame(1);
+    PictureStore::Holdings held = store.Held();
+    EXPECT_EQ(held.Warmed, 1) << "still drawn, so still held";
+    EXPECT_EQ(held.WarmedBytes, drawing);
+
+    store.Finish();
+    held = store.Held();
+    EXPECT_EQ(held.Warmed, 0);
+    EXPECT_EQ(held.WarmedBytes, 0u);
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+}
 
 TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesToAPageBeforeTheNext) {
     struct Case {
