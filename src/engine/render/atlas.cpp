@@ -350,6 +350,8 @@ void PictureStore::FollowClock() {
     lentFrame_.reset();
     for (auto& [key, made] : made_)
         made.AskedFrame = AskedInNoFrame;
+    for (MovedAhead& ahead : movedAhead_)
+        ahead.Since = now;
     for (auto& [texture, picture] : large_) {
         picture.LastDrawn = now;
         if (picture.RedrawWanted >= 0) picture.RedrawWanted = now;
@@ -446,19 +448,7 @@ void PictureStore::Settle() {
     FollowClock();
     // The lenders of the pictures moved by the last look have taken their new places as that frame was gathered.
     heldForLenders_.clear();
-    // What was drawn ahead for the holders of pictures moved before the last frame, and not asked for as it was
-    // gathered, goes.
-    const uint64_t frame = Clock::Main().FrameCount();
-    std::erase_if(droppedAhead_, [this](const std::shared_ptr<PictureJob>& job) { return workers_->Done(*job); });
-    std::erase_if(movedAhead_, [&](const MovedAhead& ahead) {
-        if (ahead.Frame == frame) return false;
-        const auto found = warming_.find(ahead.Key);
-        if (found != warming_.end() && found->second == ahead.Job.lock()) {
-            DropAhead(found->second);
-            warming_.erase(found);
-        }
-        return true;
-    });
+    LetGoOfUnwantedAhead();
     // A screen shown or hidden changes what frames show of the large pictures: the next look is not put off.
     if (!std::ranges::is_permutation(drawnLarge_, settleSeen_)) {
         settleSeen_ = drawnLarge_;
@@ -469,6 +459,7 @@ void PictureStore::Settle() {
     settledAt_ = now;
     // Not those asked for in this frame (a region handed out in this frame would not be counted among its
     // lender's), nor those being drawn.
+    const uint64_t frame = Clock::Main().FrameCount();
     std::vector<MadeKey> shown, hidden;
     bool lend = false;
     for (const auto& [key, made] : made_) {
@@ -967,6 +958,23 @@ std::shared_ptr<PictureJob> PictureStore::DrawAhead(const MadeKey& key, ReadFor 
     return job;
 }
 
+void PictureStore::LetGoOfUnwantedAhead() {
+    if (movedAhead_.empty() && droppedAhead_.empty()) return;
+    std::erase_if(droppedAhead_, [this](const std::shared_ptr<PictureJob>& job) { return workers_->Done(*job); });
+    const double now = Clock::Main().RealTime();
+    std::erase_if(movedAhead_, [&](const MovedAhead& ahead) {
+        const auto found = warming_.find(ahead.Key);
+        // Taken by a holder that asked for the picture again.
+        if (found == warming_.end() || found->second != ahead.Job.lock()) return true;
+        // A holder that still names the picture as it lay may show it again soon: a sprite out of view for a while,
+        // a screen hidden for a frame or two.
+        if (!ahead.Named.expired() && now - ahead.Since <= ForgetAfterSeconds) return false;
+        DropAhead(found->second);
+        warming_.erase(found);
+        return true;
+    });
+}
+
 void PictureStore::DropAhead(const std::shared_ptr<PictureJob>& job) {
     // Not started: never drawn. Drawn: its pixels go with it. Being drawn: held, and counted, until a thread is done.
     if (!workers_->Cancel(job) && !workers_->Done(*job)) droppedAhead_.push_back(job);
@@ -1216,7 +1224,8 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height, long l
     const int padding = atlas_.Padding();
     const Atlas::Rect spot{area->X, area->Y, width + 2 * padding, height + 2 * padding};
     ++moved_.Times;
-    std::vector<MadeKey> moved;
+    // Each with what its holders name it by until they ask for it again.
+    std::vector<std::pair<MadeKey, std::weak_ptr<const PictureKey>>> moved;
     for (const auto& [key, made] : made_) {
         if (atlas_.PageOf(made.Place) != area->Page || !Overlap(atlas_.PlaceOf(made.Place), spot) ||
             under(made) != Under::Moved)
@@ -1226,7 +1235,7 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height, long l
         // Its holders lend its place; each asks for the picture again as it next draws.
         for (Region* region : byHold[made.Place.Hold.get()])
             region->Hold.reset();
-        moved.push_back(key);
+        moved.emplace_back(key, made.Place.Key);
     }
     // Lent now, those pictures go with the places nothing holds.
     Region region = TakeArea(*area, width, height, [](const MadePicture& made) {
@@ -1235,9 +1244,9 @@ std::optional<Region> PictureStore::MoveLendersFor(int width, int height, long l
     // Frames show them: the workers draw them anew at once, ahead of the warmed pictures, so that the next frame
     // finds them ready or nearly as its holders ask for them again and they take their new places.
     if (workers_)
-        for (const MadeKey& key : moved)
+        for (const auto& [key, named] : moved)
             if (std::shared_ptr<PictureJob> job = DrawAhead(key, ReadFor::Reclaimed, false))
-                movedAhead_.push_back({key, job, Clock::Main().FrameCount()});
+                movedAhead_.push_back({key, job, named, Clock::Main().RealTime()});
     timed();
     return region;
 }

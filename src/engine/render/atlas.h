@@ -188,8 +188,9 @@ public:
     // pictures lend their places and take new ones as their holders next draw them; for a picture that settles from
     // a texture of its own, only a spot where they are few pixels (see Settle). With workers they are drawn anew from
     // the move on, ahead of the warmed pictures, so that the next frame finds them ready or nearly; else that frame
-    // draws them. Those that the next frame does not ask for (their holders hidden meanwhile) are let go again. Not
-    // while a frame's quads are being gathered, since those queued already show the places as they are.
+    // draws them. Those that no holder asks for again (hidden meanwhile, or out of view) wait ForgetAfterSeconds at
+    // most, and are let go sooner once no region names them. Not while a frame's quads are being gathered, since
+    // those queued already show the places as they are.
     struct Moves {
         int Times = 0;           // spots cleared so
         int Pictures = 0;        // pictures that lent their places for them
@@ -244,7 +245,7 @@ public:
     // and after each look that changed nothing (no room, or a holder of another kind) twice as long as before, up to
     // SettleAtMostEverySeconds, until a picture is put apart so or what frames show of the large pictures changes.
     // The renderer calls it before it gathers a frame, every frame: it also lets go of pictures drawn ahead for
-    // those moved for room that the last frame did not ask for (see MovedForRoom).
+    // those moved for room that nothing wants any more (see MovedForRoom).
     void Settle();
     // How many pictures Settle has moved to a page so, and how many times it looked for room.
     int Settled() const { return settled_; }
@@ -425,15 +426,19 @@ private:
     std::map<std::string, bool, std::less<>> missing_;
     // Pictures warmed and not yet asked for: their pixels wait in the job.
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<PictureJob>> warming_;
-    // Those drawn ahead for the holders of pictures moved for room, by the frame of the move. Settle lets go of what
-    // the frames since did not ask for (its holders hidden meanwhile): shown again, they have it drawn anew, as they
-    // would without the move, rather than it waiting for good for a size a screen may never ask for again.
+    // Those drawn ahead for the holders of pictures moved for room. They wait while a region still names the picture
+    // as it lay (a holder that has not asked for it again: a sprite out of every camera's view, a screen hidden for
+    // a frame), for ForgetAfterSeconds of real time at most; then, or once no region names it, Settle lets them go:
+    // shown later, their holders have it drawn anew, as they would without the move, rather than it waiting for good
+    // for a screen that may never be shown again. A Warm of the same size keeps them as a warm-up's.
     struct MovedAhead {
         MadeKey Key;
         std::weak_ptr<PictureJob> Job;
-        uint64_t Frame = 0;
+        std::weak_ptr<const PictureKey> Named;
+        double Since = 0; // real seconds, at the move
     };
     std::vector<MovedAhead> movedAhead_;
+    void LetGoOfUnwantedAhead();
     // Lets go of a picture drawn ahead that nothing wants any more: its job is taken off the queue, or, while a
     // thread draws it, kept here (and counted as held) until it is done.
     void DropAhead(const std::shared_ptr<PictureJob>& job);

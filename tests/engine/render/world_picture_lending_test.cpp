@@ -347,6 +347,61 @@ TEST_F(WorldPictureLending, EffectsInViewThatDrawNothingLendTheirPicturesAndDraw
     EXPECT_EQ(drawSomething(), both);
 }
 
+// On workers, a picture moved for a new one is drawn anew at once for the frame that asks for it again. A sprite
+// that the camera leaves out of view for that frame, shown by the next, finds those pixels still there rather than
+// have its frame wait for the picture to be drawn anew once more.
+TEST_F(WorldPictureLending, ASpriteOutOfViewForTheFrameAfterItsPictureMovedFindsItDrawnAheadWhenSeenAgain) {
+    std::map<std::string, int> reads;
+    ReadPlainPicturesCounting(reads);
+    store.SetWorkers(2);
+    // A page of eight strips, every other one down each column shown by a sprite, the rest held by nothing.
+    std::vector<render::Region> strips;
+    for (int i = 0; i < 8; ++i)
+        strips.push_back(store.Get(fmt::format("strip{}.svg", i), {1020, 508}));
+    std::vector<SpriteRenderer*> sprites;
+    for (int i : {1, 2, 5, 6}) {
+        auto& sprite = world.ActiveScene().CreateNode(fmt::format("strip{}", i)).Add<SpriteRenderer>();
+        sprite.SetSprite(strips[size_t(i)]);
+        sprite.SetSize({0.5f, 0.25f});
+        sprite.GetNode().SetLocalPosition({-1.2f + 0.8f * float(sprites.size()), 0, 0});
+        sprites.push_back(&sprite);
+    }
+    strips.clear();
+    store.Finish();
+    const std::vector<std::vector<float>> seen = Drawn();
+    ASSERT_EQ(seen.size(), 4u);
+
+    Frame();
+    const render::Region card = store.Get("card.svg", {1020, 1020});
+    ASSERT_TRUE(store.Pictures().OnPage(card));
+    ASSERT_EQ(store.MovedForRoom().Pictures, 1);
+    ASSERT_EQ(store.Held().Warmed, 1) << "the moved strip is drawn ahead";
+    const auto drawnAnew = [&] {
+        int drawn = 0;
+        for (int i : {1, 2, 5, 6})
+            drawn += reads[fmt::format("strip{}.svg", i)] - 1;
+        return drawn;
+    };
+    ASSERT_EQ(drawnAnew(), 1);
+
+    const std::vector<glm::vec3> at = [&] {
+        std::vector<glm::vec3> positions;
+        for (SpriteRenderer* sprite : sprites) {
+            positions.push_back(sprite->GetNode().LocalPosition());
+            sprite->GetNode().SetLocalPosition({500, 0, 0});
+        }
+        return positions;
+    }();
+    CollectFrame();
+    Frame();
+    for (size_t i = 0; i < sprites.size(); ++i)
+        sprites[i]->GetNode().SetLocalPosition(at[i]);
+    EXPECT_EQ(Drawn(), seen);
+    EXPECT_EQ(drawnAnew(), 1) << "its frame found it drawn ahead";
+    EXPECT_EQ(store.Held().Warmed, 0) << "taken";
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+}
+
 TEST_F(WorldPictureLending, APicturePutApartWhileAFrameWasGatheredIsOnAPageOnceItsRoomIsFreeAndNoShownOneIsDrawnAnew) {
     std::map<std::string, int> reads;
     const auto frame = [&] { CollectFrame(); };

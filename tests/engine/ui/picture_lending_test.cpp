@@ -409,27 +409,48 @@ protected:
     render::Region card;
 };
 
-// When the update hides its screen before that frame, those pixels are let go again rather than wait for a frame
-// that may never ask, and shown again later, the screen draws as before.
-TEST_F(DrawnAhead, PixelsDrawnAheadForAMovedPictureGoWhenTheNextFrameDoesNotAskForThem) {
-    CanvasGroup& run = RunDrawn();
-    const std::vector<Drawn> before = Sorted(Draw());
-    ASSERT_EQ(before.size(), 4u);
-    MoveATile();
+// When the update hides its screen before that frame, the pixels wait for it while it may be shown again soon; hidden
+// for longer than a picture that no frame shows is kept, they go rather than wait for a frame that may never come.
+// Shown again, the screen draws as before, the tile drawn anew only if its pixels went.
+TEST_F(DrawnAhead, PixelsDrawnAheadForAMovedPictureWaitForAScreenHiddenAWhileAndGoIfItStaysHidden) {
+    struct Case {
+        const char* Why;
+        int HiddenFrames;
+        bool Kept;
+    };
+    const Case cases[] = {
+        {"hidden for the frame after the move", 1, true},
+        {"hidden for half a second", 30, true},
+        {"hidden for longer than a picture that no frame shows is kept",
+         int(60 * (PictureStore::ForgetAfterSeconds + 1)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        store.Clear();
+        reads.clear();
+        CanvasGroup& group = RunDrawn();
+        const std::vector<Drawn> before = Sorted(Draw());
+        ASSERT_EQ(before.size(), 4u);
+        const std::string moved = MoveATile();
 
-    run.SetAlpha(0);
-    DrawnFrame(0);
-    DrawnFrame(1);
-    store.Finish();
-    EXPECT_EQ(store.Held().Warmed, 0);
-    EXPECT_EQ(store.Held().WarmedBytes, 0u);
+        group.SetAlpha(0);
+        DrawnFrame(0);
+        DrawnFrame(c.HiddenFrames);
+        store.Finish();
+        EXPECT_EQ(store.Held().Warmed, c.Kept ? 1 : 0);
+        if (!c.Kept) EXPECT_EQ(store.Held().WarmedBytes, 0u);
 
-    run.SetAlpha(1);
-    DrawnFrame(1);
-    store.Finish();
-    EXPECT_EQ(Sorted(Draw()), before);
-    EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(run.GetNode(), renderer.Ui()));
-    EXPECT_EQ(store.Pictures().PageCount(), 1);
+        group.SetAlpha(1);
+        DrawnFrame(1);
+        store.Finish();
+        EXPECT_EQ(Sorted(Draw()), before);
+        EXPECT_TRUE(testsupport::DrawsFromTheirPlaces(*run, renderer.Ui()));
+        EXPECT_EQ(store.Pictures().PageCount(), 1);
+        EXPECT_EQ(reads[moved], c.Kept ? 2 : 3) << "drawn ahead, and once more only if those pixels went";
+        EXPECT_EQ(store.Held().Warmed, 0) << "taken by the frame";
+        run->Destroy();
+        Frame();
+    }
 }
 
 // When its screen goes while a thread draws the tile anew, what is drawn for nobody is counted as held until it is
