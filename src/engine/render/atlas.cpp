@@ -936,6 +936,9 @@ void PictureStore::Warm(const std::string& path, glm::vec2 designSize) {
         if (found->second.Place.Texture) StartRedraw(found->second.Place.Texture->Id(), true);
         return;
     }
+    // Drawn ahead already for the holders of a picture moved for room: a screen wants it too, so its pixels wait for
+    // a Get as a warm-up's do, whatever becomes of those holders.
+    std::erase_if(movedAhead_, [&](const MovedAhead& ahead) { return ahead.Key == key; });
     DrawAhead(key, ReadFor::Warmed, true);
 }
 

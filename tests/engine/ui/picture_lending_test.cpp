@@ -477,6 +477,25 @@ TEST_F(DrawnAhead, PixelsDrawnAheadForAScreenThatWentAreCountedWhileDrawnAndFini
     EXPECT_EQ(store.Pictures().PageCount(), 1);
 }
 
+// A screen that warms the moved tile at its size in the frame of the move keeps those pixels as its warm-up's: they
+// wait for its Get even once the screen that showed the tile is gone.
+TEST_F(DrawnAhead, AWarmUpOfAMovedPictureKeepsThePixelsDrawnAheadForItsGet) {
+    RunDrawn();
+    const std::string moved = MoveATile();
+    store.Warm(moved, Tile);
+    run->Destroy();
+    Frame();
+    DrawnFrame(1);
+    store.Finish();
+    EXPECT_TRUE(store.Warmed(moved, Tile));
+
+    const render::Region again = store.Get(moved, Tile);
+    store.Finish();
+    EXPECT_TRUE(store.Pictures().OnPage(again));
+    EXPECT_EQ(reads[moved], 2) << "found drawn";
+    EXPECT_EQ(store.Held().Warmed, 0);
+}
+
 TEST_F(PicturePutApart, APicturePutInATextureOfItsOwnWhileAFrameWasGatheredGoesToAPageBeforeTheNext) {
     struct Case {
         const char* Why;
