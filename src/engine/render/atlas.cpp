@@ -480,6 +480,12 @@ void PictureStore::Settle() {
     if (lend) {
         lentFrame_.reset();
         AskLenders();
+        // One that the last frame showed, whose graphics the update hid since, has just lent its place with theirs:
+        // nothing outside the store holds it now, so it is put away as a hidden one is, its texture let go at this
+        // look as it would be were it the only one put apart.
+        const auto lentNow = [this](const MadeKey& key) { return made_.at(key).Place.Hold.use_count() == 1; };
+        std::ranges::copy_if(shown, std::back_inserter(hidden), lentNow);
+        std::erase_if(shown, lentNow);
     }
     for (const MadeKey& key : hidden)
         changed = PutAway(key) || changed;

@@ -236,7 +236,8 @@ public:
     // many as its own as for a picture that would open a page: the next frame waits for them to be drawn anew, and
     // would wait tens of milliseconds to save one texture; it keeps its own meanwhile, as does one that keeps no pixels
     // to lay out (sent up, packing into no runs), which that frame would wait for too. One that only hidden graphics
-    // hold lets its texture go from the driver at once, sooner than one that no frame shows for ForgetAfterSeconds. It
+    // hold lets its texture go from the driver at once, sooner than one that no frame shows for ForgetAfterSeconds (so
+    // does one the last frame showed whose graphics the update hid since, whichever way the look finds that). It
     // goes to a page with its room as a place that nothing holds, laid out from its pixels, found there when it is
     // shown again unless its room was wanted first; else it keeps its pixels packed as runs, and shown again it is laid
     // out from them rather than drawn anew, as a large picture let go is. Those runs are kept only while a graphic

@@ -662,6 +662,42 @@ TEST_F(PicturePutApart, APictureApartHiddenAfterTheLendersWereAskedInThatFrameLe
     EXPECT_EQ(store.TakeForgotten(), std::vector<uint32_t>{own.lock()->Id()});
 }
 
+// A picture put apart that the last frame showed and the update then hid lets its texture go at the look, as it does
+// alone, when another one put apart, hidden a frame earlier, has the look ask the lenders for their places first.
+TEST_F(PicturePutApart, APictureApartJustHiddenLetsItsTextureGoAtTheLookBesideOneHiddenBefore) {
+    CanvasGroup& runGroup = RunOnAPageInPieces();
+    Frame();
+    Image& tower = ShownWhileGathering("tower.svg", {600, -700});
+    Image& sign = ShownWhileGathering("sign.svg", {100, -1300});
+    auto& homeGroup = tower.GetNode().Add<CanvasGroup>();
+    auto& shopGroup = sign.GetNode().Add<CanvasGroup>();
+    const std::weak_ptr<render::Texture> towerOwn = tower.Sprite.Texture, signOwn = sign.Sprite.Texture;
+    DrawnFrame(90); // a look, which finds both held
+    ASSERT_TRUE(store.TakeForgotten().empty());
+
+    // The next look comes a second after this one: the sign's screen is hidden half a second before it, the home's
+    // and the run's by the update just before it.
+    shopGroup.SetAlpha(0);
+    DrawnFrame(30);
+    ASSERT_TRUE(store.TakeForgotten().empty()) << "no look yet";
+    runGroup.SetAlpha(0);
+    homeGroup.SetAlpha(0);
+    DrawnFrame(31);
+    const std::vector<uint32_t> forgotten = store.TakeForgotten();
+    ASSERT_TRUE(std::ranges::count(forgotten, signOwn.lock()->Id()) == 1) << "a look, which puts the sign away";
+    EXPECT_TRUE(std::ranges::count(forgotten, towerOwn.lock()->Id()) == 1) << "the driver lets the tower's go too";
+    EXPECT_TRUE(towerOwn.lock()->PixelsLetGo());
+
+    homeGroup.SetAlpha(1);
+    shopGroup.SetAlpha(1);
+    DrawnFrame(1);
+    EXPECT_TRUE(store.Pictures().OnPage(tower.Sprite));
+    EXPECT_TRUE(store.Pictures().OnPage(sign.Sprite));
+    EXPECT_TRUE(towerOwn.expired());
+    EXPECT_EQ(reads["tower.svg"], 1) << "laid out from its pixels";
+    EXPECT_EQ(store.Pictures().PageCount(), 1);
+}
+
 TEST_F(PicturePutApart, APictureApartThatAnotherHolderKeepsIsLookedAtOnceALookAndLessAndLessOften) {
     CanvasGroup& runGroup = RunOnAPageInPieces();
     Frame();
