@@ -487,8 +487,11 @@ void PictureStore::Settle() {
         std::ranges::copy_if(shown, std::back_inserter(hidden), lentNow);
         std::erase_if(shown, lentNow);
     }
+    // The places that this look puts pictures away in are held through it, so that none put away after them is given
+    // one: each is found where it was laid out when shown again.
+    std::vector<std::shared_ptr<const void>> putAway;
     for (const MadeKey& key : hidden)
-        changed = PutAway(key) || changed;
+        changed = PutAway(key, putAway) || changed;
     if (!shown.empty()) changed = SettleShown(shown) || changed;
     // A look that changed nothing (no room, or a holder of another kind) is followed by one later and later.
     settleWait_ = changed || (shown.empty() && hidden.empty()) ? SettleEverySeconds
@@ -543,7 +546,7 @@ bool PictureStore::SettleShown(const std::vector<MadeKey>& shown) {
     return changed;
 }
 
-bool PictureStore::PutAway(const MadeKey& key) {
+bool PictureStore::PutAway(const MadeKey& key, std::vector<std::shared_ptr<const void>>& putAway) {
     const auto made = made_.find(key);
     const Region& old = made->second.Place;
     if (old.Hold.use_count() != 1) return false;
@@ -562,6 +565,7 @@ bool PictureStore::PutAway(const MadeKey& key) {
         }
         LetGoApart(large->second, false);
         made->second.Place = *spot;
+        putAway.push_back(spot->Hold);
         return true;
     }
     // Else it keeps its runs: shown again, it is laid out from them rather than drawn anew; looked at again for a

@@ -340,8 +340,9 @@ private:
     void FollowClock();
     // Moves those that the last frame showed and lenders alone hold to a page; whether any moved.
     bool SettleShown(const std::vector<MadeKey>& shown);
-    // What becomes of one that nothing holds once hidden graphics lent it; whether anything changed.
-    bool PutAway(const MadeKey& key);
+    // What becomes of one that nothing holds once hidden graphics lent it; whether anything changed. The holds of the
+    // places that the look put pictures away in so far, which no other may take.
+    bool PutAway(const MadeKey& key, std::vector<std::shared_ptr<const void>>& putAway);
     // Whether a picture of its own keeps its pixels packed as runs, or its texture still holds them here.
     bool KeepsItsPixels(const Region& apart) const;
     // Writes its pixels into a place on a page from those runs or that texture; false when it keeps neither.

@@ -664,6 +664,7 @@ TEST_F(PicturePutApart, APictureApartHiddenAfterTheLendersWereAskedInThatFrameLe
 
 // A picture put apart that the last frame showed and the update then hid lets its texture go at the look, as it does
 // alone, when another one put apart, hidden a frame earlier, has the look ask the lenders for their places first.
+// Both go to the page at that look, each to a place of its own.
 TEST_F(PicturePutApart, APictureApartJustHiddenLetsItsTextureGoAtTheLookBesideOneHiddenBefore) {
     CanvasGroup& runGroup = RunOnAPageInPieces();
     Frame();
@@ -695,6 +696,7 @@ TEST_F(PicturePutApart, APictureApartJustHiddenLetsItsTextureGoAtTheLookBesideOn
     EXPECT_TRUE(store.Pictures().OnPage(sign.Sprite));
     EXPECT_TRUE(towerOwn.expired());
     EXPECT_EQ(reads["tower.svg"], 1) << "laid out from its pixels";
+    EXPECT_EQ(reads["sign.svg"], 1) << "laid out from its pixels, its place not given to the tower put away after it";
     EXPECT_EQ(store.Pictures().PageCount(), 1);
 }
 
