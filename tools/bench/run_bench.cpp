@@ -454,7 +454,8 @@ GameBenchOutcome GameBenches(const GameBenchOptions& options) {
         const bool small = afterRun <= MemoryBudgetMegabytes;
         const bool steady = growth <= MemoryGrowthBudgetPercent;
         memoryOk = small && steady;
-        fmt::print("  memory beyond an empty GL window ({:.0f} MB): {:.0f} MB after the run (peak {:.0f} MB), limit "
+        fmt::print("  memory beyond an empty GL window ({:.0f} MB): {:.0f} MB after the run (peak {:.0f} MB, the "
+                   "bench's records among them), limit "
                    "{:.0f} MB: {}\n",
                    options.EmptyWindowMegabytes, afterRun, PeakResidentMegabytes() - options.EmptyWindowMegabytes,
                    MemoryBudgetMegabytes, Verdict(small));

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <span>
+#include <system_error>
 
 #include "engine/render/atlas.h"
 
@@ -54,8 +55,12 @@ void PictureWorkers::WakeEnded() {
         if (ended_[slot]) {
             // It ended under this lock and takes it no more: the join waits only for the thread to be gone.
             if (threads_[slot].joinable()) threads_[slot].join();
-            ended_[slot] = false;
-            threads_[slot] = Worker([this, slot] { Loop(slot); });
+            try {
+                threads_[slot] = Worker([this, slot] { Loop(slot); });
+                ended_[slot] = false;
+            } catch (const std::system_error&) {
+                // No thread to be had now: the slot stays ended, and whoever waits for its jobs draws them.
+            }
         }
 }
 
@@ -255,7 +260,11 @@ void PictureWorkers::WaitFor(const std::vector<std::shared_ptr<PictureJob>>& job
                 break;
             }
     queue_.insert(queue_.begin(), wanted.begin(), wanted.end());
-    if (!wanted.empty()) queued_.notify_all();
+    if (!wanted.empty()) {
+        // Threads that ended while these waited behind the budget for later start again to share them.
+        WakeEnded();
+        queued_.notify_all();
+    }
     for (const std::shared_ptr<PictureJob>& job : wanted)
         if (const auto queued = std::find(queue_.begin(), queue_.end(), job); queued != queue_.end()) {
             queue_.erase(queued);

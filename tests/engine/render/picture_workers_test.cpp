@@ -139,6 +139,26 @@ TEST(PictureWorkers, IdleThreadsEndAndTheNextPictureStartsThemAgain) {
     EXPECT_EQ(workers.ThreadsRunning(), 0);
 }
 
+// Jobs for later held back by the budget while the idle threads end: when a frame wants them, those threads start
+// again to share them.
+TEST(PictureWorkers, ThreadsThatEndedBesideJobsForLaterStartAgainWhenAFrameWantsThem) {
+    PictureWorkers workers(3);
+    const int large = 1100;
+    ASSERT_GT(size_t(large) * large * 2, PictureWorkers::LaterPixels) << "one at a time";
+    std::vector<std::shared_ptr<PictureJob>> later{Job(large, 20), Job(large, 20), Job(large, 20)};
+    for (const auto& job : later)
+        workers.Push(job, true);
+    const auto drawing = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (workers.Now().Later == 0 && std::chrono::steady_clock::now() < drawing)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    workers.LetIdleThreadsGo(true);
+    ASSERT_EQ(workers.ThreadsRunning(), 1) << "the one drawing the first";
+    workers.WaitFor({later[1], later[2]});
+    EXPECT_TRUE(workers.Done(*later[1]) && workers.Done(*later[2]));
+    EXPECT_EQ(workers.ThreadsRunning(), 3);
+    WatchUntilDone(workers, later);
+}
+
 #ifdef __GLIBC__
 // The allocator keeps small blocks freed on a thread for that thread, counted as in use, until it ends: a picture's
 // text, read on the main thread, is let go on the thread that draws it.
