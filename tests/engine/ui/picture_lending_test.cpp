@@ -775,7 +775,8 @@ TEST_F(PicturePutApart, ASmallPictureAskedForWhileAFrameIsGatheredWaitsApartRath
         for (int i = 0; i < 64; ++i) {
             const bool even = i % 2 == 0 && i / 8 % 2 == 0, odd = i % 2 == 1 && i / 8 % 2 == 1;
             if (c.LetGoAllButOneInFour ? !even : odd) continue;
-            Box(cells, fmt::format("cell{}", i), {0, 1}, {60 + 130 * float(i % 8), -60 - 130 * float(i / 8)}, {100, 100})
+            Box(cells, fmt::format("cell{}", i), {0, 1}, {60 + 130 * float(i % 8), -60 - 130 * float(i / 8)},
+                {100, 100})
                 .Get<Image>()
                 ->Sprite = places[size_t(i)];
         }
