@@ -967,6 +967,8 @@ std::shared_ptr<PictureJob> PictureStore::DrawAhead(const MadeKey& key, ReadFor 
     job->Packs = true;
     job->KeepsRuns = true;
     warming_[key] = job;
+    // Pushed, its fields are the workers' until it is done: Held reads them only then.
+    job->Started = true;
     workers_->Push(job, later);
     return job;
 }
@@ -1329,6 +1331,7 @@ Region PictureStore::MakeAt(const MadeKey& key, glm::vec4 border, bool ownTextur
         region = place();
         job->KeepsRuns = !atlas_.OnPage(region);
         pending_.push_back({key, region, job});
+        job->Started = true;
         workers_->Push(job);
         LayWholeFor(region, job);
     } else {
