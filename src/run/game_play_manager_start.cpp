@@ -345,7 +345,7 @@ void GamePlayManager::PlayInternal(std::shared_ptr<CampaignRunContext> zoneConte
     // The last run's building is parked now (played again, or left for home less than its trim's wait ago): the
     // pools keep what it needed before the new one takes its rooms, in this frame of building rather than in one of
     // play. What a search opened from home built ahead counted for this run already; one opened from a result built
-    // beside the old building, so its count starts here.
+    // while the last run's squad still stood, so its count starts here.
     TrimPoolsAsARunStarts();
     if (heldMatch) MatchingPlayerModule::StoreMatch(*heldMatch);
 
