@@ -8,6 +8,7 @@
 #include "combat/log/player_stat_talent_log.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/skills/skill_execution_context.h"
+#include "combat/stats/approximately.h"
 #include "combat/stats/combat_stats.h"
 #include "combat/units/agent.h"
 #include "combat/weapons/weapon.h"
@@ -43,8 +44,6 @@ std::map<const PlayerInstance*, PlayerEntry>& States() {
     return states;
 }
 
-bool NearlyEqual(float a, float b) { return std::fabs(a - b) < 1e-6f * std::max(std::fabs(a), std::fabs(b)); }
-
 void PlayBattleSound(Agent* agent, SoundFXID sound) {
     if (agent->SkipVisualBattle) return;
     if (auto* sounds = SoundManager::Instance()) sounds->PlaySoundFX(sound);
@@ -58,12 +57,13 @@ void Heal(Agent* agent, float fractionOfMax) {
 
 // Moves an applied amount on one of the agent's stats to the target.
 void MoveStatModifier(Agent* agent, StatType stat, float& applied, float target) {
-    if (!agent->GetStat(stat) || NearlyEqual(target, applied)) return;
+    if (!agent->GetStat(stat) || combat::Approximately(target, applied)) return;
     const float change = target - applied;
     if (applied > 0) agent->RemoveModifier(stat, applied);
     applied = target;
     if (target > 0) agent->AddModifier(stat, target);
-    if (!NearlyEqual(change, 0)) PlayerStatTalentLog::LogPlayerStatsSnapshot(agent, LowHpBuffReason, stat, change);
+    if (!combat::Approximately(change, 0))
+        PlayerStatTalentLog::LogPlayerStatsSnapshot(agent, LowHpBuffReason, stat, change);
 }
 
 // Every present weapon carries the target bonus; each is moved from what it carries itself.
@@ -72,7 +72,7 @@ void MoveWeaponModifier(Agent* agent, PlayerEntry& entry, float target) {
         Weapon* weapon = handle.Get();
         if (!weapon) continue;
         const float carried = entry.weaponBonus.Get(weapon);
-        if (NearlyEqual(carried, target)) continue;
+        if (combat::Approximately(carried, target)) continue;
         weapon->ReplaceDamagePercentBattleModifier(carried, target, LowHpBuffReason);
         if (target > 0)
             entry.weaponBonus.Set(*weapon, target);
@@ -87,19 +87,8 @@ PlayerEntry* FindEntry(const PlayerInstance* player) {
     return found == States().end() ? nullptr : &found->second;
 }
 
-PlayerEntry& EntryOf(PlayerInstance* player) {
-    auto [it, inserted] = States().try_emplace(player);
-    if (inserted) {
-        // The map never keeps a player that is gone.
-        static const bool subscribed = [] {
-            PlayerInstance::OnPlayerDestroyed.Add(
-                [](PlayerInstance* gone) { PlayerRoguelikeBuffPipeline::DropPlayer(gone); });
-            return true;
-        }();
-        (void)subscribed;
-    }
-    return it->second;
-}
+// A player's entry is made on first use and stays: a new run resets it, nothing removes it.
+PlayerEntry& EntryOf(PlayerInstance* player) { return States()[player]; }
 
 } // namespace
 
@@ -140,8 +129,6 @@ bool PlayerRoguelikeBuffResolver::HasBuff(PlayerInstance* player, std::string_vi
 PlayerRoguelikeBuffState* PlayerRoguelikeBuffPipeline::GetState(PlayerInstance* player) {
     return player ? &EntryOf(player).state : nullptr;
 }
-
-void PlayerRoguelikeBuffPipeline::DropPlayer(const PlayerInstance* player) { States().erase(player); }
 
 void PlayerRoguelikeBuffPipeline::ResetForPlayer(PlayerInstance* player) {
     if (PlayerEntry* entry = FindEntry(player)) {

@@ -76,8 +76,6 @@ public:
     static bool TryResolveAttackerPlayer(const SkillExecutionContext& context, PlayerInstance*& player, Agent*& agent);
     static PlayerInstance* TryGetPlayerInstance(UnitBase* unit);
     static std::vector<PlayerInstance*> CollectPlayers(BattleInstance* battle);
-    // Forgets a player (called when it is destroyed).
-    static void DropPlayer(const PlayerInstance* player);
 
 private:
     static void ApplyLifestealHit(PlayerInstance* player, Agent* agent);

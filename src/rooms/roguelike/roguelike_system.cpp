@@ -10,6 +10,7 @@
 #include "campaign/model/weapon_pool_system.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/scene/scene.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/random_helper.h"
@@ -200,7 +201,7 @@ bool RoguelikeSystem::CheckShowPowerUpPopup() {
 void RoguelikeSystem::AutoPickPowerUpForBot() {
     const std::vector<RewardPowerUp> offers = RandomPowerUp(OffersPerPick);
     if (!offers.empty())
-        ApplyPowerUp(offers[static_cast<size_t>(RandomHelper::Next(static_cast<int>(offers.size())))], false);
+        ApplyPowerUp(offers[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(offers.size())))], false);
     if (HasPendingCardPicks()) CheckShowPowerUpPopup();
 }
 
@@ -275,10 +276,7 @@ std::vector<RewardPowerUp> RoguelikeSystem::GetEligibleOffersForRarity(Rarity ra
     for (const auto& [id, stack] : _powerUpDatas) {
         const PowerUpConfig* config = GetPowerUPConfig(id);
         if (!config || level < config->LevelUnlock) continue;
-        if (std::string reason; !PassesPoolRule(*config, reason)) {
-            engine::Log::Info("[Roguelike] {} left out of the offers: {}", id, reason);
-            continue;
-        }
+        if (std::string reason; !PassesPoolRule(*config, reason)) continue;
         if (SideModeRunState::IsPowerUpExcluded(id, config)) continue;
         const std::vector<int> levels = GetEligibleLevels(id, *config, rarity);
         const float weight = OfferWeight(*config);

@@ -312,8 +312,8 @@ void RoguelikeSystem::LogRoguelikePickedOffers(const std::string& source, Rarity
             fmt::format("  card{}: id={} configIndex={} level={} ", number, offer.powerUpID, configIndex, offer.level);
         text += fmt::format("tierRarity={} starsUI={}/{} highestOwned={} nextPoolIndex={} ",
                             engine::EnumName(GetOfferTierRarity(offer)), stars, tiers, chain, chain + 1);
-        text += fmt::format("stack={} CanReappear={} ", GetCurrentLevelPowerUp(offer.powerUpID),
-                            config && config->CanReappear);
+        text += engine::Format("stack={0} CanReappear={1} ", GetCurrentLevelPowerUp(offer.powerUpID),
+                               config && config->CanReappear);
         text += "poolLevels=" + DescribeEligiblePoolLevelsForSkill(offer.powerUpID, rolledRarity);
         text += " progress=" + DescribeAppliedProgress(offer.powerUpID);
         if (config && !config->CanReappear && configIndex != chain + 1)

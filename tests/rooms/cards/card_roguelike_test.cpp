@@ -118,9 +118,10 @@ TEST_F(Cards, StarsShowEveryTierAndLightThoseReached) {
     EXPECT_EQ(Stars(Card("NoTiers", 1)), std::make_pair(0, 0)) << "no tiers: the row hides";
     UI_CardRoguelike& card = Card("Sharp", 1);
     EXPECT_EQ(card.descriptionText->Text(), "Crit chance <size=140%><color=yellow>10%</color></size>.");
-    EXPECT_TRUE(card.nameText->GetNode().ActiveSelf());
+    EXPECT_EQ(card.nameText->Text(), "Sharp") << "the name is the document's own";
     UI_CardRoguelike& gated = Card("ForRifle", 1);
-    EXPECT_FALSE(gated.nameText->GetNode().ActiveSelf()) << "a card that needs a weapon shows no name";
+    EXPECT_TRUE(gated.nameText->GetNode().ActiveSelf());
+    EXPECT_EQ(gated.nameText->Text(), "") << "a card that needs a weapon shows no name";
     EXPECT_EQ(gated.descriptionText->Text().rfind("<color=#88CCFF>[Rifle]</color>", 0), 0u)
         << "its description opens with the weapon's name";
     EXPECT_EQ(UI_CardRoguelike::GetFilledStarCount(0, 3), 0);

@@ -1,7 +1,8 @@
 // The player mechanics: low-health bonuses that follow health both ways, on the hero and on every weapon (also one
-// added while low), the one lifesteal trigger, the one revive, and a state that goes with its player.
+// added while low), the one lifesteal trigger, the one revive, and a state that outlives its player.
 #include <gtest/gtest.h>
 
+#include "combat/battle/main_player_squad.h"
 #include "combat/perks/weapon_perk_pipeline.h"
 #include "combat/skills/skill_execution_context.h"
 #include "combat/stats/combat_stats.h"
@@ -9,6 +10,7 @@
 #include "foundation/core/spawn.h"
 #include "roguelike_fixture.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
+#include "support/expect_log.h"
 
 namespace {
 
@@ -158,13 +160,27 @@ TEST_F(Mechanics, ACheckpointKeepsTheTriggerAndAGonePlayerIsForgotten) {
     HealthAt(0.1f);
     EXPECT_EQ(State().LifestealHitsRemaining, 2);
 
-    // The state goes with its player: asked again under the same key, it starts clean (the key is never followed).
+    // The state stays with its player's key after the player is gone (the key is never followed); a new run resets it.
     State().FirstDeathReviveUsed = true;
     marlow::PlayerInstance* gone = player;
     player->GetNode().Destroy();
     Frame();
+    EXPECT_TRUE(PlayerRoguelikeBuffPipeline::GetState(gone)->FirstDeathReviveUsed);
+    PlayerRoguelikeBuffPipeline::ResetForPlayer(gone);
     EXPECT_FALSE(PlayerRoguelikeBuffPipeline::GetState(gone)->FirstDeathReviveUsed);
-    PlayerRoguelikeBuffPipeline::DropPlayer(gone);
+}
+
+TEST_F(Mechanics, AHealthChangeThatMovesNoBonusWritesNoLine) {
+    Mechanic("LOW_HP_ATK_DEF", {Tier(Rarity::Rare, 0.2f, 0.1f)});
+    marlow::MainPlayerSquad::Set(player);
+    HealthAt(0.2f);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "LowHpBuff")) << "the trace is written for this player";
+    HealthAt(0.9f);
+    engine::Log::ClearHistory();
+    HealthAt(0.8f);
+    HealthAt(0.6f);
+    for (const auto& entry : engine::Log::History())
+        EXPECT_EQ(entry.Message.find("LowHpBuff"), std::string::npos) << entry.Message;
 }
 
 } // namespace

@@ -141,6 +141,14 @@ TEST_F(Offers, ARollOnlyTakesRaritiesWithAPoolAndASetNeverHoldsTwoThatConflict) 
     EXPECT_TRUE(Roguelike().RandomPowerUpEpic(3).empty());
 }
 
+TEST_F(Offers, ThePickTraceWritesFlagsAsWords) {
+    Catalogue({{"Plain", ThreeTiers(false)}, {"Again", ThreeTiers(true)}});
+    const std::vector<RewardPowerUp> offers = Roguelike().PickPowerUpsForRarity(Rarity::Common, 2);
+    Roguelike().LogRoguelikePickedOffers("test", Rarity::Common, &offers, 2);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "stack=0 CanReappear=False "));
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "stack=0 CanReappear=True "));
+}
+
 TEST_F(Offers, RerollKeepsTheRarityAndGetAllStopsAtEpic) {
     Catalogue({{"E1", PowerUp(PowerUpType::Buff_Player, {Tier(Rarity::Epic, 1)})},
                {"E2", PowerUp(PowerUpType::Buff_Player, {Tier(Rarity::Epic, 1)})},

@@ -335,7 +335,8 @@ void PopupRoguelike::OnCardDrop(size_t index, UI_CardRoguelike& card, float seco
 
 void PopupRoguelike::OnCardsLanded() {
     RefreshAdsButtons();
-    TrySetupPickSkillTutorial();
+    if (TutManager* tutorial = TutManager::Instance(); tutorial && tutorial->IsShowingTut(TutorialId::TUT_PickSkill))
+        TrySetupPickSkillTutorial();
 }
 
 void PopupRoguelike::RefreshAdsButtons() {

@@ -37,14 +37,6 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
-// The card's name in the player's language ("powerup_name_" and the id without its rarity), else the document's.
-std::string LocalizedName(const PowerUpConfig& config) {
-    std::string key = "powerup_name_" + PowerUpConfig::StripRaritySuffix(config.Id);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::string name;
-    return Loc::TryGet(key, name) ? name : config.DisplayName;
-}
-
 std::string Wrap(const std::string& value, const std::string& valueColor) {
     return std::string("<size=") + UI_CardRoguelike::ValueSizeTag + "><color=" + valueColor + ">" + value +
            "</color></size>";
@@ -69,9 +61,7 @@ void UI_CardRoguelike::SetData(const RewardPowerUp& offer, PlayerInstance*) {
         descriptionText->SetText(BuildDescription(powerUpConfig, tier, CardValueColor, TargetBuffColor));
     if (nameText) {
         const bool named = powerUpConfig && !powerUpConfig->RequiresWeaponForPool();
-        nameText->SetText(named ? LocalizedName(*powerUpConfig) : std::string());
-        // An empty name leaves its band to the description, which then opens with the weapon's name.
-        nameText->GetNode().SetActive(!nameText->Text().empty());
+        nameText->SetText(named ? powerUpConfig->DisplayName : std::string());
     }
     if (ImageBG) {
         const std::string background = tier ? RaritySetUp::GetRarityBG(tier->rarity) : std::string();
