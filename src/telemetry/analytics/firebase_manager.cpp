@@ -91,16 +91,16 @@ void FirebaseManager::Init() {
 
 bool FirebaseManager::IsInitSuccess() const { return KSSDK::IsInit() && KSEvent::InitEvent::FirebaseReady.load(); }
 
-void FirebaseManager::CheckInitAndExecute(std::function<void()> action) {
-    if (!action) return;
+void FirebaseManager::CheckInitAndExecute(const InitAction& action) {
+    if (!action || !*action) return;
     if (IsInitSuccess()) {
-        action();
+        (*action)();
         return;
     }
-    // Each action object is queued once; the queue keeps it alive until the start succeeds.
-    auto queued = std::make_shared<std::function<void()>>(std::move(action));
-    _queuedActions.push_back(queued);
-    OnInitSuccess.Add(*this, [queued] { (*queued)(); });
+    if (std::find(_queuedActions.begin(), _queuedActions.end(), action) == _queuedActions.end()) {
+        _queuedActions.push_back(action);
+        OnInitSuccess.Add(*this, [action] { (*action)(); });
+    }
     Init();
 }
 
@@ -127,7 +127,6 @@ engine::Routine FirebaseManager::InitServices() {
 
 void FirebaseManager::OnInitServicesComplete() {
     OnInitSuccess.Raise();
-    _queuedActions.clear();
     _isInitInProcess = false;
 }
 
@@ -176,20 +175,24 @@ void FirebaseManager::SetUserProperties(std::string_view key, std::string_view v
 // ---- identity and time
 
 std::string FirebaseManager::IdGuid() {
-    if (!platform::Preferences::HasKey(IdGuidKey)) platform::Preferences::SetString(IdGuidKey, engine::Random::Uuid());
+    if (!platform::Preferences::HasKey(IdGuidKey)) return engine::Random::Uuid();
     return platform::Preferences::GetString(IdGuidKey);
 }
 
+void FirebaseManager::SetIdGuid(std::string_view value) { platform::Preferences::SetString(IdGuidKey, value); }
+
 std::string FirebaseManager::DeviceID() {
-    if (!platform::Preferences::HasKey(DeviceIdKey))
-        platform::Preferences::SetString(DeviceIdKey, platform::Device::UniqueId());
+    if (!platform::Preferences::HasKey(DeviceIdKey)) return platform::Device::UniqueId();
     return platform::Preferences::GetString(DeviceIdKey);
 }
 
+void FirebaseManager::SetDeviceID(std::string_view value) { platform::Preferences::SetString(DeviceIdKey, value); }
+
 std::string FirebaseManager::UserID() {
     // Both are stored on first use; the store writes them with its next save.
-    const std::string guid = IdGuid();
-    return guid + "_" + DeviceID();
+    if (!platform::Preferences::HasKey(IdGuidKey)) SetIdGuid(IdGuid());
+    if (!platform::Preferences::HasKey(DeviceIdKey)) SetDeviceID(DeviceID());
+    return platform::Preferences::GetString(IdGuidKey) + "_" + platform::Preferences::GetString(DeviceIdKey);
 }
 
 int32_t FirebaseManager::GetTotalPlaytimeSeconds() {

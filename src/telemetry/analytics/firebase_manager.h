@@ -54,8 +54,13 @@ public:
     // The SDK is ready and its analytics provider is up, read live from the SDK.
     bool IsInitSuccess() const;
     bool IsFirebaseActive() const { return IsInitSuccess(); }
-    // Now when started, else once the start succeeds (each action queued once).
-    void CheckInitAndExecute(std::function<void()> action);
+    // An action handed to CheckInitAndExecute; the same handle passed again is the same action.
+    using InitAction = std::shared_ptr<const std::function<void()>>;
+    static InitAction MakeAction(std::function<void()> action) {
+        return std::make_shared<const std::function<void()>>(std::move(action));
+    }
+    // Now when started, else once the start succeeds (each action queued once, however often it is passed).
+    void CheckInitAndExecute(const InitAction& action);
     void SetDebug(bool debug) { isDebug = debug; }
 
     // ---- sending (the SDK copy only; dropped before IsInitSuccess)
@@ -72,8 +77,11 @@ public:
     // ---- identity and time
     // "{IdGuid}_{DeviceID}", each made and stored on first use; stable for the install.
     static std::string UserID();
+    // The stored values; with nothing stored a read gives a fresh value and stores nothing.
     static std::string IdGuid();
+    static void SetIdGuid(std::string_view value);
     static std::string DeviceID();
+    static void SetDeviceID(std::string_view value);
     // The game manager's played time in whole seconds (halves to even); 0 without a game manager.
     static int32_t GetTotalPlaytimeSeconds();
 
@@ -261,7 +269,7 @@ private:
     bool _isInitStarted = false;
     bool sdkReadyHandlerAdded_ = false;
     bool remoteConfigHandlerAdded_ = false;
-    std::vector<std::shared_ptr<std::function<void()>>> _queuedActions;
+    std::vector<InitAction> _queuedActions;
     double _lastTime = 0;
 
     TrackingParameters _remoteConfigDefaults;

@@ -138,19 +138,14 @@ void FirebaseManager::OnRemoteConfigFetched() {
             manager._isFetchRemoteConfigFinish = true;
         }
     } finish{*this};
-    bool handled = false;
+    bool failed = false;
     try {
         platform::Preferences::SetString(ActivatedProjectIdKey, CurrentProjectId());
         _isActivatedConfigTrusted = true;
         ApplyFetchedConfigIfNewer();
-        handled = true;
-    } catch (const std::exception& error) {
-        engine::Log::Warning("Firebase | Handling the fetched remote configuration failed: {}", error.what());
-    }
-    if (handled)
         OnFetchValuesSuccess.Raise();
-    else
-        OnFetchValuesFail.Raise(RemoteConfigFetchFailReason::Error);
+    } catch (const std::exception&) { failed = true; }
+    if (failed) OnFetchValuesFail.Raise(RemoteConfigFetchFailReason::Error);
 }
 
 void FirebaseManager::ApplyFetchedConfigIfNewer() {

@@ -10,20 +10,15 @@
 namespace marlow {
 
 AppFlyerManager* AppFlyerManager::Instance() {
-    if (!instance_ && !searched_) {
-        if (engine::World* world = engine::World::Current()) {
+    if (!instance_) {
+        if (engine::World* world = engine::World::Current())
             instance_ = engine::Ref<AppFlyerManager>(world->FindFirst<AppFlyerManager>());
-            searched_ = true;
-        }
     }
     return instance_.Get();
 }
 
 void AppFlyerManager::OnDestroy() {
-    if (instance_.Get() == this) {
-        instance_.Reset();
-        searched_ = false;
-    }
+    if (instance_.Get() == this) instance_.Reset();
 }
 
 void AppFlyerManager::Init() {

@@ -11,7 +11,7 @@ class AppFlyerManager : public engine::Component {
 public:
     static constexpr std::string_view FirstOpenKey = "AppFlyerUser";
 
-    // The recorded component, else the first one found in the running world (then recorded, even when none).
+    // The recorded component; while none is recorded, every read searches the running world for one.
     static AppFlyerManager* Instance();
     // Keeps this object across scene loads; on the install's first run stores "AppFlyerUser" = 1 and sends the
     // first-open event.
@@ -23,7 +23,6 @@ protected:
 
 private:
     inline static engine::Ref<AppFlyerManager> instance_;
-    inline static bool searched_ = false;
 };
 
 } // namespace marlow

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <fmt/format.h>
 
 #include "combat/battle/battle_instance.h"
 #include "combat/battle/group_unit.h"
 #include "engine/core/clock.h"
+#include "engine/core/format.h"
 #include "engine/core/random.h"
 #include "engine/scene/node.h"
+#include "map/ai/ai_controller.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -58,7 +59,7 @@ std::string Bool(bool value) { return value ? "True" : "False"; }
 
 std::string RoomText(const RoomMap* room) {
     if (!room) return "null";
-    return fmt::format("{0}[r={1},d={2}]", room->GetNode().Name(), room->Row, room->Depth());
+    return engine::Format("{0}[r={1},d={2}]", room->GetNode().Name(), room->Row, room->Depth());
 }
 
 std::string PathText(std::span<RoomMap* const> path, std::string_view separator = ">") {
@@ -190,7 +191,7 @@ void GameplayEventTracker::TrackUnresponsiveRoomTap(GroupUnit* main, RoomMap* ta
     if (s.mainUnresponsiveTapCount >= StuckUnresponsiveTapThreshold) {
         TryEmitStuck("unresponsive_room_tap", static_cast<PlayerInstance*>(Main()),
                      Now() - s.mainUnresponsiveTapWindowStart,
-                     fmt::format("count={0} reasons={1}", s.mainUnresponsiveTapCount, JoinReasons()));
+                     engine::Format("count={0} reasons={1}", s.mainUnresponsiveTapCount, JoinReasons()));
         ResetTapWindow();
     }
 }
@@ -200,7 +201,7 @@ void GameplayEventTracker::TrackMoveStart(GroupUnit* actor, std::span<RoomMap* c
     if (!Tracing(actor)) return;
     RoomMap* dest = interactionDestination ? interactionDestination : (!path.empty() ? path.back() : actor->CurrRoom());
     Emit("move_start", actor, actor->CurrRoom(), -1,
-         fmt::format("dest={0} instant={1} path={2}", RoomText(dest), Bool(moveInstance), PathText(path)));
+         engine::Format("dest={0} instant={1} path={2}", RoomText(dest), Bool(moveInstance), PathText(path)));
     if (IsMain(actor)) {
         MarkMainProgress("move_start", actor);
         State().mainWasMoving = true;
@@ -229,7 +230,7 @@ void GameplayEventTracker::TrackMoveDone(GroupUnit* actor, RoomMap* room) {
 
 void GameplayEventTracker::TrackEnterRoom(GroupUnit* actor, RoomMap* room, int turnCount) {
     if (!Tracing(actor)) return;
-    Emit("enter_room", actor, room, -1, fmt::format("turn={0}", turnCount));
+    Emit("enter_room", actor, room, -1, engine::Format("turn={0}", turnCount));
     if (IsMain(actor)) MarkMainProgress("enter_room", actor);
 }
 
@@ -252,15 +253,16 @@ void GameplayEventTracker::TrackCombatWait(GroupUnit* actor, RoomMap* room) {
 
 void GameplayEventTracker::TrackThinkingScheduled(GroupUnit* ai, float seconds, std::string_view reason) {
     if (!Tracing(ai)) return;
-    Emit("ai_think_scheduled", ai, ai->CurrRoom(), -1, fmt::format("{0:.1f}s reason={1}", seconds, reason));
+    Emit("ai_think_scheduled", ai, ai->CurrRoom(), -1, engine::Format("{0:F1}s reason={1}", seconds, reason));
 }
 
 void GameplayEventTracker::TrackThinkingComputed(GroupUnit* ai, float seconds, bool isBoss, int occupiedBagCells,
                                                  int totalBagCells, bool noLoot) {
     if (!Tracing(ai)) return;
-    const std::string detail = isBoss   ? fmt::format("boss_random {0:.1f}s", seconds)
-                               : noLoot ? fmt::format("no_loot {0:.1f}s", seconds)
-                                        : fmt::format("bag={0}/{1} {2:.1f}s", occupiedBagCells, totalBagCells, seconds);
+    const std::string detail = isBoss ? engine::Format("boss_random {0:F1}s", seconds)
+                               : noLoot
+                                   ? engine::Format("no_loot {0:F1}s", seconds)
+                                   : engine::Format("bag={0}/{1} {2:F1}s", occupiedBagCells, totalBagCells, seconds);
     Emit("ai_think_computed", ai, ai->CurrRoom(), -1, detail);
 }
 
@@ -284,21 +286,19 @@ void GameplayEventTracker::TrackStuckEscapeViaPlayerRoom(GroupUnit* ai, RoomMap*
     std::string exits;
     for (size_t i = 0; i < escapeNeighbors.size(); ++i)
         exits += (i > 0 ? "," : "") + RoomText(escapeNeighbors[i]);
-    Emit("ai_stuck_escape", ai, from, -1, fmt::format("exits={0}", exits));
+    Emit("ai_stuck_escape", ai, from, -1, engine::Format("exits={0}", exits));
 }
 
-void GameplayEventTracker::TrackNoLegalMoveRetry(GroupUnit* ai, RoomMap* room) {
+void GameplayEventTracker::TrackNoLegalMoveRetry(AIController* ai, RoomMap* room) {
     if (!Tracing(ai)) return;
-    const RoomMap* current = ai->CurrRoom();
-    // A room is depleted for the AI when nothing is left in it to loot.
-    const bool depleted = !current || !current->HasReward();
-    Emit("ai_no_legal_move", ai, room, -1, fmt::format("depleted={0}", Bool(depleted)));
+    const bool depleted = ai->IsCurrentRoomDepletedForLoot();
+    Emit("ai_no_legal_move", ai, room, -1, engine::Format("depleted={0}", Bool(depleted)));
 }
 
 void GameplayEventTracker::TrackBattleTimeScheduled(GroupUnit* ai, GroupUnit* opponent, float seconds) {
     if (!Tracing(ai)) return;
     Emit("ai_battle_time_scheduled", ai, ai->CurrRoom(), -1,
-         fmt::format("vs={0} {1:.1f}s", GetActorRole(opponent), seconds));
+         engine::Format("vs={0} {1:F1}s", GetActorRole(opponent), seconds));
 }
 
 void GameplayEventTracker::TrackBattleTimeFromCombatPower(GroupUnit* ai, GroupUnit* opponent, int aiPower,
@@ -307,8 +307,8 @@ void GameplayEventTracker::TrackBattleTimeFromCombatPower(GroupUnit* ai, GroupUn
     const float even =
         static_cast<float>(std::min(aiPower, enemyPower)) / static_cast<float>(std::max({aiPower, enemyPower, 1}));
     Emit("ai_battle_time_computed", ai, ai->CurrRoom(), -1,
-         fmt::format("vs={0} power={1}v{2} even={3:.2f} {4:.1f}s", GetActorRole(opponent), aiPower, enemyPower, even,
-                     seconds));
+         engine::Format("vs={0} power={1}v{2} even={3:F2} {4:F1}s", GetActorRole(opponent), aiPower, enemyPower, even,
+                        seconds));
 }
 
 void GameplayEventTracker::TrackBattleTimeComplete(GroupUnit* ai, GroupUnit* opponent) {
@@ -337,8 +337,8 @@ void GameplayEventTracker::TrackCombatStart(GroupUnit* actor, GroupUnit* opponen
     }
     if (!Tracing(actor)) return;
     RoomMap* room = actor->CurrRoom() ? actor->CurrRoom() : (opponent ? opponent->CurrRoom() : nullptr);
-    std::string detail = fmt::format("vs={0} skipAnim={1}", FormatActor(opponent), Bool(skipAnimation));
-    if (battleTimeDelay > 0) detail += fmt::format(" preDelay={0:.1f}s", battleTimeDelay);
+    std::string detail = engine::Format("vs={0} skipAnim={1}", FormatActor(opponent), Bool(skipAnimation));
+    if (battleTimeDelay > 0) detail += engine::Format(" preDelay={0:F1}s", battleTimeDelay);
     Emit("combat_start", actor, room, -1, detail);
     if (IsMain(actor))
         MarkMainProgress("combat_start", actor);
@@ -353,7 +353,7 @@ void GameplayEventTracker::TrackBattleStart(const BattleInstance* battle) {
     GroupUnit* actor = PlayerSquad(a) ? a : PlayerSquad(b);
     RoomMap* room = a && a->CurrRoom() ? a->CurrRoom() : (b ? b->CurrRoom() : nullptr);
     Emit("battle_start", actor, room, battle->BattleID,
-         fmt::format("A={0} B={1} skipAnim={2}", FormatActor(a), FormatActor(b), Bool(battle->SkipAnimation)));
+         engine::Format("A={0} B={1} skipAnim={2}", FormatActor(a), FormatActor(b), Bool(battle->SkipAnimation)));
 }
 
 void GameplayEventTracker::TrackCombatEnd(const BattleInstance* battle, GroupUnit* winner, GroupUnit* loser) {
@@ -381,9 +381,9 @@ void GameplayEventTracker::TickStuckMonitor() {
                               main->CurrentStateCharacter == StateGroupUnit::Moving ||
                               run->IsPlayerApproachingCombatInRoom(main, main->CurrRoom());
     const std::string detail =
-        fmt::format("state={0} turn={1} ", engine::EnumName(main->CurrentStateCharacter), main->CurrentTurnCount) +
-        fmt::format("room={0} canInteract={1} ", RoomText(main->CurrRoom()), Bool(run->CanInteractRoom)) +
-        fmt::format("inCombat={0} last={1}", Bool(inCombatFlow), s.mainLastAction);
+        engine::Format("state={0} turn={1} ", engine::EnumName(main->CurrentStateCharacter), main->CurrentTurnCount) +
+        engine::Format("room={0} canInteract={1} ", RoomText(main->CurrRoom()), Bool(run->CanInteractRoom)) +
+        engine::Format("inCombat={0} last={1}", Bool(inCombatFlow), s.mainLastAction);
     if (now - s.mainLastProgressRealtime >= StuckNoProgressSeconds && !expectedWait)
         TryEmitStuck("no_progress", main, now - s.mainLastProgressRealtime, detail);
     else if (s.mainWasMoving && now - s.mainMovingSinceRealtime >= StuckMovingSeconds)

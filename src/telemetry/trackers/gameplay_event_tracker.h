@@ -9,6 +9,7 @@
 
 namespace marlow {
 
+class AIController;
 class BattleInstance;
 class GroupUnit;
 class PlayerInstance;
@@ -49,7 +50,7 @@ public:
     static void TrackChooseDestination(GroupUnit* ai, RoomMap* from, RoomMap* target, std::string_view strategy,
                                        std::span<RoomMap* const> path);
     static void TrackStuckEscapeViaPlayerRoom(GroupUnit* ai, RoomMap* from, std::span<RoomMap* const> escapeNeighbors);
-    static void TrackNoLegalMoveRetry(GroupUnit* ai, RoomMap* room);
+    static void TrackNoLegalMoveRetry(AIController* ai, RoomMap* room);
     static void TrackBattleTimeScheduled(GroupUnit* ai, GroupUnit* opponent, float seconds);
     static void TrackBattleTimeFromCombatPower(GroupUnit* ai, GroupUnit* opponent, int aiPower, int enemyPower,
                                                float seconds);

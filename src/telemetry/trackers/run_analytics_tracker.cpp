@@ -156,13 +156,6 @@ void RunAnalyticsTracker::OnApplicationPause(bool paused) {
         OnReturnToForeground();
 }
 
-void RunAnalyticsTracker::OnApplicationFocus(bool focused) {
-    if (!focused)
-        SendRunExit();
-    else
-        OnReturnToForeground();
-}
-
 void RunAnalyticsTracker::Tick(float deltaSeconds) {
     GamePlayManager* run = Run();
     if (!State().active || !run || !run->IsPlaying()) return;

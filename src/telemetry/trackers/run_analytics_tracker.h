@@ -71,7 +71,6 @@ public:
 
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    void OnApplicationFocus(bool focused) override;
 };
 
 } // namespace marlow

@@ -20,16 +20,6 @@ std::string ReplaceAll(std::string text, char from, char to) {
     return text;
 }
 
-// 1-based position of the chapter in campaign order; 0 for an id the campaign lacks.
-int ChapterOrdinalNumber(const CampaignConfig& campaign, std::string_view chapterId) {
-    int ordinal = 0;
-    for (const CampaignChapter* chapter : campaign.GetChaptersOrdered()) {
-        ++ordinal;
-        if (chapter->ChapterId == chapterId) return ordinal;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool TrackingParams::IsSideModeRun() { return SideModeRunState::IsActive(); }
@@ -65,8 +55,7 @@ TrackingLevel TrackingParams::FormatLevel(std::string_view chapterId, int levelI
 }
 
 std::string TrackingParams::FormatLevelId(std::string_view chapterId, int levelInChapter) {
-    const CampaignConfig* campaign = ProfileDocuments::Campaign();
-    const int ordinal = campaign ? ChapterOrdinalNumber(*campaign, chapterId) : 0;
+    const int ordinal = CampaignSystem::Instance().GetChapterOrdinalNumber(chapterId);
     return engine::Format("{0}-{1}", ordinal, levelInChapter);
 }
 

@@ -27,14 +27,14 @@ TEST(FirebaseManagerStart, StartsOnceAfterTheSdkAndFinishesTwoFramesLater) {
     int successes = 0;
     manager.OnInitSuccess.Add([&] { ++successes; });
     int queued = 0;
-    manager.CheckInitAndExecute([&] { ++queued; });
+    manager.CheckInitAndExecute(FirebaseManager::MakeAction([&] { ++queued; }));
     manager.Init();
     EXPECT_FALSE(manager.IsInitProcessFinished());
     sdk.Frames(3);
     EXPECT_TRUE(manager.IsInitProcessFinished());
     EXPECT_TRUE(manager.IsInitSuccess());
     EXPECT_EQ(successes, 1);
-    EXPECT_EQ(queued, 1) << "the action waiting for the start ran once";
+    EXPECT_EQ(queued, 1) << "the action ran once";
     EXPECT_EQ(platform::vendors::CrashReporter::UserId(), platform::Device::UniqueId());
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "Firebase | KSSDK ready, Crashlytic finished!"));
     manager.Init();
@@ -56,6 +56,24 @@ TEST(FirebaseManagerStart, StartsOnceAfterTheSdkAndFinishesTwoFramesLater) {
     ASSERT_EQ(analytics.Recent().size(), 1u);
     EXPECT_EQ(analytics.Recent()[0].Kind, "reset");
     platform::vendors::AnalyticsService::Use(nullptr);
+}
+
+TEST(FirebaseManagerStart, AnActionPassedTwiceBeforeTheStartRunsOnceWhenItSucceeds) {
+    TelemetryWorld sdk;
+    auto& manager = sdk.AddAnalyticsManager(false);
+    sdk.Frames(1);
+    int runs = 0;
+    const auto action = FirebaseManager::MakeAction([&] { ++runs; });
+    manager.CheckInitAndExecute(action);
+    manager.CheckInitAndExecute(action);
+    manager.CheckInitAndExecute(FirebaseManager::MakeAction([&] { runs += 10; }));
+    EXPECT_EQ(runs, 0) << "nothing runs before the SDK is ready";
+    sdk.StartSdk();
+    sdk.Frames(3);
+    ASSERT_TRUE(manager.IsInitProcessFinished());
+    EXPECT_EQ(runs, 11) << "the same action is queued once, another one on its own";
+    manager.CheckInitAndExecute(action);
+    EXPECT_EQ(runs, 12) << "once started, an action runs at once";
 }
 
 TEST(FirebaseManagerStart, WithoutFirebaseTheStartFailsOnceAndOnlyTheMirrorIsSent) {
@@ -178,6 +196,18 @@ TEST(FirebaseManagerIdentity, TheUserIdIsMadeOnceAndKeepsAStoredDeviceId) {
     EXPECT_EQ(platform::Preferences::GetString("IdGuid").size(), 36u);
     EXPECT_EQ(FirebaseManager::UserID(), first);
     EXPECT_EQ(FirebaseManager::GetTotalPlaytimeSeconds(), 0) << "no game manager";
+}
+
+TEST(FirebaseManagerIdentity, ReadingTheIdsStoresNothingAndWritingStoresThem) {
+    EXPECT_FALSE(FirebaseManager::IdGuid().empty());
+    EXPECT_EQ(FirebaseManager::DeviceID(), platform::Device::UniqueId());
+    EXPECT_FALSE(platform::Preferences::HasKey("IdGuid"));
+    EXPECT_FALSE(platform::Preferences::HasKey("DeviceID"));
+    EXPECT_NE(FirebaseManager::IdGuid(), FirebaseManager::IdGuid()) << "each read without a stored value is fresh";
+    FirebaseManager::SetIdGuid("guid-1");
+    FirebaseManager::SetDeviceID("device-1");
+    EXPECT_EQ(FirebaseManager::IdGuid(), "guid-1");
+    EXPECT_EQ(FirebaseManager::UserID(), "guid-1_device-1");
 }
 
 TEST(DataParameterTracking, ARepeatedKeyKeepsOneValueAndTwoTexts) {

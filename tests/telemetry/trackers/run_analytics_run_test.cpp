@@ -9,6 +9,8 @@
 #include "engine/scene/scene.h"
 #include "foundation/game/game_manager.h"
 #include "items/reward_data.h"
+#include "map/ai/ai_controller.h"
+#include "map/room_map.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/end/run_end_granted_rewards.h"
 #include "run/save/in_progress_run_save_system.h"
@@ -143,12 +145,15 @@ TEST_F(RunAnalytics, ARunLogsItsStartPairedRoomsOneExitInTheBackgroundAndItsEnd)
 
     // The squad's battle level, as the exit and the end both report it.
     main->Roguelike()->RestoreLevelAndXp(3, 0);
+    // A focus loss alone (a system dialog over the game) sends nothing.
+    world.SetFocused(false);
+    EXPECT_EQ(Count("run_exit"), 0);
     // Two switches to the background without coming back send one exit; back in front, the run goes on.
     world.SetPaused(true);
-    world.SetFocused(false);
+    RunAnalyticsTracker::SendRunExit();
     EXPECT_EQ(Count("run_exit"), 1);
-    world.SetFocused(true);
     world.SetPaused(false);
+    world.SetFocused(true);
 
     run->TriggerPlayerExtract();
     for (int i = 0; i < 6 * 60 && Count("run_end") == 0; ++i)
@@ -237,6 +242,26 @@ TEST_F(RunAnalytics, TheRivalsDecisionsAreTraced) {
     const std::vector<std::string> actions = Actions();
     for (const char* action : {"ai_think_scheduled", "ai_think_computed", "ai_think_complete", "ai_choose_destination"})
         EXPECT_NE(std::ranges::find(actions, action), actions.end()) << action;
+
+    // Decimals round a tie away from zero: 1 of 8 is 0.125, a quarter second 0.25.
+    auto* rival = dynamic_cast<AIController*>(run->AIInstance());
+    ASSERT_NE(rival, nullptr);
+    GameplayEventTracker::TrackBattleTimeFromCombatPower(rival, run->MainPlayer(), 1, 8, 0.25f);
+    EXPECT_EQ(Last("gameplay_action", "detail"), "vs=Player power=1v8 even=0.13 0.3s");
+    GameplayEventTracker::TrackThinkingScheduled(rival, 2.25f, "arrived");
+    EXPECT_EQ(Last("gameplay_action", "detail"), "2.3s reason=arrived");
+
+    // A room with its rewards still listed is depleted for the rival once it is visited.
+    RoomMap* room = rival->CurrRoom();
+    ASSERT_NE(room, nullptr);
+    room->IsVisited = true;
+    room->rewardExpCache = 0;
+    room->RoomRunRewards().push_back(
+        std::make_shared<RewardData>(RewardData{.RewardType = RewardType::Resource, .CodeReward = "Gold"}));
+    ASSERT_TRUE(room->HasReward());
+    GameplayEventTracker::TrackNoLegalMoveRetry(rival, room);
+    EXPECT_EQ(Last("gameplay_action", "action"), "ai_no_legal_move");
+    EXPECT_EQ(Last("gameplay_action", "detail"), "depleted=True");
     run->ReturnToMainMenu();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../campaign/campaign_fixture.h"
 #include "telemetry/telemetry_fixture.h"
 #include "telemetry/trackers/ads_tracker.h"
 #include "telemetry/trackers/tracking_params.h"
@@ -25,6 +26,16 @@ TEST(TrackingParams, NamesLevelsClocksAndRarities) {
     EXPECT_EQ(TrackingParams::GetGearRarityName(Rarity::Uncommon), "uncommon");
     EXPECT_EQ(TrackingParams::GetGearRarityName(Rarity::None), "");
     EXPECT_EQ(TrackingParams::GetPlayMode(), "campaign");
+}
+
+TEST(TrackingParams, TheLevelIdCountsChaptersAsTheCampaignDoes) {
+    {
+        marlow::testing::SmallCampaign campaign;
+        EXPECT_EQ(TrackingParams::FormatLevelId("Chapter_Hospital", 5), "2-5");
+        EXPECT_EQ(TrackingParams::FormatLevelId("Chapter_Nowhere", 3), "1-3") << "a chapter the campaign lacks is 1";
+    }
+    marlow::ConfigManager::SetCampaignConfig(nullptr);
+    EXPECT_EQ(TrackingParams::FormatLevelId("Chapter_Hospital", 2), "1-2") << "without a campaign";
 }
 
 TEST(TrackingParams, TheRunLevelStaysFromTheRunsStartUntilTheMenu) {
