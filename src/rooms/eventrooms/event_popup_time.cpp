@@ -12,7 +12,7 @@ namespace {
 // Every popup of a run that stops game time while it shows.
 constexpr const char* PausingPopups[] = {"PopupBattleBagPick",  "PopupRoguelike",      "PopupMerchantItemBoost",
                                          "PopupEventFreeSkill", "PopupSelectGiftItem", "PopupTradeOffDeal",
-                                         "PopupCustomWeapon"};
+                                         "PopupCustomWeapon",   "PopupRestStop"};
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// The game-time freeze of the run's choice popups (event rooms, card and bag picks). A popup that closes gives time
-// back only when no other choice popup still shows: a free skill that opens the bag's cell reveal as it closes must
-// not let the rivals move under the reveal.
+// The game-time freeze of the run's choice popups (event rooms, the rest stop, card and bag picks). A popup that closes
+// gives time back only when no other choice popup still shows: a free skill that opens the bag's cell reveal as it
+// closes must not let the rivals move under the reveal.
 #pragma once
 
 namespace marlow {

@@ -102,7 +102,7 @@ engine::Routine EventRoomController::CoEventMainFlow(PlayerInstance* mainArg, Ro
     }
     if (UnitBase* leader = main ? main->Leader() : nullptr) {
         const glm::vec3 stand = EventRoomRunState::Get(room.Get())->MainStandPosition;
-        co_await gpm->CoTweenUnitToWorld(engine::Ref<UnitBase>(*leader), gpm->UnitStandPosition(stand),
+        co_await gpm->CoTweenUnitToWorld(engine::Ref<UnitBase>(*leader), stand,
                                          std::max(gpm->SquadFormationMoveSpeed(), MinLeaderMoveSpeed));
         EventRoomInstanceState* state = EventRoomRunState::Get(room.Get());
         if (main && state)
@@ -132,7 +132,7 @@ void EventRoomController::ApplyPostMainPlayerSpawn() {
     EventRoomInstanceState* state = room && room->IsEventRoom() ? EventRoomRunState::Get(room) : nullptr;
     UnitBase* leader = main ? main->Leader() : nullptr;
     if (!state || !state->GetNpc() || !leader) return;
-    leader->GetNode().SetWorldPosition(gpm->UnitStandPosition(state->MainStandPosition));
+    leader->GetNode().SetWorldPosition(state->MainStandPosition);
     leader->SetFacing(state->ResolvePlayerFacingOppositeNpc());
 }
 

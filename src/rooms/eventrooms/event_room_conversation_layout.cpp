@@ -71,4 +71,14 @@ bool EventRoomConversationLayout::TryComputeConversationLayout(RoomMap* room, fl
     return true;
 }
 
+bool MerchantRoomLayout::TryComputeConversationLayout(RoomMap* room, float npcOffsetFromCenter,
+                                                      MerchantConversationLayout& layout, RoomMap* entranceOverride) {
+    ConversationLayout shared;
+    const bool computed =
+        EventRoomConversationLayout::TryComputeConversationLayout(room, npcOffsetFromCenter, shared, entranceOverride);
+    layout = {shared.NpcPosition, shared.MainStandPosition, shared.NpcFacing, shared.MainFacing,
+              shared.TowardNpcDirection};
+    return computed;
+}
+
 } // namespace marlow

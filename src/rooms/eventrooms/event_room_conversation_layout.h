@@ -31,4 +31,19 @@ public:
     static float ResolveOffset(float npcOffsetFromCenter, float outerSizeAlongAxis);
 };
 
+// The merchant room's own name for the same geometry, from the days when only the merchant had a figure.
+struct MerchantConversationLayout {
+    glm::vec3 NpcPosition{0};
+    glm::vec3 MainStandPosition{0};
+    int NpcFacing = 0;
+    int MainFacing = 0;
+    glm::vec3 TowardMerchantDirection{0};
+};
+
+class MerchantRoomLayout {
+public:
+    static bool TryComputeConversationLayout(RoomMap* room, float npcOffsetFromCenter,
+                                             MerchantConversationLayout& layout, RoomMap* entranceOverride = nullptr);
+};
+
 } // namespace marlow

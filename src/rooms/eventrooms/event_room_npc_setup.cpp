@@ -4,7 +4,6 @@
 #include "rooms/eventrooms/event_room_conversation_layout.h"
 #include "rooms/eventrooms/event_room_run_state.h"
 #include "rooms/eventrooms/merchant_npc_controller.h"
-#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -13,10 +12,7 @@ engine::Node* EventRoomNpcSetup::SpawnNpc(RoomMap* room, std::string_view npcPre
     if (!room || npcPrefab.empty() || !state) return nullptr;
     ConversationLayout layout;
     if (!EventRoomConversationLayout::TryComputeConversationLayout(room, npcOffsetFromCenter, layout)) return nullptr;
-    // On the floor point, at the depth where the squads stand.
-    const GamePlayManager* gpm = GamePlayManager::Instance();
-    const glm::vec3 at = gpm ? gpm->UnitStandPosition(layout.NpcPosition) : layout.NpcPosition;
-    MerchantNpcController* npc = MerchantNpcController::SpawnInRoom(npcPrefab, at, layout.NpcFacing);
+    MerchantNpcController* npc = MerchantNpcController::SpawnInRoom(npcPrefab, layout.NpcPosition, layout.NpcFacing);
     if (!npc) return nullptr;
     state->SetConversationLayout(&npc->GetNode(), layout);
     return &npc->GetNode();

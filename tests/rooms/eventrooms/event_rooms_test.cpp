@@ -275,6 +275,14 @@ TEST_F(EventRooms, TheNpcStandsOnTheFarSideFacingTheLeaderOnTheEntranceSide) {
     }
     EXPECT_EQ(layout.MainFacing, -layout.NpcFacing);
     EXPECT_FALSE(EventRoomConversationLayout::TryComputeConversationLayout(nullptr, 0.55f, layout));
+    marlow::MerchantConversationLayout merchant;
+    ASSERT_TRUE(marlow::MerchantRoomLayout::TryComputeConversationLayout(eventRoom, 0.55f, merchant, doorRoom));
+    ASSERT_TRUE(EventRoomConversationLayout::TryComputeConversationLayout(eventRoom, 0.55f, layout, doorRoom));
+    EXPECT_EQ(merchant.NpcPosition, layout.NpcPosition) << "the merchant's name for the same geometry";
+    EXPECT_EQ(merchant.MainStandPosition, layout.MainStandPosition);
+    EXPECT_EQ(merchant.NpcFacing, layout.NpcFacing);
+    EXPECT_EQ(merchant.MainFacing, layout.MainFacing);
+    EXPECT_EQ(merchant.TowardMerchantDirection, layout.TowardNpcDirection);
 
     // How far from the centre it stands: at least 0.3, at most the room's inner half less the inset.
     struct Case {
@@ -296,7 +304,9 @@ TEST_F(EventRooms, ASquadResumedInAnEventRoomStandsBesideTheFigureFacingIt) {
     // A resume lays the squad out on the room's middle, where the figure stands.
     leader->GetNode().SetWorldPosition(run->UnitStandPosition(eventRoom->GetCenterFloorStandPoint()));
     EventRoomController::ApplyPostMainPlayerSpawn();
-    EXPECT_NEAR(leader->GetNode().WorldPosition().x, state->MainStandPosition.x, 1e-4f);
+    EXPECT_EQ(leader->GetNode().WorldPosition(), state->MainStandPosition);
+    EXPECT_EQ(state->GetNpc()->WorldPosition(), state->NpcPosition) << "both at the room's middle depth";
+    EXPECT_NE(state->NpcPosition.z, run->UnitStandPosition(state->NpcPosition).z);
     EXPECT_GT(std::abs(leader->GetNode().WorldPosition().x - state->GetNpc()->WorldPosition().x), 0.3f);
     EXPECT_EQ(leader->ReadFacingFromTransform(), state->ResolvePlayerFacingOppositeNpc());
 

@@ -112,6 +112,24 @@ TEST_F(HealRooms, LeaveKeepsTheRoomAndStayHealsAQuarterOverThreeSecondsForTheRes
     EXPECT_FALSE(Popup()->IsShowing()) << "a room rests the squad once a run";
 }
 
+TEST_F(HealRooms, TimeStandsStillUnderThePopupAndATapDuringItsFadeIsTheAnswer) {
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(healRoom, nullptr);
+    MakeHealRoom(0.25f, 30);
+    const float max = Health()->GetMaxValue();
+    Health()->SetCurrentValue(max * 0.5f);
+    Arrive();
+    ASSERT_TRUE(Popup()->IsShowing());
+    EXPECT_FLOAT_EQ(engine::Clock::Main().TimeScale(), 0) << "the rivals wait while the player decides";
+    Popup()->leaveButton->OnClick.Invoke();
+    EXPECT_FLOAT_EQ(engine::Clock::Main().TimeScale(), 1);
+    Popup()->stayButton->OnClick.Invoke();
+    Run(4.5);
+    EXPECT_FALSE(Popup()->IsShowing());
+    EXPECT_NEAR(Health()->CurrentValue(), max * 0.75f, 0.01f) << "the second tap, Stay, was the answer";
+    EXPECT_TRUE(HealRoomRunState::IsUsedByMain(healRoom));
+}
+
 TEST_F(HealRooms, DamageTakenDuringTheRestStaysTaken) {
     ASSERT_NE(healRoom, nullptr);
     MakeHealRoom(0.25f, 30);

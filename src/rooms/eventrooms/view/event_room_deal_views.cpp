@@ -87,8 +87,8 @@ void BuildPopupTradeOffDeal(Node& root) {
     popup.cardIntroFxLegendary = CardIntroFxLegendaryTemplatePath;
 
     auto& offer = kit::Label(dialog, "", {.at = kit::Top(900), .width = TextWidth, .height = 150, .size = 40});
+    // Found by its name when the popup wakes.
     offer.GetNode().SetName("Description");
-    popup.offerDescriptionText = engine::Ref<Label>(&offer);
 
     AnswerButtons(dialog, popup, "event_tradeoff_decline", "event_tradeoff_accept");
 }

@@ -12,6 +12,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/localization/localization_manager.h"
+#include "rooms/eventrooms/event_popup_time.h"
+#include "run/game_play_manager.h"
 #include "ui/kit/kit.h"
 
 namespace marlow {
@@ -67,7 +69,6 @@ void PopupRestStop::PreInit(const std::string& hudName, const HudArgs& args) {
     _restMinutes = HudArgOr<int>(args, 1, 0);
     _onStay = HudArgOr<HudCallback>(args, 2);
     _onLeave = HudArgOr<HudCallback>(args, 3);
-    _answered = false;
 }
 
 void PopupRestStop::Show(bool showInstantly, ShowCompleteCallback showComplete) {
@@ -76,6 +77,7 @@ void PopupRestStop::Show(bool showInstantly, ShowCompleteCallback showComplete) 
         panel->SetAnchoredPosition(_contentShownAnchoredPos - glm::vec2(0, ContentSlideFromOffsetY));
     }
     BaseHUD::Show(showInstantly, std::move(showComplete));
+    EventPopupTime::Freeze();
 }
 
 void PopupRestStop::OnShowComplete() {
@@ -95,6 +97,16 @@ void PopupRestStop::WriteLabels() {
 void PopupRestStop::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     if (engine::ui::RectTransform* panel = content.Get()) engine::tween::Kill(&panel->GetNode());
     BaseHUD::Hide(hideInstantly, std::move(hideComplete));
+    EventPopupTime::Release(this);
+    // Run while the popup still fades and so still counts as open: once it is gone, these checks would start the
+    // room's rest again and drop the answer the waiting rest has not read yet. An instant hide is a tear-down.
+    if (GamePlayManager* run = GamePlayManager::Instance(); run && !hideInstantly)
+        run->OnPopupHideCompleteForWinCheck();
+}
+
+void PopupRestStop::OnHideComplete() {
+    EventPopupTime::ReleaseIfStillFrozen(this);
+    BaseHUD::OnHideComplete();
 }
 
 void PopupRestStop::OnButtonBack() { OnLeave(); }
@@ -104,9 +116,7 @@ void PopupRestStop::OnStay() { Answer(_onStay); }
 void PopupRestStop::OnLeave() { Answer(_onLeave); }
 
 void PopupRestStop::Answer(HudCallback answer) {
-    // A second tap while the popup fades out answers nothing more.
-    if (_answered) return;
-    _answered = true;
+    // Each tap hides again with its own answer: a second tap during the fade replaces the first.
     Hide(false, [answer = std::move(answer)](bool) {
         if (answer) answer();
     });

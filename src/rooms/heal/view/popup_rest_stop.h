@@ -1,6 +1,6 @@
 // The rest-stop popup of a heal room: how much the squad heals and how much time the rest costs, with Stay and
 // Leave. It decides nothing itself; each button hides it and, once hidden, runs the answer its opener handed over.
-// Game time keeps running under it.
+// Game time stands still while it shows, unless the realtime rivals keep the clock running.
 //
 //     popups->ShowHUD(PopupRestStop::HudName, false, true, {},
 //                     HudArgs{fraction, minutes, HudCallback(onStay), HudCallback(onLeave)});
@@ -41,6 +41,7 @@ public:
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;
     void Hide(bool hideInstantly, HideCompleteCallback hideComplete = {}) override;
     void OnShowComplete() override;
+    void OnHideComplete() override;
     // Leave.
     void OnButtonBack() override;
 
@@ -67,7 +68,6 @@ private:
     HudCallback _onStay;
     HudCallback _onLeave;
     glm::vec2 _contentShownAnchoredPos{0};
-    bool _answered = false;
 };
 
 // Registers the popup's template "HUD/PopupRestStop".

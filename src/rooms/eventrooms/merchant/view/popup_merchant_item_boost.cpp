@@ -162,14 +162,12 @@ engine::Routine PopupMerchantItemBoost::PlaySelectAnimation(engine::Ref<UI_CardM
     if (copy) {
         _flyingCopy = engine::Ref<engine::Node>(*copyNode);
         copy->SetData(offer, {});
-        // The copy takes no taps, yet flies in the chosen card's own colours, not in a disabled button's grey.
-        if (copy->button) copy->button->SetInteractable(true);
-        copyNode->GetOrAdd<engine::ui::CanvasGroup>().SetBlocksRaycasts(false);
+        copy->SetInteractable(false);
         copyNode->SetAsLastSibling();
         copyNode->SetWorldPosition(from);
         copyNode->SetLocalScale(WorldScaleToLocalScale(fromScale, &layer));
         glm::vec3 to = from;
-        glm::vec3 toScale = glm::vec3(flyEndScale);
+        glm::vec3 toScale = WorldScaleToLocalScale(glm::vec3(flyEndScale), &layer);
         if (flyTarget) {
             const glm::vec3 target = flyTarget->GetNode().WorldPosition();
             to = {target.x, from.y, target.z};

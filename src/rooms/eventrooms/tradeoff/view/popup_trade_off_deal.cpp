@@ -27,6 +27,9 @@ namespace {
 
 constexpr std::string_view Vowels = "AEIOUaeiou";
 
+// The offer line's object when the layout does not name it.
+constexpr std::string_view OfferLabelName = "Description";
+
 bool StartsWithVowel(std::string_view text) { return !text.empty() && Vowels.find(text.front()) != Vowels.npos; }
 
 } // namespace
@@ -59,6 +62,15 @@ void PopupTradeOffDeal::Awake() {
         std::vector<UI_CardRoguelike*> cards;
         GetNode().GetAllInChildren<UI_CardRoguelike>(cards, true);
         if (!cards.empty()) skillCard = engine::Ref<UI_CardRoguelike>(*cards.front());
+    }
+    if (!offerDescriptionText) {
+        std::vector<engine::ui::Label*> labels;
+        GetNode().GetAllInChildren<engine::ui::Label>(labels, true);
+        for (engine::ui::Label* label : labels)
+            if (label->GetNode().Name() == OfferLabelName) {
+                offerDescriptionText = engine::Ref<engine::ui::Label>(label);
+                break;
+            }
     }
 }
 
