@@ -166,20 +166,21 @@ bool BuildingTimeMilestoneRunState::TryTriggerMilestoneOnArrivalForInstantPath(R
     auto entry = TryPrepareMilestoneOnArrival(arrivedRoom, gpm);
     if (!entry) return false;
     if (HUDBattle* hud = HUDBattle::Instance())
-        hud->StartRoutine(
-            CoPlayNoticeThenComplete(entry, engine::Ref<GamePlayManager>(gpm),
-                                     arrivedRoom ? engine::Ref<RoomMap>(*arrivedRoom) : engine::Ref<RoomMap>()));
+        hud->StartRoutine(CoPlayInstantMilestoneNotiThenSpawn(entry, engine::Ref<GamePlayManager>(gpm),
+                                                              arrivedRoom ? engine::Ref<RoomMap>(*arrivedRoom)
+                                                                          : engine::Ref<RoomMap>(),
+                                                              ResolveNotiStatFactor(entry.get())));
     else
         CompleteMilestoneSpawn(entry.get(), gpm, arrivedRoom);
     return true;
 }
 
-engine::Routine
-BuildingTimeMilestoneRunState::CoPlayNoticeThenComplete(std::shared_ptr<const BuildingTimeMilestoneEntry> entry,
-                                                        engine::Ref<GamePlayManager> gpm, engine::Ref<RoomMap> room) {
+engine::Routine BuildingTimeMilestoneRunState::CoPlayInstantMilestoneNotiThenSpawn(
+    std::shared_ptr<const BuildingTimeMilestoneEntry> entry, engine::Ref<GamePlayManager> gpm,
+    engine::Ref<RoomMap> arrivedRoom, float milestoneEnemyStatMultiplier) {
     if (HUDBattle* hud = HUDBattle::Instance())
-        co_await hud->CoPlayDangerousTimeMilestoneNoti(ResolveNotiStatFactor(entry.get()));
-    CompleteMilestoneSpawn(entry.get(), gpm.Get(), room.Get());
+        co_await hud->CoPlayDangerousTimeMilestoneNoti(milestoneEnemyStatMultiplier);
+    CompleteMilestoneSpawn(entry.get(), gpm.Get(), arrivedRoom.Get());
 }
 
 void BuildingTimeMilestoneRunState::CompleteMilestoneSpawn(const BuildingTimeMilestoneEntry* entry,

@@ -74,8 +74,11 @@ private:
     static bool IsRoomEligibleForMilestoneRespawn(RoomMap* room, GamePlayManager* gpm);
     static bool RoomHasBlockingMilestoneRespawn(RoomMap* room);
     static float ResolveSpawnStatScale(RoomMap* room, GamePlayManager* gpm);
-    static engine::Routine CoPlayNoticeThenComplete(std::shared_ptr<const BuildingTimeMilestoneEntry> entry,
-                                                    engine::Ref<GamePlayManager> gpm, engine::Ref<RoomMap> room);
+    // The instant path's notice, with the factor taken when the milestone fired, then the milestone's spawn.
+    static engine::Routine CoPlayInstantMilestoneNotiThenSpawn(std::shared_ptr<const BuildingTimeMilestoneEntry> entry,
+                                                               engine::Ref<GamePlayManager> gpm,
+                                                               engine::Ref<RoomMap> arrivedRoom,
+                                                               float milestoneEnemyStatMultiplier);
 };
 
 } // namespace marlow

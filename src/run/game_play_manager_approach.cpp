@@ -141,7 +141,6 @@ engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* playe
     }
     RevealBattleParticipantsForVisibleCombat(a.Get(), b.Get());
     if (mainTakesPart) SlideContainerTimeForMainPlayerBattle(a.Get(), b.Get());
-    leaveApproach();
     engine::Ref<GamePlayManager> self(this);
     manager->StartBattle(
         a.Get(), b.Get(),
@@ -149,6 +148,7 @@ engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* playe
             if (self) self->OnBattleEnd(battle);
         },
         false, true, lineDirection);
+    leaveApproach();
 }
 
 } // namespace marlow

@@ -408,8 +408,7 @@ void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap*
 void GamePlayManager::FlushDeferredMainRoomCompletedEventIfAny() {
     PlayerInstance* main = mainPlayer.Get();
     RoomMap* room = _deferredMainRoomForOnCompleted.Get();
-    // An event room's notice waits until its visit is done.
-    if (!main || !room || !ShouldNotifyMainRoomCompletedNow(room)) return;
+    if (!main || !room) return;
     _deferredMainRoomForOnCompleted.Reset();
     HandleRoomPlayerCompleted(main, room);
 }

@@ -223,7 +223,8 @@ bool GamePlayManager::ProcessMainEnterNodeEncounter(PlayerInstance* player, Room
     }
     GroupUnit* opponent = nullptr;
     if (room->TryGetOpponent(player, opponent) && opponent) {
-        GameplayEventTracker::TrackRoomAction(player, room, "EncounterOpponent");
+        GameplayEventTracker::TrackRoomAction(player, room, "EncounterOpponent",
+                                              GameplayEventTracker::FormatActor(opponent));
         if (isMain) RunAnalyticsTracker::OnBattleRoomEntered();
         StartRoomEncounterCombat(player, opponent);
         return false;
@@ -306,8 +307,8 @@ void GamePlayManager::StartRoomEncounterCombat(PlayerInstance* player, GroupUnit
         if (IsBossSquad(player) || IsBossSquad(opponent)) UpdateVisualAINotify();
     }
     const bool skipAnimation = !withMain;
-    if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->OnCombatEngaged(player, opponent);
     GameplayEventTracker::TrackCombatStart(player, opponent, skipAnimation, 0);
+    if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->OnCombatEngaged(player, opponent);
     StopSquadPathMovement(player);
     if (auto* opponentSquad = dynamic_cast<PlayerInstance*>(opponent)) StopSquadPathMovement(opponentSquad);
     if (IsMainPlayer(player)) CanInteractRoom = false;

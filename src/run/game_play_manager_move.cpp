@@ -258,7 +258,9 @@ bool GamePlayManager::ShouldBlockAIMapMove(const PlayerInstance* ai) const {
     if (!dynamic_cast<const AIController*>(ai) || RunEnded()) return true;
     if (IsPlayerInMapMovement(ai) || IsPlayerInCombatFlow(ai)) return true;
     if (RealtimeMapAIRoomCombat::IsWaiting(ai)) return true;
-    if (RoomMap* room = ai->CurrRoom()) return RealtimeMapAIRoomCombat::HasLiveCombatInRoom(room);
+    if (RoomMap* room = ai->CurrRoom())
+        return RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room) ||
+               RealtimeMapAIRoomCombat::HasLiveCombatInRoom(room);
     return false;
 }
 
@@ -344,6 +346,9 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
         _mainPathDestinationRoom.Reset();
         RefreshNonMainAndStrayEnemyVisuals();
     }
+    // Taking turns, a bot's walk is followed by its own pending initial move, or else the next bot's step.
+    if (auto* bot = dynamic_cast<AIController*>(player); bot && !UseRealtimeMapAI())
+        if (!bot->CheckTurnInitMove()) AITryMoveToVisitNodeMap();
     if (isMain && room) {
         if (!room->IsRoomHasBattle && !room->HasReward()) {
             if (ShouldNotifyMainRoomCompletedNow(room))
@@ -356,9 +361,6 @@ void GamePlayManager::FinalizePathMovement(PlayerInstance* player, RoomMap* room
         if (room->IsHealRoom) HealRoomController::TryStartMainFlow(player, room);
     }
     if (RealtimeMapAIManager* ai = RealtimeMapAIManager::Instance()) ai->SanitizeAgents();
-    // Taking turns, a bot's walk is followed by its own pending initial move, or else the next bot's step.
-    if (auto* bot = dynamic_cast<AIController*>(player); bot && !UseRealtimeMapAI())
-        if (!bot->CheckTurnInitMove()) AITryMoveToVisitNodeMap();
     player->SetGroupUnitState(StateGroupUnit::Idle);
 }
 

@@ -5,6 +5,7 @@
 #include "battlebag/battle_bag_craft.h"
 #include "battlebag/battle_bag_manager.h"
 #include "battlebag/view/popup_battle_bag_pick.h"
+#include "battlebag/view/popup_battle_bag_view.h"
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
@@ -100,7 +101,10 @@ void GamePlayManager::ResetGamePlay() {
     BuildingTimeMilestoneRunState::Clear();
     SideModeRunState::OnResetGamePlay();
     if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
-        if (popups->GetHUD("PopupBattleBagView")) popups->HideHUD("PopupBattleBagView", true);
+        if (auto* holdView = popups->GetHUD<PopupBattleBagView>()) {
+            holdView->SetBagOwner(nullptr);
+            popups->HideHUD(PopupBattleBagView::HudName, true);
+        }
     _mainRoomsRoomLootCompleted.clear();
     StopGameplayStuckMonitor();
     GameplayEventTracker::EndRunSession();
@@ -175,8 +179,7 @@ void GamePlayManager::SpawnMainPlayer() {
     {
         const TrackingLevel level = TrackingParams::GetRunLevel();
         const CampaignRunContext* context = currCampaignRunContext_.get();
-        const std::string mapId =
-            context && context->ResolvedMapInfo ? context->ResolvedMapInfo->LevelMapID : std::string();
+        const std::string mapId = currMapInfor_ ? currMapInfor_->LevelMapID : std::string();
         GameplayEventTracker::BeginRunSession("Lv" + std::to_string(level.Index), mapId,
                                               context ? context->ChapterId : std::string());
         if (!TrackingParams::IsSideModeRun())

@@ -291,7 +291,6 @@ bool GamePlayManager::RebuildRunContextFromSave(const InProgressRunSaveData& sav
     if (!sessions.CurrentLobbySession || !sessions.CurrentLobbySession->TryGetRolledLayout(save.ChapterId, rolled) ||
         !rolled.BuildingLayout) {
         engine::Log::Error("[GamePlayManager] ResumeInProgressRun: rolled layout missing after restore.");
-        sessions.ClearLobbySession();
         ReturnToMainMenuKeepUnfinishedRun();
         return false;
     }
@@ -300,7 +299,6 @@ bool GamePlayManager::RebuildRunContextFromSave(const InProgressRunSaveData& sav
         campaign.BuildRunContextForResume(save.ChapterId, save.LevelInChapter, rolled, save.MapSeed);
     if (!context || !context->ResolvedMapInfo) {
         engine::Log::Error("[GamePlayManager] ResumeInProgressRun: failed to rebuild campaign context.");
-        sessions.ClearLobbySession();
         ReturnToMainMenuKeepUnfinishedRun();
         return false;
     }

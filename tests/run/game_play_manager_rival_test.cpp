@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "combat/battle/battle_instance.h"
 #include "combat/units/notify_ai.h"
 #include "map/ai/ai_controller.h"
 #include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "run/save/in_progress_run_save_system.h"
 #include "run_fixture.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
 
 namespace marlow::testing {
 namespace {
@@ -182,6 +188,48 @@ TEST_F(RivalEntry, OnlyTheRivalsRoomsCountAsDoneWhenTheMainPlayerBeatsASquad) {
         EXPECT_EQ(run->IsMainPlayerRoomCompleted(c.seen), c.done);
     }
     run->ReturnToMainMenu();
+}
+
+TEST_F(RivalEntry, AMeetingIsTracedWithWhomTheSquadMetAndTheFightBeforeTheRivalsRoutinesStop) {
+    RealtimeMapAIManager::Instance()->EnableRealtime();
+    Play(-1);
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(Rival(), nullptr);
+    RoomMap* room = main->CurrRoom();
+    auto& rats = world.ActiveScene().CreateNode("Rats").Add<GroupUnit>();
+    auto& boss = world.ActiveScene().CreateNode("Boss").Add<BossController>();
+    using platform::vendors::GameAnalytics;
+    auto value = [](const GameAnalytics::Event& event, const char* key) {
+        for (const auto& [k, v] : event.Parameters)
+            if (k == key) return v;
+        return std::string("<absent>");
+    };
+    for (GroupUnit* opponent :
+         {static_cast<GroupUnit*>(&rats), static_cast<GroupUnit*>(Rival()), static_cast<GroupUnit*>(&boss)}) {
+        SCOPED_TRACE(opponent->GetNode().Name());
+        opponent->SetCurrRoom(room);
+        GameAnalytics::ClearRecent();
+        run->ProcessMainEnterNodeEncounter(main, room);
+        std::vector<std::string> actions;
+        std::string met = "<absent>";
+        for (const auto& event : GameAnalytics::Recent()) {
+            if (event.Name != "gameplay_action") continue;
+            actions.push_back(value(event, "action"));
+            if (const std::string detail = value(event, "detail"); detail.starts_with("EncounterOpponent"))
+                met = detail;
+        }
+        EXPECT_EQ(met, "EncounterOpponent|" + GameplayEventTracker::FormatActor(opponent));
+        if (opponent == Rival()) {
+            const auto start = std::ranges::find(actions, "combat_start");
+            const auto stopped = std::ranges::find(actions, "ai_routine_stopped");
+            ASSERT_NE(stopped, actions.end());
+            EXPECT_LT(start, stopped) << "the fight is traced before the rival's routines stop for it";
+        }
+        opponent->SetCurrRoom(nullptr);
+    }
+    run->ReturnToMainMenu();
+    RealtimeMapAIManager::Instance()->ClearRealtimeOverride();
 }
 
 } // namespace

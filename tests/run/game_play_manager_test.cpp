@@ -325,6 +325,23 @@ TEST_F(RunLoot, ADefeatedRivalLeavesItsRunAmountsInTheRoomButTheMainPlayerKeepsI
     EXPECT_EQ(main->TotalGold->Value, 40);
 }
 
+TEST_F(RunLoot, AHealRoomLeftUnusedCompletesWhenItsDeferredNoticeIsFlushed) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    RoomMap* room = nullptr;
+    for (const auto& ref : doorRoom->NeightBors())
+        if (ref) room = ref.Get();
+    ASSERT_NE(room, nullptr);
+    room->RoomRunRewards().clear();
+    room->SetHealRoom(true);
+    main->SetCurrRoom(room);
+    run->FinalizePathMovement(main, room);
+    ASSERT_FALSE(run->IsMainPlayerRoomCompleted(room)) << "its notice waits while the rest is on offer";
+    // Walked past without resting, the room still counts as done once something flushes the notice.
+    run->FlushDeferredMainRoomCompletedEventIfAny();
+    EXPECT_TRUE(run->IsMainPlayerRoomCompleted(room));
+}
+
 TEST_F(RunLoot, ARunStartsWithABagManagerThatHoldsTheSquadsBag) {
     // Bag loot goes to the squad through the bag manager: a run without one would drop every item it wins.
     BattleBagManager* bags = BattleBagManager::ExistingInstance();

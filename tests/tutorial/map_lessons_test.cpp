@@ -7,14 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "combat/battle/battle_instance.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/units/notify_ai.h"
 #include "lesson_run_fixture.h"
+#include "map/ai/ai_controller.h"
 #include "map/ai/boss_controller.h"
 #include "map/camera/camera_pan_zoom_controller.h"
+#include "map/map_walker_loot_marker.h"
 #include "run/templates/run_squad_templates.h"
 #include "support/expect_log.h"
 #include "tutorial/view/ui_tut_click.h"
+#include "ui/effects/text_popup.h"
 
 namespace marlow::testing {
 namespace {
@@ -178,6 +182,59 @@ TEST_F(MapLessons, TheDeepRoomLessonSwingsOverTheRoomAndATapInItsHoleSendsTheSqu
     EXPECT_TRUE(Manager().IsCompleted(TutorialId::TUT_HighlightRoom));
     EXPECT_TRUE(run->IsPlayerInMapMovement(main)) << "the lit room took the tap";
     EXPECT_TRUE(RunUntil([&] { return main->CurrRoom() == deep && !run->IsPlayerInMapMovement(main); }, 15));
+}
+
+// A run whose rival stands in the building from the start.
+class RivalLootLesson : public LessonRunFixture {
+protected:
+    RivalLootLesson() {
+        world.ActiveScene().CreateNode("Battles").Add<BattleTurnBaseManager>();
+        run->aiPrefab = std::string(RunSquadTemplates::Rival);
+        // The squad's hits and heals float their numbers.
+        RegisterTextPopupTemplates();
+        PrefabManager::Instance().Init();
+        data->Energy = 100;
+        run->HideMainMenuScreenHUDs();
+        auto info = std::make_shared<MapInfo>();
+        info->IsOtherPlayerMechanicEnabled = true;
+        info->MinTurnSpawnOtherPlayer = -1;
+        info->MaxTurnSpawnOtherPlayer = 0;
+        run->PlayInternal(Context("Chapter_Apartment", info));
+        Frames(2);
+    }
+    ~RivalLootLesson() override {
+        if (run->IsPlaying()) run->ReturnToMainMenu();
+    }
+    // The main squad beats the rival in its own room, and the win's loot and experience play out.
+    void BeatTheRival() {
+        PlayerInstance* main = run->MainPlayer();
+        GroupUnit* rival = run->AIInstance();
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(rival, nullptr);
+        rival->SetCurrRoom(main->CurrRoom());
+        BattleInstance battle;
+        battle.GroupUnitA = engine::Ref<GroupUnit>(*main);
+        battle.GroupUnitB = engine::Ref<GroupUnit>(*rival);
+        battle.Participants.emplace_back(*main->Leader());
+        run->OnBattleEnd(battle);
+        for (int i = 0; i < 600 && (run->IsMainPlayerBattleExpGrantActive() || UI_NotifyLoot::IsRunning()); ++i)
+            Frames(1);
+        ASSERT_FALSE(run->IsMainPlayerBattleExpGrantActive());
+    }
+};
+
+// The loot-bag lesson waits for a moment when no other lesson shows: opening it would close that one uncompleted.
+TEST_F(RivalLootLesson, BeatingTheRivalOpensTheLootBagLessonOnlyWhenNoOtherLessonShows) {
+    ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_RoomTypeIntroduce));
+    BeatTheRival();
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_RoomTypeIntroduce)) << "the open lesson stays";
+    EXPECT_FALSE(Manager().IsCompleted(TutorialId::TUT_RoomTypeIntroduce));
+    EXPECT_FALSE(Manager().IsShowingTut(TutorialId::TUT_LootBagAI));
+
+    Manager().CompleteTut(TutorialId::TUT_RoomTypeIntroduce);
+    ASSERT_FALSE(Manager().IsInTut());
+    BeatTheRival();
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_LootBagAI));
 }
 
 } // namespace

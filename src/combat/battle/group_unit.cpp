@@ -50,8 +50,8 @@ void GroupUnit::Init() {
 }
 
 void GroupUnit::ClearUnits() {
-    for (auto& member : listUnits)
-        if (UnitBase* unit = member.Get()) Despawn(unit->GetNode());
+    for (auto it = listUnits.rbegin(); it != listUnits.rend(); ++it)
+        if (UnitBase* unit = it->Get()) Despawn(unit->GetNode());
     UnitLeader.Reset();
     listUnits.clear();
 }

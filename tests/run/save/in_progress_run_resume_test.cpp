@@ -152,6 +152,28 @@ TEST_F(RunResume, AResumedRunStandsInTheSameRoomWithItsBagHealthLevelClockAndRiv
 }
 
 // The match a resumed run belongs to is open again in the new process, so that its end counts it once.
+TEST_F(RunResume, ARunOnTheBuildingPutUpDuringTheSearchResumesWithTheWholeLootOfItsMap) {
+    run->ReturnToMainMenu();
+    ConfigManager::CampaignConfig()->Chapters["Chapter_Apartment"].GenerateRewardID = "GenRewards_Apartment";
+    auto config = std::make_shared<MatchingPlayerConfig>();
+    config->mapPreloadStartDelayFrames = 1;
+    MatchingPlayerModule::SetConfig(config);
+    data->Energy = 100;
+    run->BeginBattlePreloadForZone("Chapter_Apartment");
+    FramesWhilePreloading();
+    ASSERT_TRUE(run->IsBattleMapPreloaded());
+    MatchingPlayerModule::RequestBattleForZone("Chapter_Apartment");
+    run->StartBattleFromPendingZoneAfterMatching();
+    ASSERT_TRUE(run->IsPlaying());
+    const int total = run->MapLootTotalUnitsAtSpawn();
+    ASSERT_GT(total, 0);
+    // The run-entry checkpoint holds the map's loot, not the zero the run's reset left before it was counted.
+    EXPECT_EQ(Stored().MapLootTotalUnitsAtSpawn, total);
+    KillAndResume();
+    EXPECT_EQ(run->MapLootTotalUnitsAtSpawn(), total);
+    MatchingPlayerModule::SetConfig(nullptr);
+}
+
 TEST_F(RunResume, AResumedRunsEndCountsItsMatch) {
     // The process that began the run is gone, and its open match with it.
     PepperboxPvpTracker::OnRunFinished(false, 0);

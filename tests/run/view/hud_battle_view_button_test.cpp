@@ -1,8 +1,10 @@
-// The run screen's eye button: the building as the player's own squad has seen it, whatever another view left on it.
+// The run screen's eye button: the building as the player's own squad has seen it, whatever another view left on it;
+// and the bag's peek view, which a run lets go of when it ends.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "battlebag/view/popup_battle_bag_view.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "map/room_map.h"
@@ -58,6 +60,18 @@ TEST_F(RunViewButton, ATapShowsEveryRoomAsTheMainSquadHasSeenIt) {
     Tap(*button);
     EXPECT_FALSE(Covered(*spawn)) << "visited by the squad: open";
     EXPECT_TRUE(Covered(*unvisited)) << "never entered: covered";
+}
+
+TEST_F(RunViewButton, LeavingTheRunLetsThePeekViewForgetWhoseBagItShowed) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_NE(main, nullptr);
+    auto* peek = dynamic_cast<PopupBattleBagView*>(
+        PopupManagerHUD::Instance()->ShowHUD(PopupBattleBagView::HudName, false, true, {}, {main}));
+    ASSERT_NE(peek, nullptr);
+    Frames(2);
+    ASSERT_EQ(peek->ViewOwner(), main);
+    run->ReturnToMainMenu();
+    EXPECT_EQ(peek->ViewOwner(), nullptr) << "the last run's squad, back in its pool, is nobody's bag now";
 }
 
 } // namespace
