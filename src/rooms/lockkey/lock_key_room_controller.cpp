@@ -80,8 +80,6 @@ bool LockKeyRoomController::TryUnlockWithKey(PlayerInstance* player, RoomMap* ro
             hud->AddLogKey("log_lock_room_opened");
         }
     }
-    engine::Log::Info("[LockKeyRoom] Room id={} opened by {}.", room->LayoutRoomId,
-                      IsMain(player) ? "the main player" : "a rival");
     RefreshMapKeyLockMarkers();
     RefreshHighlightAround(player->CurrRoom());
     return true;

@@ -89,7 +89,6 @@ void LockKeyRunState::OnKeyCollectedBy(PlayerInstance* player) {
 void LockKeyRunState::ReturnKeyToRoom(RoomMap* room) {
     if (!room) return;
     keyCarrier_ = {};
-    if (RoomMap* holder = KeyHolderRoom(); holder && holder != room) holder->SetHasKeyLootPending(false);
     SetHolderRoom(room);
 }
 

@@ -11,6 +11,7 @@
 #include "battlebag/view/popup_battle_bag_pick.h"
 #include "campaign/model/map_info.h"
 #include "combat/battle/battle_instance.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/node.h"
@@ -99,12 +100,13 @@ void MysteryBoxSystem::OnRoomLootBagOpened(RoomMap* room, PlayerInstance* owner)
         intro ? std::optional(BuildIntroOffer(ctx)) : TryBuildRegularOffer(ctx, reason);
     if (!offer) return LogNoBox(room, reason);
     if (offer->Items.empty())
-        return LogNoBox(
-            room, fmt::format("box has no items (intro={}, rewardConfig={})", offer->IsIntro, rewards ? "ok" : "null"));
+        return LogNoBox(room, engine::Format("box has no items (intro={0}, rewardConfig={1})", offer->IsIntro,
+                                             rewards ? "ok" : "null"));
     MysteryBoxRunState::RegisterEncounter(config.RollGap(rng));
     if (offer->IsIntro && profile) profile->MysteryBoxIntroShown = true;
-    engine::Log::Info("{} show intro={} situations=[{}] items={} nextGap={}", LogTag, offer->IsIntro, offer->Situations,
-                      JoinKeys(offer->Items), MysteryBoxRunState::RequiredGap());
+    engine::Log::Info(engine::Format("{0} show intro={1} situations=[{2}] items={3} ", LogTag, offer->IsIntro,
+                                     offer->Situations, JoinKeys(offer->Items)) +
+                      engine::Format("nextGap={0}", MysteryBoxRunState::RequiredGap()));
     popup->ShowMysteryBox(*offer);
 }
 

@@ -42,8 +42,6 @@ RescueNpcController* RescueNpcController::SpawnPreview(RoomMap* room, glm::vec3 
     const glm::vec3 local = roomNode.InverseTransformPoint(worldPos);
     glm::vec3 at = roomNode.TransformPoint({local.x, local.y, local.z + InRoomPreviewStandLocalZOffset});
     at.y = room->GetWorldFloorStandPoint(local.x, local.y, false).y;
-    // Never behind where the squads stand: an elevator car by the entrance would hide the survivor.
-    if (const GamePlayManager* gpm = GamePlayManager::Instance()) at.z = std::min(at.z, gpm->UnitStandPosition(at).z);
     MapManager* map = MapManager::Instance();
     NpcUnit* unit = RescueNpcSpawner::Spawn(at, map ? &map->GetNode() : nullptr);
     if (!unit) return nullptr;

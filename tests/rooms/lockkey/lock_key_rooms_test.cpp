@@ -22,6 +22,7 @@
 #include "rooms/lockkey/lock_key_run_state.h"
 #include "run/save/in_progress_run_save_data.h"
 #include "run/view/hud_battle.h"
+#include "support/expect_log.h"
 #include "ui/hud/base_manager_hud.h"
 #include "ui/kit/kit.h"
 
@@ -126,6 +127,7 @@ TEST_F(LockKeyRooms, TheLootedKeyFliesToTheScreenAndOpensTheLockedRoomOnEntry) {
     EXPECT_FALSE(HudKeyShown()) << "the key is spent";
     EXPECT_FALSE(LockKeyRunState::ShouldShowLockMarkerOnRoom(lockRoom));
     EXPECT_FALSE(LockKeyRoomController::TryUnlockWithKey(main, lockRoom)) << "open for good";
+    EXPECT_FALSE(testsupport::Logged(engine::LogLevel::Info, "[LockKeyRoom]")) << "the console line is the only word";
 }
 
 TEST_F(LockKeyRooms, ARivalBagsTheKeyOpensTheRoomAndDropsTheKeyWhenBeatenWhichShowsNoIcon) {
@@ -196,6 +198,12 @@ TEST_F(LockKeyRooms, ABossTakesNoKey) {
     EXPECT_FALSE(LockKeyRoomController::TryBuildKeyOffer(&boss, keyRoom, offer, empty));
     LockKeyRoomController::TryOfferKeyLoot(&boss, keyRoom);
     EXPECT_EQ(LockKeyRunState::KeyHolderRoom(), keyRoom);
+    EXPECT_TRUE(keyRoom->HasKeyLootPending);
+
+    // Returning the key to a room makes that room the holder and leaves every other room's flag as it was.
+    LockKeyRunState::ReturnKeyToRoom(lockRoom);
+    EXPECT_EQ(LockKeyRunState::KeyHolderRoom(), lockRoom);
+    EXPECT_TRUE(lockRoom->HasKeyLootPending);
     EXPECT_TRUE(keyRoom->HasKeyLootPending);
 }
 

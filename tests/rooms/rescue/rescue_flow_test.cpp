@@ -134,6 +134,15 @@ TEST_F(RescueRun, TheSurvivorWaitsBesideItsGuardsCallingForHelp) {
     // A second spawn changes nothing.
     RescueRoomSetup::EnsureEncounterSpawned(rescueRoom, mapInfo.get());
     EXPECT_EQ(RescueRunState::RescueRooms().size(), 1u);
+
+    // A survivor stands a little behind the point it is given, even in front of the squads' stand plane.
+    const glm::vec3 at = run->UnitStandPosition(rescueRoom->GetCenterFloorStandPoint()) + glm::vec3(0, 0, 0.5f);
+    RescueNpcController* another = RescueNpcController::SpawnPreview(rescueRoom, at, 1);
+    ASSERT_NE(another, nullptr);
+    const glm::vec3 local = rescueRoom->GetNode().InverseTransformPoint(at);
+    const glm::vec3 behind = rescueRoom->GetNode().TransformPoint({local.x, local.y, local.z - 0.3f});
+    EXPECT_NEAR(another->GetNode().WorldPosition().z, behind.z, 1e-4f);
+    another->Teardown();
 }
 
 TEST_F(RescueRun, TheMainPlayersLootAndTapsWaitUntilItsSurvivorHasWalkedOut) {

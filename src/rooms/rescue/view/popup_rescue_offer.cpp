@@ -36,7 +36,7 @@ std::string PopupRescueOffer::BuildMessage(int milestoneIndex) {
     std::string message = Loc::Get("rescue_offer_message_main");
     int nextOrdinal = 0, nextThreshold = 0;
     if (map->TryGetNextRescueMilestone(milestoneIndex, nextOrdinal, nextThreshold))
-        message += "\n" + Loc::F("rescue_offer_message_next", nextThreshold - main->CurrentTurnCount);
+        message += Loc::F("rescue_offer_message_next", nextThreshold - main->CurrentTurnCount);
     return message;
 }
 
