@@ -213,7 +213,7 @@ void UI_CardItem::SetData(const RewardData& reward) {
     const std::string code = reward.GetDisplayCode();
     if (const ItemConfig* config = ItemConfigManager::GetConfig(code)) {
         const Rarity rarity = reward.Rarity != Rarity::None ? reward.Rarity : config->RarityBase;
-        SetData(std::make_shared<ItemData>(code, int32_t(quantity), rarity, 1), true);
+        SetData(std::make_shared<ItemData>(code, int32_t(quantity), rarity, 1), _rewardSGradeIcon);
         ApplyRewardItemFrame(rarity, AsEquipment(config) != nullptr);
         return;
     }

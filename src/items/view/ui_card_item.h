@@ -69,6 +69,8 @@ public:
     // ---- filling
     virtual void SetData(const ItemDataPtr& data, bool showSGradeIcon);
     virtual void SetData(const RewardData& reward);
+    // Whether a reward filled in by SetData(reward) may wear the S-grade icon (true unless set otherwise).
+    void SetRewardSGradeIcon(bool show) { _rewardSGradeIcon = show; }
     virtual void UpdateUI();
     virtual void IsShow(bool isShow);
     // "Lv.{0}" from level 2 on; empty below.
@@ -136,6 +138,7 @@ protected:
     bool isVisual = false;
     bool _clickEnabled = true;
     bool _showSGradeIcon = true;
+    bool _rewardSGradeIcon = true;
     bool _rarityFrameDetached = false;
     engine::Ref<engine::ui::Image> _rootHitImage;
     std::string _frameSprite;

@@ -22,7 +22,6 @@
 
 namespace marlow {
 
-class TimeResetSystem;
 struct DataShopItem;
 
 class ChestSystem {
@@ -38,6 +37,8 @@ public:
     };
 
     static ChestSystem& Instance();
+    // Forgets the daily-reset hook, as a new app run does.
+    static void ResetForTests() { shopDailyResetSubscribed = false; }
     ChestSystem();
 
     // Raised after any change the chest shop shows.
@@ -152,7 +153,6 @@ public:
 private:
     std::optional<ShopChestOpenPayment> _shopOpenPayment;
     inline static bool shopDailyResetSubscribed = false;
-    std::weak_ptr<TimeResetSystem> subscribedTo_;
 };
 
 } // namespace marlow

@@ -32,9 +32,8 @@ tsl::ordered_map<Key, std::vector<RateItem>> BuildDropRates(const std::string& c
             if (!record) continue;
             Rarity rarity = record->Rarity;
             if (rarity == Rarity::None) rarity = ChestSystem::ParseRarityFromChestId(chestID);
-            RateItem entry{.RewardData = *record, .Rate = rate};
-            entry.RewardData->Rarity = rarity;
-            figures[keyOfRecord(rarity)].push_back(std::move(entry));
+            // Grouped under the chest's rarity, the record itself keeps its own (None).
+            figures[keyOfRecord(rarity)].push_back(RateItem{.RewardData = *record, .Rate = rate});
         }
         return figures;
     }

@@ -27,22 +27,23 @@ namespace marlow {
 
 namespace {
 
-std::chrono::seconds UntilNextUtcDay() {
+// The span to the next UTC midnight, to the clock's own precision: the last second before it still counts.
+auto UntilNextUtcDay() {
     using namespace std::chrono;
     const auto now = engine::Clock::Main().UtcNow();
-    const auto midnight = floor<days>(now) + days(1);
-    return duration_cast<seconds>(midnight - now);
+    return floor<days>(now) + days(1) - now;
 }
+
+long long WholeSeconds(auto span) { return std::chrono::duration_cast<std::chrono::seconds>(span).count(); }
 
 } // namespace
 
 void ChestSystem::TrySubscribeShopDailyReset() {
+    // Once per app run: the game manager and its time-reset system live as long as the app.
+    if (shopDailyResetSubscribed) return;
     GameManager* game = GameManager::Instance();
     if (!game || !game->TimeResetSystem()) return;
-    // Once per time-reset system: a new game manager brings a new one.
-    if (shopDailyResetSubscribed && subscribedTo_.lock() == game->TimeResetSystem()) return;
     game->TimeResetSystem()->OnNewDay.Add([] { ChestSystem::Instance().ResetShopDailyChests(); });
-    subscribedTo_ = game->TimeResetSystem();
     shopDailyResetSubscribed = true;
 }
 
@@ -120,8 +121,9 @@ std::string ChestSystem::GetAdsRefillTimeLabel(const std::string& chestID) {
 }
 
 std::string ChestSystem::FormatTimeUntilNextUtcDay() {
-    const long long total = UntilNextUtcDay().count();
-    if (total <= 0) return {};
+    const auto span = UntilNextUtcDay();
+    if (span <= span.zero()) return {};
+    const long long total = WholeSeconds(span);
     const long long hours = total / 3600, minutes = total % 3600 / 60, seconds = total % 60;
     if (hours >= 1) return engine::Format("{0}h {1}m {2}s", hours, minutes, seconds);
     if (minutes >= 1) return engine::Format("{0}m {1}s", minutes, seconds);
@@ -129,8 +131,9 @@ std::string ChestSystem::FormatTimeUntilNextUtcDay() {
 }
 
 std::string ChestSystem::FormatHoursMinutesUntilNextUtcDay() {
-    const long long total = UntilNextUtcDay().count();
-    if (total <= 0) return "0h 0m";
+    const auto span = UntilNextUtcDay();
+    if (span <= span.zero()) return "0h 0m";
+    const long long total = WholeSeconds(span);
     return engine::Format("{0}h {1}m", total / 3600, total % 3600 / 60);
 }
 

@@ -109,12 +109,8 @@ engine::json::Status ShopResetSystem::PopulateState(engine::json::View stored, s
     return status;
 }
 
-void ShopResetSystem::RestoreState() {
-    // A counter below 0 (a hand-edited or broken save) would sell more than the limit.
-    for (auto it = shopResetData.begin(); it != shopResetData.end(); ++it)
-        if (it->second.countBuy < 0) it.value().countBuy = 0;
-    EnsureConfiguredRecords();
-}
+// Adds what is missing and leaves every stored counter as it was saved.
+void ShopResetSystem::RestoreState() { EnsureConfiguredRecords(); }
 
 void ShopResetSystem::EnsureConfiguredRecords() {
     const std::shared_ptr<const ShopResetConfig>& config = ConfigManager::ShopResetConfig();

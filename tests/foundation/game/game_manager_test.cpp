@@ -152,6 +152,8 @@ TEST_F(GameManagerTest, ANewDaySeenOnlyForAMomentBeforeTheAppIsKilledStillRenews
     world.SetPaused(true);
     world.Shutdown(false);
 
+    // The game starts again in a new app run.
+    marlow::ChestSystem::ResetForTests();
     engine::World next;
     next.GetClock().UseVirtualUtc(sys_days(2024y / March / 13) + hours(9));
     ASSERT_TRUE(next.LoadScene(marlow::MainSceneName));

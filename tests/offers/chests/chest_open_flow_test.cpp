@@ -83,8 +83,8 @@ TEST_F(ChestOpenings, CardsRiseAndTheCoinBarWaitsForTheirFlight) {
     EXPECT_FLOAT_EQ(CoinsHeld(), before + 100);
 }
 
-// In the chest lesson the claim ends the opening at once, with no flight: the claim button goes with the popup as
-// it fades out instead of vanishing first.
+// In the chest lesson the claim ends the opening at once, with no flight: the claim button and the cards go with the
+// popup as it fades out instead of vanishing first.
 TEST_F(ChestOpenings, TheChestLessonsClaimEndsTheOpeningAtOnceWithItsButtonOnThePopup) {
     TutManager* tutorial = TutManager::Instance();
     ASSERT_NE(tutorial, nullptr);
@@ -97,6 +97,9 @@ TEST_F(ChestOpenings, TheChestLessonsClaimEndsTheOpeningAtOnceWithItsButtonOnThe
     EXPECT_EQ(Popup()->CurrentState(), State::None) << "no flight";
     EXPECT_FALSE(ChestOpenFlow::HasPending());
     EXPECT_TRUE(Popup()->btnClaim->GetNode().ActiveSelf());
+    ASSERT_EQ(Popup()->Cards().size(), 2u);
+    for (const auto& card : Popup()->Cards())
+        EXPECT_TRUE(card->GetNode().ActiveInHierarchy()) << "the cards fade out with the popup";
     Run(2);
     EXPECT_FALSE(Popup()->IsShowing());
 }

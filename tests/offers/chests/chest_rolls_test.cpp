@@ -196,6 +196,14 @@ TEST_F(ChestRolls, DropRatesShowEachTiersShareAndChangeNothing) {
     EXPECT_EQ(chests.GetOrderedTierKeysForDisplay("Legend", "Lv1"),
               (std::vector<std::string>{"S_Epic", "Epic", "Rare"}));
     EXPECT_EQ(ChestSystem::GetChestTierLabelForAnalytics("Legend"), "Rare");
+
+    // A fixed-list chest groups a record without rarity under the chest id's, and the entry keeps its own.
+    table["Gear_Epic"] = FixedChest({{.RewardType = RewardType::Resource, .CodeReward = "Gem", .RewardValue = 3}});
+    UseChests(table);
+    const auto fixed = chests.GetListRewardChestByTier("Gear_Epic", "Lv1");
+    ASSERT_EQ(fixed.count("Epic"), 1u);
+    EXPECT_EQ(fixed.at("Epic")[0].RewardData->Rarity, Rarity::None);
+    EXPECT_NEAR(fixed.at("Epic")[0].Rate, 100, 1e-3);
 }
 
 } // namespace

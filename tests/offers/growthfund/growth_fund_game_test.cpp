@@ -6,6 +6,7 @@
 #include "../chests/chest_fixture.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
+#include "engine/anim/tween.h"
 #include "engine/json/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -232,6 +233,15 @@ TEST_F(GrowthFundGame, TheEdgeSlidesOverABoughtRowBeforeItsCardsOpen) {
     EXPECT_FALSE(scroller.Animating());
     EXPECT_EQ(scroller.ReachedRows(), 1);
     EXPECT_TRUE(scroller.rowBuyButton->Interactable());
+
+    // A card unlocked again while its punch still plays ends the first one before the second starts.
+    UI_GrowthFundRewardItem* card = popup->GetNode().GetInChildren<UI_GrowthFundRewardItem>(false);
+    ASSERT_NE(card, nullptr);
+    card->PlayUnlock(0);
+    Run(0.1);
+    card->PlayUnlock(0);
+    Run(0.1);
+    EXPECT_EQ(engine::tween::Kill(&card->GetNode()), 1) << "one punch at a time";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/json/json.h"
 #include "offers/growthfund/library/growth_fund_manager.h"
+#include "support/expect_log.h"
 
 namespace GrowthFund {
 namespace {
@@ -128,6 +129,18 @@ TEST(GrowthFundLibrary, NullListsInASaveOrDocumentCountAsEmpty) {
     auto unreadable = Make("not json at all");
     EXPECT_TRUE(unreadable->Data.takenTiers.empty()) << "an unreadable save starts over";
     EXPECT_EQ(unreadable->Data.lines.size(), 3u);
+}
+
+// One member of the wrong type loses only itself: the rows bought, the tiers taken and the claims stay.
+TEST(GrowthFundLibrary, AMemberOfTheWrongTypeKeepsTheRestOfTheSave) {
+    auto fund = Make(R"({"playerLevel": "x", "boughtLevel": 4, "takenTiers": [2], "lines": [{"claimedLevels": [2]}]})");
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "[GrowthFund] Save: "));
+    EXPECT_EQ(fund->Data.playerLevel, 1);
+    EXPECT_EQ(fund->Data.boughtLevel, 4);
+    EXPECT_EQ(fund->Data.takenTiers, (std::vector<int32_t>{2}));
+    ASSERT_EQ(fund->Data.lines.size(), 3u);
+    EXPECT_EQ(fund->Data.lines[0]->claimedLevels, (std::vector<int32_t>{2}));
+    EXPECT_TRUE(fund->IsClaimed(0, 0));
 }
 
 } // namespace

@@ -139,6 +139,35 @@ TEST_F(ShopScreen, APackRowCountsDownToItsLimitAndComesBackAtMidnight) {
     EXPECT_TRUE(row->buyButton->Interactable());
 }
 
+// Two taps that land in one frame on a pack's button with one purchase left buy it once; and a click that a button
+// lets through before it has caught up with the last buy (greyed a frame late) is refused by the row itself.
+TEST_F(ShopScreen, TwoTapsInOneFrameOnTheLastPurchaseOfAPackBuyItOnce) {
+    ShopItem_Reset* row = Find<ShopItem_Reset>();
+    ASSERT_NE(row, nullptr);
+    for (size_t page = 0; page < shop->shopPanel->shopTabs.size(); ++page)
+        if (shop->shopPanel->shopTabs[page]->GetNode().GetInChildren<ShopItem_Reset>(true))
+            shop->shopPanel->ShowShop(static_cast<int>(page));
+    Run(0.3);
+    SetGems(10);
+    row->OnBuyButtonClicked();
+    row->OnBuyButtonClicked();
+    ASSERT_EQ(row->nameText->Text(), "Pack(1/3)");
+    auto corners = engine::ui::RectTransform::Of(row->buyButton->GetNode()).WorldCorners();
+    const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    for (int tap = 0; tap < 2; ++tap) {
+        events.GetInput().PointerDown(engine::input::MousePointerId, at);
+        events.GetInput().PointerUp(engine::input::MousePointerId, at);
+    }
+    Run(0.1);
+    EXPECT_EQ(row->nameText->Text(), "Pack(0/3)");
+    EXPECT_FLOAT_EQ(GemsHeld(), 7);
+    row->buyButton->SetInteractable(true);
+    row->OnBuyButtonClicked();
+    EXPECT_EQ(row->nameText->Text(), "Pack(0/3)");
+    EXPECT_FLOAT_EQ(GemsHeld(), 7) << "three packs bought, not four";
+    EXPECT_FALSE(row->buyButton->Interactable()) << "and the button catches up";
+}
+
 // Both the shop and the chest tables can be patched remotely. What the shop cannot deliver is not sold, whichever
 // price would pay for it: the check comes before the gems or the ticket are taken, nothing of the entry is granted,
 // and a limited pack's count stays.
@@ -404,6 +433,35 @@ TEST_F(ShopWithoutCatalogue, ShowsEmptyPagesAndHidesTheChestOffers) {
     shop->GetNode().GetAllInChildren(sellers, false);
     EXPECT_TRUE(sellers.empty()) << "nothing to sell is shown";
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "No shop catalogue"));
+}
+
+// A chest offer whose chest the chest table lacks keeps its own texts and its ways to pay, without the ads button.
+class ShopWithoutChestTable : public ShopScene {};
+
+TEST_F(ShopWithoutChestTable, ShowsTheChestOffersWithTheirPricesAndNoAdsButton) {
+    testsupport::AllowLoggedError("Chest config for");
+    UseChests({});
+    auto catalogue = std::make_shared<ShopConfig>();
+    catalogue->dictionaryShop["ChestSilvel"] = Entry("Great", Price::Gem, 60, {ChestReward("Gear_Great")});
+    catalogue->dictionaryShop["ChestGold"] = Entry("Epic", Price::Gem, 150, {ChestReward("Gear_Epic")});
+    catalogue->dictionaryShop["ChestBaner_1_x1"] = Entry("L1", Price::Gem, 300, {ChestReward("Gear_Legendary")});
+    catalogue->dictionaryShop["ChestBaner_1_x10"] = Entry("L10", Price::Gem, 2700, {ChestReward("Gear_Legendary")});
+    HUDShop* shop = OpenShop(catalogue);
+    ASSERT_NE(shop, nullptr);
+    engine::Node* node = shop->GetNode().FindDeep("ChestItem_Silver");
+    ASSERT_NE(node, nullptr);
+    auto* great = node->Get<ShopItem_Chest>();
+    ASSERT_NE(great, nullptr);
+    ChestSystem::Instance().MarkFreeShopChestClaimed("Gear_Great");
+    great->UpdateUI();
+    EXPECT_TRUE(great->GetNode().ActiveSelf());
+    EXPECT_TRUE(great->buyButton->GetNode().ActiveSelf());
+    EXPECT_EQ(great->PriceText->Text(), "<sprite name=\"Gem\">60");
+    EXPECT_FALSE(great->adsButton->GetNode().ActiveSelf());
+    auto* banner = shop->GetNode().GetInChildren<ShopItem_BanerChest>(true);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->GetNode().ActiveSelf());
+    EXPECT_EQ(banner->PriceText_X10->Text(), "<sprite name=\"Gem\">2700");
 }
 
 } // namespace

@@ -97,10 +97,6 @@ void PopupOpenChest::SetState(State state) {
     const bool taps = state == State::WaitTapOpen || state == State::Opening || state == State::RevealItems;
     if (tapArea) tapArea->GetNode().SetActive(taps);
     if (tapHint) tapHint->SetActive(state == State::WaitTapOpen);
-    // The card list shows once the chest is open.
-    if (itemContainer && itemContainer->Parent())
-        itemContainer->Parent()->SetActive(state == State::RevealItems || state == State::WaitClaim ||
-                                           state == State::Claiming);
 }
 
 void PopupOpenChest::OnTapArea() {

@@ -92,7 +92,10 @@ void UI_GrowthFundRewardItem::OnClick() {
 }
 
 void UI_GrowthFundRewardItem::PlayUnlock(float delay) {
+    // Whatever the card still plays ends first: its pending unlock, then every punch on it (a recycled cell may be
+    // unlocked again before the last one is over).
     if (_tween.Valid()) _tween.Complete();
+    engine::tween::Complete(&GetNode());
     engine::Ref<UI_GrowthFundRewardItem> self(*this);
     _tween =
         engine::tween::DelayedCall(

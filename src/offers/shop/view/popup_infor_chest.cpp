@@ -14,8 +14,8 @@ namespace marlow {
 void UI_CardItem_Rate::SetData(const RewardData& reward, float ratePercent) {
     if (ratePercentText) ratePercentText->SetText(engine::Format("{0:F2}%", ratePercent));
     if (!visualItem) return;
+    visualItem->SetRewardSGradeIcon(false);
     visualItem->SetData(reward);
-    visualItem->SetPointerInteractionEnabled(false);
 }
 
 void PopupInforChest::SetData(const std::string& chestId) {

@@ -87,28 +87,28 @@ void ShopItem_Chest::Awake() {
 std::string ShopItem_Chest::AdsPlacement() const { return AdsTracker::OpenChest(chestId); }
 
 void ShopItem_Chest::Init(ShopItemPtr entry) {
-    // An offer the catalogue lacks, or whose chest the chest table lacks, cannot be opened: it is not shown.
+    // An offer the catalogue lacks cannot be opened: it is not shown.
     if (!entry) {
         engine::Log::Error("[Shop] A chest offer is missing from the catalogue");
         GetNode().SetActive(false);
         return;
     }
     if (const std::string chest = entry->GetPrimaryChestId(); !chest.empty()) chestId = chest;
+    // A chest the table lacks keeps the item's own texts and shows no ads button; its price still reads.
     _chestConfig = ChestSystem::GetChestConfig(chestId);
-    if (!_chestConfig) {
-        GetNode().SetActive(false);
-        return;
-    }
     BuyConfig = entry;
     auto ads = std::make_shared<DataShopItem>();
     ads->PriceType = DataShopItem::PriceTypeEnum::WatchAds;
     ads->Rewards = entry->Rewards;
     BuyAds = ads;
     shopItemData = BuyConfig;
-    SetText(NameChest.Get(), ShopChestUiText::GetChestName(chestId, _chestConfig));
-    if (Describle)
-        if (std::string description = ShopChestUiText::GetChestDescription(chestId, _chestConfig); !description.empty())
-            SetText(Describle.Get(), description);
+    if (_chestConfig) {
+        SetText(NameChest.Get(), ShopChestUiText::GetChestName(chestId, _chestConfig));
+        if (Describle)
+            if (std::string description = ShopChestUiText::GetChestDescription(chestId, _chestConfig);
+                !description.empty())
+                SetText(Describle.Get(), description);
+    }
     SetText(PriceText.Get(), ShopChestUiText::GetShopChestPriceLabel(BuyConfig.get()));
     UpdateUI();
 }
@@ -268,17 +268,16 @@ void ShopItem_BanerChest::Init(ShopItemPtr x1, ShopItemPtr x10) {
     }
     if (const std::string chest = x1->GetPrimaryChestId(); !chest.empty()) chestId = chest;
     _chestConfig = ChestSystem::GetChestConfig(chestId);
-    if (!_chestConfig) {
-        GetNode().SetActive(false);
-        return;
-    }
     BuyConfig_X1 = std::move(x1);
     BuyConfig_X10 = std::move(x10);
     shopItemData = BuyConfig_X1;
-    SetText(NameChest.Get(), ShopChestUiText::GetChestName(chestId, _chestConfig));
-    if (Describle)
-        if (std::string description = ShopChestUiText::GetChestDescription(chestId, _chestConfig); !description.empty())
-            SetText(Describle.Get(), description);
+    if (_chestConfig) {
+        SetText(NameChest.Get(), ShopChestUiText::GetChestName(chestId, _chestConfig));
+        if (Describle)
+            if (std::string description = ShopChestUiText::GetChestDescription(chestId, _chestConfig);
+                !description.empty())
+                SetText(Describle.Get(), description);
+    }
     UpdateUI();
 }
 

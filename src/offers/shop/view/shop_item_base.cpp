@@ -198,10 +198,8 @@ void ShopItemBase::TakeOffer() {
 }
 
 void ShopItemBase::TryPurchaseByAds() {
-    if (adPending_) return;
     if (ShopRewardProcessor* processor = ShopRewardProcessor::Instance())
         processor->Log("Attempting to purchase " + shopItemData->ItemName + " by watching ads.");
-    adPending_ = true;
     const engine::Ref<ShopItemBase> self(this);
     // The entry the ad pays for, whatever the widget shows by the time the ad ends.
     const ShopItemPtr entry = shopItemData;
@@ -210,19 +208,13 @@ void ShopItemBase::TryPurchaseByAds() {
     ShowRewardedAdPaid(
         [self, entry](bool paidByTicket) {
             if (!self) return;
-            self->adPending_ = false;
             self->shopItemData = entry;
             self->CompleteAdsPurchase(paidByTicket);
         },
         [self] {
-            if (!self) return;
-            self->adPending_ = false;
-            self->OnPurchaseFailedForUIOnly(Loc::Get("msg_ad_watch_failed"));
+            if (self) self->OnPurchaseFailedForUIOnly(Loc::Get("msg_ad_watch_failed"));
         },
-        AdsPlacement(),
-        [self] {
-            if (self) self->adPending_ = false;
-        });
+        AdsPlacement());
 }
 
 void ShopItemBase::CompleteAdsPurchase(bool paidByTicket) {
@@ -308,7 +300,6 @@ void ShopItem_Deal::ShowItemReward(const std::vector<RewardData>& rewards, float
         if (auto* card = node.GetInChildren<UI_CardItem>(true)) {
             card->SetData(ItemData::Create(reward.CodeReward, RoundHalfEven(reward.RewardValue), reward.Rarity, 1),
                           true);
-            card->SetPointerInteractionEnabled(false);
             kit::DrawPicturesScaled(node, cardScale);
         }
     }

@@ -74,8 +74,6 @@ protected:
 
 private:
     void BuyWithGems();
-    // An ad asked for and not yet answered: further taps wait for it.
-    bool adPending_ = false;
 };
 
 // A row of the Deals page: the entry's name, its reward cards and its price button.

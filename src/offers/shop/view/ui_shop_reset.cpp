@@ -117,9 +117,6 @@ void UIShop_Reset::Init() {
     time.OnUpdateWeekCountdown.Add(*this, &UIShop_Reset::SetTimeSpanWeekly);
     time.OnUpdateMonthCountdown.Remove(*this, &UIShop_Reset::SetTimeSpanMonthly);
     time.OnUpdateMonthCountdown.Add(*this, &UIShop_Reset::SetTimeSpanMonthly);
-    SetTimeSpanDaily(time.TimeUntilNextDay());
-    SetTimeSpanWeekly(time.TimeUntilNextWeek());
-    SetTimeSpanMonthly(time.TimeUntilNextMonth());
 }
 
 PanelItem_ShopReset* UIShop_Reset::LoadShopItem(const std::vector<ShopItemPtr>& shopItemDatas,
