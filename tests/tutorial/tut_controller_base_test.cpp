@@ -308,6 +308,36 @@ TEST_F(TutControllerBaseTest, ACurrentStepIsRepointedAtAnotherAnchor) {
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error,
                                     "RefreshCurrentStepAnchor failed: TUT_LootBagAI anchor=TUT_Test_Gone"));
     EXPECT_EQ(click->ArchorID, "TUT_Test_Second") << "the step is unchanged";
+
+    // A UI anchor is aimed at the middle of its rectangle whatever its pivot: the layouts place buttons by an edge,
+    // and a hole on that edge would leave half of it under the mask.
+    engine::ui::Button& corner = GameButton("TUT_Test_Corner", {300, 700}, &presses);
+    engine::ui::RectTransform::Of(corner.GetNode()).SetPivot({0, 0});
+    Frame();
+    controller.RefreshCurrentStepAnchor("TUT_Test_Corner");
+    EXPECT_NEAR(CentreOf(click->MaskArea->GetNode()).x, CentreOf(corner.GetNode()).x, 1);
+    EXPECT_NEAR(CentreOf(click->MaskArea->GetNode()).y, CentreOf(corner.GetNode()).y, 1);
+    const glm::vec3 pivot = corner.GetNode().WorldPosition();
+    EXPECT_GT(glm::distance(glm::vec2(pivot), CentreOf(corner.GetNode())), 10) << "the case tells the two apart";
+}
+
+TEST_F(TutControllerBaseTest, AStepRepointedWhileHiddenShowsItsHoleOverTheTarget) {
+    int presses = 0;
+    engine::ui::Button& target = GameButton("TUT_Test_Late", {700, 500}, &presses);
+    AddLesson(TutorialId::TUT_LootBagAI, Lesson({TapStep(), ClickStep("TUT_Test_First")}));
+    GameButton("TUT_Test_First", {100, 300}, &presses);
+    ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
+    Frame();
+    TutControllerBase& controller = *Live();
+    controller.GoToStep(1);
+    controller.SetStepOverlayVisible(false);
+    controller.RefreshCurrentStepAnchor("TUT_Test_Late");
+    ASSERT_TRUE(controller.steps.at(1)->ActiveSelf()) << "the refresh shows the step";
+    auto* click = controller.TryGetUITut<marlow::UI_TutClick>();
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->ArchorID, "TUT_Test_Late");
+    EXPECT_NEAR(CentreOf(click->MaskArea->GetNode()).x, CentreOf(target.GetNode()).x, 1);
+    EXPECT_NEAR(CentreOf(click->MaskArea->GetNode()).y, CentreOf(target.GetNode()).y, 1);
 }
 
 TEST_F(TutControllerBaseTest, TheBubblePopsInEachTimeItsStepShows) {
