@@ -5,13 +5,17 @@
 #include <set>
 
 #include "engine/anim/tween.h"
+#include "engine/render/camera_component.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "lesson_run_fixture.h"
 #include "map/room_map.h"
 #include "run/boss_room/boss_room_run_state.h"
 #include "tutorial/controllers/tut_controller_enter_game.h"
 #include "tutorial/tutorial_anchor.h"
+#include "tutorial/view/tut_screen_layout.h"
 
 namespace marlow::testing {
 namespace {
@@ -128,6 +132,36 @@ TEST_F(EnterGameTutorialTest, TheHandBobsOverASelectableRoomAndAMoveToAnotherRoo
     EXPECT_TRUE(Manager().IsCompleted(TutorialId::TUT_EnterGame));
     EXPECT_EQ(EnterGameTutorialMapService::Phase(), Phase::None);
     EXPECT_EQ(Manager().TryGetTutorialAnchor(TutController_EnterGame::AnchorSelectRoom), nullptr);
+}
+
+// The hand points where a tap reaches the suggested room: a panel over the room's own point moves it aside, so that
+// a finger put on the hand at any height of its bob still lands on the room.
+TEST_F(EnterGameTutorialTest, WithAPanelOverTheRoomsPointTheHandStaysWhereATapReachesTheRoom) {
+    TutController_EnterGame& lesson = Open();
+    ToSelectRoom(lesson);
+    RoomMap* suggested = lesson.SelectRoomHandTarget();
+    ASSERT_NE(suggested, nullptr);
+    ASSERT_TRUE(lesson.selectRoomHand);
+    const tutlayout::ScreenRect rect = tutlayout::RoomRect(*suggested);
+    ASSERT_FALSE(rect.Empty());
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 point{camera->WorldToScreenPoint(suggested->GetNode().WorldPosition())};
+
+    // A panel of the run's screen over the room's point: a third of the room's height, half its width.
+    engine::Node& screen = world.ActiveScene().CreateNode("CoveringScreen");
+    screen.Add<engine::ui::Canvas>().SetSortOrder(5);
+    engine::Node& panel = screen.AddChild("Panel");
+    engine::ui::RectTransform::Of(panel).Place({0, 0}, point, rect.Size() * glm::vec2(0.5f, 0.34f));
+    panel.Add<engine::ui::Image>();
+    Frames(30);
+    ASSERT_FALSE(tutlayout::TapReachesRoom(point, *suggested)) << "the panel takes a tap on the room's own point";
+
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        const glm::vec2 at{lesson.selectRoomHand->GetNode().WorldPosition()};
+        ASSERT_TRUE(tutlayout::TapReachesRoom(at, *suggested)) << "frame " << i << " at " << at.x << "," << at.y;
+    }
 }
 
 TEST_F(EnterGameTutorialTest, TheBossRoomBlinksOnceAndLeavingTheOverviewRestoresItsSprite) {
