@@ -13,12 +13,14 @@
 #include "dailylibs/adapters/view/popup_seven_day_challenge.h"
 #include "dailylibs/dailyreward/daily_reward.h"
 #include "dailylibs/dailyreward/view/daily_reward_popups.h"
+#include "dailylibs/sevenday/seven_day_challenge.h"
 #include "engine/core/clock.h"
 #include "engine/input/event_system.h"
 #include "engine/render/atlas.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/label.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/game/game_manager.h"
@@ -255,10 +257,6 @@ TEST_F(DailyLibsInGame, GameEventsFeedTheirQuestTypes) {
     EXPECT_EQ(Challenge::GetQuestProgress("d5_sm"), 1);
     Challenge::HandleSlotLevelChanged(EquipmentType::Armor, 5);
     EXPECT_EQ(Challenge::GetQuestState("d7_armor"), QuestState::Complete);
-    // A won level moves the level quests at once, not at the next run or start.
-    PlayerStatistics::AddStatistic(PlayerStatistics::Win_Times, 1);
-    ASSERT_TRUE(model->AdvanceCampaignLevelOnWin());
-    EXPECT_EQ(Challenge::GetQuestProgress("d3_level"), CampaignSystem::Instance().GetMaxGlobalLevelReached());
 }
 
 TEST_F(DailyLibsInGame, QuestTypesNameTheirParameterAndTheirGoTab) {
@@ -362,21 +360,59 @@ TEST_F(DailyLibsInGame, AQuestClaimedFromItsCardIsReportedUnderItsOwnIdAndDay) {
     EXPECT_EQ(claim->Parameters, (Texts{{"quest_id", "d1_login"}, {"quest_day", "1"}, {"active_day", "0"}}));
 }
 
-TEST_F(DailyLibsInGame, ADayThatBeginsWhileTheAppRunsCountsItsLoginAndOpensItsTab) {
+// Today's login counts when the event starts, at load and when the screen opens: a day that begins while the screen
+// stays open, or while the app is in the background, counts when the screen is opened again.
+TEST_F(DailyLibsInGame, ADayThatBeginsWhileTheAppRunsCountsItsLoginWhenTheScreenOpensAgain) {
     Load();
     Challenge::ShowPopup("test");
     auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    const auto loginDay = [] { return SevenDayChallenge::SevenDayChallengeManager::Instance().Data().lastLoginDay; };
+    ASSERT_EQ(loginDay(), 0);
     world->GetClock().JumpUtc(hours(24));
     Run(1.2);
-    EXPECT_EQ(Challenge::GetQuestState("d2_login"), QuestState::Complete);
+    world->SetPaused(true);
+    world->SetPaused(false);
+    Run(0.1);
+    EXPECT_EQ(loginDay(), 0) << "the new day waits for the screen";
+    EXPECT_TRUE(popup->dayLocks[1]->ActiveSelf());
+    Challenge::ShowPopup("test");
+    EXPECT_EQ(loginDay(), 1);
     EXPECT_FALSE(popup->dayLocks[1]->ActiveSelf());
     popup->OnDayTabClicked(1);
     EXPECT_EQ(popup->SelectedDay(), 1);
-    // Coming back from the background counts the day as well.
-    world->GetClock().JumpUtc(hours(24));
-    world->SetPaused(true);
-    world->SetPaused(false);
-    EXPECT_EQ(Challenge::GetQuestState("d3_login"), QuestState::Complete);
+}
+
+// Without a target of their own the flying points punch the score's frame, then the score, then the bar.
+TEST_F(DailyLibsInGame, ThePointsPunchTheScoresFrameWithoutATargetOfTheirOwn) {
+    Load();
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->textPoints, nullptr);
+    popup->pointFlyTarget.Reset();
+    EXPECT_EQ(popup->PointFlyTargetNode(), popup->textPoints->GetNode().Parent());
+    popup->textPoints.Reset();
+    ASSERT_NE(popup->progressSlider, nullptr);
+    EXPECT_EQ(popup->PointFlyTargetNode(), &popup->progressSlider->GetNode());
+}
+
+// The countdown of a screen left open across the end: its last second reads one minute, and the end none, for good.
+TEST_F(DailyLibsInGame, AnOpenScreensCountdownReadsNoMinutesOnceTheEventEnds) {
+    Load();
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->textTimer, nullptr);
+    engine::Clock& clock = world->GetClock();
+    clock.UseVirtualUtc(clock.UtcNow() + Challenge::TimeRemaining() - std::chrono::milliseconds(500));
+    Run(0.1);
+    EXPECT_NE(popup->textTimer->Text().find(">1m<"), std::string::npos) << popup->textTimer->Text();
+    Run(0.5);
+    ASSERT_FALSE(Challenge::IsActive());
+    EXPECT_NE(popup->textTimer->Text().find(">0m<"), std::string::npos) << popup->textTimer->Text();
+    Run(1.5);
+    EXPECT_NE(popup->textTimer->Text().find(">0m<"), std::string::npos) << popup->textTimer->Text();
 }
 
 TEST_F(DailyLibsInGame, TheChallengeKeepsItsClaimsAcrossARestart) {

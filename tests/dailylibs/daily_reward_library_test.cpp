@@ -265,7 +265,8 @@ TEST_F(DailyRewardLibrary, TheClaimPopupShowsTheChestSecondAtItsScaleAndClaimsOn
     popup.parentContent = engine::Ref<engine::Node>(list);
     popup.ItemRewardUI = engine::Ref<DailyRewardClaimItemUI>(*first.Get<DailyRewardClaimItemUI>());
     popup.ItemRewardTemplate = build;
-    std::vector<ItemDailyRewardSpecialData> rewards(3);
+    // The fourth entry has no reward: its item stays hidden, as the template is.
+    std::vector<ItemDailyRewardSpecialData> rewards(4);
     for (int i = 0; i < 3; ++i) {
         RewardData reward;
         reward.CodeName = i == 2 ? "CHEST_1" : "Coin";
@@ -275,7 +276,9 @@ TEST_F(DailyRewardLibrary, TheClaimPopupShowsTheChestSecondAtItsScaleAndClaimsOn
     }
     std::vector<bool> claims;
     popup.InitLoad(4, &rewards, [&](bool watchedAd) { claims.push_back(watchedAd); });
-    ASSERT_EQ(popup.ItemRewardUIs.size(), 3u);
+    ASSERT_EQ(popup.ItemRewardUIs.size(), 4u);
+    EXPECT_TRUE(popup.ItemRewardUIs[1]->GetNode().ActiveSelf());
+    EXPECT_FALSE(popup.ItemRewardUIs[3]->GetNode().ActiveSelf());
     engine::Node& chest = popup.ItemRewardUIs[2]->GetNode();
     EXPECT_EQ(chest.SiblingIndex(), 1u);
     EXPECT_FLOAT_EQ(chest.LocalScale().x, 1.5f);

@@ -215,6 +215,23 @@ TEST_F(SevenDayLibrary, AnUnreadableSaveStartsFreshAndAConfigurationThatGrewKeep
     EXPECT_EQ(grown.Data().milestoneStates, (std::vector<int>{3, 1, 1}));
 }
 
+// A quest without an id stands under the empty id: it counts its progress, saves and pays like any other.
+TEST_F(SevenDayLibrary, AQuestWithoutAnIdProgressesAndPays) {
+    SevenDayChallengeManager& challenge =
+        Make(R"({"days": [{"quests": [{"type": "PLAY_RUN", "condition": 2, "points": 7}]}]})");
+    ASSERT_TRUE(challenge.StartEvent());
+    ASSERT_NE(challenge.GetQuestConfig(""), nullptr);
+    challenge.AddProgress("PLAY_RUN", 2);
+    EXPECT_EQ(challenge.GetQuestState(""), QuestState::Complete);
+    EXPECT_TRUE(challenge.ClaimQuest(""));
+    EXPECT_EQ(challenge.Points(), 7);
+    ASSERT_EQ(Stored().quests.size(), 1u);
+    EXPECT_EQ(Stored().quests[0].state, static_cast<int>(QuestState::Claimed));
+    EXPECT_EQ(Make(R"({"days": [{"quests": [{"type": "PLAY_RUN", "condition": 2, "points": 7}]}]})").GetQuestState(""),
+              QuestState::Claimed)
+        << "and reads back from the save";
+}
+
 TEST_F(SevenDayLibrary, DeferredProgressWaitsForAFlushOrTheNextClaim) {
     SevenDayChallengeManager& challenge = Make();
     challenge.StartEvent();

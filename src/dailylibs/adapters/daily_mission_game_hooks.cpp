@@ -74,7 +74,7 @@ void DailyMissionGameGranter::Grant(MissionTrackType track, int milestoneIndex, 
     });
     if (granted)
         engine::Log::Info("[DailyMission] Claimed {} #{}: {} x{}", engine::EnumName(track), milestoneIndex,
-                          reward->CodeName, DailyMission::Trim(reward->Quantity));
+                          reward->CodeName, reward->Quantity);
 }
 
 // ---- icons, texts, cards, flights

@@ -50,41 +50,6 @@ sdc::SevenDayChallengeManager* manager_ = nullptr;
 PlayerModel* subscribedPlayerModel_ = nullptr;
 engine::Ref<MAXEvents> subscribedMaxEvents_;
 engine::ListenerToken statisticToken_ = 0, resourceToken_ = 0, energyToken_ = 0, slotToken_ = 0, adToken_ = 0;
-engine::ListenerToken levelToken_ = 0;
-engine::ListenerToken pauseToken_ = 0;
-engine::World* pauseWorld_ = nullptr;
-
-// Checks once a second of real time whether an event day began, so that a day played in an app left running counts.
-class SevenDayChallengeRunner : public engine::Component {
-protected:
-    void Update() override {
-        timer_ += engine::Clock::Main().UnscaledDeltaTime();
-        if (timer_ < 1.0f) return;
-        timer_ = 0;
-        SevenDayChallengeGameManager::RefreshLogin();
-    }
-
-private:
-    float timer_ = 0;
-};
-engine::Ref<SevenDayChallengeRunner> runner_;
-
-void EnsureRunner() {
-    engine::World* world = engine::World::Current();
-    if (!world) return;
-    if (!runner_) {
-        engine::Node& node = world->ActiveScene().CreateNode("[SevenDayChallengeRunner]");
-        world->DontDestroyOnLoad(node);
-        runner_ = engine::Ref<SevenDayChallengeRunner>(node.Add<SevenDayChallengeRunner>());
-    }
-    if (pauseWorld_ != world) {
-        if (pauseWorld_ && engine::World::Current() == pauseWorld_) pauseWorld_->OnPause.Remove(pauseToken_);
-        pauseWorld_ = world;
-        pauseToken_ = world->OnPause.Add([](bool paused) {
-            if (!paused) SevenDayChallengeGameManager::RefreshLogin();
-        });
-    }
-}
 
 int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -298,21 +263,15 @@ void SevenDayChallengeGameManager::Initialize() {
         SyncCampaignLevel();
         SyncEquipmentLevels();
     }
-    EnsureRunner();
 }
 
 void SevenDayChallengeGameManager::SubscribeGameEvents(PlayerModel& playerModel) {
     auto& statistics = PlayerStatistics::Instance().OnStatisticAdded;
     statistics.Remove(statisticToken_);
     statisticToken_ = statistics.Add([](const std::string& key, int32_t value) { HandleStatisticAdded(key, value); });
-    if (subscribedPlayerModel_) {
-        subscribedPlayerModel_->OnResourceChanged.Remove(resourceToken_);
-        subscribedPlayerModel_->OnCampaignLevelChanged.Remove(levelToken_);
-    }
+    if (subscribedPlayerModel_) subscribedPlayerModel_->OnResourceChanged.Remove(resourceToken_);
     subscribedPlayerModel_ = &playerModel;
     resourceToken_ = playerModel.OnResourceChanged.Add(&HandleResourceChanged);
-    // A win counts before the campaign moves on, so the level quests follow the level itself.
-    levelToken_ = playerModel.OnCampaignLevelChanged.Add([] { SyncCampaignLevel(); });
     EnergySystem::OnEnergyConsumed().Remove(energyToken_);
     energyToken_ = EnergySystem::OnEnergyConsumed().Add(&HandleEnergyConsumed);
     GearSlotUpgradeService::OnSlotLevelChanged().Remove(slotToken_);
@@ -332,10 +291,6 @@ void SevenDayChallengeGameManager::OnSaveDataGone(const SevenDayChallengeSaveDat
     EnergySystem::OnEnergyConsumed().Remove(energyToken_);
     GearSlotUpgradeService::OnSlotLevelChanged().Remove(slotToken_);
     if (subscribedMaxEvents_) subscribedMaxEvents_->rewardedOnReward.Remove(adToken_);
-    if (pauseWorld_ && engine::World::Current() == pauseWorld_) pauseWorld_->OnPause.Remove(pauseToken_);
-    pauseWorld_ = nullptr;
-    if (runner_) runner_->GetNode().Destroy();
-    runner_.Reset();
     subscribedPlayerModel_ = nullptr;
     subscribedMaxEvents_.Reset();
     manager_ = nullptr;

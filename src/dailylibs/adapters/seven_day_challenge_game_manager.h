@@ -148,7 +148,7 @@ public:
     static void SyncCampaignLevel();
     static void SyncEquipmentLevels();
     static void FlushSave(const SevenDayChallengeSaveData* saveData);
-    // The daily login again, for a day that began while the app ran or while it was in the background.
+    // Today's login, counted when the screen opens.
     static void RefreshLogin();
 
     // ---- text

@@ -257,11 +257,12 @@ std::string DefaultDailyMissionLocalizer::Get(const std::string& key) {
 }
 
 void LogOnlyMissionGranter::Grant(MissionTrackType track, int milestoneIndex, const MissionRewardData* reward) {
+    // The quantity as the plain number it is (1.25 stays 1.25).
+    const std::string quantity = reward ? engine::Format("{0}", reward->Quantity) : std::string();
     engine::Log::Warning(engine::Format("[DailyMission] No IDailyMissionGranter assigned. {0} reward #{1} ",
                                         engine::EnumName(track), milestoneIndex) +
                          engine::Format("({0} x{1}) was NOT given. Assign DailyMission.Granter.",
-                                        reward ? reward->CodeName : std::string(),
-                                        reward ? DailyMission::Trim(reward->Quantity) : std::string()));
+                                        reward ? reward->CodeName : std::string(), quantity));
 }
 
 // ---- the runner

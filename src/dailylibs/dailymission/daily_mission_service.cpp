@@ -156,8 +156,6 @@ std::unique_ptr<DailyMissionSaveData> DailyMissionService::ReadSave() {
     if (auto status = engine::json::Parse(text, document); !status || !document.Read().IsObject()) {
         engine::Log::Error("[DailyMission] Corrupted save, starting fresh: " +
                            (status ? std::string("not an object") : status.Message()));
-        // The fresh state is saved over it at once: the unreadable text is kept beside it, never lost.
-        storage_->Save(SaveKey() + UnreadableSuffix, text);
         return nullptr;
     }
     // A record that parses keeps what could be read; a member of the wrong kind keeps its default.

@@ -165,9 +165,6 @@ public:
     static int64_t ToTicks(Day day);
     static std::optional<Day> FromTicks(int64_t ticks);
 
-    // Where a stored state that could not be read is kept, after the state's own key.
-    static constexpr const char* UnreadableSuffix = "_unreadable";
-
 private:
     std::string SaveKey() const { return options_.SaveKeyPrefix + "state"; }
     std::chrono::system_clock::time_point CalendarNow() const;

@@ -124,8 +124,7 @@ void SevenDayChallengeManager::BuildConfigMaps() {
     questDay_.clear();
     for (size_t day = 0; day < config_.days.size(); ++day)
         for (const SevenDayQuestConfig& quest : config_.days[day].quests) {
-            // A quest without an id cannot be saved or claimed.
-            if (quest.id.empty()) continue;
+            // A quest without an id stands under "" like any other.
             questConfigs_[quest.id] = &quest;
             questDay_[quest.id] = static_cast<int>(day);
         }
@@ -209,10 +208,10 @@ void SevenDayChallengeManager::Load() {
     if (data_.startTicksUtc < 1 && autoStart_) data_.startTicksUtc = ToTicks(CurrentDayStartUtc());
     questSaves_.clear();
     for (size_t i = 0; i < data_.quests.size(); ++i)
-        if (!data_.quests[i].id.empty()) questSaves_[data_.quests[i].id] = i;
+        questSaves_[data_.quests[i].id] = i;
     for (const SevenDayDayConfig& day : config_.days)
         for (const SevenDayQuestConfig& quest : day.quests) {
-            if (quest.id.empty() || questSaves_.contains(quest.id)) continue;
+            if (questSaves_.contains(quest.id)) continue;
             data_.quests.push_back({quest.id, 0, static_cast<int>(QuestState::Running)});
             questSaves_[quest.id] = data_.quests.size() - 1;
         }

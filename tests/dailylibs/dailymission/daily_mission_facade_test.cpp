@@ -130,6 +130,12 @@ TEST_F(Facade, HooksHaveSafeDefaults) {
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning,
                                       "[DailyMission] No IDailyMissionGranter assigned. Daily reward #0 (C x0) was "
                                       "NOT given. Assign DailyMission.Granter."));
+    MissionRewardData gems;
+    gems.CodeName = "Gem";
+    gems.Quantity = 1.25;
+    LogOnlyMissionGranter().Grant(MissionTrackType::Weekly, 2, &gems);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Weekly reward #2 (Gem x1.25) was NOT given."))
+        << "the quantity as it is";
 }
 
 } // namespace

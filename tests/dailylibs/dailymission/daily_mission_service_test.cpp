@@ -281,9 +281,8 @@ TEST_F(MissionService, StoredStateThatParsesKeepsWhatItCanAndBrokenTextStartsFre
         EXPECT_EQ(service->GetMission("Login")->IsFinished(), c.newDay);
     }
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "[DailyMission] Corrupted save, starting fresh"));
-    // The fresh state took the key, and the broken text is kept beside it.
+    // The fresh state took the key at its first save.
     EXPECT_NE(storage->Text, cases[2].text);
-    EXPECT_EQ(storage->Others[storage->Key + DailyMissionService::UnreadableSuffix], cases[2].text);
 }
 
 TEST_F(MissionService, TheCountdownRunsToTheNextMidnight) {

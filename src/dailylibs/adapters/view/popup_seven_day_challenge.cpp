@@ -203,9 +203,13 @@ void PopupSevenDayChallenge::SelectDay(int day) {
 
 void PopupSevenDayChallenge::Update() {
     if (!_subscribed || !textTimer) return;
-    const int64_t seconds = std::chrono::floor<std::chrono::seconds>(Game::TimeRemaining()).count();
-    if (seconds == _shownTimerSeconds) return;
+    const auto remaining = Game::TimeRemaining();
+    const int64_t seconds = std::chrono::floor<std::chrono::seconds>(remaining).count();
+    // The last second reads "1m" and the end "0m": both have 0 whole seconds left, so the end counts on its own.
+    const bool ended = remaining <= remaining.zero();
+    if (seconds == _shownTimerSeconds && ended == _shownTimerEnded) return;
     _shownTimerSeconds = seconds;
+    _shownTimerEnded = ended;
     textTimer->SetText(
         Loc::F("sdc_timer", "<color=#" + HexRgba(timerValueColor) + ">" + Game::FormatTimeRemaining() + "</color>"));
 }
@@ -237,7 +241,7 @@ void PopupSevenDayChallenge::PlayPointFly(const engine::render::Region& icon, gl
         request.Layer = &EnsureFlyLayer();
         request.Count = pointFlyIconCount;
         request.IconSize = {pointFlyIconSize, pointFlyIconSize};
-        request.PunchTarget = pointFlyTarget ? &pointFlyTarget->GetNode() : nullptr;
+        request.PunchTarget = PointFlyTargetNode();
         request.OnFirstArrived = [ref = engine::Ref<PopupSevenDayChallenge>(*this), points] {
             if (ref) ref->ReleasePoints(points, ref->pointCounterDuration);
         };
@@ -328,20 +332,25 @@ float PopupSevenDayChallenge::GetSliderValue(float points) {
     return value;
 }
 
-glm::vec3 PopupSevenDayChallenge::PointFlyTarget() const {
-    if (pointFlyTarget) return WorldCentre(*pointFlyTarget);
+// What the flying points punch and aim at without a bar fill: the target, the score's frame (or the score), the bar.
+Node* PopupSevenDayChallenge::PointFlyTargetNode() const {
+    if (pointFlyTarget) return &pointFlyTarget->GetNode();
     if (textPoints) {
-        if (Node* parent = textPoints->GetNode().Parent(); parent && parent->Get<RectTransform>())
-            return WorldCentre(RectTransform::Of(*parent));
-        return WorldCentre(RectTransform::Of(textPoints->GetNode()));
+        if (Node* parent = textPoints->GetNode().Parent(); parent && parent->Get<RectTransform>()) return parent;
+        return &textPoints->GetNode();
     }
-    if (progressSlider) return WorldCentre(RectTransform::Of(progressSlider->GetNode()));
-    return glm::vec3(0);
+    if (progressSlider) return &progressSlider->GetNode();
+    return nullptr;
+}
+
+glm::vec3 PopupSevenDayChallenge::PointFlyTarget() const {
+    Node* target = PointFlyTargetNode();
+    return target ? WorldCentre(RectTransform::Of(*target)) : glm::vec3(0);
 }
 
 glm::vec3 PopupSevenDayChallenge::GetFillTipPosition(glm::vec3 fallback) const {
     RectTransform* fill = progressSlider ? progressSlider->FillRect.Get() : nullptr;
-    if (!fill) return pointFlyTarget || textPoints || progressSlider ? PointFlyTarget() : fallback;
+    if (!fill) return PointFlyTargetNode() ? PointFlyTarget() : fallback;
     const auto c = fill->WorldCorners(); // bottom-left, top-left, top-right, bottom-right
     switch (progressSlider->Dir) {
     case engine::ui::Slider::Direction::LeftToRight:

@@ -183,6 +183,7 @@ public:
     int HeldPoints() const { return _heldPoints; }
     int SelectedDay() const { return _selectedDay; }
     static float GetSliderValue(float points);
+    engine::Node* PointFlyTargetNode() const;
     glm::vec3 PointFlyTarget() const;
     glm::vec3 GetFillTipPosition(glm::vec3 fallback) const;
 
@@ -205,6 +206,7 @@ private:
     bool _subscribed = false;
     engine::ListenerToken _changedToken = 0;
     int64_t _shownTimerSeconds = -1;
+    bool _shownTimerEnded = false;
     int _selectedDay = -1;
     float _shownPoints = 0;
     float _targetPoints = 0;

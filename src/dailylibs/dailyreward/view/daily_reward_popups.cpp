@@ -325,6 +325,8 @@ void PopupDailyRewardClaim::CreateView(const std::vector<ItemDailyRewardSpecialD
     for (size_t i = 1; i < rewards->size() && world && parent; ++i) {
         if (!ItemRewardTemplate) break;
         engine::Node& copy = world->Instantiate(ItemRewardTemplate, parent, templateNode.Name());
+        // A copy of the hidden template: hidden until an entry with a reward shows it.
+        copy.SetActive(false);
         if (auto* item = copy.GetInChildren<DailyRewardClaimItemUI>(true)) ItemRewardUIs.emplace_back(*item);
     }
     int lastChest = -1;
