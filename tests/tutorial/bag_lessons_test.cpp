@@ -399,6 +399,12 @@ TEST_F(FullBagLessonTest, FromTheThirdShowingItWalksDialogueExpandIntroRecycleAn
     popup.OnUpgradeBagClicked();
     Run(1);
     EXPECT_EQ(Bag()->EnabledCellCount(), cells);
+    // Bound again, as after an offer placed, the introduction still shows no pointer.
+    auto* intro = Lesson()->TryGetUITut<UI_TutClick>();
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(intro->pointer);
+    popup.BindFullBagTutorialExpandStep(Lesson());
+    EXPECT_FALSE(intro->pointer->ActiveSelf());
 
     // The hand carries the cheapest item to the box; any recycle moves on.
     NextStep();

@@ -27,7 +27,6 @@ void TutBagHandLesson::OpenHandStep(int index) {
     }
     if (!itemPreviewImage)
         if (auto* image = step->GetInChildren<engine::ui::Image>(true)) itemPreviewImage = *image;
-    BringTutorialToFront();
 }
 
 UI_TutHand* TutBagHandLesson::EnsureHand() {

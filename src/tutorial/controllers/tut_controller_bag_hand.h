@@ -49,7 +49,7 @@ public:
 
 protected:
     // Shows a step of a hand: its views open, except the hand, which is stored for the lesson to start. No step
-    // sound and no click mask.
+    // sound and no click mask; the lesson binds its targets, then comes to the front.
     void OpenHandStep(int index);
     // The stored hand, else the current step's.
     UI_TutHand* EnsureHand();

@@ -15,7 +15,10 @@ public:
     static constexpr const char* AnchorPickItem = "TUT_DragItem_Pick";
     static constexpr const char* AnchorBag = "TUT_DragItem_Bag";
 
-    void OpenStep(int index) override { OpenHandStep(index); }
+    void OpenStep(int index) override {
+        OpenHandStep(index);
+        BringTutorialToFront();
+    }
     void OnTutorialClosing() override;
 
     // Points the hand from the offer to the bag; nothing without an offer with data or without the bag.

@@ -65,6 +65,12 @@ void TutController_FullBag::OpenExpandHighlightStep(int index) {
     BringTutorialToFront();
 }
 
+void TutController_FullBag::RefreshCurrentStepAnchor(const std::string& anchorId, const std::string& dialogueText,
+                                                     float maskWidth, float maskHeight) {
+    TutControllerBase::RefreshCurrentStepAnchor(anchorId, dialogueText, maskWidth, maskHeight);
+    HideClickPointerOnExpandIntroStep();
+}
+
 void TutController_FullBag::HideClickPointerOnExpandIntroStep() {
     if (CurrentStepIndex() != StepIndexExpandIntro) return;
     if (auto* click = TryGetUITut<UI_TutClick>()) click->SetPointerVisible(false);
@@ -73,6 +79,7 @@ void TutController_FullBag::HideClickPointerOnExpandIntroStep() {
 void TutController_FullBag::OpenRecycleStep(int index) {
     OpenHandStep(index);
     if (PopupBattleBagPick* popup = PopupBattleBagPick::Loaded()) popup->BindFullBagTutorialRecycleStep(this);
+    BringTutorialToFront();
 }
 
 // ---- the recycle step

@@ -42,6 +42,10 @@ public:
     // The hand lost an anchor at the recycle step: the popup picks the source again. True when it is back.
     bool TryRepairRecycleTutorialAnchors();
 
+    // The base's repointing, then the expand introduction's rule: its highlight shows no pointer.
+    void RefreshCurrentStepAnchor(const std::string& anchorId, const std::string& dialogueText = {},
+                                  float maskWidth = -1, float maskHeight = -1);
+
     void OpenRecycleStep(int index);
     void OpenExpandHighlightStep(int index);
     void HideClickPointerOnExpandIntroStep();

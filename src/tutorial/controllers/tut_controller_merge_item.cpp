@@ -26,6 +26,7 @@ TutController_MergeItem* TutManager::GetMergeItemTutController() const {
 void TutController_MergeItem::OpenStep(int index) {
     OpenHandStep(index);
     if (PopupBattleBagPick* popup = PopupBattleBagPick::Loaded()) popup->BindMergeItemTutorialStep(this);
+    BringTutorialToFront();
 }
 
 void TutController_MergeItem::BindMergePair(UI_BattleBagItemView* source, UI_BattleBagItemView* target) {
