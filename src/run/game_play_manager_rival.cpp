@@ -111,7 +111,6 @@ void GamePlayManager::ApplyMatchedOpponentProfile(AIController* aiBot) {
 void GamePlayManager::LogBotEnteredBuilding(int turnCountAi, AIController* aiBot) {
     if (!aiBot) return;
     const std::string name = aiBot->DisplayName().empty() ? std::string("Someone") : aiBot->DisplayName();
-    engine::Log::Info("[GamePlayManager] {} entered the building ({} initial moves)", name, turnCountAi);
     PostBattleLogLine(Loc::F(turnCountAi == 0 ? "log_someone_entered" : "log_someone_already_here", name));
 }
 

@@ -19,9 +19,6 @@
 #include "foundation/core/spawn.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/sound/sound_manager.h"
-#include "layoutgen/gameplay/building_layout_room_gameplay_config.h"
-#include "layoutgen/gameplay/layout_room_gameplay_rules.h"
-#include "layoutgen/model/building_layout.h"
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_interrupt_cache.h"
 #include "map/camera/camera_pan_zoom_controller.h"
@@ -54,22 +51,13 @@ namespace {
 // Seconds the camera takes to reach the escape point of a win.
 constexpr float WinEscapeCameraSeconds = 1.0f;
 
-const BuildingLayoutRoomGameplayConfig* RunRoomGameplay(const CampaignRunContext* context) {
-    if (!context || !context->RolledLayout.BuildingLayout) return nullptr;
-    return context->RolledLayout.BuildingLayout->RoomGameplay().get();
-}
-
 } // namespace
 
 // ---- the boss room and the wait for a presentable win
 
 bool GamePlayManager::IsLayoutBossRoomForRunEnd(const RoomMap* room) const {
     if (!room) return false;
-    // The room the map was built with as the boss room: a procedural building gets it on top of the rolled layout,
-    // whose own room settings never hear of it.
-    if (BossRoomRunState::IsLayoutBossRoom(room)) return true;
-    const BuildingLayoutRoomGameplayConfig* gameplay = RunRoomGameplay(currCampaignRunContext_.get());
-    return gameplay && LayoutRoomGameplayRules::IsBossRoom(gameplay, room->LayoutRoomId);
+    return BossRoomRunState::IsLayoutBossRoom(room);
 }
 
 void GamePlayManager::MarkLayoutBossRoomClearedForRun() {
@@ -118,12 +106,13 @@ void GamePlayManager::TryResumeBossWinPresentationAfterMainPlayerFlow() {
 }
 
 engine::Routine GamePlayManager::CoPresentBossWinWhenReady() {
-    for (bool first = true;; first = false) {
-        if (RunEnded() || !_bossRoomClearedThisRun) co_return;
-        if (!first && CanPresentWinNow()) {
+    co_await engine::NextFrame{};
+    while (true) {
+        if (CanPresentWinNow()) {
             FlushDeferredMainRoomCompletedEventIfAny();
             if (TryCheckWinAfterBossRoomCleared()) co_return;
         }
+        if (RunEnded() || !_bossRoomClearedThisRun) co_return;
         co_await engine::NextFrame{};
     }
 }
@@ -215,7 +204,7 @@ glm::vec3 GamePlayManager::ResolveWinEscapeSpawnWorld() const {
     MapManager* map = MapManager::Instance();
     if (map && map->TryGetBuildingWorldRooftopCenter(point)) return point;
     PlayerInstance* main = mainPlayer.Get();
-    if (main && main->CurrRoom()) return main->CurrRoom()->GetNode().WorldPosition();
+    if (main && main->CurrRoom()) return main->CurrRoom()->GetCenterFloorStandPoint();
     if (map && map->TryGetBuildingLayoutWorldCenter(point)) return point;
     if (main) return main->GetNode().WorldPosition();
     return glm::vec3{0};

@@ -35,16 +35,6 @@ std::vector<Agent*> SquadAgents(const PlayerInstance& player) {
 // A fight between squads runs in the room, so nobody walks in.
 bool IsRoomBlockedForEntry(const RoomMap* room) { return RealtimeMapAIRoomCombat::IsRoomBlockedForEntry(room); }
 
-// A floor-to-floor walk point stands just in front of its gate, and never behind the doors of the elevator that
-// serves it: the gate points of a shaft lie on the back wall, where the car stands against it.
-float VerticalWalkDepth(const MapManager& map, RoomMap* room, RoomMap* toward, float gateDepth) {
-    float depth = gateDepth - VerticalWalkPointDepthOffset;
-    if (const ElevatorController* car = map.FindElevatorForOwner(room, room, toward))
-        if (std::optional<float> doors = car->DoorsWorldZ())
-            depth = std::min(depth, *doors - VerticalWalkPointDepthOffset);
-    return depth;
-}
-
 // The floor point a walk uses as its first gate hint: the room's floor at its full cavity depth.
 glm::vec3 FloorHint(const RoomMap& room) { return room.GetWorldFloorStandPoint(0, 0, false); }
 } // namespace
@@ -294,11 +284,12 @@ engine::Routine GamePlayManager::MoveSquadThroughGatesRoutine(engine::Ref<Player
         if (!vertical) {
             walkA.z = walkB.z = unitStandWorldZ + horizontalGatePathZOffset;
         } else {
-            walkA.z = VerticalWalkDepth(*map, origin, sourceLinked.Get(), walkA.z);
-            walkB.z = VerticalWalkDepth(*map, finalRoom.Get(), destinationLinked.Get(), walkB.z);
+            // A floor-to-floor walk point stands just in front of its gate.
+            walkA.z -= VerticalWalkPointDepthOffset;
+            walkB.z -= VerticalWalkPointDepthOffset;
         }
-        // The squad forms up from where it came in: in front of the car after a ride.
-        const glm::vec3 entryGate = vertical ? glm::vec3(gateB.x, gateB.y, walkB.z) : gateB;
+        // The squad forms up from the gate it came in by.
+        const glm::vec3 entryGate = gateB;
 
         auto pending = std::make_shared<int>(0);
         auto revealPending = std::make_shared<bool>(true);

@@ -74,7 +74,6 @@ void StopMainSquadMoveSpeedBoost() {
 }
 
 void GamePlayManager::StopSquadMoveSpeedBoost() {
-    if (_squadMoveBoostToken == 0) return;
     _squadMoveBoostToken = 0;
     engine::Clock& clock = engine::Clock::Main();
     if (clock.TimeScale() > 0) clock.SetTimeScale(BattleTurnBaseManager::BaseTimeScale);

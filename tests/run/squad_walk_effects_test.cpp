@@ -67,6 +67,14 @@ TEST_F(SquadWalk, TheBoostBelongsToItsTokenAndAPausedGameIsLeftAlone) {
     EXPECT_FLOAT_EQ(clock.TimeScale(), 1);
     Run(2.0, 0.1);
     EXPECT_FLOAT_EQ(clock.TimeScale(), 1) << "an ended boost stays ended";
+    // Stopping the boost outright sets the base speed back even when no boost runs, but never wakes a paused game.
+    clock.SetTimeScale(1.7f);
+    gpm.StopSquadMoveSpeedBoost();
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 1);
+    clock.SetTimeScale(0);
+    gpm.StopSquadMoveSpeedBoost();
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 0);
+    clock.SetTimeScale(1);
 }
 
 TEST_F(SquadWalk, FootstepBurstsPlayOncePerStepWhileBelowTheirTimeAndLoopsUntilStopped) {

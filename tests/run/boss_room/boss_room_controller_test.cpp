@@ -3,6 +3,7 @@
 
 #include "../run_fixture.h"
 #include "engine/render/sprite_renderer.h"
+#include "platform/vendors/game_analytics/game_analytics.h"
 #include "rooms/eventrooms/notify_room_marker.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/boss_room/boss_room_run_state.h"
@@ -59,6 +60,26 @@ TEST_F(BossRoom, TheMarkerHidesWhileTheSquadStandsInTheBossRoomAndShowsWhenItLea
     EXPECT_FALSE(BossRoomRunState::IsActive());
     EXPECT_FALSE(BossRoomRunState::IsLayoutBossRoom(far));
     EXPECT_EQ(BossRoomController::Marker(), nullptr);
+}
+
+// The map may pick the boss room of a generated building itself: the rolled layout's own room records do not know
+// it, and the run's end still reports the room as the boss room.
+TEST_F(BossRoom, AWinInTheBossRoomTheMapPickedIsReportedAsABossRoomEnd) {
+    ASSERT_NE(far, nullptr);
+    BossRoomController::SetupAfterMapBuilt(far);
+    PlayerInstance* main = run->MainPlayer();
+    main->AssignVisitedRoomMap(far);
+    main->SetCurrRoom(far);
+    using platform::vendors::GameAnalytics;
+    GameAnalytics::ClearRecent();
+    run->EmitRunEndAnalytics(true, 0, std::string(GamePlayManager::RunEndResultWin));
+    std::string type = "<absent>";
+    for (const auto& event : GameAnalytics::Recent())
+        if (event.Name == "run_end")
+            for (const auto& [key, value] : event.Parameters)
+                if (key == "last_room_type") type = value;
+    EXPECT_EQ(type, "boss");
+    EXPECT_NE(run->GetRunEndRoomTypeForAnalytics(doorRoom), "boss");
 }
 
 TEST_F(BossRoom, WithoutItsVisualSettingsTheRoomStillCountsButHasNoMarker) {
