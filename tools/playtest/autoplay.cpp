@@ -8,6 +8,9 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/text/rich_text.h"
+#include "foundation/localization/localization_manager.h"
+
 namespace playtest {
 
 bool EndsWithSegments(std::string_view path, std::string_view wanted) {
@@ -64,7 +67,7 @@ std::optional<AutoplayAction> YesNo(const AutoplayScreen& screen, AutoplayMemory
 
 // The resume prompt after a run was cut off answers "Continue".
 std::optional<AutoplayAction> Continue(const AutoplayScreen& screen, AutoplayMemory&) {
-    if (const ScreenItem* yes = screen.LiveControlReading("Continue")) return TapOn(*yes, "continue");
+    if (const ScreenItem* yes = screen.LiveControlSaying("resume_run_yes")) return TapOn(*yes, "continue");
     return std::nullopt;
 }
 
@@ -73,7 +76,9 @@ std::optional<AutoplayAction> Ad(const AutoplayScreen& screen, AutoplayMemory&) 
     if (!screen.PathHolding("StandInAd/")) return std::nullopt;
     if (const ScreenItem* close = screen.LiveControl("StandInAd/Close")) return TapOn(*close, "ad");
     for (const ScreenItem& item : screen.Items())
-        if (item.Tappable && item.Path.starts_with("StandInAd/") && item.Text == "Close") return TapOn(item, "ad");
+        if (item.Tappable && item.Path.starts_with("StandInAd/") &&
+            item.Text == AutoplayScreen::Words("ads_placeholder_close"))
+            return TapOn(item, "ad");
     return Wait("ad: watch it to the end", 1);
 }
 
@@ -174,7 +179,7 @@ std::optional<AutoplayAction> RestStop(const AutoplayScreen& screen, AutoplayMem
 }
 
 // What a power-up card is worth to this player: fighting strength first, health the more the squad is hurt, gold
-// and reach last. Read off the card's name or text.
+// and reach last. Read off the card's name or description in the game's own words.
 float CardWorth(std::string_view text, float health) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -204,8 +209,11 @@ std::optional<AutoplayAction> Cards(const AutoplayScreen& screen, AutoplayMemory
     if (cards.empty()) return std::nullopt;
     const float health = HealthPercent(screen).value_or(100);
     const ScreenItem* best = cards.front();
+    const auto words = [](const ScreenItem& card) -> const std::string& {
+        return card.Kind.empty() ? card.Text : card.Kind;
+    };
     for (const ScreenItem* card : cards)
-        if (CardWorth(card->Text, health) > CardWorth(best->Text, health)) best = card;
+        if (CardWorth(words(*card), health) > CardWorth(words(*best), health)) best = card;
     return TapOn(*best, "level-up");
 }
 
@@ -271,7 +279,8 @@ std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemo
         memory.MysteryBoxTappedAt = memory.Now;
         return TapOn(*box, "bag pick");
     }
-    if (const ScreenItem* recycle = screen.LiveControlReading("Recycle the rest?")) return TapOn(*recycle, "bag pick");
+    if (const ScreenItem* recycle = screen.LiveControlSaying("battlebag_close_confirm"))
+        return TapOn(*recycle, "bag pick");
     std::vector<const ScreenItem*> offers, inBag, free;
     for (const ScreenItem& item : screen.Items()) {
         if (EndsWithSegments(item.Path, "Bag/Offer")) offers.push_back(&item);
@@ -306,9 +315,15 @@ std::optional<AutoplayAction> BagPick(const AutoplayScreen& screen, AutoplayMemo
                                   .What = fmt::format("bag pick: place {} on a free cell", offer->Kind)};
         }
     }
-    if (const ScreenItem* close = screen.LiveControlReading("Close")) return TapOn(*close, "bag pick");
+    if (const ScreenItem* close = screen.LiveControlSaying("battlebag_close")) return TapOn(*close, "bag pick");
     return Wait("bag pick: wait");
 }
+
+// The buttons that take what a popup gives, then those that close it, by their text keys in the order tried.
+constexpr std::array<std::string_view, 12> TakeAndCloseKeys{
+    "common_claim",   "afk_claim_button", "daily_reward_claim", "daily_mission_claim",
+    "mission_claim",  "sdc_claim",        "premiumcard_claim",  "new_chapter_ok",
+    "resume_run_yes", "battle_bag_close", "battlebag_close",    "ads_placeholder_close"};
 
 // Any other popup (a new level's rewards, a new chapter, a new weapon, a chest's cards): take what it gives and
 // close it. Its buttons are tried in this order; one that pays by ad is left alone.
@@ -319,16 +334,18 @@ std::optional<AutoplayAction> OtherPopup(const AutoplayScreen& screen, AutoplayM
         if (item.Path.starts_with(root)) shown = &item;
     if (!shown) return std::nullopt;
     const std::string popup = shown->Path.substr(0, shown->Path.find('/', root.size()) + 1);
-    for (std::string_view text : {"Claim", "Collect", "Open", "OK", "Continue", "Got it", "Close"})
+    for (std::string_view key : TakeAndCloseKeys) {
+        const std::string words = AutoplayScreen::Words(key);
         for (const ScreenItem& item : screen.Items())
-            if (item.Tappable && item.Path.starts_with(popup) && item.Text == text) return TapOn(item, "popup");
+            if (item.Tappable && item.Path.starts_with(popup) && item.Text == words) return TapOn(item, "popup");
+    }
     for (const ScreenItem& item : screen.Items())
         if (item.Tappable && item.Path.starts_with(popup) && item.Text.empty() &&
             (EndsWithSegments(item.Path, "Close") || EndsWithSegments(item.Path, "BtnClose")))
             return TapOn(item, "popup");
     // A notice that closes on a tap anywhere: tap it.
     const bool tapToClose = std::any_of(screen.Items().begin(), screen.Items().end(), [&](const ScreenItem& item) {
-        return item.Path.starts_with(popup) && item.Text == "Tap to close";
+        return item.Path.starts_with(popup) && item.Text == AutoplayScreen::Words("afk_tap_to_close");
     });
     if (tapToClose)
         for (const ScreenItem& item : screen.Items())
@@ -344,7 +361,7 @@ std::optional<AutoplayAction> OtherPopup(const AutoplayScreen& screen, AutoplayM
 std::optional<AutoplayAction> Search(const AutoplayScreen& screen, AutoplayMemory& memory) {
     if (!screen.PathHolding("PopupMatchingPlayer/")) return std::nullopt;
     // One tap starts the run; the button stays a moment while the popup closes.
-    const ScreenItem* go = screen.Reading("Go Battle");
+    const ScreenItem* go = screen.Saying("matching_go_battle");
     if (go && memory.Now - memory.GoTappedAt >= AutoplayRetapSeconds) {
         memory.GoTappedAt = memory.Now;
         return TapOn(*go, "search");
@@ -674,16 +691,23 @@ const ScreenItem* AutoplayScreen::LiveControl(std::string_view pathEnd) const {
     return nullptr;
 }
 
-const ScreenItem* AutoplayScreen::LiveControlReading(std::string_view text) const {
+const ScreenItem* AutoplayScreen::LiveControlSaying(std::string_view textKey) const {
+    const std::string words = Words(textKey);
     for (const ScreenItem& item : items_)
-        if (item.Tappable && item.Text == text) return &item;
+        if (item.Tappable && item.Text == words) return &item;
     return nullptr;
 }
 
-const ScreenItem* AutoplayScreen::Reading(std::string_view text) const {
+const ScreenItem* AutoplayScreen::Saying(std::string_view textKey) const {
+    const std::string words = Words(textKey);
     for (const ScreenItem& item : items_)
-        if (item.Text == text) return &item;
+        if (item.Text == words) return &item;
     return nullptr;
+}
+
+std::string AutoplayScreen::Words(std::string_view textKey) {
+    // As a label shows them: tags and line breaks aside, the way the screen scan reads texts.
+    return engine::text::StripRichText(marlow::Loc::Get(textKey));
 }
 
 std::string AutoplayScreen::TextAt(std::string_view pathEnd) const {

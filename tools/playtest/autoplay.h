@@ -185,11 +185,14 @@ public:
     std::span<const ScreenItem> Items() const { return items_; }
     // The first item whose path holds the part.
     const ScreenItem* PathHolding(std::string_view part) const;
-    // A live control whose path ends with the segments, or that reads the text.
+    // A live control whose path ends with the segments, or that shows the words of a text key.
     const ScreenItem* LiveControl(std::string_view pathEnd) const;
-    const ScreenItem* LiveControlReading(std::string_view text) const;
-    // The first item that reads the text whole.
-    const ScreenItem* Reading(std::string_view text) const;
+    const ScreenItem* LiveControlSaying(std::string_view textKey) const;
+    // The first item that shows the words of a text key whole.
+    const ScreenItem* Saying(std::string_view textKey) const;
+    // The words of a text key in the player's language, as the game shows them: the autoplayer finds its controls
+    // by these or by node names, never by words of one language, so that it plays the same in every language.
+    static std::string Words(std::string_view textKey);
     // The text of the first item whose path ends with the segments; empty when none.
     std::string TextAt(std::string_view pathEnd) const;
 

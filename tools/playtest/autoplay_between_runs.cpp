@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "offers/chests/view/ui_battle_chest_slots.h"
 #include "playtest/autoplay.h"
 
 namespace playtest {
@@ -83,9 +84,10 @@ std::optional<AutoplayAction> AutoplayChests(const AutoplayScreen& screen, Autop
         if (!IsChestSlot(slot)) continue;
         const std::string label = TextOf(screen, slot.Path + "/Label");
         const bool stored = !TextOf(screen, slot.Path + "/TapToUnlock").empty();
-        if (slot.Tappable && !tappedLately && (label == "Open" || stored)) {
+        const bool ready = label == marlow::UI_BattleChestSlotView::ReadyText;
+        if (slot.Tappable && !tappedLately && (ready || stored)) {
             memory.ChestTappedAt = memory.Now;
-            return AutoplayTapOn(slot, label == "Open" ? "chests: open" : "chests: unlock");
+            return AutoplayTapOn(slot, ready ? "chests: open" : "chests: unlock");
         }
         if (const std::optional<int> left = ReadShortTime(label)) unlockLeft = left;
     }
@@ -187,11 +189,11 @@ std::optional<AutoplayAction> AutoplayGear(const AutoplayScreen& screen, Autopla
     }
     if (!memory.GearVisited) return std::nullopt;
     if (screen.PathHolding(GearTooltip)) {
-        const ScreenItem* equip = screen.LiveControlReading("Equip");
+        const ScreenItem* equip = screen.LiveControlSaying("equipment_equip");
         // A worn piece's tooltip offers to take it off instead of Equip.
-        const bool worn =
-            screen.TextAt("TooltipItem_Equipment/Panel/Dialog/Actions/LayoutAction/BtnEquip/Text") == "Take off";
-        const ScreenItem* upgrade = screen.LiveControlReading("Upgrade");
+        const bool worn = screen.TextAt("TooltipItem_Equipment/Panel/Dialog/Actions/LayoutAction/BtnEquip/Text") ==
+                          AutoplayScreen::Words("equipment_unequip");
+        const ScreenItem* upgrade = screen.LiveControlSaying("equipment_upgrade");
         const ScreenItem* close = screen.LiveControl("TooltipItem_Equipment/Panel/Dialog/Close");
         const std::string slot = screen.TextAt("TooltipItem_Equipment/Panel/Dialog/TopSection/Type");
         if (worn && !slot.empty())

@@ -23,9 +23,11 @@
 #include "engine/ui/selectable.h"
 #include "map/room_map.h"
 #include "playtest/lookup.h"
+#include "rooms/cards/view/ui_card_roguelike.h"
 #include "rooms/eventrooms/notify_room_marker.h"
 #include "rooms/rescue/rescue_npc_controller.h"
 #include "rooms/rescue/rescue_run_state.h"
+#include "rooms/roguelike/power_up_config.h"
 #include "run/boss_room/boss_room_controller.h"
 #include "run/boss_room/boss_room_run_state.h"
 #include "run/game_play_manager.h"
@@ -160,6 +162,11 @@ void ScanUi(engine::World& world, const DesignSpace& space, std::vector<ScreenIt
             auto rect = UiRect(node, space);
             if (!rect) continue;
             ScreenItem item{.Path = node.Path(), .Text = ControlText(node), .Box = *rect, .Control = true};
+            // A power-up card is weighed by the game's own words for it, the same in every language: its name, or
+            // its description where the card shows no name.
+            if (const auto* card = OwnComponent<marlow::UI_CardRoguelike>(node); card && card->Config())
+                item.Kind =
+                    card->Config()->RequiresWeaponForPool() ? card->Config()->Description : card->Config()->DisplayName;
             if (!control->IsInteractable()) {
                 item.Blocker = "it is not interactable";
             } else if (events) {

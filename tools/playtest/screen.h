@@ -36,7 +36,8 @@ struct ScreenItem {
     bool Control = false;  // a button, toggle, slider, drop-down or text field
     bool Tappable = false; // a live control: interactable, and a tap at its centre reaches it
     std::string Blocker;   // why a control is not tappable
-    // A bag item or pick offer: its kind and tier ("Knife 2"); twins merge.
+    // A bag item or pick offer: its kind and tier ("Knife 2"); twins merge. A power-up card: what it is, in the
+    // game's own words whatever the language (its name, else its description).
     std::string Kind;
     // A glowing room: the expected HP loss of its fight in percent, which the glow's colour shows; -1 when the
     // glow promises no fight.

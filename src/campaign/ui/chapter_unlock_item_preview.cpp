@@ -40,8 +40,9 @@ void BuildCellFrame(engine::Node& root, engine::ui::RectTransform*& iconRect, en
     icon->PreserveAspect = true;
     icon->RaycastTarget = false;
     iconRect = &rect;
+    // Room for a name that takes two lines in a longer language.
     title = &kit::Label(root, "",
-                        {.at = kit::Bottom(-12), .width = CellSize.x + 40, .height = 56, .size = 30, .heavy = true});
+                        {.at = kit::Bottom(-16), .width = CellSize.x + 40, .height = 64, .size = 30, .heavy = true});
     title->RaycastTarget = false;
 }
 

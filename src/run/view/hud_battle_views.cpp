@@ -37,7 +37,7 @@ using engine::ui::RectTransform;
 
 constexpr float TopInset = 36;
 constexpr float TopLeftInset = 40;
-constexpr float RoomKeyLeft = 250;
+constexpr float RoomKeyLeft = 262;
 constexpr float RoomKeyGap = 8;
 constexpr glm::vec2 ClockSize{330, 124};
 constexpr glm::vec2 DigitSize{58, 88};
@@ -144,6 +144,7 @@ void BuildTopLeft(Node& panel, HUDBattle& hud) {
                               .width = RoomKeyLeft - TopLeftInset - RoomKeyGap,
                               .size = kit::CaptionTextSize + 4,
                               .align = kit::Align::Left,
+                              .wrap = false,
                               .heavy = true});
     rooms.GetNode().SetName("ProgressRoom");
     hud.progressRoomText = engine::Ref<Label>(Unkeyed(rooms));

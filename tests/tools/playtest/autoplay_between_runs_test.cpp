@@ -31,7 +31,7 @@ ScreenItem ChestText(int index, std::string child, std::string text) {
 
 } // namespace
 
-TEST(Autoplay, BetweenRunsAReadyChestIsOpenedAStoredOneUnlockedAndAShortUnlockWaitedOut) {
+TEST_F(Autoplay, BetweenRunsAReadyChestIsOpenedAStoredOneUnlockedAndAShortUnlockWaitedOut) {
     struct Case {
         std::vector<ScreenItem> Slots;
         Kind Expected;
@@ -69,7 +69,7 @@ TEST(Autoplay, BetweenRunsAReadyChestIsOpenedAStoredOneUnlockedAndAShortUnlockWa
     }
 }
 
-TEST(Autoplay, BetweenRunsTheTalentsAreVisitedOnceAndTheCheapestIsBoughtWhileAffordable) {
+TEST_F(Autoplay, BetweenRunsTheTalentsAreVisitedOnceAndTheCheapestIsBoughtWhileAffordable) {
     AutoplayMemory memory;
     EXPECT_EQ(DecideAutoplay(HomeWith({}, true), memory).What,
               "talents: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Talent");
@@ -96,7 +96,7 @@ TEST(Autoplay, BetweenRunsTheTalentsAreVisitedOnceAndTheCheapestIsBoughtWhileAff
     EXPECT_EQ(DecideAutoplay(HomeWith({}, true), memory).What.substr(0, 7), "talents");
 }
 
-TEST(Autoplay, BetweenRunsTheWornGearIsUpgradedAndABagPieceWornOnlyWhenItIsBetter) {
+TEST_F(Autoplay, BetweenRunsTheWornGearIsUpgradedAndABagPieceWornOnlyWhenItIsBetter) {
     AutoplayMemory memory;
     EXPECT_EQ(DecideAutoplay(HomeWith({}, false, true), memory).What,
               "gear: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Equipment");
@@ -159,7 +159,7 @@ TEST(Autoplay, BetweenRunsTheWornGearIsUpgradedAndABagPieceWornOnlyWhenItIsBette
     EXPECT_EQ(DecideAutoplay(gear, memory).What, "tabs: tap ScreenManagerHUD/MainTabsBottom/Row/Tab_Main");
 }
 
-TEST(Autoplay, AChestBeingOpenedGetsItsTapThenItsCardsAreClaimed) {
+TEST_F(Autoplay, AChestBeingOpenedGetsItsTapThenItsCardsAreClaimed) {
     AutoplayMemory memory;
     const std::vector<ScreenItem> lid{Shown("PopupManagerHUD/PopupOpenChest/TapHint", "Tap to open!"),
                                       Live("PopupManagerHUD/PopupOpenChest/TapArea", "", Box(0, 0, 1080))};
@@ -171,7 +171,7 @@ TEST(Autoplay, AChestBeingOpenedGetsItsTapThenItsCardsAreClaimed) {
     EXPECT_EQ(DecideAutoplay(cards, memory).What, "popup: tap \"Claim\"");
 }
 
-TEST(Autoplay, ABarePlayerNeverVisitsTheTalentsOrTheGear) {
+TEST_F(Autoplay, ABarePlayerNeverVisitsTheTalentsOrTheGear) {
     AutoplayMemory memory;
     memory.Bare = true;
     EXPECT_EQ(DecideAutoplay(HomeWith({}, true, true), memory).What, "home: tap \"PLAY\"");

@@ -2,12 +2,30 @@
 // and the loot pick popup with its offers, items and cells.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "foundation/localization/localization_manager.h"
 #include "playtest/autoplay.h"
+
+// The autoplayer finds its controls by the words of the game's text keys: its tests read the shipped table, in
+// English unless a test speaks another language.
+class Autoplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        marlow::LocalizationManager::Instance().Load();
+        Speak("en");
+    }
+    void TearDown() override { Speak("en"); }
+    static void Speak(std::string_view language) {
+        marlow::LocalizationManager::Instance().SetLanguage(language, false);
+    }
+};
 
 namespace autoplaytest {
 

@@ -10,7 +10,7 @@ using namespace playtest;
 using namespace autoplaytest;
 using Kind = AutoplayAction::Kind;
 
-TEST(Autoplay, PopupsComeBeforeTheMapAndTheCardWorthMostIsTaken) {
+TEST_F(Autoplay, PopupsComeBeforeTheMapAndTheCardWorthMostIsTaken) {
     AutoplayMemory memory;
     auto screen =
         With(RunHud(),
@@ -30,7 +30,7 @@ TEST(Autoplay, PopupsComeBeforeTheMapAndTheCardWorthMostIsTaken) {
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "level-up: tap \"Iron Will\"");
 }
 
-TEST(Autoplay, TheMerchantsFirstLiveCardIsTakenAndItsFlightWaitedOut) {
+TEST_F(Autoplay, TheMerchantsFirstLiveCardIsTakenAndItsFlightWaitedOut) {
     AutoplayMemory memory;
     const std::string row = "PopupManagerHUD/PopupMerchantItemBoost/Content/PanelItem/GridLayout/";
     auto screen = With(RunHud(), {Glow(4, 5, Box(300, 500)), Shown(row + "CardMerchantItemBoost/Name", "Cash"),
@@ -46,7 +46,7 @@ TEST(Autoplay, TheMerchantsFirstLiveCardIsTakenAndItsFlightWaitedOut) {
     EXPECT_EQ(action.What, "merchant: wait");
 }
 
-TEST(Autoplay, TheEventRoomsDealsAreAnsweredOnceTheirButtonsAreLive) {
+TEST_F(Autoplay, TheEventRoomsDealsAreAnsweredOnceTheirButtonsAreLive) {
     const std::string gift = "PopupManagerHUD/PopupSelectGiftItem/Content/PanelItem/GridLayout/CardMerchantItemBoost";
     const std::string trade = "PopupManagerHUD/PopupTradeOffDeal/Dialog/Answers/";
     const std::string store = "PopupManagerHUD/PopupCustomWeapon/Dialog/Answers/";
@@ -80,7 +80,7 @@ TEST(Autoplay, TheEventRoomsDealsAreAnsweredOnceTheirButtonsAreLive) {
     }
 }
 
-TEST(Autoplay, AHurtSquadTakesTheHealingCardAHealthyOneTheDamage) {
+TEST_F(Autoplay, AHurtSquadTakesTheHealingCardAHealthyOneTheDamage) {
     struct Case {
         std::string Hp, Expected;
     };
@@ -94,7 +94,7 @@ TEST(Autoplay, AHurtSquadTakesTheHealingCardAHealthyOneTheDamage) {
     }
 }
 
-TEST(Autoplay, ADangerousTimeIsWaitedOutUntilItsPromptThenTapped) {
+TEST_F(Autoplay, ADangerousTimeIsWaitedOutUntilItsPromptThenTapped) {
     AutoplayMemory memory;
     const std::string notice = "ScreenManagerHUD/HUDBattle/NotiDangerousTimeMilestone/";
     auto screen = With(RunHud(), {Shown(notice + "TextDes", "Dangerous time!"), Glow(3, -1, Box(200, 900))});
@@ -107,7 +107,7 @@ TEST(Autoplay, ADangerousTimeIsWaitedOutUntilItsPromptThenTapped) {
     EXPECT_EQ(action.What, "danger: tap \"Tap to continue\"");
 }
 
-TEST(Autoplay, ALessonsHoleIsTappedThroughItsMaskAndItsBubbleGoesOn) {
+TEST_F(Autoplay, ALessonsHoleIsTappedThroughItsMaskAndItsBubbleGoesOn) {
     AutoplayMemory memory;
     ScreenItem hole{.Path = "TutContainer/TUT_HighlightRoom/Room/MaskArea/target_high_light",
                     .Box = Box(300, 500),
@@ -132,7 +132,7 @@ TEST(Autoplay, ALessonsHoleIsTappedThroughItsMaskAndItsBubbleGoesOn) {
 
 // A drag lesson's hand is followed from where it starts to where it ends, three times at most; then the bag pick's
 // own handler takes over, and a new pick popup gets its tries afresh.
-TEST(Autoplay, ALessonsDragHandIsFollowedAFewTimes) {
+TEST_F(Autoplay, ALessonsDragHandIsFollowedAFewTimes) {
     AutoplayMemory memory;
     const std::string hand = "TutContainer/TUT_FullBag/Recycle/DragHand";
     const auto lesson = BagPick({Offer("Knife 1", Box(0, 300)), Shown(hand + "/From", "", Box(0, 300)),
@@ -148,7 +148,7 @@ TEST(Autoplay, ALessonsDragHandIsFollowedAFewTimes) {
     EXPECT_EQ(DecideAutoplay(lesson, memory).What.substr(0, 6), "lesson");
 }
 
-TEST(Autoplay, TheExitQuestionIsAnsweredLeaveOnlyWhenTheAutoplayerChoseToLeave) {
+TEST_F(Autoplay, TheExitQuestionIsAnsweredLeaveOnlyWhenTheAutoplayerChoseToLeave) {
     AutoplayMemory memory;
     memory.Now = 100;
     memory.ExitTriedAt = 99.5;
@@ -179,7 +179,7 @@ std::vector<ScreenItem> ResultPopup(std::string_view subtitle, bool claimLive, b
                  Live(root + "Panel/Row/BtnReplay", "Replay", Box(200, 60)), home, claim});
 }
 
-TEST(Autoplay, TheResultIsReadClaimedWhenFreeAndCollectedHome) {
+TEST_F(Autoplay, TheResultIsReadClaimedWhenFreeAndCollectedHome) {
     struct Case {
         std::string_view Subtitle;
         std::string Result;
@@ -204,7 +204,7 @@ TEST(Autoplay, TheResultIsReadClaimedWhenFreeAndCollectedHome) {
     EXPECT_EQ(DecideAutoplay(ad, memory).What, "ad: tap \"Close\"");
 }
 
-TEST(Autoplay, TheMapTakesTheCheapestFightThenWaitsWhileTheSquadWalks) {
+TEST_F(Autoplay, TheMapTakesTheCheapestFightThenWaitsWhileTheSquadWalks) {
     AutoplayMemory memory;
     auto screen = With(RunHud(), {Glow(4, 60, Box(100, 500)), Glow(5, 12, Box(400, 500)), Glow(7, -1, Box(700, 500)),
                                   Squad(2, {500, 300})});
@@ -226,7 +226,7 @@ TEST(Autoplay, TheMapTakesTheCheapestFightThenWaitsWhileTheSquadWalks) {
     EXPECT_EQ(DecideAutoplay(arrived, memory).What, "map: walk into Map/Room7 (no fight shown)");
 }
 
-TEST(Autoplay, ARoomWhoseTapsLeaveTheSquadStandingIsLeftUntilItMovesOn) {
+TEST_F(Autoplay, ARoomWhoseTapsLeaveTheSquadStandingIsLeftUntilItMovesOn) {
     AutoplayMemory memory;
     auto screen = With(RunHud(), {Glow(4, 60, Box(100, 500)), Glow(5, 12, Box(400, 500)), Squad(2, {500, 300})});
     // Each try aims at another part of the room: something in front of it may have taken the last tap.
@@ -260,7 +260,7 @@ TEST(Autoplay, ARoomWhoseTapsLeaveTheSquadStandingIsLeftUntilItMovesOn) {
     EXPECT_EQ(DecideAutoplay(screen, memory).What, "map: walk into Map/Room5 (expected loss 12%)");
 }
 
-TEST(Autoplay, ARoomUnderAButtonIsTappedBesideItOrDraggedClear) {
+TEST_F(Autoplay, ARoomUnderAButtonIsTappedBesideItOrDraggedClear) {
     // The Exit button covers the middle of the room: the tap goes beside it, never onto the button.
     AutoplayMemory memory;
     const Rect underExit{{800, 1750}, {1000, 1950}};
@@ -283,7 +283,7 @@ TEST(Autoplay, ARoomUnderAButtonIsTappedBesideItOrDraggedClear) {
     EXPECT_EQ(DecideAutoplay(underButton, hidden).What, "map: tap \"Exit\" (no glowing room can be reached)");
 }
 
-TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
+TEST_F(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
     const ScreenItem marker{.Path = "Map/Room9/Boss", .Box = Box(400, 900)};
     struct Case {
         const char* Name;
@@ -359,7 +359,7 @@ TEST(Autoplay, TheBossRoomIsTakenOnceTheSquadWouldComeOutOfIt) {
               "map: walk into Map/Room4 (expected loss 5%)");
 }
 
-TEST(Autoplay, WhatTheLastBossCostIsKeptForTheNextBossRoom) {
+TEST_F(Autoplay, WhatTheLastBossCostIsKeptForTheNextBossRoom) {
     const ScreenItem marker{.Path = "Map/Room9/Boss", .Box = Box(400, 900)};
     // The boss room reads no loss of its own.
     const auto nearBoss = With(RunHud(), {Glow(4, 20, Box(100, 500)), Glow(9, 0, Box(400, 900)), marker});
@@ -422,7 +422,7 @@ TEST(Autoplay, WhatTheLastBossCostIsKeptForTheNextBossRoom) {
     EXPECT_LT(firstRun.BossCost, 0);
 }
 
-TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
+TEST_F(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
     AutoplayMemory hurt;
     const auto deadly = With(RunHud("Rooms 5/8", "30/120"), {Glow(4, 40, Box(100, 500)), Glow(5, 80, Box(400, 500))});
     AutoplayAction action = DecideAutoplay(deadly, hurt);
@@ -482,7 +482,7 @@ TEST(Autoplay, DeadlyWaysOnAreLeftByExitAndAnEmptyBuildingToo) {
     EXPECT_EQ(DecideAutoplay(locked, stuck).What, "map: tap \"Exit\" (only a locked room is left)");
 }
 
-TEST(Autoplay, OtherPopupsAreTakenAndClosed) {
+TEST_F(Autoplay, OtherPopupsAreTakenAndClosed) {
     AutoplayMemory memory;
     // A new level's popup over the home screen: its OK, not Play under the dim.
     const std::vector<ScreenItem> level{Live("ScreenManagerHUD/HUDMainGame/StartBattleButton", "PLAY", Box(260, 386)),
@@ -499,7 +499,7 @@ TEST(Autoplay, OtherPopupsAreTakenAndClosed) {
     EXPECT_EQ(DecideAutoplay(toast, memory).What, "map: walk into Map/Room4 (expected loss 5%)");
 }
 
-TEST(Autoplay, TheBagPickMergesTwinsPlacesOnFreeCellsAndClosesWhenNothingFits) {
+TEST_F(Autoplay, TheBagPickMergesTwinsPlacesOnFreeCellsAndClosesWhenNothingFits) {
     AutoplayMemory memory;
     const auto screen =
         BagPick({Offer("Knife 1", Box(100, 400)), InBag("Knife 1", Box(500, 1100)), Cell(Box(300, 900), true),
@@ -526,7 +526,61 @@ TEST(Autoplay, TheBagPickMergesTwinsPlacesOnFreeCellsAndClosesWhenNothingFits) {
     EXPECT_EQ(DecideAutoplay(screen, memory).To, glm::vec2(550, 1150));
 }
 
-TEST(Autoplay, AMysteryBoxIsOpenedOnceBeforeTheOffersAndItsItemsWaitedFor) {
+// The same screens in each of the game's languages: the pick's Close and its question, a popup's Claim, the resume
+// prompt and the search's Go Battle are found by what they say in the player's language, and an English word on a
+// Portuguese or Russian screen is no control of the autoplayer's.
+TEST_F(Autoplay, EveryLanguagesScreensArePlayedAlike) {
+    struct Words {
+        std::string Language, Close, Recycle, Claim, Continue, GoBattle;
+    };
+    for (const Words& words : {Words{"en", "Close", "Recycle the rest?", "Claim", "Continue", "Go Battle"},
+                               Words{"br", "Fechar", "Reciclar o resto?", "Pegar", "Continuar", "Para a batalha"},
+                               Words{"ru", "Закрыть", "Сдать остальное?", "Забрать", "Продолжить", "В бой"}}) {
+        SCOPED_TRACE(words.Language);
+        Speak(words.Language);
+        AutoplayMemory memory;
+        const std::vector<ScreenItem> pick{
+            Shown("PopupManagerHUD/PopupBattleBagPick/BagGridHost/Ribbon/Title", "Backpack"),
+            Live("PopupManagerHUD/PopupBattleBagPick/BottomGroup/Button_Close", words.Close, Box(400, 30))};
+        EXPECT_EQ(DecideAutoplay(pick, memory).What, "bag pick: tap \"" + words.Close + "\"");
+        auto asking = pick;
+        asking.push_back(
+            Live("PopupBattleBagPick/BottomGroup/Button_Close/ConfirmClose", words.Recycle, Box(400, 200)));
+        EXPECT_EQ(DecideAutoplay(asking, memory).What, "bag pick: tap \"" + words.Recycle + "\"");
+
+        const std::vector<ScreenItem> rewards{
+            Shown("PopupManagerHUD/PopupRewardOverView/Title", "Rewards"),
+            Live("PopupManagerHUD/PopupRewardOverView/BtnClaim", words.Claim, Box(400, 300))};
+        EXPECT_EQ(DecideAutoplay(rewards, memory).What, "popup: tap \"" + words.Claim + "\"");
+
+        const std::vector<ScreenItem> resume{
+            Live("PopupManagerHUD/PopupResume/Buttons/Resume", words.Continue, Box(500, 900))};
+        EXPECT_EQ(DecideAutoplay(resume, memory).At, glm::vec2(550, 950));
+
+        const std::vector<ScreenItem> search{
+            Shown("PopupManagerHUD/PopupMatchingPlayer/GoBattle", words.GoBattle, Box(320, 721))};
+        EXPECT_EQ(DecideAutoplay(search, memory).What, "search: tap \"" + words.GoBattle + "\"");
+    }
+    // A level-up's cards are weighed by what they are (the game's own words for them), not by what they read.
+    Speak("ru");
+    AutoplayMemory memory;
+    const auto card = [](std::string text, std::string kind, Rect box) {
+        ScreenItem item = Live("PopupRoguelike/GridLayout/CardRoguelike", std::move(text), box);
+        item.Kind = std::move(kind);
+        return item;
+    };
+    const auto cards = With(RunHud("Комнаты 2/8"), {card("Золотая клетка", "Golden Cell", Box(40, 560)),
+                                                    card("Железная воля", "Iron Will", Box(380, 560))});
+    EXPECT_EQ(DecideAutoplay(cards, memory).At, glm::vec2(430, 610));
+
+    // An English Close on a Russian pick is not the pick's Close.
+    const std::vector<ScreenItem> english{
+        Shown("PopupManagerHUD/PopupBattleBagPick/BagGridHost/Ribbon/Title", "Backpack"),
+        Live("PopupManagerHUD/PopupBattleBagPick/BottomGroup/Button_Close", "Close", Box(400, 30))};
+    EXPECT_EQ(DecideAutoplay(english, memory).What, "bag pick: wait");
+}
+
+TEST_F(Autoplay, AMysteryBoxIsOpenedOnceBeforeTheOffersAndItsItemsWaitedFor) {
     AutoplayMemory memory;
     const ScreenItem box =
         Live("PopupManagerHUD/PopupBattleBagPick/BottomGroup/PickListPanel/Viewport/InventoryLoot/MysteryBoxBubble", "",
@@ -540,7 +594,7 @@ TEST(Autoplay, AMysteryBoxIsOpenedOnceBeforeTheOffersAndItsItemsWaitedFor) {
     EXPECT_EQ(DecideAutoplay(screen, memory).Type, Kind::Drag);
 }
 
-TEST(Autoplay, ASurvivorsRoomIsPreferredAndItsWalkOutWaitedFor) {
+TEST_F(Autoplay, ASurvivorsRoomIsPreferredAndItsWalkOutWaitedFor) {
     AutoplayMemory memory;
     const ScreenItem survivor{.Path = "Map/Room7/Survivor", .Box = Box(700, 500)};
     auto screen =
@@ -552,7 +606,7 @@ TEST(Autoplay, ASurvivorsRoomIsPreferredAndItsWalkOutWaitedFor) {
     EXPECT_EQ(DecideAutoplay(walkingOut, memory).What, "map: the freed survivor walks out");
 }
 
-TEST(Autoplay, TwinOffersAreTriedApartAndTriesStopAtTheLimit) {
+TEST_F(Autoplay, TwinOffersAreTriedApartAndTriesStopAtTheLimit) {
     AutoplayMemory memory;
     std::vector<ScreenItem> cells;
     for (int i = 0; i < AutoplayPlaceTries + 3; ++i)
@@ -567,7 +621,7 @@ TEST(Autoplay, TwinOffersAreTriedApartAndTriesStopAtTheLimit) {
     EXPECT_EQ(action.To, glm::vec2(50, 1050));
 }
 
-TEST(Autoplay, HomePlaysWhenTheEnergyCoversTheRunAndTheSearchIsWaitedOut) {
+TEST_F(Autoplay, HomePlaysWhenTheEnergyCoversTheRunAndTheSearchIsWaitedOut) {
     struct Case {
         std::string Energy;
         Kind Expected, Then; // the first look, and the next one at home
@@ -614,7 +668,7 @@ TEST(Autoplay, HomePlaysWhenTheEnergyCoversTheRunAndTheSearchIsWaitedOut) {
     EXPECT_EQ(DecideAutoplay(search, memory).Type, Kind::Wait);
 }
 
-TEST(Autoplay, TheTalentsScreenGoesBackToTheBattleTab) {
+TEST_F(Autoplay, TheTalentsScreenGoesBackToTheBattleTab) {
     AutoplayMemory memory;
     const std::vector<ScreenItem> talents{
         Shown("ScreenManagerHUD/HUDTalents/TopBar/Title/Title", "Talents"),
@@ -627,7 +681,7 @@ TEST(Autoplay, TheTalentsScreenGoesBackToTheBattleTab) {
     EXPECT_EQ(action.At, glm::vec2(421, 50));
 }
 
-TEST(Autoplay, TheGearScreenGoesBackToTheBattleTabClosingItsMergeTabFirst) {
+TEST_F(Autoplay, TheGearScreenGoesBackToTheBattleTabClosingItsMergeTabFirst) {
     AutoplayMemory memory;
     std::vector<ScreenItem> gear{
         Live("ScreenManagerHUD/HUDEquipment/Bag/BtnSetupMerge", "Merge", Box(772, 840)),
@@ -639,7 +693,7 @@ TEST(Autoplay, TheGearScreenGoesBackToTheBattleTabClosingItsMergeTabFirst) {
     EXPECT_EQ(DecideAutoplay(gear, memory).At, glm::vec2(421, 50));
 }
 
-TEST(Autoplay, ANewLevelsPopupIsTakenByOkBeforePlay) {
+TEST_F(Autoplay, ANewLevelsPopupIsTakenByOkBeforePlay) {
     AutoplayMemory memory;
     std::vector<ScreenItem> home{
         Live("ScreenManagerHUD/HUDMainGame/StartBattleButton", "PLAY", Box(300, 400)),
@@ -651,7 +705,7 @@ TEST(Autoplay, ANewLevelsPopupIsTakenByOkBeforePlay) {
     EXPECT_EQ(DecideAutoplay(home, memory).Type, Kind::Wait) << "Play waits behind the popup";
 }
 
-TEST(Autoplay, AStrayPopupOverTheMapIsClosed) {
+TEST_F(Autoplay, AStrayPopupOverTheMapIsClosed) {
     AutoplayMemory memory;
     const auto screen =
         With(RunHud(),
@@ -660,7 +714,7 @@ TEST(Autoplay, AStrayPopupOverTheMapIsClosed) {
     EXPECT_EQ(DecideAutoplay(screen, memory).At, glm::vec2(990, 1210));
 }
 
-TEST(Autoplay, FractionsAreReadOutOfTheirTexts) {
+TEST_F(Autoplay, FractionsAreReadOutOfTheirTexts) {
     struct Case {
         std::string_view Text;
         bool Read;
@@ -674,7 +728,7 @@ TEST(Autoplay, FractionsAreReadOutOfTheirTexts) {
     }
 }
 
-TEST(Autoplay, ASlowFightThatWearsSomeoneDownIsProgressAndOneThatHealsBackIsNot) {
+TEST_F(Autoplay, ASlowFightThatWearsSomeoneDownIsProgressAndOneThatHealsBackIsNot) {
     AutoplayFightWear wear;
     struct Look {
         std::set<int> Battles;

@@ -121,7 +121,7 @@ std::string UI_BattleChestSlotView::BuildLabel(const BattleChestSlotData& slot) 
         return left <= left.zero() ? "..." : FormatShortTime(left);
     }
     case BattleChestSlotPhase::Ready:
-        return "Open";
+        return std::string(ReadyText);
     default:
         return {};
     }

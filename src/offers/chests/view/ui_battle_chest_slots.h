@@ -50,6 +50,9 @@ public:
     void EnsureTutorialAnchor(const std::string& anchorId);
     bool Initialized() const { return _initialized; }
 
+    // What a ready slot reads, the same in every language.
+    static constexpr std::string_view ReadyText = "Open";
+
     static std::string FormatShortTime(std::chrono::system_clock::duration left);
     static const BattleBagItemSO* ResolveIconForChestTypeId(std::string_view chestTypeId);
     static const BattleBagItemSO* ResolveIconForChestType(ChestType type);
