@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/sound/sound_manager.h"
 #include "run/view/hud_battle.h"
 #include "sidemodes/farm_gold/view/farm_gold_hud.h"
@@ -28,6 +30,7 @@ protected:
         world.ActiveScene().CreateNode("Sound").Add<SoundManager>();
         token_ = SoundManager::OnSoundFXRequested.Add([this](SoundFXID id) {
             if (id == SoundFXID::SOUND_FX_ResourceCounterTick) ++chimes;
+            if (id == SoundFXID::SOUND_FX_CoinDrop) ++drops;
         });
         ASSERT_NE(ScreenManagerHUD::Instance()->ShowHUD<HUDBattle>(), nullptr);
         Frames(5);
@@ -48,6 +51,7 @@ protected:
     void Hit(FarmGoldHud& hud, float gold) { hud.HandleGoldHit(nullptr, gold, false, {0, 0, 0}); }
 
     int chimes = 0;
+    int drops = 0;
 
 private:
     engine::ListenerToken token_ = 0;
@@ -88,6 +92,26 @@ TEST_F(GoldCounter, TheFlashOfAnArrivalReturnsToGoldOverAFifthOfASecond) {
     EXPECT_LT(between.b, 0.9f);
     Frames(8);
     EXPECT_EQ(CounterText().Style.Color, gold);
+}
+
+// A coin lands, then hops a little further along the floor from where it landed: it never goes back to the hit.
+TEST_F(GoldCounter, ALandedCoinHopsFromItsLandingPoint) {
+    FarmGoldHud& hud = Show(0); // one coin at a time
+    // A hit in front of the camera, so that it shows on the screen.
+    const engine::Node& eye = engine::Camera::Main()->GetNode();
+    hud.HandleGoldHit(nullptr, 10, false, eye.WorldPosition() + eye.Forward() * 10.0f);
+    engine::Node* coin = hud.GetNode().FindDeep("Coin");
+    ASSERT_NE(coin, nullptr);
+    for (int frame = 0; frame < 60 && drops == 0; ++frame)
+        Frames(1);
+    ASSERT_EQ(drops, 1) << "the coin landed";
+    const glm::vec2 landed = engine::ui::RectTransform::Of(*coin).AnchoredPosition();
+    float farthest = 0;
+    for (int frame = 0; frame < 8; ++frame) { // the hop lasts 0.12 s, and the coin rests after it
+        Frames(1);
+        farthest = std::max(farthest, glm::distance(landed, engine::ui::RectTransform::Of(*coin).AnchoredPosition()));
+    }
+    EXPECT_LE(farthest, 40.0f) << "within the bounce and the hop's height of its landing point";
 }
 
 TEST_F(GoldCounter, ACoinStillInTheAirAtTheRunsEndArrivesOnce) {

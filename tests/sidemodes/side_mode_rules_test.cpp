@@ -31,6 +31,13 @@ TEST(SideModeStages, CountStopsAtTheFirstGapAndUnreachableKeysAreListed) {
     config.LoopStages = true;
     EXPECT_EQ(config.GetStage(3), config.GetStage(1)) << "looping wraps stage 3 of 2 to stage 1";
     EXPECT_EQ(config.GetStage(0), nullptr);
+
+    // Keys that read as a stage number but are not its decimal form are unreachable too, and listed.
+    SideModeConfig padded;
+    ASSERT_TRUE(engine::json::Populate(padded, R"({"Stages": {"1": {}, "01": {}, "+1": {}}})", "t"));
+    padded.NormalizeAfterLoad();
+    EXPECT_EQ(padded.StageCount(), 1);
+    EXPECT_EQ(padded.GetIgnoredStageKeys(), (std::vector<std::string>{"01", "+1"}));
 }
 
 TEST(SideModeStages, StartStageWinAndAllCleared) {

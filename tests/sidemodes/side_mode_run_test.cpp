@@ -107,7 +107,8 @@ TEST_F(SideModeRunTest, ALaunchThatCannotBuildItsRunReportsItAborted) {
         reported = result;
         SideModePlayFlow::OnRunFinished(BP, stage, result);
     }));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "GamePlayManager is missing"));
+    EXPECT_TRUE(testsupport::LoggedExactly(
+        engine::LogLevel::Error, "[SideMode] Start: GamePlayManager is missing or a run is already playing."));
     ASSERT_TRUE(reported);
     EXPECT_TRUE(reported->IsAborted);
     EXPECT_EQ(SideModeSystem::GetWinCount(BP), 0);
@@ -125,13 +126,20 @@ TEST_F(SideModeRunTest, AStartWhoseRunCannotBeBuiltCostsNothingAndCountsNothing)
     engine::World world;
     world.ActiveScene().CreateNode("GamePlayManager").Add<GamePlayManager>();
     ConfigManager::SetSideModeFarmBPConfig(std::make_shared<SideModeFarmBPConfig>());
-    testsupport::AllowLoggedError("cannot be built");
     const int tickets = SideModeTicketSystem::GetTicket(BPTicket);
     EXPECT_NE(SideModePlayFlow::TryStart(BP), SideModeStartResult::Success);
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Error, "[SideMode] Start FarmBP: SideModeFarmBPConfig has no Stages."));
     EXPECT_EQ(SideModeTicketSystem::GetTicket(BPTicket), tickets);
     EXPECT_EQ(SideModeSystem::GetPlayCount(BP), 0);
     EXPECT_EQ(SideModeSystem::GetPlayingStage(BP), 0);
     EXPECT_FALSE(SideModeRunState::IsActive());
+
+    // A start the check refuses says why.
+    SideModeTicketSystem::TryUseTicket(BPTicket, SideModeTicketSystem::GetTicket(BPTicket));
+    EXPECT_EQ(SideModePlayFlow::TryStart(BP), SideModeStartResult::NotEnoughTicket);
+    EXPECT_TRUE(testsupport::LoggedExactly(engine::LogLevel::Info,
+                                           "[SideMode] Start 'VedidazuvUvuvi' failed: NotEnoughTicket"));
 }
 
 // A run that is built but does not begin (here no map stands ready, so the squad has no room to start in) went home

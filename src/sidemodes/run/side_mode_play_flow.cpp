@@ -40,8 +40,10 @@ SideModeStartResult SideModePlayFlow::TryStart(std::string_view code) {
     }
     // The ticket pays for a run that begins: the run is built first, and a stage whose run cannot be built, or
     // whose run does not begin, costs nothing and counts for nothing.
-    if (const SideModeStartResult check = SideModeSystem::CanStart(code); check != SideModeStartResult::Success)
+    if (const SideModeStartResult check = SideModeSystem::CanStart(code); check != SideModeStartResult::Success) {
+        engine::Log::Info("[SideMode] Start '{}' failed: {}", code, engine::EnumName(check));
         return check;
+    }
     const int stage = SideModeSystem::GetStartStage(code);
     const SideModeRunRequest request{mode, stage};
     const std::string key(code);
@@ -55,7 +57,7 @@ SideModeStartResult SideModePlayFlow::TryStart(std::string_view code) {
         },
         error);
     if (!context) {
-        engine::Log::Error("[SideModePlayFlow] '{}' stage {} cannot be built: {}", code, stage, error);
+        engine::Log::Error("[SideMode] Start {}: {}", engine::EnumName(mode), error);
         MWModuleBridge::ShowMessage(Loc::Get("msg_cannot_start_mode"));
         return SideModeStartResult::NotFound;
     }

@@ -36,6 +36,12 @@ bool SideModeRunLauncher::Start(const SideModeRunRequest* request, SideModeRunSt
         engine::Log::Error("{} Start: request is null.", Tag);
         return false;
     }
+    // A busy run controller leaves the run state as it is.
+    if (GamePlayManager* gpm = GamePlayManager::Instance(); !gpm || gpm->IsPlaying()) {
+        engine::Log::Error("{} Start: GamePlayManager is missing or a run is already playing.", Tag);
+        if (onFinished) onFinished(AbortedResult(*request));
+        return false;
+    }
     std::string error;
     std::shared_ptr<CampaignRunContext> context = Prepare(*request, onFinished, error);
     if (context) {

@@ -34,18 +34,21 @@ constexpr const char* CoinText = "<sprite name=Coin>";
 
 float Uniform(float min, float max) { return engine::Random::Range(min, max); }
 
-// The UI lays nodes out from their rectangles every frame, so coins and the counter move by anchored position.
-// The move targets its node, so that killing the node's tweens ends it.
+// The UI lays nodes out from their rectangles every frame, so coins and the counter move by anchored position. The
+// start is read when the move starts, so that moves queued in a sequence go on from where the last one ended; the
+// move targets its node, so that killing the node's tweens ends it.
 tween::Tween MoveAnchored(engine::Node& node, glm::vec2 to, float duration, float arc = 0) {
     RectTransform* rect = &RectTransform::Of(node);
-    const glm::vec2 from = rect->AnchoredPosition();
-    auto progress = std::make_shared<float>(0);
-    return tween::To([progress] { return *progress; },
-                     [rect, from, to, arc, progress](float t) {
-                         *progress = t;
-                         rect->SetAnchoredPosition(glm::mix(from, to, t) + glm::vec2(0, arc * 4 * t * (1 - t)));
-                     },
-                     1.0f, duration)
+    auto from = std::make_shared<glm::vec2>(rect->AnchoredPosition());
+    return tween::To(
+               [rect, from] {
+                   *from = rect->AnchoredPosition();
+                   return 0.0f;
+               },
+               [rect, from, to, arc](float t) {
+                   rect->SetAnchoredPosition(glm::mix(*from, to, t) + glm::vec2(0, arc * 4 * t * (1 - t)));
+               },
+               1.0f, duration)
         .SetTarget(&node)
         .SetLink(node);
 }
@@ -236,11 +239,12 @@ void FarmGoldHud::SpawnCoin(glm::vec2 start, float floorY, float spread, bool cr
     engine::Ref<engine::Node> coinRef(*coin);
     const glm::vec2 land{landX, landY};
     auto sequence = tween::Sequence();
-    sequence.Append(MoveAnchored(*coin, land, fall, power));
+    sequence.Append(MoveAnchored(*coin, land, fall, power).SetEase(engine::tween::Ease::Linear));
     sequence.AppendCallback([self] {
         if (self) self->PlayCoinDrop();
     });
-    sequence.Append(MoveAnchored(*coin, land + glm::vec2(side * bounce, 0), 0.12f, power * 0.15f));
+    sequence.Append(MoveAnchored(*coin, land + glm::vec2(side * bounce, 0), 0.12f, power * 0.15f)
+                        .SetEase(engine::tween::Ease::Linear));
     sequence.AppendInterval(static_cast<float>(std::max(0.0, arrival - fly - landed)));
     sequence.AppendCallback([self, coinRef, fly] {
         if (!self || !coinRef) return;
