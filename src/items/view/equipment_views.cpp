@@ -410,8 +410,6 @@ void BuildActions(Node& frame, TooltipItem_Equipment& tooltip) {
     equip.GetNode().SetName("BtnEquip");
     if (Label* label = equip.Text()) Unkeyed(*label);
     tooltip.equipBtn = engine::Ref(&equip.Get());
-    AddAnchor(equip.GetNode(), "TutAnchor_UseEquipment", TooltipItem_Equipment::UseEquipmentEquipAnchorId);
-    AddAnchor(equip.GetNode(), "TutAnchor_OpenChest", TooltipItem_Equipment::OpenChestEquipAnchorId);
 
     // Never shown: only code reaches the quick upgrade.
     auto quick = kit::Button(frame, "equipment_upgrade", kit::Green, {.at = kit::Bottom(48), .size = ActionButtonSize});

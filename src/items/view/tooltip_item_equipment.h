@@ -106,9 +106,7 @@ private:
 class TooltipItem_Equipment : public BaseHUD, public engine::input::PointerClickHandler, public IObserver {
 public:
     static constexpr const char* HudName = "TooltipItem_Equipment";
-    // What the lessons point at: the equip button serves two lessons, so each has an anchor of its own under it.
-    static constexpr const char* UseEquipmentEquipAnchorId = "TUT_UseEquipment_Equip";
-    static constexpr const char* OpenChestEquipAnchorId = "TUT_OpenChest_Equip";
+    // What the chest lesson's last step points at; the lessons register their equip-button anchors themselves.
     static constexpr const char* OpenChestUpgradeAnchorId = "TUT_OpenChest_Upgrade";
 
     struct RarityStatRow {

@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
-#include "engine/ui/layout.h"
 #include "items/config/item_config.h"
 #include "items/item_data.h"
 #include "items/view/hud_equipment.h"
@@ -71,17 +70,6 @@ void TutController_OpenChest::OpenStep(int index) {
     TutControllerBase::OpenStep(index);
     // The tap in the hole reaches the slot, the card or the button by itself; the mask does not tap it again.
     LetTapsThroughOnly();
-}
-
-void TutController_OpenChest::OnTutorialClosing() {
-    _prepareSelectGearRoutine.Stop();
-    _prepareEquipBtnRoutine.Stop();
-    _prepareEquippedSlotRoutine.Stop();
-    if (TutManager* manager = TutManager::Instance()) {
-        manager->RemoveTutorialAnchor(AnchorGearItem);
-        manager->RemoveTutorialAnchor(AnchorEquipBtn);
-        manager->RemoveTutorialAnchor(AnchorEquippedGear);
-    }
 }
 
 // ---- the home screen
@@ -163,21 +151,14 @@ engine::Routine TutController_OpenChest::CoPrepareSelectGearStep(engine::Ref<HUD
     if (CurrentStepIndex() != StepSelectGear || !hud) co_return;
     co_await engine::NextFrame();
     if (!hud) co_return;
-    bool found = false;
-    co_await hud->CoFindFirstNewGearCard(GearCardAttempts, [this, &found](UI_CardItem* card) {
+    co_await hud->CoFindFirstNewGearCard(GearCardAttempts, [this](UI_CardItem* card) {
         if (CurrentStepIndex() != StepSelectGear || !card || !card->ItemDataShown()) return;
         const auto* definition = dynamic_cast<const ItemEquipmentConfig*>(card->ItemDataShown()->ConfigItem());
         if (!definition) return;
         _equippedType = definition->EquipmentType;
         EnsureAnchor(&card->GetNode(), AnchorGearItem);
-        found = true;
+        RepositionCurrentStep();
     });
-    if (found) {
-        // The grid places a new card at the end of the frame: the hole goes where it stands then.
-        co_await engine::NextFrame();
-        engine::ui::LayoutRebuilder::RebuildDirty();
-        if (CurrentStepIndex() == StepSelectGear) RepositionCurrentStep();
-    }
     _prepareSelectGearRoutine = {};
 }
 

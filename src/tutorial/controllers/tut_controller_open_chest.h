@@ -43,7 +43,6 @@ public:
 
     void OnTutorialInit() override;
     void OpenStep(int index) override;
-    void OnTutorialClosing() override;
 
     // ---- the home screen
     // Only a ready chest: the lesson starts at its open step.

@@ -3,7 +3,6 @@
 #include "campaign/home/main_tabs_bottom.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
-#include "engine/ui/layout.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/player/player_model.h"
@@ -160,13 +159,8 @@ void TutController_UseEquipment::UseEquipment_OnGearEquipped(EquipmentType equip
 }
 
 void TutController_UseEquipment::OnEquipStepClicked() {
-    if (CurrentStepIndex() != StepEquipBtn) return;
-    // The tap in the hole reached the button first: pressing it again would take the gift off.
-    PlayerModel* model = Model();
-    if (model && model->EquipmentPlayer.GetEquipped(_tutorialEquipmentType) &&
-        model->EquipmentPlayer.GetEquipped(_tutorialEquipmentType)->itemInstanceId == _tutorialItemInstanceId)
-        return;
-    TooltipItem_Equipment* tooltip = ShownTooltip();
+    PopupManagerHUD* popups = PopupManagerHUD::Instance();
+    auto* tooltip = popups ? popups->GetHUD<TooltipItem_Equipment>() : nullptr;
     engine::ui::Button* button = tooltip ? tooltip->EquipButton() : nullptr;
     if (button && button->GetNode().ActiveInHierarchy() && button->Enabled() && button->IsInteractable())
         button->Press();
@@ -190,10 +184,6 @@ engine::Routine TutController_UseEquipment::CoPrepareSelectGearStep(engine::Ref<
     for (int attempt = 0; attempt < GearCardTries && hud && CurrentStepIndex() == StepSelectGear; ++attempt) {
         if (UI_CardItem* card = hud->FindGearCardForInstanceId(_tutorialItemInstanceId)) {
             EnsureAnchor(&card->GetNode(), AnchorGearItem);
-            // The grid places a new card at the end of the frame: the hole goes where it stands then.
-            co_await engine::NextFrame();
-            engine::ui::LayoutRebuilder::RebuildDirty();
-            if (CurrentStepIndex() != StepSelectGear) break;
             RefreshCurrentStepAnchor(AnchorGearItem);
             LetTapsThroughOnly();
             break;
@@ -213,8 +203,6 @@ engine::Routine TutController_UseEquipment::CoPrepareEquipBtnStep(engine::Ref<en
         EnsureAnchor(&equipButton->GetNode(), AnchorEquipBtn);
         RefreshCurrentStepAnchor(AnchorEquipBtn);
         LetTapsThroughOnly();
-        // Shown now rather than through OpenStep: its highlight gets the lesson's action here.
-        if (engine::Node* step = CurrentStepObject()) WireStepHighlightClick(*step, [this] { OnEquipStepClicked(); });
     }
     _prepareEquipBtnRoutine = {};
 }

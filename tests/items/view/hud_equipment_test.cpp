@@ -26,9 +26,11 @@
 #include "progression/stats/player_statistics.h"
 #include "support/picture_places.h"
 #include "tutorial/controllers/tut_controller_open_chest.h"
+#include "tutorial/controllers/tut_controller_use_equipment.h"
 #include "tutorial/tut_manager.h"
 #include "tutorial/tutorial_flags_config.h"
 #include "tutorial/view/tutorial_templates.h"
+#include "tutorial/view/ui_tut_click.h"
 #include "ui/widgets/panel_item_layout.h"
 
 namespace marlow {
@@ -389,7 +391,7 @@ TEST_F(EquipmentScreen, TheLessonsStillFindTheGearThatWasNewAfterTheScreenCleare
     EXPECT_EQ(hud.FindTutorialGearItem()->codeItem, "Vest") << "worn, it is no longer the lesson's card";
 }
 
-TEST_F(EquipmentScreen, TheLessonsAnchorsSitOnTheEquipAndUpgradeButtons) {
+TEST_F(EquipmentScreen, TheChestLessonsUpgradeAnchorSitsOnTheUpgradeButtonAndTheEquipButtonCarriesNone) {
     ItemDataPtr vest = Own("Vest");
     Model().EquipmentPlayer.Equip(EquipmentType::Armor, vest);
     AddTutorialObjects(world.ActiveScene());
@@ -399,11 +401,10 @@ TEST_F(EquipmentScreen, TheLessonsAnchorsSitOnTheEquipAndUpgradeButtons) {
     TutManager* tut = TutManager::Instance();
     ASSERT_NE(tut, nullptr);
     auto* tooltip = Popups().GetHUD<TooltipItem_Equipment>();
-    for (const char* id :
-         {TooltipItem_Equipment::UseEquipmentEquipAnchorId, TooltipItem_Equipment::OpenChestEquipAnchorId})
-        EXPECT_TRUE(tut->TryGetTutorialAnchor(id) &&
-                    tut->TryGetTutorialAnchor(id)->IsChildOf(tooltip->EquipButton()->GetNode()))
-            << id;
+    // The lessons register the equip button themselves once the tooltip has laid itself out.
+    for (const char* id : {"TUT_UseEquipment_Equip", "TUT_OpenChest_Equip"})
+        EXPECT_EQ(tut->TryGetTutorialAnchor(id), nullptr) << id;
+    ASSERT_NE(tooltip, nullptr);
     engine::Node* upgrade = tut->TryGetTutorialAnchor(TooltipItem_Equipment::OpenChestUpgradeAnchorId);
     EXPECT_TRUE(upgrade && upgrade->IsChildOf(tooltip->upgradeBtn->GetNode()));
 }
@@ -440,6 +441,11 @@ TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
 
     UI_CardItem* card = hud.FindCardForItem(fresh.get());
     ASSERT_NE(card, nullptr);
+    // Found, the card has its hole over it where the grid put it.
+    auto* hole = lesson->TryGetUITut<UI_TutClick>();
+    ASSERT_NE(hole, nullptr);
+    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).x, CentreOf(card->GetNode()).x, 2);
+    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).y, CentreOf(card->GetNode()).y, 2);
     Tap(CentreOf(card->GetNode()));
     EXPECT_EQ(tooltips, 1) << "the new card's tooltip opens once";
     Run(0.5);
@@ -458,6 +464,92 @@ TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
     EXPECT_EQ(tooltips, 1) << "the worn card's tooltip opens once";
     Run(0.5);
     EXPECT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepUpgrade);
+}
+
+// The chest lesson's new gear card lies far down the bag: found, the list scrolls to it, and the hole stands over the
+// card where the scroll put it.
+TEST_F(EquipmentScreen, TheChestLessonsHoleFindsANewCardTheBagScrolledTo) {
+    auto flags = std::make_shared<TutorialFlagsConfig>();
+    (*flags->Enabled)[std::string(engine::EnumName(TutorialId::TUT_OpenChest))] = true;
+    ConfigManager::SetTutorialFlagsConfig(flags);
+    AddTutorialObjects(world.ActiveScene());
+    for (int i = 0; i < 40; ++i)
+        Own("Vest");
+    ItemDataPtr fresh = Own("Jacket");
+    fresh->isNewItem = true;
+    HUDEquipment& hud = Open();
+    TutManager& tut = *TutManager::Instance();
+    ASSERT_TRUE(tut.CheckOpenTut(TutorialId::TUT_OpenChest));
+    TutController_OpenChest* lesson = tut.GetOpenChestTutController();
+    ASSERT_NE(lesson, nullptr);
+    Run(0.1);
+    lesson->OpenChest_ResumeAtEquipTabStep();
+    lesson->OpenChest_OnEquipmentHudShown(hud);
+    lesson->NextStep();
+    Run(0.5);
+    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepSelectGear);
+    ASSERT_TRUE(lesson->steps.at(TutController_OpenChest::StepSelectGear)->ActiveInHierarchy());
+    UI_CardItem* card = hud.FindCardForItem(fresh.get());
+    ASSERT_NE(card, nullptr);
+    auto* hole = lesson->TryGetUITut<UI_TutClick>();
+    ASSERT_NE(hole, nullptr);
+    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).x, CentreOf(card->GetNode()).x, 2);
+    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).y, CentreOf(card->GetNode()).y, 2);
+}
+
+// The gear lesson on the shipped template, tapped by a finger: the gift's card step shows at the card once it is
+// found, a tap there opens the card's tooltip once (the mask lets the tap through and does not tap the card again),
+// the equip step opens hidden until its button is registered, and the tap on the button equips the gift, which stays
+// worn even when the step's highlight has the lesson's own press behind it (the lesson is gone before that press).
+TEST_F(EquipmentScreen, ATapOnTheGearLessonsGiftOpensItsTooltipOnceAndTheEquipTapLeavesItWorn) {
+    auto flags = std::make_shared<TutorialFlagsConfig>();
+    (*flags->Enabled)[std::string(engine::EnumName(TutorialId::TUT_UseEquipment))] = true;
+    flags->UseEquipment->GrantItemCode = "Jacket";
+    ConfigManager::SetTutorialFlagsConfig(flags);
+    AddTutorialObjects(world.ActiveScene());
+    HUDEquipment& hud = Open();
+    TutManager& tut = *TutManager::Instance();
+    ASSERT_TRUE(tut.CheckOpenTut(TutorialId::TUT_UseEquipment));
+    TutController_UseEquipment* lesson = tut.GetUseEquipmentTutController();
+    ASSERT_NE(lesson, nullptr);
+    Run(0.1);
+    lesson->EnsureTutorialGearGranted(); // as the tab's tap does
+    ItemDataPtr gift = lesson->FindTutorialItemInInventory();
+    ASSERT_TRUE(gift);
+    hud.RefreshInventoryAfterMerge();
+    lesson->NextStep();
+    Run(0.5);
+    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_UseEquipment::StepSelectGear);
+    ASSERT_TRUE(lesson->steps.at(TutController_UseEquipment::StepSelectGear)->ActiveInHierarchy());
+    UI_CardItem* card = hud.FindCardForItem(gift.get());
+    ASSERT_NE(card, nullptr);
+    auto* hole = lesson->TryGetUITut<UI_TutClick>();
+    ASSERT_NE(hole, nullptr);
+    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).x, CentreOf(card->GetNode()).x, 2);
+    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).y, CentreOf(card->GetNode()).y, 2);
+    int tooltips = 0;
+    struct Listening {
+        engine::ListenerToken token;
+        ~Listening() { BaseHUD::AnyVisibilityChanged.Remove(token); }
+    } listening{BaseHUD::AnyVisibilityChanged.Add([&](BaseHUD* shown, bool visible) {
+        if (visible && dynamic_cast<TooltipItem_Equipment*>(shown)) ++tooltips;
+    })};
+    Tap(CentreOf(card->GetNode()));
+    EXPECT_EQ(tooltips, 1) << "the gift's tooltip opens once";
+
+    Frame();
+    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_UseEquipment::StepEquipBtn);
+    EXPECT_FALSE(lesson->steps.at(TutController_UseEquipment::StepEquipBtn)->ActiveSelf())
+        << "hidden until the lesson registers the button";
+    Run(0.5);
+    auto* tooltip = Popups().GetHUD<TooltipItem_Equipment>();
+    ASSERT_TRUE(tooltip && tooltip->IsShowing());
+    ASSERT_TRUE(lesson->steps.at(TutController_UseEquipment::StepEquipBtn)->ActiveInHierarchy());
+    lesson->RepositionCurrentStep(); // opened again with its anchor: the highlight carries the lesson's press
+    Tap(CentreOf(tooltip->EquipButton()->GetNode()));
+    Run(0.5);
+    EXPECT_EQ(Model().EquipmentPlayer.GetEquipped(EquipmentType::Armor), gift) << "pressed once, worn";
+    EXPECT_TRUE(tut.IsCompleted(TutorialId::TUT_UseEquipment));
 }
 
 TEST_F(EquipmentScreen, TheResourceBubbleStaysInsideTheScreenAndKeepsPointingAtItsAnchor) {
