@@ -57,6 +57,10 @@ bool MerchantRoomOfferBuilder::IsValuableConfig(const BattleBagItemSO* definitio
            definition->BoostItemType() != BoostItemType::CoinValue;
 }
 
+bool MerchantRoomOfferBuilder::IsValuableItemType(const BattleBagItemData* item) {
+    return item && IsValuableConfig(FindDefinition(item->itemId, item->level));
+}
+
 bool MerchantRoomOfferBuilder::IsPickablePoolEntry(const RoomRewardPoolEntryDto& entry) {
     return entry.rewardType && !entry.rewardType->empty() && EqualsIgnoringCase(*entry.rewardType, PickableType);
 }
@@ -77,7 +81,7 @@ void MerchantRoomOfferBuilder::CollectFromBag(PlayerInstance* main, std::vector<
     // Ids in order of first appearance, each with the highest level held.
     std::vector<std::pair<std::string, int>> levels;
     for (const BattleBagItemRef& item : grid->Data().items) {
-        if (!item || !IsValuableConfig(FindDefinition(item->itemId, item->level))) continue;
+        if (!IsValuableItemType(item.get())) continue;
         auto it = std::find_if(levels.begin(), levels.end(), [&](const auto& e) { return e.first == item->itemId; });
         if (it == levels.end())
             levels.emplace_back(item->itemId, item->level);

@@ -10,6 +10,7 @@
 
 namespace marlow {
 
+class BattleBagItemData;
 class BattleBagItemSO;
 class PlayerInstance;
 struct MapInfo;
@@ -30,6 +31,8 @@ public:
     static std::vector<MerchantItemBoostOffer> BuildOffers(PlayerInstance* main, const MapInfo* mapInfo);
     // Worth at least one coin, and neither a room key, a chest nor a coin-value booster.
     static bool IsValuableConfig(const BattleBagItemSO* definition);
+    // A bag item whose definition is valuable.
+    static bool IsValuableItemType(const BattleBagItemData* item);
     // The definition of "<id>_<level>", else of the id.
     static const BattleBagItemSO* FindDefinition(std::string_view itemId, int level);
     static bool IsPickablePoolEntry(const RoomRewardPoolEntryDto& entry);
