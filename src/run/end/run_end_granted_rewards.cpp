@@ -60,7 +60,6 @@ void GrantCoins(PlayerModel& model, int amount) {
 
 struct HandedOverAhead {
     int32_t Coins = 0;
-    std::map<std::string, std::optional<Grant>> Rolled;
     std::set<std::string> Deposited;
     bool BagCounted = false;
     int32_t ChapterCoins = 0;
@@ -236,22 +235,6 @@ void RunEndGrantedRewards::GrantBaseCoinsAhead(int32_t coinAmount) {
 }
 
 int32_t RunEndGrantedRewards::TakeBaseCoinsGrantedAhead() { return std::exchange(Ahead().Coins, 0); }
-
-void RunEndGrantedRewards::RememberBlueprintRolledAhead(const std::string& uid, EquipmentType equipmentType,
-                                                        int32_t amount) {
-    std::optional<Grant>& rolled = Ahead().Rolled[uid];
-    if (amount > 0)
-        rolled = Grant{.Kind = GrantKind::Blueprint, .BlueprintType = equipmentType, .BlueprintAmount = amount};
-}
-
-std::optional<Grant> RunEndGrantedRewards::TakeBlueprintRolledAhead(const std::string& uid) {
-    auto found = Ahead().Rolled.find(uid);
-    if (found == Ahead().Rolled.end()) return std::nullopt;
-    std::optional<Grant> rolled = std::exchange(found->second, std::nullopt);
-    return rolled;
-}
-
-bool RunEndGrantedRewards::WasRolledAhead(const std::string& uid) { return Ahead().Rolled.contains(uid); }
 
 void RunEndGrantedRewards::RememberDepositedAhead(const std::string& uid) { Ahead().Deposited.insert(uid); }
 

@@ -65,18 +65,14 @@ public:
     static void GrantBaseCoins(int32_t pendingCoinAmount);
     // ---- what a defeat hands over with its own save
     // A defeat is final from its own save, so what it keeps is granted then, before its presentation shows it: the
-    // bag's coins, the blueprints its coin items roll, its reward gear and chests and the pickups counted. What is
-    // remembered here lets the presentation and the result show each without granting it again; a run end forgets it.
+    // bag's coins, its reward gear and chests and the pickups counted; its coin items roll their blueprints only as
+    // the presentation collects them. What is remembered here lets the presentation and the result show each without
+    // granting it again; a run end forgets it.
     //
     // The coins, paid inside the earn scope (the blueprints are reported later, with the result's commit).
     static void GrantBaseCoinsAhead(int32_t coinAmount);
     // The coins paid ahead since the last run end, and none from then on.
     static int32_t TakeBaseCoinsGrantedAhead();
-    // The blueprints the bag item with that uid rolled (and were granted) ahead; taken once.
-    static void RememberBlueprintRolledAhead(const std::string& uid, EquipmentType equipmentType, int32_t amount);
-    static std::optional<Grant> TakeBlueprintRolledAhead(const std::string& uid);
-    // The bag item with that uid was rolled for ahead, whether or not it hit.
-    static bool WasRolledAhead(const std::string& uid);
     // The reward item or chest with that uid was deposited ahead: only its leaving the bag is still to come.
     static void RememberDepositedAhead(const std::string& uid);
     static bool TakeDepositedAhead(const std::string& uid);

@@ -10,6 +10,7 @@
 
 #include "campaign/matching/matching_player_module.h"
 #include "campaign/model/campaign_system.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -57,10 +58,7 @@ std::string MultiplierLabel(float multiplier) {
     const float tolerance = std::max(0.000001f * std::max(std::fabs(multiplier), std::fabs(rounded)),
                                      8 * std::numeric_limits<float>::denorm_min());
     if (std::fabs(multiplier - rounded) < tolerance) return std::to_string(static_cast<int>(rounded));
-    std::string text = std::to_string(std::nearbyint(multiplier * 10) / 10);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
+    return engine::FormatValue(multiplier, "0.#");
 }
 
 std::string PlacementFor(RunEndResultUiState state) {
@@ -148,10 +146,8 @@ void PopupGameResult::ApplyCampaignResult(RunEndResultUiState state, int32_t coi
 
     // The progress reads the level the campaign stands on after this result: a win shows the level reached.
     const bool advanced = win && AdvanceCampaignOnWin(run);
-    if (!win) {
-        CampaignSystem::Instance().OnRunLost();
-        StarterPackSystem::NotifyCampaignLost();
-    }
+    if (!win) CampaignSystem::Instance().OnRunLost();
+    if (state == RunEndResultUiState::RunFailed) StarterPackSystem::NotifyCampaignLost();
     std::string progress = CampaignSystem::Instance().GetProgressDisplayText();
     if (advanced) progress += " (<color=green>+1</color>)";
     SetText(textCampaignProgress, progress);
@@ -288,7 +284,6 @@ void PopupGameResult::RefreshNewResultLootGrid() {
     }
     const int shown = std::min(static_cast<int>(_lootDisplayBuffer.size()), std::max(0, maxLootSlots));
     GrowLootSlotPool(shown);
-    bool anyShown = false;
     for (size_t i = 0; i < _lootSlotPool.size(); ++i) {
         ItemRewardAFKUI* slot = _lootSlotPool[i].Get();
         if (!slot) continue;
@@ -298,9 +293,7 @@ void PopupGameResult::RefreshNewResultLootGrid() {
         const bool show = reward && !reward->CodeReward.empty() && (zeroCoin || reward->RewardValue > 0);
         slot->GetNode().SetActive(show);
         if (show) ShowLootSlot(*slot, *reward, zeroCoin);
-        anyShown = anyShown || show;
     }
-    if (lootEmptyText) lootEmptyText->SetActive(!anyShown);
 }
 
 bool PopupGameResult::IsZeroCoinPlaceholder(const RewardData& reward) {

@@ -115,8 +115,6 @@ public:
     engine::Ref<engine::Node> stateBossDefeatedRibbon;
     engine::Ref<engine::Node> lootSlotsRoot;
     engine::Ref<ItemRewardAFKUI> lootSlotTemplate;
-    // Shown in the loot well while it lists nothing.
-    engine::Ref<engine::Node> lootEmptyText;
     // Builds one more loot slot under lootSlotsRoot (the template's copy).
     engine::TemplateBuilder lootSlotPrefab;
     int maxLootSlots = 8;

@@ -145,17 +145,13 @@ int32_t PopupGameResult::GrantDefeatSalvage(BattleBagManager* bagManager, Player
     if (!bagManager || !owner || !model) return 0;
     RecordRunEndBagEarnStatistics(bagManager, owner);
     RunEndGrantedRewards::RememberBagCountedAhead();
-    // The coins the defeat's presentation collects (its coin items worth something, valued as they lie now) and the
-    // blueprints each of them rolls, which the presentation floats when it collects the item.
+    // The coins the defeat's presentation collects (its coin items worth something, valued as they lie now). Their
+    // blueprints are rolled by the presentation as it collects each item; a bag that cannot be shown rolls none.
     std::vector<CollectableStep> steps;
     BuildCollectableStepsIntoBuffer(bagManager, owner, steps, true);
     int32_t coins = 0;
-    for (const CollectableStep& step : steps) {
+    for (const CollectableStep& step : steps)
         coins += std::max(0, step.CoinValue);
-        BattleBagRunEndBlueprintRoll::Result rolled;
-        BattleBagRunEndBlueprintRoll::TryRollGrantFromBagItem(bagManager, owner, step.Uid, step.CoinValue, rolled);
-        RunEndGrantedRewards::RememberBlueprintRolledAhead(step.Uid, rolled.EquipmentType, rolled.Amount);
-    }
     RunEndGrantedRewards::GrantBaseCoinsAhead(coins);
     // The reward gear and the chests, deposited in the order the bag's deposit takes them; they stay in the bag for
     // the presentation, which lets them leave without granting them again.

@@ -2,7 +2,6 @@
 // room and beating the rival, each with a tick or a cross, and the chest icons they earned.
 #include "battlebag/battle_bag_item_so.h"
 #include "campaign/model/map_info.h"
-#include "campaign/ui/rank_reward_item_preview.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/node.h"
 #include "engine/ui/graphic.h"
@@ -146,8 +145,7 @@ std::string PopupGameResult::ResolveTwoMilestoneChestId(const MapInfo* mapInfo, 
 void PopupGameResult::ApplyChestIcon(engine::ui::Image* image, const std::string& chestId) {
     if (!image || chestId.empty()) return;
     const BattleBagItemSO* definition = BattleBagItemSO::GetFromID(chestId);
-    std::string sprite = definition ? definition->Icon() : std::string();
-    if (sprite.empty()) sprite = RankRewardItemPreview::ResolveChestIcon(chestId);
+    const std::string sprite = definition ? definition->Icon() : std::string();
     if (sprite.empty()) return;
     image->Sprite = kit::Picture(sprite, engine::ui::RectTransform::Of(image->GetNode()).Size());
 }

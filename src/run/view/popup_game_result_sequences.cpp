@@ -120,16 +120,8 @@ void PopupGameResult::StartRunEndCollectableRewardFloats(BattleBagManager* bagMa
                                                          engine::Ref<engine::Node> floatParent, glm::vec3 worldStart,
                                                          float floatDurationScale) {
     BattleBagRunEndBlueprintRoll::Result rolled;
-    bool granted = false;
-    // A defeat rolled its items' blueprints with its own save: the item shows what it rolled then.
-    if (RunEndGrantedRewards::WasRolledAhead(uid)) {
-        if (const std::optional<Grant> ahead = RunEndGrantedRewards::TakeBlueprintRolledAhead(uid)) {
-            rolled = {ahead->BlueprintType, ahead->BlueprintAmount};
-            granted = true;
-        }
-    } else {
-        granted = BattleBagRunEndBlueprintRoll::TryRollGrantFromBagItem(bagManager, owner, uid, coinValue, rolled);
-    }
+    const bool granted =
+        BattleBagRunEndBlueprintRoll::TryRollGrantFromBagItem(bagManager, owner, uid, coinValue, rolled);
     if (!host || !floatParent) return;
     // The labels live as long as the host that runs them.
     auto* runner = dynamic_cast<engine::Component*>(host.Get());

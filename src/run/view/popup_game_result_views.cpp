@@ -160,11 +160,6 @@ void BuildPopupGameResult(Node& root) {
     popup.lootSlotPrefab = BuildLootSlot;
     Node& first = engine::World::Require().Instantiate(popup.lootSlotPrefab, &slots, "LootSlot");
     popup.lootSlotTemplate = engine::Ref<ItemRewardAFKUI>(*first.Get<ItemRewardAFKUI>());
-    Label& empty =
-        kit::Body(tiles, {.at = kit::Centre(0, -10), .width = 760, .key = "result_loot_empty", .color = kit::Muted});
-    Named(empty.GetNode(), "LootEmpty");
-    empty.GetNode().SetActive(false);
-    popup.lootEmptyText = engine::Ref<Node>(empty.GetNode());
 
     BuildGameResultChestContainer(legacy, popup);
 

@@ -929,8 +929,8 @@ TEST_F(RunEnd, ADefeatsSaveKeepsItsSalvageAndTheResultPaysItOnce) {
     ASSERT_TRUE(FindRecordWith(SaveFile(), "CurrentLevelInChapter").Find("InProgressRun").IsObject())
         << "the run's entry checkpoint";
     LoseAFight();
-    const float rolled = Blueprints();
-    ASSERT_GT(rolled, blueprints) << "the skateboard's blueprints";
+    EXPECT_EQ(Blueprints(), blueprints) << "the skateboard rolls its blueprints as the bag pays it out";
+    float rolled = blueprints;
     const auto expectSalvageKept = [&](const char* after) {
         const engine::json::Value saved = SaveFile();
         const engine::json::View profile = FindRecordWith(saved, "CurrentLevelInChapter");
@@ -963,7 +963,8 @@ TEST_F(RunEnd, ADefeatsSaveKeepsItsSalvageAndTheResultPaysItOnce) {
     EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::RunFailed);
     EXPECT_EQ(popup->PendingRunEndCoins(), worth) << "the result shows the salvage";
     EXPECT_EQ(Coins() - coins, worth) << "and pays it no second time";
-    EXPECT_EQ(Blueprints(), rolled) << "no second roll";
+    rolled = Blueprints();
+    EXPECT_GT(rolled, blueprints) << "the skateboard's blueprints";
     EXPECT_EQ(RunEndGrantedRewards::GetGrantedBlueprintTotal(), rolled - blueprints);
     EXPECT_EQ(PlayerStatistics::GetStatistic("EarnItem_Skateboard") - pickups, 1) << "the pickup counted once";
     expectSalvageKept("the result's save");
@@ -973,6 +974,29 @@ TEST_F(RunEnd, ADefeatsSaveKeepsItsSalvageAndTheResultPaysItOnce) {
     EXPECT_EQ(PlayerStatistics::GetStatistic("Earn_Coins") - earned, 2 * worth);
     popup->OnBtnHomeClicked();
     EXPECT_EQ(Coins() - coins, 2 * worth);
+}
+
+// Without its bag on the screen the defeat still pays the bag's coins, and rolls no item's blueprints.
+TEST_F(RunEnd, ADefeatWhoseBagCannotShowPaysItsCoinsAndRollsNoBlueprints) {
+    ASSERT_NE(main, nullptr);
+    SkateboardsRollTheirBlueprints();
+    const int worth = PackSkateboard();
+    ASSERT_GT(worth, 0);
+    const float coins = Coins();
+    const float blueprints = Blueprints();
+    const std::string bagPath = std::string(PopupManagerHUD::TemplateFolder) + PopupBattleBag::HudName;
+    const engine::TemplateBuilder bag = engine::World::FindTemplate(bagPath);
+    engine::World::RegisterTemplate(bagPath, [](engine::Node&) {});
+    LoseAFight();
+    PopupGameResult* popup = WaitForResult();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Can't load HUD: HUD/PopupBattleBag"));
+    EXPECT_EQ(popup->PendingRunEndCoins(), worth);
+    EXPECT_EQ(Coins() - coins, worth);
+    EXPECT_EQ(Blueprints(), blueprints);
+    popup->OnBtnHomeClicked();
+    EXPECT_EQ(Coins() - coins, worth);
+    engine::World::RegisterTemplate(bagPath, bag);
 }
 
 TEST_F(RunEnd, ADefeatQuitWhileTheBagPaysOutKeepsItsSalvage) {

@@ -299,6 +299,35 @@ TEST_F(LessonPreviewFly, TheLessonsItemPreviewLandsOnTheClocksContainer) {
     EXPECT_GT(std::abs(size.x - clockBox.x), 1.0f) << "the container is not the clock's box";
 }
 
+// The clock's container may still slide back in while the preview flies: the preview follows it and lands on the
+// container where it ends, not where it stood when the flight began.
+TEST_F(LessonPreviewFly, APreviewLandsOnTheContainerWhereItEndsAfterSlidingDuringTheFlight) {
+    engine::ui::RectTransform* container = hud->ContainerTimeRect();
+    ASSERT_NE(container, nullptr);
+    const glm::vec2 home = container->AnchoredPosition();
+    container->SetAnchoredPosition(home + glm::vec2(0, 300)); // slid out above the screen
+    Frames(1);
+    engine::Node& preview = hud->GetNode().AddChild("Preview");
+    auto& rect = engine::ui::RectTransform::Of(preview);
+    rect.Place({0.5f, 0.5f}, {0, -200}, {160, 160}, {0.5f, 0.5f});
+    bool landed = false;
+    hud->PlayItemPreviewFlyToContainerTime(&rect, [&] { landed = true; });
+    const int slideFrames = static_cast<int>(hud->roomKeyFlyDuration * 30); // back home halfway through
+    for (int i = 1; i <= slideFrames; ++i) {
+        container->SetAnchoredPosition(home + glm::vec2(0, 300.0f * (1 - float(i) / float(slideFrames))));
+        Frames(1);
+    }
+    Seconds(hud->roomKeyFlyDuration + 0.2f);
+    ASSERT_TRUE(landed);
+    const auto corners = rect.WorldCorners();
+    const auto target = container->WorldCorners();
+    const glm::vec2 at = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    const glm::vec2 end = glm::vec2(target[0] + target[2]) * 0.5f;
+    EXPECT_NEAR(at.x, end.x, 0.5f);
+    EXPECT_NEAR(at.y, end.y, 0.5f);
+    EXPECT_NEAR(corners[2].x - corners[0].x, target[2].x - target[0].x, 0.5f);
+}
+
 } // namespace
 
 namespace {
