@@ -18,6 +18,7 @@
 #include "foundation/player/profile_documents.h"
 #include "foundation/startup/app_version_history.h"
 #include "offers/chests/chest_system.h"
+#include "offers/shop/shop_free_daily_system.h"
 #include "platform/data_folder.h"
 #include "platform/links.h"
 #include "platform/resource_store.h"
@@ -98,8 +99,9 @@ class LogGuard : public testing::EmptyTestEventListener {
         // (one without them) would leave the next game an SDK with no attribution key.
         KestrelSDK::Config::KSConfigController::ResetForTests();
         KestrelSDK::Config::KSAdsConfigController::ResetForTests();
-        // The chest shop hooks its daily reset once per app run.
+        // The chest shop and the free daily slots hook the new day once per app run.
         marlow::ChestSystem::ResetForTests();
+        marlow::ShopFreeDailySystem::ResetForTests();
         // A started game connects the kit's texts to its localization and its taps to its sound: a test of the kit
         // alone looks its texts up in nothing.
         marlow::kit::SetTextLookup(nullptr);

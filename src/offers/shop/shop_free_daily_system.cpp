@@ -90,12 +90,11 @@ bool ShopFreeDailySystem::HasAnyClaimable() {
 
 void ShopFreeDailySystem::Initialize() {
     EnsureToday();
+    // Once per app run: the game manager and its time-reset system live as long as the app.
+    if (_subscribed) return;
     GameManager* game = GameManager::Instance();
     if (!game || !game->TimeResetSystem()) return;
-    // Once per time-reset system: a new main scene brings a new one.
-    if (_subscribed && subscribedTo_.lock() == game->TimeResetSystem()) return;
     game->TimeResetSystem()->OnNewDay.Add([] { ShopFreeDailySystem::NotifyChanged(); });
-    subscribedTo_ = game->TimeResetSystem();
     _subscribed = true;
 }
 

@@ -15,8 +15,6 @@
 
 namespace marlow {
 
-class TimeResetSystem;
-
 enum class ShopFreeDailySlotId : int32_t { Gem = 0, Gold = 1 };
 
 class ShopFreeDailySlot {
@@ -59,8 +57,10 @@ public:
     static std::array<ShopFreeDailySlot, 2>& Slots();
     // False until the game has finished starting; then whether a slot has a claim left today.
     static bool HasAnyClaimable();
-    // After the profile is restored: today's state, and the new-day hook once per time-reset system.
+    // After the profile is restored: today's state, and the new-day hook once per app run.
     static void Initialize();
+    // Forgets the new-day hook, as a new app run does.
+    static void ResetForTests() { _subscribed = false; }
     // A new UTC day number replaces both slot states.
     static void EnsureToday();
     static void NotifyChanged() { Changed.Raise(); }
@@ -69,7 +69,6 @@ public:
 
 private:
     inline static bool _subscribed = false;
-    inline static std::weak_ptr<TimeResetSystem> subscribedTo_;
 };
 
 } // namespace marlow

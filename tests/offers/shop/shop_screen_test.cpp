@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "foundation/save/saving_system.h"
+#include "items/view/tooltip_item_equipment.h"
 #include "items/view/ui_card_item.h"
 #include "offers/chests/chest_system.h"
 #include "offers/shop/shop_free_daily_system.h"
@@ -363,6 +364,16 @@ TEST_F(ShopScreen, TheDropRatesSumEachTierAndShowEveryEntry) {
     EXPECT_TRUE(cards[1]->visualItem->GetNode().ActiveSelf());
     ASSERT_NE(cards[1]->visualItem->imageItem, nullptr);
     EXPECT_TRUE(cards[1]->visualItem->imageItem->Sprite);
+
+    // A tap on a gear card opens the gear's details over the drop rates.
+    auto corners = engine::ui::RectTransform::Of(cards[2]->visualItem->GetNode()).WorldCorners();
+    const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    events.GetInput().PointerDown(engine::input::MousePointerId, at);
+    events.GetInput().PointerUp(engine::input::MousePointerId, at);
+    Run(0.3);
+    auto* details = PopupManagerHUD::Instance()->GetHUD<TooltipItem_Equipment>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->IsShowing());
 }
 
 TEST_F(ShopScreen, TheFreeCoinsClaimFromTheirCellUntilTheDayIsDone) {
