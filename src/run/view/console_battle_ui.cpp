@@ -181,14 +181,17 @@ void UI_DpsLog::KillValueTweens(bool complete) {
 
 void UI_DpsLog::SetRank(int rank) {
     _rank = rank;
-    if (!sdText) return;
     if (rank <= 0) {
-        sdText->SetText(std::string());
-        sdText->GetNode().SetActive(false);
+        if (sdText) {
+            sdText->SetText(std::string());
+            sdText->GetNode().SetActive(false);
+        }
         return;
     }
-    sdText->GetNode().SetActive(true);
-    sdText->SetText(Ordinal(rank));
+    if (sdText) {
+        sdText->GetNode().SetActive(true);
+        sdText->SetText(Ordinal(rank));
+    }
     const std::string& picture = rank == 1   ? dpsBarSprite1sd
                                  : rank == 2 ? dpsBarSprite2sd
                                  : rank == 3 ? dpsBarSprite3sd
@@ -412,8 +415,7 @@ ConsoleBattleUI::SourceRow* ConsoleBattleUI::GetOrCreateRow(UnitBase* source) {
     ResolveIcon(row, source);
     row.FillColor = AssignUniqueFillColor(row.TypeKey);
     row.Level = weapon ? weapon->Level() : 0;
-    // A new row takes the last place of each list at once; from there it slides to its rank like the others.
-    StopReorderAnimations();
+    // A new row's views start at their list's origin and slide to their rank with the next refresh, as the others do.
     if (UI_DpsLog* total = SpawnRowView(totalDmgContainer.Get())) row.TotalRow = engine::Ref<UI_DpsLog>(*total);
     if (UI_DpsLog* dps = SpawnRowView(dpsDmgContainer.Get())) row.DpsRow = engine::Ref<UI_DpsLog>(*dps);
     if (UI_DpsLog* view = row.TotalRow.Get()) {
@@ -426,8 +428,6 @@ ConsoleBattleUI::SourceRow* ConsoleBattleUI::GetOrCreateRow(UnitBase* source) {
     }
     _rows.push_back(std::move(row));
     FitHeight();
-    for (Node* container : {totalDmgContainer.Get(), dpsDmgContainer.Get()})
-        if (container) engine::ui::LayoutRebuilder::ForceRebuild(*container);
     return &_rows.back();
 }
 

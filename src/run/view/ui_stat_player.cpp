@@ -154,9 +154,7 @@ void UI_StatPlayer::RefreshDps() {
     // The bag's weapons as they lie in the grid, with their skill cells.
     BattleBagManager* bags = BattleBagManager::ExistingInstance();
     BattleBagGridRef grid = bags ? bags->GetGridForPlayer(player) : nullptr;
-    const float dps = grid ? PlayerPowerCalculator::CalculateDpsForBag(player, grid.get())
-                           : PlayerPowerCalculator::CalculateDps(player);
-    text->SetText(Extensions_Number::FormatShortNumber(dps));
+    text->SetText(Extensions_Number::FormatShortNumber(PlayerPowerCalculator::CalculateDpsForBag(player, grid.get())));
 }
 
 void UI_StatPlayer::SetLevelText(int level) {
@@ -187,18 +185,19 @@ void UI_StatPlayer::OnExperienceChanged(float xpAmount) {
     }
     LevelInBattle* level = BoundLevel();
     if (!level || !sliderXP) return;
+    // The base amount in whole points; the leader's gain bonus may add a fraction, which the fill keeps.
+    const float baseXp = std::nearbyint(xpAmount);
     XpGainPlan plan;
-    level->GetStateBeforeGain(xpAmount, plan.startLevel, plan.startXp);
+    level->GetStateBeforeGain(baseXp, plan.startLevel, plan.startXp);
     // The level-up rule's own need: the last level fills towards the cap.
     const LevelInBattleConfig* table = ConfigManager::LevelInBattleConfig().get();
     const int lastLevel = table ? static_cast<int>(table->XpLevels.size()) : 0;
     plan.need = [level, lastLevel](int at) {
         return at >= lastLevel ? LevelInBattle::CapXpToNextLevel : level->GetXpToNextLevelForLevel(at);
     };
-    plan.gain = std::nearbyint(level->GetEffectiveExperienceGain(xpAmount));
+    plan.gain = level->GetEffectiveExperienceGain(baseXp);
     plan.endLevel = level->CurrentLevel;
-    const float endNeed = plan.need(plan.endLevel);
-    plan.endFraction = endNeed > 0 ? level->CurrentXP / endNeed : 0;
+    plan.endFraction = level->CurrentXP / AtLeastOne(plan.need(plan.endLevel));
     PlayXpGainAnimation(plan);
 }
 

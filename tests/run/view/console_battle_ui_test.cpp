@@ -141,6 +141,9 @@ TEST_F(DamageMeter, ValuesMoveAndRowsSlideOverTheAssetsDurationsAndStandStillWit
     meter->AnimConfig = config;
     BattleInstance battle;
     meter->BeginBattle(&battle);
+    // The new rows stand at their lists' origin until the layout's next pass places them.
+    for (engine::Node* list : {meter->totalDmgContainer.Get(), meter->dpsDmgContainer.Get()})
+        engine::ui::LayoutRebuilder::ForceRebuild(*list);
     ASSERT_EQ(meter->Rows().size(), 3u) << "the squad and its two weapons";
     // Before any damage every row stands at 0, ranked in key order: the squad's row first.
     for (const auto& row : meter->Rows()) {

@@ -6,7 +6,11 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "rooms/roguelike/level_in_battle.h"
+#include "rooms/roguelike/roguelike_system.h"
+#include "run/view/hud_battle.h"
 #include "run/view/ui_stat_player.h"
+#include "run_screen_fixture.h"
 
 namespace {
 
@@ -43,7 +47,7 @@ TEST(StatPlayerXp, TheFillStepsThroughEveryLevelReached) {
     }
 }
 
-class StatPanel : public testing::Test {
+class StatPanel : public ::testing::Test {
 protected:
     StatPanel() {
         engine::Node& node = world.ActiveScene().CreateNode("Panel");
@@ -95,6 +99,36 @@ TEST_F(StatPanel, AChangeOfNoExperienceEndsTheFillAndReleasesTheQueue) {
     EXPECT_EQ(called, 1);
     Run(0.5);
     EXPECT_EQ(called, 1);
+}
+
+// The squad's leader gains a quarter more experience: 10 points are 12.5, and the fill keeps the half.
+class StatPanelInARun : public marlow::testing::RunScreenFixture {
+protected:
+    StatPanelInARun() {
+        data->Energy = 100;
+        run->PlayInternal(Context("Chapter_Apartment", std::make_shared<MapInfo>()));
+        Frames(2);
+    }
+};
+
+TEST_F(StatPanelInARun, AGainThatReachesTheNextLevelOnlyByItsFractionFillsThroughTheLevelUp) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_TRUE(main && main->Roguelike() && main->Roguelike()->levelInBattle());
+    LevelInBattle& level = *main->Roguelike()->levelInBattle();
+    UI_StatPlayer* panel = HUDBattle::Instance() ? HUDBattle::Instance()->uiStatPlayer.Get() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    main->Leader()->AddModifier(StatType::ExpGainPercent, 0.25f);
+    ASSERT_FLOAT_EQ(level.GetEffectiveExperienceGain(10), 12.5f);
+    const int start = level.CurrentLevel;
+    level.CurrentXP = level.XpToNextLevel() - 12.4f;
+    level.AddExperience(10);
+    ASSERT_EQ(level.CurrentLevel, start + 1);
+    // The bar fills to the top, shows the new level, then fills on: the gain is still being shown after one step.
+    Run(0.3);
+    EXPECT_TRUE(panel->IsXpGainPresentationActive());
+    EXPECT_EQ(panel->textLevel->Text(), "Lv." + std::to_string(start + 1));
+    Run(0.5);
+    EXPECT_FALSE(panel->IsXpGainPresentationActive());
 }
 
 TEST(StatPlayerText, ArmourKeepsTwoDecimalsRoundedToEven) {
