@@ -20,6 +20,8 @@
 #include "engine/ui/ui_system.h"
 #include "foundation/startup/startup_scenes.h"
 #include "map/templates/map_templates.h"
+#include "offers/chests/chest_system.h"
+#include "offers/shop/shop_free_daily_system.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/resource_store.h"
@@ -212,6 +214,9 @@ void App::Stop(bool runQuitHandlers) {
     // The daily missions' service lives in the process too, over the profile of the game that ended: the next game
     // starts it again over its own.
     MW::DailyMissions::DailyMission::ResetStatics();
+    // The shop's new-day hooks are installed once per app run, on the time-reset system of the game that ended.
+    ChestSystem::ForgetShopDailyResetHook();
+    ShopFreeDailySystem::ForgetNewDayHook();
 }
 
 void App::Collect() {

@@ -100,8 +100,8 @@ class LogGuard : public testing::EmptyTestEventListener {
         KestrelSDK::Config::KSConfigController::ResetForTests();
         KestrelSDK::Config::KSAdsConfigController::ResetForTests();
         // The chest shop and the free daily slots hook the new day once per app run.
-        marlow::ChestSystem::ResetForTests();
-        marlow::ShopFreeDailySystem::ResetForTests();
+        marlow::ChestSystem::ForgetShopDailyResetHook();
+        marlow::ShopFreeDailySystem::ForgetNewDayHook();
         // A started game connects the kit's texts to its localization and its taps to its sound: a test of the kit
         // alone looks its texts up in nothing.
         marlow::kit::SetTextLookup(nullptr);

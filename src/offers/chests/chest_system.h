@@ -37,8 +37,8 @@ public:
     };
 
     static ChestSystem& Instance();
-    // Forgets the daily-reset hook, as a new app run does.
-    static void ResetForTests() { shopDailyResetSubscribed = false; }
+    // Forgets the daily-reset hook when the app run that installed it ends.
+    static void ForgetShopDailyResetHook() { shopDailyResetSubscribed = false; }
     ChestSystem();
 
     // Raised after any change the chest shop shows.

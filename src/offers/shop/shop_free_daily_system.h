@@ -59,8 +59,8 @@ public:
     static bool HasAnyClaimable();
     // After the profile is restored: today's state, and the new-day hook once per app run.
     static void Initialize();
-    // Forgets the new-day hook, as a new app run does.
-    static void ResetForTests() { _subscribed = false; }
+    // Forgets the new-day hook when the app run that installed it ends.
+    static void ForgetNewDayHook() { _subscribed = false; }
     // A new UTC day number replaces both slot states.
     static void EnsureToday();
     static void NotifyChanged() { Changed.Raise(); }

@@ -153,7 +153,7 @@ TEST_F(GameManagerTest, ANewDaySeenOnlyForAMomentBeforeTheAppIsKilledStillRenews
     world.Shutdown(false);
 
     // The game starts again in a new app run.
-    marlow::ChestSystem::ResetForTests();
+    marlow::ChestSystem::ForgetShopDailyResetHook();
     engine::World next;
     next.GetClock().UseVirtualUtc(sys_days(2024y / March / 13) + hours(9));
     ASSERT_TRUE(next.LoadScene(marlow::MainSceneName));
