@@ -176,9 +176,13 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     std::shared_ptr<RoomAdjacency> adjForDepth;
     RoomGraphDepthFromSpawn::TryBuild(&finalRooms, &finalConnections, widthMap_, heightMap_, roomGameplay.get(), mask,
                                       underGroundHeight, spawnRoomIdForDepth, roomGraphDepthById, adjForDepth);
+
+    // ---- content: loot and enemies by depth, then the roles, icons and difficulty
+    BuildingRoomContent content =
+        BuildingRoomContent::RollLootAndEnemies(finalRooms, finalConnections, widthMap_, heightMap_, roomGraphDepthById,
+                                                roomGameplay, rewardConfig.get(), enemyConfig.get(), seed);
     if (spreadFrames) co_await CoYieldSetupMapSlice();
 
-    // ---- content: loot, enemies, roles, icons and difficulty
     if (mapInfo)
         BossFirstAppearTurnCalculator::ApplyToMapInfo(mapInfo.get(), static_cast<int>(finalRooms.size()), seed);
     HealRoomSetup::RegisterLayoutRooms(roomGameplay.get());
@@ -192,9 +196,8 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     // Without map settings the roll runs on a scratch record whose features are all off.
     MapInfo scratchMapInfo;
     MapInfo& contentMapInfo = mapInfo ? *mapInfo : scratchMapInfo;
-    BuildingRoomContent content = BuildingRoomContent::Roll(
-        finalRooms, finalConnections, widthMap_, heightMap_, spawnRoomIdForDepth, roomGraphDepthById, adjForDepth.get(),
-        roomGameplay, contentMapInfo, rewardConfig.get(), enemyConfig.get(), runWeapons, seed);
+    content.AssignRoles(finalRooms, finalConnections, widthMap_, heightMap_, spawnRoomIdForDepth, roomGraphDepthById,
+                        adjForDepth.get(), contentMapInfo, rewardConfig.get(), enemyConfig.get(), runWeapons, seed);
     roomGameplay = content.Gameplay;
     _layoutRoomGameplay = roomGameplay;
     const auto& assignments = content.Assignments;
@@ -203,20 +206,11 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     const int lockRoomId = assignments.LockRoomId;
 
     std::map<int32_t, TypeEventRoom> eventRoomKindById;
-    std::vector<int32_t> eventRoomIds;
-    for (const LayoutEventRoomRef& entry : assignments.EventRooms) {
-        if (entry.RoomId < 0 || entry.Type == TypeEventRoom::None) continue;
-        eventRoomKindById[entry.RoomId] = entry.Type;
-        eventRoomIds.push_back(entry.RoomId);
-    }
+    for (const LayoutEventRoomRef& entry : assignments.EventRooms)
+        if (entry.RoomId >= 0 && entry.Type != TypeEventRoom::None) eventRoomKindById[entry.RoomId] = entry.Type;
     const int bossRoomId = assignments.BossRoomId;
     const int playerSpawnRoomId =
         assignments.PlayerSpawnRoomId >= 0 ? assignments.PlayerSpawnRoomId : spawnRoomIdForDepth;
-    if (playerSpawnRoomId != spawnRoomIdForDepth)
-        // The spawn room never rolls a battle: roll again for the room the squad really starts in.
-        content.DifficultyByRoomId =
-            RoomBattleDifficultyScaler::RollRoomDifficulties(&finalRooms, roomGameplay.get(), &content.EnemiesByRoomId,
-                                                             &eventRoomIds, playerSpawnRoomId, enemyConfig.get(), seed);
     if (bossRoomId >= 0 && mapInfo) {
         mapInfo->BossFirstAppearTurn = INT_MAX;
         engine::Log::Info("[BuildingLayout] Boss room id={} uses authored enemy formation (no BossController spawn).",
@@ -315,9 +309,8 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
             RoomMap* room = FindRoomByLayoutId(id);
             if (!room) continue;
             RescueRoomSetup::SpawnPreview(room, mapInfo.get(), room->RescueContentVisibleBeforeVisit);
-            if (room->RescuePreviewSpawned)
-                engine::Log::Info("[RescueRoomSetup] Rescue preview spawned in room id={} (graph depth={}).", id,
-                                  room->Depth());
+            engine::Log::Info("[RescueRoomSetup] Rescue preview spawned in room id={} (graph depth={}).", id,
+                              room->Depth());
         }
     }
     if (keyRoomId >= 0 && lockRoomId >= 0 && mapInfo && FindRoomByLayoutId(keyRoomId) &&
@@ -352,22 +345,13 @@ RoomMap* MapManager::SpawnRoomForLayout(const RoomDef& def, SeededRandom& roomPr
     bool picked = false;
     int index = -1;
     std::string prefab = PickRoomPrefabForSpan(templateSpan, def.Row, roomPrefabRng, picked, index);
-    if (prefab.empty()) {
-        // A missing room can cut the boss or an exit off: say which one.
-        engine::Log::Error("[MapManager] No room template for room id={} (span {}, row {}); the room is left out.",
-                           def.Id, def.Span, def.Row);
-        return nullptr;
-    }
+    // A room without a template, or whose template builds no room, is left out of the map.
+    if (prefab.empty()) return nullptr;
     engine::Node* instance = Spawn(prefab, GetWordSpaceRoom(def, roomSpawnOffset), mapHolder.Get());
-    if (!instance) {
-        engine::Log::Error("[MapManager] Room template {} of room id={} did not build; the room is left out.", prefab,
-                           def.Id);
-        return nullptr;
-    }
+    if (!instance) return nullptr;
     RoomMap* room = instance->Get<RoomMap>();
     if (!room) {
-        engine::Log::Error("[MapManager] Room template {} of room id={} has no RoomMap; the room is left out.", prefab,
-                           def.Id);
+        // Nothing would ever hand a room-less instance back to its pool.
         Despawn(*instance);
         return nullptr;
     }

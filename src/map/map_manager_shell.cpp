@@ -334,9 +334,8 @@ void MapManager::SpawnTopFloorCellRoofProps(int w, int h, int seed, const std::v
     for (int c : columns) {
         const glm::vec3 point =
             GetCellWorldCenter(c, topRow) + glm::vec3(0, cellHeight / 2, 0) + topFloorCellRoofPositionOffset;
-        // A map without a roof piece still gets its props.
-        if (!roofPrefab.empty())
-            if (engine::Node* roof = Spawn(roofPrefab, point, holder)) roof->SetName(fmt::format("Roof_c{}", c));
+        // Every roof column has its piece: a theme with roof props must name one.
+        if (engine::Node* roof = Spawn(roofPrefab, point, holder)) roof->SetName(fmt::format("Roof_c{}", c));
         // Props are not reproducible from the seed: the draw comes from the unseeded source.
         if (engine::Random::Range(0, 100) < 50) continue;
         const std::string prop = PickRandomDecorPrefab(topFloorCellRoofPrefabs, propStream);
@@ -388,8 +387,7 @@ void MapManager::FillEmptyCellsWithCubes(int w, int h, const std::vector<RoomDef
             }
             cube->SetWorldPosition(position);
             cube->SetWorldRotation(glm::quat(1, 0, 0, 0));
-            for (int axis = 0; axis < 3; ++axis)
-                SetWorldSizeOnAxis(*cube, axis, size[axis]);
+            RoomMap::SetCubeRootWorldSize(cube, size);
             cube->SetName(fmt::format("GroundFillEmpty_c{}_r{}", c, r));
             _emptyCellFillOccupancy[c][r] = true;
             _emptyCellFillObjects[c][r] = engine::Ref<engine::Node>(cube);

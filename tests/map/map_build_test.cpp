@@ -9,6 +9,7 @@
 #include "campaign/run/campaign_run_context.h"
 #include "engine/core/clock.h"
 #include "engine/render/atlas.h"
+#include "engine/render/box_renderer.h"
 #include "engine/render/shader_globals.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
@@ -45,6 +46,9 @@ void RegisterTestTemplates() {
     engine::World::RegisterTemplate("Test/Map/NoRoom", [](engine::Node&) {});
     for (const char* path : {"Test/Map/Wall", "Test/Map/Roof", "Test/Map/RoofProp", "Test/Map/Cube"})
         engine::World::RegisterTemplate(path, [](engine::Node&) {});
+    // A cube whose own box measures two units a side at scale 1.
+    engine::World::RegisterTemplate("Test/Map/MeshCube",
+                                    [](engine::Node& root) { root.Add<engine::BoxRenderer>().SetSize({2, 2, 2}); });
 }
 
 constexpr const char* Themes = R"({"themes": {
@@ -160,7 +164,7 @@ std::shared_ptr<marlow::BuildingLayout> SmallLayout() {
     return std::make_shared<marlow::BuildingLayout>(5, 3, mask, rooms, links, 1, nullptr);
 }
 
-TEST_F(MapBuild, RoomsTakeTheirSpansTemplateAndABadTemplateIsNamedAndLeftOut) {
+TEST_F(MapBuild, RoomsTakeTheirSpansTemplateAndABadTemplateIsLeftOutSilently) {
     ASSERT_TRUE(map.SetUpMap(5, 3, Context(9, SmallLayout())));
     // Span 5 takes a span-4 template and span 1 a span-2 one, each keeping its own cells.
     ASSERT_EQ(map.AllRoomMaps().size(), 5u);
@@ -173,13 +177,10 @@ TEST_F(MapBuild, RoomsTakeTheirSpansTemplateAndABadTemplateIsNamedAndLeftOut) {
     EXPECT_EQ(map.WidthMap(), 5);
     EXPECT_EQ(map.UnderGroundHeight(), 1);
 
-    // The office has no span-4 rooms, and its span-2 template builds no room: each left-out room is named.
+    // The office has no span-4 rooms, and its span-2 template builds no room: those rooms are left out, and the
+    // build says nothing of them.
     ASSERT_TRUE(map.SetUpMap(5, 3, Context(9, SmallLayout(), marlow::ThemeType::Office)));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "No room template for room id="));
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "No room template for room id=0"));
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "No room template for room id=3"));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "has no RoomMap; the room is left out"));
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Test/Map/NoRoom of room id=4 has no RoomMap"));
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "[MapManager]"));
     EXPECT_EQ(map.AllRoomMaps().size(), 1u);
     EXPECT_NE(map.FindRoomByLayoutId(1), nullptr);
     world.Frame(1.0 / 60, false);
@@ -195,7 +196,6 @@ TEST_F(MapBuild, RoomsTakeTheirSpansTemplateAndABadTemplateIsNamedAndLeftOut) {
 TEST_F(MapBuild, AThemeMissingFromTheDocumentBuildsNoRooms) {
     EXPECT_TRUE(map.SetUpMap(5, 3, Context(9, SmallLayout(), marlow::ThemeType::School)));
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "EnvironmentBuildingConfig missing theme: School"));
-    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "No room template"));
     EXPECT_TRUE(map.AllRoomMaps().empty());
 }
 
@@ -266,10 +266,15 @@ TEST_F(MapBuild, EmptyBuildingCellsGetACubeAndTheGroundFloorGapIsFilled) {
     auto gapped = std::make_shared<marlow::BuildingLayout>(5, 3, layout->ValidCells(), rooms, links, 1, nullptr);
     map.LoadBackGroud("LevelMap1");
     ASSERT_TRUE(map.LevelMap);
+    map.emptyCellCubePrefab = "Test/Map/MeshCube";
     ASSERT_TRUE(map.SetUpMap(5, 3, Context(9, gapped)));
     EXPECT_TRUE(map.HasEmptyCellFillAt(4, 1));
     EXPECT_FALSE(map.HasEmptyCellFillAt(4, 2));
-    EXPECT_NE(map.GetEmptyCellFillObject(4, 1), nullptr);
+    ASSERT_NE(map.GetEmptyCellFillObject(4, 1), nullptr);
+    // The cube is scaled so that its box measures a cell and the seam overlap.
+    const float pad = map.emptyCellSeamOverlap;
+    EXPECT_FLOAT_EQ(map.GetEmptyCellFillObject(4, 1)->LocalScale().x, (map.cellWidth + pad) / 2);
+    EXPECT_FLOAT_EQ(map.GetEmptyCellFillObject(4, 1)->LocalScale().y, (map.cellHeight + pad) / 2);
     EXPECT_EQ(Held("EmptyGridCells"), 1u);
     // The cube closes the ground cell, so no void fill is needed over the basement.
     EXPECT_FALSE(map.IsGroundTierOpenColumn(4));

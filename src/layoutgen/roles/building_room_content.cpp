@@ -79,7 +79,19 @@ BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
                                               MapInfo& mapInfo, const RoomRewardMergedConfig* rewardConfig,
                                               const PoolGenEnemyConfig* enemyConfig,
                                               const std::vector<std::string>& zoneWeapons, int32_t seed) {
-    using Resolver = LayoutRoomAssignmentResolver;
+    BuildingRoomContent content = RollLootAndEnemies(rooms, connections, width, height, depthByRoomId,
+                                                     std::move(gameplay), rewardConfig, enemyConfig, seed);
+    content.AssignRoles(rooms, connections, width, height, spawnRoomId, depthByRoomId, adjacency, mapInfo, rewardConfig,
+                        enemyConfig, zoneWeapons, seed);
+    return content;
+}
+
+BuildingRoomContent BuildingRoomContent::RollLootAndEnemies(const std::vector<RoomDef>& rooms,
+                                                            const std::vector<CellConnection>& connections, int width,
+                                                            int height, const RoomDepthById& depthByRoomId,
+                                                            std::shared_ptr<BuildingLayoutRoomGameplayConfig> gameplay,
+                                                            const RoomRewardMergedConfig* rewardConfig,
+                                                            const PoolGenEnemyConfig* enemyConfig, int32_t seed) {
     BuildingRoomContent content;
     content.Gameplay = std::move(gameplay);
     // Loot and enemies each draw from their own generator on the map seed.
@@ -89,40 +101,46 @@ BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
     SeededRandom enemyRng(seed);
     content.EnemiesByRoomId = RoomEnemyGenerator::RollEnemies(&rooms, connections, width, height, enemyConfig,
                                                               &enemyRng, &depthByRoomId, content.Gameplay.get());
+    return content;
+}
 
-    Resolver::EnsureAuthoredMechanicsEnabled(content.Gameplay.get(), &mapInfo);
-    content.Assignments =
-        Resolver::ResolveSpecialRooms(&rooms, content.Gameplay.get(), &depthByRoomId, adjacency, &mapInfo, seed);
-    if (!content.Gameplay && content.Assignments.ProceduralBossEnemy)
-        content.Gameplay = std::make_shared<BuildingLayoutRoomGameplayConfig>();
-    Resolver::ApplyProceduralBossToGameplay(&content.Assignments, content.Gameplay.get());
-    Resolver::ApplyAuthoredEnemyOverrides(&rooms, content.Gameplay.get(), &content.EnemiesByRoomId, enemyConfig,
-                                          &depthByRoomId, seed, &content.Assignments.RescueRoomIds);
+void BuildingRoomContent::AssignRoles(const std::vector<RoomDef>& rooms, const std::vector<CellConnection>& connections,
+                                      int width, int height, int32_t spawnRoomId, const RoomDepthById& depthByRoomId,
+                                      const LayoutRoomAssignmentResolver::Adjacency* adjacency, MapInfo& mapInfo,
+                                      const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
+                                      const std::vector<std::string>& zoneWeapons, int32_t seed) {
+    using Resolver = LayoutRoomAssignmentResolver;
+    Resolver::EnsureAuthoredMechanicsEnabled(Gameplay.get(), &mapInfo);
+    Assignments = Resolver::ResolveSpecialRooms(&rooms, Gameplay.get(), &depthByRoomId, adjacency, &mapInfo, seed);
+    if (!Gameplay && Assignments.ProceduralBossEnemy) Gameplay = std::make_shared<BuildingLayoutRoomGameplayConfig>();
+    Resolver::ApplyProceduralBossToGameplay(&Assignments, Gameplay.get());
+    Resolver::ApplyAuthoredEnemyOverrides(&rooms, Gameplay.get(), &EnemiesByRoomId, enemyConfig, &depthByRoomId, seed,
+                                          &Assignments.RescueRoomIds);
     SeededRandom lootRng(Salted(seed, Resolver::LootSeedSalt));
-    Resolver::ApplyAuthoredLootOverrides(content.Gameplay.get(), &content.RewardsByRoomId, rewardConfig, &lootRng,
-                                         &zoneWeapons, &depthByRoomId, &rooms);
-    WarnAboutRescueWithoutRooms(mapInfo, content.Assignments);
+    Resolver::ApplyAuthoredLootOverrides(Gameplay.get(), &RewardsByRoomId, rewardConfig, &lootRng, &zoneWeapons,
+                                         &depthByRoomId, &rooms);
+    WarnAboutRescueWithoutRooms(mapInfo, Assignments);
 
     std::vector<int32_t> rescueForPoolLoot =
-        Resolver::CollectRescueRoomIdsForPoolLoot(content.Assignments.RescueRoomIds, content.Gameplay.get());
+        Resolver::CollectRescueRoomIdsForPoolLoot(Assignments.RescueRoomIds, Gameplay.get());
     if (!rescueForPoolLoot.empty() && mapInfo.IsRescueNpcMechanicEnabled()) {
         SeededRandom rescueRng(Salted(seed, RescueRewardSeedSalt));
-        RoomRewardGenerator::OverwriteRescueRoomRewards(
-            &content.RewardsByRoomId, &rescueForPoolLoot, rooms, connections, width, height, rewardConfig,
-            mapInfo.RescueRewardCountMultiplier(), &rescueRng, &depthByRoomId, content.Gameplay.get());
+        RoomRewardGenerator::OverwriteRescueRoomRewards(&RewardsByRoomId, &rescueForPoolLoot, rooms, connections, width,
+                                                        height, rewardConfig, mapInfo.RescueRewardCountMultiplier(),
+                                                        &rescueRng, &depthByRoomId, Gameplay.get());
     }
-    WarnAboutKeyLockRooms(mapInfo, content.Assignments, adjacency != nullptr);
+    WarnAboutKeyLockRooms(mapInfo, Assignments, adjacency != nullptr);
 
+    // Entries of no kind are no event rooms.
     std::vector<int32_t> eventRoomIds;
-    for (const LayoutEventRoomRef& entry : content.Assignments.EventRooms)
-        if (entry.RoomId >= 0) eventRoomIds.push_back(entry.RoomId);
-    content.VisualSetupByRoomId = RoomVisualCategoryResolver::BuildSetupByRoomId(
-        &rooms, content.Gameplay.get(), &content.RewardsByRoomId, &content.EnemiesByRoomId,
-        &content.Assignments.RescueRoomIds, &eventRoomIds);
-    content.DifficultyByRoomId = RoomBattleDifficultyScaler::RollRoomDifficulties(
-        &rooms, content.Gameplay.get(), &content.EnemiesByRoomId, &eventRoomIds, spawnRoomId, enemyConfig, seed);
-    WarnAboutEventRoomsWithoutRooms(mapInfo, content.Assignments);
-    return content;
+    for (const LayoutEventRoomRef& entry : Assignments.EventRooms)
+        if (entry.RoomId >= 0 && entry.Type != TypeEventRoom::None) eventRoomIds.push_back(entry.RoomId);
+    VisualSetupByRoomId = RoomVisualCategoryResolver::BuildSetupByRoomId(
+        &rooms, Gameplay.get(), &RewardsByRoomId, &EnemiesByRoomId, &Assignments.RescueRoomIds, &eventRoomIds);
+    const int32_t playerSpawnRoomId = Assignments.PlayerSpawnRoomId >= 0 ? Assignments.PlayerSpawnRoomId : spawnRoomId;
+    DifficultyByRoomId = RoomBattleDifficultyScaler::RollRoomDifficulties(
+        &rooms, Gameplay.get(), &EnemiesByRoomId, &eventRoomIds, playerSpawnRoomId, enemyConfig, seed);
+    WarnAboutEventRoomsWithoutRooms(mapInfo, Assignments);
 }
 
 } // namespace marlow

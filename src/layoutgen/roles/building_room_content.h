@@ -42,7 +42,24 @@ struct BuildingRoomContent {
                                     std::shared_ptr<BuildingLayoutRoomGameplayConfig> gameplay, MapInfo& mapInfo,
                                     const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
                                     const std::vector<std::string>& zoneWeapons, int32_t seed);
+
+    // The same roll in its two halves, so that a build spread over frames can rest between them: first the loot
+    // and the enemy groups by depth...
+    static BuildingRoomContent RollLootAndEnemies(const std::vector<RoomDef>& rooms,
+                                                  const std::vector<CellConnection>& connections, int width, int height,
+                                                  const RoomDepthById& depthByRoomId,
+                                                  std::shared_ptr<BuildingLayoutRoomGameplayConfig> gameplay,
+                                                  const RoomRewardMergedConfig* rewardConfig,
+                                                  const PoolGenEnemyConfig* enemyConfig, int32_t seed);
+    // ...then the roles with the authored enemies and loot laid over them, the rescue rooms' loot, the icons and the
+    // difficulties. The difficulties count from the room the roles put the squad in, else from `spawnRoomId`.
+    void AssignRoles(const std::vector<RoomDef>& rooms, const std::vector<CellConnection>& connections, int width,
+                     int height, int32_t spawnRoomId, const RoomDepthById& depthByRoomId,
+                     const LayoutRoomAssignmentResolver::Adjacency* adjacency, MapInfo& mapInfo,
+                     const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
+                     const std::vector<std::string>& zoneWeapons, int32_t seed);
 };
-// The map's set-up rolls its building's content with BuildingRoomContent::Roll before it places the rooms.
+// The map's set-up rolls its building's content in the two halves before it places the rooms, resting a frame
+// between them when it is spread over frames.
 
 } // namespace marlow

@@ -3,6 +3,8 @@
 // freed survivor stands and the rescue prompt.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -143,6 +145,21 @@ TEST_F(RescueRun, TheSurvivorWaitsBesideItsGuardsCallingForHelp) {
     const glm::vec3 behind = rescueRoom->GetNode().TransformPoint({local.x, local.y, local.z - 0.3f});
     EXPECT_NEAR(another->GetNode().WorldPosition().z, behind.z, 1e-4f);
     another->Teardown();
+}
+
+// The build names every rescue room it set up, whether its survivor shows before the visit or not.
+TEST_F(RescueRun, TheBuildNamesEveryRescueRoomInTheLog) {
+    int rescueRooms = 0;
+    for (const auto& ref : map->AllRoomMaps()) {
+        if (!ref || !ref->IsRescueRoom) continue;
+        ++rescueRooms;
+        EXPECT_TRUE(engine::Log::Contains(
+            engine::LogLevel::Info,
+            fmt::format("[RescueRoomSetup] Rescue preview spawned in room id={} (graph depth={}).", ref->LayoutRoomId,
+                        ref->Depth())))
+            << ref->LayoutRoomId << (ref->RescuePreviewSpawned ? " shown" : " hidden");
+    }
+    EXPECT_GT(rescueRooms, 0);
 }
 
 TEST_F(RescueRun, TheMainPlayersLootAndTapsWaitUntilItsSurvivorHasWalkedOut) {
