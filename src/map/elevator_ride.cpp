@@ -162,12 +162,8 @@ engine::Routine MapManager::ElevatorRideRoutine(engine::Ref<ElevatorController> 
     _elevatorToClose = destination;
     _elevatorPhase = ElevatorRidePhase::DestinationOpen;
     _elevatorExitRemaining = static_cast<int>(walkOuts.size());
-    if (destination) {
-        destination->PlayOpenDoors(nullptr);
-        // The passengers step out once the doors stand open: a short walk-out would otherwise let the closing doors
-        // catch the opening ones before they had parted.
-        co_await engine::GameSeconds(std::max<double>(destination->DoorOpenDuration(), MinDoorSeconds));
-    }
+    // The doors open as the passengers step out.
+    if (destination) destination->PlayOpenDoors(nullptr);
     _elevatorRideCoroutine = {};
     for (auto& walkOut : walkOuts)
         if (walkOut) walkOut();

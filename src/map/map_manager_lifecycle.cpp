@@ -211,10 +211,11 @@ void SizeLessonMask(TutManager& tutorial, const RoomMap& room, float widthPerCol
         click->SetSize(widthPerColumn * static_cast<float>(room.CellSpan()), RoomMaskHeight);
 }
 
-// A map lesson waits while another lesson is open: it would close that one uncompleted.
+// A map lesson starts until it is completed. While another lesson is open the camera still swings and the anchor
+// is placed; only the opening waits (it would close that one uncompleted).
 bool CanShowMapLesson(TutorialId id) {
     TutManager* tutorial = TutManager::Instance();
-    return tutorial && !tutorial->IsInTut() && !tutorial->IsCompleted(id);
+    return tutorial && !tutorial->IsCompleted(id);
 }
 
 } // namespace

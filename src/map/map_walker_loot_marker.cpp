@@ -97,20 +97,21 @@ void UI_NotifyLoot::LateUpdate() { FollowTarget(); }
 void UI_NotifyLoot::FollowTarget() {
     engine::Node* followed = target.Get();
     engine::Camera* camera = cam.Get();
-    if (!followed || !camera) return;
-    const glm::vec3 world = followed->WorldPosition() + glm::vec3(Offset.x, Offset.y, 0);
-    const glm::vec3 screen = camera->WorldToScreenPoint(world);
-    const glm::ivec2 size = camera->PixelSize();
-    // Behind the camera or off screen: the marker stays where it was last seen.
-    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(size.x) ||
-        screen.y > static_cast<float>(size.y))
-        return;
-    if (engine::Node* parent = GetNode().Parent())
-        if (auto local = engine::ui::ScreenToLocalPoint(*parent, glm::vec2(screen)))
-            GetNode().SetLocalPosition(glm::vec3(*local + Offset, 0));
-    // Half size when the camera is fully zoomed out.
+    if (followed && camera) {
+        const glm::vec3 world = followed->WorldPosition() + glm::vec3(Offset.x, Offset.y, 0);
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        const glm::ivec2 size = camera->PixelSize();
+        // Behind the camera or off screen: the marker stays where it was last seen.
+        const bool seen = screen.z > 0 && screen.x >= 0 && screen.y >= 0 && screen.x <= static_cast<float>(size.x) &&
+                          screen.y <= static_cast<float>(size.y);
+        if (engine::Node* parent = GetNode().Parent(); seen && parent)
+            if (auto local = engine::ui::ScreenToLocalPoint(*parent, glm::vec2(screen)))
+                GetNode().SetLocalPosition(glm::vec3(*local + Offset, 0));
+    }
+    // Half size when the camera is fully zoomed out, wherever the marker stands.
     const GamePlayManager* gamePlay = GamePlayManager::Instance();
-    GetNode().SetLocalScale(glm::vec3(1 - 0.5f * (gamePlay ? gamePlay->CameraZoomOut01() : 0.0f)));
+    const float zoomOut = gamePlay ? std::clamp(gamePlay->CameraZoomOut01(), 0.0f, 1.0f) : 0.0f;
+    GetNode().SetLocalScale(glm::vec3(1 - 0.5f * zoomOut));
 }
 
 void UI_NotifyLoot::Complete() {

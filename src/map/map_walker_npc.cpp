@@ -33,8 +33,6 @@ void NpcUnit::RefreshLocomotion() {
     engine::RigPlayer* rig = skeletonAnimation.Get();
     const std::string& name = _mapMoveDepth >= 1 ? animRun : animIdle;
     if (!rig || name.empty() || !rig->HasAnimation(name)) return;
-    // Already looping it: starting it again would make the figure jump back to the loop's first pose.
-    if (const auto* current = rig->Current(); current && current->Loop && current->Name() == name) return;
     rig->SetAnimation(name, true);
 }
 

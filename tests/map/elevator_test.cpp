@@ -130,15 +130,14 @@ TEST_F(Elevator, ASquadOpensRidesAndLeavesTogetherAndTheDoorsCloseBehindTheLast)
     EXPECT_EQ(std::vector(log.begin() + 3, log.end()),
               (std::vector<std::string>{"a rides 85", "b rides 85", "c rides 85"}));
 
+    // The ride ends after 0.85 s: everyone steps out as the destination doors start to open.
     Run(0.9);
     EXPECT_EQ(map.ElevatorPhase(), ElevatorRidePhase::DestinationOpen);
-    EXPECT_EQ(log.size(), 6u) << "nobody steps out before the doors have opened";
-    Run(0.35);
-    EXPECT_TRUE(Open(highCar));
     ASSERT_GE(log.size(), 9u);
     EXPECT_EQ(std::vector(log.begin() + 6, log.begin() + 9),
               (std::vector<std::string>{"a walks out", "b walks out", "c walks out"}));
-    Run(0.3);
+    Run(0.35);
+    EXPECT_TRUE(Open(highCar));
     EXPECT_EQ(map.ElevatorPhase(), ElevatorRidePhase::DestinationOpen) << "c is still inside";
     Run(0.3);
     EXPECT_EQ(map.ElevatorPhase(), ElevatorRidePhase::Closing);

@@ -65,7 +65,10 @@ TEST_F(Walkers, ACharacterRunsWhileAnyMoveIsOpenAndFacesWhereItGoes) {
     EXPECT_EQ(Loop(npc), "Idle");
 
     npc.NotifyExploreMoveBegin({-3, 0, 0});
+    Run(0.2);
+    ASSERT_GT(npc.skeletonAnimation->Current()->Time, 0.1f);
     npc.NotifyExploreMoveBegin({-3, 0, 0});
+    EXPECT_EQ(npc.skeletonAnimation->Current()->Time, 0) << "a nested move starts the run loop again";
     npc.NotifyExploreMoveEnd();
     EXPECT_EQ(Loop(npc), "Run") << "one move is still open";
     EXPECT_EQ(npc.ReadFacingFromTransform(), -1);
@@ -176,8 +179,10 @@ TEST_F(Walkers, TheMarkerFollowsItsSquadOnScreenAndWaitsWhereItWasLastSeen) {
     EXPECT_GT(seen.y, 10);
 
     squad.SetWorldPosition({1000, 0, 0});
+    marker.GetNode().SetLocalScale(glm::vec3(0.3f));
     Run(0.2);
     EXPECT_EQ(marker.GetNode().LocalPosition(), seen) << "off screen: it keeps its last place";
+    EXPECT_FLOAT_EQ(marker.GetNode().LocalScale().x, 1) << "and its size still follows the zoom";
     squad.SetWorldPosition({-1, 0, 0});
     world.Frame(1.0 / 60, false);
     EXPECT_LT(marker.GetNode().LocalPosition().x, seen.x - 1);

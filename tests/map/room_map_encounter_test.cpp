@@ -57,12 +57,20 @@ TEST_F(RoomEncounter, FirstEntrySpawnsOneUnitPerFilledSlotOnceAndCountsTheirExpe
 }
 
 TEST_F(RoomEncounter, RoomsWithoutAFightSpawnNothing) {
-    // A loot room: its experience replaces what was counted (no run here, so none).
-    room.rewardExpCache = 9;
-    room.CheckSpawnEnemy(nullptr, nullptr);
-    EXPECT_TRUE(room.HasLayoutEnemiesSpawned());
-    EXPECT_EQ(room.rewardExpCache, 0);
-    EXPECT_TRUE(EnemySquads().empty());
+    // A loot room: its experience replaces what was counted (no run here, so none). A roll of empty formation slots
+    // alone is a loot room too, not a squad of nobody that the room would offer as an opponent.
+    for (const std::vector<EnemyInfo>& entries : {std::vector<EnemyInfo>{}, std::vector<EnemyInfo>{{"", 1}, {"", 2}}}) {
+        RoomMap& loot = world.ActiveScene().CreateNode("Loot").Add<RoomMap>();
+        loot.GroupUnitPrefab = EnemySquad;
+        roll = entries;
+        loot.SetRunEnemies(&roll);
+        loot.rewardExpCache = 9;
+        loot.CheckSpawnEnemy(nullptr, nullptr);
+        EXPECT_TRUE(loot.HasLayoutEnemiesSpawned()) << entries.size();
+        EXPECT_EQ(loot.rewardExpCache, 0) << entries.size();
+        EXPECT_TRUE(loot.GroupsInNode().empty()) << entries.size();
+        EXPECT_EQ(loot.GetExpectedBattleHpLossPercent(), 0) << entries.size();
+    }
 
     // An event room never spawns its roll.
     RoomMap& shop = world.ActiveScene().CreateNode("Shop").Add<RoomMap>();

@@ -124,21 +124,33 @@ TEST_F(MapLessons, TheBossLessonOpensWhereverTheSquadWentAndNotWithoutTheMapCame
     main->SetGroupUnitState(StateGroupUnit::Idle);
 }
 
-// A lesson that opened while the camera swung to the boss stays open: the boss lesson would close it uncompleted.
-// The camera's arrival still brings the boss's icon up to date.
-TEST_F(MapLessons, ALessonOpenedDuringTheSwingIsNotClosedByTheBossLesson) {
+// A lesson open when the boss lesson starts, or opened while the camera swings to the boss, stays open: the boss
+// lesson would close it uncompleted. The camera still swings, the anchor is placed and the boss's icon is brought up
+// to date; the boss lesson takes its turn once the other is done.
+TEST_F(MapLessons, ALessonOpenBeforeOrDuringTheSwingIsNotClosedByTheBossLesson) {
     ASSERT_NE(main, nullptr);
     BossController* boss = SpawnBoss();
     ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(RunUntil([&] { return !rig->IsExploreHighlightActive(); }, 6));
     ASSERT_NE(boss->notifyAI.Get(), nullptr);
-    boss->SetActiveNotify(false);
-    map->CheckShowTutBossAppear();
+    for (const bool openFirst : {true, false}) {
+        SCOPED_TRACE(openFirst ? "open before the start" : "opened during the swing");
+        boss->SetActiveNotify(false);
+        rig->CameraRigParent()->SetWorldPosition(main->CurrRoom()->GetNode().WorldPosition());
+        if (openFirst) ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
+        map->CheckShowTutBossAppear();
+        if (!openFirst) ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
+        Frames(40);
+        const glm::vec3 room = boss->CurrRoom()->GetNode().WorldPosition();
+        EXPECT_NEAR(RigAt().x, room.x, 1e-3f);
+        EXPECT_NEAR(RigAt().y, room.y, 1e-3f);
+        EXPECT_NE(Manager().TryGetTutorialAnchor("TUT_HighlightRoomBoss"), nullptr);
+        EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_LootBagAI));
+        EXPECT_FALSE(Manager().IsCompleted(TutorialId::TUT_BossAppear));
+        EXPECT_TRUE(boss->notifyAI->isShow) << "the boss's icon, refreshed on arrival";
+        Manager().CloseTutUncompleted(TutorialId::TUT_LootBagAI);
+    }
     ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_LootBagAI));
-    Frames(40);
-    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_LootBagAI));
-    EXPECT_FALSE(Manager().IsCompleted(TutorialId::TUT_BossAppear));
-    EXPECT_TRUE(boss->notifyAI->isShow) << "the boss's icon, refreshed on arrival";
     Manager().CompleteTut(TutorialId::TUT_LootBagAI);
     map->CheckShowTutBossAppear();
     Frames(40);

@@ -92,7 +92,6 @@ engine::Routine RealtimeMapAIRoomCombat::CoWaitThenRelease(engine::Ref<PlayerIns
     ClearWaiter(player.Get());
     if (!standsThere()) co_return;
     co_await engine::NextFrame{};
-    if (!standsThere()) co_return;
     if (ShouldDeferEnter(player.Get(), room.Get())) {
         BeginWait(player.Get(), room.Get(), std::move(release));
         co_return;
