@@ -401,6 +401,19 @@ void Session::Drag(glm::vec2 from, glm::vec2 to) {
     Step(1);
 }
 
+void Session::DragAndRest(glm::vec2 from, glm::vec2 to) {
+    Pointer(Pointing::Move, from);
+    Pointer(Pointing::Down, from);
+    Step(1);
+    for (int i = 1; i <= DragFrames; ++i) {
+        Pointer(Pointing::Move, glm::mix(from, to, float(i) / DragFrames));
+        Step(1);
+    }
+    Step(DragRestFrames);
+    Pointer(Pointing::Up, to);
+    Step(1);
+}
+
 void Session::DragAtSpeed(glm::vec2 from, glm::vec2 to, double speed) {
     const double step = speed * FrameSeconds;
     const int frames = std::max(1, int(std::ceil(double(glm::distance(from, to)) / step)));

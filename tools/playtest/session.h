@@ -31,6 +31,7 @@ public:
     static constexpr int HangSeconds = 300;
     // A drag moves the finger over this many frames, so that scroll views and drag handlers see it travel.
     static constexpr int DragFrames = 12;
+    static constexpr int DragRestFrames = 15;
     static int FramesFor(double seconds) { return std::max(0, int(std::lround(seconds / FrameSeconds))); }
 
     explicit Session(Options options);
@@ -86,6 +87,9 @@ private:
     // Through the game's input: a press and release, or a press that travels over several frames.
     void Tap(glm::vec2 design);
     void Drag(glm::vec2 from, glm::vec2 to);
+    // A drag whose finger rests where it ends before it lets go, as a player placing an item: what the drag carries
+    // has caught up with the finger by then.
+    void DragAndRest(glm::vec2 from, glm::vec2 to);
     // At a speed in design units a second, one move a frame; let go a frame after the last move, as Drag does.
     void DragAtSpeed(glm::vec2 from, glm::vec2 to, double speed);
     // A quick swipe as a phone delivers it: two moves a frame, the finger lifted in the frame of the last move.

@@ -216,9 +216,9 @@ bool Session::Autoplay(int count, AutoplayWays ways, std::string& error) {
             gameSeconds += (SettleFrames + 2) * FrameSeconds;
             break;
         case AutoplayAction::Kind::Drag:
-            Drag(action.At, action.To);
+            DragAndRest(action.At, action.To);
             Step(SettleFrames);
-            gameSeconds += (SettleFrames + DragFrames + 2) * FrameSeconds;
+            gameSeconds += (SettleFrames + DragFrames + DragRestFrames + 2) * FrameSeconds;
             break;
         case AutoplayAction::Kind::PassTime:
             app_->World().GetClock().JumpUtc(std::chrono::seconds(std::llround(action.Seconds)));

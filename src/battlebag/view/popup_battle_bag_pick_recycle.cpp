@@ -71,9 +71,7 @@ bool PopupBattleBagPick::IsDragOverRecycleBox(UI_BattleBagItemView* itemView,
 
 bool PopupBattleBagPick::TryRecyclePickOfferFromScreen(UI_BattleBagItemView* offerView,
                                                        const engine::input::PointerEvent& eventData) {
-    // The ghost trails the finger; at the release it is where the finger is, so an offer let go over the box goes in.
-    if (offerView && offerView->IsPickListOffer() && gridView)
-        offerView->SyncDragPositionToGridPointer(eventData, gridView.Get());
+    // Tested where the offer's ghost is at the release, as the box lit it.
     return WouldRecyclePickOfferFromScreen(offerView, eventData) && RecyclePickOffer(offerView, DragSource);
 }
 

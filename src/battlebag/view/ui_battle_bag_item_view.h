@@ -281,8 +281,6 @@ private:
     engine::tween::Tween _ghostFollowTween;
     // The last drag move, for the preview taken when the ghost comes to rest.
     engine::input::PointerEvent _lastDragEvent;
-    // Set while the ghost snaps to the pointer for a test that measures where the drag is going.
-    bool _snappingToPointer = false;
     bool _ghostReturning = false;
 
     engine::tween::Tween _stackScaleTween;

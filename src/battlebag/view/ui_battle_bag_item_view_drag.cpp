@@ -188,19 +188,19 @@ void UI_BattleBagItemView::FollowPointer(const PointerEvent& eventData) {
     _ghostFollowTween.Kill();
     _lastDragEvent = eventData;
     // The ghost trails the pointer; once it catches up, the preview is measured again where it came to rest, so a
-    // finger that stops shows exactly where the item will land.
+    // finger that stops shows exactly where the item will land. A ghost already there has nothing new to show.
     auto self = engine::Ref<UI_BattleBagItemView>(this);
+    const bool travels = _ghost->GetNode().WorldPosition() != *point;
     _ghostFollowTween = engine::tween::Move(_ghost->GetNode(), *point, seconds)
                             .SetEase(mgr ? mgr->DragFollowEase() : engine::tween::Ease::OutQuad)
                             .RealTime()
-                            .OnComplete([self] {
-                                if (self) self->RefreshPreviewAtRest();
+                            .OnComplete([self, travels] {
+                                if (self && travels) self->RefreshPreviewAtRest();
                             });
 }
 
 void UI_BattleBagItemView::RefreshPreviewAtRest() {
-    // A snap to the pointer comes from a preview already being measured: measuring again from there would recurse.
-    if (_ghostReturning || !_ghost || _snappingToPointer) return;
+    if (_ghostReturning || !_ghost) return;
     if (_pickListOffer && _pickDragVisualStarted && !_pickPlacedInBag)
         OfferDragPreview(_lastDragEvent);
     else if (!_pickListOffer && _isDragging && _lifted && _owner)
@@ -208,12 +208,8 @@ void UI_BattleBagItemView::RefreshPreviewAtRest() {
 }
 
 void UI_BattleBagItemView::SyncDragPositionToGridPointer(const PointerEvent& eventData, UI_BattleBagGridView*) {
+    // The ghost heads for the pointer as on any move; the tests that follow measure it where it stands now.
     FollowPointer(eventData);
-    // The ghost is where the pointer says at once, so the tests that follow measure the place it is going to.
-    const bool outer = !_snappingToPointer;
-    _snappingToPointer = true;
-    if (_ghostFollowTween.Valid()) _ghostFollowTween.Complete();
-    if (outer) _snappingToPointer = false;
 }
 
 void UI_BattleBagItemView::FlyGhostHome(std::function<void()> onArrival) {
