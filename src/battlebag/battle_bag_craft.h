@@ -20,6 +20,8 @@ class RoomMap;
 class BuildingRecycleRunState {
 public:
     static int32_t TotalResource() { return total_; }
+    // The total as given, below 0 too; SetTotalResource keeps it at 0 or more.
+    static void SetRawTotalResource(int32_t value) { total_ = value; }
     static void Clear() { total_ = 0; }
     static void SetTotalResource(int32_t value) { total_ = std::max(0, value); }
     // Adds a positive amount outside side-mode runs (where the total never grows); no log.
@@ -64,6 +66,8 @@ public:
         paidFor_ = false;
     }
     static void SetCraftCount(int32_t value) { count_ = std::max(0, value); }
+    // The count as given, below 0 too.
+    static void SetRawCraftCount(int32_t value) { count_ = value; }
     static void RegisterSuccessfulCraft() { ++count_; }
     // A craft that an ad or a skip-ads ticket has paid for and that is not made yet: it waits for the player's next
     // tap on craft, in this pick or a later one of the run, and costs nothing more then.

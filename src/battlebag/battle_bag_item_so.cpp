@@ -28,6 +28,9 @@ struct Registry {
     uint32_t Generation = 1;
     // Registration order is visible: mission icons take the first definition met of a display name.
     tsl::ordered_map<std::string, std::shared_ptr<const BattleBagItemSO>> _cache;
+    // Every definition read from the folder in load order, those the registry refused included: a chest's picture
+    // comes from the last chest definition of its type, whatever its id.
+    std::vector<std::shared_ptr<const BattleBagItemSO>> _loaded;
     std::optional<std::map<ChestType, const BattleBagItemSO*>> _chestPresentationByType;
     // Every equipment type, for rolled blueprint types.
     std::vector<EquipmentType> _allEquipmentTypes;
@@ -132,6 +135,7 @@ void BattleBagItemSO::EnsureCache() {
             continue;
         }
         definition->SetName(DocumentName(path));
+        registry._loaded.push_back(definition);
         Register(std::move(definition));
     }
 }
@@ -142,8 +146,10 @@ void BattleBagItemSO::UseDefinitions(std::vector<std::shared_ptr<BattleBagItemSO
     registry = Registry{};
     registry.Loaded = true;
     registry.Generation = generation;
-    for (auto& definition : definitions)
+    for (auto& definition : definitions) {
+        if (definition) registry._loaded.push_back(definition);
         Register(std::move(definition));
+    }
 }
 
 void BattleBagItemSO::ReloadFromResources() {
@@ -177,7 +183,7 @@ void BattleBagItemSO::EnsureChestPresentationByTypeCache() {
     if (registry._chestPresentationByType) return;
     EnsureCache();
     registry._chestPresentationByType.emplace();
-    for (const auto& [id, definition] : registry._cache)
+    for (const auto& definition : registry._loaded)
         if (definition->chest) (*registry._chestPresentationByType)[definition->battleChestType] = definition.get();
 }
 

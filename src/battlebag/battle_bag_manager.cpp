@@ -354,7 +354,9 @@ bool BattleBagManager::ShowSkillCellRevealPopup(BagOwner* owner, BagCell cell, S
                                                 bool isNewCell) {
     if (!owner || !PopupManagerHUD::Instance()) return false;
     PopupBattleBagPick* popup = PopupBattleBagPick::Loaded();
-    if (!popup || !popup->IsShowing()) popup = PopupManagerHUD::Instance()->ShowHUD<PopupBattleBagPick>();
+    if (!popup || !popup->IsShowing())
+        popup = dynamic_cast<PopupBattleBagPick*>(PopupManagerHUD::Instance()->ShowHUD(
+            PopupBattleBagPick::HudName, false, true, {}, {PopupBattleBagPick::SkillCellRevealShow{}}));
     if (!popup) return false;
     popup->BeginSkillCellReveal(dynamic_cast<PlayerInstance*>(owner), cell, buffType, isNewCell);
     return true;

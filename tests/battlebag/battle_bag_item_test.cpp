@@ -72,14 +72,19 @@ TEST(BattleBagItemRegistry, ChestsAndMissionItemsAreFoundByTheirRules) {
     auto goldLater = bagtest::Def("Chest_3");
     goldLater->chest = true;
     goldLater->battleChestType = ChestType::GOLD;
+    // A later silver chest whose id is taken already: the registry refuses it, the chest pictures take it.
+    auto silverTwin = bagtest::Def("Chest_1");
+    silverTwin->chest = true;
     auto medkit3 = bagtest::Def("Medkit_3");
     medkit3->displayName = "Kit";
     auto medkit2 = bagtest::Def("Medkit_2");
     medkit2->displayName = "kit";
-    BattleBagItemSO::UseDefinitions({silver, gold, goldLater, medkit3, medkit2, bagtest::Def("Fuse_1")});
+    BattleBagItemSO::UseDefinitions({silver, gold, goldLater, silverTwin, medkit3, medkit2, bagtest::Def("Fuse_1")});
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "[BattleBag] Duplicate BattleBagItemSO id: Chest_1"));
 
     EXPECT_EQ(BattleBagItemSO::GetPresentationForChestTypeId("gold"), goldLater.get());
-    EXPECT_EQ(BattleBagItemSO::GetPresentationForChestTypeId("SILVER"), silver.get());
+    EXPECT_EQ(BattleBagItemSO::GetPresentationForChestTypeId("SILVER"), silverTwin.get());
+    EXPECT_EQ(BattleBagItemSO::GetFromID("Chest_1"), silver.get());
     EXPECT_EQ(BattleBagItemSO::GetPresentationForChestTypeId("CHEST_5"), nullptr);
     EXPECT_EQ(BattleBagItemSO::GetPresentationForChestTypeId("1"), nullptr);
 

@@ -189,6 +189,29 @@ TEST_F(BagLessonsTest, ARoomKeyAloneLeavesTheDragLessonForLaterAndTheCloseButton
     EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
 }
 
+// A skill cell's reveal shows the bag with nothing to pick: the drag lesson, still to come, waits for a pick with
+// offers, and the close button takes the reveal's end (a lesson opened here could never end and would hide it).
+TEST_F(BagLessonsTest, ASkillCellRevealOpensNoLessonAndItsCloseButtonWorksOnceTheRevealEnds) {
+    ASSERT_TRUE(bags->ShowSkillCellRevealPopup(owner, {0, 0}, SkillCellBuffType::Attack, true));
+    Pick* popup = Popups().GetHUD<Pick>();
+    ASSERT_NE(popup, nullptr);
+    Frame();
+    ASSERT_TRUE(popup->IsSkillCellRevealMode());
+    EXPECT_FALSE(Tut().IsInTut());
+    for (int frame = 0; frame < 5 * 60 && !popup->IsSkillCellRevealComplete(); ++frame)
+        Frame();
+    ASSERT_TRUE(popup->IsSkillCellRevealComplete());
+    EXPECT_FALSE(Tut().IsInTut());
+    EXPECT_FALSE(Tut().IsCompleted(TutorialId::TUT_DragItem));
+    EXPECT_TRUE(CloseShown(*popup));
+    EXPECT_TRUE(popup->buttonClose->IsInteractable());
+    popup->OnButtonBack();
+    Run(1);
+    EXPECT_FALSE(popup->IsShowing());
+    Open({bagtest::Item("Dot")});
+    EXPECT_TRUE(Tut().IsShowingTut(TutorialId::TUT_DragItem));
+}
+
 // A rival's interruption hides the popup without touching its lesson, which takes up the offers reopened after it.
 TEST_F(BagLessonsTest, ALessonOutlastsARivalsInterruptionAndBindsTheReopenedOffers) {
     Pick& popup = Open({bagtest::Item("Dot")});
@@ -409,13 +432,15 @@ TEST_F(FullBagLessonTest, FromTheThirdShowingItWalksDialogueExpandIntroRecycleAn
     // The hand carries the cheapest item to the box; any recycle moves on.
     NextStep();
     ASSERT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexRecycle);
-    EXPECT_EQ(popup.textUpgradeBagButton->Text().find("#FF4444"), std::string::npos);
+    EXPECT_NE(popup.textUpgradeBagButton->Text().find("#FF4444"), std::string::npos) << "red until the recycle";
     EXPECT_TRUE(IsOn(Anchor(TutController_FullBag::AnchorRecycleSource), Offer(popup, 0))) << "the Dot is cheaper";
     EXPECT_EQ(Anchor(TutController_FullBag::AnchorRecycleBin), &popup.recycleBox->GetNode());
     EXPECT_TRUE(HandShown(Lesson()));
     ASSERT_TRUE(popup.RecyclePickOffer(Offer(popup, 0), "drag"));
     Frame();
     ASSERT_EQ(Lesson()->CurrentStepIndex(), TutController_FullBag::StepIndexExpandAction);
+    Run(0.5);
+    EXPECT_EQ(popup.textUpgradeBagButton->Text().find("#FF4444"), std::string::npos) << "the recycle paid it";
     EXPECT_TRUE(Tut().IsBlockingGameplayPersistence());
 
     // Only the finished expansion ends it.

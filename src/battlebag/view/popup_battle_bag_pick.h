@@ -171,6 +171,10 @@ public:
     ~PopupBattleBagPick() override;
 
     // ---- the framework's hooks
+    // The argument of a show that opens a skill cell's reveal: the popup knows it before it shows, so the show
+    // opens no lesson on a bag with nothing to pick.
+    struct SkillCellRevealShow {};
+    void PreInit(const std::string& hudName, const HudArgs& args) override;
     bool HasOwnCloseSound() const override { return true; }
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;
     void Hide(bool hideInstantly, HideCompleteCallback hideComplete = {}) override;
@@ -503,7 +507,8 @@ public:
     void AppendMysteryBoxItems(const std::vector<BattleBagItemRef>& items, glm::vec3 originWorld);
     void StopMysteryReveal();
     // The bubble counts as one more child of the row, at its preferred width.
-    float MysteryBoxBubbleRowWidth() const;
+    // The mystery box counts in the row while it shows: its width, or none while it is hidden.
+    std::optional<float> MysteryBoxBubbleRowWidth() const;
 
 protected:
     void Awake() override;

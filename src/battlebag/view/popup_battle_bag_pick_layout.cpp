@@ -76,9 +76,9 @@ void PopupBattleBagPick::MeasurePickListChildren(int& count, float& totalWidth) 
         ++count;
         totalWidth += WidthOf(*row);
     }
-    if (const float bubble = MysteryBoxBubbleRowWidth(); bubble > 0) {
+    if (const std::optional<float> bubble = MysteryBoxBubbleRowWidth()) {
         ++count;
-        totalWidth += bubble;
+        totalWidth += std::max(*bubble, 0.0f);
     }
 }
 

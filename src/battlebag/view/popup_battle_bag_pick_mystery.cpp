@@ -9,6 +9,7 @@
 #include "battlebag/view/popup_battle_bag_pick.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
 #include "engine/anim/ease.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
@@ -69,10 +70,14 @@ void PopupBattleBagPick::HideMysteryBox() {
     if (UI_MysteryBoxBubble* bubble = mysteryBoxBubble.Get(); bubble && bubble->GetNode().ActiveSelf()) bubble->Hide();
 }
 
-float PopupBattleBagPick::MysteryBoxBubbleRowWidth() const {
+std::optional<float> PopupBattleBagPick::MysteryBoxBubbleRowWidth() const {
     const UI_MysteryBoxBubble* bubble = mysteryBoxBubble.Get();
-    if (!bubble || !bubble->IsActive()) return 0;
-    return std::max(engine::ui::LayoutSizes::Preferred(bubble->GetNode(), 0), 0.0f);
+    if (!bubble || !bubble->IsActive()) return std::nullopt;
+    // Its preferred width, or its rectangle's while the layout has none for it yet.
+    const float preferred = engine::ui::LayoutSizes::Preferred(bubble->GetNode(), 0);
+    if (preferred > 1) return preferred;
+    const auto* rect = bubble->GetNode().Get<RectTransform>();
+    return rect ? rect->Size().x : 0.0f;
 }
 
 void PopupBattleBagPick::OnMysteryBoxClicked() {
@@ -97,7 +102,8 @@ void PopupBattleBagPick::OnMysteryBoxClicked() {
 void PopupBattleBagPick::OpenMysteryBox(const MysteryBoxOffer& offer) {
     UI_MysteryBoxBubble* bubble = mysteryBoxBubble.Get();
     if (!bubble || !bubble->Offer() || !SameOffer(*bubble->Offer(), offer)) return;
-    engine::Log::Info("[MysteryBox] opened intro={} items={}", offer.IsIntro, offer.Items.size());
+    engine::Log::Info("{}",
+                      engine::Format("[MysteryBox] opened intro={0} items={1}", offer.IsIntro, offer.Items.size()));
     engine::Ref<PopupBattleBagPick> self(*this);
     bubble->PlayOpenAndHide([self, offer] {
         if (self) self->OnMysteryBoxOpened(offer);

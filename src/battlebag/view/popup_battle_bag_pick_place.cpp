@@ -261,7 +261,9 @@ bool PopupBattleBagPick::TryFindMergeableQueuePeerCore(const BattleBagItemData* 
                                                        UI_BattleBagItemView* dragged, const PointerEvent& eventData,
                                                        const BattleBagManager* mgr, UI_BattleBagItemView*& peer) {
     peer = nullptr;
-    if (!sourceData || !mgr) return false;
+    // Without an event system there is no drag to look under.
+    engine::input::EventSystem* events = engine::input::EventSystem::Current();
+    if (!sourceData || !mgr || !events) return false;
     const glm::vec2 interaction = dragged ? dragged->GetDragInteractionScreenPoint(eventData)
                                           : mgr->ScreenPointForGridDuringDrag(eventData.Position);
     auto isPeer = [&](UI_BattleBagItemView* view) {
@@ -269,14 +271,12 @@ bool PopupBattleBagPick::TryFindMergeableQueuePeerCore(const BattleBagItemData* 
                BattleBagManager::CanMerge(sourceData, view->Data().get());
     };
     // Front-most hit first.
-    if (engine::input::EventSystem* events = engine::input::EventSystem::Current()) {
-        for (const engine::input::RaycastHit& hit : events->RaycastAll(interaction)) {
-            engine::Node* node = hit.Target.Get();
-            UI_BattleBagItemView* view = node ? node->GetInParent<UI_BattleBagItemView>(true) : nullptr;
-            if (isPeer(view)) {
-                peer = view;
-                break;
-            }
+    for (const engine::input::RaycastHit& hit : events->RaycastAll(interaction)) {
+        engine::Node* node = hit.Target.Get();
+        UI_BattleBagItemView* view = node ? node->GetInParent<UI_BattleBagItemView>(true) : nullptr;
+        if (isPeer(view)) {
+            peer = view;
+            break;
         }
     }
     if (!peer) {

@@ -43,6 +43,14 @@ UI_BattleBagGridView* ResolveGridView(const engine::Ref<UI_BattleBagGridView>& g
 
 // ---- the skill-cell reveal
 
+void PopupBattleBagPick::PreInit(const std::string& hudName, const HudArgs& args) {
+    BaseHUD::PreInit(hudName, args);
+    if (HudArg<SkillCellRevealShow>(args, 0)) {
+        _skillCellRevealMode = true;
+        _skillCellRevealComplete = false;
+    }
+}
+
 void PopupBattleBagPick::BeginSkillCellReveal(PlayerInstance* owner, BagCell cell, SkillCellBuffType buffType,
                                               bool /*isNewCell*/) {
     _rewardOwner = owner;

@@ -499,8 +499,6 @@ void PopupBattleBagPick::BindFullBagTutorialExpandStep(TutController_FullBag* co
 
 void PopupBattleBagPick::BindFullBagTutorialRecycleStep(TutController_FullBag* controller) {
     if (!controller || !recycleBox) return;
-    // The introduction's red cost ends with it.
-    RefreshUpgradeUi();
     if (gridView) gridView->Refresh();
     if (UI_BattleBagItemView* source = FindLowestRecycleValueItemForFullBagTutorial())
         controller->BindRecyclePair(source, recycleBox.Get());

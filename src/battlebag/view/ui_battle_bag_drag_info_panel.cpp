@@ -19,6 +19,8 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/number_format.h"
 #include "foundation/localization/localization_manager.h"
+#include "items/config/item_config.h"
+#include "items/config/item_config_manager.h"
 #include "items/rarity_set_up.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "rooms/roguelike/roguelike_system.h"
@@ -98,16 +100,23 @@ void UI_BattleBagDragInfoPanel::Show(const BattleBagItemRef& data, BattleBagGrid
     _isVisible = true;
     GetNode().SetActive(true);
 
-    Rarity rarity = RaritySetUp::FromTierLevel(data->level);
+    // A gear offer shows the gear it carries: its picture, its name and its rarity.
+    const bool gearOffer = data->isReward && data->rewardData;
+    Rarity rarity = gearOffer ? data->rewardData->Rarity : RaritySetUp::FromTierLevel(data->level);
     std::string name = cfg->LocalizedName();
+    if (gearOffer)
+        if (const ItemConfig* gear = ItemConfigManager::GetConfig(data->rewardData->CodeReward))
+            name = gear->DisplayName;
     if (avatar) {
-        const bool gearOffer = data->isReward && data->rewardData;
         const std::string iconPath =
             gearOffer ? SpriteStoreConfig::GetItemIcon(data->rewardData->CodeReward) : cfg->Icon();
-        if (gearOffer) rarity = data->rewardData->Rarity;
         avatar->Sprite = iconPath.empty() ? engine::render::Region{} : kit::Picture(iconPath, AvatarSize);
         avatar->GetNode().SetActive(bool(avatar->Sprite));
-        if (!gearOffer) cfg->ApplyIconPresentation(avatar->GetNode().Get<engine::ui::RectTransform>());
+        auto* avatarRect = avatar->GetNode().Get<engine::ui::RectTransform>();
+        if (gearOffer)
+            BattleBagItemSO::ResetIconPresentation(avatarRect);
+        else
+            cfg->ApplyIconPresentation(avatarRect);
     }
     const glm::vec4 rarityColor = rarity == Rarity::None ? kit::White : RaritySetUp::GetRarityColor(rarity);
     SetStatLine(nameLabel.Get(), !cfg->DisplayName().empty(), name);

@@ -300,7 +300,7 @@ void UI_BattleBagItemView::ApplyIcon() {
     std::string path;
     const BattleBagItemSO* cfg = _data ? _data->Config() : nullptr;
     if (_data && _data->isReward)
-        path = SpriteStoreConfig::TryGetItemIcon(_data->rewardData ? _data->rewardData->CodeReward : "");
+        path = SpriteStoreConfig::GetItemIcon(_data->rewardData ? _data->rewardData->CodeReward : "");
     else if (cfg)
         path = cfg->Icon();
     const bool present = !path.empty();
@@ -362,14 +362,15 @@ void UI_BattleBagItemView::SetGrayImage(std::function<void(glm::vec3)> onComplet
     float seconds = DefaultGreyFadeSeconds;
     if (auto presentation = ResolvePresentation()) seconds = presentation->LoseBrokenGrayscaleDurationSeconds();
     SetGreyAmount(0);
+    // Completed or stopped, the cells under the item turn the broken colour, then a callback still pending runs.
     auto finish = [self = engine::Ref<UI_BattleBagItemView>(this)] {
-        if (!self || !self->_grayImageOnComplete) return;
+        if (!self) return;
         auto callback = std::move(self->_grayImageOnComplete);
         self->_grayImageOnComplete = nullptr;
         if (self->_owner && self->_data)
             for (BagCell c : self->_data->GetOccupiedCells())
                 self->_owner->TrySetSlotBackgroundAt(c);
-        callback(self->GetFlyFromWorldPosition());
+        if (callback) callback(self->GetFlyFromWorldPosition());
     };
     _iconGrayscaleTween =
         engine::tween::To([this] { return GreyAmount(); }, [this](float a) { SetGreyAmount(a); }, 1.0f, seconds)

@@ -253,7 +253,8 @@ float GearSkillBuffPipeline::GetDodgeChance(UnitBase* unit) {
 bool GearSkillBuffPipeline::TryDodge(UnitBase* defender) { return Roll(GetDodgeChance(defender)); }
 
 float GearSkillBuffPipeline::GetShieldGainMultiplier(const UnitBase* owner) {
-    if (!IsMainPlayer(OwnerOf(dynamic_cast<const Agent*>(owner)))) return 1;
+    // Only another squad's agent goes without the bonus; a shield scaled for no unit is the main player's.
+    if (const auto* agent = dynamic_cast<const Agent*>(owner); agent && !IsMainPlayer(OwnerOf(agent))) return 1;
     return 1 + std::max(GearSkillBuffResolver::GetAggregated(GearSkillBuffType::ShieldGainPercent).value, 0.0f);
 }
 

@@ -9,8 +9,11 @@
 #include "battlebag/view/ui_battle_bag_cells.h"
 #include "battlebag/view/ui_battle_bag_grid_view.h"
 #include "battlebag/view/ui_battle_bag_item_view.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "items/reward_data.h"
+#include "support/expect_log.h"
 #include "support/offscreen_shots.h"
 #include "ui/sprites/sprite_store_config.h"
 
@@ -467,6 +470,55 @@ TEST_F(BagGridViewTest, AMergePartnerOutsideTheMaskAboveItsListIsOffScreen) {
         Frames(1);
         EXPECT_EQ(view->IsItemInVisibleClip(offer), c.visible) << c.x;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace marlow;
+
+// A broken item greys over its fade and its cells turn the broken colour at the end, whether anyone waits for the
+// fade or not.
+TEST_F(BagGridViewTest, AnItemTurningGreyPaintsItsCellsBrokenAtTheEnd) {
+    Bind(4, 3);
+    const BattleBagItemRef dot = Put("Dot_1", {1, 1});
+    Frames(2);
+    UI_BattleBagItemView* itemView = nullptr;
+    ASSERT_TRUE(view->TryGetItemView(dot->uid, itemView));
+    engine::Node* visuals = view->GetNode().Find("VisualRoot");
+    ASSERT_NE(visuals, nullptr);
+    auto blockColors = [&] {
+        std::vector<glm::vec4> colors;
+        for (size_t i = 0; i < visuals->ChildCount(); ++i)
+            if (visuals->Child(i).Name().starts_with("OccupiedVisual_") && visuals->Child(i).ActiveSelf())
+                if (const auto* image = visuals->Child(i).GetInChildren<engine::ui::Image>())
+                    colors.push_back(image->Color);
+        return colors;
+    };
+    ASSERT_EQ(blockColors(), std::vector<glm::vec4>{SpriteStoreConfig::GetBagColors().EmptyCell()});
+    itemView->SetGrayImage(nullptr);
+    Frames(40);
+    EXPECT_EQ(blockColors(), std::vector<glm::vec4>{SpriteStoreConfig::GetBagColors().BrokenFootprint()});
+}
+
+// Reward gear whose picture the sprite store lacks shows no icon, and the store says which one is missing.
+TEST_F(BagGridViewTest, RewardGearWithoutAPictureShowsNoIconAndTheStoreNamesIt) {
+    auto catalogue = bagtest::BasicCatalogue();
+    catalogue.push_back(bagtest::Def("Gear"));
+    BattleBagItemSO::UseDefinitions(catalogue);
+    Bind(4, 3);
+    auto gear = bagtest::Item("Gear", 1, {2, 1});
+    gear->isReward = true;
+    gear->rewardData = std::make_shared<RewardData>();
+    gear->rewardData->CodeReward = "NoSuchGear";
+    ASSERT_TRUE(grid->TryPlace(gear));
+    Frames(2);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "Item icon not found: NoSuchGear"));
+    UI_BattleBagItemView* itemView = nullptr;
+    ASSERT_TRUE(view->TryGetItemView(gear->uid, itemView));
+    ASSERT_NE(itemView->icon.Get(), nullptr);
+    EXPECT_FALSE(itemView->icon->Enabled());
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/localization/localization_manager.h"
+#include "items/config/item_config.h"
+#include "items/config/item_config_manager.h"
 #include "items/rarity_set_up.h"
+#include "items/reward_data.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/player_instance.h"
 #include "ui/kit/style.h"
@@ -167,6 +170,36 @@ TEST_F(DragInfoPanelTest, APowerUpIconStandsInItsRaritysFrame) {
     EXPECT_EQ(frame->Sprite.UvMin, expected.UvMin);
     EXPECT_EQ(frame->Sprite.UvMax, expected.UvMax);
     EXPECT_EQ(frame->Color, kit::White) << "the frame keeps its picture's own colours";
+}
+
+} // namespace
+
+namespace {
+
+// A gear offer names and shows the gear it carries, upright, in the gear's rarity, not the bag item's.
+TEST_F(DragInfoPanelTest, AGearOfferShowsItsGearsNamePictureAndRarity) {
+    ConfigManager::Instance().ReadLocalConfigs();
+    const std::string code = ItemConfigManager::GetRandomEquipmentCode();
+    const ItemConfig* gear = ItemConfigManager::GetConfig(code);
+    ASSERT_NE(gear, nullptr);
+    auto definition = bagtest::Def("Gear");
+    definition->displayName = "Gear";
+    definition->iconRotationZ = 30;
+    BattleBagItemSO::UseDefinitions({definition});
+    UI_BattleBagDragInfoPanel& panel = BuildBattleBagDragInfoPanel(Popups().GetNode());
+    Frame();
+    ASSERT_TRUE(panel.nameLabel && panel.avatar);
+    auto offer = bagtest::Item("Gear", 1);
+    offer->isReward = true;
+    offer->rewardData = std::make_shared<RewardData>();
+    offer->rewardData->CodeReward = code;
+    offer->rewardData->Rarity = Rarity::Epic;
+    panel.avatar->GetNode().SetLocalEuler({0, 0, 45});
+    panel.Show(offer);
+    EXPECT_EQ(panel.nameLabel->Text(), gear->DisplayName);
+    EXPECT_EQ(panel.nameLabel->Color, RaritySetUp::GetRarityColor(Rarity::Epic));
+    EXPECT_FLOAT_EQ(panel.avatar->GetNode().LocalEuler().z, 0) << "the bag item's tilt is not the gear's";
+    EXPECT_FLOAT_EQ(panel.avatar->GetNode().LocalScale().x, 1);
 }
 
 } // namespace

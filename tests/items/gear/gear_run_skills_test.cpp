@@ -209,7 +209,8 @@ TEST_F(GearInRun, HealsDodgeAndShieldsServeOnlyTheMainPlayer) {
     EXPECT_FLOAT_EQ(hero->Stats->TakeDamage(blow), 0) << "dodged";
     EXPECT_FLOAT_EQ(Pipeline::GetShieldGainMultiplier(hero), 1.25f);
     EXPECT_FLOAT_EQ(Pipeline::GetDodgeChance(&victim), 0) << "no agent of the main player";
-    EXPECT_FLOAT_EQ(Pipeline::GetShieldGainMultiplier(&victim), 1);
+    EXPECT_FLOAT_EQ(Pipeline::GetShieldGainMultiplier(&victim), 1.25f) << "only another squad's agent goes without";
+    EXPECT_FLOAT_EQ(Pipeline::GetShieldGainMultiplier(nullptr), 1.25f) << "a shield scaled for nobody";
 
     WearCharm({{StatType::ShieldGainPercent, -0.2f}}, EquipmentType::Artifact);
     EXPECT_FLOAT_EQ(Pipeline::GetShieldGainMultiplier(hero), 1) << "a negative bonus counts as none";

@@ -259,6 +259,7 @@ TEST_F(MysteryBoxPopup, TheIntroBlocksClosingThenOpensFreeAndItsItemsJoinTheList
     EXPECT_TRUE(popup.IsShowing()) << "the back action only nudges the box";
 
     popup.OnMysteryBoxClicked();
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "[MysteryBox] opened intro=True items=2"));
     Run(0.2);
     EXPECT_FALSE(popup.IsMysteryRevealRunning()) << "the box is still opening";
     Run(1.0);
