@@ -124,18 +124,6 @@ engine::Routine EventRoomController::CoEventMainFlow(PlayerInstance* mainArg, Ro
     flow_ = {};
 }
 
-void EventRoomController::ApplyPostMainPlayerSpawn() {
-    RefreshMapMarkers();
-    GamePlayManager* gpm = GamePlayManager::Instance();
-    PlayerInstance* main = gpm ? gpm->MainPlayer() : nullptr;
-    RoomMap* room = main ? main->CurrRoom() : nullptr;
-    EventRoomInstanceState* state = room && room->IsEventRoom() ? EventRoomRunState::Get(room) : nullptr;
-    UnitBase* leader = main ? main->Leader() : nullptr;
-    if (!state || !state->GetNpc() || !leader) return;
-    leader->GetNode().SetWorldPosition(state->MainStandPosition);
-    leader->SetFacing(state->ResolvePlayerFacingOppositeNpc());
-}
-
 void EventRoomController::TryResumeDeferredMainFlow() {
     GamePlayManager* gpm = GamePlayManager::Instance();
     PlayerInstance* main = gpm ? gpm->MainPlayer() : nullptr;

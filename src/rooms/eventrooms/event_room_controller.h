@@ -22,9 +22,7 @@ public:
     };
 
     static void SetupAfterMapBuilt(const std::vector<SetupEntry>& entries, const MapInfo* mapInfo);
-    // After a resume: the markers, and a squad brought back inside an event room stands where a visit leaves its
-    // leader (on the entrance side, facing the figure), not on the room's middle, where the figure stands.
-    static void ApplyPostMainPlayerSpawn();
+    static void ApplyPostMainPlayerSpawn() { RefreshMapMarkers(); }
     static void OnMainPlayerRoomChanged(RoomMap* fromRoom, RoomMap* toRoom);
     static void UpdateVisualNotify() { RefreshMapMarkers(); }
     static void UpdateLockEventRoomNotify() { RefreshMapMarkers(); }

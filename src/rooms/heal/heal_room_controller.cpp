@@ -7,7 +7,6 @@
 #include "combat/stats/stat.h"
 #include "combat/units/agent.h"
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "foundation/sound/sound_manager.h"
 #include "map/map_manager.h"
@@ -113,8 +112,7 @@ engine::Routine HealRoomController::CoHealRoomMainFlow(engine::Ref<PlayerInstanc
         co_return;
     }
     if (UnitBase* leader = main ? main->Leader() : nullptr; leader && room)
-        co_await gpm->CoTweenUnitToWorld(engine::Ref<UnitBase>(*leader),
-                                         gpm->UnitStandPosition(room->GetCenterFloorStandPoint()),
+        co_await gpm->CoTweenUnitToWorld(engine::Ref<UnitBase>(*leader), room->GetCenterFloorStandPoint(),
                                          std::max(gpm->SquadFormationMoveSpeed(), MinLeaderMoveSpeed));
     if (!main || !room) {
         flow_ = {};
@@ -307,9 +305,6 @@ engine::Routine HealRoomController::CoHealSquadAndTime(engine::Ref<PlayerInstanc
     }
     ApplyHealSnapshots(*snapshots, 1);
     BuildingTimeRunState::CommitMinutesTween();
-    engine::Log::Info("[HealRoom] Rest in room id={} done: clock {} -> {}.", room ? room->LayoutRoomId : -1,
-                      BuildingTimeRunState::FormatMinutesOfDay(static_cast<int>(tweenStart)),
-                      BuildingTimeRunState::FormatMinutesOfDay(BuildingTimeRunState::CurrentMinutesOfDay()));
 }
 
 // ---- the pending-rest marker

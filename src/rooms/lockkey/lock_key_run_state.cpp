@@ -105,7 +105,6 @@ void LockKeyRunState::ClearKeyCarrier(const PlayerInstance* player) {
 void LockKeyRunState::UnlockLockRoom() {
     isLockRoomUnlocked_ = true;
     keyCarrier_ = {};
-    if (RoomMap* holder = KeyHolderRoom()) holder->SetHasKeyLootPending(false);
     keyHolderRoom_ = {};
 }
 

@@ -293,26 +293,18 @@ TEST_F(EventRooms, TheNpcStandsOnTheFarSideFacingTheLeaderOnTheEntranceSide) {
             << c.Offset << " in " << c.Outer;
 }
 
-TEST_F(EventRooms, ASquadResumedInAnEventRoomStandsBesideTheFigureFacingIt) {
+TEST_F(EventRooms, AResumeInAnEventRoomLeavesTheSquadWhereItWasLaidOut) {
     ASSERT_NE(main, nullptr);
     MakeEventRoom(TypeEventRoom::MerchantRoom);
     EventRoomInstanceState* state = EventRoomRunState::Get(eventRoom);
     ASSERT_NE(state, nullptr);
     ASSERT_NE(state->GetNpc(), nullptr);
+    EXPECT_EQ(state->GetNpc()->WorldPosition(), state->NpcPosition) << "the figure at the room's middle depth";
+    EXPECT_NE(state->NpcPosition.z, run->UnitStandPosition(state->NpcPosition).z);
     UnitBase* leader = main->Leader();
     ASSERT_NE(leader, nullptr);
-    // A resume lays the squad out on the room's middle, where the figure stands.
-    leader->GetNode().SetWorldPosition(run->UnitStandPosition(eventRoom->GetCenterFloorStandPoint()));
-    EventRoomController::ApplyPostMainPlayerSpawn();
-    EXPECT_EQ(leader->GetNode().WorldPosition(), state->MainStandPosition);
-    EXPECT_EQ(state->GetNpc()->WorldPosition(), state->NpcPosition) << "both at the room's middle depth";
-    EXPECT_NE(state->NpcPosition.z, run->UnitStandPosition(state->NpcPosition).z);
-    EXPECT_GT(std::abs(leader->GetNode().WorldPosition().x - state->GetNpc()->WorldPosition().x), 0.3f);
-    EXPECT_EQ(leader->ReadFacingFromTransform(), state->ResolvePlayerFacingOppositeNpc());
-
-    // Elsewhere nothing moves.
-    main->SetCurrRoom(doorRoom);
-    const glm::vec3 at(9, 9, leader->GetNode().WorldPosition().z);
+    // Only a visit walks the leader to its stand point: after a resume the squad stays where it was laid out.
+    const glm::vec3 at = run->UnitStandPosition(eventRoom->GetCenterFloorStandPoint());
     leader->GetNode().SetWorldPosition(at);
     EventRoomController::ApplyPostMainPlayerSpawn();
     EXPECT_EQ(leader->GetNode().WorldPosition(), at);

@@ -80,6 +80,8 @@ TEST_F(HealRooms, LeaveKeepsTheRoomAndStayHealsAQuarterOverThreeSecondsForTheRes
     Health()->SetCurrentValue(max * 0.5f);
 
     Arrive();
+    EXPECT_LT(glm::distance(main->Leader()->GetNode().WorldPosition(), healRoom->GetCenterFloorStandPoint()), 1e-4f)
+        << "the leader walks to the room's middle";
     ASSERT_NE(Popup(), nullptr);
     ASSERT_TRUE(Popup()->IsShowing());
     EXPECT_EQ(Popup()->healPercentText->Text(), "+25% HP");

@@ -229,6 +229,8 @@ TEST_F(LockKeyRooms, TheCheckpointBringsTheKeyBackToItsCarrierOrLeavesTheOpenRoo
     opened.IsLockRoomUnlocked = true;
     opened.MainPlayerHasEnteredLockRoom = true;
     LockKeyRoomController::SetupAfterMapBuilt(keyRoom, lockRoom, mapInfo.get());
+    // The room entries bring each room's own key flag back first: the key room's was cleared when the key left it.
+    keyRoom->SetHasKeyLootPending(false);
     LockKeyRoomController::RestoreFromSave(&opened);
     EXPECT_TRUE(LockKeyRunState::IsLockRoomUnlocked());
     EXPECT_EQ(LockKeyRunState::KeyCarrier(), nullptr);
