@@ -155,6 +155,25 @@ bool ChapterUnlockedAtStart(const std::string& path, View before, View after, co
     return false;
 }
 
+// The seven-day challenge's level quests follow the campaign when a run's count moves and at each start: a level
+// won after the count moved reaches them only at the next start. Such a quest's progress may rise at a start, up to
+// the level the campaign has reached, and its state only move on with it.
+constexpr std::string_view SevenDayQuests = "SevenDayChallengeSaveData.Obj.Json(json).quests[";
+constexpr std::string_view LevelQuestSuffix = "_level";
+
+bool LevelQuestSyncedAtStart(const std::string& path, View before, View after, const Saves& saves) {
+    if (!path.starts_with(SevenDayQuests) || !path.ends_with("]") || !before.IsObject() || !after.IsObject())
+        return false;
+    if (!before.Find("id").IsString() || !before.Find("id").String().ends_with(LevelQuestSuffix)) return false;
+    const double was = before.Find("progress").Number(), is = after.Find("progress").Number();
+    const double reached = PlayerOf(saves.After).Find("MaxCampaignLevelReached").Number();
+    if (is < was || is > reached || after.Find("state").Number() < before.Find("state").Number()) return false;
+    for (size_t i = 0; i < before.Size(); ++i)
+        if (before.Key(i) != "progress" && before.Key(i) != "state" && !(before.At(i) == after.Find(before.Key(i))))
+            return false;
+    return before.Size() == after.Size();
+}
+
 // Lists that a start rebuilds from the campaign, in the campaign's order, with what the saved progress opens: they
 // may come in another order and gain members, but never lose one.
 constexpr std::array<std::string_view, 2> RebuiltLists{"PlayerData.Obj.UnlockedFeatures",
@@ -181,7 +200,7 @@ void Differences(View before, View after, const std::string& path, const Saves& 
         LessonBegunAtStart(path, before, after) || ChestUnlockedAtStart(path, before, after) ||
         PackShownAtStart(path, before, after, saves) || ChapterUnlockedAtStart(path, before, after, saves) ||
         EnergyDayBegunAtStart(path, after, saves) || DayResetAtStart(path, before, after, saves.Before, saves.After) ||
-        RebuiltAtStart(path, before, after))
+        LevelQuestSyncedAtStart(path, before, after, saves) || RebuiltAtStart(path, before, after))
         return;
     if (before.IsObject() && after.IsObject()) {
         for (size_t i = 0; i < before.Size(); ++i) {

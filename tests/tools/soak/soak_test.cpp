@@ -342,6 +342,32 @@ TEST(SoakLedger, ADayBegunAtAStartResetsEachDailyRecordAndNothingMore) {
     }
 }
 
+TEST(SoakLedger, AStartMayBringTheSevenDayLevelQuestsUpToTheCampaignsLevelButMoveNoOtherQuest) {
+    auto save = [](std::string_view quest, int progress, int state) {
+        const std::string quests =
+            fmt::format(R"([{{\"id\": \"{}\", \"progress\": {}, \"state\": {}}}])", quest, progress, state);
+        return Parsed(fmt::format(R"({{"PlayerData": {{"Obj": {{"MaxCampaignLevelReached": 16}}}},
+            "SevenDayChallengeSaveData": {{"Obj": {{"Json": "{{\"quests\": {}}}"}}}}}})",
+                                  quests));
+    };
+    struct Case {
+        std::string_view What, Quest;
+        int Progress, State;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {"a level quest up to the reached level", "d3_level", 16, 1, true},
+        {"and done with it", "d3_level", 16, 2, true},
+        {"beyond the reached level", "d3_level", 17, 1, false},
+        {"another quest moved", "d3_win", 16, 1, false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(ChangesAtStart(save(test.Quest, 15, 1), save(test.Quest, test.Progress, test.State)).empty(),
+                  test.Accepted)
+            << test.What;
+    EXPECT_FALSE(ChangesAtStart(save("d3_level", 15, 2), save("d3_level", 16, 1)).empty()) << "its state went back";
+}
+
 TEST(SoakLedger, AChangeInsideStateKeptAsTextIsNamedWhereItIs) {
     const Value before = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 1}]}"}}})");
     const Value after = Parsed(R"({"Week": {"Obj": {"Json": "{\"points\": 0, \"quests\": [{\"progress\": 2}]}"}}})");
