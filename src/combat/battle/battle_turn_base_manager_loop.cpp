@@ -94,7 +94,8 @@ engine::Routine BattleTurnBaseManager::BattleLoopCoroutine(std::shared_ptr<Battl
             co_await RunActionPhaseCoroutine(battle);
             TryRecordMainPlayerAttackTurn(battle.get(), actor.Get());
 
-            if (!battle->SuppressCritAndDoubleHit && actor && battle->IsRunning()) {
+            // Rolled also after the blow that ended the battle: a second strike then finds no target but counts.
+            if (!battle->SuppressCritAndDoubleHit && actor) {
                 if (RollChance(actor->GetMaxStat(StatType::ChanceDoubleHit))) {
                     co_await RunActionPhaseCoroutine(battle);
                     TryRecordMainPlayerAttackTurn(battle.get(), actor.Get());

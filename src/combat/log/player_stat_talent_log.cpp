@@ -20,6 +20,7 @@
 #include "progression/talents/talents_stat_wrapper.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "rooms/roguelike/roguelike_system.h"
+#include "run/game_play_manager.h"
 
 namespace marlow {
 
@@ -45,7 +46,7 @@ std::string JoinAllStats(StatsOf entryOf) {
     return text.empty() ? "(empty)" : text;
 }
 
-std::string Percent0(float value) { return fmt::format("{:.0f}%", value * 100); }
+std::string Percent0(float value) { return engine::Format("{0:P0}", value); }
 
 GroupUnit* SquadOf(Weapon* weapon) {
     auto* agent = weapon ? dynamic_cast<Agent*>(weapon->Owner()) : nullptr;
@@ -56,8 +57,8 @@ GroupUnit* SquadOf(Weapon* weapon) {
 void PlayerStatTalentLog::Write(const std::string& message) { engine::Log::Info("{} [{}]", Key, message); }
 
 bool PlayerStatTalentLog::IsMainOrUnknown(const GroupUnit* player) {
-    const GroupUnit* main = MainPlayerSquad::Get();
-    return !main || main == player;
+    // Out of a run any player counts; in one only the run's main player.
+    return !GamePlayManager::Instance() || RunMainPlayer() == player;
 }
 
 std::string PlayerStatTalentLog::ChangedPart(StatType changedStat, float delta) {
@@ -65,8 +66,13 @@ std::string PlayerStatTalentLog::ChangedPart(StatType changedStat, float delta) 
 }
 
 bool PlayerStatTalentLog::IsMainPlayerLeader(const UnitBase* unit) {
-    const GroupUnit* main = MainPlayerSquad::Get();
+    const GroupUnit* main = RunMainPlayer();
     return unit && main && main->Leader() == unit;
+}
+
+GroupUnit* PlayerStatTalentLog::RunMainPlayer() {
+    // The run controller registers its main player's squad as it takes it and drops it as it lets it go.
+    return GamePlayManager::Instance() ? MainPlayerSquad::Get() : nullptr;
 }
 
 // ---- entry points
@@ -76,7 +82,7 @@ void PlayerStatTalentLog::LogPlayerStatsSnapshot(UnitBase* leader, const std::st
     if (SuppressPlayerStatLogging || !IsMainPlayerLeader(leader)) return;
     if (std::find(StatsSnapshotReasons.begin(), StatsSnapshotReasons.end(), reason) == StatsSnapshotReasons.end())
         return;
-    Write(FormatActor(MainPlayerSquad::Get()) + " | PlayerStats | " + reason + ChangedPart(changedStat, delta) + " | " +
+    Write(FormatActor(RunMainPlayer()) + " | PlayerStats | " + reason + ChangedPart(changedStat, delta) + " | " +
           FormatAllStats(leader));
 }
 
@@ -111,7 +117,7 @@ void PlayerStatTalentLog::LogTalentUpgrade(const std::string& talentTreeId, Tale
     const std::string changes = FormatTalentLevelChanges(talentTreeId, column, talentLevel);
     const std::string reason = engine::Format("TalentUpgrade {0} Lv{1}", engine::EnumName(column), talentLevel);
     const std::string suffix = changes.empty() ? "" : " | +" + changes;
-    GroupUnit* main = MainPlayerSquad::Get();
+    GroupUnit* main = RunMainPlayer();
     if (UnitBase* leader = main ? main->Leader() : nullptr) {
         Write(FormatActor(main) + " | PlayerStats | " + reason + suffix + " | " + FormatAllStats(leader));
         if (LevelHasWeaponBuff(talentTreeId, column, talentLevel)) LogWeaponBagSnapshot(main, reason);
@@ -140,7 +146,7 @@ void PlayerStatTalentLog::LogRoguelikeChoiceApplied(GroupUnit* player, const Rew
 void PlayerStatTalentLog::LogRoguelikePerkActivation(GroupUnit* player, const std::string& perkCodeName,
                                                      const PowerUpConfig* config, Weapon* weapon, bool applied,
                                                      float value) {
-    if (!player || perkCodeName.empty() || !MainPlayerSquad::Is(player)) return;
+    if (!player || perkCodeName.empty() || !IsMainOrUnknown(player)) return;
     Write(engine::Format("{0} | RoguelikeBuff | {1} | beneficiaries={2} | weapon={3} | applied={4} | value={5:0.###}",
                          FormatActor(player), perkCodeName, config ? config->ResolveBeneficiaryScope() : "?",
                          weapon ? weapon->UnitID : "(none)", applied, value));
@@ -150,7 +156,7 @@ void PlayerStatTalentLog::LogRoguelikePerkActivation(GroupUnit* player, const st
 
 std::string PlayerStatTalentLog::FormatActor(const GroupUnit* player) {
     if (!player) return "Player(null)";
-    const GroupUnit* main = MainPlayerSquad::Get();
+    const GroupUnit* main = RunMainPlayer();
     return std::string(main && main == player ? "Main" : "Bot") + "(" + player->GetNode().Name() + ")";
 }
 
@@ -158,7 +164,7 @@ std::string PlayerStatTalentLog::FormatStatEntry(UnitBase* unit, StatType statTy
     Stat* stat = unit ? unit->GetStat(statType) : nullptr;
     if (!stat) return "";
     if (statType == StatType::Health)
-        return fmt::format("Health={:.0f}/{:.0f}", stat->CurrentValue(), stat->GetMaxValue());
+        return engine::Format("Health={0:F0}/{1:F0}", stat->CurrentValue(), stat->GetMaxValue());
     const float max = stat->GetMaxValue();
     if (combat::Approximately(max, 0)) return "";
     return StatName(statType) + "=" + StatValue(statType, max);
@@ -199,11 +205,11 @@ std::string PlayerStatTalentLog::FormatWeaponBag(const GroupUnit* player) {
 
 std::string PlayerStatTalentLog::FormatWeaponEntry(Weapon* weapon) {
     if (!weapon) return "";
-    std::string text = fmt::format("{} Lv{} Dmg={:.1f}", weapon->UnitID.empty() ? "?" : weapon->UnitID, weapon->Level(),
-                                   weapon->GetMaxStat(StatType::Damage));
+    std::string text = engine::Format("{0} Lv{1} Dmg={2:F1}", weapon->UnitID.empty() ? "?" : weapon->UnitID,
+                                      weapon->Level(), weapon->GetMaxStat(StatType::Damage));
     const float damagePercent = weapon->GetMaxStat(StatType::DamagePercent);
     if (damagePercent > 0.001f) text += " DmgPct=" + Percent0(damagePercent);
-    text += fmt::format(" SpdAtk={:.2f}", weapon->GetMaxStat(StatType::SpeedAttack));
+    text += engine::Format(" SpdAtk={0:F2}", weapon->GetMaxStat(StatType::SpeedAttack));
     text += " Crit=" + Percent0(weapon->GetMaxStat(StatType::CritChance));
     text += " CritDmg=" + Percent0(weapon->GetMaxStat(StatType::CritDamage));
     return text;

@@ -68,8 +68,10 @@ public:
 
 private:
     static void Write(const std::string& message);
-    // False only when a main player is known and this is not it.
+    // False only when a run controller exists and this is not its main player.
     static bool IsMainOrUnknown(const GroupUnit* player);
+    // The run controller's main player, none out of a run.
+    static GroupUnit* RunMainPlayer();
     static std::string ChangedPart(StatType changedStat, float delta);
 };
 

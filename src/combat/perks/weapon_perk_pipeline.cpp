@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battlebag/battle_bag_grid.h"
+#include "battlebag/battle_bag_item_data.h"
+#include "battlebag/battle_bag_manager.h"
+#include "campaign/model/weapon_pool_system.h"
 #include "combat/battle/battle_instance.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/battle/group_unit.h"
@@ -16,6 +20,7 @@
 #include "combat/units/agent.h"
 #include "combat/weapons/equipment_weapon.h"
 #include "combat/weapons/weapon.h"
+#include "engine/core/format.h"
 #include "engine/core/random.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/seeded_random.h"
@@ -27,13 +32,7 @@ namespace marlow {
 
 namespace {
 // At most two decimals, without trailing zeros: 12.5, 3, 0.33.
-std::string UpToTwoDecimals(float value) {
-    std::string text = fmt::format("{:.2f}", value);
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text;
-}
+std::string UpToTwoDecimals(float value) { return engine::Format("{0:0.##}", value); }
 
 namespace Code = WeaponPerkCode;
 
@@ -83,18 +82,34 @@ std::vector<std::pair<Weapon*, float>> WeaponModifierTracker::TakeWhere(const st
 
 // ---- the resolver
 
-namespace {
-
-// The first power-up of the catalogue that grants this perk; none without one.
-const PowerUpConfig* FindPerkPowerUp(std::string_view codeName) {
+void WeaponPerkResolver::EnsurePerkConfigCache() {
     const auto& catalogue = ConfigManager::PowerUpConfig();
-    if (!catalogue || codeName.empty()) return nullptr;
+    // Built once for the document the game loaded; a document put in its place (by a test) gets its own.
+    if (_perkConfigCacheBuilt && _perkConfigCacheSource == catalogue.get()) return;
+    _perkConfigCache.clear();
+    _perkConfigCacheSource = catalogue.get();
+    _perkConfigCacheBuilt = true;
+    if (!catalogue) return;
     for (const auto& [id, config] : *catalogue)
-        if (config && config->WeaponPerkCodeName == codeName) return config.get();
-    return nullptr;
+        if (config && config->HasWeaponPerk()) _perkConfigCache.try_emplace(config->WeaponPerkCodeName, config.get());
 }
 
-} // namespace
+const PowerUpConfig* WeaponPerkResolver::GetPerkConfig(std::string_view codeName) {
+    if (codeName.empty()) return nullptr;
+    EnsurePerkConfigCache();
+    auto found = _perkConfigCache.find(codeName);
+    return found != _perkConfigCache.end() ? found->second : nullptr;
+}
+
+bool WeaponPerkResolver::PlayerHasWeaponInBag(GroupUnit* player, std::string_view weaponInventoryId) {
+    BattleBagManager* bags = BattleBagManager::ExistingInstance();
+    if (!player || weaponInventoryId.empty() || !bags) return false;
+    BattleBagGridRef grid = bags->GetGridForPlayer(player);
+    if (!grid) return false;
+    return std::any_of(grid->Data().items.begin(), grid->Data().items.end(), [&](const BattleBagItemRef& item) {
+        return item && WeaponInventoryIdHelper::ResolveInventoryId(item->itemId) == weaponInventoryId;
+    });
+}
 
 float WeaponPerkResolver::GetPerkValue(GroupUnit* player, std::string_view codeName) {
     // The player's roguelike state answers through the lookup its run sets.
@@ -115,7 +130,7 @@ bool WeaponPerkResolver::PerkBeneficiaryMatchesWeapon(Weapon* weapon, std::strin
     if (!weapon || codeName.empty()) return false;
     if (WeaponPerkBeneficiaryDefaults::IsAllWeaponBeneficiaryPerk(codeName)) return true;
     // A code without a power-up benefits every weapon.
-    const PowerUpConfig* config = FindPerkPowerUp(codeName);
+    const PowerUpConfig* config = GetPerkConfig(codeName);
     if (!config) return true;
     if (weapon->IsEquipmentProxy() && !EquipmentWeaponCombat::RoguelikeAppliesToEquipmentWeapon()) return false;
     return config->AppliesToBeneficiary(weapon->UnitID);
@@ -126,8 +141,8 @@ float WeaponPerkResolver::GetPerkValueForWeapon(Weapon* weapon, std::string_view
     GroupUnit* player = TryGetPlayerInstance(weapon);
     const float value = GetPerkValue(player, codeName);
     if (MainPlayerSquad::Is(player))
-        PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), FindPerkPowerUp(codeName),
-                                                        weapon, value > 0, value);
+        PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), GetPerkConfig(codeName), weapon,
+                                                        value > 0, value);
     return value;
 }
 
@@ -148,7 +163,7 @@ float WeaponPerkResolver::GetPerkValueForAttacker(UnitBase* source, std::string_
         const float value = GetPerkValue(player, codeName);
         // A weapon's look-up goes to the stat and talent log, as a weapon's own perk does.
         if (auto* weapon = dynamic_cast<Weapon*>(source); weapon && MainPlayerSquad::Is(player))
-            PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), FindPerkPowerUp(codeName),
+            PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), GetPerkConfig(codeName),
                                                             weapon, value > 0, value);
         return value;
     }
@@ -157,10 +172,10 @@ float WeaponPerkResolver::GetPerkValueForAttacker(UnitBase* source, std::string_
 }
 
 std::string WeaponPerkResolver::GetPerkBeneficiariesScope(std::string_view codeName) {
-    const PowerUpConfig* config = FindPerkPowerUp(codeName);
+    const PowerUpConfig* config = GetPerkConfig(codeName);
     if (!config) return {};
-    if (config->Beneficiaries.empty() && !config->TargetBuff.empty()) return config->TargetBuff;
-    return config->FormatBeneficiaryScope();
+    if (std::string scope = config->FormatBeneficiaryScope(); !scope.empty()) return scope;
+    return config->TargetBuff;
 }
 
 std::string WeaponPerkResolver::GetPerkTargetWeaponId(std::string_view codeName) {

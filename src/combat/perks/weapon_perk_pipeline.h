@@ -25,6 +25,7 @@ class Weapon;
 class BattleInstance;
 struct SkillExecutionContext;
 struct StatAttack;
+struct PowerUpConfig;
 
 // One player's counters during a battle.
 struct WeaponPerkBattleState {
@@ -78,15 +79,25 @@ public:
     static bool PerkTargetMatchesWeapon(Weapon* weapon, std::string_view codeName) {
         return PerkBeneficiaryMatchesWeapon(weapon, codeName);
     }
-    // The first named beneficiary of the perk's power-up; empty for "all" or no power-up.
+    // The first power-up with a weapon perk of this code, from a cache built once from the power-up document.
+    static const PowerUpConfig* GetPerkConfig(std::string_view codeName);
+    static void EnsurePerkConfigCache();
+    // "all" when the perk's power-up benefits every weapon, else its beneficiaries joined with ","; empty without one.
     static std::string GetPerkBeneficiariesScope(std::string_view codeName);
+    // The first named beneficiary of the perk's power-up; empty for "all" or no power-up.
     static std::string GetPerkTargetWeaponId(std::string_view codeName);
 
     static GroupUnit* TryGetPlayerInstance(Weapon* weapon);
     static GroupUnit* ResolvePlayerFromAttacker(UnitBase* source);
+    // Whether an item of the player's bag is this weapon (by its weapon inventory id).
+    static bool PlayerHasWeaponInBag(GroupUnit* player, std::string_view weaponInventoryId);
 
 private:
     inline static PlayerPerkLookup _playerPerkLookup;
+    // Perk code name to its power-up; built for one power-up document.
+    inline static std::map<std::string, const PowerUpConfig*, std::less<>> _perkConfigCache;
+    inline static const void* _perkConfigCacheSource = nullptr;
+    inline static bool _perkConfigCacheBuilt = false;
 };
 
 class WeaponPerkPipeline {

@@ -86,7 +86,9 @@ void SplashAdjacentSkillLogic::Execute(SkillExecutionContext& context) {
     if (!primary) return;
     const StatAttack rolled = weapon->GetStatAttack(context.SuppressCrit, context.SuppressMiss);
     if (rolled.isMiss) {
+        // Only the primary takes the miss; the attack still ends as every attack does.
         HitTarget(context, primary, rolled, 1);
+        WeaponPerkPipeline::FinalizeAttack(context);
         return;
     }
     // Held by handle: a hit may kill and despawn a unit of the list before its turn comes.

@@ -138,11 +138,12 @@ engine::Routine UnitTurnBase_Action::CoRotateTo(engine::Ref<engine::Node> node, 
     }
     const glm::quat start = node->WorldRotation();
     float elapsed = 0;
+    // Each frame steps first and then waits, so the turn starts in the frame that asks for it.
     while (elapsed < duration) {
-        co_await engine::NextFrame{};
-        if (!node) co_return;
         elapsed += engine::Clock::Main().DeltaTime();
         node->SetWorldRotation(glm::slerp(start, targetWorldRotation, std::clamp(elapsed / duration, 0.0f, 1.0f)));
+        co_await engine::NextFrame{};
+        if (!node) co_return;
     }
     node->SetWorldRotation(targetWorldRotation);
 }

@@ -28,8 +28,8 @@ namespace marlow {
 
 engine::Node& Weapon::IdlePivot() const {
     if (idlePivot) return *idlePivot;
-    // Searched deep: the look-at hierarchy moves the pivot under the weapon's look-at node.
-    if (engine::Node* child = GetNode().FindDeep(IdlePivotName)) return *child;
+    // A direct child only: once the look-at hierarchy has taken the pivot under its node, the weapon itself hovers.
+    if (engine::Node* child = GetNode().Find(IdlePivotName)) return *child;
     return GetNode();
 }
 
@@ -65,7 +65,6 @@ void Weapon::Init(float damage, float speedAttack, int level, UnitBase* newOwner
             SubscribeOwnerDamageChanges();
             RefreshOwnerScaledBaseDamage();
         }
-        OnHealthOwnerChange();
     }
     EnsureLookAtCameraHierarchy();
 }
@@ -85,7 +84,11 @@ void Weapon::ApplyCombatProfile(const std::string& weaponInventoryId) {
 }
 
 void Weapon::SetVisual(int index) {
-    if (VisualWeapon.empty()) return;
+    if (VisualWeapon.empty()) {
+        currentVisual_.clear();
+        if (spriteRenderer) spriteRenderer->SetSprite({});
+        return;
+    }
     const int at = std::clamp(index - 1, 0, static_cast<int>(VisualWeapon.size()) - 1);
     currentVisual_ = VisualWeapon[static_cast<size_t>(at)];
     if (!spriteRenderer) return;

@@ -66,6 +66,19 @@ TEST_F(Battle, WithoutPresentationTheFightEndsInsideStartBattleAndTheDeadWaitFor
     EXPECT_EQ(ended, 1) << "stopping a finished battle raises nothing";
 }
 
+TEST_F(Battle, ADoubleHitIsRolledAfterTheBlowThatEndsTheFightAndCountsAsATurn) {
+    marlow::ConfigManager::SetAgnetConfigs(combattest::Definitions(10, 1));
+    GroupUnit& heroes = Squad("Heroes", {-0.5f, 0, 0}, {combattest::Hero});
+    GroupUnit& grunts = Squad("Grunts", {0.5f, 0, 0}, {combattest::Grunt});
+    marlow::MainPlayerSquad::Set(&heroes);
+    heroes.ListUnits()[0]->SetBaseStat(StatType::ChanceDoubleHit, 1);
+    auto battle = manager->StartBattle(&heroes, &grunts, nullptr, true, true);
+    ASSERT_FALSE(battle->IsRunning());
+    EXPECT_EQ(battle->GetWinningGroupUnit(), &heroes);
+    EXPECT_EQ(battle->MainPlayerAttackTurnCount, 2) << "the killing blow and its double hit";
+    EXPECT_EQ(battle->MainHeroAttackTurnCount, 2);
+}
+
 TEST_F(Battle, ALongWatchedFightSpeedsUpStepByStepAndTimeReturnsToNormalAfterwards) {
     // Sturdy grunts so that the fight outlasts the speed-up.
     marlow::ConfigManager::SetAgnetConfigs(combattest::Definitions(100000, 1));

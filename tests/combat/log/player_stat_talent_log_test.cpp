@@ -11,6 +11,7 @@
 #include "foundation/localization/localization_manager.h"
 #include "rooms/roguelike/power_up_config.h"
 #include "rooms/roguelike/roguelike_system.h"
+#include "run/game_play_manager.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ class StatLog : public combattest::CombatScene {
 protected:
     StatLog()
         : mine(Squad("Mine", {0, 0, 0}, {combattest::Hero})), bots(Squad("Bots", {3, 0, 0}, {combattest::Grunt})) {
+        // In a run, whose controller has taken this squad as its main player.
+        run = &world.ActiveScene().CreateNode("Run").Add<marlow::GamePlayManager>();
         marlow::MainPlayerSquad::Set(&mine);
         // The lines name stats in the player's language.
         marlow::LocalizationManager::Instance().Load();
@@ -44,8 +47,16 @@ protected:
         return *weapon;
     }
 
+    // Out of a run: no run controller.
+    void LeaveTheRun() {
+        run->GetNode().Destroy();
+        world.Frame(0.01, false);
+        ASSERT_EQ(marlow::GamePlayManager::Instance(), nullptr);
+    }
+
     marlow::GroupUnit& mine;
     marlow::GroupUnit& bots;
+    marlow::GamePlayManager* run = nullptr;
 };
 
 TEST_F(StatLog, OnlyTheMainPlayerAndKnownReasonsAreWritten) {
@@ -83,11 +94,15 @@ TEST_F(StatLog, OnlyTheMainPlayerAndKnownReasonsAreWritten) {
 TEST_F(StatLog, WeaponLinesNameTheWeaponAndSkipBots) {
     marlow::Weapon& gun = WeaponOf(mine);
     WeaponOf(bots);
-    EXPECT_EQ(PlayerStatTalentLog::FormatWeaponEntry(&gun), "? Lv2 Dmg=12.0 SpdAtk=1.50 Crit=0% CritDmg=0%")
+    EXPECT_EQ(PlayerStatTalentLog::FormatWeaponEntry(&gun), "? Lv2 Dmg=12.0 SpdAtk=1.50 Crit=0 % CritDmg=0 %")
         << "no id shows as ?, and no damage bonus has no part of its own";
     gun.UnitID = "SMG";
     gun.AddModifier(StatType::DamagePercent, 0.25f);
-    EXPECT_NE(PlayerStatTalentLog::FormatWeaponEntry(&gun).find(" DmgPct=25%"), std::string::npos);
+    gun.AddModifier(StatType::Damage, 0.25f);
+    gun.AddModifier(StatType::SpeedAttack, 0.125f);
+    EXPECT_EQ(PlayerStatTalentLog::FormatWeaponEntry(&gun),
+              "SMG Lv2 Dmg=15.3 DmgPct=25 % SpdAtk=1.63 Crit=0 % CritDmg=0 %")
+        << "a tie (15.25, 1.625) rounds away from zero";
 
     engine::Log::ClearHistory();
     PlayerStatTalentLog::LogWeaponBagSnapshot(&bots, "BagSync");
@@ -99,6 +114,20 @@ TEST_F(StatLog, WeaponLinesNameTheWeaponAndSkipBots) {
     PlayerStatTalentLog::SuppressWeaponBagLogging = true;
     PlayerStatTalentLog::LogWeaponBagSnapshot(&mine, "BagSync");
     EXPECT_EQ(Lines().size(), 1u);
+}
+
+// Out of a run every player's lines are written, and none is the main player.
+TEST_F(StatLog, OutOfARunABotsLinesAreWrittenToo) {
+    marlow::Weapon& gun = WeaponOf(bots);
+    gun.UnitID = "Club";
+    LeaveTheRun();
+    engine::Log::ClearHistory();
+    PlayerStatTalentLog::LogWeaponBagSnapshot(&bots, "BagSync");
+    PlayerStatTalentLog::LogRoguelikePerkActivation(&bots, "BLEED_ON_HIT", nullptr, &gun, true, 1);
+    PlayerStatTalentLog::LogPlayerStatsSnapshot(mine.Leader(), "RunStart", StatType::NONE, 0);
+    ASSERT_EQ(Lines().size(), 2u) << "a stats snapshot needs the run's main player";
+    EXPECT_NE(Lines()[0].find("Bot(Bots) | WeaponBag | BagSync | Club Lv2"), std::string::npos) << Lines()[0];
+    EXPECT_NE(Lines()[1].find("Bot(Bots) | RoguelikeBuff | BLEED_ON_HIT |"), std::string::npos) << Lines()[1];
 }
 
 // A talent purchase names its column and level and what it adds; in a run it is the main player's line (and its bag
@@ -132,7 +161,7 @@ TEST_F(StatLog, TalentUpgradesNameTheColumnLevelAndChanges) {
     ASSERT_EQ(Lines().size(), 3u) << "no weapon gain, no bag line";
     EXPECT_NE(Lines()[2].find("| TalentUpgrade Primary Lv2 | Damage="), std::string::npos) << "no changes, no +part";
 
-    marlow::MainPlayerSquad::Set(nullptr);
+    LeaveTheRun();
     PlayerStatTalentLog::LogTalentUpgrade("Default", marlow::TalentColumn::Secondary, 1);
     ASSERT_EQ(Lines().size(), 4u);
     EXPECT_TRUE(Lines()[3].starts_with("[PlayerStatTalent] [Profile | PlayerStats | TalentUpgrade Secondary Lv1 | +"))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 
 #include "combat/units/action_move_melee.h"
@@ -35,6 +36,29 @@ protected:
     marlow::Player* hero = nullptr;
     marlow::Enemy* brute = nullptr;
 };
+
+// The turning steps of the actions, open to the test.
+class Turning : public marlow::UnitTurnBase_Action {
+public:
+    using UnitTurnBase_Action::CoRotateTo;
+};
+
+TEST_F(TurnActions, ATurnStepsInTheFrameThatAsksForItAndEndsExactlyOnItsRotation) {
+    Frame(0.02);
+    auto& turning = hero->GetNode().Add<Turning>();
+    engine::Ref<engine::Node> node(hero->GetNode());
+    const glm::quat start = node->WorldRotation();
+    const glm::quat end = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) * start;
+    turning.StartRoutine(turning.CoRotateTo(node, end, 0.1f));
+    const float turned = glm::angle(glm::inverse(start) * node->WorldRotation());
+    EXPECT_NEAR(glm::degrees(turned), 18, 0.5f) << "a fifth of the turn at once, on the last frame's time";
+    for (int i = 0; i < 3; ++i)
+        Frame(0.02);
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(start) * node->WorldRotation())), 72, 0.5f);
+    Frame(0.02);
+    Frame(0.02);
+    EXPECT_NEAR(std::abs(glm::dot(node->WorldRotation(), end)), 1, 1e-6f);
+}
 
 TEST_F(TurnActions, AMeleeTurnWalksUpStrikesAfterTheWindUpAndWalksBack) {
     auto* melee = hero->GetNode().Get<marlow::Action_MoveMelee>();

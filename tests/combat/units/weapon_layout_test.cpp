@@ -100,7 +100,10 @@ TEST_F(WeaponLayout, AWeaponHoversOverItsRestUnlessTheHoverIsTooSmall) {
     auto& brute = Spawn<marlow::Enemy>("Enemy_Test_Brute");
     brute.WeaponContainer = engine::Ref<engine::Node>(brute.GetNode().AddChild("WeaponContainer"));
     auto& knife = Spawn<marlow::Weapon>("Knife");
-    engine::Node& pivot = *knife.GetNode().FindDeep(marlow::Weapon::IdlePivotName);
+    // The look-at hierarchy took the template's "Pivot" under its node: the weapon itself hovers.
+    ASSERT_EQ(knife.GetNode().Find(marlow::Weapon::IdlePivotName), nullptr);
+    engine::Node& pivot = knife.IdlePivot();
+    ASSERT_EQ(&pivot, &knife.GetNode());
 
     brute.weaponHoverAmplitude = 1e-4f;
     brute.AddWeapon(knife);
@@ -112,9 +115,11 @@ TEST_F(WeaponLayout, AWeaponHoversOverItsRestUnlessTheHoverIsTooSmall) {
     for (int i = 0; i < 8; ++i)
         Frame(0.005);
     // 0.04 s in: near the top of a 0.05 s half-cycle, while a 0.01 s one would be back at the bottom.
-    EXPECT_GT(pivot.LocalPosition().y, 0.04f) << "a half-cycle under 0.05 s is raised to 0.05 s";
-    EXPECT_LT(pivot.LocalPosition().y, 0.06f);
-    EXPECT_EQ(knife.GetNode().LocalPosition(), brute.GetWeaponRestLocalPosition(0, 1));
+    const glm::vec3 rest = brute.GetWeaponRestLocalPosition(0, 1);
+    EXPECT_GT(pivot.LocalPosition().y - rest.y, 0.04f) << "a half-cycle under 0.05 s is raised to 0.05 s";
+    EXPECT_LT(pivot.LocalPosition().y - rest.y, 0.06f);
+    EXPECT_FLOAT_EQ(pivot.LocalPosition().x, rest.x) << "over its rest";
+    EXPECT_FLOAT_EQ(pivot.LocalPosition().z, rest.z);
 
     // Hidden for an elevator while the agent is hidden: still hidden after the ride, until the agent shows again.
     brute.SetMapGameplayVisualVisible(false);

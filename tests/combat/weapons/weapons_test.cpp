@@ -94,7 +94,7 @@ protected:
     }
 };
 
-TEST_F(Weapons, AReusedWeaponStartsCleanAndGetsItsLowHealthBonusAtOnce) {
+TEST_F(Weapons, AReusedWeaponStartsCleanAndGetsItsLowHealthBonusAtTheOwnersNextHealthChange) {
     Agent& hero = SpawnUnit(combattest::Hero);
     Weapon& weapon = SpawnWeapon(&hero, "Pistol");
     weapon.AddModifier(StatType::DamagePercentBelow30HPPercent, 0.5f);
@@ -102,9 +102,11 @@ TEST_F(Weapons, AReusedWeaponStartsCleanAndGetsItsLowHealthBonusAtOnce) {
     ASSERT_TRUE(weapon.isBuffDMGBelow30HP);
     EXPECT_FLOAT_EQ(weapon.GetMaxStat(StatType::Damage), 15);
 
-    // A bag re-sync: the same object again, the owner still low.
+    // A bag re-sync: the same object again, the owner still low; the bonus waits for the owner's health to change.
     weapon.Init(10, 1, 1, &hero, 0, 1);
     weapon.AddModifier(StatType::DamagePercentBelow30HPPercent, 0.5f);
+    EXPECT_FALSE(weapon.isBuffDMGBelow30HP);
+    EXPECT_FLOAT_EQ(weapon.GetMaxStat(StatType::Damage), 10);
     hero.Stats->Health.SetCurrentValue(39);
     EXPECT_TRUE(weapon.isBuffDMGBelow30HP);
     EXPECT_FLOAT_EQ(weapon.GetMaxStat(StatType::Damage), 15);
@@ -135,6 +137,9 @@ TEST_F(Weapons, ConfiguredAttackFollowsTheOwnersDamageAndProfilesGiveCritsAndSki
         weapon->SetVisual(level);
         EXPECT_EQ(weapon->CurrentVisual(), picture) << level;
     }
+    weapon->VisualWeapon.clear();
+    weapon->SetVisual(1);
+    EXPECT_EQ(weapon->CurrentVisual(), "") << "no pictures, no picture";
 }
 
 TEST_F(Weapons, AShotgunHitsItsTargetAndBothNeighbours) {
@@ -263,6 +268,32 @@ TEST_F(Weapons, ABossStunnedInOneBattleStaysImmuneWhileAnotherBattleStartsOrEnds
     EXPECT_FLOAT_EQ(marlow::BattleStunMechanics::GetResistPercent(&boss), 0);
 }
 
+TEST_F(Weapons, APerksPowerUpIsTheFirstWeaponPerkOfItsCodeAndNamesTheWeaponThatGainsIt) {
+    auto catalogue = std::make_shared<marlow::ConfigDict<marlow::PowerUpConfig>>();
+    auto add = [&](const char* id, marlow::PowerUpType type, std::vector<std::string> beneficiaries) {
+        auto config = std::make_shared<marlow::PowerUpConfig>();
+        config->Id = id;
+        config->PowerUpType = type;
+        config->WeaponPerkCodeName = "ENV_ENEMY_SCALING";
+        config->Beneficiaries = std::move(beneficiaries);
+        config->TargetBuff = "Shotgun";
+        (*catalogue)[id] = config;
+        return config.get();
+    };
+    add("PlayerSide", marlow::PowerUpType::Buff_Player, {"Pistol"});
+    const marlow::PowerUpConfig* everyWeapon = add("Scaling", marlow::PowerUpType::Buff_Weapon, {});
+    add("Later", marlow::PowerUpType::Buff_Weapon, {"SMG"});
+    marlow::ConfigManager::SetPowerUpConfig(catalogue);
+    EXPECT_EQ(marlow::WeaponPerkResolver::GetPerkConfig("ENV_ENEMY_SCALING"), everyWeapon)
+        << "only a weapon perk counts, and the first one";
+    EXPECT_EQ(marlow::WeaponPerkResolver::GetPerkConfig(""), nullptr);
+    EXPECT_EQ(marlow::WeaponPerkResolver::GetPerkBeneficiariesScope("ENV_ENEMY_SCALING"), "all");
+    EXPECT_EQ(marlow::WeaponPerkResolver::GetPerkTargetWeaponId("ENV_ENEMY_SCALING"), "")
+        << "a perk for every weapon names none";
+    marlow::ConfigManager::SetPowerUpConfig(nullptr);
+    EXPECT_EQ(marlow::WeaponPerkResolver::GetPerkConfig("ENV_ENEMY_SCALING"), nullptr);
+}
+
 TEST_F(Weapons, PerkValuesShapeChainsBurstsAndHitsOnBleedingTargets) {
     std::map<std::string, float, std::less<>> perks;
     marlow::WeaponPerkResolver::SetPlayerPerkLookup([&](GroupUnit&, std::string_view code) {
@@ -287,6 +318,14 @@ TEST_F(Weapons, PerkValuesShapeChainsBurstsAndHitsOnBleedingTargets) {
     EXPECT_FLOAT_EQ(marlow::WeaponPerkPipeline::ApplyTargetDamageModifiers(&pistol, &grunt, 10, true), 21);
     // The bleed perks reach the hero's own hits too.
     EXPECT_FLOAT_EQ(marlow::WeaponPerkPipeline::ApplyTargetDamageModifiers(hero, &grunt, 10, false), 14);
+    // The weapon's line rounds a tie away from zero.
+    engine::Log::ClearHistory();
+    marlow::WeaponPerkPipeline::ApplyTargetDamageModifiers(&pistol, &grunt, 10.125f, false);
+    bool logged = false;
+    for (const auto& entry : engine::Log::History())
+        logged |= entry.Message.find("target_damage_modifiers | target=") != std::string::npos &&
+                  entry.Message.find("| damage 10.13->") != std::string::npos;
+    EXPECT_TRUE(logged);
 
     perks["SPRAY_RAMP_UP"] = 0.1f;
     marlow::SkillExecutionContext context =
@@ -337,6 +376,26 @@ TEST_F(Weapons, CarryOverPerksLastOneAttackOrUntilTheNextAndCritSpeedUntilTheBat
     EXPECT_FLOAT_EQ(first.GetMaxStat(StatType::SpeedAttackPercent), 0.2f);
     first.OnEndBattle();
     EXPECT_FLOAT_EQ(first.GetMaxStat(StatType::SpeedAttackPercent), 0);
+}
+
+TEST_F(Weapons, AMissedSplashStillEndsItsAttackAndLetsTheAbsorbedBonusGo) {
+    std::map<std::string, float, std::less<>> perks{{"ABSORB_COUNTER", 0.1f}};
+    marlow::WeaponPerkResolver::SetPlayerPerkLookup([&](GroupUnit&, std::string_view code) {
+        auto found = perks.find(code);
+        return found != perks.end() ? found->second : 0.0f;
+    });
+    GroupUnit& squad = Squad("A", {0, 0, 0}, {combattest::Hero});
+    auto* hero = dynamic_cast<Agent*>(squad.ListUnits()[0].Get());
+    hero->SetPlayerInstanceOwner(&squad);
+    Weapon& shotgun = SpawnWeapon(hero, "Shotgun");
+    hero->Stats->TakeDamage(marlow::StatAttack{.Damage = 5});
+    auto battle = Line(shotgun, 3);
+    shotgun.SetBaseStat(StatType::MissChance, 1);
+    const float before = shotgun.GetMaxStat(StatType::DamagePercent);
+    marlow::WeaponAttackExecutor::Execute(&shotgun, &battle, true, false, nullptr);
+    for (size_t i = 1; i < battle.Participants.size(); ++i)
+        EXPECT_FLOAT_EQ(Lost(battle.Participants[i]), 0) << "a miss hits nobody";
+    EXPECT_FLOAT_EQ(shotgun.GetMaxStat(StatType::DamagePercent), before) << "the attack's bonus went with it";
 }
 
 TEST_F(Weapons, PowerEstimatesCountHitsCritsAndMisses) {
