@@ -20,6 +20,24 @@ std::string RewardData::GetDisplayCode() const {
     return CodeReward;
 }
 
+namespace {
+
+// The legacy shorthand: {"Type": "Gem", "Quantity": 3}.
+bool IsLegacyShorthand(const engine::json::Reader& in) {
+    return in.IsObject() && in.Find("Type").Present() && !in.Find("RewardType").Present();
+}
+
+std::string LegacyType(const engine::json::Reader& in) {
+    return in.Find("Type").IsNull() ? std::string() : in.Find("Type").Text();
+}
+
+} // namespace
+
+bool JsonIsAbsent(const engine::json::Reader& in, const RewardData*) {
+    if (in.IsNull()) return true;
+    return IsLegacyShorthand(in) && !RewardDataFactory::FromLegacyShorthandType(LegacyType(in), 1);
+}
+
 void JsonRead(const engine::json::Reader& in, RewardData& out) {
     out = RewardData{};
     if (in.IsNull()) return;
@@ -27,9 +45,8 @@ void JsonRead(const engine::json::Reader& in, RewardData& out) {
         in.Fail("expected an object");
         return;
     }
-    // The legacy shorthand: {"Type": "Gem", "Quantity": 3}.
-    if (in.Find("Type").Present() && !in.Find("RewardType").Present()) {
-        std::string type = in.Find("Type").IsNull() ? std::string() : in.Find("Type").Text();
+    if (IsLegacyShorthand(in)) {
+        std::string type = LegacyType(in);
         int32_t quantity = 1;
         if (auto member = in.Member("Quantity"); member.Present()) member.Read(quantity);
         if (auto legacy = RewardDataFactory::FromLegacyShorthandType(type, quantity)) out = *legacy;

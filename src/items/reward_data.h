@@ -44,6 +44,8 @@ struct RewardData {
 
 // Reward records have their own JSON form (members omitted at their defaults, and a legacy shorthand).
 void JsonRead(const engine::json::Reader& in, RewardData& out);
+// A JSON null and a legacy shorthand without a type hold no reward: a list leaves them out.
+bool JsonIsAbsent(const engine::json::Reader& in, const RewardData*);
 void JsonWrite(engine::json::Writer out, const RewardData& value);
 
 } // namespace marlow

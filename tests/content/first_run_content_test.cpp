@@ -48,7 +48,7 @@ TEST(FirstRunContent, TheFixedBuildingIsSoundDeepEnoughAndEndsInTheBossRoom) {
         deepest = std::max(deepest, d);
     EXPECT_GE(deepest, DeepRoomLessonDepth);
     int bosses = 0;
-    for (const LayoutRoomEnemyConfig& enemies : layout.EnemyConfigs)
+    for (const LayoutRoomEnemyConfig& enemies : gameplay->EnemyConfigs)
         if (enemies.IsBossRoom) {
             ++bosses;
             EXPECT_EQ(depth.at(enemies.RoomId), deepest) << "the boss waits at the end of the way";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/json/json.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,34 @@ TEST(BuildingLayoutSO, TheGameplayListsAreChecked) {
         Has(asset.ValidateRoomGameplay(), "GiftRooms[0] room 7: must have EventRooms entry with Type GiftRoom."));
 }
 
+TEST(BuildingLayoutSO, ANullEntryIsReportedAsSuchAndNeverActedOn) {
+    BuildingLayoutSO asset = FourRooms();
+    ASSERT_TRUE(engine::json::Populate(asset, R"({
+        "HealRooms": [null, {"RoomId": 2}],
+        "GiftRooms": [null],
+        "EnemyConfigs": [null, {"RoomId": 3, "EnemyPoolEntryIndex": 0}],
+        "LootConfigs": [null],
+        "RoomVisualConfigs": [null]
+    })",
+                                       "Layout.json")
+                    .Ok());
+    const std::vector<std::string> messages = asset.ValidateRoomGameplay();
+    EXPECT_TRUE(Has(messages, "HealRooms[0]: entry is null."));
+    EXPECT_TRUE(Has(messages, "GiftRooms[0]: entry is null."));
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("RoomId 0"), std::string::npos) << "a null entry is no entry for room 0: " << message;
+    const auto layout = asset.ToRuntime();
+    ASSERT_TRUE(layout && layout->RoomGameplay());
+    const auto& gameplay = *layout->RoomGameplay();
+    ASSERT_EQ(gameplay.HealRooms.size(), 1u);
+    EXPECT_EQ(gameplay.HealRooms[0].RoomId, 2);
+    EXPECT_TRUE(gameplay.GiftRooms.empty());
+    ASSERT_EQ(gameplay.EnemyConfigs.size(), 1u);
+    EXPECT_EQ(gameplay.EnemyConfigs[0].RoomId, 3);
+    EXPECT_TRUE(gameplay.LootConfigs.empty());
+    EXPECT_TRUE(gameplay.RoomVisualConfigs.empty());
+}
+
 TEST(BuildingLayoutSO, TheRuntimeLayoutGetsAClampedCopyOfTheRoles) {
     BuildingLayoutSO asset = FourRooms();
     asset.TradeOffRooms = {LayoutTradeOffRoomConfig{.RoomId = 2, .OverrideZoneDefaults = false, .HpCostPercent = 3}};
@@ -138,7 +168,7 @@ TEST(BuildingLayoutSO, TheRuntimeLayoutGetsAClampedCopyOfTheRoles) {
     const auto layout = asset.ToRuntime();
     ASSERT_TRUE(layout && layout->RoomGameplay());
     EXPECT_EQ(layout->RoomGameplay()->TradeOffRooms[0].HpCostPercent, 1);
-    EXPECT_EQ(asset.TradeOffRooms[0].HpCostPercent, 3) << "the asset keeps what was authored";
+    EXPECT_EQ(asset.TradeOffRooms[0]->HpCostPercent, 3) << "the asset keeps what was authored";
 
     asset.Connections = {{1, 0, 2, 0}, {3, 0, 4, 0}};
     // Room 7 has no link, so it has no depth.

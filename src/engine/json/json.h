@@ -235,6 +235,19 @@ template <class T>
 concept CustomRead = requires(const Reader& in, T& value) { JsonRead(in, value); };
 template <class T>
 concept CustomWrite = requires(Writer out, const T& value) { JsonWrite(out, value); };
+// A type whose JSON can stand for no value at all (beyond null) says so with `bool JsonIsAbsent(const Reader&, const
+// T*)`: a pointer or optional of it is then left empty, and a list or map leaves that entry out.
+template <class T>
+concept HasAbsentForm = requires(const Reader& in, const T* tag) {
+    { JsonIsAbsent(in, tag) } -> std::convertible_to<bool>;
+};
+template <class T>
+bool IsAbsent(const Reader& in) {
+    if constexpr (HasAbsentForm<T>)
+        return JsonIsAbsent(in, static_cast<const T*>(nullptr));
+    else
+        return false;
+}
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -374,14 +387,14 @@ void ReadInto(const Reader& in, T& target, bool inPlace) {
     } else if constexpr (std::is_same_v<T, Value>) {
         target = Value(static_cast<const View&>(in));
     } else if constexpr (IsOptional<T>::value) {
-        if (in.IsNull()) {
+        if (in.IsNull() || IsAbsent<typename T::value_type>(in)) {
             target.reset();
         } else {
             target.emplace();
             ReadInto(in, *target, false);
         }
     } else if constexpr (IsSharedPtr<T>::value) {
-        if (in.IsNull()) {
+        if (in.IsNull() || IsAbsent<typename T::element_type>(in)) {
             target.reset();
         } else {
             auto fresh = std::make_shared<typename T::element_type>();
@@ -397,6 +410,7 @@ void ReadInto(const Reader& in, T& target, bool inPlace) {
             T fresh;
             fresh.reserve(in.Size());
             for (size_t i = 0; i < in.Size(); ++i) {
+                if (IsAbsent<typename T::value_type>(in.Element(i))) continue;
                 typename T::value_type element{};
                 ReadInto(in.Element(i), element, true);
                 fresh.push_back(std::move(element));
@@ -413,7 +427,7 @@ void ReadInto(const Reader& in, T& target, bool inPlace) {
             for (size_t i = 0; i < in.Size(); ++i) {
                 Reader entry = in.Entry(i);
                 typename T::key_type key{};
-                if (!ReadKey(entry, in.Key(i), key)) continue;
+                if (!ReadKey(entry, in.Key(i), key) || IsAbsent<typename T::mapped_type>(entry)) continue;
                 typename T::mapped_type element{};
                 ReadInto(entry, element, true);
                 fresh.insert_or_assign(std::move(key), std::move(element));

@@ -53,9 +53,10 @@ void Image::LendPictures() {
 void Image::OnEnable() { render::PictureStore::Reclaim(Sprite); }
 
 float Image::EffectivePixelsPerUnit() const {
-    if (PixelsPerUnit > 0) return PixelsPerUnit;
+    const float multiplier = PixelsPerUnitMultiplier > 0 ? PixelsPerUnitMultiplier : 1;
+    if (PixelsPerUnit > 0) return PixelsPerUnit * multiplier;
     const float scale = render::PictureStore::Main().Scale();
-    return scale > 0 ? scale : 1;
+    return (scale > 0 ? scale : 1) * multiplier;
 }
 
 float Image::PreferredSize(int axis) const {

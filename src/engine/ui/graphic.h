@@ -89,6 +89,8 @@ public:
     bool PreserveAspect = false;
     // Picture pixels per design unit (slice borders and the natural size); 0 takes the picture store's scale.
     float PixelsPerUnit = 0;
+    // Scales the pixels per unit: above 1 draws a sliced picture's borders thinner.
+    float PixelsPerUnitMultiplier = 1;
 
     void Paint(UiPainter& painter) override;
     // The picture's size in design units, for layouts.

@@ -34,6 +34,8 @@ bool NamesAResource(std::string_view code) {
 
 bool ModuleRewardResolver::CanGrantResourceCode(std::string_view code) {
     if (code.empty()) return false;
+    // Built for granting, a resource of this code becomes random blueprints.
+    if (RewardDataFactory::IsBlueprintRandomCode(code)) return true;
     if (GearBlueprintCatalog::EquipmentTypeOf(code)) return true;
     if (code == "Shard") return true;
     // A key code that some chest uses grants keys of that chest, as the player model does; without the chest table

@@ -108,7 +108,6 @@ void EquipmentBottomScroller::SetData(const std::vector<ItemDataPtr>& data, bool
         else
             OrderByRarity(_data);
     }
-    if (emptyHint) emptyHint->SetActive(_data.empty());
     Reload();
 }
 

@@ -50,8 +50,6 @@ public:
     // Builds one row under its node: the cards and an EquipmentCellView.
     std::function<void(engine::Node& row)> cellViewPrefab;
     int numberOfCellsPerRow = DefaultCellsPerRow;
-    // Shown in the list's place while it holds nothing (optional).
-    engine::Ref<engine::Node> emptyHint;
 
     // Copies the list; unless preserveOrder, sorts it (by the merge tab's order, or by rarity); back to the top.
     void SetData(const std::vector<ItemDataPtr>& data, bool useMergeTabSort, bool preserveOrder);

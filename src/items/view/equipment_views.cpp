@@ -204,16 +204,6 @@ Node& BuildBag(Node& root, HUDEquipment& hud) {
     grid.scroller = engine::Ref(&list);
     grid.cellViewPrefab = BuildEquipmentCellRow;
     hud.scroller = engine::Ref(&grid);
-
-    // An empty bag says what goes in it.
-    Node& empty = well.AddChild("EmptyHint");
-    kit::Fill(glm::vec4(40, 40, 40, BagHeader)).Apply(RectTransform::Of(empty), {0, 0});
-    kit::Icon(empty, "backpack", 160, kit::Centre(0, 90)).Color.a = 0.5f;
-    kit::Body(
-        empty,
-        {.at = kit::Centre(0, -60), .width = 760, .height = 150, .key = "equipment_bag_empty", .color = kit::Muted});
-    empty.SetActive(false);
-    grid.emptyHint = engine::Ref(&empty);
     return well;
 }
 

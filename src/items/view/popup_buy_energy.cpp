@@ -84,7 +84,7 @@ std::string ReplaceTrailingDigits(const std::string& text, int value) {
 
 void PopupBuyEnergy::Show(const std::string& source) {
     PopupManagerHUD* manager = PopupManagerHUD::Instance();
-    auto* popup = manager ? dynamic_cast<PopupBuyEnergy*>(manager->ShowHUD(HudName, false, false, {}, {})) : nullptr;
+    auto* popup = manager ? manager->ShowHUD<PopupBuyEnergy>() : nullptr;
     if (!popup) {
         engine::Log::Warning("[PopupBuyEnergy] Show failed (" + source + "): popup is null");
         return;

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "campaign/home/main_tabs_bottom.h"
-#include "campaign/ui/weapon_display_name.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -32,6 +31,7 @@
 #include "items/view/ui_card_item.h"
 #include "progression/stats/player_statistics.h"
 #include "progression/talents/extension_stat_type.h"
+#include "rooms/eventrooms/weaponstore/weapon_store_room_display_helper.h"
 #include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/controllers/tut_controller_use_equipment.h"
 #include "tutorial/tut_manager.h"
@@ -79,6 +79,14 @@ void SetPicture(Image* image, const std::string& path) {
     if (!image || path.empty()) return;
     const glm::vec2 size = engine::ui::RectTransform::Of(image->GetNode()).SizeDelta();
     image->Sprite = kit::Picture(path, glm::max(size, glm::vec2(8)));
+    image->Color = glm::vec4(1);
+}
+
+// The catalogue's picture in white over the image's own size; an empty path leaves a plain white image.
+void SetCataloguePicture(Image* image, const std::string& path) {
+    if (!image) return;
+    const glm::vec2 size = engine::ui::RectTransform::Of(image->GetNode()).SizeDelta();
+    image->Sprite = path.empty() ? engine::render::Region{} : kit::Picture(path, glm::max(size, glm::vec2(8)));
     image->Color = glm::vec4(1);
 }
 
@@ -269,10 +277,10 @@ void TooltipItem_Equipment::SetData(UI_CardItem* cardItem) {
     RefreshPreview();
     if (itemsInfoUi) {
         const std::string top = itemsInfoUi->GetTopSectionFrame(rarity);
-        SetPicture(titleFrame.Get(), top);
-        SetPicture(imgBgTopPanel.Get(), top);
-        if (imgTitleBar) SetPicture(imgTitleBar.Get(), itemsInfoUi->titleTopbar);
-        if (rarityFrame) SetPicture(rarityFrame.Get(), itemsInfoUi->GetRarityBadgeFrame(rarity));
+        SetCataloguePicture(titleFrame.Get(), top);
+        SetCataloguePicture(imgBgTopPanel.Get(), top);
+        if (imgTitleBar) SetCataloguePicture(imgTitleBar.Get(), itemsInfoUi->titleTopbar);
+        if (rarityFrame) SetCataloguePicture(rarityFrame.Get(), itemsInfoUi->GetRarityBadgeFrame(rarity));
     }
     if (nameRarity) nameRarity->SetText(RaritySetUp::GetGearLocalizedName(rarity));
     if (nameTypeEquipment) nameTypeEquipment->SetText(EquipmentLocalization::GetTypeName(_itemConfig->EquipmentType));
@@ -425,7 +433,7 @@ std::string TooltipItem_Equipment::BuildRarityStatDescription(const EquipmentRar
         text += Loc::Get("gear_buff_weapon_prefix") + ExtensionStatType::GetDescription(stat, value);
     text += GearBagSkillSystem::BuildDescription(&modifiers);
     for (const auto& [weaponId, stats] : modifiers.BuffWeaponTarget) {
-        const std::string name = WeaponDisplayName(weaponId);
+        const std::string name = WeaponStoreRoomDisplayHelper::GetWeaponDisplayName(weaponId);
         for (const auto& [stat, value] : stats)
             text += Loc::F("gear_buff_weapon_targeted_prefix", name) + ExtensionStatType::GetDescription(stat, value);
     }

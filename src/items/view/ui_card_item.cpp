@@ -148,12 +148,15 @@ void UI_CardItem::EnsureDetachedRarityFrame() {
 }
 
 void UI_CardItem::ApplyRarityFrameImageSettings() {
-    // The frame is drawn over the whole card, its picture made at the card's size.
+    // The frame is sliced over the whole card, whatever its shape.
     if (!imageBg) return;
+    imageBg->Type = engine::ui::ImageType::Sliced;
     imageBg->PreserveAspect = false;
+    imageBg->PixelsPerUnitMultiplier = FramePixelsPerUnitMultiplier;
     Node& node = imageBg->GetNode();
     if (&node != &GetNode()) RectTransform::Of(node).Stretch();
-    SetPicture(imageBg.Get(), _frameSprite);
+    imageBg->Sprite = _frameSprite.empty() ? engine::render::Region{}
+                                           : kit::Picture(_frameSprite, FrameSliceSize, glm::vec4(FrameSliceBorder));
 }
 
 void UI_CardItem::SetFrameSprite(std::string_view sprite) {

@@ -12,6 +12,7 @@
 //     card.SetPointerInteractionEnabled(false);  // a display card
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ public:
 
     static constexpr float IconInset = 0.12f;
     static constexpr const char* RarityFrameChildName = "RarityFrame";
+    // The rarity frame is nine-sliced from its picture at this size, its borders drawn at 1 / 1.5 of their size.
+    static constexpr glm::vec2 FrameSliceSize{160, 160};
+    static constexpr float FrameSliceBorder = 48;
+    static constexpr float FramePixelsPerUnitMultiplier = 1.5f;
     static constexpr float MergeListUnselectableAlpha = 1.0f;
     // The root hit image: white at this alpha, so it takes taps and draws nothing a player sees.
     static constexpr float HitImageAlpha = 0.004f;

@@ -58,11 +58,15 @@ namespace {
 
 // The checks shared by the four lists of configured event rooms: room id, repeats, then the list's own checks.
 template <class Entry, class Check>
-void CheckEntries(const std::vector<Entry>& entries, std::string_view label, const std::set<int32_t>& roomIds,
-                  std::vector<std::string>& messages, Check check) {
+void CheckEntries(const std::vector<std::optional<Entry>>& entries, std::string_view label,
+                  const std::set<int32_t>& roomIds, std::vector<std::string>& messages, Check check) {
     std::set<int32_t> seen;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
+        if (!entries[i]) {
+            messages.push_back(fmt::format("{}[{}]: entry is null.", label, i));
+            continue;
+        }
+        const Entry& entry = *entries[i];
         if (!roomIds.contains(entry.RoomId))
             messages.push_back(fmt::format("{}[{}]: RoomId {} is not in Rooms list.", label, i, entry.RoomId));
         if (entry.RoomId >= 0 && !seen.insert(entry.RoomId).second)
@@ -149,7 +153,8 @@ std::vector<std::string> BuildingLayoutSO::ValidateRoomGameplay() const {
 
     int32_t bossRooms = 0;
     for (size_t i = 0; i < EnemyConfigs.size(); ++i) {
-        const LayoutRoomEnemyConfig& enemy = EnemyConfigs[i];
+        if (!EnemyConfigs[i]) continue;
+        const LayoutRoomEnemyConfig& enemy = *EnemyConfigs[i];
         if (!roomIds.contains(enemy.RoomId))
             messages.push_back(fmt::format("EnemyConfigs[{}]: RoomId {} is not in Rooms list.", i, enemy.RoomId));
         if (enemy.CustomEnemies.empty() && enemy.EnemyPoolEntryIndex < 0)
@@ -164,7 +169,8 @@ std::vector<std::string> BuildingLayoutSO::ValidateRoomGameplay() const {
             fmt::format("EnemyConfigs has {} boss rooms; at most one IsBossRoom is recommended.", bossRooms));
 
     for (size_t i = 0; i < LootConfigs.size(); ++i) {
-        const LayoutRoomLootConfig& loot = LootConfigs[i];
+        if (!LootConfigs[i]) continue;
+        const LayoutRoomLootConfig& loot = *LootConfigs[i];
         if (!roomIds.contains(loot.RoomId))
             messages.push_back(fmt::format("LootConfigs[{}]: RoomId {} is not in Rooms list.", i, loot.RoomId));
         if (loot.Rewards.empty())
@@ -220,23 +226,36 @@ void BuildingLayoutSO::CollectPreviewLabels(const BuildingLayoutSO* asset, int32
     LayoutRoomGameplayRules::CollectPreviewLabels(gameplay.get(), roomId, isExit, labels);
 }
 
+namespace {
+
+// The present entries, in order: the run never acts on an absent one.
+template <class Entry>
+std::vector<Entry> PresentEntries(const std::vector<std::optional<Entry>>& entries) {
+    std::vector<Entry> present;
+    for (const auto& entry : entries)
+        if (entry) present.push_back(*entry);
+    return present;
+}
+
+} // namespace
+
 std::shared_ptr<BuildingLayoutRoomGameplayConfig>
 BuildingLayoutRoomGameplayConfig::CopyFrom(const BuildingLayoutSO* source) {
     if (!source) return nullptr;
     BuildingLayoutRoomGameplayConfig lists;
     lists.PlayerSpawnRooms = source->PlayerSpawnRooms;
     lists.RescueRooms = source->RescueRooms;
-    lists.HealRooms = source->HealRooms;
-    lists.TradeOffRooms = source->TradeOffRooms;
-    lists.WeaponStoreRooms = source->WeaponStoreRooms;
-    lists.GiftRooms = source->GiftRooms;
+    lists.HealRooms = PresentEntries(source->HealRooms);
+    lists.TradeOffRooms = PresentEntries(source->TradeOffRooms);
+    lists.WeaponStoreRooms = PresentEntries(source->WeaponStoreRooms);
+    lists.GiftRooms = PresentEntries(source->GiftRooms);
     lists.EventRooms = source->EventRooms;
     lists.KeyRooms = source->KeyRooms;
     lists.LockRooms = source->LockRooms;
     lists.NoEncounterRooms = source->NoEncounterRooms;
-    lists.EnemyConfigs = source->EnemyConfigs;
-    lists.LootConfigs = source->LootConfigs;
-    lists.RoomVisualConfigs = source->RoomVisualConfigs;
+    lists.EnemyConfigs = PresentEntries(source->EnemyConfigs);
+    lists.LootConfigs = PresentEntries(source->LootConfigs);
+    lists.RoomVisualConfigs = PresentEntries(source->RoomVisualConfigs);
     return std::make_shared<BuildingLayoutRoomGameplayConfig>(lists.Clone());
 }
 

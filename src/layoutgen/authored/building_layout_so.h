@@ -29,20 +29,21 @@ struct BuildingLayoutSO {
     std::string PoolGenEnemyId;
     std::vector<RoomDef> Rooms;
     std::vector<CellConnection> Connections;
-    // The rooms' gameplay roles, as in BuildingLayoutRoomGameplayConfig.
+    // The rooms' gameplay roles, as in BuildingLayoutRoomGameplayConfig. An entry of the configured lists may be
+    // absent (null in the document): it is reported where the checks say so and otherwise left alone.
     std::vector<LayoutRoomIdRef> PlayerSpawnRooms;
     std::vector<LayoutRoomIdRef> RescueRooms;
-    std::vector<LayoutRoomHealConfig> HealRooms;
-    std::vector<LayoutTradeOffRoomConfig> TradeOffRooms;
-    std::vector<LayoutWeaponStoreRoomConfig> WeaponStoreRooms;
-    std::vector<LayoutGiftRoomConfig> GiftRooms;
+    std::vector<std::optional<LayoutRoomHealConfig>> HealRooms;
+    std::vector<std::optional<LayoutTradeOffRoomConfig>> TradeOffRooms;
+    std::vector<std::optional<LayoutWeaponStoreRoomConfig>> WeaponStoreRooms;
+    std::vector<std::optional<LayoutGiftRoomConfig>> GiftRooms;
     std::vector<LayoutEventRoomRef> EventRooms;
     std::vector<LayoutRoomIdRef> KeyRooms;
     std::vector<LayoutRoomIdRef> LockRooms;
     std::vector<LayoutRoomIdRef> NoEncounterRooms;
-    std::vector<LayoutRoomEnemyConfig> EnemyConfigs;
-    std::vector<LayoutRoomLootConfig> LootConfigs;
-    std::vector<LayoutRoomVisualConfig> RoomVisualConfigs;
+    std::vector<std::optional<LayoutRoomEnemyConfig>> EnemyConfigs;
+    std::vector<std::optional<LayoutRoomLootConfig>> LootConfigs;
+    std::vector<std::optional<LayoutRoomVisualConfig>> RoomVisualConfigs;
     // The mask column by column: entry column × Height + row. Absent, or of the wrong length: every cell is valid.
     std::optional<std::vector<bool>> ValidCellsFlat;
     RECORD(LayoutId, Width, Height, UnderGroundHeight, PoolGenEnemyId, Rooms, Connections, PlayerSpawnRooms,

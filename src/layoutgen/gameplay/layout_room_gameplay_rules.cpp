@@ -72,7 +72,7 @@ bool LayoutRoomGameplayRules::IsBossRoom(const BuildingLayoutRoomGameplayConfig*
 }
 
 bool LayoutRoomGameplayRules::ContainsHealRoom(const BuildingLayoutRoomGameplayConfig* gameplay, int roomId) {
-    return gameplay && roomId >= 0 && AnyWithId(gameplay->HealRooms, roomId);
+    return gameplay && AnyWithId(gameplay->HealRooms, roomId);
 }
 
 bool LayoutRoomGameplayRules::TryGetEventRoomType(const BuildingLayoutRoomGameplayConfig* gameplay, int roomId,

@@ -52,6 +52,9 @@ TEST_F(ModuleRewardResolverTest, OnlyCodesTheGrantingPathCanGrantAreSupported) {
     EXPECT_EQ(reason, "RewardType ShopDaily is not supported");
     RewardData random = Make(RewardType::BlueprintRandom, "");
     EXPECT_TRUE(ModuleRewardResolver::IsSupported(&random, reason));
+    // A resource of the random-blueprint code is granted as random blueprints.
+    RewardData randomByCode = Make(RewardType::Resource, "blueprintrandom", 3);
+    EXPECT_TRUE(ModuleRewardResolver::IsSupported(&randomByCode, reason)) << reason;
     EXPECT_FALSE(ModuleRewardResolver::IsSupported(nullptr, reason));
     EXPECT_EQ(reason, "empty Reward");
 }

@@ -74,14 +74,26 @@ TEST_F(RewardDataTest, RarityTokens) {
     EXPECT_EQ(Read(R"({"CodeReward":null})").CodeReward, "");
 }
 
-TEST_F(RewardDataTest, AListWithANullEntryAndAMalformedEntry) {
+TEST_F(RewardDataTest, ANullOrTypelessLegacyEntryHoldsNoReward) {
+    // Neither may become a default record, which a grant would turn into the default item.
     std::vector<RewardData> rewards;
-    auto status =
-        engine::json::Populate(rewards, R"([null, {"RewardType":1,"CodeReward":"Gem","RewardValue":5}, 7])", "test");
+    auto status = engine::json::Populate(
+        rewards, R"([null, {"Type":""}, {"RewardType":1,"CodeReward":"Gem","RewardValue":5}, 7])", "test");
     EXPECT_FALSE(status.Ok()); // the number is not a reward
-    ASSERT_EQ(rewards.size(), 3u);
-    EXPECT_EQ(rewards[0], RewardData{});
-    EXPECT_FLOAT_EQ(rewards[1].RewardValue, 5);
+    ASSERT_EQ(rewards.size(), 2u);
+    EXPECT_FLOAT_EQ(rewards[0].RewardValue, 5);
+
+    std::vector<std::shared_ptr<RewardData>> held;
+    ASSERT_TRUE(engine::json::Populate(held, R"([null, {"Type":""}, {"Type":"Gem"}])", "test").Ok());
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[0], nullptr);
+    EXPECT_EQ(held[1], nullptr);
+    ASSERT_NE(held[2], nullptr);
+    EXPECT_EQ(held[2]->CodeReward, "Gem");
+
+    std::optional<RewardData> one = RewardData{};
+    ASSERT_TRUE(engine::json::Populate(one, R"({"Type":""})", "test").Ok());
+    EXPECT_FALSE(one.has_value());
 }
 
 TEST_F(RewardDataTest, DisplayRarityAndCode) {

@@ -114,9 +114,8 @@ protected:
 TEST_F(EquipmentScreen, TheBagGridHoldsRowsOfFiveHighestRarityFirstAndHidesTheSpareCards) {
     HUDEquipment& hud = Open();
     EquipmentBottomScroller& grid = *hud.scroller;
-    EXPECT_EQ(grid.GetNumberOfCells(), 0); // an empty bag has no rows
-    ASSERT_TRUE(grid.emptyHint);
-    EXPECT_TRUE(grid.emptyHint->ActiveInHierarchy()) << "and says what goes in it";
+    EXPECT_EQ(grid.GetNumberOfCells(), 0); // an empty bag has no rows, and nothing in their place
+    EXPECT_EQ(hud.GetNode().Find("EmptyHint"), nullptr);
 
     for (int i = 0; i < 9; ++i)
         Own("Vest");
@@ -124,7 +123,6 @@ TEST_F(EquipmentScreen, TheBagGridHoldsRowsOfFiveHighestRarityFirstAndHidesTheSp
     Own("Gun", Rarity::Rare);
     Run(0.2); // the inventory's change refills the grid
     EXPECT_EQ(grid.GetNumberOfCells(), 3);
-    EXPECT_FALSE(grid.emptyHint->ActiveInHierarchy());
     EXPECT_EQ(Codes(grid).front(), "Cap");
     EXPECT_EQ(Codes(grid)[1], "Gun");
 

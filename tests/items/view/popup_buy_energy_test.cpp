@@ -109,7 +109,7 @@ protected:
 
     PopupBuyEnergy* Open() {
         EXPECT_TRUE(PopupBuyEnergy::TryShowWhenInsufficientEnergy(energy->GetLevelConsumeCost(), "test"));
-        sdk.Run(0.5); // the fade; the buttons are wired once it is shown
+        sdk.Frames(1); // laid out where a finger finds its buttons
         return PopupManagerHUD::Instance()->GetHUD<PopupBuyEnergy>();
     }
     void Tap(const engine::Node& node) {
@@ -141,9 +141,12 @@ protected:
 
 TEST_F(BuyEnergyPopup, OpensWhenShortAndShowsBothOffersWithTodaysCounts) {
     EXPECT_FALSE(PopupBuyEnergy::TryShowWhenInsufficientEnergy(3, "test")); // enough for that
-    PopupBuyEnergy* popup = Open();
+    // Shown at once, with its offer reported, before any frame has run.
+    ASSERT_TRUE(PopupBuyEnergy::TryShowWhenInsufficientEnergy(energy->GetLevelConsumeCost(), "test"));
+    PopupBuyEnergy* popup = PopupManagerHUD::Instance()->GetHUD<PopupBuyEnergy>();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsShowing());
+    EXPECT_NE(sdk.LastSdk("ads_show"), nullptr);
     EXPECT_EQ(popup->textRewardEnergy->Text(), "x45");
     EXPECT_EQ(popup->textRewardEnergyAds->Text(), "x10");
     EXPECT_EQ(popup->textBtnGem->Text(), "100");

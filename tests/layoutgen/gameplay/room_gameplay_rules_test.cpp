@@ -100,6 +100,11 @@ TEST(RoomGameplayRules, Tier1RolesFollowTheirPrecedence) {
     EXPECT_EQ(Rules::GetTier1Role(nullptr, 1), Role::None);
     TypeEventRoom type;
     EXPECT_FALSE(Rules::TryGetEventRoomType(&config, 2, type)); // a trader without a kind
+
+    // Only the heal list's membership test takes a negative id as it stands; its look-up does not.
+    config.HealRooms.push_back({-2, 0.25f, 30});
+    EXPECT_TRUE(Rules::ContainsHealRoom(&config, -2));
+    EXPECT_EQ(Rules::FindHealRoomConfig(&config, -2), nullptr);
 }
 
 TEST(RoomGameplayRules, LootOfTier1Rooms) {
