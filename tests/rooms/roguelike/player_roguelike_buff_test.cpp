@@ -10,6 +10,7 @@
 #include "foundation/core/spawn.h"
 #include "roguelike_fixture.h"
 #include "rooms/roguelike/player_roguelike_buff.h"
+#include "run/game_play_manager.h"
 #include "support/expect_log.h"
 
 namespace {
@@ -172,6 +173,8 @@ TEST_F(Mechanics, ACheckpointKeepsTheTriggerAndAGonePlayerIsForgotten) {
 
 TEST_F(Mechanics, AHealthChangeThatMovesNoBonusWritesNoLine) {
     Mechanic("LOW_HP_ATK_DEF", {Tier(Rarity::Rare, 0.2f, 0.1f)});
+    // The trace follows the run's main player.
+    world.ActiveScene().CreateNode("Run").Add<marlow::GamePlayManager>();
     marlow::MainPlayerSquad::Set(player);
     HealthAt(0.2f);
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Info, "LowHpBuff")) << "the trace is written for this player";
