@@ -10,6 +10,23 @@ glm::vec2 SpriteRenderer::Size() const {
     return sprite_.PixelSize / std::max(pixelsPerUnit_, 1e-4f);
 }
 
+void SpriteRenderer::SetPropertyBlockFloat(std::string_view name, float value) {
+    for (auto& [key, stored] : propertyBlock_)
+        if (key == name) {
+            stored = value;
+            ShapeChanged();
+            return;
+        }
+    propertyBlock_.emplace_back(std::string(name), value);
+    ShapeChanged();
+}
+
+std::optional<float> SpriteRenderer::PropertyBlockFloat(std::string_view name) const {
+    for (const auto& [key, stored] : propertyBlock_)
+        if (key == name) return stored;
+    return std::nullopt;
+}
+
 const SpriteRenderer::WorldShape& SpriteRenderer::CurrentShape() const {
     const Node& node = GetNode();
     if (world_.TransformVersion == node.TransformVersion() && world_.ShapeVersion == shapeVersion_) return world_;
@@ -25,6 +42,7 @@ const SpriteRenderer::WorldShape& SpriteRenderer::CurrentShape() const {
         shape.FlipX = flipX_;
         shape.FlipY = flipY_;
         shape.PixelsPerUnit = pixelsPerUnit_;
+        shape.FillAmount = PropertyBlockFloat(FillAmountProperty).value_or(1.0f);
         world_.ShapeVersion = shapeVersion_;
     }
     const glm::mat4& toWorld = node.LocalToWorld();

@@ -6,6 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/batch.h"
@@ -66,6 +70,11 @@ public:
     // Grayscale, silhouette, shine or additive instead of the plain picture.
     const render::Material& GetMaterial() const { return material_; }
     void SetMaterial(const render::Material& material) { material_ = material; }
+    // This renderer's own values of its material's properties, apart from the material every renderer shares.
+    // "_FillAmount" (0..1) draws that share of a simple picture from its left edge.
+    static constexpr const char* FillAmountProperty = "_FillAmount";
+    void SetPropertyBlockFloat(std::string_view name, float value);
+    std::optional<float> PropertyBlockFloat(std::string_view name) const;
 
     void Draw(render::Pass& pass, const render::DrawContext& context) override;
     std::optional<render::Bounds> WorldBounds() const override;
@@ -104,6 +113,7 @@ private:
     int sortingLayer_ = 0;
     int sortingOrder_ = 0;
     render::Material material_;
+    std::vector<std::pair<std::string, float>> propertyBlock_;
 };
 
 } // namespace engine

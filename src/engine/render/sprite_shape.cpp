@@ -62,8 +62,10 @@ int ForEachQuad(const SpriteShape& shape, const glm::mat4& toTarget, Out&& out) 
                         picture.PixelSize.x > 0 && picture.PixelSize.y > 0;
     // The whole picture in one quad: most sprites and images.
     if (!sliced && shape.Mode != DrawMode::Tiled) {
-        if (size.x <= 0 || size.y <= 0) return 0;
-        out(Quad::PlacedRect(toTarget, origin, origin + size, {u0, v1}, {u1, v0}, shape.Color));
+        const float fill = std::clamp(shape.FillAmount, 0.0f, 1.0f);
+        if (size.x <= 0 || size.y <= 0 || fill <= 0) return 0;
+        out(Quad::PlacedRect(toTarget, origin, origin + glm::vec2(size.x * fill, size.y), {u0, v1},
+                             {u0 + (u1 - u0) * fill, v0}, shape.Color));
         return 1;
     }
 

@@ -22,6 +22,8 @@ struct SpriteShape {
     bool FlipY = false;
     // Picture pixels per target unit: sets the size of slice borders and tiles.
     float PixelsPerUnit = 100;
+    // 0..1: only that share of a simple picture is drawn, from its left edge (a bar's fill).
+    float FillAmount = 1;
 };
 
 // Queues the shape's quads (transformed by toTarget) into the pass; returns how many.

@@ -547,7 +547,6 @@ void Sprite_HPBar::Awake() {
             _renderer = engine::Ref<engine::SpriteRenderer>(*renderer);
     if (!unitBase)
         if (auto* unit = GetNode().GetInParent<UnitBase>(true)) unitBase = engine::Ref<UnitBase>(*unit);
-    if (auto* renderer = _renderer.Get()) fullSize_ = renderer->Size();
 }
 
 void Sprite_HPBar::OnEnable() {
@@ -574,10 +573,8 @@ void Sprite_HPBar::Write() {
     Stat& health = unit->Stats->Health;
     const float max = health.GetMaxValue();
     fillAmount_ = max > 0 ? std::clamp(health.CurrentValue() / max, 0.0f, 1.0f) : 0.0f;
-    if (auto* renderer = _renderer.Get()) {
-        renderer->SetPivot({0, renderer->Pivot().y});
-        renderer->SetSize({fullSize_.x * fillAmount_, fullSize_.y});
-    }
+    if (auto* renderer = _renderer.Get())
+        renderer->SetPropertyBlockFloat(engine::SpriteRenderer::FillAmountProperty, fillAmount_);
 }
 
 void Sprite_HPBar::ShowHPbar(bool isShow) {

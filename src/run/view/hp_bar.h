@@ -206,7 +206,6 @@ private:
     void Write();
     bool firstFrameDone_ = false;
     float fillAmount_ = 1;
-    glm::vec2 fullSize_{0};
 };
 
 // Registers the pooled bar "Prefab/Pool/UI_HPBar".

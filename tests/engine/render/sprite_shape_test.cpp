@@ -87,3 +87,26 @@ TEST(SpriteShapes, SimpleFollowsPivotFlipAndTransform) {
     EXPECT_EQ(q.Corners[2], glm::vec3(11, 1, 5));
     EXPECT_FLOAT_EQ(q.Uvs[0].x, 0.5f); // flipped: the left corner shows the picture's right edge
 }
+
+// A bar's fill: a simple picture drawn for its left share only, the picture cut rather than squeezed.
+TEST(SpriteShapes, AFillAmountDrawsTheLeftShareOfASimplePicture) {
+    struct Case {
+        float fill;
+        int quads;
+        float right, uRight;
+    };
+    for (const Case c :
+         {Case{0.25f, 1, 25, 0.125f}, Case{1, 1, 100, 0.5f}, Case{1.5f, 1, 100, 0.5f}, Case{0, 0, 0, 0}}) {
+        SCOPED_TRACE(c.fill);
+        Pass pass(PassKind::Ui);
+        Region picture = SlicedPicture();
+        picture.Border = {0, 0, 0, 0};
+        SpriteShape shape{.Picture = picture, .Size = {100, 40}, .Pivot = {0, 0}, .FillAmount = c.fill};
+        ASSERT_EQ(DrawSprite(pass, shape, glm::mat4(1)), c.quads);
+        if (!c.quads) continue;
+        EXPECT_EQ(Xs(pass), (std::set<float>{0, c.right}));
+        const Quad& quad = pass.Quads()[0].Shape;
+        EXPECT_FLOAT_EQ(quad.Uvs[0].x, 0);
+        EXPECT_FLOAT_EQ(quad.Uvs[2].x, c.uRight);
+    }
+}
