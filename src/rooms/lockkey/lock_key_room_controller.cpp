@@ -163,8 +163,8 @@ bool LockKeyRoomController::IsLockRoomBlockedForPlayer(const PlayerInstance* pla
 }
 
 void LockKeyRoomController::RefreshMapKeyLockMarkers() {
-    for (RoomMap* room : {LockKeyRunState::LockRoom(), LockKeyRunState::KeyRoom()})
-        if (room) room->RefreshKeyLockEmoticonDisplay();
+    // The key room's marker shows only on a highlighted room, which the highlight refresh below recomposes.
+    if (RoomMap* lock = LockKeyRunState::LockRoom()) lock->RefreshKeyLockEmoticonDisplay();
     PlayerInstance* main = MainPlayer();
     if (main) RefreshHighlightAround(main->CurrRoom());
 }

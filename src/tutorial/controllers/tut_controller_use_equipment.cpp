@@ -199,7 +199,7 @@ engine::Routine TutController_UseEquipment::CoPrepareEquipBtnStep(engine::Ref<en
     if (CurrentStepIndex() != StepEquipBtn) co_return;
     for (int frame = 0; frame < TooltipLayoutFrames; ++frame)
         co_await engine::NextFrame();
-    if (equipButton && CurrentStepIndex() == StepEquipBtn) {
+    if (equipButton) {
         EnsureAnchor(&equipButton->GetNode(), AnchorEquipBtn);
         RefreshCurrentStepAnchor(AnchorEquipBtn);
         LetTapsThroughOnly();
