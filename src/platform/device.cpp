@@ -1,5 +1,7 @@
 #include "platform/device.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <malloc.h>
 #include <sys/utsname.h>
 
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "platform/md5.h"
@@ -82,6 +85,30 @@ std::string Device::Language() {
         return code;
     }
     return "en";
+}
+
+char Device::DecimalSeparator() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        if (locale_t locale = newlocale(LC_NUMERIC_MASK, value, static_cast<locale_t>(nullptr))) {
+            const char* radix = nl_langinfo_l(RADIXCHAR, locale);
+            const char separator = radix && *radix ? radix[0] : '.';
+            freelocale(locale);
+            return separator;
+        }
+        std::string code;
+        for (const char* c = value; *c && std::isalpha(static_cast<unsigned char>(*c)); ++c)
+            code += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        // The languages whose numbers are written with a decimal comma.
+        static constexpr std::string_view CommaLanguages[] = {
+            "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fr", "gl",
+            "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "ky", "lt", "lv", "mk", "nb", "nl", "nn",
+            "no", "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tr", "uk", "uz", "vi"};
+        return std::find(std::begin(CommaLanguages), std::end(CommaLanguages), code) != std::end(CommaLanguages) ? ','
+                                                                                                                 : '.';
+    }
+    return '.';
 }
 
 std::string Device::UniqueId() {

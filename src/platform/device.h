@@ -14,6 +14,9 @@ public:
     static std::string OperatingSystem();
     // The user's language as a lower-case code ("en", "ru", "pt") from LC_ALL, LC_MESSAGES or LANG; "en" without one.
     static std::string Language();
+    // The decimal separator of the user's number format, from LC_ALL, LC_NUMERIC or LANG: what the system's locale
+    // says when it has the locale, else what the language writes (a comma for "pt_BR" or "ru_RU"); '.' without one.
+    static char DecimalSeparator();
     // Stable for this app on this machine, and not the machine's own id: an MD5 of it with the package identifier.
     static std::string UniqueId();
 

@@ -71,6 +71,11 @@ TEST(Device, LanguageFromTheLocale) {
     }
     setenv("LC_ALL", "ru_RU.UTF-8", 1); // the more particular setting wins
     EXPECT_EQ(platform::Device::Language(), "ru");
+    EXPECT_EQ(platform::Device::DecimalSeparator(), ',');
+    for (const auto& [locale, separator] : {std::pair{"pt_BR.UTF-8", ','}, {"en_GB", '.'}, {"C.UTF-8", '.'}}) {
+        setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(platform::Device::DecimalSeparator(), separator) << locale;
+    }
     for (std::size_t i = 0; i < saved.size(); ++i) {
         if (saved[i])
             setenv(names[i], saved[i]->c_str(), 1);

@@ -119,7 +119,6 @@ void ConfigManager::ReadLocalConfigs() {
     ReadRunConfigs();
     ReadOfferConfigs();
     ReadPoolAndItemConfigs();
-    engine::Log::Info("[Config] Tuning documents loaded");
 }
 
 } // namespace marlow

@@ -1,9 +1,11 @@
 #include "foundation/core/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/format.h"
+#include "platform/device.h"
 
 namespace marlow {
 
@@ -67,7 +69,12 @@ std::string Extensions_Number::FormatGold(double value) { return FormatGold(Roun
 
 float NumericExtensions::ToPercentage(float value) { return value * 100; }
 
-std::string NumericExtensions::ToPercentageString(float value) { return engine::Format("{0:0.##}", value * 100); }
+// The one number text in the user's own format: the pattern has no group separators, so only the point changes.
+std::string NumericExtensions::ToPercentageString(float value) {
+    std::string text = engine::Format("{0:0.##}", value * 100);
+    std::replace(text.begin(), text.end(), '.', platform::Device::DecimalSeparator());
+    return text;
+}
 
 std::string NumericExtensions::FormatSecondsToHHMMSS(float totalSeconds, std::string_view h, std::string_view m,
                                                      std::string_view s) {

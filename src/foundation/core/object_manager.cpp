@@ -1,23 +1,10 @@
 #include "foundation/core/object_manager.h"
 
-#include <exception>
+#include <algorithm>
 
-#include "engine/core/log.h"
 #include "engine/scene/node.h"
 
 namespace marlow {
-
-namespace {
-// An exception ends that one object's hook for this tick; the walk goes on.
-template <class F>
-void Guard(ObjectOnTick& object, const char* hook, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        engine::Log::Error("[ObjectManager] {}.{} failed: {}", object.TypeName(), hook, error.what());
-    }
-}
-} // namespace
 
 ObjectManager& ObjectManager::Instance() {
     static ObjectManager instance;
@@ -60,14 +47,14 @@ void ObjectManager::UpdateAllObjectOnTicks(float tickTime) {
         if (object->IsRemove() || object->IsDestroying() || object->GetNode().IsDestroying()) {
             // Off the list before its hook runs, so that a hook that hands it out again lists it anew.
             RemoveAt(static_cast<size_t>(i));
-            Guard(*object, "OnRemove", [&] { object->OnRemove(); });
+            object->OnRemove();
             continue;
         }
         if (spread < 2 || i == target) {
-            Guard(*object, "OnDelayTick", [&] { object->OnDelayTick(delayTime); });
+            object->OnDelayTick(delayTime);
             if (spread >= 2) target -= spread;
         }
-        Guard(*object, "OnTick", [&] { object->OnTick(tickTime); });
+        object->OnTick(tickTime);
     }
 }
 

@@ -1,8 +1,6 @@
 #include "foundation/core/observable.h"
 
-#include <exception>
-
-#include "engine/core/log.h"
+#include <algorithm>
 
 namespace marlow {
 
@@ -59,7 +57,14 @@ void Observable::RemoveObserver(IObserver& observer) {
 void Observable::SetChanged() {
     isChanged_ = true;
     if (_count == 0) return;
-    ++passes_;
+    // An observer's exception ends the pass and reaches the caller; the pass still stops counting as under way.
+    struct PassCount {
+        int& passes;
+        explicit PassCount(int& count) : passes(++count) {}
+        ~PassCount() { --passes; }
+        PassCount(const PassCount&) = delete;
+        PassCount& operator=(const PassCount&) = delete;
+    } pass(passes_);
     const size_t length = _observers.size();
     for (size_t i = 0; i < std::min(length, _observers.size()); ++i) {
         Slot& slot = _observers[i];
@@ -68,13 +73,9 @@ void Observable::SetChanged() {
             Empty(slot);
             continue;
         }
-        try {
-            slot.Observer->OnObjectChanged(*this);
-        } catch (const std::exception& error) {
-            engine::Log::Error("[Observable] an observer failed: {}", error.what());
-        }
+        slot.Observer->OnObjectChanged(*this);
     }
-    if (--passes_ == 0) Squeeze();
+    if (passes_ == 1) Squeeze();
 }
 
 // Removes the empty slots from the last to the first, keeping the order of the rest.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
@@ -22,21 +21,18 @@ Pool::Pool(std::string templatePath, int initialPoolsize)
 void Pool::RaiseEvent(engine::Node& copy, PoolEvent event) {
     std::vector<IPoolObject*> listeners;
     copy.GetAllInChildren<IPoolObject>(listeners, false);
+    // No guard: a hook's exception ends the event and reaches whoever spawned, despawned or made the copy.
     for (IPoolObject* listener : listeners) {
-        try {
-            switch (event) {
-            case PoolEvent::Spawn:
-                listener->OnSpawn();
-                break;
-            case PoolEvent::Despawn:
-                listener->OnDespawn();
-                break;
-            case PoolEvent::Create:
-                listener->OnCreated();
-                break;
-            }
-        } catch (const std::exception& error) {
-            engine::Log::Error("[Pool] a pool hook on {} failed: {}", copy.Name(), error.what());
+        switch (event) {
+        case PoolEvent::Spawn:
+            listener->OnSpawn();
+            break;
+        case PoolEvent::Despawn:
+            listener->OnDespawn();
+            break;
+        case PoolEvent::Create:
+            listener->OnCreated();
+            break;
         }
     }
 }

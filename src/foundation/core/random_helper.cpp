@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/clock.h"
+#include "platform/uuid.h"
 
 namespace marlow {
 
@@ -105,28 +106,8 @@ double RandomHelper::RandomGaussian(double min, double max) {
     return std::clamp(draw, min, max);
 }
 
-std::string RandomHelper::RandomUuid() {
-    constexpr int32_t Chunk = 1 << 16; // sixteen bits a draw
-    uint8_t bytes[16];
-    {
-        std::lock_guard lock(randomLocker);
-        SeededRandom& random = Shared();
-        for (size_t i = 0; i < 16; i += 2) {
-            const auto bits = static_cast<uint32_t>(random.Next(Chunk));
-            bytes[i] = static_cast<uint8_t>(bits >> 8);
-            bytes[i + 1] = static_cast<uint8_t>(bits);
-        }
-    }
-    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0f) | 0x40); // version 4
-    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3f) | 0x80); // the RFC 4122 variant
-    std::string text;
-    text.reserve(36);
-    for (size_t i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += fmt::format("{:02x}", bytes[i]);
-    }
-    return text;
-}
+// From the platform, not the shared generator: the keys neither take its lock nor move its sequence.
+std::string RandomHelper::RandomUuid() { return platform::Uuid::Random(); }
 
 SeededRandom RandomHelper::MillisecondGenerator() {
     using namespace std::chrono;

@@ -89,7 +89,7 @@ private:
         }
     }
     static SeededRandom MillisecondGenerator();
-    // A version-4 UUID in lower case, drawn under the lock from the shared generator.
+    // A version-4 UUID in lower case from the platform's source, which any thread may ask.
     static std::string RandomUuid();
 
     // The shared generator; the caller holds randomLocker.

@@ -143,7 +143,6 @@ engine::Routine GameManager::FirstFrame() {
         StartFirstPlay(*tutorial);
     else if (ScreenManagerHUD* screens = ScreenManagerHUD::Instance())
         screens->ShowHUD<MainTabsBottom>();
-    engine::Log::Info("[GameManager] Game initialised");
 }
 
 void GameManager::StartFirstPlay(TutManager& tutorial) {
@@ -196,7 +195,9 @@ engine::ui::Label& GameManager::MakeFpsLabel() {
     rect.SetAnchoredPosition({FpsRect.x, -FpsRect.y});
     rect.SetSizeDelta({FpsRect.z, FpsRect.w});
     auto& label = node.Add<engine::ui::Label>();
-    label.Style.Font = engine::text::FontStyle::Body;
+    // Bold, in the plain colour alone: the heavy face, with no ink outline round it.
+    label.Style.Font = engine::text::FontStyle::Title;
+    label.Style.Outline = 0;
     label.Style.Size = FpsTextSize;
     label.Style.Horizontal = engine::text::HorizontalAlignment::Left;
     label.Style.Vertical = engine::text::VerticalAlignment::Top;

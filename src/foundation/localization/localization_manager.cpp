@@ -55,8 +55,6 @@ void LocalizationManager::Load(std::string_view resourcePath, std::string_view s
     _table = std::move(parsed.Table->Rows);
     _languages = std::move(parsed.Table->Languages);
     _currentLanguage = ResolveLanguage();
-    engine::Log::Info("[Localization] {} keys in {} languages; showing '{}'", _table.size(), _languages.size(),
-                      _currentLanguage);
 }
 
 std::string LocalizationManager::ResolveLanguage() const {

@@ -166,7 +166,7 @@ void PlayerModel::AddRewardItem(const RewardData& reward) {
     default:
         break;
     }
-    engine::Log::Warning("[PlayerModel] RewardType not supported: {}", engine::EnumName(reward.RewardType));
+    engine::Log::Warning("RewardType not supported: {}", engine::EnumName(reward.RewardType));
 }
 
 void PlayerModel::GrantResourceReward(const RewardData& reward) {

@@ -43,9 +43,9 @@ std::string SettingTexts::SupportLink(std::string_view address, std::string_view
     return fmt::format("{}view=cm&fs=1&to={}&su={}&body={}", webMailBase, PercentEncode(address), subject, body);
 }
 
-float SettingTexts::FitScale(glm::vec2 parent, glm::vec2 panel, glm::vec2 maxFill) {
+std::optional<float> SettingTexts::FitScale(glm::vec2 parent, glm::vec2 panel, glm::vec2 maxFill) {
     const glm::vec2 room = parent * maxFill;
-    if (room.x <= 0 || room.y <= 0 || panel.x <= 0 || panel.y <= 0) return 1.0f;
+    if (room.x <= 0 || room.y <= 0 || panel.x <= 0 || panel.y <= 0) return std::nullopt;
     return std::min({1.0f, room.x / panel.x, room.y / panel.y});
 }
 

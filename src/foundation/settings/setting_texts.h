@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,9 @@ public:
     // A mailto link on a phone; on a desktop the web-mail compose page when one is configured, else mailto too.
     static std::string SupportLink(std::string_view address, std::string_view webMailBase, bool mobile,
                                    const SupportMailFacts& facts);
-    // The uniform scale that fits a panel of `panel` units into `maxFill` of the area `parent`: at most 1, and 1
-    // when any of the sizes is not positive.
-    static float FitScale(glm::vec2 parent, glm::vec2 panel, glm::vec2 maxFill = {0.92f, 0.9f});
+    // The uniform scale that fits a panel of `panel` units into `maxFill` of the area `parent`: at most 1, and none
+    // (the panel is left as it is) when any of the sizes is not positive.
+    static std::optional<float> FitScale(glm::vec2 parent, glm::vec2 panel, glm::vec2 maxFill = {0.92f, 0.9f});
 };
 
 } // namespace marlow

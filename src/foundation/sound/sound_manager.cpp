@@ -79,7 +79,7 @@ void SoundManager::SetIsMusicEnable(bool enable) {
 
 void SoundManager::PlaySoundFX(SoundFXID soundFX, float volume, float pitch) {
     OnSoundFXRequested.Raise(soundFX);
-    if (soundFX == SoundFXID::NONE || !IsSoundFXEnable() || !soundResource) return;
+    if (!IsSoundFXEnable() || !soundResource) return;
     auto clip = soundResource->GetSoundFXAudioClip(soundFX);
     if (!clip) return;
     auto& source = FreeEffectSource();
@@ -89,11 +89,12 @@ void SoundManager::PlaySoundFX(SoundFXID soundFX, float volume, float pitch) {
 }
 
 engine::Ref<engine::AudioSource> SoundManager::PlaySoundFXLoop(SoundFXID soundFX, float volume) {
-    if (soundFX == SoundFXID::NONE || !IsSoundFXEnable() || !soundResource) return {};
+    if (!IsSoundFXEnable() || !soundResource) return {};
     auto clip = soundResource->GetSoundFXAudioClip(soundFX);
     if (!clip) return {};
     auto& source = FreeEffectSource();
     source.SetVolume(soundVolume * volume);
+    // A pooled source keeps the pitch of its last one-shot; a loop always plays at its own.
     source.SetPitch(1.0f);
     source.SetClip(std::move(clip));
     source.SetLoop(true);
@@ -117,7 +118,6 @@ void SoundManager::PlayMusic(SoundMusicID soundMusic) {
         return;
     }
     MusicFXSource->SetClip(std::move(clip));
-    MusicFXSource->SetVolume(musicVolume);
     MusicFXSource->Play();
 }
 
@@ -174,7 +174,8 @@ void SoundManager::PauseMusic() {
 
 void SoundManager::ResumeMusic() {
     if (!MusicFXSource) return;
-    StartFadeIn(ResumeFadeInSeconds, MusicFXSource->Clip());
+    // A fade-in still under way runs on beside the new one; only a change of track stops one.
+    fadeIn_ = StartRoutine(FadeIn(ResumeFadeInSeconds, MusicFXSource->Clip()));
 }
 
 void SoundManager::StopMusic() {

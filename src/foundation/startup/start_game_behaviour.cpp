@@ -97,12 +97,10 @@ engine::Routine StartGameBehaviour::WaitRemoteConfig() {
         RemoteConfigSource* source = RemoteConfigSource::Current();
         return _firebaseRemoteFetchingTimeout || (source && source->IsFetchRemoteConfigFinish());
     });
-    if (_firebaseRemoteFetchingTimeout) {
-        engine::Log::Info("[Initialization] Remote config fetch timed out; using the cached values");
+    if (_firebaseRemoteFetchingTimeout)
         FirebaseManager::LoadingRemoteconfigTimeout();
-    } else {
+    else
         FirebaseManager::LoadingRemoteConfigEvent();
-    }
 }
 
 void StartGameBehaviour::DelayStopWaitFetchingRemoteConfig() {
@@ -118,8 +116,6 @@ engine::Routine StartGameBehaviour::StopWaitAfterTimeout() {
 
 engine::Task<bool> StartGameBehaviour::CheckAppUpdate() {
     if (!AppVersionChecker::IsForceUpdateRequired()) co_return false;
-    engine::Log::Info("[Initialization] Client version {} is below the required one: update popup",
-                      AppVersionChecker::GetClientVersion());
     FirebaseManager::CheckUpdateAppVersionEvent();
     PopupAppUpdate::Show(_popupAppUpdatePrefab);
     // Start-up goes no further: this wait ends only with the loader itself.

@@ -17,7 +17,6 @@
 #include "foundation/core/pool_manager.h"
 #include "foundation/game/game_manager.h"
 #include "foundation/localization/kit_hooks.h"
-#include "foundation/localization/localization_manager.h"
 #include "foundation/settings/game_settings.h"
 #include "foundation/settings/view/popup_setting.h"
 #include "foundation/sound/sound_manager.h"
@@ -64,6 +63,9 @@
 namespace marlow {
 namespace {
 
+// What the loading screen's title says before the texts are loaded, which is as long as the loader shows.
+constexpr std::string_view LoaderTitle = "Marlow";
+
 void AddUiCamera(engine::Scene& scene) {
     engine::Node& node = scene.CreateNode("Main Camera");
     node.SetTag("MainCamera");
@@ -75,9 +77,6 @@ void AddUiCamera(engine::Scene& scene) {
 
 // The loading screen: the game's title over the dusk sky and, near the bottom, the progress bar with its text.
 void BuildLoaderCanvas(engine::Scene& scene, StartGameBehaviour& behaviour) {
-    // The loader comes before the game manager loads the texts; the title needs them already.
-    if (LocalizationManager::Instance().Languages().empty())
-        LocalizationManager::Instance().Load("Localization/Localization", "Localization/LocalizationSettings");
     engine::Node& root = scene.CreateNode("LoaderCanvas");
     root.Add<engine::ui::Canvas>();
     auto& rootScaler = root.Add<engine::ui::CanvasScaler>();
@@ -90,7 +89,8 @@ void BuildLoaderCanvas(engine::Scene& scene, StartGameBehaviour& behaviour) {
     auto& backdrop = sky.Add<engine::ui::Image>();
     backdrop.Color = kit::Backdrop;
     backdrop.RaycastTarget = false;
-    kit::Title(root, "loader_title", {.at = kit::Centre(0, 260), .width = 900, .size = 120, .heavy = true});
+    kit::Title(root, "loader_title",
+               {.at = kit::Centre(0, 260), .width = 900, .size = 120, .heavy = true, .authored = LoaderTitle});
     auto& bar = kit::Bar(root, {.at = kit::Bottom(300), .size = {760, 56}, .style = kit::Yellow, .value = 0});
     auto& text = kit::Label(root, StartGameBehaviour::InitializingText,
                             {.at = kit::Bottom(210), .width = 760, .size = 40, .color = kit::Muted});

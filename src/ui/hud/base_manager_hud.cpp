@@ -148,12 +148,9 @@ void PopupManagerHUD::Update() {
     auto* events = engine::input::EventSystem::Current();
     if (!events) return;
     const auto& input = events->GetInput();
-    if (input.KeyReleased('b')) {
-        engine::Log::Info("[PopupManagerHUD] Debug key B: win the run");
+    if (input.KeyReleased('b'))
         if (GamePlayManager* run = GamePlayManager::Instance()) run->TriggerWinGamePlayer();
-    }
     if (input.KeyReleased('l')) {
-        engine::Log::Info("[PopupManagerHUD] Debug key L: lose the run");
         if (GamePlayManager* run = GamePlayManager::Instance())
             StartRoutine(PopupGameResult::CoPresentLoseRunEnd(engine::Ref<GamePlayManager>(*run)));
     }

@@ -24,6 +24,13 @@ std::string Text(std::string_view key) {
     return Lookup()(key);
 }
 
+std::optional<std::string> TryText(std::string_view key) {
+    if (key.empty() || !Lookup()) return std::nullopt;
+    std::string words = Lookup()(key);
+    if (words == key) return std::nullopt;
+    return words;
+}
+
 void SetTapSound(std::function<void()> play) { Tap() = std::move(play); }
 
 void PlayTap() {

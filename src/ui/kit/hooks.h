@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ using TextLookup = std::function<std::string(std::string_view key)>;
 void SetTextLookup(TextLookup lookup);
 // The words for a key: the lookup's answer, or the key itself when no lookup is set.
 std::string Text(std::string_view key);
+// The words for a key only when it has words of its own: none for an empty key, without a lookup, or when the
+// lookup gives back the key itself.
+std::optional<std::string> TryText(std::string_view key);
 
 // Connected at start-up to the SoundManager's button tap effect (ConnectKitHooks).
 void SetTapSound(std::function<void()> play);

@@ -1,5 +1,7 @@
 #include "ui/kit/text_key.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/node.h"
@@ -11,8 +13,10 @@ namespace marlow::kit {
 void RefreshTexts(engine::Node& root) {
     std::vector<TextKey*> keys;
     root.GetAllInChildren(keys, true);
+    // A key without words of its own leaves the label as it stands, so its authored words stay.
     for (TextKey* key : keys)
-        if (auto* label = key->GetNode().Get<engine::ui::Label>()) label->SetText(Text(key->Key));
+        if (auto* label = key->GetNode().Get<engine::ui::Label>())
+            if (std::optional<std::string> words = TryText(key->Key)) label->SetText(std::move(*words));
 }
 
 engine::ui::Label& Unkeyed(engine::ui::Label& label) {

@@ -21,7 +21,8 @@ public:
     std::string Key;
 };
 
-// Looks up the words of every keyed label under the node again (inactive ones included).
+// Looks up the words of every keyed label under the node again (inactive ones included); a label whose key has no
+// words of its own keeps what it shows.
 void RefreshTexts(engine::Node& root);
 
 // Drops a label's key, for a label whose words the code sets itself (names, numbers, times), so that a change of

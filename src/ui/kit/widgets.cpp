@@ -312,7 +312,8 @@ engine::ui::Label& Label(Node& parent, std::string_view text, const TextOptions&
 engine::ui::Label& Title(Node& parent, std::string_view key, TextOptions options) {
     options.heavy = true;
     if (options.size == BodyTextSize) options.size = TitleTextSize;
-    auto& label = Label(parent, Text(key), options);
+    auto& label =
+        Label(parent, TryText(key).value_or(std::string(options.authored.empty() ? key : options.authored)), options);
     label.GetNode().SetName("Title");
     label.GetNode().Add<TextKey>().Key = std::string(key);
     return label;

@@ -77,6 +77,8 @@ struct TextOptions {
     bool heavy = false;
     // Text that does not fit shrinks, down to the smallest allowed size.
     bool shrink = true;
+    // A keyed text's authored words, shown while its key has none of its own; empty: the key itself.
+    std::string_view authored;
 };
 // Words as they stand (numbers, names, rich text).
 engine::ui::Label& Label(engine::Node& parent, std::string_view text, const TextOptions& options = {});

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/core/clock.h"
 #include "foundation/core/color_extensions.h"
 #include "foundation/core/date_extension.h"
@@ -55,7 +59,22 @@ TEST(NumberFormat, ShortNumbersAndTwoDecimals) {
     EXPECT_FALSE(Extensions_Number::IsAlmostZero(0.01f));
     EXPECT_FALSE(Extensions_Number::IsAlmostZero(-0.01f));
     EXPECT_TRUE(Extensions_Number::IsAlmostZero(0.0099f));
-    EXPECT_EQ(NumericExtensions::ToPercentageString(0.125f), "12.5");
+    {
+        // The percentage text follows the user's number format; the others never do.
+        const char* before = std::getenv("LC_ALL");
+        const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+        setenv("LC_ALL", "en_US.UTF-8", 1);
+        EXPECT_EQ(NumericExtensions::ToPercentageString(0.125f), "12.5");
+        for (const char* locale : {"pt_BR.UTF-8", "ru_RU.UTF-8"}) {
+            setenv("LC_ALL", locale, 1);
+            EXPECT_EQ(NumericExtensions::ToPercentageString(0.125f), "12,5") << locale;
+            EXPECT_EQ(Extensions_Number::FormatNumber(2.5f), "2.5") << locale;
+        }
+        if (saved)
+            setenv("LC_ALL", saved->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
     EXPECT_EQ(NumericExtensions::ToPercentage(0.5f), 50);
 }
 

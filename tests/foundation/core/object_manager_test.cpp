@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/scene/scene.h"
 #include "foundation/core/object_manager.h"
 #include "foundation/core/object_on_tick.h"
@@ -13,9 +15,11 @@ std::vector<std::string>* journal = nullptr;
 struct Ticker : marlow::ObjectOnTick {
     std::string Label;
     bool FinishOnTick = false;
+    bool FailOnTick = false;
     void OnTick(float) override {
         journal->push_back(Label + ".tick");
         if (FinishOnTick) SetIsRemove(true);
+        if (FailOnTick) throw std::runtime_error("broken");
     }
     void OnDelayTick(float delay) override { journal->push_back(Label + ".delay" + std::to_string(int(delay))); }
     void OnRemove() override {
@@ -110,6 +114,17 @@ TEST_F(ObjectManagerTest, AnObjectReturnedByAnotherPathAndHandedOutAgainTicksOnc
     ASSERT_EQ(&again, &a);
     EXPECT_EQ(registry.Count(), 1u);
     EXPECT_EQ(Tick(), (Calls{"A.delay3", "A.tick"}));
+}
+
+TEST_F(ObjectManagerTest, AHookThatThrowsEndsThatTicksWalk) {
+    SpawnTicker("A");
+    auto& b = SpawnTicker("B");
+    b.FailOnTick = true;
+    told.clear();
+    EXPECT_THROW(registry.OnTick(3), std::runtime_error);
+    EXPECT_EQ(told, (Calls{"B.delay3", "B.tick"})) << "A waits for the next tick";
+    b.FailOnTick = false;
+    EXPECT_EQ(Tick(), (Calls{"B.delay3", "B.tick", "A.delay3", "A.tick"}));
 }
 
 TEST_F(ObjectManagerTest, DestroyedObjectsLeaveWithoutBeingTicked) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
@@ -91,6 +92,19 @@ TEST_F(ObservableTest, ANestedPassDoesNotMakeTheOuterPassSkipAnyone) {
     value.AddObserver(b);
     value.AddObserver(c);
     EXPECT_EQ(Notify(), (Names{"A", "B", "C", "B", "C"}));
+}
+
+TEST_F(ObservableTest, AnObserversExceptionEndsThePassAndReachesTheCaller) {
+    a.Then = [&](marlow::Observable& o) {
+        o.RemoveObserver(a);
+        throw std::runtime_error("broken");
+    };
+    value.AddObserver(a);
+    value.AddObserver(b);
+    told.clear();
+    EXPECT_THROW(value.SetChanged(), std::runtime_error);
+    EXPECT_EQ(told, Names{"A"}) << "B is not told in that pass";
+    EXPECT_EQ(Notify(), Names{"B"});
 }
 
 TEST_F(ObservableTest, NoObserversOnlyRaisesTheFlagAndCommitLowersIt) {

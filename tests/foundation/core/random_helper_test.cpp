@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/uuid.h"
+
 namespace {
 
 using marlow::RandomHelper;
@@ -70,17 +72,21 @@ TEST(RandomHelper, PicksAndShuffles) {
     auto shuffled = RandomHelper::Shuffle(source);
     EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), source.begin()));
 
-    // The keys come from the shared generator, under its lock: the engine's main-thread source is left alone, and
-    // a test that seeds the helper gets the same order again.
+    // The keys are the platform's UUIDs: neither the engine's main-thread source nor the shared generator moves,
+    // and a test that seeds the platform's UUIDs gets the same order again.
     std::vector<int> many(40);
     std::iota(many.begin(), many.end(), 0);
     engine::Random::Seed(8);
     const uint32_t engineDraw = engine::Random::Bits32();
+    RandomHelper::Seed(33);
+    const int32_t sharedDraw = RandomHelper::Next(1 << 30);
     engine::Random::Seed(8);
     RandomHelper::Seed(33);
+    platform::Uuid::Seed(5);
     const auto once = RandomHelper::Shuffle(many);
     EXPECT_EQ(engine::Random::Bits32(), engineDraw);
-    RandomHelper::Seed(33);
+    EXPECT_EQ(RandomHelper::Next(1 << 30), sharedDraw);
+    platform::Uuid::Seed(5);
     EXPECT_EQ(RandomHelper::Shuffle(many), once);
     EXPECT_NE(once, many);
 

@@ -183,6 +183,9 @@ TEST_F(GameManagerTest, TheFrameRateMeterSmoothsAndColoursItsReading) {
     ASSERT_NE(meter, nullptr);
     EXPECT_EQ(meter->Text(), game.FpsText());
     EXPECT_EQ(meter->Style.Color, game.FpsColor());
+    EXPECT_EQ(meter->Style.Font, engine::text::FontStyle::Title);
+    EXPECT_EQ(meter->Style.Outline, 0);
+    EXPECT_EQ(meter->Style.Size, 26);
 }
 
 TEST_F(GameManagerTest, AShippedDocumentThatCannotBeReadStopsTheStart) {

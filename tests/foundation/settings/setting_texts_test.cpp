@@ -41,11 +41,11 @@ TEST(SettingTexts, SupportLinksCarryAnEncodedSubjectAndBody) {
 }
 
 TEST(SettingTexts, PanelsShrinkToFitAndNeverGrow) {
-    EXPECT_NEAR(SettingTexts::FitScale({1000, 1600}, {1100, 1200}), 1000 * 0.92f / 1100, 1e-6f);
+    EXPECT_NEAR(*SettingTexts::FitScale({1000, 1600}, {1100, 1200}), 1000 * 0.92f / 1100, 1e-6f);
     EXPECT_EQ(SettingTexts::FitScale({1080, 1920}, {900, 1200}), 1.0f);
-    EXPECT_NEAR(SettingTexts::FitScale({1080, 1000}, {900, 1200}), 0.75f, 1e-6f);
-    EXPECT_EQ(SettingTexts::FitScale({0, 1600}, {1100, 1200}), 1.0f);
-    EXPECT_EQ(SettingTexts::FitScale({1000, 1600}, {1100, 0}), 1.0f);
+    EXPECT_NEAR(*SettingTexts::FitScale({1080, 1000}, {900, 1200}), 0.75f, 1e-6f);
+    EXPECT_FALSE(SettingTexts::FitScale({0, 1600}, {1100, 1200}));
+    EXPECT_FALSE(SettingTexts::FitScale({1000, 1600}, {1100, 0}));
 }
 
 } // namespace

@@ -119,6 +119,15 @@ TEST_F(Sound, LoopsHoldASourceUntilStopped) {
     EXPECT_FALSE(loop->Clip());
     EXPECT_FALSE(loop->Loop());
     sound.StopSoundFXLoop({});
+
+    // The pooled source a one-shot left at pitch 1.5 plays the next loop at the loop's own pitch.
+    sound.PlaySoundFX(ID::SOUND_FX_ButtonClick, 1, 1.5f);
+    auto& shot = *sound.EffectSources()[0];
+    ASSERT_FLOAT_EQ(shot.Pitch(), 1.5f);
+    shot.Stop();
+    auto again = sound.PlaySoundFXLoop(ID::SOUND_FX_ButtonClick);
+    ASSERT_EQ(again.Get(), &shot);
+    EXPECT_FLOAT_EQ(again->Pitch(), 1.0f);
 }
 
 TEST_F(Sound, ClipLookUps) {
@@ -135,6 +144,10 @@ TEST_F(Sound, ClipLookUps) {
     EXPECT_TRUE(Logged(LogLevel::Error, "[Sound] The clip of SOUND_FX_Win is not found"));
     EXPECT_FALSE(asset.GetSoundFXAudioClip(ID::SOUND_FX_CoinDrop));
     EXPECT_TRUE(Logged(LogLevel::Error, "[Sound] The sound data has no entry for SOUND_FX_CoinDrop"));
+    // NONE is looked up like any other id.
+    SoundManager::Instance()->PlaySoundFX(ID::NONE);
+    EXPECT_TRUE(Logged(LogLevel::Error, "[Sound] The sound data has no entry for NONE"));
+    EXPECT_FALSE(SoundManager::Instance()->PlaySoundFXLoop(ID::NONE));
     EXPECT_FALSE(asset.GetSoundMusicAudioClip(SoundMusicID::NONE));
     EXPECT_TRUE(Logged(LogLevel::Error, "[Sound] The music NONE is not found"));
     EXPECT_TRUE(asset.HasSoundFX(ID::SOUND_FX_Win));
@@ -212,9 +225,12 @@ TEST_F(Sound, MusicChangesWithFadesInSteps) {
 
 TEST_F(Sound, MusicWithoutFadesStartsAtOnce) {
     auto& sound = AddManager(false);
+    // The clip is set and played; the source keeps the volume it stands at.
+    sound.MusicFXSource->SetVolume(0.3f);
     sound.PlayMusic(SoundMusicID::BGM_MainPlay);
     EXPECT_TRUE(sound.MusicFXSource->IsPlaying());
-    EXPECT_EQ(sound.MusicFXSource->Volume(), 1.0f);
+    EXPECT_EQ(sound.MusicFXSource->Clip()->Name(), "sounds/theme");
+    EXPECT_FLOAT_EQ(sound.MusicFXSource->Volume(), 0.3f);
     EXPECT_FALSE(sound.IsFading());
 }
 

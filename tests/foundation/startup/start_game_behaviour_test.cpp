@@ -167,7 +167,6 @@ TEST_F(LoaderTest, AFetchThatFinishesEarlyEndsTheWait) {
     remote->FetchFinished = true;
     Run(30);
     EXPECT_EQ(Scene(), marlow::MainSceneName);
-    EXPECT_FALSE(testsupport::Logged(engine::LogLevel::Info, "Remote config fetch timed out"));
     EXPECT_EQ(Sent("loading_remoteconfig"), 1);
     EXPECT_EQ(Sent("loading_remoteconfig_timeout"), 0);
 }

@@ -271,6 +271,23 @@ TEST_F(RunEnd, LosingABattleShowsTheDefeatWithAZeroCoinTile) {
     EXPECT_EQ(popup->ResultUiState(), RunEndResultUiState::RunFailed);
 }
 
+TEST_F(RunEnd, TheDebugWinKeyWinsTheRunOnlyBehindTheDeveloperSwitch) {
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(PopupManagerHUD::DebugKeysEnabled);
+    const auto releaseB = [&] {
+        events.GetInput().KeyDown('b');
+        Frames(1);
+        events.GetInput().KeyUp('b');
+        Frames(1);
+    };
+    releaseB();
+    EXPECT_FALSE(run->RunEnded());
+    PopupManagerHUD::DebugKeysEnabled = true;
+    releaseB();
+    PopupManagerHUD::DebugKeysEnabled = false;
+    EXPECT_TRUE(run->RunEnded());
+}
+
 TEST_F(RunEnd, ClearingTheBossRoomWinsAdvancesTheLevelAndReplayIsOfferedAgain) {
     ASSERT_NE(main, nullptr);
     const int worth = PackSkateboard();

@@ -104,6 +104,25 @@ TEST_F(HudFramework, AMissingTemplateIsLoggedEachTimeAndNothingIsCached) {
     EXPECT_FALSE(Popups().HasAnyShowingHUD());
 }
 
+TEST_F(HudFramework, ATemplateWithoutAHudIsLoggedAtEachShowAndLeavesNothingBehind) {
+    engine::World::RegisterTemplate("HUD/PopupWithoutHud", [](engine::Node& root) {
+        engine::ui::RectTransform::Of(root).Stretch();
+        root.Add<engine::ui::CanvasGroup>();
+    });
+    testsupport::AllowLoggedError("Can't load HUD: HUD/PopupWithoutHud");
+    Frame();
+    const size_t children = Popups().GetNode().ChildCount();
+    for (int show = 0; show < 2; ++show)
+        EXPECT_EQ(Popups().ShowHUD("PopupWithoutHud", false, true, nullptr, {}), nullptr);
+    Frame();
+    int logged = 0;
+    for (const auto& entry : engine::Log::History())
+        logged += entry.Level == engine::LogLevel::Error && entry.Message == "Can't load HUD: HUD/PopupWithoutHud";
+    EXPECT_EQ(logged, 2);
+    EXPECT_EQ(Popups().GetNode().ChildCount(), children) << "no copy stays in the scene";
+    EXPECT_EQ(Popups().GetHUD("PopupWithoutHud"), nullptr);
+}
+
 TEST_F(HudFramework, FadesRunOnRealTimeAndCompleteAfterTheirTime) {
     world.GetClock().SetTimeScale(0); // a popup has frozen the game
     bool shown = false;
@@ -201,20 +220,6 @@ TEST_F(HudFramework, ASecondManagerOfAKindGivesUpItsManagerAndKeepsItsObject) {
     EXPECT_EQ(extra.Get<PopupManagerHUD>(), nullptr);
     EXPECT_NE(extra.Get<engine::ui::Canvas>(), nullptr);
     EXPECT_NE(&Popups().GetNode(), &extra);
-}
-
-TEST_F(HudFramework, TheDebugWinAndLoseKeysNeedTheDeveloperSwitch) {
-    ASSERT_FALSE(PopupManagerHUD::DebugKeysEnabled);
-    events.GetInput().KeyDown('b');
-    events.GetInput().KeyUp('b');
-    Frame();
-    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Info, "Debug key B"));
-    PopupManagerHUD::DebugKeysEnabled = true;
-    events.GetInput().KeyDown('b');
-    events.GetInput().KeyUp('b');
-    Frame();
-    PopupManagerHUD::DebugKeysEnabled = false;
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "Debug key B"));
 }
 
 TEST_F(HudFramework, TheContentPanelIsFittedToTheSafeArea) {

@@ -156,6 +156,15 @@ TEST_F(Kit, TextsGoThroughTheLookupAndShowTheirKeyWithoutOne) {
     kit::RefreshTexts(*root);
     EXPECT_EQ(title.Text(), "!common_confirm");
     EXPECT_EQ(button.Text()->Text(), "!common_yes");
+
+    // A key with no words of its own leaves the label's words as they stand, and a title's authored words show.
+    kit::SetTextLookup([](std::string_view key) { return std::string(key); });
+    kit::RefreshTexts(*root);
+    EXPECT_EQ(title.Text(), "!common_confirm");
+    EXPECT_EQ(kit::Title(*root, "loader_title", {.authored = "Marlow"}).Text(), "Marlow");
+    kit::SetTextLookup([](std::string_view) { return std::string("Marlowe"); });
+    kit::RefreshTexts(*root);
+    EXPECT_EQ(title.Text(), "Marlowe");
 }
 
 TEST_F(Kit, ATapPlaysTheTapSoundBeforeTheHandlerAndASoundThatFailsKeepsTheTap) {

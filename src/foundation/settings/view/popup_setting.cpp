@@ -105,7 +105,7 @@ void PopupSetting::SizePanel() {
     const SettingConfig& config = SettingConfig::Load();
     const bool privacy = config.ShowPrivacy() && (ConsentFormRequired() || !config.PrivacyPolicyUrl().empty());
     const bool support = !config.SupportEmail().empty();
-    const bool id = config.ShowUserId() && !UserId().empty();
+    const bool id = config.ShowUserId();
     if (linksRow) linksRow->SetActive(privacy || support);
     if (idRow) idRow->SetActive(id);
     const float height = panelBaseHeight + (privacy || support ? linksRowHeight : 0.0f) + (id ? idRowHeight : 0.0f);
@@ -119,8 +119,8 @@ void PopupSetting::FitPanel() {
     engine::Node* parent = panel->GetNode().Parent();
     auto* parentRect = parent ? parent->Get<engine::ui::RectTransform>() : nullptr;
     if (!parentRect) return;
-    const float scale = SettingTexts::FitScale(parentRect->Size(), panel->Size(), maxScreenFill);
-    panel->GetNode().SetLocalScale({scale, scale, 1});
+    if (const std::optional<float> scale = SettingTexts::FitScale(parentRect->Size(), panel->Size(), maxScreenFill))
+        panel->GetNode().SetLocalScale({*scale, *scale, 1});
 }
 
 void PopupSetting::AttachHandlers() {
@@ -172,12 +172,10 @@ void PopupSetting::RefreshAll() {
     SetShown(btnPrivacy, config.ShowPrivacy() && (ConsentFormRequired() || !config.PrivacyPolicyUrl().empty()));
     SetShown(btnSupport, !config.SupportEmail().empty());
     if (textVersion) textVersion->SetText("v" + platform::Device::AppVersion());
-    // An id that is not known yet is not shown: "ID:" with nothing after it helps nobody.
-    const std::string userId = UserId();
-    const bool showId = config.ShowUserId() && !userId.empty();
+    const bool showId = config.ShowUserId();
     if (textUserId) {
         textUserId->GetNode().SetActive(showId);
-        textUserId->SetText("ID: " + SettingTexts::ShortUserId(userId));
+        textUserId->SetText("ID: " + SettingTexts::ShortUserId(UserId()));
     }
     SetShown(btnCopyUserId, showId);
     RefreshTexts();
