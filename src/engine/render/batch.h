@@ -165,6 +165,7 @@ enum class Effect : uint8_t {
     Shine,    // a bright band sweeping across: Param.x = start (unscaled seconds), y = duration s (negative: it sweeps
               // again every -y s), z = band width 0..1, w = strength (0: 0.8)
     Additive, // texture x colour added onto what is behind (glows, sparks)
+    Emission, // texture x colour, lit up by Param.rgb (the emission colour) where the picture is opaque
 };
 
 struct Material {

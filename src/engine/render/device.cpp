@@ -67,6 +67,8 @@ void main() {
         float band = 1.0 - smoothstep(0.0, width, abs(along - centre));
         float live = step(0.0, progress) * step(progress, 1.0);
         color.rgb += vec3(band * live * strength) * color.a;
+    } else if (u_effect == 5) {
+        color.rgb += u_param.rgb * color.a;
     }
     if (color.a <= 0.002) discard;
     o_color = color;

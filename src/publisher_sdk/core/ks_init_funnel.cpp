@@ -33,6 +33,7 @@ void KSInitFunnel::ResetState() {
     ExtraIssues.clear();
     _clockStart = 0;
     _begun = false;
+    _clock = nullptr;
     _launchIndex = 0;
     _next = 0;
     _lastReachedMs = 0;
@@ -40,9 +41,18 @@ void KSInitFunnel::ResetState() {
     _sink = nullptr;
 }
 
+void KSInitFunnel::UseClock(SteadyClock clock) { _clock = std::move(clock); }
+
+std::chrono::steady_clock::time_point KSInitFunnel::SteadyNow() {
+    return _clock ? _clock() : std::chrono::steady_clock::now();
+}
+
+// Milliseconds on the stopwatch, read at the call; 0 while it has not started.
 int64_t KSInitFunnel::NowMs() {
     if (!_begun) return 0;
-    return std::max<int64_t>(0, static_cast<int64_t>((engine::Clock::Main().RealTime() - _clockStart) * 1000.0));
+    const std::chrono::steady_clock::duration since =
+        SteadyNow().time_since_epoch() - std::chrono::steady_clock::duration(_clockStart.load());
+    return std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 std::string KSInitFunnel::CurrentNetType() {
@@ -59,8 +69,8 @@ std::string KSInitFunnel::CurrentNetType() {
 
 void KSInitFunnel::Begin() {
     if (_begun) return;
+    _clockStart = SteadyNow().time_since_epoch().count();
     _begun = true;
-    _clockStart = engine::Clock::Main().RealTime();
     _launchIndex = static_cast<int64_t>(platform::Preferences::GetInt(LaunchIndexKey, 0)) + 1;
     platform::Preferences::SetInt(LaunchIndexKey, static_cast<int32_t>(_launchIndex));
     platform::Preferences::Save();
@@ -73,14 +83,10 @@ void KSInitFunnel::Begin() {
     _startLoggedNatively = TryLogNative(EventNames[Index(Step::Start)], BuildParams(Step::Start, start, 0));
 }
 
-// The time is taken on the calling thread when that is the main thread; a report from another thread is timed
-// when it reaches the main thread, since the clock belongs to the frame loop.
+// The time is taken on the calling thread, before the hand-over, so a report from a callback thread keeps its own.
 void KSInitFunnel::Started(Step step) {
-    if (KSMainThreadDispatcher::IsMainThread()) {
-        StartedOnMain(step, NowMs());
-        return;
-    }
-    KSMainThreadDispatcher::EnqueueCallback([step] { StartedOnMain(step, NowMs()); });
+    const int64_t ms = NowMs();
+    KSMainThreadDispatcher::EnqueueCallback([step, ms] { StartedOnMain(step, ms); });
 }
 
 void KSInitFunnel::StartedOnMain(Step step, int64_t ms) {
@@ -103,12 +109,9 @@ engine::Routine KSInitFunnel::TimeoutAfter(Step step, double seconds) {
 }
 
 void KSInitFunnel::Complete(Step step, std::optional<std::string> result, std::optional<KSParams> extra) {
-    if (KSMainThreadDispatcher::IsMainThread()) {
-        CompleteOnMain(step, std::move(result), std::move(extra), NowMs());
-        return;
-    }
+    const int64_t ms = NowMs();
     KSMainThreadDispatcher::EnqueueCallback(
-        [step, result = std::move(result), extra = std::move(extra)] { CompleteOnMain(step, result, extra, NowMs()); });
+        [step, result = std::move(result), extra = std::move(extra), ms] { CompleteOnMain(step, result, extra, ms); });
 }
 
 void KSInitFunnel::CompleteAds(std::string result, std::string adNetwork) {
@@ -117,10 +120,7 @@ void KSInitFunnel::CompleteAds(std::string result, std::string adNetwork) {
 
 void KSInitFunnel::CompleteOnMain(Step step, std::optional<std::string> result, std::optional<KSParams> extra,
                                   int64_t ms) {
-    if (!_begun) {
-        Begin();
-        ms = NowMs();
-    }
+    if (!_begun) Begin();
     StepState& state = Steps[Index(step)];
     if (state.Completed) return;
     state.CompletedMs = ms;

@@ -2,10 +2,13 @@
 // the publisher sees where start-ups stall. The modules mark their step started and completed; the events go to a
 // sink (the Firebase service's funnel logger) once it attaches, and wait in memory until then.
 //
-// Every entry but Begin may be called from any thread: the work is done on the main thread.
+// Every entry but Begin may be called from any thread: the work is done on the main thread, timed on the caller's
+// thread before the hand-over by a steady stopwatch that Begin starts.
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -76,6 +79,9 @@ public:
 
     // The load-time hook: the initial state (nothing begun, no sink).
     static void ResetState();
+    // The steady clock the stopwatch reads; none puts the system's own back. For tests, set before Begin.
+    using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+    static void UseClock(SteadyClock clock);
 
     // What the funnel knows, for tests and the curious.
     static const StepState& State(Step step) { return Steps[static_cast<size_t>(step)]; }
@@ -98,8 +104,11 @@ private:
 
     static std::array<StepState, StepCount> Steps;
     inline static std::vector<std::string> ExtraIssues;
-    inline static double _clockStart = 0; // real seconds at Begin
-    inline static bool _begun = false;
+    static std::chrono::steady_clock::time_point SteadyNow();
+    inline static SteadyClock _clock;
+    // The stopwatch's start, in ticks of the steady clock; read on any thread.
+    inline static std::atomic<std::chrono::steady_clock::rep> _clockStart{0};
+    inline static std::atomic<bool> _begun{false};
     inline static int64_t _launchIndex = 0;
     inline static int32_t _next = 0;
     inline static int64_t _lastReachedMs = 0;

@@ -53,7 +53,8 @@ void KSMainThreadDispatcher::Post(std::function<void()> action) {
 void KSMainThreadDispatcher::EnqueueCoroutine(engine::Routine routine) {
     if (!routine.Valid()) return;
     if (IsMainThread()) {
-        if (KSMainThreadDispatcher* dispatcher = Instance()) dispatcher->StartRoutine(std::move(routine));
+        // Only on a live dispatcher: none is made for it.
+        if (_instance) _instance->StartRoutine(std::move(routine));
         return;
     }
     if (!_instance) return;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -181,6 +182,7 @@ private:
     static glm::vec2 ScreenPosOf(const engine::Node* target, const engine::Camera* camera);
     static void RecordFirstEcpm(const char* key, const char* logLine, double revenue);
     static double GetFirstEcpm(const char* key);
+    static std::optional<double> ParseAnyNumberStyle(std::string_view text);
 
     inline static engine::Ref<KSSDK> _instance;
     inline static std::atomic<bool> isInit{false};

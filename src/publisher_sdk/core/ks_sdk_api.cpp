@@ -1,5 +1,8 @@
 // The facade's public operations: thin forwards to the SDK's buses.
+#include <cctype>
 #include <charconv>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/format.h"
 #include "engine/render/camera_component.h"
@@ -127,6 +130,45 @@ void KSSDK::LogLoadingEnd(const std::string& placement, bool isLoad, double load
 
 // ---- first-impression eCPM
 
+// A number in any of the invariant styles: blanks around it, one sign in front or behind or parentheses for a minus,
+// group commas among the whole digits, a decimal point and an exponent.
+std::optional<double> KSSDK::ParseAnyNumberStyle(std::string_view text) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+        negative = true;
+        text = text.substr(1, text.size() - 2);
+    } else if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    } else if (!text.empty() && (text.back() == '+' || text.back() == '-')) {
+        negative = text.back() == '-';
+        text.remove_suffix(1);
+    }
+    // Group commas stand only between whole digits, after the first one.
+    std::string digits;
+    bool whole = true, seenDigit = false;
+    for (char c : text) {
+        if (c == '.' || c == 'e' || c == 'E') whole = false;
+        if (c == ',') {
+            if (!whole || !seenDigit) return std::nullopt;
+            continue;
+        }
+        seenDigit = seenDigit || std::isdigit(static_cast<unsigned char>(c)) != 0;
+        digits += c;
+    }
+    if (digits.empty() || digits.front() == '+' || digits.front() == '-') return std::nullopt;
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return negative ? -value : value;
+}
+
 void KSSDK::RecordFirstEcpm(const char* key, const char* logLine, double revenue) {
     if (platform::Preferences::HasKey(key)) return;
     const std::string text = engine::Format("{0}", revenue);
@@ -137,20 +179,8 @@ void KSSDK::RecordFirstEcpm(const char* key, const char* logLine, double revenue
 
 double KSSDK::GetFirstEcpm(const char* key) {
     if (!platform::Preferences::HasKey(key)) return -1;
-    std::string text = platform::Preferences::GetString(key);
-    // Any number style: surrounding blanks and a leading plus are fine.
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
-        ++start;
-    if (start < text.size() && text[start] == '+') ++start;
-    double value = 0;
-    const char* begin = text.data() + start;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (begin == end || error != std::errc() || stop != end) return -1;
-    return value;
+    const std::optional<double> value = ParseAnyNumberStyle(platform::Preferences::GetString(key));
+    return value ? *value : -1;
 }
 
 void KSSDK::RecordFirstInterEcpm(double revenue) {
@@ -191,22 +221,14 @@ bool KSSDK::IsMRecReady() { return KSEvent::Ads::IsMRecReady && KSEvent::Ads::Is
 void KSSDK::ShowInterstitial(const std::string& placement, const std::string& playMode, double currentLevel,
                              const std::string& group, const ParamsRef& parameters,
                              Common::KSAction OnInterstitialComplete) {
-    if (KSEvent::Ads::ShowInterstitial) {
+    if (KSEvent::Ads::ShowInterstitial)
         KSEvent::Ads::ShowInterstitial(placement, playMode, currentLevel, group, parameters, OnInterstitialComplete);
-        return;
-    }
-    // Nothing can show it: the caller waiting for the end goes on.
-    if (OnInterstitialComplete) OnInterstitialComplete();
 }
 
 void KSSDK::ShowRewarded(const std::string& placement, const std::string& playMode, double currentLevel,
                          Common::KSAction onRewarded, const ParamsRef& parameters, Common::KSFailAction onFailed) {
-    if (KSEvent::Ads::ShowRewarded) {
+    if (KSEvent::Ads::ShowRewarded)
         KSEvent::Ads::ShowRewarded(placement, playMode, currentLevel, onRewarded, parameters, onFailed);
-        return;
-    }
-    // The ads module has not started: the caller learns it at once instead of waiting for ever.
-    if (onFailed) onFailed("sdk_not_ready");
 }
 
 void KSSDK::ShowBanner(const std::string& placement, const std::string& playMode, double currentLevel,

@@ -1,6 +1,5 @@
 #include "publisher_sdk/core/ks_utils.h"
 
-#include <atomic>
 #include <cxxabi.h>
 
 #include "engine/core/format.h"
@@ -37,11 +36,8 @@ tsl::ordered_map<std::string, std::string> KSUtils::ToStringDictionary(const KSP
 }
 
 float KSUtils::GetScreenDensity() {
-    // A phone reports its display metrics; this desktop has none, so the density takes the fallback. The warning
-    // is written once, since the ads layer asks for the density on every medium rectangle move.
-    static std::atomic<bool> warned{false};
-    if (!warned.exchange(true))
-        KSLogHelper::Warning("[MREC] GetScreenDensity failed: no display metrics on this device");
+    // A phone reports its display metrics; this desktop has none, so every call takes the fallback and says so.
+    KSLogHelper::Warning("[MREC] GetScreenDensity failed: no display metrics on this device");
     // Nor does the platform report dots per inch, which leaves the neutral density.
     return 1.0f;
 }

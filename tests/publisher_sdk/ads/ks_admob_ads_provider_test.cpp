@@ -4,6 +4,8 @@
 // its view is rebuilt.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/vendors/ads/mobile_ads.h"
 #include "publisher_sdk/ads/ads_test_support.h"
 #include "publisher_sdk/ads/core/ks_ads_orchestrator.h"
@@ -320,6 +322,34 @@ TEST_F(AdmobProvider, AFailedLoadAndABannersShowAndHideRaiseTheirEventsWithAnEmp
     events::Rewarded::OnRewardedLoadedEvent.Remove(loaded);
     events::Banner::OnBannerShownEvent.Remove(shown);
     events::Banner::OnBannerHiddenEvent.Remove(hidden);
+}
+
+// A view that a later load replaced may still answer: its fill and its failure leave the new view's flags alone and
+// schedule no retry of their own.
+TEST_F(AdmobProvider, AReplacedViewsLateAnswersLeaveTheNewViewAlone) {
+    testsupport::AllowLoggedError("Load Failed");
+    Started();
+    using Load = void (KSAdmobAdsProvider::*)(const std::string&);
+    using Ready = bool (KSAdmobAdsProvider::*)(const std::string&);
+    const std::tuple<const char*, Load, Ready> kinds[] = {
+        {"banner", &KSAdmobAdsProvider::LoadBanner, &KSAdmobAdsProvider::IsBannerReady},
+        {"medium rectangle", &KSAdmobAdsProvider::LoadMRec, &KSAdmobAdsProvider::IsMRecReady}};
+    for (const auto& [name, load, ready] : kinds) {
+        SCOPED_TRACE(name);
+        ((*provider).*load)("V");
+        auto old = network->Views.back();
+        ((*provider).*load)("V");
+        auto fresh = network->Views.back();
+        ASSERT_NE(old, fresh);
+        old->OnAdLoaded.Raise();
+        EXPECT_FALSE(((*provider).*ready)("V")) << "the new view is still empty";
+        const size_t views = network->Views.size();
+        old->OnAdLoadFailed.Raise(mobile::AdError{2, "offline"});
+        Wait(70);
+        EXPECT_EQ(network->Views.size(), views) << "no retry rebuilt the view";
+        fresh->OnAdLoaded.Raise();
+        EXPECT_TRUE(((*provider).*ready)("V"));
+    }
 }
 
 // Every show of a ready unit writes its play mode and level into the caller's own table and keeps that table for the

@@ -119,7 +119,7 @@ TEST_F(AdsStart, WithOnlyNativeAdsListedTheFacadeIsWiredWithoutAnOrchestrator) {
     KSSDK::ShowRewarded("energy_refill", "main", 1, nullptr, {}, [&](const std::string& r) { failures.push_back(r); });
     KSSDK::ShowInterstitial("home", "main", 1, "", {}, [&] { ++closed; });
     EXPECT_EQ(failures, std::vector<std::string>{"sdk_not_ready"});
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(closed, 0) << "an interstitial show without an orchestrator calls no completion";
 }
 
 TEST_F(AdsStart, TheMaxUnitsComeFromTheFloorsInTheirOrderOrFromTheSingleUnit) {
@@ -162,7 +162,7 @@ TEST_F(AdsStart, TheAdMobSettingsComeFromTheDocumentAndAskItsReloadRulesWhenUsed
     EXPECT_TRUE(options.AutoReloadRewarded("anything"));
 }
 
-TEST_F(AdsStart, WithoutAnOrchestratorTheFacadeStillAnswersEveryShowAndRemoveAdsActsOnce) {
+TEST_F(AdsStart, WithoutAnOrchestratorOnlyARewardedShowAnswersAndRemoveAdsActsOnce) {
     KSAds& ads = KSAds::Instance();
     ads.SetOrchestrator(nullptr);
     int closed = 0;
@@ -170,7 +170,7 @@ TEST_F(AdsStart, WithoutAnOrchestratorTheFacadeStillAnswersEveryShowAndRemoveAds
     ads.ShowInterstitial("home", "main", 1, "", {}, [&] { ++closed; });
     ads.ShowRewarded(
         "energy_refill", "main", 1, [] { FAIL(); }, {}, [&](const std::string& reason) { failures.push_back(reason); });
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(closed, 0);
     EXPECT_EQ(failures, std::vector<std::string>{"sdk_not_ready"});
     EXPECT_FALSE(ads.IsRewardedReady());
 

@@ -189,12 +189,18 @@ TEST_F(MaxProvider, TheLadderTriesEachFloorInTurnThenRetriesFromTheTopAfterTwoSe
     testsupport::AllowLoggedError("[Ads MAX][Interstitial] Load Failed");
     KSMaxAdsProvider& max = Started();
     EXPECT_TRUE(Logged(LogLevel::Info, "[Ads MAX] SDK Initialized. Country: us"));
+    // A failed load says only that it failed: the event carries no ad information.
+    std::vector<std::string> failedInfo;
+    auto token = KestrelSDK::Public::Common::KSPublicEvent::Interstitial::OnInterstitialFailedToLoadEvent.Add(
+        [&](const KestrelSDK::Public::Common::KSAdsInfo& info) { failedInfo.push_back(info.AdID + info.Placement); });
     max.LoadInterstitial("whatever the orchestrator says");
     EXPECT_EQ(network->Loads, Strings{"inter A"});
     network->Fail(AdKind::Interstitial, "A");
     network->Fail(AdKind::Interstitial, "B");
     network->Fail(AdKind::Interstitial, "C");
     EXPECT_EQ(network->Loads, (Strings{"inter A", "inter B", "inter C"}));
+    EXPECT_EQ(failedInfo, (Strings{"", "", ""}));
+    KestrelSDK::Public::Common::KSPublicEvent::Interstitial::OnInterstitialFailedToLoadEvent.Remove(token);
     EXPECT_EQ(max.InterRequestCount(), 3);
     EXPECT_TRUE(Logged(LogLevel::Error, "[Ads MAX][Interstitial] Load Failed | adUnit:C | code:204 | msg:failed"));
     EXPECT_TRUE(Logged(LogLevel::Info, "[Ads MAX][Interstitial] Retry #1 in 2s..."));
@@ -470,7 +476,10 @@ TEST_F(MaxProvider, TheOwnersBannerIsShownAgainAfterItsViewIsCreatedAnewOrItsFil
     // Created again (a load asked for while it shows): the new view is hidden until its fill, then shown again.
     int hidden = 0;
     auto token = KestrelSDK::Public::Common::KSPublicEvent::Banner::OnBannerHiddenEvent.Add(
-        [&](const KestrelSDK::Public::Common::KSAdsInfo&) { ++hidden; });
+        [&](const KestrelSDK::Public::Common::KSAdsInfo& info) {
+            ++hidden;
+            EXPECT_EQ(info.AdID + info.AdFormat + info.Placement, "") << "a banner's hide carries no ad information";
+        });
     orchestrator->LoadBanner("");
     EXPECT_FALSE(provider->IsBannerShowing());
     EXPECT_EQ(hidden, 1);

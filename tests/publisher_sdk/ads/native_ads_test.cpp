@@ -204,6 +204,25 @@ TEST_F(NativeAds, ASequenceShowsOnlyItsReadyMembersAndEndsWhenTheLastOneCloses) 
     EXPECT_EQ(completed[0].Text("ad_format"), "native_fullscreen");
 }
 
+// A configured group that happens to bear a sequence member's name keeps its own slot and unit; the member that
+// would take that name is not made.
+TEST_F(NativeAds, AGroupNamedLikeASequenceMemberKeepsItsOwnSlot) {
+    KSNativeAdsRouter& router = Router(R"([
+        { "group": "g#1", "enabled": true, "autoLoad": false, "layout": "ks_native_fullscreen", "id": "own" },
+        { "group": "g", "enabled": true, "autoLoad": false, "layout": "ks_native_fullscreen", "id": "u0",
+          "nextIds": ["u"] }])");
+    ASSERT_TRUE(router.IsAvailable());
+    const auto* named = router.Find("g#1");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->AdUnitId, "own");
+    EXPECT_FALSE(named->Head) << "still a placement of its own, not a member of g";
+    EXPECT_EQ(router.SlotCount(), 2u);
+    int closed = 0;
+    router.ShowFullscreen("g#1", "main", 1, "home", [&] { ++closed; });
+    EXPECT_FALSE(Logged(LogLevel::Warning, "'g#1' không phải native full màn"));
+    EXPECT_EQ(closed, 1) << "nothing was ready: the show answers at once";
+}
+
 TEST_F(NativeAds, AFullScreenShowThroughTheFacadeFreezesTimeAndSoundAndItsCloseRestoresThemAndCallsBackOnce) {
     KSNativeAdsRouter& router = Router(R"([{ "group": "pause", "enabled": true, "autoLoad": true,
         "layout": "ks_native_fullscreen", "id": "u", "reloadAfterClose": true }])");

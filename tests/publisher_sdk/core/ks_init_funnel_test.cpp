@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/preferences.h"
 #include "platform/vendors/analytics/analytics_service.h"
 #include "publisher_sdk/core/sdk_test_support.h"
@@ -23,7 +27,21 @@ public:
 class FunnelTest : public testing::Test {
 protected:
     FunnelTest() { AnalyticsService::Use(std::make_unique<NoDirectPath>()); }
-    ~FunnelTest() override { AnalyticsService::Use(nullptr); }
+    ~FunnelTest() override {
+        AnalyticsService::Use(nullptr);
+        KSInitFunnel::UseClock(nullptr);
+    }
+
+    // The funnel's stopwatch on a steady clock of the test's own, which moves only when told.
+    void HoldTheClock() {
+        KSInitFunnel::UseClock(
+            [this] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now.load())); });
+    }
+    void Advance(int milliseconds) {
+        now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(milliseconds))
+                   .count();
+    }
+    std::atomic<std::chrono::steady_clock::rep> now{1'000'000'000};
 
     void Attach() {
         KSInitFunnel::AttachSink(
@@ -84,22 +102,45 @@ TEST_F(FunnelTest, TheStartGoesStraightToTheAnalyticsServiceAndNotAgainThroughTh
 }
 
 TEST_F(FunnelTest, ReachTimesNeverGoBackAndUnstartedStepsTakeNoTime) {
+    HoldTheClock();
     KSInitFunnel::Begin();
     KSInitFunnel::Started(Step::Consent);
-    sdk.Run(0.8);
+    Advance(800);
     KSInitFunnel::Complete(Step::Consent, std::string("obtained")); // at 800 ms
-    sdk.Run(0.4);
+    Advance(400);
     KSInitFunnel::Complete(Step::Firebase); // at 1200 ms, before consent in the funnel
     KSInitFunnel::Complete(Step::Att);
     Attach();
-    sdk.Frames(1);
     ASSERT_EQ(sent.size(), 4u);
     const KSParams& firebase = sent[1].Parameters;
     const KSParams& consent = sent[2].Parameters;
-    EXPECT_NEAR(double(std::get<int64_t>(firebase.at("elapsed_ms"))), 1200, 40);
-    EXPECT_EQ(std::get<int64_t>(consent.at("elapsed_ms")), std::get<int64_t>(firebase.at("elapsed_ms")));
-    EXPECT_NEAR(double(std::get<int64_t>(consent.at("step_ms"))), 800, 40);
+    EXPECT_EQ(std::get<int64_t>(firebase.at("elapsed_ms")), 1200);
+    EXPECT_EQ(std::get<int64_t>(consent.at("elapsed_ms")), 1200);
+    EXPECT_EQ(std::get<int64_t>(consent.at("step_ms")), 800);
     EXPECT_EQ(std::get<int64_t>(firebase.at("step_ms")), 0) << "firebase was never marked started";
+}
+
+TEST_F(FunnelTest, TimesAreReadAtTheCallOnTheCallersThreadNotByTheFrame) {
+    HoldTheClock();
+    KSInitFunnel::Begin();
+    Attach();
+    for (Step step : {Step::Firebase, Step::Consent, Step::Att})
+        KSInitFunnel::Complete(step);
+    // Within one frame: the stopwatch moves between the calls although the frame clock does not.
+    KSInitFunnel::Started(Step::Ads);
+    Advance(30);
+    KSInitFunnel::CompleteAds("success", "max");
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(std::get<int64_t>(sent[4].Parameters.at("step_ms")), 30);
+    // A report from another thread keeps the time it was made at, not the time the main thread takes it up.
+    KSInitFunnel::Started(Step::RemoteConfig);
+    Advance(1000);
+    std::thread([] { KSInitFunnel::Complete(Step::RemoteConfig, std::string("success")); }).join();
+    Advance(2000);
+    sdk.Frames(1);
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(std::get<int64_t>(sent[5].Parameters.at("step_ms")), 1000);
+    EXPECT_EQ(std::get<int64_t>(sent[5].Parameters.at("elapsed_ms")), 1030);
 }
 
 TEST_F(FunnelTest, TheDoneStepNamesTheIssuesAndClosesWhatNeverAnsweredAfterFifteenSeconds) {

@@ -80,6 +80,24 @@ TEST(DispatcherLifetime, WorkLeftWhenAWorldEndsIsNotRunByTheNextWorld) {
     EXPECT_EQ(ran, (std::vector<std::string>{"next world's"}));
 }
 
+engine::Routine Note(std::vector<std::string>* ran) {
+    ran->push_back("started");
+    co_return;
+}
+
+TEST_F(DispatcherTest, ARoutineFromTheMainThreadStartsOnlyOnALiveDispatcher) {
+    std::vector<std::string> ran;
+    KSMainThreadDispatcher::EnqueueCoroutine(Note(&ran));
+    EXPECT_EQ(ran, std::vector<std::string>{"started"});
+    KSMainThreadDispatcher::Live()->GetNode().Destroy();
+    sdk.Frames(1);
+    ASSERT_EQ(KSMainThreadDispatcher::Live(), nullptr);
+    KSMainThreadDispatcher::EnqueueCoroutine(Note(&ran));
+    sdk.Frames(1);
+    EXPECT_EQ(ran, std::vector<std::string>{"started"}) << "nothing is made to run it";
+    EXPECT_EQ(KSMainThreadDispatcher::Live(), nullptr);
+}
+
 class Watcher : public Utils::KSMonoAutoSingleton<Watcher> {};
 class Keeper : public Utils::KSMonoAutoSingleton<Keeper> {};
 

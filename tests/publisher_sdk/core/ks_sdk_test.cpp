@@ -131,16 +131,16 @@ TEST_F(SdkStartTest, ASecondSdkDestroysItselfAndStartsNothing) {
     EXPECT_EQ(sdk.world.FindNode("KSSDK copy"), nullptr);
 }
 
-TEST_F(SdkStartTest, ShowRequestsBeforeTheAdsModuleAnswerAtOnce) {
+TEST_F(SdkStartTest, BeforeTheAdsModuleOnlyANativeFullScreenShowAnswers) {
     std::string failure;
     bool rewarded = false, closed = false, complete = false;
     KSSDK::ShowRewarded(
         "energy_refill", "campaign", 3, [&] { rewarded = true; }, {},
         [&](const std::string& reason) { failure = reason; });
     EXPECT_FALSE(rewarded);
-    EXPECT_EQ(failure, "sdk_not_ready");
+    EXPECT_EQ(failure, "") << "neither callback is called";
     KSSDK::ShowInterstitial("level_end", "campaign", 3, "default", {}, [&] { complete = true; });
-    EXPECT_TRUE(complete);
+    EXPECT_FALSE(complete);
     KSSDK::ShowNativeInter("default", "campaign", 3, "home", [&] { closed = true; });
     EXPECT_TRUE(closed);
     EXPECT_FALSE(KSSDK::IsRewardedReady());
@@ -181,8 +181,14 @@ TEST_F(SdkStartTest, OnlyTheFirstEcpmOfTheInstallIsKept) {
     KSSDK::RecordFirstInterEcpm(2.0);
     EXPECT_EQ(KSSDK::GetFirstInterEcpm(), 0.5);
     EXPECT_EQ(KSSDK::GetFirstRewardEcpm(), -1);
-    platform::Preferences::SetString(KSSDK::PrefFirstRewardEcpm, "lots");
-    EXPECT_EQ(KSSDK::GetFirstRewardEcpm(), -1);
+    // Any number style of the invariant culture reads; anything else is -1.
+    const std::pair<const char*, double> styles[] = {
+        {"lots", -1},     {" +2.5 ", 2.5}, {"1,234.5", 1234.5}, {"(3.25)", -3.25}, {"4-", -4},   {"7+", 7},
+        {"-1.5e2", -150}, {",5", -1},      {"1.2,5", -1},       {"+-3", -1},       {"(-3)", -1}, {"", -1}};
+    for (const auto& [text, value] : styles) {
+        platform::Preferences::SetString(KSSDK::PrefFirstRewardEcpm, text);
+        EXPECT_EQ(KSSDK::GetFirstRewardEcpm(), value) << text;
+    }
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "[KSSDK] first inter eCPM recorded: 0.5"));
 }
 

@@ -53,8 +53,16 @@ TEST(SdkUtils, ValuesFormatTheSameWhateverTheLanguageAndTheMRecFallsBackToDensit
     EXPECT_EQ(KSUtils::FormatObject(false), "false");
     EXPECT_EQ(KSUtils::FormatObject(int64_t{-12}), "-12");
     EXPECT_EQ(KSUtils::FormatObject(KSValue{}), "");
+    const auto densityWarnings = [] {
+        int count = 0;
+        for (const auto& entry : engine::Log::History())
+            count += entry.Message.find("[MREC] GetScreenDensity failed: ") != std::string::npos;
+        return count;
+    };
+    const int before = densityWarnings();
     EXPECT_EQ(KSUtils::GetScreenDensity(), 1.0f);
     EXPECT_EQ(KSUtils::GetMRecSize(), glm::vec2(300, 250));
+    EXPECT_EQ(densityWarnings(), before + 2) << "every failing call says so";
     engine::ui::Screen::SetSize({1080, 1920});
     EXPECT_EQ(KSUtils::ScreenToMRecPosAdmob({540, 960}), glm::vec2(390, 835));
     const std::string id = KSUtils::GetDeviceId();

@@ -90,13 +90,10 @@ void KSAds::LoadBanner() {
 
 void KSAds::ShowInterstitial(const std::string& placement, const std::string& playMode, double currentLevel,
                              const std::string& group, const KSParamsRef& parameters, KSAction onInterstitialComplete) {
-    if (_orchestrator) {
+    // Without an orchestrator nothing is shown and no completion comes: the game asks IsInterstitialReady first.
+    if (_orchestrator)
         _orchestrator->ShowInterstitial(placement, playMode, currentLevel, group, parameters,
                                         std::move(onInterstitialComplete));
-        return;
-    }
-    // Nothing can show: the caller hears back at once rather than waiting for ever.
-    if (onInterstitialComplete) onInterstitialComplete();
 }
 
 void KSAds::ShowRewarded(const std::string& placement, const std::string& playMode, double currentLevel,

@@ -53,7 +53,6 @@ void KSNativeAdsRouter::ResetForTests() {
     _pauseOwners.clear();
     _config.reset();
     _haveOrientationBaseline = _orientationDirty = false;
-    ++_tickGeneration;
     PauseHandler = nullptr;
     MuteAudioWhilePaused = true;
 }

@@ -157,7 +157,6 @@ private:
     bool _orientationDirty = false;
     double _orientationDirtyAt = 0;
     std::vector<uint64_t> _tokens;
-    uint64_t _tickGeneration = 0;
 };
 
 } // namespace KestrelSDK::Ads::Native

@@ -164,10 +164,9 @@ void KSNativeAdsRouter::ScheduleRetry(Slot& slot, const KSNativeAdError& error) 
 }
 
 engine::Routine KSNativeAdsRouter::Tick() {
-    const uint64_t generation = ++_tickGeneration;
-    while (_initialized && generation == _tickGeneration) {
+    // Ends once it finds the router uninitialised, before a wait: one last pass can follow a shutdown.
+    while (_initialized) {
         co_await engine::RealSeconds(TickSeconds);
-        if (generation != _tickGeneration) co_return;
         TickOnce(Now());
     }
 }

@@ -34,11 +34,9 @@ void KSAdmobAdsProvider::LoadBanner(const std::string& adUnitId) {
     _bannerLoadStart = Now();
     _bannerUnitId = adUnitId;
     if (_bannerView) _bannerView->Destroy();
-    // The replaced view is gone: the new one is empty and hidden until its fill is shown.
-    const bool wasShowing = _isBannerShowing;
+    // The replaced view is gone: the new one is empty and hidden until its fill is shown. Only the request is told.
     _isBannerLoaded = false;
     _isBannerShowing = false;
-    if (wasShowing) RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent, Public::Common::KSAdsInfo::None());
     _bannerView = _network->CreateView(
         adUnitId, _options.AdaptiveBanner ? ViewSize::AnchoredAdaptiveFullWidth : ViewSize::Banner320x50,
         ToAdPosition(_options.BannerPosition, PositionBottom));

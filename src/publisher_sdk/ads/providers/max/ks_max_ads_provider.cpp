@@ -270,11 +270,6 @@ KSAdsInfo KSMaxAdsProvider::ToKSAdsInfo(const AdInfo& info, const std::string& l
                      info.Revenue, info.RevenuePrecision, info.LatencyMillis, info.DspName);
 }
 
-KSAdsInfo KSMaxAdsProvider::BareInfo(const std::string& adUnitId, const char* format,
-                                     const std::string& location) const {
-    return KSAdsInfo(adUnitId, format, "", std::nullopt, location, std::nullopt, 0, std::nullopt, 0, std::nullopt);
-}
-
 KSMaxAdsProvider::UtcTime KSMaxAdsProvider::Now() const { return engine::Clock::Main().UtcNow(); }
 
 double KSMaxAdsProvider::SecondsSince(UtcTime start) {

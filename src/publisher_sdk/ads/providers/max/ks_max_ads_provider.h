@@ -226,8 +226,6 @@ private:
     void HandleRevenuePaid(AdKind kind, const std::string& adUnitId, const AdInfo& info);
 
     KSAdsInfo ToKSAdsInfo(const AdInfo& info, const std::string& location) const;
-    // What a notification without the network's ad information carries: the unit and the placement.
-    KSAdsInfo BareInfo(const std::string& adUnitId, const char* format, const std::string& location) const;
     static double SecondsSince(UtcTime start);
     UtcTime Now() const;
     // Takes the failure callback out of its slot and calls it, so it runs at most once.

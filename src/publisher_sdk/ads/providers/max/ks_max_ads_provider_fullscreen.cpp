@@ -117,7 +117,7 @@ void KSMaxAdsProvider::OnLadderLoadFailed(const Ladder& ladder, const std::strin
     LogAdRequest(adUnitId, ladder.Labels.Analytics, "unknown", ladder.Placement, false, ladder.LastLoadReason,
                  SecondsSince(ladder.LoadStart), ladder.RequestCount);
     RaiseIfHeard(ladder.InitComplete, false);
-    RaiseIfHeard(ladder.FailedToLoadEvent, BareInfo(adUnitId, ladder.Labels.Analytics, ladder.Placement));
+    RaiseIfHeard(ladder.FailedToLoadEvent, KSAdsInfo::None());
     if (ladder.FloorIndex + 1 < ladder.Unit.FloorCount()) {
         ++ladder.FloorIndex;
         LoadFloor(ladder);
@@ -442,8 +442,7 @@ void KSMaxAdsProvider::OnAppOpenLoadFailedEvent(const std::string& adUnitId, con
     LogAdRequest(adUnitId, AppOpenLabels.Analytics, "unknown", lastAOPlacement, false, _appOpenLastLoadReason,
                  SecondsSince(_appOpenLoadStart), _appOpenRequestCount);
     RaiseIfHeard(KSEvent::InitEvent::OnAppOpenInitComplete, false);
-    RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenFailedToLoadEvent,
-                 BareInfo(adUnitId, AppOpenLabels.Analytics, lastAOPlacement));
+    RaiseIfHeard(KSPublicEvent::AppOpen::OnAppOpenFailedToLoadEvent, KSAdsInfo::None());
     RetryLoadAd(_appOpenRetryCount, &KSMaxAdsProvider::LoadAppOpen, AppOpenLabels.Retry);
     ++_appOpenRetryCount;
 }

@@ -54,8 +54,7 @@ void KSMaxAdsProvider::LoadBanner() {
     KSLogHelper::Log(fmt::format("[MAX] SetBannerExtraParameter adaptive_banner = {} | banner:{}",
                                  adsConfig.AdaptiveBanner ? "True" : "False", unit));
     _isBannerCreated = true;
-    if (wasShowing)
-        RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent, BareInfo(unit, "banner", lastBNPlacement));
+    if (wasShowing) RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent, KSAdsInfo::None());
 }
 
 bool KSMaxAdsProvider::IsBannerReady() {
@@ -72,7 +71,7 @@ void KSMaxAdsProvider::ShowBanner(const std::string&, const std::string& placeme
     lastBNPlacement = placement;
     BNParams = ShowParams(parameters, playMode, currentLevel);
     KSLogHelper::Log("[MAX] Showing Banner Ad... | id: " + adsConfig.Banner.Id);
-    RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerShownEvent, BareInfo(adsConfig.Banner.Id, "banner", placement));
+    RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerShownEvent, KSAdsInfo::None());
     _network->ShowBanner(adsConfig.Banner.Id);
 }
 
@@ -80,8 +79,7 @@ void KSMaxAdsProvider::HideBanner() {
     if (!_isInitialized || !_isBannerCreated) return;
     if (_isBannerShowing) {
         _isBannerShowing = false;
-        RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent,
-                     BareInfo(adsConfig.Banner.Id, "banner", lastBNPlacement));
+        RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent, KSAdsInfo::None());
     }
     _network->HideBanner(adsConfig.Banner.Id);
 }
@@ -105,8 +103,7 @@ void KSMaxAdsProvider::OnBannerAdLoadFailedEvent(const std::string& adUnitId, co
     LogAdRequest(adUnitId, BannerLabels.Analytics, "unknown", lastBNPlacement, false, _bannerLastLoadReason,
                  SecondsSince(_bannerLoadStart), 0);
     RaiseGuarded(Tag, KSEvent::InitEvent::OnBannerInitComplete, false);
-    RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerFailedToLoadEvent,
-                 BareInfo(adUnitId, BannerLabels.Analytics, lastBNPlacement));
+    RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerFailedToLoadEvent, KSAdsInfo::None());
     _isBannerShowing = false;
     _isBannerLoaded = false;
     RetryLoadAd(_bannerRetryCount, &KSMaxAdsProvider::LoadBanner, BannerLabels.Retry);
@@ -151,7 +148,7 @@ bool KSMaxAdsProvider::PrepareShowMRec(const std::string& placement, const std::
     }
     lastMRECPlacement = placement;
     MRECParams = ShowParams(parameters, playMode, currentLevel);
-    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecShownEvent, BareInfo(adsConfig.MRec.Id, "mrec", placement));
+    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecShownEvent, KSAdsInfo::None());
     return true;
 }
 
@@ -186,7 +183,7 @@ void KSMaxAdsProvider::UpdateMRecPosition(int32_t adPosition) {
 void KSMaxAdsProvider::HideMRec() {
     if (!_isInitialized) return;
     KSLogHelper::Log("[MAX] Hiding MRec Ad...");
-    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecHiddenEvent, BareInfo(adsConfig.MRec.Id, "mrec", lastMRECPlacement));
+    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecHiddenEvent, KSAdsInfo::None());
     _network->HideMRec(adsConfig.MRec.Id);
 }
 
@@ -214,8 +211,7 @@ void KSMaxAdsProvider::OnMRecAdLoadFailedEvent(const std::string& adUnitId, cons
         fmt::format("[Ads MAX][MRec] Load Failed | adUnit:{} | code:{} | msg:{}", adUnitId, error.Code, error.Message));
     LogAdRequest(adUnitId, MRecLabels.Analytics, "unknown", lastMRECPlacement, false, _mrecLastLoadReason,
                  SecondsSince(_mrecLoadStart), 0);
-    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecFailedToLoadEvent,
-                 BareInfo(adUnitId, MRecLabels.Analytics, lastMRECPlacement));
+    RaiseGuarded(Tag, KSPublicEvent::MRec::OnMRecFailedToLoadEvent, KSAdsInfo::None());
     mrecAdLoaded = false;
     // While the view stays created the retried load returns at once; the view refills by itself.
     RetryLoadAd(_mrecRetryCount, &KSMaxAdsProvider::LoadMRec, MRecLabels.Retry);
