@@ -297,7 +297,7 @@ std::vector<RewardData> Inventory::MergeItemsAuto() {
     }
     OnUpdate.Raise();
     SortAutoMergeResults(results);
-    PopupRewardOverView::ShowAlreadyGrantedRewards(results, {}, nullptr, {}, false);
+    PopupRewardOverView::ShowAlreadyGrantedRewards(results);
     return results;
 }
 

@@ -455,7 +455,7 @@ void Tab_Merge::OnMergeManual() {
     if (game) game->SaveGameNow();
 
     RewardData reward{RewardType::Item, target->codeItem, next, 1, level};
-    PopupRewardOverView::ShowAlreadyGrantedRewards({reward}, {}, nullptr, {}, false);
+    PopupRewardOverView::ShowAlreadyGrantedRewards({reward});
     ShowMerge();
 }
 

@@ -339,7 +339,7 @@ void PopupStartSideMode::OnStartClicked() {
             engine::Log::Info("{} Started '{}' stage {}, temp result: {}", LogKey, code, stage, won ? "win" : "lose");
             const std::vector<RewardData> granted = SideModeSystem::CompleteStage(code, won, true);
             if (won && !granted.empty())
-                PopupRewardOverView::ShowAlreadyGrantedRewards(granted, {}, nullptr, {}, false);
+                PopupRewardOverView::ShowAlreadyGrantedRewards(granted);
             else if (!won)
                 MWModuleBridge::ShowMessage(Loc::F("msg_stage_failed", stage));
             return;
@@ -360,7 +360,7 @@ void PopupStartSideMode::OnQuickClicked() {
     std::vector<RewardData> rewards;
     const SideModeStartResult result = SideModeSystem::TryQuickRaid(_data.CodeName, rewards);
     if (result == SideModeStartResult::Success && !rewards.empty())
-        PopupRewardOverView::ShowAlreadyGrantedRewards(rewards, {}, nullptr, {}, false);
+        PopupRewardOverView::ShowAlreadyGrantedRewards(rewards);
     else if (result == SideModeStartResult::Locked)
         ShowStartFailMessage(result);
 }

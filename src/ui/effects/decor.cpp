@@ -38,8 +38,9 @@ void Generic_SimpleTranslate::Update() {
     if (moveY) move += YAxis * moveYSpeed * dt;
     if (moveZ) move += ZAxis * moveZSpeed * dt;
     if (move == glm::vec3(0)) return;
+    // Along its own axes, in world units: a scaled parent does not change the speed.
     engine::Node& node = GetNode();
-    node.SetLocalPosition(node.LocalPosition() + node.LocalRotation() * move);
+    node.SetWorldPosition(node.WorldPosition() + node.WorldRotation() * move);
 }
 
 void Generic_WaterBob::Start() {
@@ -85,19 +86,14 @@ void EmissionFlicker::Initialise() {
     if (!targetRenderer)
         if (auto* own = GetNode().Get<engine::SpriteRenderer>())
             targetRenderer = engine::Ref<engine::SpriteRenderer>(*own);
-    if (auto* renderer = targetRenderer.Get(); renderer && !baseTaken_) {
-        baseColor_ = renderer->Color();
-        baseTaken_ = true;
-    }
 }
 
 void EmissionFlicker::Apply() {
     engine::SpriteRenderer* renderer = targetRenderer.Get();
     if (!renderer || !config) return;
     block_ = config->emissionColor * IntensityAt(engine::Clock::Main().Time());
-    // The emission lights the object's own colour up; alpha stays the object's.
-    const glm::vec3 lit = glm::min(glm::vec3(baseColor_) + glm::vec3(block_), glm::vec3(1));
-    renderer->SetColor({lit, baseColor_.a});
+    // The renderer's own emission only: its colour, and the shared config, stay as they are.
+    renderer->SetMaterial({.Kind = engine::render::Effect::Emission, .Param = block_});
 }
 
 } // namespace marlow

@@ -73,8 +73,9 @@ struct FlickerConfig {
     float phaseOffset = 0;   // seconds
 };
 
-// Switches an object's emission between the config's two intensities on game time. The emission is the object's
-// own colour value (its renderer's tint); the shared config is never changed.
+// Switches an object's emission between the config's two intensities on game time. The emission is its renderer's
+// own (an emission material, the light added where the picture is opaque); neither the renderer's colour nor the
+// shared config is changed.
 class EmissionFlicker : public engine::Component {
 public:
     std::shared_ptr<const FlickerConfig> config;
@@ -95,8 +96,6 @@ private:
     void Initialise();
     void Apply();
     glm::vec4 block_{0};
-    glm::vec4 baseColor_{1};
-    bool baseTaken_ = false;
 };
 
 } // namespace marlow

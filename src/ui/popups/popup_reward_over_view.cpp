@@ -232,7 +232,6 @@ void PopupRewardOverView::OnClickClaim() {
         if (TutController_OpenChest* lesson = OpenChestLesson()) {
             // The lesson goes on at once to the equipment tab: no flight under its next step.
             lesson->OpenChest_OnClaimClicked();
-            _closing = true;
             Hide(false);
             return;
         }
@@ -268,11 +267,10 @@ engine::Node& PopupRewardOverView::EnsureFlyLayer() {
 
 engine::Routine PopupRewardOverView::FlyAndCloseRoutine() {
     EnsureFlyLayer();
-    tween::Tween fade;
     for (auto& group : _bodyGroups) {
         if (!group) continue;
         group->SetBlocksRaycasts(false);
-        fade = tween::Fade(*group, 0, bodyFadeDuration).RealTime();
+        tween::Fade(*group, 0, bodyFadeDuration).RealTime();
     }
     std::vector<FlyCard> cards;
     cards.reserve(listCardItems.size());
@@ -280,10 +278,8 @@ engine::Routine PopupRewardOverView::FlyAndCloseRoutine() {
         cards.push_back(card ? FlyCard{&card->GetNode(), card->imageItem.Get()} : FlyCard{});
     tween::Tween flight = UI_CollectFlyFXSystem::FlyRewardCards(
         cards, _rewards, &engine::ui::RectTransform::Of(*flyLayer), _hold, FlyTarget());
-    if (flight.Valid())
-        co_await flight;
-    else if (fade.Valid())
-        co_await fade;
+    // Without a flight under way the popup hides at once; the body's fade goes on under the hide.
+    if (flight.Valid()) co_await flight;
     _closeRoutine = {};
     Hide(false);
 }
@@ -311,8 +307,7 @@ void PopupRewardOverView::OnClickClaimX2Ads() {
                 if (current()) self->_waitingClaimX2Ads = false;
             },
             [self, current] {
-                if (!current()) return;
-                self->_waitingClaimX2Ads = false;
+                if (current()) self->_waitingClaimX2Ads = false;
                 PopupMessage::ShowAdsNotReady();
             },
             _claimX2AdsPlacement, nullptr);

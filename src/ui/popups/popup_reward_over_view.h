@@ -52,8 +52,8 @@ public:
     bool IsWaitTapOpenChest = false;
 
     // Shows rewards the feature has already granted; `onClosed` runs once the popup has hidden, or at once when
-    // there is nothing to show or no popup. `offerClaimX2` is false where there is no doubling (merged gear).
-    // `flyTarget` names the bar the icons fly to (null: the home screen's or the active bar).
+    // there is nothing to show or no popup. `offerClaimX2` is false where there is no doubling (the free daily shop
+    // slot). `flyTarget` names the bar the icons fly to (null: the home screen's or the active bar).
     static void ShowAlreadyGrantedRewards(const std::vector<RewardData>& rewards, HudCallback onClosed = {},
                                           const RewardFlyTarget* flyTarget = nullptr,
                                           const std::string& claimX2AdsPlacement = {}, bool offerClaimX2 = true);

@@ -22,7 +22,8 @@ namespace {
 
 struct Cache {
     std::shared_ptr<const SpriteStoreConfig> Asset;
-    bool Tried = false;
+    // Set by a test: the asset given stands, none included, and the store is not read.
+    bool Pinned = false;
 };
 
 Cache& TheCache() {
@@ -66,25 +67,21 @@ constexpr float InlineSpriteDesignSize = 64;
 
 const SpriteStoreConfig* SpriteStoreConfig::Load() {
     Cache& cache = TheCache();
-    if (!cache.Tried) {
-        cache.Tried = true;
-        const auto text = platform::ResourceStore::Main().ReadText(ResourcePath, {".json"});
-        if (!text) {
-            engine::Log::Warning("[SpriteStoreConfig] No sprite store at {}", ResourcePath);
-        } else {
+    // A missing store is not an error: lookups answer none or white, and the store is looked for again next time.
+    if (!cache.Asset && !cache.Pinned)
+        if (const auto text = platform::ResourceStore::Main().ReadText(ResourcePath, {".json"})) {
             auto asset = std::make_shared<SpriteStoreConfig>();
             if (auto status = engine::json::Populate(*asset, *text, std::string(ResourcePath) + ".json"); !status)
                 status.Log();
             cache.Asset = std::move(asset);
         }
-    }
     return cache.Asset.get();
 }
 
 void SpriteStoreConfig::Unload() { TheCache() = {}; }
 
 void SpriteStoreConfig::Set(std::shared_ptr<const SpriteStoreConfig> asset) {
-    TheCache() = {.Asset = std::move(asset), .Tried = true};
+    TheCache() = {.Asset = std::move(asset), .Pinned = true};
 }
 
 const RarityInfo* SpriteStoreConfig::GetRarityInfo(Rarity rarity) {

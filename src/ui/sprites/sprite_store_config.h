@@ -128,11 +128,12 @@ public:
            sideModeItems, InlineSprites)
 
     // ---- loading
-    // The asset: read from "SpriteStoreConfig" on the first call and kept; null when missing or unreadable.
+    // The asset: read from "SpriteStoreConfig" once found and kept; null while it is missing, and looked for again
+    // at the next call.
     static const SpriteStoreConfig* Load();
     // Forgets the loaded asset (tests, and a resource store that changed); the next lookup reads it again.
     static void Unload();
-    // Uses this asset from now on (tests).
+    // Uses this asset from now on, none included, without reading the store (tests).
     static void Set(std::shared_ptr<const SpriteStoreConfig> asset);
 
     // ---- lookups

@@ -4,8 +4,10 @@
 
 #include "../../ui/hud/hud_fixture.h"
 #include "engine/core/clock.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/sound/sound_manager.h"
 #include "rooms/cards/view/card_intro_fx_preview.h"
 #include "rooms/cards/view/cards_views.h"
 #include "rooms/cards/view/ui_card_intro_fx.h"
@@ -76,6 +78,42 @@ TEST_F(CardFxBench, EachReplayGivesTheCardsFreshEffectsInTheLayoutsRarities) {
     bench->GetNode().Destroy();
     Frame();
     EXPECT_EQ(engine::Clock::Main().TimeScale(), 1) << "the game's time comes back with the bench's end";
+}
+
+TEST_F(CardFxBench, AReplayBeforeTheFirstEffectFiresShinesEachFreshEffectOnceOnTime) {
+    ASSERT_NE(bench, nullptr);
+    if (!marlow::SoundManager::Instance()) world.ActiveScene().CreateNode("Sound").Add<marlow::SoundManager>();
+    std::vector<double> shines;
+    const auto token = marlow::SoundManager::OnSoundFXRequested.Add([&](marlow::SoundFXID id) {
+        if (id == marlow::SoundFXID::SOUND_FX_Roguelike_CardShine) shines.push_back(engine::Clock::Main().RealTime());
+    });
+    Run(0.1); // the first card's effect fires 0.175 s into its drop
+    bench->Replay();
+    const double replayed = engine::Clock::Main().RealTime();
+    Run(1.5);
+    marlow::SoundManager::OnSoundFXRequested.Remove(token);
+    ASSERT_EQ(shines.size(), 3u) << "one shine for each fresh effect, none for the old ones";
+    // The new drop begins a frame after the replay; each effect fires 0.175 s into its card's drop, 0.15 s apart
+    // (every wait ends on a frame of 1/60 s).
+    for (size_t i = 0; i < shines.size(); ++i)
+        EXPECT_NEAR(shines[i] - replayed, 0.175 + 0.15 * double(i), 0.03 + 0.025 * double(i)) << i;
+}
+
+TEST_F(CardFxBench, ThePanelIsABoxOf260By400PixelsScaledUpForTallScreens) {
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(bench->panel);
+    for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1440, 2560)}) {
+        engine::ui::Screen::SetSize(screen);
+        Frame();
+        Frame();
+        const engine::ui::RectTransform& box = *bench->panel;
+        const float pixelsPerUnit = engine::ui::Canvas::Of(box.GetNode())->ScaleFactor();
+        const float pixels = box.GetNode().LocalScale().x * pixelsPerUnit;
+        EXPECT_NEAR(pixels, std::max(1.0f, float(screen.y) / 1080), 1e-4f) << screen.y;
+        EXPECT_EQ(box.SizeDelta(), glm::vec2(260, 400));
+        EXPECT_NEAR(box.AnchoredPosition().x * pixelsPerUnit, 10 * pixels, 1e-3f);
+    }
+    engine::ui::Screen::SetSize({1080, 1920});
 }
 
 TEST_F(CardFxBench, TheGlowsOfEachRarityGoWithTheirEffects) {

@@ -57,6 +57,11 @@ TEST_F(Decor, FlickerSwitchesBetweenItsTwoIntensitiesOnTheCycle) {
     config->emissionColor = {0.25f, 0.25f, 0, 1};
     world.Frame(0.1, false);
     EXPECT_EQ(flicker.EmissionColor(), config->emissionColor * flicker.IntensityAt(engine::Clock::Main().Time()));
+    // The emission goes to the renderer's own emission colour; the object's colour is left alone.
+    auto& lampRenderer = *lamp.Get<engine::SpriteRenderer>();
+    EXPECT_EQ(lampRenderer.GetMaterial().Kind, engine::render::Effect::Emission);
+    EXPECT_EQ(lampRenderer.GetMaterial().Param, flicker.EmissionColor());
+    EXPECT_EQ(lampRenderer.Color(), glm::vec4(1));
     EXPECT_EQ(config->minIntensity, 0.5f) << "the shared config is never changed";
 }
 
@@ -68,6 +73,13 @@ TEST_F(Decor, SpinDriftAndBobFollowGameTime) {
     engine::Node& cloud = Make("Cloud");
     auto& drift = cloud.Add<Generic_SimpleTranslate>();
     drift.moveX = true;
+    // Under a parent scaled 3 times and turned a quarter round: the drift keeps its own axes and its world speed.
+    engine::Node& sky = Make("Sky");
+    sky.SetLocalScale(glm::vec3(3));
+    sky.SetLocalRotation(engine::Node::EulerToQuat({0, 90, 0}));
+    engine::Node& far = sky.AddChild("FarCloud");
+    auto& farDrift = far.Add<Generic_SimpleTranslate>();
+    farDrift.moveX = true;
     engine::Node& boat = Make("Boat");
     boat.SetLocalPosition({0, 1, 0});
     auto& bob = boat.Add<Generic_WaterBob>();
@@ -76,6 +88,8 @@ TEST_F(Decor, SpinDriftAndBobFollowGameTime) {
         world.Frame(1.0 / 30, false);
     EXPECT_NEAR(fan.LocalEuler().y, 90, 0.1f);
     EXPECT_NEAR(cloud.LocalPosition().x, -2, 1e-3f);
+    const glm::vec3 farAxis = far.WorldRotation() * glm::vec3(-1, 0, 0);
+    EXPECT_NEAR(glm::distance(far.WorldPosition(), farAxis * 2.0f), 0, 1e-3f) << "2 world units along its own axis";
     const float t = float(29.0 / 30); // Start ran in the first frame
     EXPECT_NEAR(boat.WorldPosition().y, 1 + 0.08f * std::sin(t * 1.5f), 2e-3f);
 

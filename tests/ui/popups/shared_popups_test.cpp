@@ -268,11 +268,12 @@ TEST_F(RewardOverview, WithoutATicketOrAnAdTheDoubleOfferStaysAndSaysNoVideoIsRe
     EXPECT_FLOAT_EQ(popup->Rewards()[0].RewardValue, 1500);
 }
 
-TEST_F(RewardOverview, MergedGearOffersNoDoubleAndBackClaimsOnceReady) {
+TEST_F(RewardOverview, MergedGearOffersTheDoubleAndBackClaimsOnceReady) {
     int closed = 0;
-    PopupRewardOverView::ShowAlreadyGrantedRewards(ThreeRewards(), [&] { ++closed; }, nullptr, {}, false);
+    // The template alone decides whether the double is on offer: after a merge it is, as after any grant.
+    PopupRewardOverView::ShowAlreadyGrantedRewards(ThreeRewards(), [&] { ++closed; });
     PopupRewardOverView* popup = Popup();
-    EXPECT_FALSE(popup->btnClaimX2Ads->GetNode().ActiveSelf());
+    EXPECT_TRUE(popup->btnClaimX2Ads->GetNode().ActiveSelf());
     Run(0.8);
     popup->OnButtonBack(); // acts as Claim
     EXPECT_TRUE(popup->Closing());

@@ -4,6 +4,7 @@
 
 #include "battlebag/battle_bag_item_so.h"
 #include "battlebag/battle_bag_settings.h"
+#include "foundation/config/config_test_support.h"
 #include "items/config/item_config_manager.h"
 #include "items/item_registry_fixture.h"
 #include "support/expect_log.h"
@@ -121,6 +122,20 @@ TEST(SpriteStoreMissing, WithoutTheAssetEveryLookupIsNoneAndColoursAreWhite) {
     EXPECT_EQ(SpriteStoreConfig::GetRoomHighlightColorByHpLoss(50), glm::vec4(1));
     EXPECT_EQ(SpriteStoreConfig::GetRoomGraphDepthSelectionColor(3), glm::vec4(1));
     EXPECT_EQ(SpriteStoreConfig::GetFeatureUnlockDisplayName("Talents"), "Talents");
+    SpriteStoreConfig::Unload();
+}
+
+TEST(SpriteStoreMissing, AMissingStoreSaysNothingAndIsLookedForAgainUntilFound) {
+    SpriteStoreConfig::Unload();
+    {
+        testsupport::ScopedResourceStore store;
+        engine::Log::ClearHistory();
+        EXPECT_EQ(SpriteStoreConfig::Load(), nullptr);
+        EXPECT_EQ(SpriteStoreConfig::TryGetItemIcon("Coin"), "");
+        EXPECT_TRUE(engine::Log::History().empty()) << "a missing store is no failure to report";
+        store.Write("SpriteStoreConfig.json", "{}");
+        EXPECT_NE(SpriteStoreConfig::Load(), nullptr) << "looked for again while none is held";
+    }
     SpriteStoreConfig::Unload();
 }
 

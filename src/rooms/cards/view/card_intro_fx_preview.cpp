@@ -41,6 +41,7 @@ void CardIntroFXPreview::Start() {
         _restPositions.push_back(pivot ? pivot->AnchoredPosition() : glm::vec2(0));
     }
     _spawned.assign(cards.size(), {});
+    FitPanel();
     Replay();
 }
 
@@ -110,24 +111,39 @@ engine::Routine CardIntroFXPreview::CoReplay() {
             pivot->GetNode().SetLocalScale(glm::vec3(1));
             const glm::vec2 rest = i < _restPositions.size() ? _restPositions[i] : glm::vec2(0);
             tween::MoveAnchored(*pivot, rest, dropDuration).SetEase(dropEase).RealTime();
-            StartRoutine(CoPlayFxAfter(i, dropDuration * std::clamp(fxAtDropProgress, 0.0f, 1.0f)));
+            StartRoutine(CoPlayFxAfter(i < _spawned.size() ? _spawned[i] : engine::Ref<UI_CardIntroFX>(), i,
+                                       dropDuration * std::clamp(fxAtDropProgress, 0.0f, 1.0f)));
         }
         if (i + 1 < cards.size() && stagger > 0) co_await engine::RealSeconds(stagger);
     }
     _routine = {};
 }
 
-engine::Routine CardIntroFXPreview::CoPlayFxAfter(size_t index, float seconds) {
+engine::Routine CardIntroFXPreview::CoPlayFxAfter(engine::Ref<UI_CardIntroFX> fx, size_t index, float seconds) {
     co_await engine::RealSeconds(seconds);
-    if (index >= _spawned.size() || index >= cards.size()) co_return;
-    UI_CardIntroFX* fx = _spawned[index].Get();
+    if (index >= cards.size()) co_return;
     UI_CardRoguelike* card = cards[index].Get();
-    if (fx && card) fx->Play(card->Pivol(), card->BackgroundSprite());
+    if (UI_CardIntroFX* effect = fx.Get(); effect && card) effect->Play(card->Pivol(), card->BackgroundSprite());
 }
 
 // ---- keys and panel
 
-void CardIntroFXPreview::Update() { ReadKeys(); }
+void CardIntroFXPreview::Update() {
+    ReadKeys();
+    FitPanel();
+}
+
+// Every frame, as the screen is now: the box at (10, 10) of 260 x 400 pixels, times max(1, screen height / 1080).
+void CardIntroFXPreview::FitPanel() {
+    if (!panel) return;
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(panel->GetNode());
+    const float unitsPerPixel = canvas && canvas->ScaleFactor() > 0 ? 1.0f / canvas->ScaleFactor() : 1.0f;
+    const float scale = PanelScaleFor(engine::ui::Screen::Size().y) * unitsPerPixel;
+    panel->GetNode().SetLocalScale({scale, scale, 1});
+    panel->SetAnchoredPosition({PanelX * scale, -PanelY * scale});
+}
+
+float CardIntroFXPreview::PanelScaleFor(int screenHeight) { return std::max(1.0f, float(screenHeight) / 1080.0f); }
 
 void CardIntroFXPreview::ReadKeys() {
     auto* events = engine::input::EventSystem::Current();
@@ -150,37 +166,48 @@ constexpr int BenchSortOrder = 40; // over the home screens and the developer's 
 constexpr size_t CardCount = 3;
 constexpr float CardGap = 24;
 constexpr float BackdropAlpha = 0.92f;
-// The panel's measures are for a screen 1080 high; the game's screens are designed 1920 high, so it is drawn larger
-// by that ratio (and the canvas scales it with the screen from there), a little wider for the game's font.
-constexpr float PanelUnits = 1920.0f / 1080;
-constexpr float PanelExtraWidth = 40;
-constexpr float PanelPad = 18;
-constexpr float PanelTitleHeight = 60;
-constexpr float PanelRowHeight = 104;
-constexpr float PanelTextSize = 28;
-constexpr float PanelTextHeight = 40;
+// The panel is laid out in pixels of a screen 1080 high, in its own box of 260 x 400: a title and six rows.
+constexpr float PanelPad = 8;
+constexpr float PanelTitleHeight = 34;
+constexpr float PanelRowHeight = 58;
+constexpr float PanelTextSize = 18;
+// The kit's buttons are made at the least tapping size and scaled down into a row.
+constexpr float ButtonMade = 96;
+constexpr float ButtonTextSize = 30;
 
-float PanelWidthUnits() { return CardIntroFXPreview::PanelWidth * PanelUnits + PanelExtraWidth; }
-
-// A button of the panel with its words as they stand, in the panel's own 260-wide units.
+// A button of the panel with its words as they stand, one row of the box.
 kit::ButtonHandle PanelButton(engine::Node& box, std::string_view text, int row, kit::Style style) {
-    const float width = PanelWidthUnits() - 2 * PanelPad;
-    auto button = kit::Button(
-        box, "", style,
-        {.at = kit::TopLeft(PanelPad, PanelTitleHeight + row * PanelRowHeight), .size = {width, PanelRowHeight - 8}});
+    const float width = CardIntroFXPreview::PanelWidth - 2 * PanelPad;
+    const float height = PanelRowHeight - 6;
+    const float shrink = height / ButtonMade;
+    auto button = kit::Button(box, "", style,
+                              {.at = kit::TopLeft(PanelPad, PanelTitleHeight + float(row) * PanelRowHeight),
+                               .size = {width / shrink, ButtonMade}});
+    button.GetNode().SetLocalScale({shrink, shrink, 1});
     kit::Label(button.GetNode(), text,
-               {.width = width - 12, .height = PanelTextHeight, .size = PanelTextSize, .wrap = false, .heavy = true});
+               {.width = width / shrink - 24,
+                .height = ButtonTextSize * 1.4f,
+                .size = ButtonTextSize,
+                .wrap = false,
+                .heavy = true});
     return button;
 }
 
 void BuildPanel(engine::Node& root, CardIntroFXPreview& bench) {
-    engine::Node& box = kit::Panel(
-        root, {.at = kit::TopLeft(CardIntroFXPreview::PanelX * PanelUnits, CardIntroFXPreview::PanelY * PanelUnits),
-               .size = {PanelWidthUnits(), CardIntroFXPreview::PanelHeight * PanelUnits}});
+    engine::Node& box = kit::Panel(root, {.at = kit::TopLeft(CardIntroFXPreview::PanelX, CardIntroFXPreview::PanelY),
+                                          .size = {CardIntroFXPreview::PanelWidth, CardIntroFXPreview::PanelHeight}});
     box.SetName("PreviewPanel");
     bench.panel = engine::Ref<RectTransform>(RectTransform::Of(box));
-    kit::Label(box, CardIntroFXPreview::Title,
-               {.at = kit::Top(8), .width = PanelWidthUnits() - 2 * PanelPad, .size = PanelTextSize, .heavy = true});
+    // The title is set at the kit's least text size and scaled down into the box, like the buttons' words.
+    constexpr float titleShrink = PanelTextSize / ButtonTextSize;
+    auto& title = kit::Label(box, CardIntroFXPreview::Title,
+                             {.at = kit::Top(6),
+                              .width = (CardIntroFXPreview::PanelWidth - 2 * PanelPad) / titleShrink,
+                              .height = ButtonTextSize * 1.4f,
+                              .size = ButtonTextSize,
+                              .wrap = false,
+                              .heavy = true});
+    title.GetNode().SetLocalScale({titleShrink, titleShrink, 1});
     engine::Ref<CardIntroFXPreview> owner(bench);
     auto layout = [owner](std::vector<Rarity> rarities) {
         return [owner, rarities] {
@@ -200,9 +227,9 @@ void BuildPanel(engine::Node& root, CardIntroFXPreview& bench) {
     toggle.OnClick([owner] {
         if (owner) owner->ToggleFreezeTimeScale();
     });
-    auto& tick =
-        kit::Label(toggle.GetNode(), bench.freezeTimeScale ? "X" : "",
-                   {.at = kit::Left(14), .width = 30, .height = PanelTextHeight, .size = PanelTextSize, .heavy = true});
+    auto& tick = kit::Label(
+        toggle.GetNode(), bench.freezeTimeScale ? "X" : "",
+        {.at = kit::Left(20), .width = 40, .height = ButtonTextSize * 1.4f, .size = ButtonTextSize, .heavy = true});
     bench.freezeTick = engine::Ref<engine::ui::Label>(tick);
 }
 

@@ -33,8 +33,10 @@ public:
     static constexpr const char* AllRareText = "All Rare  [3]";
     static constexpr const char* AllEpicText = "All Epic  [4]";
     static constexpr const char* FreezeText = " Freeze timeScale (like popup)";
-    // The panel's box on a screen 1080 high, from the top-left corner.
+    // The panel's box in pixels from the top-left corner, scaled by PanelScaleFor the screen's height.
     static constexpr float PanelX = 10, PanelY = 10, PanelWidth = 260, PanelHeight = 400;
+    // max(1, screen height / 1080).
+    static float PanelScaleFor(int screenHeight);
 
     // ---- set by the bench's template
     std::vector<engine::Ref<UI_CardRoguelike>> cards;
@@ -74,9 +76,11 @@ protected:
 
 private:
     engine::Routine CoReplay();
-    engine::Routine CoPlayFxAfter(size_t index, float seconds);
+    // Plays the effect it is given, when that one still exists: a replay meanwhile gave the card another.
+    engine::Routine CoPlayFxAfter(engine::Ref<UI_CardIntroFX> fx, size_t index, float seconds);
     void PrepareCard(size_t k);
     void ReadKeys();
+    void FitPanel();
     const engine::render::Region& BackgroundOf(Rarity rarity) const;
     const std::string& EffectOf(Rarity rarity) const;
 
