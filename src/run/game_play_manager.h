@@ -220,6 +220,8 @@ public:
     void RevealVisibleCombatParticipantsInRoom(RoomMap* room);
     void RevealBattleParticipantsForVisibleCombat(GroupUnit* groupA, GroupUnit* groupB);
     void RevealBattleParticipantGroup(GroupUnit* group);
+    // Adds every member of the group that is an agent and not yet in the list.
+    static void CollectAgentsForApproach(const GroupUnit* group, std::vector<engine::Ref<Agent>>& buffer);
     bool IsPlayerApproachingBattle(const GroupUnit* group) const;
     bool ShouldRevealMilestoneRespawnEnemiesInRoom(const RoomMap* room) const;
 

@@ -28,6 +28,16 @@ namespace marlow {
 
 // ---- battle approach
 
+void GamePlayManager::CollectAgentsForApproach(const GroupUnit* group, std::vector<engine::Ref<Agent>>& buffer) {
+    if (!group) return;
+    for (const auto& unit : group->ListUnits()) {
+        auto* agent = dynamic_cast<Agent*>(unit.Get());
+        if (agent && std::none_of(buffer.begin(), buffer.end(),
+                                  [agent](const engine::Ref<Agent>& known) { return known.Get() == agent; }))
+            buffer.emplace_back(*agent);
+    }
+}
+
 engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* player, GroupUnit* opponent) {
     engine::Ref<PlayerInstance> a(player);
     engine::Ref<GroupUnit> b(opponent);
@@ -73,19 +83,11 @@ engine::Routine GamePlayManager::CoBattleApproachThenStart(PlayerInstance* playe
                                           glm::distance(originA, targetA), glm::distance(originB, targetB));
         // Every agent of both squads, each once, walks towards its own side's spot.
         std::vector<engine::Ref<Agent>> approaching;
-        auto collect = [&approaching](const GroupUnit& squad, glm::vec3 target) {
-            for (const auto& unit : squad.ListUnits()) {
-                auto* agent = dynamic_cast<Agent*>(unit.Get());
-                if (!agent) continue;
-                if (std::none_of(approaching.begin(), approaching.end(),
-                                 [agent](const engine::Ref<Agent>& known) { return known.Get() == agent; })) {
-                    approaching.emplace_back(agent);
-                    agent->NotifyExploreMoveBegin(target);
-                }
-            }
-        };
-        collect(*a, targetA);
-        collect(*b, targetB);
+        CollectAgentsForApproach(a.Get(), approaching);
+        const size_t fromA = approaching.size();
+        CollectAgentsForApproach(b.Get(), approaching);
+        for (size_t i = 0; i < approaching.size(); ++i)
+            if (Agent* agent = approaching[i].Get()) agent->NotifyExploreMoveBegin(i < fromA ? targetA : targetB);
         // The closing step runs also when the battle's start stops this routine.
         struct Closing {
             std::vector<engine::Ref<Agent>> agents;

@@ -102,7 +102,8 @@ TEST_F(FloorChange, ChangingFloorOpensTheDoorsWalksTheSquadInRidesStepsOutAndClo
         see(Open(source), "source doors open");
         see(glm::distance(hero->GetNode().WorldPosition(), insideSource) < 0.05f, "inside the car");
         see(Shut(source) && !hero->IsMapGameplayVisualVisible(), "riding unseen with the doors shut");
-        see(Open(destination), "destination doors open");
+        // The squad walks out as the destination doors begin to open, without waiting for them.
+        see(!Shut(destination), "destination doors opening");
         see(hero->IsMapGameplayVisualVisible() && main.CurrRoom() == high && Shut(destination) &&
                 !map->IsElevatorRideBusy(),
             "out, doors shut behind");
@@ -111,7 +112,7 @@ TEST_F(FloorChange, ChangingFloorOpensTheDoorsWalksTheSquadInRidesStepsOutAndClo
     ASSERT_TRUE(arrived);
     EXPECT_EQ(seen,
               (std::vector<std::string>{"source doors open", "inside the car", "riding unseen with the doors shut",
-                                        "destination doors open", "out, doors shut behind"}));
+                                        "destination doors opening", "out, doors shut behind"}));
     EXPECT_EQ(main.CurrRoom(), high);
     EXPECT_NEAR(hero->GetNode().WorldPosition().y, high->GetWorldFloorStandPoint(0, 0, true).y, 0.01f);
     EXPECT_TRUE(Shut(source));
