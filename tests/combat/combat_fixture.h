@@ -42,50 +42,59 @@ inline marlow::ConfigDict<marlow::AgentConfig> Definitions(float gruntHealth = 5
     return configs;
 }
 
+// The pooled fighters, their definitions and bars, a camera and the battle manager, in any world.
+inline marlow::BattleTurnBaseManager& SetUpCombat(engine::World& world) {
+    engine::World::RegisterTemplate(Grunt, [](engine::Node& root) {
+        auto& agent = root.Add<marlow::Agent>();
+        agent.UnitID = "Grunt";
+        agent.Radius = 0.15f;
+    });
+    engine::World::RegisterTemplate(Hero, [](engine::Node& root) {
+        auto& agent = root.Add<marlow::Agent>();
+        agent.UnitID = "Hero";
+        agent.UnitType = marlow::UnitType::MainPlayer;
+        agent.Radius = 0.15f;
+    });
+    marlow::ConfigManager::SetAgnetConfigs(Definitions());
+    // The floating battle numbers of shown battles, and the HP bar every fighter wears.
+    marlow::RegisterTextPopupTemplates();
+    marlow::RegisterHpBarTemplate();
+    // The bars draw the game's own pictures, also in tests that replace the documents with their own.
+    engine::render::PictureStore::Main().SetReader(
+        [shipped = platform::ResourceStore::Main()](const std::string& path) { return shipped.ReadText(path); });
+    marlow::PrefabManager::Instance().Init();
+    // The HP bars are UI: they sit on a canvas at the screen point where the main camera sees the fighter.
+    engine::Node& eye = world.ActiveScene().CreateNode("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.SetWorldPosition({0, 0, -15});
+    eye.Add<engine::Camera>().SetPixelSize({540, 960});
+    auto& canvas = world.ActiveScene().CreateNode("Canvas").Add<engine::ui::Canvas>();
+    canvas.Refresh();
+    world.Instantiate([&](engine::Node& root) {
+        root.SetName("Pools");
+        root.Add<marlow::PoolManager>().canvasUIContainer = engine::Ref<engine::ui::Canvas>(canvas);
+    });
+    auto& manager = world.ActiveScene().CreateNode("Battles").Add<marlow::BattleTurnBaseManager>();
+    manager.enableTurnDebugLog = false;
+    return manager;
+}
+
+// What SetUpCombat changed outside its world.
+inline void TearDownCombat() {
+    engine::render::PictureStore::Main().SetReader(
+        [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
+    marlow::MainPlayerSquad::Set(nullptr);
+    marlow::ConfigManager::SetAgnetConfigs({});
+    engine::Clock::Main().SetTimeScale(1);
+}
+
 class CombatScene : public testing::Test {
 protected:
     CombatScene() {
-        engine::World::RegisterTemplate(Grunt, [](engine::Node& root) {
-            auto& agent = root.Add<marlow::Agent>();
-            agent.UnitID = "Grunt";
-            agent.Radius = 0.15f;
-        });
-        engine::World::RegisterTemplate(Hero, [](engine::Node& root) {
-            auto& agent = root.Add<marlow::Agent>();
-            agent.UnitID = "Hero";
-            agent.UnitType = marlow::UnitType::MainPlayer;
-            agent.Radius = 0.15f;
-        });
-        marlow::ConfigManager::SetAgnetConfigs(Definitions());
-        // The floating battle numbers of shown battles, and the HP bar every fighter wears.
-        marlow::RegisterTextPopupTemplates();
-        marlow::RegisterHpBarTemplate();
-        // The bars draw the game's own pictures, also in tests that replace the documents with their own.
-        engine::render::PictureStore::Main().SetReader(
-            [shipped = platform::ResourceStore::Main()](const std::string& path) { return shipped.ReadText(path); });
-        marlow::PrefabManager::Instance().Init();
-        // The HP bars are UI: they sit on a canvas at the screen point where the main camera sees the fighter.
-        engine::Node& eye = world.ActiveScene().CreateNode("Main Camera");
-        eye.SetTag("MainCamera");
-        eye.SetWorldPosition({0, 0, -15});
-        eye.Add<engine::Camera>().SetPixelSize({540, 960});
-        auto& canvas = world.ActiveScene().CreateNode("Canvas").Add<engine::ui::Canvas>();
-        canvas.Refresh();
-        world.Instantiate([&](engine::Node& root) {
-            root.SetName("Pools");
-            root.Add<marlow::PoolManager>().canvasUIContainer = engine::Ref<engine::ui::Canvas>(canvas);
-        });
-        manager = &world.ActiveScene().CreateNode("Battles").Add<marlow::BattleTurnBaseManager>();
-        manager->enableTurnDebugLog = false;
+        manager = &SetUpCombat(world);
         Frame();
     }
-    ~CombatScene() override {
-        engine::render::PictureStore::Main().SetReader(
-            [](const std::string& path) { return platform::ResourceStore::Main().ReadText(path); });
-        marlow::MainPlayerSquad::Set(nullptr);
-        marlow::ConfigManager::SetAgnetConfigs({});
-        engine::Clock::Main().SetTimeScale(1);
-    }
+    ~CombatScene() override { TearDownCombat(); }
 
     void Frame(double seconds = 1.0 / 60) { world.Frame(seconds, false); }
 
