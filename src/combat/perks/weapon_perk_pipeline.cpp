@@ -86,19 +86,19 @@ void WeaponPerkResolver::EnsurePerkConfigCache() {
     const auto& catalogue = ConfigManager::PowerUpConfig();
     // Built once for the document the game loaded; a document put in its place (by a test) gets its own.
     if (_perkConfigCacheBuilt && _perkConfigCacheSource == catalogue.get()) return;
-    _perkConfigCache.clear();
+    PerkConfigCache.clear();
     _perkConfigCacheSource = catalogue.get();
     _perkConfigCacheBuilt = true;
     if (!catalogue) return;
     for (const auto& [id, config] : *catalogue)
-        if (config && config->HasWeaponPerk()) _perkConfigCache.try_emplace(config->WeaponPerkCodeName, config.get());
+        if (config && config->HasWeaponPerk()) PerkConfigCache.try_emplace(config->WeaponPerkCodeName, config.get());
 }
 
 const PowerUpConfig* WeaponPerkResolver::GetPerkConfig(std::string_view codeName) {
     if (codeName.empty()) return nullptr;
     EnsurePerkConfigCache();
-    auto found = _perkConfigCache.find(codeName);
-    return found != _perkConfigCache.end() ? found->second : nullptr;
+    auto found = PerkConfigCache.find(codeName);
+    return found != PerkConfigCache.end() ? found->second : nullptr;
 }
 
 bool WeaponPerkResolver::PlayerHasWeaponInBag(GroupUnit* player, std::string_view weaponInventoryId) {
@@ -140,9 +140,9 @@ float WeaponPerkResolver::GetPerkValueForWeapon(Weapon* weapon, std::string_view
     if (!PerkBeneficiaryMatchesWeapon(weapon, codeName)) return 0;
     GroupUnit* player = TryGetPlayerInstance(weapon);
     const float value = GetPerkValue(player, codeName);
-    if (MainPlayerSquad::Is(player))
-        PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), GetPerkConfig(codeName), weapon,
-                                                        value > 0, value);
+    // The log itself keeps only the run's main player.
+    PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), GetPerkConfig(codeName), weapon,
+                                                    value > 0, value);
     return value;
 }
 
@@ -162,7 +162,7 @@ float WeaponPerkResolver::GetPerkValueForAttacker(UnitBase* source, std::string_
         if (!player) return 0;
         const float value = GetPerkValue(player, codeName);
         // A weapon's look-up goes to the stat and talent log, as a weapon's own perk does.
-        if (auto* weapon = dynamic_cast<Weapon*>(source); weapon && MainPlayerSquad::Is(player))
+        if (auto* weapon = dynamic_cast<Weapon*>(source))
             PlayerStatTalentLog::LogRoguelikePerkActivation(player, std::string(codeName), GetPerkConfig(codeName),
                                                             weapon, value > 0, value);
         return value;

@@ -95,7 +95,7 @@ public:
 private:
     inline static PlayerPerkLookup _playerPerkLookup;
     // Perk code name to its power-up; built for one power-up document.
-    inline static std::map<std::string, const PowerUpConfig*, std::less<>> _perkConfigCache;
+    inline static std::map<std::string, const PowerUpConfig*, std::less<>> PerkConfigCache;
     inline static const void* _perkConfigCacheSource = nullptr;
     inline static bool _perkConfigCacheBuilt = false;
 };

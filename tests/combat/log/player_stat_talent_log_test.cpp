@@ -128,6 +128,11 @@ TEST_F(StatLog, OutOfARunABotsLinesAreWrittenToo) {
     ASSERT_EQ(Lines().size(), 2u) << "a stats snapshot needs the run's main player";
     EXPECT_NE(Lines()[0].find("Bot(Bots) | WeaponBag | BagSync | Club Lv2"), std::string::npos) << Lines()[0];
     EXPECT_NE(Lines()[1].find("Bot(Bots) | RoguelikeBuff | BLEED_ON_HIT |"), std::string::npos) << Lines()[1];
+    // A perk looked up for the bot's weapon is written as well.
+    dynamic_cast<marlow::Agent*>(bots.Leader())->SetPlayerInstanceOwner(&bots);
+    marlow::WeaponPerkResolver::GetPerkValueForWeapon(&gun, "HIT_COUNT_SPEED");
+    ASSERT_EQ(Lines().size(), 3u);
+    EXPECT_NE(Lines()[2].find("Bot(Bots) | RoguelikeBuff | HIT_COUNT_SPEED |"), std::string::npos) << Lines()[2];
 }
 
 // A talent purchase names its column and level and what it adds; in a run it is the main player's line (and its bag
