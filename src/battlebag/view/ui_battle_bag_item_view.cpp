@@ -313,7 +313,7 @@ void UI_BattleBagItemView::ApplyIcon() {
         icon->PreserveAspect = true;
     }
     if (cfg) cfg->ApplyIconPresentation(&RectTransform::Of(icon->GetNode()));
-    if (!IsShownBroken()) {
+    if (present && !IsShownBroken()) {
         // A merchant's boost on this kind shows the boosted look.
         const GamePlayManager* run = GamePlayManager::Instance();
         const PlayerInstance* main = run ? run->MainPlayer() : nullptr;
