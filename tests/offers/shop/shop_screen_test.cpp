@@ -374,6 +374,15 @@ TEST_F(ShopScreen, TheDropRatesSumEachTierAndShowEveryEntry) {
     auto* details = PopupManagerHUD::Instance()->GetHUD<TooltipItem_Equipment>();
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->IsShowing());
+    // Their close button hides the list's own: one cross at the top right, not two.
+    engine::Node* listClose = popup->GetNode().Find("Dialog/Close");
+    engine::Node* detailsClose = details->GetNode().Find("Panel/Dialog/Close");
+    ASSERT_TRUE(listClose && detailsClose);
+    const auto under = engine::ui::RectTransform::Of(*listClose).WorldCorners();
+    const auto over = engine::ui::RectTransform::Of(*detailsClose).WorldCorners();
+    EXPECT_TRUE(over[0].x <= under[0].x && over[0].y <= under[0].y && over[2].x >= under[2].x &&
+                over[2].y >= under[2].y)
+        << "the list's cross peeks out beside the details' own";
 }
 
 TEST_F(ShopScreen, TheFreeCoinsClaimFromTheirCellUntilTheDayIsDone) {

@@ -78,6 +78,8 @@ constexpr glm::vec2 ChestBannerSize{PanelWidth, 720};
 constexpr float RateCardWidth = 156;
 constexpr float RateCardHeight = 236;
 constexpr int RateColumns = 5;
+// The size of the gear details that a tapped card opens over it, so that their close button covers this one.
+constexpr glm::vec2 DropRateDialogSize{960, 1440};
 constexpr float BadgeSize = 60;
 constexpr float InfoButton = 100;
 
@@ -338,13 +340,13 @@ void BuildPopupInforChest(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
     auto& popup = root.Add<PopupInforChest>();
-    Node& dialog = kit::Dialog(root, {.title = "shop_drop_rate_title", .size = {980, 1560}});
+    Node& dialog = kit::Dialog(root, {.title = "shop_drop_rate_title", .size = DropRateDialogSize});
     if (auto* close = kit::CloseButtonOf(dialog))
         close->OnClick.Bind([self = engine::Ref<PopupInforChest>(popup)] {
             if (self) self->OnButtonBack();
         });
     if (Node* dim = root.Find("Dim")) popup.backdrop = engine::Ref<Node>(*dim);
-    Node& well = kit::Well(dialog, {.at = kit::Fill(glm::vec4(30, 150, 30, 130)), .size = {0, 0}});
+    Node& well = kit::Well(dialog, {.at = kit::Fill(glm::vec4(24, 150, 24, 130)), .size = {0, 0}});
     kit::ScrollColumnHandle rates = kit::ScrollColumn(well, {.inset = glm::vec4(12),
                                                              .width = PanelWidth - 100,
                                                              .spacing = 20,
