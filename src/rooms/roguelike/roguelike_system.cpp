@@ -410,7 +410,6 @@ void RoguelikeSystem::ResetPowerUpProgress() {
     _powerUpAppliedTiers.clear();
     for (auto it = _powerUpDatas.begin(); it != _powerUpDatas.end(); ++it)
         it.value() = 0;
-    SyncPowerUpPoolFromConfig();
 }
 
 void RoguelikeSystem::SyncPowerUpPoolFromConfig() {
