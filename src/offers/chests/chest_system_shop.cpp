@@ -184,7 +184,7 @@ bool ChestSystem::RunAsShopChestPurchase(const DataShopItem* shopItem, const std
         const PlayerModel* model = CurrentPlayerModel();
         const int gems = model ? static_cast<int>(std::floor(model->CurGem())) : 0;
         // The shop has taken the gems by the time it grants.
-        return RunAsShopChestOpen("gem", cost, model ? cost + gems : 0, grant);
+        return RunAsShopChestOpen("gem", cost, cost + gems, grant);
     }
     return RunAsShopChestOpen("ads", 0, 0, grant);
 }
