@@ -176,7 +176,8 @@ constexpr float ButtonMade = 96;
 constexpr float ButtonTextSize = 30;
 
 // A button of the panel with its words as they stand, one row of the box.
-kit::ButtonHandle PanelButton(engine::Node& box, std::string_view text, int row, kit::Style style) {
+// `tickRoom` keeps the button's left end clear for a toggle's tick.
+kit::ButtonHandle PanelButton(engine::Node& box, std::string_view text, int row, kit::Style style, float tickRoom = 0) {
     const float width = CardIntroFXPreview::PanelWidth - 2 * PanelPad;
     const float height = PanelRowHeight - 6;
     const float shrink = height / ButtonMade;
@@ -185,7 +186,8 @@ kit::ButtonHandle PanelButton(engine::Node& box, std::string_view text, int row,
                                .size = {width / shrink, ButtonMade}});
     button.GetNode().SetLocalScale({shrink, shrink, 1});
     kit::Label(button.GetNode(), text,
-               {.width = width / shrink - 24,
+               {.at = kit::Centre(tickRoom * 0.5f, 0),
+                .width = width / shrink - 24 - tickRoom,
                 .height = ButtonTextSize * 1.4f,
                 .size = ButtonTextSize,
                 .wrap = false,
@@ -223,13 +225,17 @@ void BuildPanel(engine::Node& root, CardIntroFXPreview& bench) {
     PanelButton(box, CardIntroFXPreview::AllRareText, 3, kit::Blue).OnClick(layout({Rarity::Rare}));
     PanelButton(box, CardIntroFXPreview::AllEpicText, 4, kit::Purple).OnClick(layout({Rarity::Epic}));
     // The toggle: a tick box and its words.
-    auto toggle = PanelButton(box, CardIntroFXPreview::FreezeText, 5, kit::Green);
+    constexpr float TickRoom = 40;
+    auto toggle = PanelButton(box, CardIntroFXPreview::FreezeText, 5, kit::Green, TickRoom);
     toggle.OnClick([owner] {
         if (owner) owner->ToggleFreezeTimeScale();
     });
-    auto& tick = kit::Label(
-        toggle.GetNode(), bench.freezeTimeScale ? "X" : "",
-        {.at = kit::Left(20), .width = 40, .height = ButtonTextSize * 1.4f, .size = ButtonTextSize, .heavy = true});
+    auto& tick = kit::Label(toggle.GetNode(), bench.freezeTimeScale ? "X" : "",
+                            {.at = kit::Left(14),
+                             .width = TickRoom,
+                             .height = ButtonTextSize * 1.4f,
+                             .size = ButtonTextSize,
+                             .heavy = true});
     bench.freezeTick = engine::Ref<engine::ui::Label>(tick);
 }
 
