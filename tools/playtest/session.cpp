@@ -131,13 +131,23 @@ bool Session::Start(std::string& error) {
                               : WriteResource(command.Text, command.Texts[0], error);
         if (!done) return false;
     }
-    if (!options_.Language.empty() && !SaveLanguageChoice(error)) return false;
+    if (!options_.Language.empty() && (!TableHasLanguage(error) || !SaveLanguageChoice(error))) return false;
     if (!Launch(error)) return false;
-    if (!options_.Language.empty() && marlow::LocalizationManager::Instance().CurrentLanguage() != options_.Language) {
-        error = fmt::format("the game has no texts in '{}'", options_.Language);
-        return false;
-    }
     return !options_.FirstRunDone || MarkFirstRunDone(error);
+}
+
+// The game's text table has a column for the language asked for: read as the game reads it, which it does only as
+// its main scene starts, so that a language it has no texts in is refused before the game is started.
+bool Session::TableHasLanguage(std::string& error) const {
+    const auto text = platform::ResourceStore::Main().ReadText(marlow::LocalizationManager::DefaultTablePath, {".csv"});
+    const auto parsed = text ? marlow::ParseLocalizationCsv(*text) : marlow::LocalizationParse{};
+    if (parsed.Table)
+        for (const std::string& language : parsed.Table->Languages)
+            if (!marlow::LanguageCodeLess{}(language, options_.Language) &&
+                !marlow::LanguageCodeLess{}(options_.Language, language))
+                return true;
+    error = fmt::format("the game has no texts in '{}'", options_.Language);
+    return false;
 }
 
 // As the settings popup keeps the player's choice: the game reads it when it starts.

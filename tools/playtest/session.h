@@ -66,6 +66,7 @@ private:
     // The profile's first (tutorial) run is recorded won, as --first-run-done asks.
     bool MarkFirstRunDone(std::string& error);
     // The language that --language asks for, saved in the data folder as the player's choice.
+    bool TableHasLanguage(std::string& error) const;
     bool SaveLanguageChoice(std::string& error);
     static constexpr double FirstRunWaitSeconds = 60;
     void Step(int frames);

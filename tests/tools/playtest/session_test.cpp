@@ -273,7 +273,8 @@ std::array<int, 3> MonkeyClicks(uint64_t seed) {
 
 } // namespace
 
-// A data folder that does not exist yet is made, with the language saved in it, as for a player's first start.
+// A data folder that does not exist yet is made, with the language saved in it, as for a player's first start; a
+// language the game has no texts in is refused.
 TEST(PlaytestLanguage, IsSavedInADataFolderThatIsNotMadeYet) {
     std::string folder = (std::filesystem::temp_directory_path() / "playtest-language-XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
@@ -289,6 +290,16 @@ TEST(PlaytestLanguage, IsSavedInADataFolderThatIsNotMadeYet) {
         std::ifstream saved(parent / "new" / "marlow" / platform::Preferences::FileName);
         const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("\"ru\""), std::string::npos) << text;
+    }
+    {
+        // A language the text table has no column for is refused before the game starts, and saved nowhere.
+        Options options{.Size = {270, 480}, .Language = "xx"};
+        options.Game.DataDir = parent / "other" / "marlow";
+        Session session(std::move(options));
+        std::string error;
+        EXPECT_FALSE(session.Start(error));
+        EXPECT_EQ(error, "the game has no texts in 'xx'");
+        EXPECT_FALSE(std::filesystem::exists(parent / "other" / "marlow" / platform::Preferences::FileName));
     }
     std::filesystem::remove_all(parent);
 }
