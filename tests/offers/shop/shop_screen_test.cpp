@@ -140,6 +140,27 @@ TEST_F(ShopScreen, APackRowCountsDownToItsLimitAndComesBackAtMidnight) {
     EXPECT_TRUE(row->buyButton->Interactable());
 }
 
+// A missing entry in a period's list keeps its place: the pack after it is sold at its own entry's price.
+TEST_F(ShopScreen, AMissingPackEntryLeavesTheNextPackItsOwnPrice) {
+    auto packs = std::make_shared<ShopResetConfig>(*ConfigManager::ShopResetConfig());
+    packs->ResetPacks["Daily_Gems"] = PackOf(2, {Gems(3)});
+    ConfigManager::SetShopResetConfig(packs);
+    Resets().RestoreState();
+    catalogue->listPacksDaily = {nullptr, Entry("Daily2", Price::Gem, 4, {Pack("Daily_Gems")})};
+    auto* page = Find<UIShop_Reset>();
+    ASSERT_NE(page, nullptr);
+    page->Init();
+    Run(0.1);
+    engine::Node* gems = shop->GetNode().FindDeep("Daily_Gems");
+    ASSERT_NE(gems, nullptr) << "the second pack has a row";
+    auto* row = gems->Get<ShopItem_Reset>();
+    ASSERT_TRUE(row && row->priceText);
+    EXPECT_EQ(row->priceText->Text(), "<sprite name=\"Gem\">4");
+    engine::Node* coins = shop->GetNode().FindDeep("Daily_Coins");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->Get<ShopItem_Reset>()->shopItemData, nullptr) << "the first pack has no entry to sell it";
+}
+
 // Two taps that land in one frame on a pack's button with one purchase left buy it once; and a click that a button
 // lets through before it has caught up with the last buy (greyed a frame late) is refused by the row itself.
 TEST_F(ShopScreen, TwoTapsInOneFrameOnTheLastPurchaseOfAPackBuyItOnce) {

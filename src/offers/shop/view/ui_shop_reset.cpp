@@ -92,8 +92,11 @@ void ShopItem_Reset::OnDestroy() {
 void UIShop_Reset::Init() {
     const ShopConfig* catalogue = ShopCatalogue();
     if (contentContainer) DestroyChildren(*contentContainer);
+    // The n-th entry of a period sells its n-th pack, a missing entry included: its row shows the pack unpriced.
     const auto entries = [catalogue](ShopItemList ShopConfig::* list) {
-        return catalogue ? PresentEntries(catalogue->*list) : std::vector<ShopItemPtr>{};
+        std::vector<ShopItemPtr> entries;
+        if (catalogue) entries.assign((catalogue->*list).begin(), (catalogue->*list).end());
+        return entries;
     };
     panelItem_Daily = engine::Ref<PanelItem_ShopReset>(LoadShopItem(entries(&ShopConfig::listPacksDaily),
                                                                     ShopResetSystem::GetListKeyConfig("Daily"),
