@@ -180,7 +180,7 @@ void GamePlayManager::SpawnMainPlayer() {
         const TrackingLevel level = TrackingParams::GetRunLevel();
         const CampaignRunContext* context = currCampaignRunContext_.get();
         const std::string mapId = currMapInfor_ ? currMapInfor_->LevelMapID : std::string();
-        GameplayEventTracker::BeginRunSession("Lv" + std::to_string(level.Index), mapId,
+        GameplayEventTracker::BeginRunSession("Lv" + std::to_string(std::max(1, level.Index)), mapId,
                                               context ? context->ChapterId : std::string());
         if (!TrackingParams::IsSideModeRun())
             FirebaseManager::RunStartEvent(level, RunAnalyticsTracker::AttemptIndex, RunAnalyticsTracker::RunId,

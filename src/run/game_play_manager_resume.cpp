@@ -269,9 +269,7 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
     if (CameraPanZoomController* camera = cameraPanZoomController.Get())
         camera->SnapToRoomAtMaxZoom(mainPlayer->CurrRoom());
     {
-        const CampaignRunContext* context = CurrCampaignRunContext().get();
-        const std::string mapId =
-            context && context->ResolvedMapInfo ? context->ResolvedMapInfo->LevelMapID : std::string();
+        const std::string mapId = currMapInfor_ ? currMapInfor_->LevelMapID : std::string();
         const int level = std::max(1, TrackingParams::GetRunLevel().Index);
         GameplayEventTracker::BeginRunSession("Lv" + std::to_string(level), mapId, save.ChapterId);
     }
