@@ -82,7 +82,9 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
         if (!HasText(chapter.Description)) problems.push_back(where + ": no text " + chapter.Description);
         if (chapter.GetOrderedMissionCodes().size() < 3) problems.push_back(where + ": fewer than three missions");
         for (const auto& [code, mission] : chapter.Missions) {
-            if (!HasText(mission.MissionName)) problems.push_back(where + ": mission " + code + " has no text");
+            // The name is shown as it stands, its target put in place of {0}.
+            if (mission.MissionName.find("{0}") == std::string::npos)
+                problems.push_back(where + ": mission " + code + " names no target");
             if (mission.RequireValue < 1 || mission.Rewards.empty())
                 problems.push_back(where + ": mission " + code + " has no target or reward");
         }
@@ -248,7 +250,7 @@ void ValidateMatching(const marlow::MatchingPlayerConfig& config, std::vector<st
     if (config.SearchDelayMax() < config.SearchDelayMin())
         problems.push_back("MatchingPlayerConfig: search bounds swapped");
     for (const char* key : {"matching_searching", "matching_found", "matching_go_battle", "profile_title",
-                            "profile_save", "profile_cancel", "profile_name_invalid"})
+                            "profile_save", "profile_cancel"})
         if (!HasText(key)) problems.push_back(std::string("MatchingPlayerConfig: no text ") + key);
 }
 

@@ -453,7 +453,6 @@ void HUDMainGame::UpdateSoundButtonVisual() {
 void HUDMainGame::UpdateUIMission() {
     MissionManager::Instance().ValidateMissionRank();
     if (MissionCardLayout) FillMissionCards(*MissionCardLayout);
-    if (missionNotiIconView) missionNotiIconView->SetVisible(MissionManager::Instance().HasClaimableMission());
 }
 
 void HUDMainGame::OnMissionButtonClicked() {

@@ -60,7 +60,6 @@ public:
     // The rank-mission list on the screen, when the layout has one; the mission button opens the popup.
     engine::Ref<engine::Node> MissionCardLayout;
     engine::Ref<engine::ui::Button> missionButton;
-    engine::Ref<NotiIconView> missionNotiIconView;
     engine::Ref<UI_UserProfileBar> userProfileBar;
     engine::Ref<engine::ui::Label> TextUseEnergyToRun;
     engine::Ref<engine::ui::Button> energyParentIconButton;

@@ -22,7 +22,6 @@
 #include "progression/collection/view/popup_collection_list.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
-#include "progression/missions/mission_manager.h"
 #include "sidemodes/system/side_mode_system.h"
 #include "sidemodes/tickets/side_mode_ticket_system.h"
 #include "sidemodes/view/popup_side_mode.h"
@@ -215,7 +214,6 @@ void HUDMainGame::RefreshMetaFeatureNotiIcons() {
     ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
     ShowDot(growthFundNotiIconView, GrowthFundGameManager::HasClaimable());
     ShowDot(collectionNotiIconView, Unlocked(GameFeatureIds::Collection) && CollectionManager::HasClaimable());
-    ShowDot(missionNotiIconView, _missionRankFeatureEnabled && MissionManager::Instance().HasClaimableMission());
 }
 
 // ---- subscriptions and the loop

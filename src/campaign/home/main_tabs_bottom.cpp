@@ -171,8 +171,7 @@ void MainTabsBottom::RestoreVisibilityAfterOverlay() {
         group->SetBlocksRaycasts(true);
         group->SetInteractable(true);
     }
-    // The overlay's hide released the red dots' sources; without them the dots would go stale.
-    Subscribe();
+    // Only visibility comes back: the red dots' sources stay released until the bar is shown again.
 }
 
 void MainTabsBottom::CheckNotiIcon() {

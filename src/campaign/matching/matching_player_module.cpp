@@ -24,7 +24,6 @@ namespace marlow {
 
 namespace {
 
-constexpr const char* LogTag = "[MatchingPlayerModule]";
 constexpr const char* PopupName = "PopupMatchingPlayer";
 
 std::string RankIcon(RankingType rank) {
@@ -47,12 +46,10 @@ PlayerInfoDisplayData PlayerInfoDisplayData::FromProfile(const MatchedOpponentPr
 const MatchingPlayerConfig* MatchingPlayerModule::EnsureConfig() {
     if (_config) return _config.get();
     auto config = std::make_shared<MatchingPlayerConfig>();
-    if (const auto text = platform::ResourceStore::Main().ReadText(ConfigResourcePath, {".json"}); text) {
+    // A missing document leaves the defaults.
+    if (const auto text = platform::ResourceStore::Main().ReadText(ConfigResourcePath, {".json"}); text)
         if (auto status = engine::json::Populate(*config, *text, std::string(ConfigResourcePath) + ".json"); !status)
             status.Log();
-    } else {
-        engine::Log::Warning("{} No matching document at {}: using the defaults", LogTag, ConfigResourcePath);
-    }
     _config = std::move(config);
     return _config.get();
 }

@@ -171,7 +171,10 @@ std::string CampaignChapter::GetDisplayName() const {
 }
 
 const CampaignLevel* CampaignChapter::GetLevel(int n) const {
-    if (auto found = Levels.find(std::to_string(n)); found != Levels.end()) return &found->second;
+    if (auto found = Levels.find(std::to_string(n)); found != Levels.end()) {
+        found->second.LevelInChapter = n;
+        return &found->second;
+    }
     for (const auto& [key, level] : Levels)
         if (level.LevelInChapter == n) return &level;
     return nullptr;

@@ -69,8 +69,9 @@ struct PowerEnemyDynamicConfig {
 struct CampaignChapter;
 
 struct CampaignLevel {
-    // The level's number inside its chapter, set from its key after loading.
-    int32_t LevelInChapter = 1;
+    // The level's number inside its chapter, set from its key after loading; the exact lookup by number
+    // (CampaignChapter::GetLevel) rewrites it to the number asked for, so it may change on a shared record.
+    mutable int32_t LevelInChapter = 1;
     marlow::ThemeType ThemeType = ThemeType::Apartment;
     // The parking area's theme; ThemeType when unset.
     std::optional<marlow::ThemeType> ParkingThemeType;
@@ -163,9 +164,9 @@ struct CampaignChapter {
     std::vector<std::string> UnlockFeatures;
     // Items presented as unlocked when the chapter opens.
     std::vector<RankUnlockItemData> UnlockItems;
-    RECORD(ChapterId, DisplayName, Description, SortOrder, Missions, MissionOrder, ChapterMilestoneRewards, Levels,
-           LevelMapID, BuildingShapeTypes, GenerateRewardID, ChestRewardOneMilestone, ChestRewardTwoMilestone,
-           UnlockFeatures, UnlockItems)
+    RECORD(ChapterId, DisplayName, Description, SortOrder, Missions, MissionOrder, ChapterMilestoneRewards,
+           (Levels, engine::json::SkipNullEntries), LevelMapID, BuildingShapeTypes, GenerateRewardID,
+           ChestRewardOneMilestone, ChestRewardTwoMilestone, UnlockFeatures, UnlockItems)
 
     static constexpr int DefaultLevelCount = 10;
 
@@ -222,7 +223,8 @@ struct CampaignConfig {
     int32_t InitialLevel = 1;
     RECORD(InitialChapterId, InitialLevelInChapter, TutorialMultipleStat, TutorialMultipleStatBoss,
            TutorialProceduralMultiple, PowerEnemyDynamic, BuildingSizeTypes, GlobalDefaults, SpecialRoomMechanics,
-           SpecialRoomMechanicUnlocks, TutorialLevel, TutorialMapInfo, Chapters, InitialLevel)
+           SpecialRoomMechanicUnlocks, TutorialLevel, TutorialMapInfo, (Chapters, engine::json::SkipNullEntries),
+           InitialLevel)
 
     // Chapter ids from their keys, level numbers from theirs, the tutorial level created.
     void NormalizeAfterLoad();

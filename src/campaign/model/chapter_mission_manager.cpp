@@ -7,9 +7,9 @@
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_progress_data.h"
+#include "campaign/session/campaign_session_system.h"
 #include "campaign/session/chapter_player_statistics.h"
 #include "engine/core/format.h"
-#include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
 #include "foundation/player/player_model.h"
 #include "items/profile_access.h"
@@ -153,9 +153,7 @@ MissionInfo ChapterMissionManager::GetMissionInfoForCode(std::string_view chapte
 std::string ChapterMissionManager::GetMissionDisplayName(std::string_view chapterId, std::string_view code) const {
     const ZoneMissionDef* definition = GetMissionDef(chapterId, code);
     if (!definition || definition->MissionName.empty()) return std::string(code);
-    std::string pattern;
-    if (!Loc::TryGet(definition->MissionName, pattern)) pattern = definition->MissionName;
-    return engine::Format(pattern, definition->RequireValue);
+    return engine::Format(definition->MissionName, definition->RequireValue);
 }
 
 // ---- progress
@@ -236,7 +234,10 @@ void ChapterMissionManager::GrantRewards(const std::vector<RewardData>& rewards)
     // A chest opens its own presentation through the chest service; other rewards are shown as already granted.
     const bool hasChest = std::any_of(rewards.begin(), rewards.end(),
                                       [](const RewardData& reward) { return reward.RewardType == RewardType::Chest; });
-    if (!hasChest) PopupRewardOverView::ShowAlreadyGrantedRewards(rewards);
+    // The popup's close hands over to a chapter unlock that waited for it.
+    if (!hasChest)
+        PopupRewardOverView::ShowAlreadyGrantedRewards(
+            rewards, [] { CampaignSessionSystem::Instance().OnChestRewardPopupClosed(); });
 }
 
 void ChapterMissionManager::OnChapterStatisticChanged(std::string_view zoneOrChapterId, std::string_view triggerId) {

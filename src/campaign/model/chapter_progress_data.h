@@ -12,7 +12,7 @@
 namespace marlow {
 
 struct ChapterProgressData {
-    // The slots: a mission code, or an empty text for an empty slot.
+    // The slots: a mission code, or an empty text for an empty slot (saved as null).
     std::vector<std::string> ActiveMissionCodeNames;
     // Per mission code: its activation record.
     tsl::ordered_map<std::string, marlow::MissionData> MissionData;
@@ -20,7 +20,8 @@ struct ChapterProgressData {
     int32_t ActiveMissionSetIndex = 0;
     // Codes claimed, in claim order, each once.
     std::vector<std::string> ClaimedMissionCodes;
-    RECORD(ActiveMissionCodeNames, MissionData, ActiveMissionSetIndex, ClaimedMissionCodes)
+    RECORD((ActiveMissionCodeNames, engine::json::NullWhenEmpty), MissionData, ActiveMissionSetIndex,
+           ClaimedMissionCodes)
 };
 
 } // namespace marlow

@@ -17,7 +17,7 @@ struct ChapterRunStatsData {
     int32_t WinCount = 0;
     bool HasKilledBoss = false;
     bool HasShownUnlockItemsPopup = false;
-    // Older single mission slot; kept in the save, read by nothing.
+    // Older single mission slot; kept in the save (null while unset), read by nothing.
     std::string ActiveMissionCodeName;
     // Older mission state, read only by the profile's migration.
     int32_t ActiveMissionSetIndex = 0;
@@ -25,8 +25,9 @@ struct ChapterRunStatsData {
     tsl::ordered_map<std::string, MissionData> ChapterMissionDataLegacy;
     // Per-chapter counters, keyed like the lifetime statistics.
     tsl::ordered_map<std::string, int32_t> ChapterStatistics;
-    RECORD(IsUnlocked, WinCount, HasKilledBoss, HasShownUnlockItemsPopup, ActiveMissionCodeName, ActiveMissionSetIndex,
-           ActiveMissionCodeNames, ChapterMissionDataLegacy, ChapterStatistics)
+    RECORD(IsUnlocked, WinCount, HasKilledBoss, HasShownUnlockItemsPopup,
+           (ActiveMissionCodeName, engine::json::NullWhenEmpty), ActiveMissionSetIndex, ActiveMissionCodeNames,
+           ChapterMissionDataLegacy, ChapterStatistics)
 };
 
 } // namespace marlow

@@ -19,8 +19,9 @@ RankingSystem& RankingSystem::Instance() {
 }
 
 RankingType RankingSystem::GetRankingType(int rankPoint) const {
-    // Points beyond the campaign's level count stay at the top tier: they belong to the best players.
-    if (rankPoint < 1) return RankingType::Rank_0;
+    const CampaignConfig* config = CampaignSystem::Config();
+    const int levelCount = config ? config->GetTotalLevelCount() : LevelCountWithoutCampaign;
+    if (rankPoint < 1 || rankPoint > levelCount) return RankingType::Rank_0;
     return static_cast<RankingType>(std::min(rankPoint - 1, HighestTier));
 }
 
@@ -37,10 +38,10 @@ std::string RankingSystem::GetRankRomanNumeral(RankingType tier) const {
 }
 
 std::string RankingSystem::GetRankName(RankingType tier) const {
-    if (const RankInfo* info = SpriteStoreConfig::GetRankInfo(tier); info && !info->RankName.empty()) {
-        // The name is a text key; a name written out stands as it is.
+    if (const RankInfo* info = SpriteStoreConfig::GetRankInfo(tier)) {
+        // The name is a text key; a name written out, or left empty, stands as it is.
         std::string localized;
-        return Loc::TryGet(info->RankName, localized) ? localized : info->RankName;
+        return !info->RankName.empty() && Loc::TryGet(info->RankName, localized) ? localized : info->RankName;
     }
     return engine::EnumName(tier);
 }

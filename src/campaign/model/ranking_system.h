@@ -21,6 +21,8 @@ struct RewardData;
 class RankingSystem {
 public:
     static constexpr int HighestTier = 11;
+    // The level count that rank points are measured against when no campaign is loaded.
+    static constexpr int LevelCountWithoutCampaign = 50;
     static constexpr std::array<std::string_view, 11> RankRomanNumerals = {"I",   "II",   "III", "IV", "V", "VI",
                                                                            "VII", "VIII", "IX",  "X",  "XI"};
 

@@ -94,16 +94,17 @@ ChapterRunStatsData* CampaignSessionSystem::GetOrCreateProgress(std::string_view
     if (!data) return nullptr;
     auto& records = data->ChapterRunStats;
     const std::string key = ToChapterKey(chapterId);
-    if (auto found = records.find(key); found != records.end()) return &found.value();
+    if (auto found = records.find(key); found != records.end() && found->second) return found->second.get();
     ThemeType theme{};
     if (CampaignThemeIds::TryParseTheme(key, theme)) {
-        // An older save's record keeps its key and is copied under the chapter key, which every later read finds.
-        if (auto legacy = records.find(CampaignThemeIds::ToLegacyZoneId(theme)); legacy != records.end()) {
-            ChapterRunStatsData copy = legacy->second;
-            return &records.insert_or_assign(key, std::move(copy)).first.value();
+        // An older save's record keeps its key and is stored under the chapter key too, as the same record.
+        if (auto legacy = records.find(CampaignThemeIds::ToLegacyZoneId(theme));
+            legacy != records.end() && legacy->second) {
+            std::shared_ptr<ChapterRunStatsData> shared = legacy->second;
+            return records.insert_or_assign(key, std::move(shared)).first->second.get();
         }
     }
-    return &records.insert_or_assign(key, ChapterRunStatsData{}).first.value();
+    return records.insert_or_assign(key, std::make_shared<ChapterRunStatsData>()).first->second.get();
 }
 
 void CampaignSessionSystem::TryUnlockChapters() {
@@ -228,8 +229,8 @@ void CampaignSessionSystem::MigrateSaveData() {
     // and not yet been shown stay.
     std::erase_if(_pendingChapterUnlockItemPopups, [data](const std::string& chapterId) {
         const auto record = data->ChapterRunStats.find(ToChapterKey(chapterId));
-        return record == data->ChapterRunStats.end() || !record->second.IsUnlocked ||
-               record->second.HasShownUnlockItemsPopup;
+        return record == data->ChapterRunStats.end() || !record->second || !record->second->IsUnlocked ||
+               record->second->HasShownUnlockItemsPopup;
     });
     FeatureUnlockSystem::RefreshUnlockedFeaturesFromConfig();
     ChapterMissionManager::Instance().EnsureCurrentChapterMissionsInitialized(3);

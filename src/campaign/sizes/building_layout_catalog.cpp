@@ -13,7 +13,8 @@ std::shared_ptr<const BuildingLayoutCatalogSO> BuildingLayoutCatalogSO::Load() {
 
 bool BuildingLayoutCatalogSO::MatchesId(const NamedBuildingLayout* layout, std::string_view layoutId) {
     if (!layout || layoutId.empty()) return false;
-    if (!layout->Layout.LayoutId.empty()) return engine::detail::EqualsIgnoringCase(layout->Layout.LayoutId, layoutId);
+    if (!layout->Layout.LayoutId.empty() && engine::detail::EqualsIgnoringCase(layout->Layout.LayoutId, layoutId))
+        return true;
     return engine::detail::EqualsIgnoringCase(layout->Name, layoutId);
 }
 
@@ -33,11 +34,8 @@ bool BuildingLayoutCatalogSO::TryGetLegacyTutorialLayout(std::string_view layout
                                                          std::shared_ptr<const NamedBuildingLayout>& layout) {
     layout.reset();
     auto config = ReadResourceAsset<TutorialFirstPlayBuildingConfig>(LegacyTutorialConfigPath);
-    if (!config || !config->UsesBuildingSetup()) return false;
-    if (config->FixedLayout && !MatchesId(config->FixedLayout.get(), layoutId)) return false;
-    // The building is checked as it is handed out: each fault is a warning, and one that cannot be built is refused.
-    std::shared_ptr<BuildingLayout> runtime;
-    if (!config->TryApplyFixedLayout(runtime)) return false;
+    // Checking and building the layout is left to whoever plays it, which refuses one that cannot be built.
+    if (!config || !config->FixedLayout || !MatchesId(config->FixedLayout.get(), layoutId)) return false;
     layout = config->FixedLayout;
     return true;
 }

@@ -52,7 +52,7 @@ struct BuildingLayoutCatalogSO {
     bool TryGet(std::string_view layoutId, std::shared_ptr<const NamedBuildingLayout>& layout) const;
     static bool TryGetLegacyTutorialLayout(std::string_view layoutId,
                                            std::shared_ptr<const NamedBuildingLayout>& layout);
-    // The LayoutId ignoring case when it has one, else the asset's name ignoring case.
+    // The LayoutId ignoring case, else the asset's name ignoring case.
     static bool MatchesId(const NamedBuildingLayout* layout, std::string_view layoutId);
 
 private:

@@ -340,7 +340,6 @@ void UI_ChapterMissionCard::UpdateUI() {
         }
         setDone(false);
         if (parts.RewardIcon) parts.RewardIcon->GetNode().SetActive(false);
-        if (parts.RewardAmount) parts.RewardAmount->GetNode().SetActive(false);
         return;
     }
     const ZoneMissionDef* definition = missions.GetMissionDef(_chapterId, _missionCode);
@@ -368,10 +367,6 @@ void UI_ChapterMissionCard::UpdateUI() {
     }
     const RewardData* shown = SelectDisplayReward(info.Rewards);
     mission_card_views::SetPicture(parts.RewardIcon, shown ? GetRewardIconSprite(*shown) : "");
-    if (parts.RewardAmount) {
-        parts.RewardAmount->GetNode().SetActive(shown != nullptr);
-        if (shown) parts.RewardAmount->SetText(engine::Format("x{0}", static_cast<int>(shown->RewardValue)));
-    }
 }
 
 void UI_ChapterMissionCard::OnClaimMission() {
@@ -441,8 +436,7 @@ void PopupChapterDetail::RefreshUI() {
         size = level->GetMapSizeLabel();
         if (level->BagWidth >= 1) bag = engine::Format("{0}x{1}", level->BagWidth, level->BagHeight);
     } else {
-        size = BuildingSizeTierDisplay::GetPlainLabel(
-            CampaignMapPoolSystem::Instance().GetChapterNextRunBuildingSizeId(chapter->ChapterId));
+        size = CampaignMapPoolSystem::Instance().GetChapterNextRunBuildingSizeId(chapter->ChapterId);
     }
     if (contentText) {
         std::string text =

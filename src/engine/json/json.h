@@ -339,6 +339,9 @@ template <class T>
 void ReadInto(const Reader& in, T& target, bool inPlace);
 
 template <class T>
+void ReadMap(const Reader& in, T& target, bool skipNullEntries);
+
+template <class T>
 void ReadRecord(const Reader& in, T& target, bool inPlace) {
     if (in.IsNull()) {
         target = T{};
@@ -352,7 +355,10 @@ void ReadRecord(const Reader& in, T& target, bool inPlace) {
     auto visitor = [&in](std::string_view name, auto& member, MemberOptions options) {
         if (options.WriteOnly) return;
         Reader child = in.Member(options.JsonName.empty() ? name : options.JsonName);
-        if (child.Present()) ReadInto(child, member, false);
+        if (!child.Present()) return;
+        if constexpr (IsMap<std::decay_t<decltype(member)>>::value)
+            if (options.SkipNullEntries) return ReadMap(child, member, true);
+        ReadInto(child, member, false);
     };
     T::EngineVisitMembers(target, visitor);
     if constexpr (requires { target.AfterRead(); }) target.AfterRead();
@@ -418,26 +424,32 @@ void ReadInto(const Reader& in, T& target, bool inPlace) {
             target = std::move(fresh);
         }
     } else if constexpr (IsMap<T>::value) {
-        if (in.IsNull()) {
-            target.clear();
-        } else if (!in.IsObject()) {
-            in.Fail("expected an object");
-        } else {
-            T fresh;
-            for (size_t i = 0; i < in.Size(); ++i) {
-                Reader entry = in.Entry(i);
-                typename T::key_type key{};
-                if (!ReadKey(entry, in.Key(i), key) || IsAbsent<typename T::mapped_type>(entry)) continue;
-                typename T::mapped_type element{};
-                ReadInto(entry, element, true);
-                fresh.insert_or_assign(std::move(key), std::move(element));
-            }
-            target = std::move(fresh);
-        }
+        ReadMap(in, target, false);
     } else if constexpr (Record<T>) {
         ReadRecord(in, target, inPlace);
     } else {
         static_assert(Unsupported<T>, "no JSON converter for this type: give it RECORD, ENUM_NAMES or JsonRead");
+    }
+}
+
+template <class T>
+void ReadMap(const Reader& in, T& target, bool skipNullEntries) {
+    if (in.IsNull()) {
+        target.clear();
+    } else if (!in.IsObject()) {
+        in.Fail("expected an object");
+    } else {
+        T fresh;
+        for (size_t i = 0; i < in.Size(); ++i) {
+            Reader entry = in.Entry(i);
+            if (skipNullEntries && entry.IsNull()) continue;
+            typename T::key_type key{};
+            if (!ReadKey(entry, in.Key(i), key) || IsAbsent<typename T::mapped_type>(entry)) continue;
+            typename T::mapped_type element{};
+            ReadInto(entry, element, true);
+            fresh.insert_or_assign(std::move(key), std::move(element));
+        }
+        target = std::move(fresh);
     }
 }
 
@@ -491,8 +503,23 @@ void WriteFrom(Writer out, const T& value) {
         out.Reserve(members);
         auto visitor = [&out](std::string_view name, const auto& member, MemberOptions options) {
             Writer child = out.Member(options.JsonName.empty() ? name : options.JsonName);
-            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, std::string>)
+            using Member = std::decay_t<decltype(member)>;
+            if constexpr (std::is_same_v<Member, std::string>) {
                 if (options.NullWhenEmpty && member.empty()) return child.SetNull();
+            } else if constexpr (std::is_same_v<Member, std::vector<std::string>>) {
+                if (options.NullWhenEmpty) {
+                    child.SetArray();
+                    child.Reserve(member.size());
+                    for (const std::string& text : member) {
+                        Writer element = child.Append();
+                        if (text.empty())
+                            element.SetNull();
+                        else
+                            WriteFrom(element, text);
+                    }
+                    return;
+                }
+            }
             WriteFrom(child, member);
         };
         T::EngineVisitMembers(value, visitor);

@@ -25,20 +25,24 @@ namespace engine::json {
 
 // How one member of a record is read and written.
 struct MemberOptions {
-    std::string_view JsonName;  // empty: the member's own name
-    bool WriteOnly = false;     // written, never read back
-    bool NullWhenEmpty = false; // a text written as null while it is empty (null reads back as empty)
+    std::string_view JsonName;    // empty: the member's own name
+    bool WriteOnly = false;       // written, never read back
+    bool NullWhenEmpty = false;   // a text, or each text of a list, written as null while empty (null reads as empty)
+    bool SkipNullEntries = false; // a map's entries that the document gives as null are left out when read
 };
 
 struct WriteOnlyTag {};
 inline constexpr WriteOnlyTag WriteOnly{};
 struct NullWhenEmptyTag {};
 inline constexpr NullWhenEmptyTag NullWhenEmpty{};
+struct SkipNullEntriesTag {};
+inline constexpr SkipNullEntriesTag SkipNullEntries{};
 
 namespace detail {
 constexpr void Apply(MemberOptions& options, const char* jsonName) { options.JsonName = jsonName; }
 constexpr void Apply(MemberOptions& options, WriteOnlyTag) { options.WriteOnly = true; }
 constexpr void Apply(MemberOptions& options, NullWhenEmptyTag) { options.NullWhenEmpty = true; }
+constexpr void Apply(MemberOptions& options, SkipNullEntriesTag) { options.SkipNullEntries = true; }
 } // namespace detail
 
 template <class... Options>
@@ -141,7 +145,8 @@ std::optional<E> ParseEnum(std::string_view text) {
 #define ENGINE_RECORD_MEMBER_WITH(member, ...) visitor(#member, self.member, ::engine::json::MakeOptions(__VA_ARGS__));
 
 // Lists a record's members, in the order they are written. An entry is a member name, or (member, options...) where
-// an option is the member's own JSON name ("name"), engine::json::WriteOnly or engine::json::NullWhenEmpty.
+// an option is the member's own JSON name ("name"), engine::json::WriteOnly, engine::json::NullWhenEmpty or
+// engine::json::SkipNullEntries.
 #define RECORD(...)                                                                                                    \
     template <class EngineSelf, class EngineVisitor>                                                                   \
     static void EngineVisitMembers(EngineSelf& self, EngineVisitor& visitor) {                                         \

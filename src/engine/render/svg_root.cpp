@@ -98,6 +98,27 @@ std::optional<double> LengthOf(const std::string* text) {
 
 } // namespace
 
+std::optional<std::pair<double, double>> OwnSize(std::string_view svg) {
+    const std::optional<SvgRoot> root = ReadSvgRoot(svg);
+    if (!root) return std::nullopt;
+    const std::optional<double> width = LengthOf(root->Find("width")), height = LengthOf(root->Find("height"));
+    if (width && height) return std::pair{*width, *height};
+    const std::string* box = root->Find("viewBox");
+    if (!box) return std::nullopt;
+    double values[4] = {};
+    const char* at = box->c_str();
+    for (double& value : values) {
+        while (*at == ' ' || *at == ',')
+            ++at;
+        char* end = nullptr;
+        value = std::strtod(at, &end);
+        if (end == at) return std::nullopt;
+        at = end;
+    }
+    if (!(values[2] > 0) || !(values[3] > 0)) return std::nullopt;
+    return std::pair{values[2], values[3]};
+}
+
 std::string ToldToStretch(std::string_view svg) {
     std::optional<SvgRoot> root = ReadSvgRoot(svg);
     if (!root) return std::string(svg);

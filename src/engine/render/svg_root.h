@@ -5,8 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine::render {
+
+// The picture's own size, which the rasteriser fits inside the size asked for: its root's width and height when it
+// gives both, else its view box's; none when it gives neither.
+std::optional<std::pair<double, double>> OwnSize(std::string_view svg);
 
 // The text with its root saying preserveAspectRatio="none"; unchanged when it has no root to say it on.
 std::string ToldToStretch(std::string_view svg);

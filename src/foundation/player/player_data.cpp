@@ -157,8 +157,8 @@ void PlayerData::MigrateZoneMissionsToChapter(const CampaignConfig& campaign) {
         auto stats = ChapterRunStats.find(chapter->ChapterId);
         if (stats == ChapterRunStats.end())
             stats = ChapterRunStats.find(CampaignThemeIds::ToLegacyZoneId(chapter->GetPrimaryThemeType()));
-        if (stats == ChapterRunStats.end()) continue;
-        const ChapterRunStatsData& legacy = stats->second;
+        if (stats == ChapterRunStats.end() || !stats->second) continue;
+        const ChapterRunStatsData& legacy = *stats->second;
         ChapterProgressData& progress = ChapterProgress[chapter->ChapterId];
         if (progress.ActiveMissionCodeNames.empty() && !legacy.ActiveMissionCodeNames.empty())
             progress.ActiveMissionCodeNames = legacy.ActiveMissionCodeNames;

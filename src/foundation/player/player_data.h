@@ -182,7 +182,8 @@ public:
     int32_t PvpMatchCount = 0;
     // Enemy power factor of the dynamic difficulty; set to its initial value on restore when not positive.
     float PowerEnemyDynamic = 0;
-    tsl::ordered_map<std::string, ChapterRunStatsData> ChapterRunStats;
+    // Per chapter key; an older "Zone_" record found under the chapter key is the same record under both.
+    tsl::ordered_map<std::string, std::shared_ptr<ChapterRunStatsData>> ChapterRunStats;
     WeaponPoolSaveData WeaponPoolData;
     CampaignMapPoolSaveData CampaignMapPoolData;
     std::vector<BattleChestSlotData> battleChestSlots = std::vector<BattleChestSlotData>(BattleChestSlotCount);

@@ -23,6 +23,7 @@ class Node;
 namespace marlow {
 
 class PlayerData;
+class PlayerModel;
 
 class AfkManager : public engine::Component {
 public:
@@ -126,6 +127,9 @@ protected:
 
 private:
     static UtcTime Now();
+    // Grants one reward, skipping (with an error) a resource the player model cannot grant, which would otherwise
+    // throw halfway through a list.
+    static void GrantThroughModel(PlayerModel& model, const RewardData& reward);
     void CompleteQuickAds(const std::string& channelKey, RewardList rewards,
                           const std::function<void(const RewardList&)>& onGranted,
                           const std::function<void()>& onFailed);

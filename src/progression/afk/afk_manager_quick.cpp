@@ -143,8 +143,9 @@ AfkManager::RewardList AfkManager::GrantQuickRewards(std::string_view channelKey
     PlayerModel* model = CurrentPlayerModel();
     if (!model || rewards.empty()) return {};
     EconomyTracker::RunEarn("quick_afk", [&] {
+        // The use is paid by now: a reward that cannot be granted is left out, the rest still paid.
         for (const RewardData& reward : rewards)
-            model->AddRewardItem(reward);
+            GrantThroughModel(*model, reward);
     });
     const AfkQuickChannelConfig* channel = GetQuickChannelConfig(channelKey);
     const bool energy = channel && channel->ClaimType == AfkQuickClaimType::Energy;

@@ -32,16 +32,15 @@ bool IsVisible(const RewardData& reward) {
     return reward.HasRewardIdentity() && RoundHalfEven(reward.RewardValue) >= 1;
 }
 
-// A code the player model cannot grant would throw halfway through a list and leave a partial grant.
-void GrantThroughModel(PlayerModel& model, const RewardData& reward) {
+} // namespace
+
+void AfkManager::GrantThroughModel(PlayerModel& model, const RewardData& reward) {
     if (reward.RewardType == RewardType::Resource && !ModuleRewardResolver::CanGrantResourceCode(reward.CodeReward)) {
         engine::Log::Error("[AFK] Grant skipped '{}': not a grantable resource", reward.CodeReward);
         return;
     }
     model.AddRewardItem(reward);
 }
-
-} // namespace
 
 std::vector<AfkFixedResource> AfkManager::GetFixedResourceRows() {
     const AfkConfig* config = Config();

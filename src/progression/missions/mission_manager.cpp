@@ -286,11 +286,4 @@ bool MissionManager::CreatMissionData(std::string_view code, MissionData& out) {
     return true;
 }
 
-bool MissionManager::HasClaimableMission() const {
-    if (!MissionRankFeatureConfig::IsEnabled()) return false;
-    return std::ranges::any_of(GetAllMissionActive(), [this](const std::string& code) {
-        return GetMissionConfig(code) && CheckDoneMission(code);
-    });
-}
-
 } // namespace marlow

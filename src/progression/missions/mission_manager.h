@@ -67,8 +67,6 @@ public:
     // The new state of a code: its id and tier parsed from the name; none for a malformed name.
     static bool CreatMissionData(std::string_view code, MissionData& out);
     void NormalizeActiveMissionSlots();
-    // Whether any active mission can be claimed (the home screen's dot).
-    bool HasClaimableMission() const;
 
 private:
     MissionManager() = default;

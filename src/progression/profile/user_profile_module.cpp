@@ -1,9 +1,9 @@
 #include "progression/profile/user_profile_module.h"
 
-#include <cwctype>
-
 #include "campaign/matching/matching_player_module.h"
 #include "engine/core/random.h"
+#include "engine/text/unicode_class.h"
+#include "engine/text/utf8.h"
 #include "foundation/player/player_data.h"
 #include "items/profile_access.h"
 #include "progression/profile/user_profile.h"
@@ -17,52 +17,28 @@ namespace {
 constexpr int RandomNameLow = 100000;
 constexpr int RandomNameHigh = 999999; // excluded
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
-
+// Leading and trailing white space of any kind (a full-width or no-break space among them) cut off.
 std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
-}
-
-// Decodes UTF-8; false on a malformed sequence.
-bool DecodeUtf8(std::string_view text, std::u32string& out) {
-    out.clear();
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0) return false;
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            if (i + size_t(k) >= text.size()) return false;
-            const auto next = static_cast<unsigned char>(text[i + size_t(k)]);
-            if ((next >> 6) != 0x2) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        out.push_back(code);
-        i += size_t(extra) + 1;
+    size_t first = 0;
+    while (first < text.size()) {
+        size_t next = first;
+        if (!engine::text::IsWhiteSpace(engine::text::DecodeUtf8(text, next))) break;
+        first = next;
     }
-    return true;
+    size_t last = text.size();
+    while (last > first) {
+        // Step back to the start of the last character.
+        size_t start = last - 1;
+        while (start > first && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        size_t end = start;
+        if (!engine::text::IsWhiteSpace(engine::text::DecodeUtf8(text, end)) || end != last) break;
+        last = start;
+    }
+    return text.substr(first, last - first);
 }
 
-// Letters and digits of every script; the C library's wide tables know them once a UTF-8 locale is set, and the
-// ranges below cover the scripts the game ships in when it is not.
-bool IsLetterOrDigit(char32_t c) {
-    if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (std::iswalnum(static_cast<wint_t>(c))) return true;
-    return (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7)    // Latin with accents (Portuguese, Vietnamese)
-           || (c >= 0x0370 && c <= 0x03FF && c != 0x037E && c != 0x0387) // Greek
-           || (c >= 0x0400 && c <= 0x052F)                               // Cyrillic
-           || (c >= 0x1E00 && c <= 0x1EFF)                               // Latin extended additional
-           || (c >= 0x0660 && c <= 0x0669) || (c >= 0x0620 && c <= 0x064A) // Arabic digits and letters
-           || (c >= 0x05D0 && c <= 0x05EA)                                 // Hebrew
-           || (c >= 0x0E01 && c <= 0x0E30)                                 // Thai
-           || (c >= 0x3041 && c <= 0x30FF && c != 0x30FB)                  // kana
-           || (c >= 0x4E00 && c <= 0x9FFF)                                 // CJK ideographs
-           || (c >= 0xAC00 && c <= 0xD7A3)                                 // Hangul
-           || (c >= 0xFF10 && c <= 0xFF19);                                // full-width digits
-}
+bool IsBlank(std::string_view text) { return Trim(text).empty(); }
 
 } // namespace
 
@@ -109,11 +85,11 @@ std::string UserProfileModule::GenerateRandomUserName() {
 
 bool UserProfileModule::IsValidUserName(std::string_view name) {
     if (IsBlank(name)) return false;
-    std::u32string chars;
-    if (!DecodeUtf8(Trim(name), chars)) return false;
+    // A broken byte sequence decodes to the replacement character, which is no letter.
+    const std::u32string chars = engine::text::DecodeUtf8(Trim(name));
     if (chars.size() < size_t(MinNameLength) || chars.size() > size_t(MaxNameLength)) return false;
     for (char32_t c : chars)
-        if (c != U'_' && !IsLetterOrDigit(c)) return false;
+        if (c != U'_' && !engine::text::IsLetterOrDigit(c)) return false;
     return true;
 }
 

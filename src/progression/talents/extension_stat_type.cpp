@@ -17,6 +17,21 @@ constexpr float SecondsPerHour = 3600;
 // How a stat's number is written.
 enum class ValueKind { Percent, Multiplier, Plain, Whole, Hours, PerRoom, PerCrit };
 
+// The percent bonuses of move speed, bullet speed, attack range, vision and blast radius: their values are written
+// as they are, while their descriptions scale them by 100.
+bool IsUnscaledPercentBonus(StatType type) {
+    switch (type) {
+    case StatType::MoveSpeedPercent:
+    case StatType::SpeedBulletPercent:
+    case StatType::RangeAttackPercent:
+    case StatType::RangeDetectPercent:
+    case StatType::RadiusAoePercent:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ValueKind KindOf(StatType type) {
     switch (type) {
     case StatType::NONE:
@@ -32,6 +47,11 @@ ValueKind KindOf(StatType type) {
     case StatType::RangeAttack:
     case StatType::RangeDetect:
     case StatType::RadiusAoe:
+    case StatType::MoveSpeedPercent:
+    case StatType::SpeedBulletPercent:
+    case StatType::RangeAttackPercent:
+    case StatType::RangeDetectPercent:
+    case StatType::RadiusAoePercent:
         return ValueKind::Plain;
     case StatType::EnergyMaxCap:
     case StatType::QuickAfkDailyUseLimit:
@@ -47,8 +67,7 @@ ValueKind KindOf(StatType type) {
     default:
         break;
     }
-    // Every other known stat is a fraction shown as a percentage: the percent bonuses of move speed, bullet speed,
-    // attack range, vision and blast radius included, so that 0.1 reads 10 % as their descriptions do.
+    // Every other known stat is a fraction shown as a percentage.
     const int number = static_cast<int>(type);
     return number >= 0 && number <= static_cast<int>(StatType::ShieldGainPercent) ? ValueKind::Percent
                                                                                   : ValueKind::Plain;
@@ -56,6 +75,7 @@ ValueKind KindOf(StatType type) {
 
 // The stats whose description takes the value as it is.
 bool DescribesPlainValue(StatType type) {
+    if (IsUnscaledPercentBonus(type)) return false;
     switch (KindOf(type)) {
     case ValueKind::Plain:
     case ValueKind::Whole:

@@ -167,10 +167,9 @@ void TalentsStat::ApplyBuffDeltaToMainAgent(TalentColumn column, int level, int 
     PlayerInstance* main = run ? run->MainPlayer() : nullptr;
     auto* agent = main ? dynamic_cast<Agent*>(main->Leader()) : nullptr;
     if (!agent) return;
+    // A stat the hero lacks is left out by the hero itself.
     for (const auto& [type, value] : *increases) {
-        if (!agent->GetStat(type))
-            engine::Log::Warning("[TalentBuff] Cannot apply modifier for '{}' — stat not defined on the hero.",
-                                 engine::EnumName(type));
+        TalentBuffStatCatalog::WarnIfInvalid(type, TalentBuffTarget::Player, "statIncreases");
         agent->AddModifier(type, value);
     }
 }

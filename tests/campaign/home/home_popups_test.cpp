@@ -12,6 +12,7 @@
 #include "campaign/home/view/popup_unlock_new_chapter.h"
 #include "campaign/matching/view/popup_matching_player.h"
 #include "campaign/model/campaign_system.h"
+#include "campaign/model/chapter_mission_manager.h"
 #include "campaign/model/chapter_run_stats_data.h"
 #include "campaign/session/campaign_session_system.h"
 #include "campaign/ui/chapter_unlock_item_preview.h"
@@ -23,6 +24,7 @@
 #include "foundation/player/player_model.h"
 #include "items/game_resource_type.h"
 #include "progression/features/view/popup_unlock_func.h"
+#include "ui/popups/popup_reward_over_view.h"
 
 namespace {
 
@@ -231,6 +233,30 @@ TEST_F(HomePopups, QueuedChaptersOpenTheirUnlockPopupsOneAfterTheOther) {
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_EQ(popup->CellCount(), 0u) << "hiding gives its cells back";
     EXPECT_TRUE(session.PendingChapterUnlockItemPopups().empty());
+}
+
+TEST_F(HomePopups, AChapterUnlockWaitingForAMissionsRewardPopupOpensWhenItCloses) {
+    CampaignChapter& chapter = campaign.campaign->Chapters.at("Chapter_Apartment");
+    chapter.Missions["Win"] =
+        ZoneMissionDef{.MissionCode = "Win", .TriggerID = "Win_Times", .RequireValue = 0, .Rewards = {Gems(3)}};
+    chapter.MissionOrder = {"Win"};
+    campaign.campaign->Chapters.at("Chapter_Hospital").UnlockItems = {{.ItemId = "SMG"}};
+    ChapterMissionManager& missions = ChapterMissionManager::Instance();
+    missions.EnsureCurrentChapterMissionsInitialized(ChapterMissionManager::DefaultMaxActiveSlots);
+    ASSERT_TRUE(missions.ClaimMission("Chapter_Apartment", "Win", ChapterMissionManager::DefaultMaxActiveSlots));
+    Frame();
+    auto* rewards = Showing<PopupRewardOverView>();
+    ASSERT_NE(rewards, nullptr);
+    CampaignSessionSystem& session = CampaignSessionSystem::Instance();
+    session.QueueChapterUnlockItemsPopupIfNeeded(CampaignSessionSystem::GetChapter("Chapter_Hospital"));
+    session.TryShowPendingChapterUnlockItemPopupWhenReady();
+    Frame();
+    EXPECT_EQ(Showing<PopupUnlockNewChapter>(), nullptr) << "held back while the rewards show";
+    rewards->Hide(false);
+    Run(0.6);
+    auto* unlock = Showing<PopupUnlockNewChapter>();
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_TRUE(unlock->IsShowingChapter("Chapter_Hospital"));
 }
 
 TEST(ChapterUnlockCell, ItemsAreSilhouettesAndFeaturesKeepTheirColoursUntilReturned) {

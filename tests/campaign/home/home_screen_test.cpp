@@ -227,15 +227,18 @@ TEST_F(HomeScreen, ATabWithoutItsScreenOpensOnATapAndSaysWhatIsMissing) {
     EXPECT_FALSE(bar.GetTabButton(TabButtonEnum::Main)->IsSelected());
 }
 
-TEST_F(HomeScreen, HidingTheBarDeselectsAndTheOverlayRestoreListensAgain) {
+TEST_F(HomeScreen, HidingTheBarDeselectsAndTheOverlayRestoreOnlyShowsItAgain) {
     MainTabsBottom& bar = ShowHome();
     EXPECT_TRUE(bar.IsSubscribed());
     bar.Hide(true);
     EXPECT_FALSE(bar.IsSubscribed());
     EXPECT_FALSE(bar.GetTabButton(TabButtonEnum::Main)->IsSelected());
     bar.RestoreVisibilityAfterOverlay();
-    EXPECT_TRUE(bar.IsSubscribed());
+    EXPECT_FALSE(bar.IsSubscribed()) << "it listens again only when shown";
+    EXPECT_FALSE(bar.GetTabButton(TabButtonEnum::Main)->IsSelected());
     EXPECT_FLOAT_EQ(bar.CanvasGroup()->Alpha(), 1);
+    bar.Show(true);
+    EXPECT_TRUE(bar.IsSubscribed());
 }
 
 TEST_F(HomeScreen, AChapterChangeKeepingTheLevelNumberRedrawsTheLevelLabelTowerAndBoss) {

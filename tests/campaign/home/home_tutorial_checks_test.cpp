@@ -167,6 +167,13 @@ TEST_F(HomeTutorialChecks, APlayerWhoOpenedAChestDuringTheLessonGoesOnWithIt) {
     home.CheckResumeTutOpenChest();
     EXPECT_FALSE(Manager().IsInTut()) << "the equipment tab is locked";
     UnlockEquipment();
+    // Another lesson on screen: opening this one would close that one unfinished.
+    Data().TutData.erase(TutorialId::TUT_TalentTree);
+    ASSERT_TRUE(Manager().CheckOpenTut(TutorialId::TUT_TalentTree));
+    home.CheckResumeTutOpenChest();
+    EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_TalentTree));
+    EXPECT_FALSE(Manager().IsShowingTut(TutorialId::TUT_OpenChest));
+    Manager().ForceCompleteTut(TutorialId::TUT_TalentTree);
     home.CheckResumeTutOpenChest();
     EXPECT_TRUE(Manager().IsShowingTut(TutorialId::TUT_OpenChest));
     Frame();

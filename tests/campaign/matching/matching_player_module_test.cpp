@@ -8,6 +8,7 @@
 #include "campaign/matching/matching_player_module.h"
 #include "engine/core/random.h"
 #include "support/expect_log.h"
+#include "support/temp_resources.h"
 
 namespace marlow {
 namespace {
@@ -134,6 +135,15 @@ TEST_F(Matching, APlayRequestKeepsItsChapterForTheSearchOrClearsItWhenTheRunStar
     EXPECT_TRUE(MatchingPlayerModule::PendingZoneId().empty());
     MatchingPlayerModule::RequestBattleForZone("");
     EXPECT_TRUE(MatchingPlayerModule::PendingZoneId().empty());
+}
+
+TEST_F(Matching, AMissingDocumentGivesTheDefaultsQuietly) {
+    MatchingPlayerModule::SetConfig(nullptr);
+    testsupport::TempResources empty;
+    const MatchingPlayerConfig& config = MatchingPlayerModule::Config();
+    EXPECT_EQ(config.decoyStarPointMaxOffset, MatchingPlayerConfig{}.decoyStarPointMaxOffset);
+    EXPECT_EQ(config.opponentNames, MatchingPlayerConfig{}.opponentNames);
+    EXPECT_FALSE(testsupport::Logged(engine::LogLevel::Warning, "[MatchingPlayerModule]"));
 }
 
 TEST_F(Matching, PlayWithoutACurrentLevelIsRefused) {

@@ -152,7 +152,7 @@ TEST_F(MatchingShots, SavingTakesTheNameFirstAndTheAvatarOnlyWithIt) {
     EXPECT_EQ(profile->userName, "   ");
     EXPECT_EQ(profile->idAvatar, 2);
     EXPECT_EQ(saved, 0);
-    EXPECT_EQ(popup->errorText->Text(), Loc::Get("profile_name_invalid"));
+    EXPECT_EQ(popup->errorText->Text(), "Name must be 3-16 letters, numbers, or underscore.");
     popup->nameInput->SetText("  Ace_7 ");
     popup->OnSaveClicked();
     EXPECT_EQ(profile->userName, "Ace_7");
@@ -197,7 +197,7 @@ TEST_F(MatchingShots, TheProfileEditor) {
     // Without a player there is no profile to take the name: the editor stays open and says why.
     popup->OnSaveClicked();
     Frames(5);
-    EXPECT_EQ(popup->errorText->Text(), Loc::Get("profile_name_invalid"));
+    EXPECT_EQ(popup->errorText->Text(), "Name must be 3-16 letters, numbers, or underscore.");
     EXPECT_TRUE(popup->IsShowing());
 }
 

@@ -82,6 +82,37 @@ TEST(CampaignConfig, ReadingCompletesIdsThemesMissionsAndTheTutorialLevel) {
     EXPECT_EQ(config.TutorialLevel->DisplayName, "Tutorial");
 }
 
+TEST(CampaignConfig, NullChaptersAndLevelsAreSkippedAndShiftNoIndex) {
+    CampaignConfig config;
+    const char* text = R"({
+        "Chapters": {
+            "Chapter_A": {"SortOrder": 1, "Levels": {"1": {}, "2": null, "3": {}}},
+            "Chapter_Gone": null,
+            "Chapter_B": {"SortOrder": 2, "Levels": {"1": {}}}
+        }
+    })";
+    ASSERT_TRUE(engine::json::Populate(config, text, "CampaignConfig.json"));
+    EXPECT_EQ(config.GetChapterById("Chapter_Gone"), nullptr);
+    EXPECT_EQ(config.GetChaptersOrdered().size(), 2u);
+    const CampaignChapter* first = config.GetChapterById("Chapter_A");
+    EXPECT_EQ(first->GetLevelCount(), 2);
+    EXPECT_EQ(first->GetLevel(2), nullptr);
+    EXPECT_EQ(config.ToGlobalLevelIndex("Chapter_B", 1), 3);
+    EXPECT_EQ(config.GetTotalLevelCount(), 3);
+}
+
+TEST(CampaignConfig, TheExactLookupGivesTheLevelTheNumberAskedFor) {
+    CampaignChapter chapter;
+    chapter.ChapterId = "Chapter_A";
+    chapter.Levels["0"] = CampaignLevel{.LevelInChapter = 4};
+    chapter.NormalizeAfterLoad(); // a key of 0 or below keeps the document's number
+    ASSERT_EQ(chapter.Levels["0"].LevelInChapter, 4);
+    const CampaignLevel* level = chapter.GetLevel(0);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->LevelInChapter, 0);
+    EXPECT_EQ(level->GetDisplayName(&chapter), "Chapter_A Lv.0");
+}
+
 TEST(CampaignConfig, ThemeIdsConvertBetweenTheirForms) {
     struct Case {
         const char* id;

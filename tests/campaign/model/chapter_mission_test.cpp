@@ -6,6 +6,8 @@
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_mission_manager.h"
 #include "campaign/model/chapter_progress_data.h"
+#include "campaign/model/chapter_run_stats_data.h"
+#include "campaign/session/campaign_session_system.h"
 #include "campaign_fixture.h"
 #include "engine/json/json.h"
 #include "foundation/save/saving_system.h"
@@ -39,7 +41,9 @@ protected:
         Place(Chapter, 1);
     }
     ChapterProgressData& Progress() { return CampaignSystem::Instance().GetOrCreateChapterProgress(Chapter); }
-    void AddWins(int wins) { data->ChapterRunStats[Chapter].ChapterStatistics["Win_Times"] += wins; }
+    void AddWins(int wins) {
+        CampaignSessionSystem::Instance().GetOrCreateProgress(Chapter)->ChapterStatistics["Win_Times"] += wins;
+    }
 
     ChapterMissionManager& missions = ChapterMissionManager::Instance();
 };
@@ -120,9 +124,31 @@ TEST_F(ChapterMissions, AStoredSlotListIsCompactedToTheSlotCountBeforeTheFill) {
     EXPECT_EQ(Progress().ActiveMissionCodeNames, (std::vector<std::string>{"M1", "M3", "M2"}));
 }
 
+TEST(ChapterMissionSave, EmptySlotsAndTheUnsetOlderSlotAreSavedAsNullAndReadBackEmpty) {
+    ChapterProgressData progress;
+    progress.ActiveMissionCodeNames = {"M1", "", ""};
+    engine::json::Value saved;
+    ASSERT_TRUE(engine::json::Parse(engine::json::ToText(progress), saved));
+    const engine::json::View slots = saved.Read().Find("ActiveMissionCodeNames");
+    ASSERT_EQ(slots.Size(), 3u);
+    EXPECT_EQ(slots.At(0).String(), "M1");
+    EXPECT_TRUE(slots.At(1).IsNull());
+    EXPECT_TRUE(slots.At(2).IsNull());
+    ChapterRunStatsData stats;
+    ASSERT_TRUE(engine::json::Parse(engine::json::ToText(stats), saved));
+    EXPECT_TRUE(saved.Read().Find("ActiveMissionCodeName").IsNull());
+
+    ChapterProgressData read; // older saves wrote empty texts
+    ASSERT_TRUE(engine::json::Populate(read, R"({"ActiveMissionCodeNames": ["M1", null, ""]})"));
+    EXPECT_EQ(read.ActiveMissionCodeNames, (std::vector<std::string>{"M1", "", ""}));
+}
+
 TEST_F(ChapterMissions, NamesShowTheTargetAndStatisticsOfOtherChaptersRaiseNothing) {
-    ConfigManager::CampaignConfig()->Chapters[Chapter].Missions["M4"].MissionName = "chapter_mission_win";
+    ConfigManager::CampaignConfig()->Chapters[Chapter].Missions["M4"].MissionName = "Win {0} runs";
     EXPECT_EQ(missions.GetMissionDisplayName(Chapter, "M4"), "Win 4 runs");
+    // The name is the text itself, never a key into the translations.
+    ConfigManager::CampaignConfig()->Chapters[Chapter].Missions["M3"].MissionName = "common_claim";
+    EXPECT_EQ(missions.GetMissionDisplayName(Chapter, "M3"), "common_claim");
     EXPECT_EQ(missions.GetMissionDisplayName(Chapter, "Nope"), "Nope");
     const MissionInfo info = missions.GetMissionInfoForCode(Chapter, "M4");
     EXPECT_EQ(info.RequireValue, 4);

@@ -78,14 +78,18 @@ TEST_F(CampaignSession, UnknownChaptersAreLoggedAndGiveNoLayout) {
 }
 
 TEST_F(CampaignSession, AnOlderZoneRecordIsFoundUnderTheChapterKeyAndKept) {
-    ChapterRunStatsData old;
-    old.WinCount = 4;
+    auto old = std::make_shared<ChapterRunStatsData>();
+    old->WinCount = 4;
     game.profile.Data().ChapterRunStats["Zone_Apartment"] = old;
-    const ChapterRunStatsData* record = Sessions().GetOrCreateProgress("Chapter_Apartment");
+    ChapterRunStatsData* record = Sessions().GetOrCreateProgress("Chapter_Apartment");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->WinCount, 4);
-    EXPECT_TRUE(game.profile.Data().ChapterRunStats.contains("Zone_Apartment"));
-    EXPECT_TRUE(game.profile.Data().ChapterRunStats.contains("Chapter_Apartment"));
+    ASSERT_TRUE(game.profile.Data().ChapterRunStats.contains("Chapter_Apartment"));
+    EXPECT_EQ(game.profile.Data().ChapterRunStats.at("Zone_Apartment"), old) << "the older entry stays";
+    // One record under both keys: a win booked under the chapter key shows under the older one too.
+    record->WinCount = 5;
+    EXPECT_EQ(old->WinCount, 5);
+    EXPECT_EQ(game.profile.Data().ChapterRunStats.at("Chapter_Apartment"), old);
 }
 
 TEST_F(CampaignSession, ARunEndBooksOnlyWhatHappened) {

@@ -124,8 +124,41 @@ TEST_F(AuthoredLayouts, LayoutsAreFoundByIdOrByAssetNameInAnyLetterCase) {
     EXPECT_TRUE(BuildingLayoutCatalogSO::TryGetLayout("flat_SMALL", found));
     EXPECT_EQ(found->Name, "Flat_Small");
     EXPECT_TRUE(BuildingLayoutCatalogSO::TryGetLayout("TOWER_1", found));
-    EXPECT_FALSE(BuildingLayoutCatalogSO::TryGetLayout("Ignored", found)) << "an id, when there is one, decides";
+    EXPECT_EQ(found->Name, "Ignored");
+    // An id that differs from the entry's LayoutId still finds it by the asset's name.
+    EXPECT_TRUE(BuildingLayoutCatalogSO::TryGetLayout("iGNORED", found));
+    EXPECT_EQ(found->Name, "Ignored");
+    EXPECT_FALSE(BuildingLayoutCatalogSO::TryGetLayout("Tower_2", found));
     EXPECT_FALSE(BuildingLayoutCatalogSO::TryGetLayout("", found));
+}
+
+// The first-play building is the catalog's last resort for an id, whatever its own option says; a building that
+// matches but cannot be built is refused where it would be played.
+TEST_F(AuthoredLayouts, TheFirstPlayBuildingIsFoundQuietlyAndRefusedWhereItCannotBeBuilt) {
+    files.Write("Configs/TutorialFirstPlayBuildingConfig.json", R"({ "OptionUsingBuildingSetup": false,
+        "FixedLayout": { "Name": "First_Play", "Layout": { "LayoutId": "", "Width": 0, "Height": 0 } } })");
+    std::shared_ptr<const NamedBuildingLayout> found;
+    EXPECT_FALSE(BuildingLayoutCatalogSO::TryGetLayout("Elsewhere", found));
+    EXPECT_FALSE(testsupport::Logged(engine::LogLevel::Warning, "TutorialFirstPlayBuildingConfig"))
+        << "a miss is quiet";
+    ASSERT_TRUE(BuildingLayoutCatalogSO::TryGetLayout("first_play", found));
+    EXPECT_EQ(found->Name, "First_Play");
+    EXPECT_FALSE(testsupport::Logged(engine::LogLevel::Warning, "TutorialFirstPlayBuildingConfig"))
+        << "its checks are the player's to log";
+
+    marlow::testing::SmallCampaign game;
+    CampaignLevel& level = game.Level("Chapter_Apartment", 1);
+    level.BuildingLayoutSource = BuildingLayoutSource::BuildingLayoutSO;
+    level.BuildingLayoutId = "First_Play";
+    const CampaignChapter* chapter = &game.campaign->Chapters.at("Chapter_Apartment");
+    std::shared_ptr<BuildingLayout> layout;
+    std::string error;
+    ASSERT_TRUE(CampaignBuildingLayoutResolver::TryResolve(chapter, &level, 9, layout, error)) << error;
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning,
+                                    "[CampaignBuildingLayoutResolver] BuildingLayoutSO 'First_Play' has no playable "
+                                    "size. Falling back to procedural layout."));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_GT(layout->Width(), 0) << "a generated building is played instead";
 }
 
 TEST_F(AuthoredLayouts, ALevelPlaysItsAuthoredLayoutAndFallsBackToAGeneratedOneWhenItIsMissing) {

@@ -80,7 +80,7 @@ TEST(PlayerData, SavesUnderItsMembersNamesAndReadsThemBack) {
         data.GearSlotUpgradeSystemMigrated = true; // else the slot levels come from the items again
         data.GearBlueprints.ChangeAmount(EquipmentType::Gloves, 3);
         data.TutData[TutorialId::TUT_EnterGame] = true;
-        data.ChapterRunStats["Chapter_A"].WinCount = 2;
+        data.ChapterRunStats["Chapter_A"] = std::make_shared<ChapterRunStatsData>(ChapterRunStatsData{.WinCount = 2});
         data.CampaignMapPoolData.ChapterNextRunBagSizes["Chapter_A"] = {7, 5};
         data.PlayCountSinceLastCampaignLevelChange = 6;
         data.MissionIDActives = {"m1"};
@@ -114,7 +114,7 @@ TEST(PlayerData, SavesUnderItsMembersNamesAndReadsThemBack) {
     EXPECT_EQ(data.GearSlotLevels.at(EquipmentType::Weapon), 4);
     EXPECT_FLOAT_EQ(data.GearBlueprints.GetAmount(EquipmentType::Gloves), 3);
     EXPECT_TRUE(data.TutData.at(TutorialId::TUT_EnterGame));
-    EXPECT_EQ(data.ChapterRunStats.at("Chapter_A").WinCount, 2);
+    EXPECT_EQ(data.ChapterRunStats.at("Chapter_A")->WinCount, 2);
     EXPECT_EQ(data.CampaignMapPoolData.ChapterNextRunBagSizes.at("Chapter_A").Width, 7);
     EXPECT_EQ(data.PlayCountSinceLastCampaignLevelChange, 6);
     EXPECT_EQ(data.MissionIDActives,

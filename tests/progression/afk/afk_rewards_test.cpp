@@ -207,6 +207,28 @@ TEST_F(QuickAfk, EnergyPaysTheFullSpanWithoutTouchingTheIdleCycle) {
     EXPECT_EQ(energy->GetEnergy(), 15);
 }
 
+// The use is paid before the grant: a resource that cannot be granted is left out and the rest still paid, for
+// energy and for an ad alike.
+TEST_F(QuickAfk, AQuickClaimLeavesOutAResourceItCannotGrantAndPaysTheRest) {
+    AfkFixedResource unknown = CoinRow(600);
+    unknown.CodeReward = "Moonstone";
+    config->Resources = {unknown, CoinRow(600)};
+    testsupport::AllowLoggedError("[AFK] Grant skipped 'Moonstone'");
+    for (const char* channel : {"Energy", "Ads"}) {
+        const float coins = Coins();
+        std::vector<RewardData> granted;
+        if (std::string_view(channel) == "Energy") {
+            ASSERT_TRUE(afk->TryClaimQuickEnergy(granted));
+        } else {
+            profile.Model().ChangeResource(GameResourceType::SkipAdsTicket, 1);
+            afk->TryClaimQuickAds([&](const std::vector<RewardData>& rewards) { granted = rewards; }, {}, {});
+        }
+        EXPECT_FALSE(granted.empty()) << channel;
+        EXPECT_FLOAT_EQ(Coins(), coins + 600) << channel;
+        EXPECT_EQ(AfkManager::GetQuickUsesToday(Data(), channel), 1) << channel;
+    }
+}
+
 TEST_F(QuickAfk, ASkipAdsTicketStandsInForTheAd) {
     profile.Model().ChangeResource(GameResourceType::SkipAdsTicket, 1);
     std::vector<RewardData> paid;

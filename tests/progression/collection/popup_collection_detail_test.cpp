@@ -35,7 +35,9 @@ class CollectionDetailFootprint : public hudtest::HudFixture {
 protected:
     CollectionDetailFootprint() {
         auto config = std::make_shared<CollectionConfig>();
-        config->Weapons = {{"Handgun"}, {"Shotgun"}};
+        CollectionConfig::ItemEntry rifle{"Rifle"};
+        rifle.IconRotation = 45;
+        config->Weapons = {{"Handgun"}, {"Shotgun"}, rifle};
         config->Valuables = {{"Cash"}};
         config->PassiveGears = {{"Armor"}};
         ConfigManager::SetCollectionConfig(config);
@@ -99,6 +101,22 @@ TEST_F(CollectionDetailFootprint, TheItemsPicturesAreDrawnAtTheSizeTheyAreShown)
     ASSERT_GT(shownIcons, 0) << "the rows show their items' pictures";
     EXPECT_THAT(testsupport::PicturesNotDrawnAtTheirShownSize(list->scrollRect->Content->GetNode()),
                 ::testing::IsEmpty());
+    // The long rifle, turned, is scaled by its own outline, not a square's: the turned outline just fits the cell
+    // and stays centred in it.
+    const auto rifle = std::ranges::find_if(
+        tiers, [](const CollectionTierUI* tier) { return tier->Item() && tier->Item()->ConfigId() == "Rifle_1"; });
+    ASSERT_NE(rifle, tiers.end());
+    engine::Node& icon = (*rifle)->icon->GetNode();
+    const glm::vec2 cellSize = engine::ui::RectTransform::Of(*icon.Parent()).SizeDelta();
+    glm::vec2 centre, half;
+    ASSERT_TRUE((*rifle)->TryGetIconShape(engine::ui::RectTransform::Of(icon).SizeDelta(), 45, centre, half));
+    const float scale = icon.LocalScale().x;
+    EXPECT_LE(half.x * scale, (*rifle)->iconFitPadding * cellSize.x * 0.5f + 0.01f);
+    EXPECT_LE(half.y * scale, (*rifle)->iconFitPadding * cellSize.y * 0.5f + 0.01f);
+    const float filled = std::max(half.x * scale / ((*rifle)->iconFitPadding * cellSize.x * 0.5f),
+                                  half.y * scale / ((*rifle)->iconFitPadding * cellSize.y * 0.5f));
+    EXPECT_NEAR(filled, 1.0f, 0.01f);
+    EXPECT_TRUE(Near(engine::ui::RectTransform::Of(icon).AnchoredPosition(), -centre * scale));
     list->OnButtonBack();
     Run(0.5);
 

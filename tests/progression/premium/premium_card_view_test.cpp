@@ -5,7 +5,10 @@
 #include "../current_profile.h"
 #include "engine/core/clock.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "foundation/config/config_manager.h"
+#include "items/view/ui_card_item.h"
 #include "progression/features/feature_unlock_system.h"
 #include "progression/features/game_feature_ids.h"
 #include "progression/premium/premium_card_config.h"
@@ -74,6 +77,33 @@ TEST_F(PremiumCardScreen, WhatACardGivesRightAwayShowsUntilItIsTakenEvenWhenItGi
     EXPECT_FLOAT_EQ(profile.Model().CurGem(), gems + 300) << "the take paid its purchase rewards";
     EXPECT_FALSE(weekly.instantRoot->ActiveSelf()) << "taken: the renew button stands in its place";
     EXPECT_TRUE(monthly.instantRoot->ActiveSelf());
+}
+
+// A cell is a bare reward card: its amount shows on the card for gold only, and it takes no taps.
+TEST_F(PremiumCardScreen, RewardCellsAreCardsThatNameAnAmountForGoldOnly) {
+    PopupPremiumCard* popup = PremiumCardSystem::ShowPopup("test");
+    ASSERT_NE(popup, nullptr);
+    Run(0.5);
+    UI_PremiumCardView& weekly = Card(*popup, PremiumCardType::Weekly);
+    ASSERT_GE(weekly.instantCells.size(), 2u);
+    struct Case {
+        size_t cell;
+        const char* code;
+        bool amountShown;
+    };
+    for (const Case& c : {Case{0, "Gem", false}, Case{1, "Coin", true}}) {
+        engine::Node& cell = *weekly.instantCells[c.cell];
+        auto* card = cell.GetInChildren<UI_InventoryGearCard>(true);
+        ASSERT_NE(card, nullptr) << c.code;
+        ASSERT_TRUE(card->ItemDataShown()) << c.code;
+        EXPECT_EQ(card->ItemDataShown()->codeItem, c.code);
+        EXPECT_FALSE(card->ClickEnabled()) << c.code;
+        EXPECT_EQ(card->textQuantity && card->textQuantity->GetNode().ActiveInHierarchy(), c.amountShown) << c.code;
+        std::vector<engine::ui::Graphic*> graphics;
+        cell.GetAllInChildren(graphics, true);
+        EXPECT_TRUE(std::ranges::none_of(graphics, [](const engine::ui::Graphic* g) { return g->RaycastTarget; }))
+            << c.code;
+    }
 }
 
 } // namespace

@@ -54,7 +54,8 @@ TEST_F(UserProfiles, ALoadedProfileIsRepairedQuietly) {
         bool renamed;
         int repairedAvatar;
     };
-    for (const Case& c : {Case{"   ", 57, true, 11}, Case{"", -3, true, 0}, Case{"Marlo", 5, false, 5}}) {
+    for (const Case& c : {Case{"   ", 57, true, 11}, Case{"", -3, true, 0}, Case{"\u3000\u00a0", 2, true, 2},
+                          Case{"Marlo", 5, false, 5}}) {
         profile().userName = c.name;
         profile().idAvatar = c.avatar;
         UserProfileModule::EnsureInitialized(false);
@@ -74,7 +75,12 @@ TEST_F(UserProfiles, NamesAreThreeToSixteenLettersDigitsOrUnderscoresOfAnyScript
          {Case{"ab", false}, Case{"abcdefghijklmnopq", false}, Case{"two words", false}, Case{"dash-name", false},
           Case{"   ", false}, Case{"abc", true}, Case{"Ace_99_x", true}, Case{"abcdefghijklmnop", true},
           Case{"  abc  ", true}, Case{"Пётр", true}, Case{"João_Ñ", true}, Case{"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", true},
-          Case{"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", false}, Case{"ab\xff", false}})
+          Case{"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", false}, Case{"ab\xff", false},
+          // Letters and digits of scripts a C library knows nothing of without a locale.
+          Case{"เกา๑", true}, Case{"नमन", true}, Case{"გიორგი", true}, Case{"김민준", true},
+          // White space of every kind is trimmed, and none stands inside a name.
+          Case{"\u3000abc\u3000", true}, Case{"\u00a0abc", true}, Case{"\u3000\u00a0", false},
+          Case{"ab\u3000cd", false}})
         EXPECT_EQ(UserProfileModule::IsValidUserName(c.name), c.valid) << c.name;
 }
 
@@ -92,6 +98,11 @@ TEST_F(UserProfiles, SettersTrimClampAndNotify) {
 TEST_F(UserProfiles, ABlankNameShowsAsPlayer) {
     profile().userName = " \t";
     EXPECT_EQ(UserProfileModule::GetDisplayName(), "Player");
+    profile().userName = "\u3000\u00a0";
+    EXPECT_EQ(UserProfileModule::GetDisplayName(), "Player");
+    profile().userName = "\u3000Marlo\u00a0";
+    EXPECT_EQ(UserProfileModule::GetDisplayName(), "Marlo");
+    profile().userName = " \t";
     EXPECT_TRUE(UserProfileModule::TrySetUserName(UserProfileModule::GetDisplayName()));
     EXPECT_EQ(profile().userName, "Player");
 }

@@ -53,7 +53,7 @@ TEST(PlayerStatistics, ChapterCopiesSkipTheTutorialAndTheKeysTheRunEndBooksItsel
     PlayerStatistics::MirrorToZone("Chapter_Tutorial", "KillEnemy", 1);
     PlayerStatistics::MirrorToZone("", "KillEnemy", 1);
     EXPECT_EQ(ChapterPlayerStatistics::GetStatistic("Chapter_Office", "KillEnemy"), 3);
-    EXPECT_EQ(profile.Data().ChapterRunStats.at("Chapter_Office").ChapterStatistics.size(), 1u);
+    EXPECT_EQ(profile.Data().ChapterRunStats.at("Chapter_Office")->ChapterStatistics.size(), 1u);
     EXPECT_FALSE(profile.Data().ChapterRunStats.contains("Chapter_Tutorial"));
 }
 

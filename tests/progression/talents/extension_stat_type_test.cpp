@@ -30,12 +30,12 @@ TEST_F(StatTexts, ValuesAreWrittenByTheirKind) {
         {StatType::MaxAfkAccumulateSeconds, 28800, "8h", "+8h"},
         {StatType::DmgStack, 0.05f, "+5% per room", "+5% per room"},
         {StatType::CritDmgStack, 0.1f, "+10% per crit", "+10% per crit"},
-        // The five percent bonuses read as percentages, as their descriptions say, not as 0.1.
-        {StatType::MoveSpeedPercent, 0.1f, "10%", "+10%"},
-        {StatType::SpeedBulletPercent, 0.2f, "20%", "+20%"},
-        {StatType::RangeAttackPercent, 0.15f, "15%", "+15%"},
-        {StatType::RangeDetectPercent, 0.3f, "30%", "+30%"},
-        {StatType::RadiusAoePercent, 0.25f, "25%", "+25%"},
+        // The five percent bonuses are written unscaled, whatever their names say.
+        {StatType::MoveSpeedPercent, 0.1f, "0.1", "+0.1"},
+        {StatType::SpeedBulletPercent, 0.2f, "0.2", "+0.2"},
+        {StatType::RangeAttackPercent, 0.4f, "0.4", "+0.4"},
+        {StatType::RangeDetectPercent, 0.3f, "0.3", "+0.3"},
+        {StatType::RadiusAoePercent, 0.5f, "0.5", "+0.5"},
         {static_cast<StatType>(99), 3, "3", "+3"}, // unknown numbers are plain
     };
     for (const Case& c : cases) {
@@ -46,6 +46,7 @@ TEST_F(StatTexts, ValuesAreWrittenByTheirKind) {
 
 TEST_F(StatTexts, DescriptionsScaleFractionsAndNameTheStat) {
     EXPECT_EQ(ExtensionStatType::GetDescription(StatType::MoveSpeedPercent, 0.1f), "Increases move speed by 10%.");
+    EXPECT_EQ(ExtensionStatType::GetDescription(StatType::RadiusAoePercent, 0.5f), "Increases blast radius by 50%.");
     EXPECT_EQ(ExtensionStatType::GetDescription(StatType::Damage, 5), "Deals 5 damage with each hit.");
     EXPECT_EQ(ExtensionStatType::GetDescription(StatType::NONE, 1.2f), "Bonus: +20%");
     EXPECT_EQ(ExtensionStatType::GetStatName(StatType::DamagePercentBelow30HPPercent), "Last Stand");

@@ -80,6 +80,8 @@ engine::ui::Label& StatLine(Node& parent, std::string_view icon) {
 
 void BuildPopupNewWeapon(Node& root) {
     auto& popup = HudRoot<PopupNewWeapon>(root);
+    // The shipped blades and bats are three cells long as well.
+    popup.footprint3x3WeaponIds = {"Rifle", "Shotgun", "SMG", "Machete", "Bat"};
     Node& frame = kit::Dialog(root, {.title = "new_weapon_title", .size = WeaponDialogSize, .closable = false});
     if (Node* dim = root.Find("Dim")) {
         auto& backdrop = dim->Add<engine::ui::Button>();

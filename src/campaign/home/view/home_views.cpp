@@ -184,7 +184,6 @@ void BuildFeatureColumns(Node& root, HUDMainGame& home) {
     HomeFeatureButton missions =
         BuildHomeFeatureButton(left, "MissionButton", "icons/features/missions.svg", "home_missions", false);
     home.missionButton = engine::Ref<engine::ui::Button>(*missions.Button);
-    home.missionNotiIconView = engine::Ref<NotiIconView>(*missions.Dot);
     home._missionRoot = engine::Ref<Node>(*missions.Root);
     HomeFeatureButton afk =
         BuildHomeFeatureButton(left, "AfkButton", "icons/features/afk.svg", "afk_home_button", true);

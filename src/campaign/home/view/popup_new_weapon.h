@@ -49,7 +49,7 @@ public:
     engine::Ref<engine::ui::GridLayoutGroup> footprintCellGrid;
     engine::Ref<engine::ui::Button> backdropButton;
     engine::Ref<engine::Node> content;
-    std::vector<std::string> footprint3x3WeaponIds{"Rifle", "Shotgun", "SMG", "Machete", "Bat"};
+    std::vector<std::string> footprint3x3WeaponIds{"Rifle", "Shotgun", "SMG"};
     float contentScaleInDuration = 0.35f;
 
 protected:

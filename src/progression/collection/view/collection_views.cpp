@@ -203,6 +203,8 @@ void BuildPopupCollectionDetail(Node& root) {
     RectTransform::Of(root).Stretch();
     root.Add<engine::ui::CanvasGroup>();
     auto& popup = root.Add<PopupCollectionDetail>();
+    // The shipped blades and bats are three cells long as well.
+    popup.footprint3x3WeaponIds = {"Rifle", "Shotgun", "SMG", "Machete", "Bat"};
     Node& frame = kit::Dialog(root, {.title = "collection_detail_title", .size = DetailDialog});
     popup.content = engine::Ref<Node>(frame);
     if (Node* dim = root.Find("Dim"))

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -11,6 +13,7 @@
 #include "campaign/ui/chapter_unlock_item_preview.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/render/svg_root.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/scroll_view.h"
 #include "foundation/core/number_format.h"
 #include "foundation/sound/sound_manager.h"
+#include "platform/resource_store.h"
 #include "progression/collection/collection_manager.h"
 #include "ui/effects/collect_fly_fx_system.h"
 #include "ui/effects/resource_bar.h"
@@ -131,9 +135,16 @@ void CollectionTierUI::SetState(CollectionTierState state) {
     if (reward) reward->SetActive(claimable);
     if (frame) frame->Color = state == CollectionTierState::Locked ? lockedFrameColor : glm::vec4(1);
     if (icon) {
-        icon->GetNode().SetActive(!claimable && _item && !_item->Icon().empty());
+        icon->GetNode().SetActive(!claimable);
         icon->Color = state == CollectionTierState::Claimed ? claimedIconColor : lockedIconColor;
     }
+}
+
+engine::ui::Image* CollectionTierUI::RewardImage() {
+    if (!rewardImage && reward)
+        if (engine::ui::Image* found = reward->GetInChildren<engine::ui::Image>(true))
+            rewardImage = engine::Ref<engine::ui::Image>(*found);
+    return rewardImage.Get();
 }
 
 void CollectionTierUI::OnClick() {
@@ -151,17 +162,46 @@ void CollectionTierUI::OnClick() {
     }
 }
 
-float CollectionTierUI::GetMaxIconScale(float rotation, float multiplier) const {
-    if (!icon || !_item || _item->Icon().empty()) return 1;
-    // The pictures are square; the outline of the rotated square decides how far it may grow.
-    const glm::vec2 size = engine::ui::RectTransform::Of(icon->GetNode()).SizeDelta();
-    if (size.x <= 0 || size.y <= 0) return 1;
+std::optional<glm::vec2> CollectionTierUI::IconOwnSize() const {
+    if (!_item || _item->Icon().empty()) return std::nullopt;
+    const std::optional<std::string> svg = platform::ResourceStore::Main().ReadText(_item->Icon());
+    const auto own = svg ? engine::render::OwnSize(*svg) : std::nullopt;
+    if (!own) return std::nullopt;
+    return glm::vec2(static_cast<float>(own->first), static_cast<float>(own->second));
+}
+
+bool CollectionTierUI::TryGetIconShape(glm::vec2 rectSize, float rotation, glm::vec2& centre, glm::vec2& half) const {
+    const std::optional<glm::vec2> own = IconOwnSize();
+    if (!own || own->x <= 0 || own->y <= 0 || rectSize.x <= 0 || rectSize.y <= 0) return false;
+    // The picture fitted into the rectangle keeping its aspect; a picture has no mesh, so its outline is its corners.
+    const float fit = std::min(rectSize.x / own->x, rectSize.y / own->y);
     const float radians = glm::radians(rotation);
-    const float c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
-    const glm::vec2 half{(size.x * c + size.y * s) * 0.5f, (size.x * s + size.y * c) * 0.5f};
+    const float c = std::cos(radians), s = std::sin(radians);
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const glm::vec2 corner :
+         {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)}) {
+        const glm::vec2 point = corner * *own * fit;
+        const glm::vec2 turned{point.x * c - point.y * s, point.x * s + point.y * c};
+        low = glm::min(low, turned);
+        high = glm::max(high, turned);
+    }
+    centre = (low + high) * 0.5f;
+    half = (high - low) * 0.5f;
+    return true;
+}
+
+float CollectionTierUI::GetMaxIconScale(float rotation, float multiplier) const {
+    if (!icon) return 1;
+    const std::optional<glm::vec2> own = IconOwnSize();
+    if (!own || std::min(own->x, own->y) <= 0) return 1;
+    // A long, thin picture fitted into a square looks small: it may grow by the root of its aspect.
+    const float aspect = std::sqrt(std::max(own->x, own->y) / std::min(own->x, own->y));
     const engine::Node* parent = icon->GetNode().Parent();
-    const float aspect = std::sqrt(std::max(size.x, size.y) / std::min(size.x, size.y));
-    if (!parent || half.x <= 0 || half.y <= 0) return aspect * multiplier;
+    glm::vec2 centre, half;
+    if (!parent ||
+        !TryGetIconShape(engine::ui::RectTransform::Of(icon->GetNode()).SizeDelta(), rotation, centre, half) ||
+        half.x <= 0 || half.y <= 0)
+        return aspect * multiplier;
     const glm::vec2 room = engine::ui::RectTransform::Of(const_cast<engine::Node&>(*parent)).SizeDelta() * 0.5f;
     const float fit = std::min(iconFitPadding * room.x / half.x, iconFitPadding * room.y / half.y);
     return std::min(std::min(aspect, fit) * multiplier, fit);
@@ -170,25 +210,37 @@ float CollectionTierUI::GetMaxIconScale(float rotation, float multiplier) const 
 void CollectionTierUI::ApplyIcon(float rotation, float scale) {
     if (!icon) return;
     engine::Node& node = icon->GetNode();
+    auto& rect = engine::ui::RectTransform::Of(node);
     if (!_item || _item->Icon().empty()) {
         node.SetActive(false);
         icon->Sprite = {};
         node.SetLocalRotation(glm::quat(1, 0, 0, 0));
         node.SetLocalScale(glm::vec3(1));
-        engine::ui::RectTransform::Of(node).SetAnchoredPosition({0, 0});
+        rect.SetAnchoredPosition({0, 0});
         return;
     }
     // Drawn at the size it is shown: its rectangle times the scale that fits it in the cell.
-    icon->Sprite = kit::Picture(_item->Icon(), engine::ui::RectTransform::Of(node).SizeDelta() * scale);
+    icon->Sprite = kit::Picture(_item->Icon(), rect.SizeDelta() * scale);
     node.SetLocalRotation(glm::angleAxis(glm::radians(rotation), glm::vec3(0, 0, 1)));
     node.SetLocalScale(glm::vec3(scale, scale, 1));
-    // A square picture rotates about its own centre, which stays in the cell's middle.
-    engine::ui::RectTransform::Of(node).SetAnchoredPosition({0, 0});
+    // The rotated outline's centre goes to the cell's middle.
+    glm::vec2 centre, half;
+    rect.SetAnchoredPosition(TryGetIconShape(rect.SizeDelta(), rotation, centre, half) ? -centre * scale
+                                                                                       : glm::vec2(0));
 }
 
 // ---- a row
 
+void ItemCollection::EnsureTiers() {
+    if (!tiers.empty()) return;
+    std::vector<CollectionTierUI*> cells;
+    GetNode().GetAllInChildren(cells, true);
+    for (CollectionTierUI* cell : cells)
+        tiers.emplace_back(*cell);
+}
+
 void ItemCollection::SetData(const std::string& code) {
+    EnsureTiers();
     _code = code;
     const CollectionConfig* config = CollectionManager::Config();
     const CollectionConfig::ItemEntry* entry = nullptr;
@@ -229,14 +281,16 @@ void ItemCollection::SetData(const std::string& code) {
 }
 
 void ItemCollection::RefreshStates() {
+    EnsureTiers();
     for (size_t i = 0; i < tiers.size(); ++i)
         if (tiers[i]) tiers[i]->SetState(CollectionManager::GetTierState(_code, static_cast<int>(i) + 1));
 }
 
 void ItemCollection::ClaimTier(int tierIndex) {
+    EnsureTiers();
     if (tierIndex < 0 || tierIndex >= static_cast<int>(tiers.size()) || !tiers[static_cast<size_t>(tierIndex)]) return;
     CollectionTierUI& cell = *tiers[static_cast<size_t>(tierIndex)];
-    engine::ui::Image* rewardImage = cell.rewardImage.Get();
+    engine::ui::Image* rewardImage = cell.RewardImage();
     const glm::vec3 start = WorldCentre(rewardImage ? rewardImage->GetNode() : cell.GetNode());
     const engine::render::Region sprite = rewardImage ? rewardImage->Sprite : engine::render::Region{};
     int gem = 0;
@@ -551,10 +605,14 @@ void PopupCollectionDetail::Show(bool showInstantly, ShowCompleteCallback showCo
     unlock_cells::PlayScaleIn(content.Get(), contentScaleInDuration);
 }
 
+void PopupCollectionDetail::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
+    if (content) engine::tween::Kill(content.Get());
+    BaseHUD::Hide(hideInstantly, std::move(hideComplete));
+}
+
 void PopupCollectionDetail::OnButtonBack() {
     std::function<void()> closed = std::move(_onClosed);
     _onClosed = {};
-    if (content) engine::tween::Kill(content.Get());
     Hide(false, [closed](bool) {
         if (closed) closed();
     });

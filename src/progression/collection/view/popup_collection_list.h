@@ -88,8 +88,15 @@ public:
     void ApplyIcon(float rotation, float scale);
     // The largest uniform scale at which the rotated icon still fits its cell (with the padding).
     float GetMaxIconScale(float rotation, float multiplier) const;
+    // The reward's picture: the set one, else the first image of the reward object, looked up on first use.
+    engine::ui::Image* RewardImage();
+    // The outline of the item's picture fitted into a rectangle of that size and rotated (degrees): the centre and
+    // half sizes of its bounding box; false without a picture or with a side of 0 or less.
+    bool TryGetIconShape(glm::vec2 rectSize, float rotation, glm::vec2& centre, glm::vec2& half) const;
 
 private:
+    // The width and height the item's picture gives itself.
+    std::optional<glm::vec2> IconOwnSize() const;
     const BattleBagItemSO* _item = nullptr;
     CollectionTierState _state = CollectionTierState::Locked;
     std::function<void()> _onClaim;
@@ -111,6 +118,8 @@ public:
     void ClaimTier(int tierIndex);
 
 private:
+    // A row built without its list of cells takes every cell among its children, inactive ones too, on first use.
+    void EnsureTiers();
     std::string _code;
 };
 
@@ -165,7 +174,7 @@ public:
     AttributeFrame attackFrame, speedFrame, coinFrame, healthFrame, defFrame, shieldFrame;
     engine::Ref<engine::Node> weaponLootRoot, valuableLootRoot, passiveGearLootRoot;
     std::vector<CodeNameImageEntry> weaponFootprintImages, valuableFootprintImages, passiveGearFootprintImages;
-    std::vector<std::string> footprint3x3WeaponIds{"Rifle", "Shotgun", "SMG", "Machete", "Bat"};
+    std::vector<std::string> footprint3x3WeaponIds{"Rifle", "Shotgun", "SMG"};
     engine::Ref<engine::ui::Button> backdropButton, closeButton;
     engine::Ref<engine::Node> content;
     float contentScaleInDuration = 0.35f;
@@ -190,6 +199,8 @@ public:
     void SetOnClosed(std::function<void()> onClosed) { _onClosed = std::move(onClosed); }
     const BattleBagItemSO* Item() const { return _item; }
     void Show(bool showInstantly, ShowCompleteCallback showComplete = {}) override;
+    // Stops the content's scale-in first, whichever way the popup goes.
+    void Hide(bool hideInstantly, HideCompleteCallback hideComplete = {}) override;
     void OnButtonBack() override;
 
 protected:

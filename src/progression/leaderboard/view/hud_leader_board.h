@@ -40,6 +40,8 @@ protected:
     void Awake() override;
 
 private:
+    // References left empty are looked up once by the names of the row's parts.
+    void ResolveReferences();
     // The colour the badge was built with, taken before the first style changes it.
     std::optional<glm::vec4> _badgeColor;
 };
@@ -51,6 +53,13 @@ public:
     engine::Ref<engine::ui::Label> positionText, nameText, rankText, pointsText;
 
     void SetData(const LeaderBoardPlayerInfo& info);
+
+protected:
+    void Awake() override;
+
+private:
+    // References left empty are looked up once by the names of the frame's parts.
+    void ResolveReferences();
 };
 
 // The list's data source: one row per entry, recycled as the list scrolls.

@@ -91,8 +91,6 @@ MissionCardParts Build(Node& root) {
     rewardImage.PreserveAspect = true;
     rewardImage.RaycastTarget = false;
     parts.RewardIcon = &rewardImage;
-    parts.RewardAmount =
-        &Unkeyed(kit::Label(root, "", {.at = kit::TopRight(236, 118), .width = 120, .size = 30, .heavy = true}));
 
     auto claim = kit::Button(root, "mission_claim", kit::Green, {.at = kit::Right(24), .size = ClaimSize});
     claim.GetNode().SetName("ButtonClaim");

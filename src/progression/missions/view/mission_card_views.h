@@ -28,7 +28,6 @@ struct MissionCardParts {
     kit::ProgressBar* Progress = nullptr;
     engine::ui::Label* ProgressText = nullptr;
     engine::ui::Image* RewardIcon = nullptr;
-    engine::ui::Label* RewardAmount = nullptr;
     engine::ui::Button* Claim = nullptr;
     engine::ui::Label* ClaimText = nullptr;
     engine::Node* CompleteMark = nullptr;

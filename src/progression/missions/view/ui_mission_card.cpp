@@ -70,8 +70,6 @@ void UI_MissionCard::UpdateUI() {
     if (parts.Background) parts.Background->Sprite = done ? parts.CompleteSprite : parts.IncompleteSprite;
     if (parts.CompleteMark) parts.CompleteMark->SetActive(done);
     if (parts.Progress) parts.Progress->GetNode().SetActive(!done);
-    if (parts.Glow) parts.Glow->SetActive(done);
-    if (parts.Dot) parts.Dot->SetActive(done);
     UpdateAvatar();
     UpdateRewardIcon();
 }
@@ -94,10 +92,6 @@ void UI_MissionCard::UpdateRewardIcon() {
     const std::vector<RewardData> rewards = MissionManager::Instance().GetRewardMission(_code);
     const RewardData* shown = mission_reward_icon::SelectDisplayReward(rewards);
     mission_card_views::SetPicture(parts.RewardIcon, shown ? mission_reward_icon::GetRewardIconSprite(*shown) : "");
-    if (parts.RewardAmount) {
-        parts.RewardAmount->GetNode().SetActive(shown != nullptr);
-        if (shown) parts.RewardAmount->SetText(engine::Format("x{0}", static_cast<int>(shown->RewardValue)));
-    }
 }
 
 void UI_MissionCard::OnClaimMission() {
@@ -117,7 +111,12 @@ void UI_MissionCard::OnClaimMission() {
         flyCode.empty() ? std::nullopt : engine::ParseEnum<GameResourceType>(flyCode);
     const bool flies = parsed && parts.RewardIcon && parts.RewardIcon->GetNode().ActiveInHierarchy();
     const GameResourceType flyType = parsed.value_or(GameResourceType{});
-    const engine::render::Region icon = flies ? parts.RewardIcon->Sprite : engine::render::Region{};
+    // The summed reward's own picture flies, whatever the card shows (a chest's, for a chest beside the gold).
+    const RewardData flyReward{.RewardType = RewardType::Resource, .CodeReward = flyCode, .RewardValue = flyAmount};
+    const engine::render::Region icon =
+        flies ? kit::Picture(mission_reward_icon::GetRewardIconSprite(flyReward),
+                             engine::ui::RectTransform::Of(parts.RewardIcon->GetNode()).SizeDelta())
+              : engine::render::Region{};
     engine::Node& startNode = parts.RewardIcon ? parts.RewardIcon->GetNode() : GetNode();
     const auto corners = engine::ui::RectTransform::Of(startNode).WorldCorners();
     const glm::vec3 start = (corners[0] + corners[2]) * 0.5f;

@@ -9,9 +9,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "items/view/ui_card_item.h"
-#include "progression/afk/view/afk_views.h"
 #include "progression/premium/view/popup_premium_card.h"
 #include "progression/premium/view/ui_premium_card_home_button.h"
 #include "progression/premium/view/ui_premium_card_view.h"
@@ -70,8 +70,15 @@ std::vector<engine::Ref<Node>> RewardRow(Node& parent, std::string_view name, fl
     row.SetName(std::string(name));
     std::vector<engine::Ref<Node>> cells;
     for (int i = 0; i < RewardCells; ++i) {
-        Node& cell = engine::World::Require().Instantiate([](Node& root) { BuildAfkRewardCellSized(root, RewardCell); },
-                                                          &row, "Cell" + std::to_string(i));
+        // A reward card alone: its amount shows on the card for gold only.
+        Node& cell = engine::World::Require().Instantiate(
+            [](Node& root) {
+                RectTransform::Of(root).SetSizeDelta({RewardCell, RewardCell});
+                auto& element = root.Add<engine::ui::LayoutElement>();
+                element.PreferredWidth = element.PreferredHeight = RewardCell;
+                BuildInventoryGearCard(root.AddChild("GearCard"), RewardCell);
+            },
+            &row, "Cell" + std::to_string(i));
         cells.emplace_back(cell);
     }
     return cells;

@@ -10,7 +10,6 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/localization/localization_manager.h"
 #include "items/rewards/module_reward_resolver.h"
-#include "progression/afk/view/item_reward_afk_ui.h"
 #include "progression/premium/premium_card_system.h"
 #include "progression/premium/view/popup_premium_card.h"
 #include "ui/kit/widgets.h"
@@ -44,10 +43,7 @@ void FillCells(const std::vector<engine::Ref<Node>>& cells, const std::vector<Re
         const bool shown = i < rewards.size();
         cell->SetActive(shown);
         if (!shown) continue;
-        if (auto* rewardCell = cell->Get<ItemRewardAFKUI>())
-            rewardCell->SetData(rewards[i], true);
-        else
-            MWModuleBridge::BindRewardCard(cell, &rewards[i], rewards[i].RewardValue, "", "");
+        MWModuleBridge::BindRewardCard(cell, &rewards[i], rewards[i].RewardValue, "", "");
     }
 }
 

@@ -157,7 +157,7 @@ void PopupEditUserProfile::OnAvatarSelected(int avatarIndex) {
 void PopupEditUserProfile::OnSaveClicked() {
     const std::string name = nameInput ? nameInput->Text() : std::string();
     if (!UserProfileModule::TrySetUserName(name)) {
-        if (errorText) errorText->SetText(Loc::Get("profile_name_invalid"));
+        if (errorText) errorText->SetText(InvalidNameMessage);
         return;
     }
     UserProfileModule::SetUserAvatar(_selectedAvatarIndex);

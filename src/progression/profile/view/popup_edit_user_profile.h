@@ -49,6 +49,8 @@ private:
 class PopupEditUserProfile : public BaseHUD {
 public:
     static constexpr const char* HudName = "PopupEditUserProfile";
+    // Shown under the name when it is refused; written the same in every language.
+    static constexpr const char* InvalidNameMessage = "Name must be 3-16 letters, numbers, or underscore.";
 
     engine::Ref<engine::ui::TextInput> nameInput;
     engine::Ref<engine::ui::Label> errorText;

@@ -8,7 +8,6 @@
 #include "engine/ui/label.h"
 #include "foundation/core/number_format.h"
 #include "foundation/game/game_manager.h"
-#include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_model.h"
 #include "progression/talents/extension_stat_type.h"
 #include "progression/talents/talents_stat.h"
@@ -41,8 +40,8 @@ void TextBar_Stat::SetData(StatType type, float value, bool isHighlight) {
 }
 
 void PopupInfoStats::SetData(BaseStats& stats) {
-    const std::string basicTitle = Loc::Get("info_stats_basic");
-    const std::string advancedTitle = Loc::Get("info_stats_advanced");
+    const std::string basicTitle = "Basic Stats";
+    const std::string advancedTitle = "Advanced Stats";
     if (BasicStatsLayout) BasicStatsLayout->InitPanel(&basicTitle);
     if (AdvancedStatsLayout) AdvancedStatsLayout->InitPanel(&advancedTitle);
     isHighlightBasicStat = false;

@@ -185,8 +185,6 @@ void TalentsScroller::ReattachDetailPanel() {
     if (!row) return;
     detailPanel->AttachToRow(row->RowRect(), *slot, selection.SelectedColumn());
     FitDetailPanelInView();
-    // Rows are siblings drawn in order: the one that carries the panel goes last, over the rows it overlaps.
-    if (engine::Node* cell = scroller ? scroller->RowFor(row->RowIndex()) : nullptr) cell->SetAsLastSibling();
 }
 
 void TalentsScroller::ClearSelection() {

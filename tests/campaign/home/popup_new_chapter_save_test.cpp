@@ -1,0 +1,49 @@
+// The new-chapter popup's claim as the save file sees it: a milestone chest saves the profile as it opens, and a game
+// killed then comes back with the chapter paid, never offering its rewards again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../model/campaign_fixture.h"
+#include "campaign/home/view/campaign_popup_views.h"
+#include "campaign/home/view/popup_new_chapter.h"
+#include "engine/json/json.h"
+#include "foundation/save/saving_system.h"
+#include "platform/atomic_file.h"
+#include "ui/hud/base_manager_hud.h"
+
+namespace marlow {
+namespace {
+
+class NewChapterSave : public testing::CampaignFixture {};
+
+TEST_F(NewChapterSave, AGameKilledWhileTheMilestoneChestOpensIsNotOfferedTheChapterAgain) {
+    CampaignConfig& campaign = Use(testing::SmallCampaign({{"Chapter_Apartment", 2}, {"Chapter_Hospital", 2}}));
+    campaign.Chapters["Chapter_Apartment"].ChapterMilestoneRewards = {
+        RewardData{.RewardType = RewardType::Chest, .CodeReward = "CHEST_1", .RewardValue = 1}};
+    Place("Chapter_Hospital", 1);
+    data->PendingChapterCompleteId = "Chapter_Apartment";
+    RegisterCampaignPopupViews();
+    engine::Node* node = world.Instantiate(std::string(BaseManagerHUD::TemplateFolder) + PopupNewChapter::HudName);
+    ASSERT_NE(node, nullptr);
+    auto* popup = node->GetInChildren<PopupNewChapter>(true);
+    ASSERT_NE(popup, nullptr);
+    popup->SetEnteredNewChapter("Chapter_Apartment");
+    ASSERT_EQ(popup->RewardCardCount(), 1u);
+
+    std::error_code ignored;
+    std::filesystem::remove(SavingSystem::GetGameSavePath(), ignored);
+    popup->OnButtonBack(); // the chest opens and saves; the game is killed right here
+    const std::optional<std::string> text = platform::ReadFile(SavingSystem::GetGameSavePath());
+    ASSERT_TRUE(text) << "the chest's opening saved the profile";
+    engine::json::Value saved;
+    ASSERT_TRUE(engine::json::Parse(*text, saved));
+    const engine::json::View profile = saved.Read().Find("PlayerData").Find("Obj");
+    EXPECT_TRUE(profile.Find("PendingChapterCompleteId").IsNull()) << "the restart opens no new-chapter popup";
+    const engine::json::View claimed = profile.Find("ClaimedChapterMilestoneRewardIds");
+    ASSERT_EQ(claimed.Size(), 1u);
+    EXPECT_EQ(claimed.At(0).String(), "Chapter_Apartment");
+}
+
+} // namespace
+} // namespace marlow
