@@ -100,6 +100,15 @@ TEST(FirstRunContent, TheFixedBuildingHandsOutItsRunTimeFormAndWarnsWhenItHasNon
     broken.FixedLayout->Layout.Rooms[1].Id = broken.FixedLayout->Layout.Rooms[0].Id;
     EXPECT_TRUE(broken.TryApplyFixedLayout(layout));
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "[TutorialFirstPlayBuildingConfig] Fixed layout: "));
+
+    // One without a size cannot be built: refused, with its check's warning, rather than handed out empty.
+    TutorialFirstPlayBuildingConfig sizeless = config;
+    sizeless.FixedLayout = std::make_shared<NamedBuildingLayout>(*config.FixedLayout);
+    sizeless.FixedLayout->Layout.Width = 0;
+    engine::Log::ClearHistory();
+    EXPECT_FALSE(sizeless.TryApplyFixedLayout(layout));
+    EXPECT_EQ(layout, nullptr);
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Warning, "[TutorialFirstPlayBuildingConfig] Fixed layout: "));
 }
 
 } // namespace
