@@ -1,4 +1,9 @@
-// The store of the game's SVG pictures, rasterised once at the window's scale into the page atlas (page_packer.h).
+// The store of the game's SVG pictures, the face that screens ask for pictures: each is rasterised once at the
+// window's scale into the page atlas (page_packer.h), or into a texture of its own when it is large. The store hands
+// pictures out and keeps the record of every picture made; what stays and what goes it leaves to its parts, each in a
+// file of its own: room on the pages (picture_room.h), the lending of hidden graphics' places (picture_lending.h),
+// large pictures in textures of their own (large_pictures.h), pixels drawn ahead (pictures_ahead.h) and pictures
+// put apart settling on a page (picture_settling.h). docs/engine-pictures.md follows one picture's life through them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -23,6 +28,11 @@ namespace engine::render {
 struct PictureJob;
 class PictureWorkers;
 class PictureStore;
+class PictureLending;
+class PageRoom;
+class LargePictures;
+class DrawnAhead;
+class PictureSettling;
 
 // A picture that a store placed on a page: its file, its size in pixels as drawn, the part of the page it was drawn
 // in, and the store, which a region that lent its place back asks for the picture again.
@@ -124,7 +134,7 @@ public:
         int Tries = 0;           // looked for, with or without a spot found
         double Milliseconds = 0; // spent looking and clearing, on the wall
     };
-    const Moves& MovedForRoom() const { return moved_; }
+    const Moves& MovedForRoom() const;
 
     // Threads that rasterise pictures; 0 (the default) draws each one inside Get. Pictures asked for already are
     // finished first.
@@ -146,7 +156,7 @@ public:
     // The textures of pictures of their own that no frame has drawn for ForgetAfterSeconds of real time, or that
     // Settle let go: the renderer has the driver let go of them (Device::Forget), and the pixels held here (one
     // never sent up keeps them all) go too. Each is drawn anew, or laid out from its runs, when a frame shows it again.
-    std::vector<uint32_t> TakeForgotten() { return std::exchange(forgotten_, {}); }
+    std::vector<uint32_t> TakeForgotten();
     static constexpr double ForgetAfterSeconds = 10;
     // A picture wider or taller than half a page takes a texture of its own: beside it a page keeps only a strip.
     bool IsLarge(int width, int height) const;
@@ -175,8 +185,8 @@ public:
     // those moved for room that nothing wants any more (see MovedForRoom).
     void Settle();
     // How many pictures Settle has moved to a page so, and how many times it looked for room.
-    int Settled() const { return settled_; }
-    int SettleTries() const { return settleTries_; }
+    int Settled() const;
+    int SettleTries() const;
     // Writes in the pictures that are ready, waiting for none.
     void TakeFinished();
     bool Busy() const { return !pending_.empty(); }
@@ -222,190 +232,67 @@ public:
     Holdings Held() const;
 
 private:
+    friend PictureLending;
+    friend PageRoom;
+    friend LargePictures;
+    friend DrawnAhead;
+    friend PictureSettling;
+
     using MadeKey = std::tuple<std::string, int, int>;
+    struct MadePicture {
+        Region Place;
+        uint64_t AskedFrame = 0; // of the clock: a picture asked for in this frame is not lent
+    };
+    static constexpr uint64_t AskedInNoFrame = ~uint64_t(0);
+    // A picture whose place is taken and whose pixels are being drawn.
+    struct Pending {
+        MadeKey Key;
+        Region Place;
+        std::shared_ptr<PictureJob> Job;
+    };
+
     // Border in pixels.
     Region MakeAt(const MadeKey& key, glm::vec4 border, bool ownTexture, ReadFor why = ReadFor::Asked);
     // Names a region placed on a page, so that a copy of it can lend its place and ask for it again.
     void Label(Region& place, const MadeKey& key);
     // The picture of a region that lent its place, stamped as asked for now.
     Region PlaceOf(const PictureKey& key);
-    bool AskedThisFrame(const PictureKey& key) const;
-    // Asks the lenders for the places of what nothing shows, once a frame; false when it has asked in this one.
-    bool AskLenders();
-    // A place in the atlas for a picture of this many pixels. Before a new page opens, the place of a picture
-    // that nothing shows any more is given back: the smallest that holds this one.
-    Region Reserve(int width, int height);
-    // Room on the pages as they stand, never a new page: free room, else the places that nothing holds or shows.
-    std::optional<Region> RoomNothingHolds(int width, int height);
-    // The same, else the places of pictures that only lenders hold, drawn anew elsewhere.
-    std::optional<Region> RoomOnThePages(int width, int height);
-    bool GiveBackPlaceFor(int width, int height);
-    // Whether a picture too large for the places that nothing holds would open a page while the pages have the
-    // room in pieces: it takes more than LargeInPiecesShare of a page, or it is asked for while a frame's quads are
-    // gathered (when no shown picture may move for it), and nothing holds UnheldInPiecesShare of a page or more of
-    // theirs. Such a picture takes a texture of its own instead, as a large one does.
-    bool InPieces(int width, int height) const;
-    static constexpr double LargeInPiecesShare = 1.0 / 16, UnheldInPiecesShare = 0.5;
-    // Such a picture is held and named as a place on a page is; a large one is not.
-    bool Apart(const Region& place) const { return place.Hold && !atlas_.OnPage(place); }
-    static constexpr double SettleEverySeconds = 1, SettleAtMostEverySeconds = 16;
-    // The pixels of shown pictures that settling one may have drawn anew for the next frame: about a millisecond
-    // of drawing (a 128-pixel icon takes half of one).
-    static constexpr long long SettleMovesAtMostPixels = 160 * 160;
-    double settledAt_ = -SettleEverySeconds;
-    double settleWait_ = SettleEverySeconds;
-    int settled_ = 0, settleTries_ = 0;
-    // The large pictures that frames showed at the last look.
-    std::vector<uint32_t> settleSeen_;
-    // The places of pictures that the last look moved, held for their lenders until they take them again.
-    std::vector<std::shared_ptr<const void>> heldForLenders_;
-    // The clock as the store last read it: one that went back is a new world's (see FollowClock).
-    double clockTime_ = 0;
-    uint64_t clockFrame_ = 0;
-    // What was timed by another world's clock starts afresh when the clock goes back.
-    void FollowClock();
-    // Moves those that the last frame showed and lenders alone hold to a page; whether any moved.
-    bool SettleShown(const std::vector<MadeKey>& shown);
-    // What becomes of one that nothing holds once hidden graphics lent it; whether anything changed. The holds of the
-    // places that the look put pictures away in so far, which no other may take.
-    bool PutAway(const MadeKey& key, std::vector<std::shared_ptr<const void>>& putAway);
-    // Whether a picture of its own keeps its pixels packed as runs, or its texture still holds them here.
-    bool KeepsItsPixels(const Region& apart) const;
-    // Writes its pixels into a place on a page from those runs or that texture; false when it keeps neither.
-    bool LayOutKept(const Region& spot, const Region& apart);
-    // Every region that the lenders hold now, by what its copies share.
-    std::map<const void*, std::vector<Region*>> CountLenders();
-    // When no single place is large enough: a spot of a page that only places nothing holds lie in (and room no
-    // picture took), the one that throws the fewest pictures' pixels away; those pictures go.
-    std::optional<Region> GiveBackAreaFor(int width, int height);
-    // The same, where pictures that only lenders hold may lie too: the spot with the fewest of their pixels to draw
-    // anew, at most mostMoved (for a picture that would open a page, as many as its own). With workers, those
-    // pictures are drawn anew at once.
-    std::optional<Region> MoveLendersFor(int width, int height, long long mostMoved);
-    // Has the workers draw a picture at this size, its pixels waiting for its Get: later, behind every picture asked
-    // for, or at once, ahead of the warmed ones. The job, or none when it is drawn ahead already or missing.
-    std::shared_ptr<PictureJob> DrawAhead(const MadeKey& key, ReadFor why, bool later);
-    // What becomes of a picture on a page under a spot chosen for a new one.
-    enum class Under { Kept, Lost, Moved };
-    struct Area {
-        int Page = -1, X = 0, Y = 0;
-        long long Moved = 0, Lost = 0; // pixels drawn anew, and pixels of places nothing holds
-    };
-    // The spot (the picture's size with its padding) that overlaps no kept picture, moves at most mostMoved pixels
-    // and of those spots moves, then loses, the fewest.
-    template <class Classify>
-    std::optional<Area> FindArea(int width, int height, const Classify& under, long long mostMoved) const;
-    // Gives back the places of the pictures that the spot overlaps and that are not kept, and puts a picture there.
-    template <class Classify>
-    Region TakeArea(const Area& area, int width, int height, const Classify& under);
-    std::tuple<std::string, int, int> KeyOf(const std::string& path, glm::vec2 designSize) const;
+    // A place for a picture asked for with Get: a texture of its own when it is large, else on a page.
+    Region PlaceFor(int width, int height);
+    MadeKey KeyOf(const std::string& path, glm::vec2 designSize) const;
     // The text of a picture by the name it is asked for with (its file's, told to stretch when it is a stretched
     // name), or none.
     std::optional<std::string> Read(const std::string& path, ReadFor why, int width = 0, int height = 0) const;
-
-    // A large picture's texture of its own, with the atlas's transparent padding around it, so that it draws at its
-    // edges exactly as it would on a page.
-    Region LargePlace(int width, int height);
-    // A place for a picture asked for with Get: a texture of its own when it is large, else on a page.
-    Region PlaceFor(int width, int height) {
-        return IsLarge(width, height) ? LargePlace(width, height) : Reserve(width, height);
-    }
-    // Keeps what a large picture in a texture of its own is drawn anew from.
-    void NoteLarge(const std::string& path, const Region& region);
-    // Notes which large pictures the passes show in view, draws anew those that were let go, and lets go of those
-    // not shown for a while.
-    void KeepLarge(std::span<const Pass* const> passes);
-
+    // What was timed by another world's clock starts afresh when the clock goes back.
+    void FollowClock();
     // Logged once per path; later asks for it get an empty region.
     void MarkMissing(const std::string& path, const std::string& error);
     // Writes in the pending pictures whose jobs are done and keeps the rest pending.
     void CollectDone();
-
-    // A picture whose place is taken and whose pixels are being drawn.
-    struct Pending {
-        std::tuple<std::string, int, int> Key;
-        Region Place;
-        std::shared_ptr<PictureJob> Job;
-    };
 
     Reader reader_;
     float scale_ = 1;
     std::unique_ptr<PictureWorkers> workers_;
     std::vector<Pending> pending_;
     Atlas atlas_;
-    struct MadePicture {
-        Region Place;
-        uint64_t AskedFrame = 0; // of the clock: a picture asked for in this frame is not lent
-    };
-    static constexpr uint64_t AskedInNoFrame = ~uint64_t(0);
-    std::map<std::tuple<std::string, int, int>, MadePicture, std::less<>> made_;
-    std::optional<uint64_t> lentFrame_;
-    // The store whose lenders are counting their regions (LendingShown), and what they passed to Lend meanwhile.
-    inline static PictureStore* counting_ = nullptr;
-    std::vector<Region*> census_;
-    Moves moved_;
+    std::map<MadeKey, MadePicture, std::less<>> made_;
     // The places of pictures that could not be drawn: regions handed out already draw them, so no room is made
     // over them.
     std::vector<Region> broken_;
     // What the keys of this store's regions find it by.
     std::shared_ptr<PictureStore*> self_ = std::make_shared<PictureStore*>(this);
     // The pictures in textures of their own, held by the regions handed out alone.
-    std::map<std::tuple<std::string, int, int>, std::weak_ptr<Texture>, std::less<>> ownTextures_;
+    std::map<MadeKey, std::weak_ptr<Texture>, std::less<>> ownTextures_;
     std::map<std::string, bool, std::less<>> missing_;
-    // Pictures warmed and not yet asked for: their pixels wait in the job.
-    std::map<std::tuple<std::string, int, int>, std::shared_ptr<PictureJob>> warming_;
-    // Those drawn ahead for the holders of pictures moved for room. They wait while a region still names the picture
-    // as it lay (a holder that has not asked for it again: a sprite out of every camera's view, a screen hidden for
-    // a frame), for ForgetAfterSeconds of real time at most; then, or once no region names it, Settle lets them go:
-    // shown later, their holders have it drawn anew, as they would without the move, rather than it waiting for good
-    // for a screen that may never be shown again. A Warm of the same size keeps them as a warm-up's.
-    struct MovedAhead {
-        MadeKey Key;
-        std::weak_ptr<PictureJob> Job;
-        std::weak_ptr<const PictureKey> Named;
-        double Since = 0; // real seconds, at the move
-    };
-    std::vector<MovedAhead> movedAhead_;
-    void LetGoOfUnwantedAhead();
-    // Lets go of a picture drawn ahead that nothing wants any more: its job is taken off the queue, or, while a
-    // thread draws it, kept here (and counted as held) until it is done.
-    void DropAhead(const std::shared_ptr<PictureJob>& job);
-    std::vector<std::shared_ptr<PictureJob>> droppedAhead_;
-    // The large pictures by texture: what to draw them anew from, and when a frame last showed them.
-    struct Large {
-        std::weak_ptr<Texture> Texture;
-        std::string Path;
-        int Width = 0, Height = 0;
-        double LastDrawn = 0;
-        bool Forgotten = false;
-        // Drawing anew on the workers since a screen asked for it again.
-        std::shared_ptr<PictureJob> Redraw;
-        // When a screen last asked for it so, or negative when only a warm-up did: a copy laid out for a frame that
-        // has not come ForgetAfterSeconds later (a card dealt and taken before its intro drew) is let go again.
-        double RedrawWanted = -1;
-        // The transparent pixels around the picture in its texture.
-        int Padding = 0;
-        // No screen wants it any more (LetGo): it goes once nothing outside the store holds it.
-        bool Unwanted = false;
-        // Its pixels packed as runs of equal pixels, when they pack into half the room or less (a backdrop's into a
-        // fiftieth): shown again after they were let go, it is laid out from them rather than drawn anew, in a few
-        // milliseconds instead of the tens that a full-screen picture takes to draw. A picture asked for with
-        // GetOwnTexture keeps them only while it is not let go; one put apart, let go, only while a graphic names it
-        // (see Settle).
-        std::vector<uint32_t> Packed;
-    };
-    // The driver lets a picture put apart go at once, with its pixels here; its runs too, unless kept.
-    void LetGoApart(Large& picture, bool keepRuns);
-    // Keeps the runs of a job that drew a picture in a texture of its own.
-    void KeepPacked(const TextureRef& texture, PictureJob& job);
-    std::shared_ptr<PictureJob> RedrawJob(const Large& picture) const;
-    // A picture in a texture of its own gets its texture's whole pixels from the workers.
-    void LayWholeFor(const Region& place, const std::shared_ptr<PictureJob>& job);
-    // Later: behind every other picture, as a warmed one is.
-    void StartRedraw(uint32_t texture, bool later = false);
-    std::map<uint32_t, Large> large_;
-    std::vector<uint32_t> forgotten_;
-    std::vector<uint32_t> drawnLarge_; // scratch of KeepLarge
+    // The clock as the store last read it: one that went back is a new world's (see FollowClock).
+    double clockTime_ = 0;
+    uint64_t clockFrame_ = 0;
+
+    std::unique_ptr<PictureLending> lending_;
+    std::unique_ptr<PageRoom> room_;
+    std::unique_ptr<LargePictures> large_;
+    std::unique_ptr<DrawnAhead> ahead_;
+    std::unique_ptr<PictureSettling> settling_;
 };
 
 } // namespace engine::render
