@@ -473,7 +473,8 @@ TEST_F(MaxProvider, TheOwnersBannerIsShownAgainAfterItsViewIsCreatedAnewOrItsFil
     EXPECT_TRUE(provider->IsBannerShowing());
     EXPECT_EQ(network->ViewCalls.back(), "show BN");
 
-    // Created again (a load asked for while it shows): the new view is hidden until its fill, then shown again.
+    // Created again (a load asked for while it shows): the new view is hidden until its fill, then shown again;
+    // only the request is told, no hide.
     int hidden = 0;
     auto token = KestrelSDK::Public::Common::KSPublicEvent::Banner::OnBannerHiddenEvent.Add(
         [&](const KestrelSDK::Public::Common::KSAdsInfo& info) {
@@ -482,7 +483,7 @@ TEST_F(MaxProvider, TheOwnersBannerIsShownAgainAfterItsViewIsCreatedAnewOrItsFil
         });
     orchestrator->LoadBanner("");
     EXPECT_FALSE(provider->IsBannerShowing());
-    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(hidden, 0);
     network->FillView(platform::ads::ViewKind::Banner, "BN");
     EXPECT_TRUE(provider->IsBannerShowing());
     EXPECT_EQ(network->ViewCalls.back(), "show BN");
@@ -500,6 +501,9 @@ TEST_F(MaxProvider, TheOwnersBannerIsShownAgainAfterItsViewIsCreatedAnewOrItsFil
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().Text("ad_format"), "banner");
     EXPECT_EQ(requests.back().Text("request_count"), "0");
+    provider->HideBanner();
+    EXPECT_FALSE(provider->IsBannerShowing());
+    EXPECT_EQ(hidden, 1);
     KestrelSDK::Public::Common::KSPublicEvent::Banner::OnBannerHiddenEvent.Remove(token);
 }
 

@@ -44,8 +44,7 @@ void KSMaxAdsProvider::LoadBanner() {
     RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerRequestEvent, unit);
     _bannerLoadStart = Now();
     // Creating again gives a new, empty and hidden view: the flags describe that view from now on, so that the
-    // next fill can be shown again.
-    const bool wasShowing = _isBannerShowing;
+    // next fill can be shown again. Only the request is told.
     _isBannerLoaded = false;
     _isBannerShowing = false;
     _network->CreateBanner(unit, ToMaxBannerPosition(adsConfig.BannerPosition));
@@ -54,7 +53,6 @@ void KSMaxAdsProvider::LoadBanner() {
     KSLogHelper::Log(fmt::format("[MAX] SetBannerExtraParameter adaptive_banner = {} | banner:{}",
                                  adsConfig.AdaptiveBanner ? "True" : "False", unit));
     _isBannerCreated = true;
-    if (wasShowing) RaiseGuarded(Tag, KSPublicEvent::Banner::OnBannerHiddenEvent, KSAdsInfo::None());
 }
 
 bool KSMaxAdsProvider::IsBannerReady() {
