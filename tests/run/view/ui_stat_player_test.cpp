@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "foundation/config/config_manager.h"
 #include "rooms/roguelike/level_in_battle.h"
 #include "rooms/roguelike/roguelike_system.h"
 #include "run/view/hud_battle.h"
@@ -129,6 +130,27 @@ TEST_F(StatPanelInARun, AGainThatReachesTheNextLevelOnlyByItsFractionFillsThroug
     EXPECT_EQ(panel->textLevel->Text(), "Lv." + std::to_string(start + 1));
     Run(0.5);
     EXPECT_FALSE(panel->IsXpGainPresentationActive());
+}
+
+// The last level never levels up: its fill must not show a level the squad does not reach.
+TEST_F(StatPanelInARun, AGainAtTheLastLevelFillsWithoutShowingALevelUp) {
+    PlayerInstance* main = run->MainPlayer();
+    ASSERT_TRUE(main && main->Roguelike() && main->Roguelike()->levelInBattle());
+    LevelInBattle& level = *main->Roguelike()->levelInBattle();
+    UI_StatPlayer* panel = HUDBattle::Instance() ? HUDBattle::Instance()->uiStatPlayer.Get() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    const LevelInBattleConfig* table = ConfigManager::LevelInBattleConfig().get();
+    ASSERT_TRUE(table && !table->XpLevels.empty());
+    const int last = static_cast<int>(table->XpLevels.size());
+    level.CurrentLevel = last;
+    level.CurrentXP = 0;
+    level.AddExperience(static_cast<int>(level.GetXpToNextLevelForLevel(last)) + 10);
+    ASSERT_EQ(level.CurrentLevel, last);
+    const std::string shown = "Lv." + std::to_string(last);
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        ASSERT_EQ(panel->textLevel->Text(), shown) << frame;
+    }
 }
 
 TEST(StatPlayerText, ArmourKeepsTwoDecimalsRoundedToEven) {
