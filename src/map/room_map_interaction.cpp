@@ -93,9 +93,10 @@ void RoomMap::OnInteract() {
     MapManager* map = MapManager::Instance();
     std::string_view reason;
     RealtimeMapAIManager* realtimeAI = RealtimeMapAIManager::Instance();
-    if (TryPlayLockDeniedFeedback(gpm)) return;
     if (realtimeAI && realtimeAI->TryBlockRoomTap(this)) {
         reason = ReasonBattleInProgress;
+    } else if (TryPlayLockDeniedFeedback(gpm)) {
+        return;
     } else if (!map || !map->IsRoomSelectableForMainPlayer(this)) {
         reason = ReasonNotSelectable;
     } else if (map->CanMoveToNode(mainPlayer, this)) {
