@@ -96,6 +96,25 @@ protected:
             codes.push_back(item->codeItem);
         return codes;
     }
+    // The lesson shows its gear step with the hole over the item's card, where the grid put it; that card, or none
+    // after a failure.
+    template <class Lesson>
+    UI_CardItem* GearStepOverCard(Lesson& lesson, int step, HUDEquipment& hud, ItemData* item) {
+        Run(0.5);
+        if (lesson.CurrentStepIndex() != step || !lesson.steps.at(step)->ActiveInHierarchy()) {
+            ADD_FAILURE() << "the gear step is not shown (the lesson stands at " << lesson.CurrentStepIndex() << ")";
+            return nullptr;
+        }
+        UI_CardItem* card = hud.FindCardForItem(item);
+        auto* hole = lesson.template TryGetUITut<UI_TutClick>();
+        if (!card || !hole) {
+            ADD_FAILURE() << (card ? "the step has no hole" : "the item has no card");
+            return nullptr;
+        }
+        EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).x, CentreOf(card->GetNode()).x, 2);
+        EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).y, CentreOf(card->GetNode()).y, 2);
+        return card;
+    }
     TooltipItem_Equipment& TapCard(HUDEquipment& hud, const ItemDataPtr& item) {
         UI_CardItem* card = hud.FindCardForItem(item.get());
         EXPECT_NE(card, nullptr);
@@ -426,9 +445,9 @@ TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
     lesson->OpenChest_ResumeAtEquipTabStep();
     lesson->OpenChest_OnEquipmentHudShown(hud); // the screen is up already: the tab's tap would only move on
     lesson->NextStep();
-    Run(0.5);
-    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepSelectGear);
-    ASSERT_TRUE(lesson->steps.at(TutController_OpenChest::StepSelectGear)->ActiveInHierarchy());
+    // Found, the card has its hole over it where the grid put it.
+    UI_CardItem* card = GearStepOverCard(*lesson, TutController_OpenChest::StepSelectGear, hud, fresh.get());
+    ASSERT_NE(card, nullptr);
     int tooltips = 0;
     struct Listening {
         engine::ListenerToken token;
@@ -436,14 +455,6 @@ TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
     } listening{BaseHUD::AnyVisibilityChanged.Add([&](BaseHUD* shown, bool visible) {
         if (visible && dynamic_cast<TooltipItem_Equipment*>(shown)) ++tooltips;
     })};
-
-    UI_CardItem* card = hud.FindCardForItem(fresh.get());
-    ASSERT_NE(card, nullptr);
-    // Found, the card has its hole over it where the grid put it.
-    auto* hole = lesson->TryGetUITut<UI_TutClick>();
-    ASSERT_NE(hole, nullptr);
-    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).x, CentreOf(card->GetNode()).x, 2);
-    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).y, CentreOf(card->GetNode()).y, 2);
     Tap(CentreOf(card->GetNode()));
     EXPECT_EQ(tooltips, 1) << "the new card's tooltip opens once";
     Run(0.5);
@@ -484,15 +495,8 @@ TEST_F(EquipmentScreen, TheChestLessonsHoleFindsANewCardTheBagScrolledTo) {
     lesson->OpenChest_ResumeAtEquipTabStep();
     lesson->OpenChest_OnEquipmentHudShown(hud);
     lesson->NextStep();
-    Run(0.5);
-    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepSelectGear);
-    ASSERT_TRUE(lesson->steps.at(TutController_OpenChest::StepSelectGear)->ActiveInHierarchy());
-    UI_CardItem* card = hud.FindCardForItem(fresh.get());
+    UI_CardItem* card = GearStepOverCard(*lesson, TutController_OpenChest::StepSelectGear, hud, fresh.get());
     ASSERT_NE(card, nullptr);
-    auto* hole = lesson->TryGetUITut<UI_TutClick>();
-    ASSERT_NE(hole, nullptr);
-    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).x, CentreOf(card->GetNode()).x, 2);
-    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).y, CentreOf(card->GetNode()).y, 2);
 }
 
 // The gear lesson on the shipped template, tapped by a finger: the gift's card step shows at the card once it is
@@ -516,15 +520,8 @@ TEST_F(EquipmentScreen, ATapOnTheGearLessonsGiftOpensItsTooltipOnceAndTheEquipTa
     ASSERT_TRUE(gift);
     hud.RefreshInventoryAfterMerge();
     lesson->NextStep();
-    Run(0.5);
-    ASSERT_EQ(lesson->CurrentStepIndex(), TutController_UseEquipment::StepSelectGear);
-    ASSERT_TRUE(lesson->steps.at(TutController_UseEquipment::StepSelectGear)->ActiveInHierarchy());
-    UI_CardItem* card = hud.FindCardForItem(gift.get());
+    UI_CardItem* card = GearStepOverCard(*lesson, TutController_UseEquipment::StepSelectGear, hud, gift.get());
     ASSERT_NE(card, nullptr);
-    auto* hole = lesson->TryGetUITut<UI_TutClick>();
-    ASSERT_NE(hole, nullptr);
-    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).x, CentreOf(card->GetNode()).x, 2);
-    EXPECT_NEAR(CentreOf(hole->MaskArea->GetNode()).y, CentreOf(card->GetNode()).y, 2);
     int tooltips = 0;
     struct Listening {
         engine::ListenerToken token;
