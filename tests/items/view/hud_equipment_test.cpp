@@ -51,6 +51,24 @@ struct WithProfile {
     testing::CurrentProfile profile;
 };
 
+// Counts the gear tooltips that open while it lives.
+class TooltipsOpened {
+public:
+    TooltipsOpened()
+        : token_(BaseHUD::AnyVisibilityChanged.Add([this](BaseHUD* shown, bool visible) {
+              if (visible && dynamic_cast<TooltipItem_Equipment*>(shown)) ++count_;
+          })) {}
+    TooltipsOpened(const TooltipsOpened&) = delete;
+    TooltipsOpened& operator=(const TooltipsOpened&) = delete;
+    ~TooltipsOpened() { BaseHUD::AnyVisibilityChanged.Remove(token_); }
+    int Count() const { return count_; }
+    void Reset() { count_ = 0; }
+
+private:
+    int count_ = 0;
+    engine::ListenerToken token_;
+};
+
 class EquipmentScreen : public WithProfile, public hudtest::HudFixture {
 protected:
     EquipmentScreen() {
@@ -448,15 +466,9 @@ TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
     // Found, the card has its hole over it where the grid put it.
     UI_CardItem* card = GearStepOverCard(*lesson, TutController_OpenChest::StepSelectGear, hud, fresh.get());
     ASSERT_NE(card, nullptr);
-    int tooltips = 0;
-    struct Listening {
-        engine::ListenerToken token;
-        ~Listening() { BaseHUD::AnyVisibilityChanged.Remove(token); }
-    } listening{BaseHUD::AnyVisibilityChanged.Add([&](BaseHUD* shown, bool visible) {
-        if (visible && dynamic_cast<TooltipItem_Equipment*>(shown)) ++tooltips;
-    })};
+    TooltipsOpened tooltips;
     Tap(CentreOf(card->GetNode()));
-    EXPECT_EQ(tooltips, 1) << "the new card's tooltip opens once";
+    EXPECT_EQ(tooltips.Count(), 1) << "the new card's tooltip opens once";
     Run(0.5);
     ASSERT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepEquipBtn);
     auto* tooltip = Popups().GetHUD<TooltipItem_Equipment>();
@@ -468,9 +480,9 @@ TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
     ASSERT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepEquippedSlot);
     ASSERT_TRUE(lesson->steps.at(TutController_OpenChest::StepEquippedSlot)->ActiveInHierarchy());
 
-    tooltips = 0;
+    tooltips.Reset();
     Tap(CentreOf(hud.GetEquippedSlot(EquipmentType::Armor)->CardItem()->GetNode()));
-    EXPECT_EQ(tooltips, 1) << "the worn card's tooltip opens once";
+    EXPECT_EQ(tooltips.Count(), 1) << "the worn card's tooltip opens once";
     Run(0.5);
     EXPECT_EQ(lesson->CurrentStepIndex(), TutController_OpenChest::StepUpgrade);
 }
@@ -522,15 +534,9 @@ TEST_F(EquipmentScreen, ATapOnTheGearLessonsGiftOpensItsTooltipOnceAndTheEquipTa
     lesson->NextStep();
     UI_CardItem* card = GearStepOverCard(*lesson, TutController_UseEquipment::StepSelectGear, hud, gift.get());
     ASSERT_NE(card, nullptr);
-    int tooltips = 0;
-    struct Listening {
-        engine::ListenerToken token;
-        ~Listening() { BaseHUD::AnyVisibilityChanged.Remove(token); }
-    } listening{BaseHUD::AnyVisibilityChanged.Add([&](BaseHUD* shown, bool visible) {
-        if (visible && dynamic_cast<TooltipItem_Equipment*>(shown)) ++tooltips;
-    })};
+    TooltipsOpened tooltips;
     Tap(CentreOf(card->GetNode()));
-    EXPECT_EQ(tooltips, 1) << "the gift's tooltip opens once";
+    EXPECT_EQ(tooltips.Count(), 1) << "the gift's tooltip opens once";
 
     Frame();
     ASSERT_EQ(lesson->CurrentStepIndex(), TutController_UseEquipment::StepEquipBtn);
