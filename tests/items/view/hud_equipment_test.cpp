@@ -114,6 +114,29 @@ protected:
             codes.push_back(item->codeItem);
         return codes;
     }
+    // The chest lesson of the shipped template switched on.
+    void EnableChestLesson() {
+        auto flags = std::make_shared<TutorialFlagsConfig>();
+        (*flags->Enabled)[std::string(engine::EnumName(TutorialId::TUT_OpenChest))] = true;
+        ConfigManager::SetTutorialFlagsConfig(flags);
+        AddTutorialObjects(world.ActiveScene());
+    }
+    // The chest lesson opened and taken up again at the gear tab with the screen shown (the tab's tap would only
+    // move on), then moved on to its gear step; none after a failure.
+    TutController_OpenChest* ChestLessonAtGearStep(HUDEquipment& hud) {
+        TutManager& tut = *TutManager::Instance();
+        TutController_OpenChest* lesson =
+            tut.CheckOpenTut(TutorialId::TUT_OpenChest) ? tut.GetOpenChestTutController() : nullptr;
+        if (!lesson) {
+            ADD_FAILURE() << "the chest lesson does not open";
+            return nullptr;
+        }
+        Run(0.1);
+        lesson->OpenChest_ResumeAtEquipTabStep();
+        lesson->OpenChest_OnEquipmentHudShown(hud);
+        lesson->NextStep();
+        return lesson;
+    }
     // The lesson shows its gear step with the hole over the item's card, where the grid put it; that card, or none
     // after a failure.
     template <class Lesson>
@@ -448,21 +471,12 @@ TEST_F(EquipmentScreen, TheChestLessonsUpgradeAnchorSitsOnTheUpgradeButtonAndThe
 // the card's tooltip once (the mask lets the tap through to the card and does not tap it again), and the lesson goes
 // from the new card to the equip button and from the worn card to the upgrade.
 TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
-    auto flags = std::make_shared<TutorialFlagsConfig>();
-    (*flags->Enabled)[std::string(engine::EnumName(TutorialId::TUT_OpenChest))] = true;
-    ConfigManager::SetTutorialFlagsConfig(flags);
-    AddTutorialObjects(world.ActiveScene());
+    EnableChestLesson();
     ItemDataPtr fresh = Own("Jacket");
     fresh->isNewItem = true;
     HUDEquipment& hud = Open();
-    TutManager& tut = *TutManager::Instance();
-    ASSERT_TRUE(tut.CheckOpenTut(TutorialId::TUT_OpenChest));
-    TutController_OpenChest* lesson = tut.GetOpenChestTutController();
+    TutController_OpenChest* lesson = ChestLessonAtGearStep(hud);
     ASSERT_NE(lesson, nullptr);
-    Run(0.1);
-    lesson->OpenChest_ResumeAtEquipTabStep();
-    lesson->OpenChest_OnEquipmentHudShown(hud); // the screen is up already: the tab's tap would only move on
-    lesson->NextStep();
     // Found, the card has its hole over it where the grid put it.
     UI_CardItem* card = GearStepOverCard(*lesson, TutController_OpenChest::StepSelectGear, hud, fresh.get());
     ASSERT_NE(card, nullptr);
@@ -490,23 +504,14 @@ TEST_F(EquipmentScreen, ATapOnTheChestLessonsGearCardsOpensTheirTooltipOnce) {
 // The chest lesson's new gear card lies far down the bag: found, the list scrolls to it, and the hole stands over the
 // card where the scroll put it.
 TEST_F(EquipmentScreen, TheChestLessonsHoleFindsANewCardTheBagScrolledTo) {
-    auto flags = std::make_shared<TutorialFlagsConfig>();
-    (*flags->Enabled)[std::string(engine::EnumName(TutorialId::TUT_OpenChest))] = true;
-    ConfigManager::SetTutorialFlagsConfig(flags);
-    AddTutorialObjects(world.ActiveScene());
+    EnableChestLesson();
     for (int i = 0; i < 40; ++i)
         Own("Vest");
     ItemDataPtr fresh = Own("Jacket");
     fresh->isNewItem = true;
     HUDEquipment& hud = Open();
-    TutManager& tut = *TutManager::Instance();
-    ASSERT_TRUE(tut.CheckOpenTut(TutorialId::TUT_OpenChest));
-    TutController_OpenChest* lesson = tut.GetOpenChestTutController();
+    TutController_OpenChest* lesson = ChestLessonAtGearStep(hud);
     ASSERT_NE(lesson, nullptr);
-    Run(0.1);
-    lesson->OpenChest_ResumeAtEquipTabStep();
-    lesson->OpenChest_OnEquipmentHudShown(hud);
-    lesson->NextStep();
     UI_CardItem* card = GearStepOverCard(*lesson, TutController_OpenChest::StepSelectGear, hud, fresh.get());
     ASSERT_NE(card, nullptr);
 }
