@@ -399,19 +399,11 @@ void Session::Tap(glm::vec2 design) {
     Step(1);
 }
 
-void Session::Drag(glm::vec2 from, glm::vec2 to) {
-    Pointer(Pointing::Move, from);
-    Pointer(Pointing::Down, from);
-    Step(1);
-    for (int i = 1; i <= DragFrames; ++i) {
-        Pointer(Pointing::Move, glm::mix(from, to, float(i) / DragFrames));
-        Step(1);
-    }
-    Pointer(Pointing::Up, to);
-    Step(1);
-}
+void Session::Drag(glm::vec2 from, glm::vec2 to) { DragHolding(from, to, 0); }
 
-void Session::DragAndRest(glm::vec2 from, glm::vec2 to) {
+void Session::DragAndRest(glm::vec2 from, glm::vec2 to) { DragHolding(from, to, DragRestFrames); }
+
+void Session::DragHolding(glm::vec2 from, glm::vec2 to, int restFrames) {
     Pointer(Pointing::Move, from);
     Pointer(Pointing::Down, from);
     Step(1);
@@ -419,7 +411,7 @@ void Session::DragAndRest(glm::vec2 from, glm::vec2 to) {
         Pointer(Pointing::Move, glm::mix(from, to, float(i) / DragFrames));
         Step(1);
     }
-    Step(DragRestFrames);
+    if (restFrames > 0) Step(restFrames);
     Pointer(Pointing::Up, to);
     Step(1);
 }

@@ -91,6 +91,7 @@ private:
     // A drag whose finger rests where it ends before it lets go, as a player placing an item: what the drag carries
     // has caught up with the finger by then.
     void DragAndRest(glm::vec2 from, glm::vec2 to);
+    void DragHolding(glm::vec2 from, glm::vec2 to, int restFrames);
     // At a speed in design units a second, one move a frame; let go a frame after the last move, as Drag does.
     void DragAtSpeed(glm::vec2 from, glm::vec2 to, double speed);
     // A quick swipe as a phone delivers it: two moves a frame, the finger lifted in the frame of the last move.

@@ -69,6 +69,23 @@ protected:
         marlow::WeaponSkillConfigRegistry::Clear();
     }
 
+    // The squad's perks read from Perks at each look-up, so a test may change them as it goes.
+    std::map<std::string, float, std::less<>> Perks;
+    void UsePerks(std::map<std::string, float, std::less<>> perks) {
+        Perks = std::move(perks);
+        marlow::WeaponPerkResolver::SetPlayerPerkLookup([this](GroupUnit&, std::string_view code) {
+            auto found = Perks.find(code);
+            return found != Perks.end() ? found->second : 0.0f;
+        });
+    }
+    // A hero in a squad of its own, owned by it, so that the squad's perks reach its weapons.
+    Agent& SquadHero() {
+        GroupUnit& squad = Squad("A", {0, 0, 0}, {combattest::Hero});
+        auto* hero = dynamic_cast<Agent*>(squad.ListUnits()[0].Get());
+        hero->SetPlayerInstanceOwner(&squad);
+        return *hero;
+    }
+
     Weapon& SpawnWeapon(Agent* owner, const char* profile, float damage = 10, float speed = 1) {
         auto* weapon = marlow::Spawn(WeaponPath, glm::vec3(0))->Get<Weapon>();
         weapon->Init(damage, speed, 1, owner, 0, 1);
@@ -295,25 +312,19 @@ TEST_F(Weapons, APerksPowerUpIsTheFirstWeaponPerkOfItsCodeAndNamesTheWeaponThatG
 }
 
 TEST_F(Weapons, PerkValuesShapeChainsBurstsAndHitsOnBleedingTargets) {
-    std::map<std::string, float, std::less<>> perks;
-    marlow::WeaponPerkResolver::SetPlayerPerkLookup([&](GroupUnit&, std::string_view code) {
-        auto found = perks.find(code);
-        return found != perks.end() ? found->second : 0.0f;
-    });
-    GroupUnit& squad = Squad("A", {0, 0, 0}, {combattest::Hero});
-    auto* hero = dynamic_cast<Agent*>(squad.ListUnits()[0].Get());
-    hero->SetPlayerInstanceOwner(&squad);
+    UsePerks({});
+    Agent* hero = &SquadHero();
     Weapon& pistol = SpawnWeapon(hero, "Pistol");
     for (auto [value, chain] : {std::pair{2.5f, 2}, {3.5f, 4}, {1.4f, 1}, {0.0f, 0}}) {
-        perks["PISTOL_CRIT_CHAIN_SHOT"] = value;
+        Perks["PISTOL_CRIT_CHAIN_SHOT"] = value;
         EXPECT_EQ(marlow::WeaponPerkPipeline::GetMaxCritChainShots(&pistol), chain) << value;
     }
 
     Agent& grunt = SpawnUnit(combattest::Grunt);
     grunt.Stats->StatusEffects->ApplyBlood(1, 3, true, nullptr);
     grunt.Stats->StatusEffects->ApplyBlood(1, 3, true, nullptr);
-    perks["BLEED_VULNERABILITY"] = 0.2f;
-    perks["BLEED_CRIT_EXECUTE"] = 1.5f;
+    Perks["BLEED_VULNERABILITY"] = 0.2f;
+    Perks["BLEED_CRIT_EXECUTE"] = 1.5f;
     EXPECT_FLOAT_EQ(marlow::WeaponPerkPipeline::ApplyTargetDamageModifiers(&pistol, &grunt, 10, false), 14);
     EXPECT_FLOAT_EQ(marlow::WeaponPerkPipeline::ApplyTargetDamageModifiers(&pistol, &grunt, 10, true), 21);
     // The bleed perks reach the hero's own hits too.
@@ -327,7 +338,7 @@ TEST_F(Weapons, PerkValuesShapeChainsBurstsAndHitsOnBleedingTargets) {
                   entry.Message.find("| damage 10.13->") != std::string::npos;
     EXPECT_TRUE(logged);
 
-    perks["SPRAY_RAMP_UP"] = 0.1f;
+    Perks["SPRAY_RAMP_UP"] = 0.1f;
     marlow::SkillExecutionContext context =
         marlow::WeaponAttackExecutor::CreateContext(&pistol, nullptr, false, false, nullptr);
     context.BurstShotTotal = 4;
@@ -336,20 +347,14 @@ TEST_F(Weapons, PerkValuesShapeChainsBurstsAndHitsOnBleedingTargets) {
         EXPECT_FLOAT_EQ(marlow::WeaponPerkPipeline::GetBurstRampMultiplier(context), 1 + 0.1f * static_cast<float>(i));
     }
     // Burst of 3 shots with ramp-up 0.2 counts 3 + 0.2 x 2 x 3 x 0.5 hits.
-    perks["SPRAY_RAMP_UP"] = 0.2f;
+    Perks["SPRAY_RAMP_UP"] = 0.2f;
     pistol.CombatSkill = marlow::WeaponSkillConfigRegistry::GetSkill("Burst");
     EXPECT_FLOAT_EQ(marlow::PlayerPowerCalculator::GetSkillHitSum(&pistol), 3.6f);
 }
 
 TEST_F(Weapons, CarryOverPerksLastOneAttackOrUntilTheNextAndCritSpeedUntilTheBattleEnds) {
-    std::map<std::string, float, std::less<>> perks{{"ABSORB_COUNTER", 0.1f}, {"HIT_COUNT_SPEED", 0.05f}};
-    marlow::WeaponPerkResolver::SetPlayerPerkLookup([&](GroupUnit&, std::string_view code) {
-        auto found = perks.find(code);
-        return found != perks.end() ? found->second : 0.0f;
-    });
-    GroupUnit& squad = Squad("A", {0, 0, 0}, {combattest::Hero});
-    auto* hero = dynamic_cast<Agent*>(squad.ListUnits()[0].Get());
-    hero->SetPlayerInstanceOwner(&squad);
+    UsePerks({{"ABSORB_COUNTER", 0.1f}, {"HIT_COUNT_SPEED", 0.05f}});
+    Agent* hero = &SquadHero();
     Weapon& first = SpawnWeapon(hero, "Pistol");
     Weapon& second = SpawnWeapon(hero, "Pistol");
     for (int i = 0; i < 2; ++i)
@@ -368,7 +373,7 @@ TEST_F(Weapons, CarryOverPerksLastOneAttackOrUntilTheNextAndCritSpeedUntilTheBat
     marlow::WeaponPerkPipeline::PrepareWeaponAttack(&first);
     EXPECT_FLOAT_EQ(first.GetMaxStat(StatType::SpeedAttackPercent), 0);
 
-    perks = {{"PISTOL_CRIT_SPEED_ON_CRIT", 0.1f}};
+    Perks = {{"PISTOL_CRIT_SPEED_ON_CRIT", 0.1f}};
     first.SetBaseStat(StatType::CritChance, 1);
     first.OnBeginBattle(marlow::TeamID::TeamA);
     for (int i = 0; i < 2; ++i)
@@ -379,14 +384,8 @@ TEST_F(Weapons, CarryOverPerksLastOneAttackOrUntilTheNextAndCritSpeedUntilTheBat
 }
 
 TEST_F(Weapons, AMissedSplashStillEndsItsAttackAndLetsTheAbsorbedBonusGo) {
-    std::map<std::string, float, std::less<>> perks{{"ABSORB_COUNTER", 0.1f}};
-    marlow::WeaponPerkResolver::SetPlayerPerkLookup([&](GroupUnit&, std::string_view code) {
-        auto found = perks.find(code);
-        return found != perks.end() ? found->second : 0.0f;
-    });
-    GroupUnit& squad = Squad("A", {0, 0, 0}, {combattest::Hero});
-    auto* hero = dynamic_cast<Agent*>(squad.ListUnits()[0].Get());
-    hero->SetPlayerInstanceOwner(&squad);
+    UsePerks({{"ABSORB_COUNTER", 0.1f}});
+    Agent* hero = &SquadHero();
     Weapon& shotgun = SpawnWeapon(hero, "Shotgun");
     hero->Stats->TakeDamage(marlow::StatAttack{.Damage = 5});
     auto battle = Line(shotgun, 3);
@@ -533,18 +532,14 @@ TEST_F(Weapons, SkillEntriesPickTheirClassAndReadEffectsLeniently) {
 }
 
 TEST_F(Weapons, ManySeededBattlesWithRandomWeaponsAndPerksEndWithFiniteHealth) {
-    std::map<std::string, float, std::less<>> perks;
-    marlow::WeaponPerkResolver::SetPlayerPerkLookup([&](GroupUnit&, std::string_view code) {
-        auto found = perks.find(code);
-        return found != perks.end() ? found->second : 0.0f;
-    });
+    UsePerks({});
     const char* profiles[] = {"Pistol", "Shotgun", "SMG", "Knife", "Bat"};
     int unfinished = 0, nonFinite = 0;
     for (int seed = 0; seed < 300; ++seed) {
         engine::Random::Seed(static_cast<uint64_t>(seed));
-        perks.clear();
+        Perks.clear();
         for (std::string_view code : marlow::WeaponPerkCode::All)
-            if (engine::Random::Value() < 0.3f) perks[std::string(code)] = engine::Random::Range(0.0f, 3.0f);
+            if (engine::Random::Value() < 0.3f) Perks[std::string(code)] = engine::Random::Range(0.0f, 3.0f);
         GroupUnit& a = Squad("A", {-0.5f, 0, 0}, {combattest::Hero, combattest::Grunt});
         GroupUnit& b = Squad("B", {0.5f, 0, 0}, {combattest::Grunt, combattest::Grunt, combattest::Grunt});
         for (GroupUnit* squad : {&a, &b})

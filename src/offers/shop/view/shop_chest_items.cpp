@@ -30,6 +30,13 @@ void Show(engine::ui::Button* button, bool show) {
 void SetText(engine::ui::Label* label, const std::string& text) {
     if (label && label->Text() != text) label->SetText(text);
 }
+// The chest's name, and its description where it has one (else the item's own text stays).
+void ShowChestTexts(engine::ui::Label* name, engine::ui::Label* description, const std::string& chestId,
+                    const ChestConfig* config) {
+    SetText(name, ShopChestUiText::GetChestName(chestId, config));
+    if (std::string text = ShopChestUiText::GetChestDescription(chestId, config); !text.empty())
+        SetText(description, text);
+}
 
 int KeysHeld(const std::string& chestId) {
     const PlayerModel* model = CurrentPlayerModel();
@@ -102,13 +109,7 @@ void ShopItem_Chest::Init(ShopItemPtr entry) {
     ads->Rewards = entry->Rewards;
     BuyAds = ads;
     shopItemData = BuyConfig;
-    if (_chestConfig) {
-        SetText(NameChest.Get(), ShopChestUiText::GetChestName(chestId, _chestConfig));
-        if (Describle)
-            if (std::string description = ShopChestUiText::GetChestDescription(chestId, _chestConfig);
-                !description.empty())
-                SetText(Describle.Get(), description);
-    }
+    if (_chestConfig) ShowChestTexts(NameChest.Get(), Describle.Get(), chestId, _chestConfig);
     SetText(PriceText.Get(), ShopChestUiText::GetShopChestPriceLabel(BuyConfig.get()));
     UpdateUI();
 }
@@ -271,13 +272,7 @@ void ShopItem_BanerChest::Init(ShopItemPtr x1, ShopItemPtr x10) {
     BuyConfig_X1 = std::move(x1);
     BuyConfig_X10 = std::move(x10);
     shopItemData = BuyConfig_X1;
-    if (_chestConfig) {
-        SetText(NameChest.Get(), ShopChestUiText::GetChestName(chestId, _chestConfig));
-        if (Describle)
-            if (std::string description = ShopChestUiText::GetChestDescription(chestId, _chestConfig);
-                !description.empty())
-                SetText(Describle.Get(), description);
-    }
+    if (_chestConfig) ShowChestTexts(NameChest.Get(), Describle.Get(), chestId, _chestConfig);
     UpdateUI();
 }
 
