@@ -247,8 +247,8 @@ bool BattleInstance::CheckBattleEnd() {
         UnitBase* unit = Participants[static_cast<size_t>(i)].Get();
         if (IsWeapon(unit)) continue;
         if (!unit || !unit->Stats || unit->Stats->isDead || !unit->GetNode().ActiveInHierarchy()) {
-            Participants.erase(Participants.begin() + i);
             if (unit) unit->OnRemove();
+            Participants.erase(Participants.begin() + i);
             continue;
         }
         if (unit->TeamID == TeamID::TeamA) sideA = true;

@@ -119,6 +119,42 @@ TEST_F(TurnActions, CancellingATurnKillsItsMoveAndSkipsItsEnd) {
     EXPECT_FALSE(melee->IsRunning());
 }
 
+// A turn that only waits, counting the turn ends it reaches.
+class Waiting : public marlow::UnitTurnBase_Action {
+public:
+    int done = 0;
+
+protected:
+    engine::Routine PerformAction() override { co_await engine::GameSeconds(0.3); }
+    void DoneAction() override { ++done; }
+};
+
+TEST_F(TurnActions, AReplacedTurnThatRunsOnLeavesTheNewerTurnItsEndAndItsCancellation) {
+    auto& action = hero->GetNode().Add<Waiting>();
+    action.Init(hero);
+    const engine::Ref<marlow::UnitBase> target(*brute);
+    hero->StartRoutine(action.RunTurnAction(target, Hit(1)));
+    Frame(0.1);
+    hero->StartRoutine(action.RunTurnAction(target, Hit(1)));
+    const marlow::TurnCancellationToken newer = action.ActionToken();
+    // The first turn was cancelled but its routine carries on and reaches its end first.
+    Frame(0.25);
+    EXPECT_EQ(action.done, 0) << "the replaced turn ends without an end step";
+    ASSERT_TRUE(action.IsRunning()) << "the newer turn keeps its cancellation";
+    EXPECT_FALSE(newer->IsCancellationRequested());
+    Frame(0.1);
+    EXPECT_EQ(action.done, 1) << "the newer turn ends with its own end step";
+    EXPECT_FALSE(action.IsRunning());
+
+    // Cancelled by disabling while it waits, a turn still ends without its end step.
+    hero->StartRoutine(action.RunTurnAction(target, Hit(1)));
+    const marlow::TurnCancellationToken third = action.ActionToken();
+    action.SetEnabled(false);
+    EXPECT_TRUE(third->IsCancellationRequested());
+    Frame(0.4);
+    EXPECT_EQ(action.done, 1);
+}
+
 TEST_F(TurnActions, APlainShooterHitsAMomentAfterItsShotAndABattleRunsShownTurnsInOrder) {
     auto* shoot = hero->GetNode().Get<marlow::Action_Shoot>();
     hero->ActivateTurnBaseAction(shoot, hero->GetNode().Get<marlow::Action_MoveMelee>());
