@@ -26,10 +26,12 @@ namespace {
 // Modifier sums closer than this are the same sum: float rounding must not add a stray modifier.
 constexpr float ModifierTolerance = 1e-5f;
 
-void SetResource(const std::shared_ptr<GameResource>& resource, float value) {
-    if (!resource) return;
-    resource->Value = value;
-    resource->SetChanged();
+void SetResourceValue(const std::shared_ptr<GameResource>& resource, float value) {
+    if (resource) resource->Value = value;
+}
+
+void NotifyResource(const std::shared_ptr<GameResource>& resource) {
+    if (resource) resource->SetChanged();
 }
 
 template <class Map>
@@ -71,9 +73,13 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
     if (!player || !gpm) return;
     player->RestoreRunProgress(data.TurnCount, data.RescueMilestoneIndex);
     if (!data.DisplayName.empty()) player->SetDisplayName(data.DisplayName);
-    SetResource(player->TotalGold, data.Gold);
-    SetResource(player->TotalGem, data.Gem);
-    SetResource(player->TotalShard, data.Shard);
+    // All three are set before any is told, so that whoever hears of one reads the others restored too.
+    SetResourceValue(player->TotalGold, data.Gold);
+    SetResourceValue(player->TotalGem, data.Gem);
+    SetResourceValue(player->TotalShard, data.Shard);
+    NotifyResource(player->TotalGold);
+    NotifyResource(player->TotalGem);
+    NotifyResource(player->TotalShard);
     if (auto* bot = dynamic_cast<AIController*>(player)) {
         bot->SetTurnInitMove(data.TurnInitMove);
         bot->SetHasMoved(data.HasMoved);
@@ -105,10 +111,8 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
     RestoreMerchantBoosts(player, data);
     player->RestoreWeaponStoreDamagePercents(&data.WeaponStoreDamagePercents);
     GearSkillBuffPipeline::RestoreStacks(player, data.GearDmgStackCount, data.GearCritDmgStackCount);
-    if (data.RoguelikeBuffs) {
-        PlayerRoguelikeBuffPipeline::RestoreFlags(player, &*data.RoguelikeBuffs);
-        PlayerRoguelikeBuffPipeline::RefreshLowHpBuffs(player, dynamic_cast<Agent*>(player->Leader()));
-    }
+    // Restoring the flags refreshes the low-health buffs.
+    PlayerRoguelikeBuffPipeline::RestoreFlags(player, data.RoguelikeBuffs ? &*data.RoguelikeBuffs : nullptr);
     RestoreSquadHealth(player, data);
     for (int i = 0; i < data.HiddenSurvivorCount; ++i)
         RescueRunState::AddHiddenSurvivor(player);

@@ -1,6 +1,7 @@
 // A run survives the app being killed: the checkpoint in the profile and the resume that rebuilds the run from it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -252,6 +253,30 @@ TEST_F(RunResume, TheRunsAnalyticsTotalsLiveInTheCheckpointComeBackWithTheResume
     EXPECT_EQ(durations, std::vector<std::string>{"130"});
 }
 
+// Whoever watches one of the squad's three purses when a checkpoint is laid back finds the other two restored too.
+TEST_F(RunResume, APurseRestoredFromTheCheckpointIsToldOnceAllThreeHoldTheirSavedValues) {
+    PlayerInstance* main = run->MainPlayer();
+    PlayerRunSaveData saved = *Stored().MainPlayer;
+    saved.Gold = 33;
+    saved.Gem = 7;
+    saved.Shard = 4;
+    struct Watch : IObserver {
+        PlayerInstance* player = nullptr;
+        std::vector<std::array<float, 3>> seen;
+        void OnObjectChanged(Observable&) override {
+            seen.push_back({player->TotalGold->Value, player->TotalGem->Value, player->TotalShard->Value});
+        }
+    } watch;
+    watch.player = main;
+    for (const auto& purse : {main->TotalGold, main->TotalGem, main->TotalShard})
+        purse->AddObserver(watch);
+    InProgressRunSaveSystem::RestorePlayerProgress(main, saved, run);
+    for (const auto& purse : {main->TotalGold, main->TotalGem, main->TotalShard})
+        purse->RemoveObserver(watch);
+    const std::array<float, 3> restored{33, 7, 4};
+    EXPECT_EQ(watch.seen, (std::vector<std::array<float, 3>>(3, restored)));
+}
+
 TEST_F(RunResume, LivingEnemiesComeBackAndThoseARivalKilledStayDead) {
     std::vector<RoomMap*> rooms = RoomsWithWaitingEnemies();
     ASSERT_GE(rooms.size(), 3u);
@@ -359,6 +384,39 @@ TEST_F(RunResume, AnUnreadableCheckpointIsNotOfferedAndCannotBeResumed) {
     run->ResumeInProgressRun(noLayout);
     EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "ResumeInProgressRun: invalid snapshot."));
     EXPECT_FALSE(run->IsPlaying());
+}
+
+// A checkpoint whose building or squad cannot be put up again sends the player home with the record kept: no run
+// goes on without rooms or without the player's squad, and the record is there for another attempt.
+TEST_F(RunResume, ABuildingOrSquadThatCannotBePutUpAgainGoesHomeKeepingTheRecord) {
+    InProgressRunSaveSystem::CaptureCheckpointCore();
+    const InProgressRunSaveData good = Stored();
+    run->ReturnToMainMenuKeepUnfinishedRun();
+    struct Case {
+        const char* what;
+        const char* error;
+    };
+    for (const Case& c : {Case{"no rooms", "ResumeInProgressRun: the map could not be built."},
+                          Case{"no squad template", "ResumeInProgressRun: the main player could not be spawned."}}) {
+        SCOPED_TRACE(c.what);
+        InProgressRunSaveData broken = good;
+        const std::string playerTemplate = run->playerPrefab;
+        if (std::string_view(c.what) == "no rooms")
+            broken.Layout->Rooms.clear();
+        else
+            run->playerPrefab.clear();
+        run->ResumeInProgressRun(broken);
+        run->playerPrefab = playerTemplate;
+        EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, c.error));
+        EXPECT_FALSE(run->IsPlaying());
+        EXPECT_EQ(run->MainPlayer(), nullptr);
+        EXPECT_EQ(CampaignSessionSystem::Instance().CurrentLobbySession, nullptr);
+        EXPECT_TRUE(InProgressRunSaveSystem::HasUnfinishedRun());
+    }
+    InProgressRunSaveSystem::ResumeSavedRun();
+    EXPECT_TRUE(run->IsPlaying());
+    ASSERT_NE(run->MainPlayer(), nullptr);
+    EXPECT_EQ(run->MainPlayer()->CurrRoom()->LayoutRoomId, good.MainPlayer->CurrentRoomId);
 }
 
 TEST_F(RunResume, ThePromptNamesTheSavedChapterAndLevelAndALevelBelowOneReadsOne) {
