@@ -87,7 +87,6 @@ engine::Routine BattleTurnBaseManager::BattleLoopCoroutine(std::shared_ptr<Battl
                 // A lost turn: no action and no turn-end perks.
                 actor->Stats->StatusEffects->ConsumeStunTurn(actor.Get());
                 if (waits) co_await engine::GameSeconds(DelayPerTurn);
-                battle->CurrentActor.Reset();
                 continue;
             }
 

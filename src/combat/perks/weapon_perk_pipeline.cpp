@@ -184,8 +184,8 @@ std::string WeaponPerkResolver::GetPerkTargetWeaponId(std::string_view codeName)
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
     if (scope.empty() || lowered == "all") return {};
     std::string first = scope.substr(0, scope.find(','));
-    const auto begin = first.find_first_not_of(" \t");
-    const auto end = first.find_last_not_of(" \t");
+    const auto begin = first.find_first_not_of(" \t\n\r\f\v");
+    const auto end = first.find_last_not_of(" \t\n\r\f\v");
     return begin == std::string::npos ? std::string() : first.substr(begin, end - begin + 1);
 }
 
