@@ -337,19 +337,19 @@ void GamePlayManager::ApplyMainPlayerBattleExpGrant(PlayerInstance* player, int 
                   onGranted = std::move(onGranted)] {
         RoguelikeSystem* roguelike = target ? target->Roguelike() : nullptr;
         LevelInBattle* level = roguelike ? roguelike->levelInBattle() : nullptr;
-        HUDBattle* hud = isMain ? HUDBattle::Instance() : nullptr;
+        HUDBattle* hud = HUDBattle::Instance();
         if (baseXp > 0 && level) {
             // The line is written before the gain, so that it can tell the level the gain reaches.
             if (ConsoleLogUI* log = hud ? hud->consoleLog.Get() : nullptr)
                 log->AddLogAddExp(logCauseKey, static_cast<float>(baseXp));
             level->AddExperience(baseXp);
         }
-        // Each presented grant may bring the level-up cards, once the bar has filled.
-        auto finish = [target, onGranted] {
-            if (RoguelikeSystem* live = target ? target->Roguelike() : nullptr) live->CheckShowPowerUpPopup();
+        // Each presented grant may bring the main player's level-up cards, once the bar has filled.
+        auto finish = [target, isMain, onGranted] {
+            if (RoguelikeSystem* live = isMain && target ? target->Roguelike() : nullptr) live->CheckShowPowerUpPopup();
             if (onGranted) onGranted();
         };
-        if (hud)
+        if (hud && isMain)
             hud->RunWhenBattleXpBarPresentationComplete(std::move(finish));
         else
             finish();

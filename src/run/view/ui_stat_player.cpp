@@ -134,7 +134,7 @@ void UI_StatPlayer::RefreshHpVisual(bool instant) {
         if (auto* fill = UI_HpBarDelayedFill::GetOrAdd(&GetNode(), sliderHP.Get()))
             hpBarDelayedFill = engine::Ref<UI_HpBarDelayedFill>(*fill);
     const float max = AtLeastOne(unit->GetMaxStat(StatType::Health));
-    const float current = std::clamp(unit->GetCurStat(StatType::Health), 0.0f, max);
+    const float current = std::min(unit->GetCurStat(StatType::Health), max);
     if (auto* fill = hpBarDelayedFill.Get()) fill->SetNormalized(current / max, instant);
 }
 
