@@ -262,10 +262,7 @@ void PopupBattleBagPick::Show(bool showInstantly, ShowCompleteCallback showCompl
     UndoFarmGoldLayout();
     if (farmBpHud) farmBpHud->SetModeActive(IsFarmBpRun());
     EnsureGridViewReference();
-    if (gridView) {
-        const bool lifted = farmBpHud && farmBpHud->IsActive();
-        gridView->SetParentExtraOffset({0, lifted ? farmBpHud->BagHostLiftY() : 0.0f});
-    }
+    if (gridView) gridView->SetParentExtraOffset({0, farmBpHud ? farmBpHud->BagHostLiftY() : 0.0f});
     if (IsFarmGoldRun()) ApplyFarmGoldLayout();
     if (bagGridHostCanvasGroup) bagGridHostCanvasGroup->SetAlpha(0);
 
@@ -275,16 +272,16 @@ void PopupBattleBagPick::Show(bool showInstantly, ShowCompleteCallback showCompl
     RunShowTutorialChecks();
 }
 
-void PopupBattleBagPick::BindGridViewToOwner() {
+void PopupBattleBagPick::BindGridViewToOwner(bool evenWhenBound) {
     if (!gridView) return;
     BattleBagManager* bags = BattleBagManager::Instance();
     BattleBagGridRef grid = bags ? bags->GetOrCreateGrid(OwnerOrMainPlayer()) : nullptr;
-    if (gridView->GridRef() != grid) gridView->Bind(grid);
+    if (evenWhenBound || gridView->GridRef() != grid) gridView->Bind(grid);
 }
 
 void PopupBattleBagPick::OnShowComplete() {
     if (gridView)
-        BindGridViewToOwner();
+        BindGridViewToOwner(true);
     else
         engine::Log::Error("[BattleBag] PopupBattleBagPick: UI_BattleBagGridView could not be resolved.");
     RefreshFarmBpHud(false);

@@ -531,8 +531,8 @@ private:
     void RemoveKeyOfferFromQueue(UI_BattleBagItemView* view);
     void SubscribeBagChanges();
     void UnsubscribeBagChanges();
-    // Binds the grid view to the owner's grid when it shows another one.
-    void BindGridViewToOwner();
+    // Binds the grid view to the owner's bag; a view already showing that bag is bound again only when asked.
+    void BindGridViewToOwner(bool evenWhenBound = false);
     static bool IsFarmBpRun();
     static bool IsFarmGoldRun();
     engine::Routine CoRefreshPickOfferSizesAfterGrid();

@@ -311,6 +311,8 @@ void UI_BattleBagItemView::ApplyIcon() {
         const glm::vec2 margins = RectTransform::Of(icon->GetNode()).OffsetMin() * 2.0f;
         icon->Sprite = kit::Picture(path, glm::max(footprint - margins, glm::vec2(16)));
         icon->PreserveAspect = true;
+    } else {
+        icon->Sprite = {};
     }
     if (cfg) cfg->ApplyIconPresentation(&RectTransform::Of(icon->GetNode()));
     if (present && !IsShownBroken()) {
@@ -420,7 +422,7 @@ void UI_BattleBagItemView::PlayAppearEffect(float delay) {
     if (!itemStack) return;
     StopStackEffect();
     CaptureStackHome();
-    itemStack->GetNode().SetLocalScale(glm::vec3(0, 0, _stackScaleHome.z));
+    itemStack->GetNode().SetLocalScale(glm::vec3(0));
     auto self = engine::Ref<UI_BattleBagItemView>(this);
     _stackScaleTween = engine::tween::Scale(itemStack->GetNode(), _stackScaleHome, AppearDuration)
                            .SetEase(engine::tween::Ease::OutQuad)
@@ -493,7 +495,7 @@ void UI_BattleBagItemView::PlayWinCollectAndHide(std::function<void(glm::vec3)> 
         .AppendCallback([self, fire]() mutable {
             if (self) fire(self->_winCollectRewardFloatCallback);
         })
-        .Append(engine::tween::Scale(GetNode(), glm::vec3(0, 0, base.z), s * hide).SetEase(engine::tween::Ease::InQuad))
+        .Append(engine::tween::Scale(GetNode(), glm::vec3(0), s * hide).SetEase(engine::tween::Ease::InQuad))
         .Join(engine::tween::Fade(*_canvasGroup, 0.0f, s * hide).SetEase(engine::tween::Ease::InQuad))
         .AppendCallback([self, fire]() mutable {
             if (self) fire(self->_winCollectCallback);
@@ -504,8 +506,7 @@ void UI_BattleBagItemView::PlayWinCollectAndHide(std::function<void(glm::vec3)> 
 
 glm::vec3 UI_BattleBagItemView::GetFlyFromWorldPosition() const {
     const UI_BattleBagItemView* view = _ghost ? _ghost.Get() : this;
-    if (view->icon && view->icon->Enabled() && view->icon->GetNode().ActiveInHierarchy())
-        return view->icon->GetNode().WorldPosition();
+    if (view->icon && view->icon->Enabled()) return view->icon->GetNode().WorldPosition();
     if (view->iconOff && view->iconOff->Enabled()) return view->iconOff->GetNode().WorldPosition();
     return view->GetNode().WorldPosition();
 }

@@ -226,11 +226,11 @@ bool UI_BattleBagItemView::PlaceLiftedDisplacing(BagCell a) {
 void UI_BattleBagItemView::FinalizeBagCommit() {
     PlaySound(SoundFXID::SOUND_FX_BattleBagPlace);
     SetStackVisible(true);
-    const glm::vec3 from = GetFlyFromWorldPosition();
     GiveGhostBack();
     LayoutOnGrid();
     if (_owner && _lifted)
-        _owner->ShowSkillCellBuffPlacementFeedback(_lifted, _origGridPos, _lifted->gridPosition, 0, true, true, from);
+        _owner->ShowSkillCellBuffPlacementFeedback(_lifted, _origGridPos, _lifted->gridPosition, 0, true, true,
+                                                   GetFlyFromWorldPosition());
 }
 
 void UI_BattleBagItemView::RestoreLifted(bool withFlight) {

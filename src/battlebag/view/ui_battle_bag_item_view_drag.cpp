@@ -351,6 +351,7 @@ void UI_BattleBagItemView::OfferPress(PointerEvent& event) {
         event.EligibleForClick = false;
         return;
     }
+    // A room key is not lifted by its press; its gesture still starts here, so a swipe from it scrolls the list.
     const BattleBagItemSO* cfg = _data->Config();
     if (cfg && cfg->IsRoomKey()) return;
     if (!(_popup && PickAllowsScroll())) LiftOffer(event);

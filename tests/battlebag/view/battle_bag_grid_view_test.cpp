@@ -502,6 +502,26 @@ TEST_F(BagGridViewTest, AnItemTurningGreyPaintsItsCellsBrokenAtTheEnd) {
     EXPECT_EQ(blockColors(), std::vector<glm::vec4>{SpriteStoreConfig::GetBagColors().BrokenFootprint()});
 }
 
+// A copy of an item that flies off (a merge hint, a collected reward) starts at the item's icon whenever the icon is
+// on, even while the item's pictures are hidden; with the icon off it starts at the view itself.
+TEST_F(BagGridViewTest, AFlyingCopyStartsAtTheIconWhileTheIconIsOn) {
+    Bind(4, 3);
+    const BattleBagItemRef dot = Put("Dot_1", {1, 1});
+    Frames(2);
+    UI_BattleBagItemView* itemView = nullptr;
+    ASSERT_TRUE(view->TryGetItemView(dot->uid, itemView));
+    ASSERT_TRUE(itemView->icon);
+    ASSERT_TRUE(itemView->itemStack);
+    itemView->icon->SetEnabled(true); // the test catalogue's items have no pictures
+    engine::Node& icon = itemView->icon->GetNode();
+    icon.SetLocalPosition(icon.LocalPosition() + glm::vec3(30, 20, 0));
+    itemView->itemStack->GetNode().SetActive(false);
+    EXPECT_EQ(itemView->GetFlyFromWorldPosition(), icon.WorldPosition());
+    EXPECT_NE(icon.WorldPosition(), itemView->GetNode().WorldPosition());
+    itemView->icon->SetEnabled(false);
+    EXPECT_EQ(itemView->GetFlyFromWorldPosition(), itemView->GetNode().WorldPosition());
+}
+
 // Reward gear whose picture the sprite store lacks shows no icon, and the store says which one is missing.
 TEST_F(BagGridViewTest, RewardGearWithoutAPictureShowsNoIconAndTheStoreNamesIt) {
     auto catalogue = bagtest::BasicCatalogue();

@@ -244,6 +244,40 @@ TEST_F(PickPopupMonkeyTest, ASidewaysFlickOnAnOfferGlidesTheListAndTheOfferHears
     EXPECT_EQ(popup->PendingOffers().size(), 10u) << "nothing was lifted";
 }
 
+// A room key is never lifted by its press, yet its press is where the gesture starts: a slow sideways swipe that
+// begins on the key scrolls the list like a swipe on any offer, and the key stays where it is.
+TEST_F(PickPopupMonkeyTest, ASidewaysSwipeThatStartsOnARoomKeyScrollsTheList) {
+    std::vector<BattleBagItemRef> offers;
+    for (int i = 0; i < 10; ++i)
+        offers.push_back(bagtest::Item(i == 1 ? "RoomKey" : i % 2 ? "Bar" : "L"));
+    ASSERT_TRUE(bags->ShowOrAppendPickPopup(offers, owner));
+    Run(0.5);
+    auto* popup = Popups().GetHUD<PopupBattleBagPick>();
+    ASSERT_TRUE(popup && popup->pickListScrollRect && popup->PickListAllowsScroll());
+    UI_BattleBagItemView* key = PopupBattleBagPick::RowItemView(popup->PickRowAt(1));
+    ASSERT_TRUE(key && key->Data() && key->Data()->itemId == "RoomKey");
+    ASSERT_TRUE(popup->GridView()->IsItemInVisibleClip(key));
+    auto& content = engine::ui::RectTransform::Of(popup->pickListRoot->GetNode());
+    const float before = content.AnchoredPosition().x;
+
+    auto& in = events.GetInput();
+    const glm::vec2 from = CentreOf(key->GetNode());
+    in.PointerDown(engine::input::MousePointerId, from);
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        in.PointerMove(engine::input::MousePointerId, from - glm::vec2(12.0f * float(i), 1));
+        Frame();
+    }
+    EXPECT_TRUE(key->IsPickGestureHandedOffToScroll()) << "the list took the swipe";
+    EXPECT_FALSE(key->IsGhostFlyingHome() || key->DragVisualRect() != &engine::ui::RectTransform::Of(key->GetNode()))
+        << "the key was not lifted";
+    in.PointerUp(engine::input::MousePointerId, from - glm::vec2(72, 1));
+    Frame();
+    EXPECT_LT(content.AnchoredPosition().x, before - 40) << "the list scrolled with the finger";
+    EXPECT_FALSE(key->IsGhostFlyingHome()) << "no ghost of the key flies back";
+    EXPECT_EQ(popup->PendingOffers().size(), 10u);
+}
+
 // A touch on an offer of the gliding list stops the list and is nothing more: the offer is not lifted, placed or
 // shown, whether the finger taps (lifted a frame later or in the frame of its press) or goes on upwards, the way
 // that lifts an offer of a list at rest.
