@@ -315,9 +315,9 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
     }
     if (keyRoomId >= 0 && lockRoomId >= 0 && mapInfo && FindRoomByLayoutId(keyRoomId) &&
         FindRoomByLayoutId(lockRoomId)) {
-        engine::Log::Info("[LockKeyRoomSetup] Key room id={}, lock room id={}.", keyRoomId, lockRoomId);
         LockKeyRoomController::SetupAfterMapBuilt(FindRoomByLayoutId(keyRoomId), FindRoomByLayoutId(lockRoomId),
                                                   mapInfo.get());
+        engine::Log::Info("[LockKeyRoomSetup] Key room id={}, lock room id={}.", keyRoomId, lockRoomId);
     }
     if (!assignments.EventRooms.empty() && mapInfo) {
         std::vector<EventRoomController::SetupEntry> entries;
@@ -408,6 +408,8 @@ void MapManager::LoadBackGroud(std::string LevelMapID) {
 engine::Routine MapManager::CoLoadBackGroud(std::string levelMapID) {
     // Templates are built in code, so the asynchronous load is the frame it gives the lobby.
     const std::string path = std::string(MapTemplatePaths::LevelMapsFolder) + levelMapID;
+    co_await engine::NextFrame{};
+    // The backdrop goes in a frame after its load.
     co_await engine::NextFrame{};
     ApplyLoadedBackground(levelMapID, engine::World::HasTemplate(path) ? path : std::string());
     co_await engine::NextFrame{};
