@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/node.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
 #include "foundation/player/player_model.h"
 #include "items/config/item_config.h"
@@ -78,6 +79,7 @@ void EquipmentCellView::RefreshCellView() {
             card->GetNode().SetActive(false);
         }
     }
+    engine::ui::LayoutRebuilder::ForceRebuild(GetNode());
 }
 
 // ---- the grid

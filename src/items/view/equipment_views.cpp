@@ -133,7 +133,7 @@ void BuildHero(Node& panel, HUDEquipment& hud) {
 }
 
 // Health, damage and armor of the hero with his gear, and the button to the full list.
-void BuildStats(Node& panel, HUDEquipment& hud) {
+void BuildStats(Node& panel) {
     Node& well = kit::Well(panel, {.at = kit::Bottom(20), .size = StatsSize});
     well.SetName("InfoStats");
     auto& stats = well.Add<UI_InfoStats>();
@@ -156,7 +156,6 @@ void BuildStats(Node& panel, HUDEquipment& hud) {
     auto more = kit::IconButton(well, "info", kit::Blue, 96, kit::Right(14));
     more.GetNode().SetName("AllStats");
     stats.btnShowAllStats = engine::Ref(&more.Get());
-    hud.infoStats = engine::Ref(&stats);
 }
 
 void BuildHeroPanel(Node& root, HUDEquipment& hud) {
@@ -173,7 +172,7 @@ void BuildHeroPanel(Node& root, HUDEquipment& hud) {
     }
     hud.equippedContainer = engine::Ref(&slots);
     BuildHero(panel, hud);
-    BuildStats(panel, hud);
+    BuildStats(panel);
 }
 
 // ---- the bag

@@ -21,12 +21,12 @@
 #include "items/view/equipment_bottom_scroller.h"
 #include "items/view/tab_merge.h"
 #include "items/view/ui_card_item.h"
-#include "progression/talents/view/popup_info_stats.h"
 #include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/controllers/tut_controller_use_equipment.h"
 #include "tutorial/tut_manager.h"
 #include "ui/effects/resource_bar.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/widgets/noti_icon_view.h"
 
 namespace marlow {
 
@@ -75,8 +75,6 @@ void HUDEquipment::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         btnSetupMerge->OnClick.RemoveAllListeners();
         btnSetupMerge->OnClick.Add(*this, &HUDEquipment::OnSetupMerge);
         btnSetupMerge->SetInteractable(true);
-        // Without the merge tab the button would do nothing.
-        btnSetupMerge->GetNode().SetActive(bool(tab_Merge));
     }
     SetResourceBarVisible(true);
     if (tab_Merge) tab_Merge->HideMerge(true);
@@ -96,7 +94,6 @@ void HUDEquipment::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     LocalizeGenderOptions();
     LoadGenderFromSave();
     UpdatePreview();
-    if (infoStats) infoStats->RefreshAll();
     if (TutManager* tut = TutManager::Instance()) {
         if (TutController_OpenChest* lesson = tut->GetOpenChestTutController())
             lesson->OpenChest_OnEquipmentHudShown(*this);
@@ -187,7 +184,7 @@ void HUDEquipment::RefreshEquippedSlot(EquipmentType type) {
 
 void HUDEquipment::CheckNotiIcon() {
     PlayerModel* model = CurrentPlayerModel();
-    if (mergeNotiIcon) mergeNotiIcon->SetActive(model && model->InventoryPlayer.HasMergeableItems());
+    NotiIconView::SetVisible(mergeNotiIcon.Get(), model && model->InventoryPlayer.HasMergeableItems());
     if (tab_Merge) tab_Merge->RefreshAutoMergeNotiIcon();
     for (const auto& [type, slot] : _equippedUISlots)
         if (slot && slot->CardItem()) slot->CardItem()->CheckNotiIcon();
@@ -341,7 +338,7 @@ UI_CardItem* HUDEquipment::FindCardForItem(const ItemData* item) {
     // Every row under the grid, hidden ones included (the lessons look while the list is still hidden).
     grid->ForEachCard([&](UI_CardItem& card) {
         const ItemDataPtr& shown = card.ItemDataShown();
-        if (!found && shown && ItemData::AreSameItem(shown.get(), item)) found = &card;
+        if (!found && shown && shown->guiID == item->guiID) found = &card;
     });
     return found;
 }

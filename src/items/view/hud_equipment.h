@@ -35,7 +35,6 @@ class ResourceBar;
 class Tab_Merge;
 class UI_CardItem;
 class UI_EquipedSlot;
-class UI_InfoStats;
 
 class HUDEquipment : public BaseHUD, public MergeTabHost {
 public:
@@ -52,7 +51,6 @@ public:
     engine::Ref<Tab_Merge> tab_Merge;
     engine::Ref<engine::ui::Button> btnSetupMerge;
     engine::Ref<engine::Node> mergeNotiIcon;
-    engine::Ref<UI_InfoStats> infoStats;
 
     // The screen while the screen manager holds it, else null.
     static HUDEquipment* Instance();

@@ -299,17 +299,16 @@ void PopupBuyEnergy::OnClickWatchAds() {
         return;
     }
     SetAdsInProgress(true);
-    const int request = ++_adsRequest;
     engine::Ref<PopupBuyEnergy> self(this);
     ads->ShowRewardedVideo(
-        [self, request] {
-            if (self && self->_adsRequest == request) self->OnAdsWatched();
+        [self] {
+            if (self) self->OnAdsWatched();
         },
-        [self, request] {
-            if (self && self->_adsRequest == request) self->SetAdsInProgress(false);
+        [self] {
+            if (self) self->SetAdsInProgress(false);
         },
-        [self, request] {
-            if (self && self->_adsRequest == request) self->SetAdsInProgress(false);
+        [self] {
+            if (self) self->SetAdsInProgress(false);
             PopupMessage::ShowAdsNotReady();
         },
         AdsTracker::EnergyRefill, nullptr);

@@ -87,8 +87,6 @@ private:
     engine::render::SpareRegion _btnAdsDefaultSprite;
     glm::vec4 _btnAdsTextDefaultColor{1, 1, 1, 1};
     bool _adsInProgress = false;
-    // Ad results that arrive after the popup was closed and opened again belong to the old request.
-    int _adsRequest = 0;
     engine::Clock::UtcTime _lastRefreshUtcDate{};
     bool _hasRefreshed = false;
 };

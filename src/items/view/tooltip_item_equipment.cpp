@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "foundation/config/resource_asset.h"
@@ -180,8 +181,8 @@ void UI_RarityStat::SetLock(bool isLock) {
 
 void UI_RarityStat::SetData(Rarity rarity, const std::string& value) {
     if (itemsInfoUi) {
-        SetPicture(imgRarity.Get(), itemsInfoUi->GetRhombusIcon(rarity));
-        SetPicture(imgLock.Get(), itemsInfoUi->GetLockIcon(rarity));
+        SetCataloguePicture(imgRarity.Get(), itemsInfoUi->GetRhombusIcon(rarity));
+        SetCataloguePicture(imgLock.Get(), itemsInfoUi->GetLockIcon(rarity));
     } else if (imgRarity) {
         imgRarity->Color = RaritySetUp::GetRarityColor(rarity);
     }
@@ -216,7 +217,7 @@ void TooltipEquipmentAscensionIconRow::Refresh(Rarity itemRarity, const ItemsInf
         const Rarity tier = (*tiers)[index];
         icon->GetNode().SetActive(true);
         const bool locked = static_cast<int>(itemRarity) < static_cast<int>(tier);
-        SetPicture(icon, locked ? catalog->GetLockIcon(tier) : catalog->GetRhombusIcon(tier));
+        SetCataloguePicture(icon, locked ? catalog->GetLockIcon(tier) : catalog->GetRhombusIcon(tier));
     }
 }
 
@@ -407,7 +408,10 @@ void TooltipItem_Equipment::SetModifierStat() {
             row->SetData(rows[index].Rarity, rows[index].Value);
         }
     }
-    if (statsScrollRect) statsScrollRect->SetNormalizedPosition({0, 1});
+    if (statsScrollRect) {
+        engine::ui::LayoutRebuilder::ForceRebuild(statsScrollRect->GetNode());
+        statsScrollRect->SetNormalizedPosition({0, 1});
+    }
 }
 
 std::vector<TooltipItem_Equipment::RarityStatRow>
@@ -545,6 +549,7 @@ void TooltipItem_Resource::SetData(const ItemData& item, const std::string& imag
     // Keep the bubble inside the screen, the pointer still over the anchor.
     engine::ui::RectTransform* screen = Rect();
     if (!screen) return;
+    engine::ui::LayoutRebuilder::ForceRebuild(GetNode());
     const auto bubble = posContent->WorldCorners();
     const auto bounds = screen->WorldCorners();
     const glm::vec2 low = glm::vec2(bounds[0]) + glm::vec2(screenPadding);

@@ -26,6 +26,7 @@
 #include "ui/kit/kit.h"
 #include "ui/popups/popup_message.h"
 #include "ui/sprites/sprite_store_config.h"
+#include "ui/widgets/noti_icon_view.h"
 
 namespace marlow {
 
@@ -139,7 +140,9 @@ void UI_CardItem::EnsureDetachedRarityFrame() {
         frame.Type = source->Type;
         frame.PreserveAspect = source->PreserveAspect;
         frame.PixelsPerUnit = source->PixelsPerUnit;
+        frame.PixelsPerUnitMultiplier = source->PixelsPerUnitMultiplier;
         frame.Color = source->Color;
+        frame.Material = source->Material;
         frame.RaycastTarget = false;
     }
     MakeRootHitImage(source ? *source : root.GetOrAdd<Image>());
@@ -171,7 +174,6 @@ void UI_CardItem::SetIconSprite(std::string_view sprite) {
     _iconSprite = std::string(sprite);
     if (!imageItem) return;
     SetPicture(imageItem.Get(), sprite);
-    imageItem->GetNode().SetActive(true);
     imageItem->SetEnabled(!sprite.empty());
 }
 
@@ -545,14 +547,14 @@ bool UI_InventoryGearCard::ShouldShowIconNoti() const {
     return IsEquipped() && ItemConfigManager::CanUpgradeItem(ItemDataShown().get());
 }
 
-void UI_InventoryGearCard::ApplyNewItemNoti(bool show) { SetNodeActive(notiIconView.Get(), show); }
+void UI_InventoryGearCard::ApplyNewItemNoti(bool show) { NotiIconView::SetVisible(notiIconView.Get(), show); }
 
 void UI_InventoryGearCard::ApplyMergeAvailabilityNoti(bool show) {
     SetNodeActive(IconNoti.Get(), false);
-    SetNodeActive(notiIconView.Get(), show);
+    NotiIconView::SetVisible(notiIconView.Get(), show);
 }
 
-void UI_InventoryGearCard::HideMergeAvailabilityNoti() { SetNodeActive(notiIconView.Get(), false); }
+void UI_InventoryGearCard::HideMergeAvailabilityNoti() { NotiIconView::SetVisible(notiIconView.Get(), false); }
 
 void UI_InventoryGearCard::SetData(const RewardData& reward) {
     UI_CardItem::SetData(reward);
