@@ -15,6 +15,7 @@
 #include "engine/core/format.h"
 #include "engine/render/camera_component.h"
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/config/game_config.h"
@@ -457,8 +458,9 @@ glm::vec3 PopupGameResult::ResolveUiWorldPositionOverUnit(engine::ui::RectTransf
     // The leader's centre on screen, then on the canvas plane; a leader behind the camera keeps the default.
     const glm::vec3 screen = camera->WorldToScreenPoint(leader->PosCenter());
     if (screen.z <= 0) return canvasRect->GetNode().WorldPosition();
-    const glm::vec2 local = canvasRect->ScreenToLocal({screen.x, screen.y});
-    return canvasRect->GetNode().WorldPosition() + glm::vec3(local, 0);
+    const std::optional<glm::vec2> local = engine::ui::ScreenToLocalPoint(canvasRect->GetNode(), {screen.x, screen.y});
+    if (!local) return canvasRect->GetNode().WorldPosition();
+    return canvasRect->GetNode().TransformPoint(glm::vec3(*local, 0));
 }
 
 } // namespace marlow

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "../../ui/hud/hud_fixture.h"
+#include "combat/units/unit_base.h"
 #include "engine/core/routine.h"
+#include "engine/render/camera_component.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "run/player_instance.h"
 #include "run/view/popup_game_result.h"
 
 namespace {
@@ -60,6 +63,32 @@ TEST_F(FloatLabels, AShortScaleIsRaisedAndALabelGoesWithItsHost) {
     Frame();
     Frame();
     EXPECT_EQ(Label(), nullptr);
+}
+
+// The exit label of a won blueprint run stands over the squad's leader, on a scaled and moved layer as on any.
+TEST_F(FloatLabels, TheExitLabelStandsOverTheLeaderOnTheCanvasPlane) {
+    engine::Node& eye = world.ActiveScene().CreateNode("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.SetWorldPosition({0, 0, -15});
+    engine::Camera& camera = eye.Add<engine::Camera>();
+    camera.SetPixelSize({1080, 1920});
+    auto& squad = world.ActiveScene().CreateNode("Squad").Add<PlayerInstance>();
+    auto& leader = squad.GetNode().AddChild("Leader").Add<UnitBase>();
+    leader.GetNode().SetWorldPosition({1.5f, 2, 0});
+    squad.SetLeader(&squad, &leader);
+    parent->SetLocalScale(glm::vec3(0.5f));
+    parent->SetLocalPosition({120, -80, 0});
+    const glm::vec3 screen = camera.WorldToScreenPoint(leader.PosCenter());
+    ASSERT_GT(screen.z, 0);
+    const glm::vec3 at =
+        PopupGameResult::ResolveUiWorldPositionOverUnit(&engine::ui::RectTransform::Of(*parent), &squad);
+    EXPECT_NEAR(at.x, screen.x, 0.01f);
+    EXPECT_NEAR(at.y, screen.y, 0.01f);
+    // Without a leader it stands where the layer does.
+    PlayerInstance& alone = world.ActiveScene().CreateNode("Alone").Add<PlayerInstance>();
+    const glm::vec3 home =
+        PopupGameResult::ResolveUiWorldPositionOverUnit(&engine::ui::RectTransform::Of(*parent), &alone);
+    EXPECT_EQ(home, parent->WorldPosition());
 }
 
 } // namespace
