@@ -128,7 +128,7 @@ public:
     }
 
     // A dictionary document keyed by an enumeration's value names; each value's "TypeConfig" member is set to its
-    // key. Throws ConfigReadError.
+    // key (a null value is logged as bad input). Throws ConfigReadError, also for a key that names no value.
     template <class TKey>
     static tsl::ordered_map<TKey, std::shared_ptr<T>> ReadDictionaryConfig(std::string_view txt) {
         engine::json::Status status;
@@ -137,8 +137,10 @@ public:
         tsl::ordered_map<TKey, std::shared_ptr<T>> result;
         if (!entries) return result;
         for (auto& [key, value] : *entries) {
-            if (value) EnumFieldFinder::SetEnumFieldByName(value.get(), "TypeConfig", key);
-            if (auto parsed = engine::ParseEnum<TKey>(key)) result.insert_or_assign(*parsed, value);
+            EnumFieldFinder::SetEnumFieldByName(value.get(), "TypeConfig", key);
+            auto parsed = engine::ParseEnum<TKey>(key);
+            if (!parsed) throw ConfigReadError("'" + key + "' names no " + EnumFieldFinder::TypeName<TKey>());
+            result.insert_or_assign(*parsed, value);
         }
         return result;
     }

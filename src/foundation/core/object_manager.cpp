@@ -1,7 +1,5 @@
 #include "foundation/core/object_manager.h"
 
-#include <algorithm>
-
 #include "engine/scene/node.h"
 
 namespace marlow {
@@ -21,7 +19,6 @@ void ObjectManager::Add(ObjectOnTick& objectOnTick) {
 
 // The last entry moves into the freed slot; it is not visited again in this tick.
 void ObjectManager::RemoveAt(size_t index) {
-    if (ObjectOnTick* object = _allObjectOnTickList[index].Get()) object->registered_ = false;
     if (index + 1 < _allObjectOnTickList.size()) _allObjectOnTickList[index] = _allObjectOnTickList.back();
     _allObjectOnTickList.pop_back();
 }
@@ -35,7 +32,7 @@ void ObjectManager::UpdateAllObjectOnTicks(float tickTime) {
     int i = static_cast<int>(_allObjectOnTickList.size()) - 1;
     // The highest index not above i that is congruent to the step modulo N.
     int target = spread >= 2 ? i - (((i - step) % spread) + spread) % spread : 0;
-    const float delayTime = static_cast<float>(std::max(spread, 1)) * tickTime;
+    const float delayTime = static_cast<float>(spread) * tickTime;
 
     for (; i >= 0; --i) {
         ObjectOnTick* object = _allObjectOnTickList[static_cast<size_t>(i)].Get();
@@ -45,9 +42,11 @@ void ObjectManager::UpdateAllObjectOnTicks(float tickTime) {
         }
         // Destroyed this frame but not yet freed: it leaves like a finished one (its pool will not take it back).
         if (object->IsRemove() || object->IsDestroying() || object->GetNode().IsDestroying()) {
-            // Off the list before its hook runs, so that a hook that hands it out again lists it anew.
-            RemoveAt(static_cast<size_t>(i));
+            // Unlisted before its hook runs, so that a hook that hands it out again lists it anew behind the walk;
+            // the removal below then moves that new entry into this slot.
+            object->registered_ = false;
             object->OnRemove();
+            RemoveAt(static_cast<size_t>(i));
             continue;
         }
         if (spread < 2 || i == target) {

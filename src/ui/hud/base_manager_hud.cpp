@@ -21,13 +21,10 @@ void BaseManagerHUD::Awake() {
     canvas_ = engine::Ref<engine::ui::Canvas>(node.Get<engine::ui::Canvas>());
     canvasGroup_ = engine::Ref<engine::ui::CanvasGroup>(node.Get<engine::ui::CanvasGroup>());
     _dictHUDByString.clear();
-    // Leftovers under the manager go; the parent it is given in the scene stays.
+    // Whatever the manager's object already holds is a leftover: it goes.
     std::vector<engine::Node*> stale;
-    for (size_t i = 0; i < node.ChildCount(); ++i) {
-        engine::Node& child = node.Child(i);
-        if (_parentTransform && (&child == _parentTransform.Get() || _parentTransform->IsChildOf(child))) continue;
-        stale.push_back(&child);
-    }
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        stale.push_back(&node.Child(i));
     for (engine::Node* child : stale)
         child->Destroy();
 }

@@ -126,10 +126,15 @@ TEST_F(ConfigReaderTest, MergedFolderFilesLetTheLaterFileWinAndSkipBrokenOnes) {
 }
 
 TEST_F(ConfigReaderTest, EnumKeyedDictionariesSetTheirTypeMember) {
-    auto snacks = ConfigHelpers<Snack>::ReadDictionaryConfig<Flavour>(R"({"sweet": {"Name": "cake"}, "Sour": {}})");
-    ASSERT_EQ(snacks.size(), 2u);
+    auto snacks =
+        ConfigHelpers<Snack>::ReadDictionaryConfig<Flavour>(R"({"sweet": {"Name": "cake"}, "Sour": {}, "None": null})");
+    ASSERT_EQ(snacks.size(), 3u);
     EXPECT_EQ(snacks.at(Flavour::Sweet)->TypeConfig, Flavour::Sweet);
     EXPECT_EQ(snacks.at(Flavour::Sour)->TypeConfig, Flavour::Sour);
+    EXPECT_EQ(snacks.at(Flavour::None), nullptr);
+    EXPECT_TRUE(LoggedExactly(engine::LogLevel::Error, "Thông tin đầu vào không hợp lệ.")) << "the null entry";
+    EXPECT_THROW(ConfigHelpers<Snack>::ReadDictionaryConfig<Flavour>(R"({"Bitter": {}})"), marlow::ConfigReadError);
+    EXPECT_TRUE(LoggedExactly(engine::LogLevel::Error, "Giá trị 'Bitter' không hợp lệ cho Enum 'Flavour'."));
 }
 
 TEST(EnumFieldFinder, SetsANamedEnumerationMemberOrSaysWhyNot) {

@@ -11,11 +11,13 @@
 namespace {
 
 std::vector<std::string>* journal = nullptr;
+constexpr const char* TickerPath = "Test/Tick/Ticker";
 
 struct Ticker : marlow::ObjectOnTick {
     std::string Label;
     bool FinishOnTick = false;
     bool FailOnTick = false;
+    bool SpawnAgainOnRemove = false;
     void OnTick(float) override {
         journal->push_back(Label + ".tick");
         if (FinishOnTick) SetIsRemove(true);
@@ -24,8 +26,11 @@ struct Ticker : marlow::ObjectOnTick {
     void OnDelayTick(float delay) override { journal->push_back(Label + ".delay" + std::to_string(int(delay))); }
     void OnRemove() override {
         journal->push_back(Label + ".remove");
+        listedOnRemove = marlow::ObjectManager::Instance().Count();
         ObjectOnTick::OnRemove();
+        if (SpawnAgainOnRemove) marlow::Spawn(TickerPath, {});
     }
+    size_t listedOnRemove = 0;
 };
 
 // Also hears its object go back to the pool.
@@ -43,7 +48,6 @@ struct Part : marlow::ObjectComponent, marlow::IPoolObject {
     void OnRemove() override { journal->push_back(Label + ".remove"); }
 };
 
-constexpr const char* TickerPath = "Test/Tick/Ticker";
 constexpr const char* OwnerPath = "Test/Tick/Owner";
 
 class ObjectManagerTest : public testing::Test {
@@ -114,6 +118,19 @@ TEST_F(ObjectManagerTest, AnObjectReturnedByAnotherPathAndHandedOutAgainTicksOnc
     ASSERT_EQ(&again, &a);
     EXPECT_EQ(registry.Count(), 1u);
     EXPECT_EQ(Tick(), (Calls{"A.delay3", "A.tick"}));
+}
+
+TEST_F(ObjectManagerTest, AFinishedObjectIsStillListedInItsOnRemoveAndAHandOutThereListsItOnce) {
+    auto& a = SpawnTicker("A");
+    SpawnTicker("B");
+    a.SetIsRemove(true);
+    a.SpawnAgainOnRemove = true;
+    EXPECT_EQ(Tick(), (Calls{"B.delay3", "B.tick", "A.remove"}));
+    EXPECT_EQ(a.listedOnRemove, 2u) << "removed from the list after its hook";
+    ASSERT_EQ(registry.Count(), 2u) << "handed out again in the hook: listed once, in its old slot";
+    EXPECT_EQ(registry.At(0), &a);
+    a.SpawnAgainOnRemove = false;
+    EXPECT_EQ(Tick(), (Calls{"B.delay3", "B.tick", "A.delay3", "A.tick"}));
 }
 
 TEST_F(ObjectManagerTest, AHookThatThrowsEndsThatTicksWalk) {
