@@ -79,10 +79,7 @@ std::string BattleBagItemSO::LocalizedDescription() const {
     return description;
 }
 
-std::vector<BagCell> BattleBagItemSO::GetShapeCopy() const {
-    if (shape.empty()) return {BagCell{0, 0}};
-    return shape;
-}
+std::vector<BagCell> BattleBagItemSO::GetShapeCopy() const { return shape; }
 
 EquipmentType BattleBagItemSO::ResolveRunEndBlueprintType() const {
     if (!runEndBlueprintRandomType) return runEndBlueprintType;

@@ -128,7 +128,7 @@ public:
     std::string LocalizedName() const;
     std::string LocalizedDescription() const;
 
-    // A copy of the shape; a single (0,0) cell when the document gave an empty one.
+    // A copy of the shape (a single (0,0) cell unless the document gives one).
     std::vector<BagCell> GetShapeCopy() const;
     // The configured blueprint type, or a uniformly random one when the type is to be rolled.
     EquipmentType ResolveRunEndBlueprintType() const;

@@ -611,7 +611,6 @@ void PopupBattleBagPick::OnHideComplete() {
     RoguelikeSystem* roguelike = owner ? owner->Roguelike() : nullptr;
     const bool cardShown = roguelike && roguelike->CheckShowPowerUpPopup();
     if (!cardShown && run) run->OnPopupHideCompleteForWinCheck();
-    if (BattleBagManager* bags = BattleBagManager::ExistingInstance()) bags->NotifyPickPopupHideComplete();
     // A due room-type or clock lesson may open now that the bag is away (not after a skill cell's reveal).
     if (!wasReveal)
         if (TutManager* tutorial = TutManager::Instance()) tutorial->TryOpenRoomTypeIntroduceAfterPopupClosed();
