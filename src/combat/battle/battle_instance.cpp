@@ -137,26 +137,27 @@ GaugeSnapshots BattleInstance::CaptureGaugeSnapshots(float threshold, const Gaug
     return rows;
 }
 
-ActionGaugeTurnPick BattleInstance::BeginRound(float threshold) {
+ActionGaugeTurnPick BattleInstance::BuildTurnPick(UnitBase* actor, float simulatedFillTime, bool requiredGaugeFill,
+                                                  GaugeSnapshots phase1, GaugeSnapshots phase2) {
     ActionGaugeTurnPick pick;
-    pick.Phase1BeforeFill = CaptureGaugeSnapshots(threshold, nullptr);
-    if (UnitBase* actor = PickReadyActor(threshold)) {
-        pick.Actor = engine::Ref<UnitBase>(actor);
-        pick.Phase2AfterFill = pick.Phase1BeforeFill;
-        return pick;
-    }
-    pick.RequiredGaugeFill = true;
+    pick.Actor = engine::Ref<UnitBase>(actor);
+    pick.SimulatedFillTime = simulatedFillTime;
+    pick.RequiredGaugeFill = requiredGaugeFill;
+    pick.Phase1BeforeFill = std::move(phase1);
+    pick.Phase2AfterFill = std::move(phase2);
+    return pick;
+}
+
+ActionGaugeTurnPick BattleInstance::BeginRound(float threshold) {
+    GaugeSnapshots before = CaptureGaugeSnapshots(threshold, nullptr);
+    if (UnitBase* actor = PickReadyActor(threshold)) return BuildTurnPick(actor, 0, false, before, before);
     float time = 0;
-    if (!TryGetMinTimeToNextReady(threshold, time)) {
-        pick.Phase2AfterFill = pick.Phase1BeforeFill;
-        return pick;
-    }
+    if (!TryGetMinTimeToNextReady(threshold, time)) return BuildTurnPick(nullptr, 0, true, before, before);
     ApplyGaugeFill(time);
     if (threshold > 0) ElapsedTurns += time / threshold;
-    pick.SimulatedFillTime = time;
-    pick.Phase2AfterFill = CaptureGaugeSnapshots(threshold, &pick.Phase1BeforeFill);
-    pick.Actor = engine::Ref<UnitBase>(PickReadyActor(threshold));
-    return pick;
+    GaugeSnapshots after = CaptureGaugeSnapshots(threshold, &before);
+    UnitBase* actor = PickReadyActor(threshold);
+    return BuildTurnPick(actor, time, true, std::move(before), std::move(after));
 }
 
 // ---- targets

@@ -87,6 +87,9 @@ public:
     static float FindGaugeBefore(const GaugeSnapshots* previous, const UnitBase* unit, float fallback);
     static float ResolveActionSpeed(UnitBase* unit);
     static float ComputeTimeToReady(float gauge, float threshold, UnitBase* unit);
+    // A round's result: its actor (or none), the simulated fill time and the gauge tables before and after the fill.
+    static ActionGaugeTurnPick BuildTurnPick(UnitBase* actor, float simulatedFillTime, bool requiredGaugeFill,
+                                             GaugeSnapshots phase1, GaugeSnapshots phase2);
     static bool IsLivingParticipant(UnitBase* unit);
 
     // ---- targets
