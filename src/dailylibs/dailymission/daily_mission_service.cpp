@@ -153,25 +153,23 @@ std::unique_ptr<DailyMissionSaveData> DailyMissionService::ReadSave() {
     const std::string text = storage_ ? storage_->Load(SaveKey()) : std::string();
     if (text.empty()) return nullptr;
     engine::json::Value document;
-    if (auto status = engine::json::Parse(text, document); !status || !document.Read().IsObject()) {
-        engine::Log::Error("[DailyMission] Corrupted save, starting fresh: " +
-                           (status ? std::string("not an object") : status.Message()));
+    auto status = engine::json::Parse(text, document);
+    // A stored null is no record; text that is not a record, or a member that cannot be read, is a broken save.
+    if (status && document.Read().IsNull()) return nullptr;
+    auto record = std::make_unique<DailyMissionSaveData>();
+    if (status) status = engine::json::Populate(*record, document.Read());
+    if (!status) {
+        engine::Log::Error("[DailyMission] Corrupted save, starting fresh: " + status.Message());
         return nullptr;
     }
-    // A record that parses keeps what could be read; a member of the wrong kind keeps its default.
-    auto record = std::make_unique<DailyMissionSaveData>();
-    if (auto status = engine::json::Populate(*record, document.Read()); !status)
-        engine::Log::Warning("[DailyMission] Save read with problems: " + status.Message());
     return record;
 }
 
 void DailyMissionService::Load() {
     if (auto record = ReadSave()) {
-        // A day number outside the week, or a start day no calendar can hold, counts as no calendar yet.
-        const auto start = FromTicks(record->StartDayTicks);
-        const bool inWeek = record->CountDay >= 1 && record->CountDay <= DaysInWeek;
-        countDay_ = inWeek && (start || record->StartDayTicks <= 0) ? record->CountDay : -1;
-        startDay_ = start.value_or(Today());
+        countDay_ = record->CountDay;
+        // A start day beyond the last day a calendar can hold counts as not set, like 0.
+        startDay_ = FromTicks(record->StartDayTicks).value_or(Today());
         daily_.Load(record->CurrentPointDaily, record->ClaimedDaily);
         weekly_.Load(record->CurrentPointWeekly, record->ClaimedWeekly);
         for (const MissionSaveData& saved : record->Missions)
@@ -230,14 +228,15 @@ void DailyMissionService::StartNewDay() {
     OnStateChanged.Raise();
 }
 
-std::chrono::seconds DailyMissionService::GetTimeToNextDay() const {
+system_clock::duration DailyMissionService::GetTimeToNextDay() const {
     const auto now = CalendarNow();
-    const auto next = floor<days>(now) + days(1);
-    return std::max(seconds(0), duration_cast<seconds>(next - now));
+    const system_clock::time_point next = floor<days>(now) + days(1);
+    return std::max(system_clock::duration::zero(), next - now);
 }
 
 std::string DailyMissionService::GetTimeToNextDayString() const {
-    const auto left = GetTimeToNextDay();
+    // Whole hours, minutes and seconds, each cut down.
+    const auto left = duration_cast<seconds>(GetTimeToNextDay());
     const auto hours = duration_cast<std::chrono::hours>(left);
     const auto minutes = duration_cast<std::chrono::minutes>(left - hours);
     const auto secs = left - hours - minutes;
@@ -285,7 +284,8 @@ bool DailyMissionService::ClaimReward(MissionTrackType type, int index) {
     try {
         if (auto granter = DailyMission::Granter()) granter->Grant(track.TrackType(), index, reward);
     } catch (const std::exception& error) {
-        engine::Log::Error(std::string("[DailyMission] Granter failed: ") + error.what());
+        // Logged as the exception it is, with its own text.
+        engine::Log::Error("{}", error.what());
     }
     OnRewardClaimed.Raise(track.TrackType(), index, reward);
     OnStateChanged.Raise();

@@ -133,7 +133,8 @@ public:
     void CheckTime();
     void StartNewDay();
     Day Today() const;
-    std::chrono::seconds GetTimeToNextDay() const;
+    // The time left to the next midnight, to the clock's precision; never negative.
+    std::chrono::system_clock::duration GetTimeToNextDay() const;
     // "07:05:09"; hours are whole hours, so exactly at midnight it reads 24:00:00.
     std::string GetTimeToNextDayString() const;
 

@@ -244,8 +244,9 @@ TEST_F(MissionService, TheStateComesBackFromStorage) {
     EXPECT_EQ(service->CountDay(), 1);
 }
 
-// Stored texts that parse but carry nulls, foreign codes, extra flags or numbers no calendar holds keep what can be
-// used; only a text that is not JSON at all starts afresh.
+// Stored texts that read carry nulls, foreign codes or extra flags keep what can be used, and a stored day number is
+// taken as it stands; a start day beyond any calendar counts as not set. A text that is not JSON, or a member of the
+// wrong kind, starts afresh.
 TEST_F(MissionService, StoredStateThatParsesKeepsWhatItCanAndBrokenTextStartsFresh) {
     const int64_t startTicks = DailyMissionService::ToTicks(Start);
     struct Case {
@@ -263,10 +264,16 @@ TEST_F(MissionService, StoredStateThatParsesKeepsWhatItCanAndBrokenTextStartsFre
              R"("ClaimedDaily":null,"ClaimedWeekly":[true,true,true],"Missions":[null,{"CodeName":"Gone","TimesCurrent":4},)"
              R"({"CodeName":"KillEnemy","TimesCurrent":99}]})",
          1, 30, 70, 3, false},
-        // a day number outside the week and a start no calendar holds: a new week today, nothing else lost
-        {R"({"StartDayTicks":9223372036854775807,"CountDay":40,"CurrentPointDaily":30,"CurrentPointWeekly":70,)"
+        // a start no calendar holds: today, as an unset start; the day in the week stays as stored
+        {R"({"StartDayTicks":9223372036854775807,"CountDay":4,"CurrentPointDaily":30,"CurrentPointWeekly":70,)"
          R"("Missions":[{"CodeName":"KillEnemy","TimesCurrent":2}]})",
-         1, 0, 0, 0, true},
+         4, 30, 70, 2, false},
+        // a day number beyond the week is kept: no new day until the week has run that long
+        {R"({"StartDayTicks":)" + ticks +
+             R"(,"CountDay":40,"CurrentPointWeekly":70,)"
+             R"("Missions":[{"CodeName":"KillEnemy","TimesCurrent":2}]})",
+         40, 0, 70, 2, false},
+        {R"({"CountDay":"first","CurrentPointWeekly":70})", 1, 0, 0, 0, true},
         {R"({"CountDay": 1, "Missions": [)", 1, 0, 0, 0, true},
     };
     testsupport::AllowLoggedError("[DailyMission] Corrupted save, starting fresh");
@@ -282,7 +289,14 @@ TEST_F(MissionService, StoredStateThatParsesKeepsWhatItCanAndBrokenTextStartsFre
     }
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "[DailyMission] Corrupted save, starting fresh"));
     // The fresh state took the key at its first save.
-    EXPECT_NE(storage->Text, cases[2].text);
+    EXPECT_NE(storage->Text, cases[4].text);
+    // A start read as a day thousands of years ahead would hold the calendar still for good.
+    storage->Text = cases[1].text;
+    auto service = Make();
+    EXPECT_EQ(service->StartDay(), Start);
+    GoTo(Start + days(4));
+    service->CheckTime();
+    EXPECT_EQ(service->CountDay(), 5) << "four days on, the fifth day of the week comes";
 }
 
 TEST_F(MissionService, TheCountdownRunsToTheNextMidnight) {
