@@ -192,7 +192,8 @@ private:
     void Banner_OnLoadFail(const KSAdsInfo& info);
     void OnAdRevenuePaidEvent(const KSAdsInfo& info);
 
-    // 100-ns ticks of local wall-clock time at the last interstitial or rewarded show request; 0 when none waits.
+    // 100-ns ticks of UTC time at the last interstitial or rewarded show request; 0 when none waits. UTC, not the
+    // local wall clock, so that a summer-time change while the ad is up is not counted as time on screen.
     int64_t _adShowStartTime = 0;
     engine::Ref<MAXAnalytics> _analytics;
     engine::Ref<MAXEvents> _events;

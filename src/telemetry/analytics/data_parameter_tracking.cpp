@@ -1,6 +1,9 @@
 #include "telemetry/analytics/data_parameter_tracking.h"
 
+#include <algorithm>
+
 #include "engine/core/format.h"
+#include "platform/device.h"
 
 namespace marlow {
 
@@ -18,6 +21,23 @@ std::string TrackingValueText(const TrackingValue& value) {
         value);
 }
 
+std::string TrackingValueUserText(const TrackingValue& value) {
+    std::string text = TrackingValueText(value);
+    if (std::holds_alternative<float>(value) || std::holds_alternative<double>(value))
+        std::replace(text.begin(), text.end(), '.', platform::Device::DecimalSeparator());
+    return text;
+}
+
+void DataParameterTracking::AddParam(std::string_view key, const char* value) {
+    if (value) {
+        AddParam(key, std::string_view(value));
+        return;
+    }
+    // No text stays no value; its text entry reads empty.
+    Parameters[std::string(key)] = std::monostate();
+    dataShowDebugParams.push_back({std::string(key), std::string()});
+}
+
 void DataParameterTracking::AddParam(std::string_view key, std::string_view value) {
     Parameters[std::string(key)] = std::string(value);
     dataShowDebugParams.push_back({std::string(key), std::string(value)});
@@ -25,7 +45,7 @@ void DataParameterTracking::AddParam(std::string_view key, std::string_view valu
 
 void DataParameterTracking::AddParam(std::string_view key, float value) {
     Parameters[std::string(key)] = value;
-    dataShowDebugParams.push_back({std::string(key), TrackingValueText(value)});
+    dataShowDebugParams.push_back({std::string(key), TrackingValueUserText(value)});
 }
 
 void DataParameterTracking::AddParam(std::string_view key, int32_t value) {
@@ -35,7 +55,7 @@ void DataParameterTracking::AddParam(std::string_view key, int32_t value) {
 
 void DataParameterTracking::AddParam(std::string_view key, double value) {
     Parameters[std::string(key)] = value;
-    dataShowDebugParams.push_back({std::string(key), TrackingValueText(value)});
+    dataShowDebugParams.push_back({std::string(key), TrackingValueUserText(value)});
 }
 
 void DataParameterTracking::AddParam(std::string_view key, bool value) {

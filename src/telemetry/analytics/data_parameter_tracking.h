@@ -18,9 +18,11 @@ struct DataShowDebugParam {
 
 class DataParameterTracking {
 public:
-    // Adding a key again replaces its typed value and appends a second text entry.
+    // Adding a key again replaces its typed value and appends a second text entry. Numbers are written as text in
+    // the user's own number format.
     void AddParam(std::string_view key, std::string_view value);
-    void AddParam(std::string_view key, const char* value) { AddParam(key, std::string_view(value)); }
+    // A null text is kept as no value.
+    void AddParam(std::string_view key, const char* value);
     void AddParam(std::string_view key, float value);
     void AddParam(std::string_view key, int32_t value);
     void AddParam(std::string_view key, double value);

@@ -132,7 +132,7 @@ void FirebaseManager::OnInitServicesComplete() {
 
 void FirebaseManager::Update() {
     if (!IsInitSuccess()) return;
-    const double now = engine::Clock::Main().Time();
+    const float now = static_cast<float>(engine::Clock::Main().Time());
     if (std::floor(now) > std::floor(_lastTime)) TrySendEventAdRevenue();
     _lastTime = now;
 }

@@ -270,7 +270,8 @@ private:
     bool sdkReadyHandlerAdded_ = false;
     bool remoteConfigHandlerAdded_ = false;
     std::vector<InitAction> _queuedActions;
-    double _lastTime = 0;
+    // The scaled frame clock of the previous frame, seconds, as the engine's 32-bit clock reads.
+    float _lastTime = 0;
 
     TrackingParameters _remoteConfigDefaults;
     bool _isFetchRemoteConfigFinish = false;

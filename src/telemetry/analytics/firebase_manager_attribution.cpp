@@ -19,7 +19,7 @@ void FirebaseManager::AppFlyeronConversionDataSuccessEvent(const TrackingParamet
     for (const auto& [key, value] : values) {
         if (std::holds_alternative<std::monostate>(value)) continue;
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
-        bag.AddParam(key, std::string_view(TrackingValueText(value)));
+        bag.AddParam(key, std::string_view(TrackingValueUserText(value)));
     }
     if (bag.Count() > 0)
         if (FirebaseManager* manager = Instance()) manager->LogEvent("af_ConversionDataSuccess", bag.GetParameters());
@@ -36,7 +36,7 @@ void FirebaseManager::AppFlyerOnConversionDataSuccessUserProperty(const Tracking
     for (const auto& [key, value] : values) {
         if (key.empty() || std::holds_alternative<std::monostate>(value)) continue;
         const std::string name = "p_" + key;
-        const std::string text = TrackingValueText(value);
+        const std::string text = TrackingValueUserText(value);
         texts.emplace_back(name, text);
         properties[name] = text;
         engine::Log::Info("Appsflyer ConversionData [{}: {}]", name, text);

@@ -19,5 +19,8 @@ using TrackingTexts = tsl::ordered_map<std::string, std::string>;
 // The value's text in the invariant culture: empty for nothing, "True"/"False" for a bool, integers in decimal,
 // floats in their shortest form that reads back the same.
 std::string TrackingValueText(const TrackingValue& value);
+// The same text in the user's own number format, as the device writes a number by default: a float's decimal point
+// becomes the user's decimal separator ("12,5" on a Portuguese device); everything else is as above.
+std::string TrackingValueUserText(const TrackingValue& value);
 
 } // namespace marlow

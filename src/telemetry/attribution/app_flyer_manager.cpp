@@ -22,7 +22,6 @@ void AppFlyerManager::OnDestroy() {
 }
 
 void AppFlyerManager::Init() {
-    instance_ = engine::Ref<AppFlyerManager>(this);
     GetWorld().DontDestroyOnLoad(GetNode());
     if (platform::Preferences::HasKey(FirstOpenKey)) return;
     // Stored before the send: the event is tried at most once per install.

@@ -41,6 +41,10 @@ int32_t RemoteConfigValue::IntegerValue() const { return ReadNumber<int32_t>(Str
 
 bool RemoteConfigValue::isNAN() const { return std::isnan(DoubleValue()); }
 
-void RemoteConfigValue::SetNumber(int32_t number) { SetStringValue(std::to_string(number)); }
+void RemoteConfigValue::SetNumber(int32_t number) {
+    const auto bits = static_cast<uint32_t>(number);
+    Data_ = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+             static_cast<uint8_t>(bits >> 24)};
+}
 
 } // namespace marlow

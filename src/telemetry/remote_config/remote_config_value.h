@@ -30,7 +30,7 @@ public:
     int32_t IntegerValue() const;
     bool isNAN() const;
 
-    // Stores the number as its decimal text, so every reader above reads it back.
+    // Replaces the bytes with the number's four bytes, least significant first (raw bytes, not text).
     void SetNumber(int32_t number);
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/node.h"
 #include "map/ai/ai_controller.h"
+#include "map/ai/boss_controller.h"
 #include "map/room_map.h"
 #include "run/game_play_manager.h"
 #include "run/player_instance.h"
@@ -25,16 +26,17 @@ constexpr size_t BlockedReasonMaxLength = 40;
 struct TraceState {
     std::string zoneId, runId, mapId, rankId;
     bool sessionActive = false;
-    double runStartRealtime = 0;
-    double mainLastProgressRealtime = 0;
+    // Real seconds since the app started, as the engine's 32-bit clock reads them.
+    float runStartRealtime = 0;
+    float mainLastProgressRealtime = 0;
     std::string mainLastAction;
     engine::Ref<RoomMap> mainLastRoom;
-    double mainMovingSinceRealtime = 0;
+    float mainMovingSinceRealtime = 0;
     bool mainWasMoving = false;
     int mainUnresponsiveTapCount = 0;
-    double mainUnresponsiveTapWindowStart = 0;
+    float mainUnresponsiveTapWindowStart = 0;
     std::deque<std::string> mainRecentBlockedReasons;
-    double combatWaitStartRealtime = 0;
+    float combatWaitStartRealtime = 0;
     bool mainInCombatWait = false;
     int stuckEventsEmittedThisRun = 0;
 };
@@ -44,7 +46,7 @@ TraceState& State() {
     return state;
 }
 
-double Now() { return engine::Clock::Main().RealTime(); }
+float Now() { return static_cast<float>(engine::Clock::Main().RealTime()); }
 
 GamePlayManager* Run() { return GamePlayManager::Instance(); }
 
@@ -74,7 +76,7 @@ std::string PathText(std::span<RoomMap* const> path, std::string_view separator 
 
 std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, std::min(text.size(), max))); }
 
-int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
 int RunElapsed() {
     const TraceState& s = State();
@@ -122,7 +124,7 @@ void ResetTapWindow() {
 
 bool Tracing(const GroupUnit* actor) { return State().sessionActive && actor; }
 
-void TryEmitStuck(std::string_view reason, PlayerInstance* main, double elapsed, std::string_view detail) {
+void TryEmitStuck(std::string_view reason, PlayerInstance* main, float elapsed, std::string_view detail) {
     TraceState& s = State();
     if (s.stuckEventsEmittedThisRun >= GameplayEventTracker::MaxStuckEventsPerRun || !main) return;
     ++s.stuckEventsEmittedThisRun;
@@ -331,10 +333,8 @@ void GameplayEventTracker::TrackBossInstantBotDefeat(GroupUnit* boss, GroupUnit*
 
 void GameplayEventTracker::TrackCombatStart(GroupUnit* actor, GroupUnit* opponent, bool skipAnimation,
                                             float battleTimeDelay) {
-    if (!actor && PlayerSquad(opponent)) {
-        actor = opponent;
-        opponent = nullptr;
-    }
+    // Without an actor a player squad among the opponents is reported as the one acting.
+    if (!actor && PlayerSquad(opponent)) actor = opponent;
     if (!Tracing(actor)) return;
     RoomMap* room = actor->CurrRoom() ? actor->CurrRoom() : (opponent ? opponent->CurrRoom() : nullptr);
     std::string detail = engine::Format("vs={0} skipAnim={1}", FormatActor(opponent), Bool(skipAnimation));
@@ -375,7 +375,7 @@ void GameplayEventTracker::TickStuckMonitor() {
     if (!run || !run->IsPlaying()) return;
     PlayerInstance* main = run->MainPlayer();
     if (!main) return;
-    const double now = Now();
+    const float now = Now();
     const bool inCombatFlow = run->IsMainPlayerInCombatFlow();
     const bool expectedWait = inCombatFlow || run->IsPlayerInMapMovement(main) ||
                               main->CurrentStateCharacter == StateGroupUnit::Moving ||
@@ -395,10 +395,8 @@ void GameplayEventTracker::TickStuckMonitor() {
 std::string GameplayEventTracker::GetActorRole(const GroupUnit* actor) {
     if (!actor) return "Unknown";
     if (IsMain(actor)) return "Player";
-    if (GamePlayManager* run = Run()) {
-        if (actor == run->BossInstance()) return "AI Boss";
-        if (actor == run->AIInstance()) return "AI Player";
-    }
+    if (dynamic_cast<const BossController*>(actor)) return "AI Boss";
+    if (dynamic_cast<const AIController*>(actor)) return "AI Player";
     if (dynamic_cast<const PlayerInstance*>(actor)) return "Player";
     return "Room Enemy";
 }

@@ -8,6 +8,7 @@
 #include "map/ai/realtime_map_ai_manager.h"
 #include "map/ai/realtime_map_ai_room_combat.h"
 #include "map/ai/realtime_map_log.h"
+#include "telemetry/trackers/gameplay_event_tracker.h"
 
 namespace marlow::testing {
 namespace {
@@ -298,6 +299,16 @@ TEST_F(RivalDecisions, TheMapLogNamesEachKindOfSquad) {
     EXPECT_EQ(RealtimeMapLog::GetActorRole(&stray), "Player");
     EXPECT_EQ(RealtimeMapLog::FormatActor(&enemies), "Room Enemy(Rats)");
     EXPECT_EQ(RealtimeMapLog::FormatActor(nullptr), "Unknown(null)");
+    // The gameplay trace names them alike, by what each squad is: a rival that is not the run's current one (a
+    // second rival, or one already beaten) is still an AI player.
+    auto& otherRival = world.ActiveScene().CreateNode("Other rival").Add<AIController>();
+    using marlow::GameplayEventTracker;
+    EXPECT_EQ(GameplayEventTracker::GetActorRole(main), "Player");
+    EXPECT_EQ(GameplayEventTracker::GetActorRole(rival), "AI Player");
+    EXPECT_EQ(GameplayEventTracker::FormatActor(&otherRival), "AI Player(Other rival)");
+    EXPECT_EQ(GameplayEventTracker::GetActorRole(&stray), "Player");
+    EXPECT_EQ(GameplayEventTracker::FormatActor(&enemies), "Room Enemy(Rats)");
+    EXPECT_EQ(GameplayEventTracker::GetActorRole(nullptr), "Unknown");
 }
 
 TEST_F(RivalDecisions, TheRunsEndStopsTheRivalsClock) {

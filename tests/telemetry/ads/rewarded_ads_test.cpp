@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "foundation/player/player_data.h"
 #include "items/energy/energy_system.h"
 #include "publisher_sdk/core/ks_ads_info.h"
@@ -126,6 +130,29 @@ TEST_F(RewardedAdTest, TheEnergyAdWatchedToTheEndGrantsOnceAndLogsItsFunnel) {
         EXPECT_EQ(testsupport::KSValueText(sdk.LastSdk(name)->Parameters.at("placement")), "energy_refill") << name;
     EXPECT_NE(sdk.LastSdk("ad_show_duration"), nullptr);
     EXPECT_FALSE(ads->IsShowingInterReward());
+}
+
+// The time an ad stayed on screen, also when the device's clock moves an hour forward for summer time meanwhile.
+TEST_F(RewardedAdTest, TheShowDurationIsTheTimeOnScreenEvenAcrossASummerTimeChange) {
+    const char* before = std::getenv("TZ");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    using namespace std::chrono;
+    // 01:59:50 local winter time; the clocks jump to 03:00 ten seconds later.
+    const auto start = sys_days{year{2027} / March / 28} + minutes(59) + seconds(50);
+    engine::Clock::Main().SetUtcNow(start);
+    TapWatchAdForEnergy();
+    engine::Clock::Main().SetUtcNow(start + seconds(20));
+    part.CloseEarly();
+    if (saved)
+        setenv("TZ", saved->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    ASSERT_NE(TelemetryWorld::LastMirror("ad_show_duration"), nullptr);
+    EXPECT_EQ(TelemetryWorld::MirrorText(*TelemetryWorld::LastMirror("ad_show_duration"), "duration"), "20000")
+        << "20 s on screen, not the hour the wall clock jumped";
 }
 
 TEST_F(RewardedAdTest, ClosedEarlyItGrantsNothingWithoutANotReadyMessage) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "engine/core/clock.h"
 #include "platform/device.h"
 #include "platform/preferences.h"
@@ -219,6 +222,33 @@ TEST(DataParameterTracking, ARepeatedKeyKeepsOneValueAndTwoTexts) {
     EXPECT_EQ(std::get<std::string>(bag.Parameters.at("a")), "two");
     EXPECT_EQ(std::get<std::string>(bag.Parameters.at("flag")), "True");
     EXPECT_EQ(bag.GetDataShow(), "{[a: 1], [a: two], [flag: True], }");
+    const char* none = nullptr;
+    bag.AddParam("none", none);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(bag.Parameters.at("none"))) << "no text stays no value";
+    EXPECT_EQ(bag.dataShowDebugParams.back().Value, "");
+}
+
+// Numbers are written as the user's device writes them: with its own decimal separator.
+TEST(DataParameterTracking, NumberTextsFollowTheUsersNumberFormat) {
+    const char* before = std::getenv("LC_ALL");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("LC_ALL", "pt_BR.UTF-8", 1);
+    marlow::DataParameterTracking bag;
+    bag.AddParam("f", 1.5f);
+    bag.AddParam("d", 0.25);
+    bag.AddParam("i", int32_t{1500});
+    TelemetryWorld sdk;
+    sdk.StartAnalytics(false);
+    FirebaseManager::AppFlyerOnConversionDataSuccessUserProperty({{"af_cost_value", 0.75}});
+    if (saved)
+        setenv("LC_ALL", saved->c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(bag.GetDataShow(), "{[f: 1,5], [d: 0,25], [i: 1500], }");
+    EXPECT_DOUBLE_EQ(std::get<double>(bag.Parameters.at("d")), 0.25) << "the typed value is the number itself";
+    const auto* mirror = TelemetryWorld::LastMirror("AFUserProperty");
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(TelemetryWorld::MirrorText(*mirror, "p_af_cost_value"), "0,75");
 }
 
 TEST(FirebaseManagerRevenue, EachTwoMinuteWindowEndsWithOneRevenueEvent) {

@@ -161,9 +161,8 @@ TEST(RemoteConfigValueText, ReadsBoolsAndNumbersFromTextAndStoresNumbersAsText) 
     }
     RemoteConfigValue number;
     number.SetNumber(-42);
-    EXPECT_EQ(number.StringValue(), "-42");
-    EXPECT_EQ(number.IntegerValue(), -42);
-    EXPECT_EQ(number.LongValue(), -42);
+    EXPECT_EQ(number.ByteArrayValue(), (std::vector<uint8_t>{0xd6, 0xff, 0xff, 0xff})) << "raw bytes, low first";
+    EXPECT_EQ(number.IntegerValue(), 0) << "the bytes are not a number's text";
 }
 
 } // namespace
