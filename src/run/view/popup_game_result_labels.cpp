@@ -13,6 +13,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/number_format.h"
+#include "foundation/core/pool_manager.h"
 #include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "items/blueprints/gear_blueprint_catalog.h"
@@ -62,11 +63,12 @@ FloatingLabel SpawnLabel(const engine::Ref<engine::Node>& parent, glm::vec3 worl
     if (!parent) return {};
     if (!engine::World::HasTemplate(GoldFloatLabelTemplate))
         engine::World::RegisterTemplate(GoldFloatLabelTemplate, BuildWinGoldFloatLabel);
-    engine::Node* spawned = parent->GetWorld().Instantiate(GoldFloatLabelTemplate, parent.Get());
+    engine::Node* spawned = PoolManager::Instance().Spawn(GoldFloatLabelTemplate, glm::vec3(0), NoRotation);
     if (!spawned) return {};
     engine::Node& node = *spawned;
     node.SetName("WinGoldFloatLabel(pooled)");
     node.SetActive(true);
+    node.SetParent(parent.Get(), false);
     node.SetAsLastSibling();
     auto* group = node.Get<engine::ui::CanvasGroup>();
     if (!group) group = &node.Add<engine::ui::CanvasGroup>();
@@ -82,14 +84,16 @@ FloatingLabel SpawnLabel(const engine::Ref<engine::Node>& parent, glm::vec3 worl
     return {engine::Ref<engine::Node>(&node), engine::Ref<engine::ui::CanvasGroup>(group)};
 }
 
-void Release(FloatingLabel& label) {
+// Back to its pool, faded out; a label that was scaled for its pop stands at its own size again.
+void Release(FloatingLabel& label, bool restoreScale = false) {
     if (!label.node) return;
     tween::Kill(label.node.Get());
     if (label.group) {
         tween::Kill(label.group.Get());
         label.group->SetAlpha(0);
     }
-    label.node->Destroy();
+    if (restoreScale) label.node->SetLocalScale(glm::vec3(1));
+    PoolManager::Instance().Kill(label.node.Get());
 }
 
 engine::Routine CoRiseAndFade(FloatingLabel label, glm::vec3 worldStart, engine::Ref<engine::Object> host,
@@ -120,7 +124,8 @@ engine::Routine PopupGameResult::CoFloatGoldLabel(engine::Ref<engine::Node> pare
                                                   int32_t coinAmount, engine::Ref<engine::Object> host,
                                                   float durationScale) {
     const std::string text = Loc::F("result_float_gold", Extensions_Number::FormatGold(coinAmount));
-    FloatingLabel label = SpawnLabel(parent, worldStart, text, nullptr);
+    // The template's own colour, given again: a pooled label may come back tinted by a blueprint or gem label.
+    FloatingLabel label = SpawnLabel(parent, worldStart, text, &GoldFloatLabelColor);
     if (!label.node) co_return;
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_ExchangeCoin);
     co_await CoRiseAndFade(label, worldStart, host, durationScale);
@@ -168,8 +173,7 @@ engine::Routine PopupGameResult::CoFloatGemLabel(engine::Ref<engine::Node> paren
     sequence.SetTarget(label.node.Get()).RealTime();
     while (host && label.node && !sequence.Done())
         co_await engine::NextFrame{};
-    if (label.node) label.node->SetLocalScale(glm::vec3(1));
-    Release(label);
+    Release(label, true);
 }
 
 } // namespace marlow

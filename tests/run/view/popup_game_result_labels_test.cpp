@@ -65,6 +65,24 @@ TEST_F(FloatLabels, AShortScaleIsRaisedAndALabelGoesWithItsHost) {
     EXPECT_EQ(Label(), nullptr);
 }
 
+// A label goes back to its pool when it ends and the next one takes it up again, in that label's own colour.
+TEST_F(FloatLabels, ALabelReturnsToItsPoolAndComesBackInTheNextLabelsColour) {
+    host->StartRoutine(PopupGameResult::CoFloatBlueprintGrantLabel(parent, {540, 900, 0}, EquipmentType::Weapon, 2,
+                                                                   engine::Ref<engine::Object>(host), 1));
+    Frame();
+    engine::Node* first = Label();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetInChildren<engine::ui::Label>()->Color, PopupGameResult::BlueprintFloatLabelColor);
+    Run(0.6);
+    ASSERT_EQ(Label(), nullptr);
+    host->StartRoutine(
+        PopupGameResult::CoFloatGoldLabel(parent, {540, 900, 0}, 40, engine::Ref<engine::Object>(host), 1));
+    Frame();
+    ASSERT_EQ(Label(), first) << "the same label, out of the pool";
+    EXPECT_EQ(first->GetInChildren<engine::ui::Label>()->Color, PopupGameResult::GoldFloatLabelColor);
+    EXPECT_GT(first->Get<engine::ui::CanvasGroup>()->Alpha(), 0.9f) << "it starts opaque again";
+}
+
 // The exit label of a won blueprint run stands over the squad's leader, on a scaled and moved layer as on any.
 TEST_F(FloatLabels, TheExitLabelStandsOverTheLeaderOnTheCanvasPlane) {
     engine::Node& eye = world.ActiveScene().CreateNode("Main Camera");
