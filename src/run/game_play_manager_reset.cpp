@@ -81,6 +81,7 @@ void GamePlayManager::ResetGamePlay() {
         if (player) player->RemoveGroupUnit();
     }
     playerInstances.clear();
+    aIControllers.clear();
     aiInstance_.Reset();
     if (MainPlayerSquad::Is(mainPlayer.Get())) MainPlayerSquad::Set(nullptr);
     mainPlayer.Reset();
@@ -153,12 +154,10 @@ void GamePlayManager::SpawnMainPlayer() {
     main->SetCurrRoom(spawnRoom);
     RunAnalyticsTracker::OnMainSpawnRoom(spawnRoom);
     SpawnUnitForPlayer(main, MainPlayerUnitId, 1);
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateProgressRoomText();
     BuildingTimeRunState::InitForRun();
     BuildingTimeMilestoneRunState::InitForRun(currCampaignRunContext_ ? currCampaignRunContext_->MapSeed : 0);
-    if (HUDBattle* hud = HUDBattle::Instance()) {
-        hud->UpdateProgressRoomText();
-        hud->UpdateBuildingTimeText();
-    }
+    if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateBuildingTimeText();
     map->RefreshNeighborSelectHighlight(spawnRoom);
     _runStartCameraIntroActive = true;
     if (!cameraPanZoomController)
@@ -203,8 +202,8 @@ UnitBase* GamePlayManager::SpawnUnitForPlayer(PlayerInstance* playerInstance, st
     auto* agent = UnitManager::SpawnAgent<Agent>(unitID, glm::vec3(0), &playerInstance->GetNode(), multipleStat);
     if (!agent) return nullptr;
     playerInstance->AddNewTeamMember(playerInstance, agent);
-    // Written for the main player's leader only; the log drops bots.
-    PlayerStatTalentLog::LogPlayerStatsSnapshot(agent, "RunStart", StatType::NONE, 0);
+    if (playerInstance == mainPlayer.Get())
+        PlayerStatTalentLog::LogPlayerStatsSnapshot(agent, "RunStart", StatType::NONE, 0);
     return agent;
 }
 
