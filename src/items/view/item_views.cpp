@@ -51,8 +51,17 @@ Card& BuildCard(Node& root, float size) {
     auto& card = frame.Add<Card>();
     card.canvasGroup = engine::Ref(&group);
     card.imageBg = engine::Ref(frame.Get<Image>());
-    if (Node* icon = frame.Find("Icon")) card.imageItem = engine::Ref(icon->Get<Image>());
-    if (Node* quantity = frame.Find("Quantity")) card.textQuantity = engine::Ref(&Unkeyed(*quantity->Get<Label>()));
+    // The icon, the quantity and the level stay switched on; the card shows or hides their pictures and texts.
+    if (Node* icon = frame.Find("Icon")) {
+        icon->SetActive(true);
+        card.imageItem = engine::Ref(icon->Get<Image>());
+        card.imageItem->SetEnabled(false);
+    }
+    if (Node* quantity = frame.Find("Quantity")) {
+        quantity->SetActive(true);
+        card.textQuantity = engine::Ref(&Unkeyed(*quantity->Get<Label>()));
+        card.textQuantity->SetEnabled(false);
+    }
     const float textSize = LevelTextSize(size);
     auto& level = kit::Label(frame, "",
                              {.at = kit::TopLeft(12, LevelInsetTop),
@@ -62,7 +71,7 @@ Card& BuildCard(Node& root, float size) {
                               .align = kit::Align::Left,
                               .heavy = true});
     card.textLevelItem = engine::Ref(&Named(level, "Level"));
-    level.GetNode().SetActive(false);
+    level.SetEnabled(false);
 
     const float mark = std::max(36.0f, size * 0.24f);
     Image& check = CornerIcon(frame, "Check", "check", mark, kit::TopRight(6, 6));

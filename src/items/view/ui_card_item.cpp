@@ -250,14 +250,12 @@ void UI_CardItem::UpdateUI() {
     if (textQuantity) {
         const bool show = ShouldShowQuantity(quantity);
         textQuantity->SetEnabled(show);
-        SetNodeActive(&textQuantity->GetNode(), show);
         if (show) textQuantity->SetText(QuantityText(_itemData->codeItem, quantity));
     }
     if (textLevelItem) {
         const std::string level = FormatLevelLabel(_itemData ? _itemData->level : 0);
         textLevelItem->SetEnabled(!level.empty());
-        SetNodeActive(&textLevelItem->GetNode(), !level.empty());
-        textLevelItem->SetText(level);
+        if (!level.empty()) textLevelItem->SetText(level);
     }
     CheckNotiIcon();
     RefreshInUseAndSpecialMarker();

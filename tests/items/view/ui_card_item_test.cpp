@@ -51,7 +51,10 @@ protected:
         return reward;
     }
     static bool Active(const engine::Ref<engine::Node>& node) { return node && node->ActiveSelf(); }
-    static bool Showing(const engine::ui::Label* label) { return label && label->GetNode().ActiveSelf(); }
+    // Drawn: the label switched on, on an object that is on.
+    static bool Showing(const engine::ui::Graphic* graphic) {
+        return graphic && graphic->Enabled() && graphic->GetNode().ActiveInHierarchy();
+    }
 };
 
 TEST_F(ItemCards, RewardAmountsRoundHalfToEvenAndBelowOneHideTheCard) {
@@ -73,7 +76,10 @@ TEST_F(ItemCards, RewardAmountsRoundHalfToEvenAndBelowOneHideTheCard) {
     card.SetData(Reward(RewardType::Resource, "Coin", 1500));
     EXPECT_EQ(card.textQuantity->Text(), "x" + Extensions_Number::FormatGold(int64_t(1500)));
     EXPECT_EQ(card.IconSprite(), "items/Coin.svg");
+    EXPECT_TRUE(Showing(card.imageItem.Get()));
     EXPECT_EQ(card.FrameSprite(), SpriteStoreConfig::TryGetGeneralTierFrame(Rarity::Common));
+    card.SetData(Reward(RewardType::Resource, "NoSuchThing", 2)); // no picture for it
+    EXPECT_FALSE(Showing(card.imageItem.Get()));
 }
 
 TEST_F(ItemCards, ARewardWithoutDefinitionTakesItsIconAndDisplayRarityFrame) {

@@ -246,15 +246,10 @@ void FarmGoldHud::SpawnCoin(glm::vec2 start, float floorY, float spread, bool cr
     sequence.Append(MoveAnchored(*coin, land + glm::vec2(side * bounce, 0), 0.12f, power * 0.15f)
                         .SetEase(engine::tween::Ease::Linear));
     sequence.AppendInterval(static_cast<float>(std::max(0.0, arrival - fly - landed)));
-    sequence.AppendCallback([self, coinRef, fly] {
-        if (!self || !coinRef) return;
-        MoveAnchored(*coinRef, self->CounterInRoot(), fly)
-            .SetEase(engine::tween::Ease::InCubic)
-            .RealTime()
-            .OnComplete([self, coinRef] {
-                if (self && coinRef) self->OnCoinArrived(coinRef.Get());
-            });
-        tween::Scale(*coinRef, 0.6f, fly).RealTime().SetLink(*coinRef);
+    sequence.Append(MoveAnchored(*coin, CounterInRoot(), fly).SetEase(engine::tween::Ease::InCubic));
+    sequence.Join(tween::Scale(*coin, 0.6f, fly));
+    sequence.OnComplete([self, coinRef] {
+        if (self && coinRef) self->OnCoinArrived(coinRef.Get());
     });
     sequence.RealTime().SetTarget(coin).SetLink(*coin);
 }
