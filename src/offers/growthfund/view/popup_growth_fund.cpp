@@ -104,7 +104,6 @@ void UI_GrowthFundRewardItem::PlayUnlock(float delay) {
                 if (!self) return;
                 self->SetData(self->_popup.Get(), self->_lineIndex, self->_rewardIndex);
                 if (self->_state == State::Locked) return;
-                self->GetNode().SetLocalScale({1, 1, 1});
                 engine::tween::PunchScale(self->GetNode(), glm::vec3(PunchScale), PunchSeconds, 6, 0.5f).RealTime();
             })
             .RealTime()
