@@ -27,6 +27,7 @@
 #include "layoutgen/graph/room_graph_depth_from_spawn.h"
 #include "layoutgen/model/building_layout.h"
 #include "layoutgen/roles/building_room_content.h"
+#include "layoutgen/roles/room_visual_category_resolver.h"
 #include "map/level_map.h"
 #include "map/map_manager.h"
 #include "map/room_map.h"
@@ -257,10 +258,8 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
         if (!ResolveLayoutEnemyStatScale(*room, id, roomGameplay.get(), runMultipliers))
             if (auto roll = content.DifficultyByRoomId.find(id); roll != content.DifficultyByRoomId.end())
                 room->SetBattleDifficulty(roll->second.Difficulty, roll->second.TargetHpLossPercent);
-        if (auto setup = content.VisualSetupByRoomId.find(id); setup != content.VisualSetupByRoomId.end()) {
-            room->SetVisualCategory(setup->second.Category, setup->second.IsManualCategory);
-            room->SetRescueContentVisibleBeforeVisit(setup->second.ShowRescuePreview);
-        }
+        if (auto setup = content.VisualSetupByRoomId.find(id); setup != content.VisualSetupByRoomId.end())
+            RoomVisualCategoryResolver::ApplyToRoomMap(room, setup->second);
         currRoomMaps.emplace_back(room);
         if (playerSpawnRoomId >= 0 && playerSpawnRoomId == id) _reservedMainPlayerSpawnRoom = engine::Ref(room);
         if (def.IsExit) roomDoor.emplace_back(room);

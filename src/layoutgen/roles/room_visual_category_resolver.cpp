@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "layoutgen/gameplay/layout_room_gameplay_rules.h"
 #include "layoutgen/model/room_def.h"
+#include "map/room_map.h"
 
 namespace marlow {
 
@@ -70,6 +71,12 @@ std::map<int32_t, RoomVisualCategoryResolver::RoomVisualSetup> RoomVisualCategor
         setups[room.Id] = setup;
     }
     return setups;
+}
+
+void RoomVisualCategoryResolver::ApplyToRoomMap(RoomMap* room, const RoomVisualSetup& setup) {
+    if (!room) return;
+    room->SetVisualCategory(setup.Category, setup.IsManualCategory);
+    room->SetRescueContentVisibleBeforeVisit(setup.ShowRescuePreview);
 }
 
 std::optional<std::string> RoomVisualCategoryResolver::GetEmoticonSpriteName(RoomVisualCategory category) {

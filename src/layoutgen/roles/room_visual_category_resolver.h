@@ -12,6 +12,7 @@
 namespace marlow {
 
 struct RoomDef;
+class RoomMap;
 
 class RoomVisualCategoryResolver {
 public:
@@ -29,8 +30,9 @@ public:
                        const std::map<int32_t, std::vector<RewardData>>* rewardsByRoomId,
                        const std::map<int32_t, std::vector<EnemyInfo>>* enemiesByRoomId,
                        const std::vector<int32_t>* rescueRoomIds, const std::vector<int32_t>* eventRoomIds);
-    // The map build hands Category and IsManualCategory to RoomMap.SetVisualCategory and ShowRescuePreview to
-    // RoomMap.SetRescueContentVisibleBeforeVisit.
+    // Gives the room its category (and whether it was authored) and whether its rescue shows before a visit;
+    // nothing for no room.
+    static void ApplyToRoomMap(RoomMap* room, const RoomVisualSetup& setup);
 
     // Nothing for None, Boss and unknown categories.
     static std::optional<std::string> GetEmoticonSpriteName(RoomVisualCategory category);
