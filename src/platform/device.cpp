@@ -1,5 +1,6 @@
 #include "platform/device.h"
 
+#include <SDL.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <malloc.h>
@@ -156,5 +157,19 @@ void Device::Vibrate() {
 
 int Device::VibrationCount() { return vibrations.load(); }
 void Device::ResetVibrationCount() { vibrations = 0; }
+
+namespace {
+std::atomic<float> screenDpiOverride{-1};
+} // namespace
+
+void Device::OverrideScreenDpi(float dpi) { screenDpiOverride = dpi; }
+
+float Device::ScreenDpi() {
+    if (const float overridden = screenDpiOverride.load(); overridden >= 0) return overridden;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
+    float diagonal = 0;
+    if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal > 0 ? diagonal : 0;
+}
 
 } // namespace platform

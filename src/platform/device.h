@@ -17,6 +17,11 @@ public:
     // The decimal separator of the user's number format, from LC_ALL, LC_NUMERIC or LANG: what the system's locale
     // says when it has the locale, else what the language writes (a comma for "pt_BR" or "ru_RU"); '.' without one.
     static char DecimalSeparator();
+    // The display's dots per inch as the system reports them; 0 when it reports none (no display is open, or the
+    // display is drawn offscreen).
+    static float ScreenDpi();
+    // Makes ScreenDpi report this value instead (tests); a negative value ends the override.
+    static void OverrideScreenDpi(float dpi);
     // Stable for this app on this machine, and not the machine's own id: an MD5 of it with the package identifier.
     static std::string UniqueId();
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/scene/component.h"
@@ -86,13 +87,21 @@ protected:
     inline static engine::Ref<T> _instance;
 
 private:
+    // An active object named "DDOL" anywhere in the loaded scenes, else a new one that outlives scene loads.
     static engine::Node* GetOrCreateRoot() {
         engine::World* world = engine::World::Current();
         if (!world) return nullptr;
         for (engine::Scene* scene : {&world->PersistentScene(), &world->ActiveScene()})
             for (size_t i = 0; i < scene->RootCount(); ++i)
-                if (scene->RootAt(i).Name() == DDOL && !scene->RootAt(i).IsDestroying()) return &scene->RootAt(i);
+                if (engine::Node* found = FindActive(scene->RootAt(i), DDOL)) return found;
         return &world->PersistentScene().CreateNode(DDOL);
+    }
+    static engine::Node* FindActive(engine::Node& node, std::string_view name) {
+        if (!node.ActiveInHierarchy() || node.IsDestroying()) return nullptr;
+        if (node.Name() == name) return &node;
+        for (size_t i = 0; i < node.ChildCount(); ++i)
+            if (engine::Node* found = FindActive(node.Child(i), name)) return found;
+        return nullptr;
     }
 };
 

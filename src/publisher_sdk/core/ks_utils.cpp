@@ -38,8 +38,9 @@ tsl::ordered_map<std::string, std::string> KSUtils::ToStringDictionary(const KSP
 float KSUtils::GetScreenDensity() {
     // A phone reports its display metrics; this desktop has none, so every call takes the fallback and says so.
     KSLogHelper::Warning("[MREC] GetScreenDensity failed: no display metrics on this device");
-    // Nor does the platform report dots per inch, which leaves the neutral density.
-    return 1.0f;
+    // 160 dots per inch is the density of one.
+    const float dpi = platform::Device::ScreenDpi();
+    return dpi > 0 ? dpi / 160.0f : 1.0f;
 }
 
 glm::vec2 KSUtils::GetMRecSize() {

@@ -114,6 +114,26 @@ TEST_F(DispatcherTest, AutoSingletonsShareOneRootAndTakeAnInstanceMadeElsewhere)
     EXPECT_EQ(&root->GetScene(), &sdk.world.PersistentScene());
 }
 
+class Listener : public Utils::KSMonoAutoSingleton<Listener> {};
+class Speaker : public Utils::KSMonoAutoSingleton<Speaker> {};
+
+TEST_F(DispatcherTest, AutoSingletonsGoUnderAnActiveDdolObjectWhereverItStands) {
+    engine::Node& sleeping = sdk.world.ActiveScene().CreateNode("DDOL");
+    sleeping.SetActive(false);
+    engine::Node& nested = sdk.world.ActiveScene().CreateNode("Holder").AddChild("DDOL");
+    Listener* listener = Listener::Instance();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->GetNode().Parent(), &nested) << "the inactive one is passed over";
+    nested.Parent()->SetActive(false);
+    Speaker* speaker = Speaker::Instance();
+    ASSERT_NE(speaker, nullptr);
+    engine::Node* root = speaker->GetNode().Parent();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root, &nested);
+    EXPECT_NE(root, &sleeping);
+    EXPECT_EQ(root->Name(), "DDOL");
+}
+
 struct Counted {
     Counted() { ++made; }
     inline static std::atomic<int> made{0};

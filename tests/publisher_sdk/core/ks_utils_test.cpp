@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "platform/device.h"
+
 #include "engine/ui/canvas.h"
+#include "platform/device.h"
 #include "platform/preferences.h"
 #include "publisher_sdk/core/ks_internet_checker.h"
 #include "publisher_sdk/core/ks_playerpref_helper.h"
@@ -48,7 +53,7 @@ TEST(SdkPreferences, MalformedTextFallsBackAsEachGetterSays) {
     EXPECT_FALSE(platform::Preferences::HasKey("new list"));
 }
 
-TEST(SdkUtils, ValuesFormatTheSameWhateverTheLanguageAndTheMRecFallsBackToDensityOne) {
+TEST(SdkUtils, ValuesFormatTheSameWhateverTheLanguageAndTheMRecFallsBackToTheDisplaysDpi) {
     EXPECT_EQ(KSUtils::FormatObject(1.5f), "1.5");
     EXPECT_EQ(KSUtils::FormatObject(false), "false");
     EXPECT_EQ(KSUtils::FormatObject(int64_t{-12}), "-12");
@@ -63,6 +68,12 @@ TEST(SdkUtils, ValuesFormatTheSameWhateverTheLanguageAndTheMRecFallsBackToDensit
     EXPECT_EQ(KSUtils::GetScreenDensity(), 1.0f);
     EXPECT_EQ(KSUtils::GetMRecSize(), glm::vec2(300, 250));
     EXPECT_EQ(densityWarnings(), before + 2) << "every failing call says so";
+    platform::Device::OverrideScreenDpi(240);
+    EXPECT_FLOAT_EQ(KSUtils::GetScreenDensity(), 1.5f) << "240 dots per inch over the 160 of density one";
+    EXPECT_EQ(KSUtils::GetMRecSize(), glm::vec2(450, 375));
+    platform::Device::OverrideScreenDpi(0);
+    EXPECT_EQ(KSUtils::GetScreenDensity(), 1.0f) << "a display that reports no dpi";
+    platform::Device::OverrideScreenDpi(-1);
     engine::ui::Screen::SetSize({1080, 1920});
     EXPECT_EQ(KSUtils::ScreenToMRecPosAdmob({540, 960}), glm::vec2(390, 835));
     const std::string id = KSUtils::GetDeviceId();
@@ -87,6 +98,20 @@ TEST(InternetChecker, ReportsEachChangeSeenAtAFiveSecondCheck) {
     sdk.Run(15);
     EXPECT_EQ(lost, 1) << "staying offline is one loss";
     EXPECT_EQ(restored, 0);
+}
+
+TEST(InternetChecker, AListenerThatThrowsDoesNotEndTheWatch) {
+    SdkWorld sdk;
+    int restored = 0;
+    ScopedListener failOnLoss(KSEvent::Network::OnNetworkLost, [] { throw std::runtime_error("listener broke"); });
+    ScopedListener hearReturn(KSEvent::Network::OnNetworkRestored, [&] { ++restored; });
+    Utils::KSInternetChecker::AutoStart();
+    platform::Network::Pretend(platform::Reachability::None);
+    sdk.Run(5.1);
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "[InternetChecker] listener broke"));
+    platform::Network::Pretend(platform::Reachability::LocalArea);
+    sdk.Run(5);
+    EXPECT_EQ(restored, 1) << "the next check still runs";
 }
 
 TEST(SdkBus, SubscribersRunInOrderAndLapseWithTheirObjects) {
