@@ -70,6 +70,17 @@ Residence FileKind(const std::string& path, const std::string& program) {
     return Residence::Files;
 }
 
+// A thread's heap reserves a whole aligned span: the part in use, then the unused rest kept inaccessible up to the
+// span's end. A thread's stack may start on the same alignment by chance, but nothing inaccessible closes its span.
+bool IsThreadHeap(const std::vector<Mapping>& mappings, size_t i) {
+    const Mapping& mapping = mappings[i];
+    if (mapping.Start % ThreadHeapBytes != 0 || mapping.End - mapping.Start > ThreadHeapBytes) return false;
+    if (mapping.End - mapping.Start == ThreadHeapBytes) return true;
+    const Mapping* above = i + 1 < mappings.size() ? &mappings[i + 1] : nullptr;
+    return above && above->Start == mapping.End && above->Anonymous() && above->Permissions.starts_with("---") &&
+           above->End == mapping.Start + ThreadHeapBytes;
+}
+
 } // namespace
 
 double ResidentFigures::Total() const {
@@ -111,7 +122,7 @@ ResidentFigures ResidentByKind(std::istream& smaps, const std::string& program, 
                 counted += held;
             }
             figures[Residence::OtherAnonymous] += rss - counted;
-        } else if (mapping.Start % ThreadHeapBytes == 0 && mapping.End - mapping.Start <= ThreadHeapBytes) {
+        } else if (IsThreadHeap(mappings, i)) {
             figures[Residence::ThreadArenas] += rss;
         } else if (below && !below->Anonymous() && below->Writable() && !below->Path.starts_with("[")) {
             // The zeroed data that follows a file's own.

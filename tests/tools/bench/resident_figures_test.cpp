@@ -41,11 +41,15 @@ TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
     smaps += Entry("7f0000000000-7f0000400000", "rw-p", "", 3 * 1024);
     smaps += Entry("7f0000400000-7f0004000000", "---p", "", 0);
     smaps += Entry("7f0004000000-7f0004100000", "rw-p", "", 1024);
+    smaps += Entry("7f0004100000-7f0008000000", "---p", "", 0);
     // Two blocks joined into one mapping, then an unrelated buffer of 1 MB joined after them.
     smaps += Entry("7f1000000000-7f1000500000", "rw-p", "", 5 * 1024);
     // A thread's stack above its guard page.
     smaps += Entry("7f2000000000-7f2000001000", "---p", "", 0);
     smaps += Entry("7f2000001000-7f2000801000", "rw-p", "", 64);
+    // Another, which starts where a thread's heap could, but nothing inaccessible closes a heap's span above it.
+    smaps += Entry("7f27fffff000-7f2800000000", "---p", "", 0);
+    smaps += Entry("7f2800000000-7f2800800000", "rw-p", "", 32);
     // A driver's compiled code and its shared buffer.
     smaps += Entry("7f3000000000-7f3000200000", "r-xp", "", 2048);
     smaps += Entry("7f3000200000-7f3000300000", "rw-s", "", 1024);
@@ -80,7 +84,7 @@ TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
         double Megabytes;
     } expected[] = {
         {Residence::Program, 3.5},      {Residence::MainHeap, 30},     {Residence::ThreadArenas, 4},
-        {Residence::HeapBlocks, 1},     {Residence::AlignedBlocks, 2}, {Residence::Stacks, 0.1953125},
+        {Residence::HeapBlocks, 1},     {Residence::AlignedBlocks, 2}, {Residence::Stacks, 0.2265625},
         {Residence::OtherAnonymous, 5}, {Residence::Libraries, 1.875}, {Residence::Files, 0.8359375},
         {Residence::Records, 0.5},      {Residence::Rest, 8.0 / 1024},
     };
@@ -88,7 +92,7 @@ TEST(ResidentByKind, EachMappingCountsOnceUnderWhatHoldsIt) {
         EXPECT_DOUBLE_EQ(figures[kind], megabytes) << "kind " << int(kind);
     EXPECT_EQ(figures.HeapBlocks, std::vector<double>{1});
     EXPECT_EQ(figures.AlignedBlocks, std::vector<double>{2});
-    EXPECT_EQ(figures.StackCount, 2);
+    EXPECT_EQ(figures.StackCount, 3);
 }
 
 TEST(ResidentByKind, WalksTheAllocatorsHeadersUntilOneDoesNotReadAsABlock) {
