@@ -364,10 +364,13 @@ std::vector<const ConsoleBattleUI::SourceRow*> ConsoleBattleUI::Ranked(bool perT
 
 UI_DpsLog* ConsoleBattleUI::SpawnRowView(Node* container) {
     if (!container) return nullptr;
-    Node* node = SpawnUI(uiDpsLogPrefab, glm::vec3(0), false, container);
+    // At the list's own origin: the layout's next pass, or the reorder slide, takes it to its place from there.
+    Node* node = PoolManager::Instance().Spawn(uiDpsLogPrefab, glm::vec3(0), NoRotation, container, true, true);
     UI_DpsLog* view = node ? node->Get<UI_DpsLog>() : nullptr;
     if (!view) return nullptr;
     node->SetLocalScale(glm::vec3(1));
+    // The rectangle takes in the new position now, so that its anchored position already reads it.
+    RectTransform::Of(*node).Apply();
     return view;
 }
 

@@ -1,6 +1,7 @@
 #include "run/view/console_log_ui.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/format.h"
 #include "engine/scene/node.h"
@@ -91,13 +92,16 @@ void ConsoleLogUI::AddLogUI(std::string text) {
 
 void ConsoleLogUI::SpawnAndBeginTyping(std::string text) {
     engine::Node* container = textLogContainer ? textLogContainer.Get() : &GetNode();
-    engine::Node* node = SpawnUI(uiTextLogPrefab, glm::vec3(0), false, container);
+    // At the container's own origin, for its layout to place.
+    engine::Node* node =
+        PoolManager::Instance().Spawn(uiTextLogPrefab, glm::vec3(0), NoRotation, container, true, true);
     UI_TextLog* line = node ? node->Get<UI_TextLog>() : nullptr;
     if (!line) {
         _currentTypingTextLog.Reset();
         return;
     }
     node->SetLocalScale(glm::vec3(1));
+    engine::ui::RectTransform::Of(*node).Apply();
     node->SetSiblingIndex(container->ChildCount() - 1);
     _currentTypingTextLog = engine::Ref<UI_TextLog>(*line);
     uiTextLogs.emplace_back(*line);
@@ -137,9 +141,11 @@ void ConsoleLogUI::ClearLog() {
 }
 
 std::string ConsoleLogUI::FormatExperience(float experience) {
-    const double rounded = std::nearbyint(experience);
-    if (std::fabs(experience - rounded) <= 1e-4 * std::max(1.0, std::fabs(rounded)))
-        return std::to_string(static_cast<long long>(rounded));
+    // Whole within the float tolerance: plain digits.
+    const float rounded = std::nearbyint(experience);
+    const float tolerance = std::max(0.000001f * std::max(std::fabs(experience), std::fabs(rounded)),
+                                     8 * std::numeric_limits<float>::denorm_min());
+    if (std::fabs(experience - rounded) < tolerance) return std::to_string(static_cast<long long>(rounded));
     // One decimal at most, a tie rounded away from zero as every number the game writes.
     return engine::FormatValue(static_cast<double>(experience), "0.#");
 }

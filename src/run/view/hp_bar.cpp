@@ -571,8 +571,9 @@ void Sprite_HPBar::Write() {
     UnitBase* unit = unitBase.Get();
     if (!unit || !unit->Stats) return;
     Stat& health = unit->Stats->Health;
-    const float max = health.GetMaxValue();
-    fillAmount_ = max > 0 ? std::clamp(health.CurrentValue() / max, 0.0f, 1.0f) : 0.0f;
+    // A maximum of 0 or less counts as 1, as on every health bar.
+    const float max = health.GetMaxValue() > 0 ? health.GetMaxValue() : 1.0f;
+    fillAmount_ = std::clamp(health.CurrentValue() / max, 0.0f, 1.0f);
     if (auto* renderer = _renderer.Get())
         renderer->SetPropertyBlockFloat(engine::SpriteRenderer::FillAmountProperty, fillAmount_);
 }

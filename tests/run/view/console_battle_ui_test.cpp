@@ -142,6 +142,9 @@ TEST_F(DamageMeter, ValuesMoveAndRowsSlideOverTheAssetsDurationsAndStandStillWit
     BattleInstance battle;
     meter->BeginBattle(&battle);
     // The new rows stand at their lists' origin until the layout's next pass places them.
+    for (const auto& row : meter->Rows())
+        for (const UI_DpsLog* rowView : {row.TotalRow.Get(), row.DpsRow.Get()})
+            EXPECT_EQ(rowView->GetNode().LocalPosition(), glm::vec3(0)) << row.Key;
     for (engine::Node* list : {meter->totalDmgContainer.Get(), meter->dpsDmgContainer.Get()})
         engine::ui::LayoutRebuilder::ForceRebuild(*list);
     ASSERT_EQ(meter->Rows().size(), 3u) << "the squad and its two weapons";

@@ -41,6 +41,7 @@ TEST_F(ConsoleLog, LinesTypeOneAfterAnotherInTheOrderPosted) {
     log->AddLogUI("Bravo");
     log->AddLogUI("Charlie");
     ASSERT_EQ(log->Lines().size(), 1u);
+    EXPECT_EQ(log->Lines()[0]->GetNode().LocalPosition(), glm::vec3(0)) << "made at the container's origin";
     EXPECT_EQ(log->QueuedCount(), 2u);
     log->AddLogUI("Delta");
     EXPECT_EQ(log->QueuedCount(), 3u) << "a fourth line waits behind the other two";
