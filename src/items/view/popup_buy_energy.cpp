@@ -150,20 +150,21 @@ void PopupBuyEnergy::EnsureButtonClickFeedback() {
         if (button) UI_ClickScale::EnsureOn(button);
 }
 
-void PopupBuyEnergy::WireButtons() {
+void PopupBuyEnergy::BindButton(Button* button, void (PopupBuyEnergy::*handler)()) {
     // Removing first keeps one handler however often the popup opens.
-    auto bind = [this](Button* button, void (PopupBuyEnergy::*handler)()) {
-        if (!button) return;
-        button->OnClick.Remove(*this, handler);
-        button->OnClick.Add(*this, handler);
-    };
-    bind(btnGem.Get(), &PopupBuyEnergy::OnClickBuyWithGems);
-    bind(btnAds.Get(), &PopupBuyEnergy::OnClickWatchAds);
+    if (!button) return;
+    button->OnClick.Remove(*this, handler);
+    button->OnClick.Add(*this, handler);
+}
+
+void PopupBuyEnergy::WireButtons() {
+    BindButton(btnGem.Get(), &PopupBuyEnergy::OnClickBuyWithGems);
+    BindButton(btnAds.Get(), &PopupBuyEnergy::OnClickWatchAds);
     // A purchase sounds its success or refusal, the ad its click: the handlers play them.
     for (Button* own : {btnGem.Get(), btnAds.Get()})
         if (own) kit::TakesOwnSound(*own);
-    bind(closeButton.Get(), &PopupBuyEnergy::OnButtonBack);
-    bind(backdropButton.Get(), &PopupBuyEnergy::OnButtonBack);
+    BindButton(closeButton.Get(), &PopupBuyEnergy::OnButtonBack);
+    BindButton(backdropButton.Get(), &PopupBuyEnergy::OnButtonBack);
 }
 
 void PopupBuyEnergy::OnShowComplete() {

@@ -73,6 +73,7 @@ private:
     void CacheTextTemplates();
     void EnsureButtonClickFeedback();
     void WireButtons();
+    void BindButton(engine::ui::Button* button, void (PopupBuyEnergy::*handler)());
     void RefreshAdsCard();
     void SetAdsInProgress(bool inProgress);
     void OnAdsWatched();

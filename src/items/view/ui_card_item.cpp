@@ -558,8 +558,6 @@ void UI_InventoryGearCard::SetData(const RewardData& reward) {
     UI_CardItem::SetData(reward);
     RefreshPlusTierText();
     if (_rewardOverviewMode) return;
-    // No reward (a spare card of the last row, an amount below one): the card is hidden and nothing names a code.
-    if (!reward.HasRewardIdentity() || RewardQuantity(reward) <= 0) return;
     const ItemConfig* config = ItemConfigManager::GetConfig(reward.GetDisplayCode());
     if (AsEquipment(config)) return; // the item fill already dressed it
     HideTypeFrame();
