@@ -28,7 +28,6 @@
 #include "map/map_walker_loot_marker.h"
 #include "map/room_map.h"
 #include "rooms/eventrooms/event_room_controller.h"
-#include "rooms/eventrooms/event_room_run_state.h"
 #include "rooms/heal/heal_room_controller.h"
 #include "rooms/heal/heal_room_run_state.h"
 #include "rooms/lockkey/lock_key_room_controller.h"
@@ -97,23 +96,23 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
                         ? winner->CurrRoom()
                         : (groupA && groupA->CurrRoom() ? groupA->CurrRoom() : (groupB ? groupB->CurrRoom() : nullptr));
     engine::Ref<RoomMap> roomRef(room);
-    TryRecordPowerEnemyDynamicBattle(battle, winner);
     // A bot's pause after its fight is measured on the powers as the battle ended.
     RealtimeMapAIManager* realtimeAI = RealtimeMapAIManager::Instance();
-    const bool botWon = winner && dynamic_cast<AIController*>(winner) && realtimeAI;
-    const int winnerPower = botWon ? realtimeAI->GetGroupCombatPower(winner) : 0;
-    const int loserPower = botWon ? realtimeAI->GetGroupCombatPower(loser) : 0;
+    const bool botWon = winner && dynamic_cast<AIController*>(winner) && loser && realtimeAI;
+    const int winnerPower = botWon ? realtimeAI->GetGroupCombatPower(winner) : -1;
+    const int loserPower = botWon ? realtimeAI->GetGroupCombatPower(loser) : -1;
+    TryRecordPowerEnemyDynamicBattle(battle, winner);
     if (IsMainPlayer(winner)) MysteryBoxSystem::OnMainPlayerWonBattle(&battle, room);
     TryNotifyLoseFromBattle(battle, winner);
     TransferDefeatedPlayerLootToRoom(room, loser);
     // A rival or the boss beaten by the room's enemies leaves the survivors it carried waiting in the room.
     if (auto* beaten = dynamic_cast<PlayerInstance*>(loser);
         beaten && room && winner && !IsMainPlayer(beaten) && !dynamic_cast<PlayerInstance*>(winner))
-        RescueRunState::AddPendingSurvivorTransfer(room, RescueRunState::TakeHiddenSurvivors(beaten));
+        if (const int hidden = RescueRunState::TakeHiddenSurvivors(beaten); hidden > 0)
+            RescueRunState::AddPendingSurvivorTransfer(room, hidden);
     const bool mainLootWaits = TryHandleRescueNpcBattleEnd(room, winner, loser);
     const bool mainBeatEnemyGroup = IsMainPlayer(winner) && loser && !dynamic_cast<PlayerInstance*>(loser) && room;
     if (mainBeatEnemyGroup) room->ClearLayoutEnemyRollAfterMainDefeat();
-    if (room) room->IsRoomHasBattle = false;
     RealtimeMapAIRoomCombat::OnRoomCombatEnded(room);
     if (groupA) groupA->ValidateTeamMembers();
     if (groupB) groupB->ValidateTeamMembers();
@@ -397,10 +396,8 @@ void GamePlayManager::HandleRoomPlayerCompleted(PlayerInstance* player, RoomMap*
         RunAnalyticsTracker::OnMainRoomFlowCompleted(room);
     }
     if (IsLayoutBossRoomForRunEnd(room)) MarkLayoutBossRoomClearedForRun();
-    if (_bossRoomClearedThisRun) {
-        if (TryCheckWinAfterBossRoomCleared()) return;
-        ScheduleBossWinPresentationWhenReady();
-    }
+    if (TryCheckWinAfterBossRoomCleared()) return;
+    if (_bossRoomClearedThisRun) ScheduleBossWinPresentationWhenReady();
     ScheduleStableRunCheckpointCapture();
     RunPostMainRoomCompletedAIMoveTail();
 }
@@ -448,7 +445,7 @@ void GamePlayManager::AITryMoveToVisitNodeMap() {
 
 bool GamePlayManager::ShouldNotifyMainRoomCompletedNow(const RoomMap* room) const {
     if (room && room->IsHealRoom && !HealRoomRunState::IsUsedByMain(room)) return false;
-    return !(room && room->IsEventRoom() && EventRoomRunState::Get(room) && !EventRoomController::IsUsedByMain(room));
+    return !(room && room->IsEventRoom() && !EventRoomController::IsUsedByMain(room));
 }
 
 void GamePlayManager::NotifyMainPlayerHealRoomFlowFinished(RoomMap* room) {

@@ -349,7 +349,6 @@ bool GamePlayManager::TryResolveBossVsMapBotCombatImmediate(PlayerInstance* move
     StopSquadPathMovement(bot);
     if (HUDBattle* hud = HUDBattle::Instance()) hud->AddLogKey("log_player_enemy_defeated");
     enteringPlayerWasRemoved = bot == mover;
-    bot->SetGroupUnitState(StateGroupUnit::Dead);
     // Leaving the map takes it out of the run's lists and clears the rival.
     bot->RemoveGroupUnit();
     boss->ValidateTeamMembers();
@@ -411,8 +410,8 @@ void GamePlayManager::ApplyRoomProgress(PlayerInstance* playerInstanceTarget, Ro
     if (IsMainPlayer(playerInstanceTarget)) {
         if (HUDBattle* hud = HUDBattle::Instance()) hud->UpdateProgressRoomText();
         room->HideFogCoverSprite(true, false);
-        if (MapManager* map = MapManager::Instance()) map->PreviewMapVisitedUnion();
         room->ApplyMilestoneRespawnEnemyVisibilityForMain();
+        if (MapManager* map = MapManager::Instance()) map->PreviewMapVisitedUnion();
         if (BossController* boss = BossStandingIn(room)) {
             room->ApplyBossOccupancyWhenBossPresent();
             boss->RevealMapVisualsToMain();
