@@ -15,7 +15,6 @@
 #include "progression/stats/player_statistics.h"
 #include "progression/talents/talent_unlock_evaluator.h"
 #include "progression/talents/talents_stat.h"
-#include "run/save/in_progress_run_save_system.h"
 #include "tutorial/controllers/tut_controller_open_chest.h"
 #include "tutorial/tut_manager.h"
 #include "ui/hud/base_manager_hud.h"
@@ -43,10 +42,6 @@ bool CanTeachGearNow() {
     UITabButton* button = bar ? bar->GetTabButton(TabButtonEnum::Equipment) : nullptr;
     return button && button->IsUnLock();
 }
-
-// A run left by a quit waits for its resume prompt: the home screen's lessons come after it, or the lesson holds the
-// prompt back and the run cannot be taken up again until the lesson is done.
-bool RunWaitsForResume() { return InProgressRunSaveSystem::HasUnfinishedRun(); }
 
 TutController_OpenChest* OpenChestLesson() {
     TutManager* tut = TutManager::Instance();
@@ -84,7 +79,7 @@ void HUDMainGame::CheckSyncOpenChestTutorialProgress() {
 void HUDMainGame::CheckShowTutOpenChest() {
     TutManager* tut = TutManager::Instance();
     if (!tut || tut->IsCompleted(TutorialId::TUT_OpenChest) || tut->IsInTut()) return;
-    if (!MainMenuScreenState::IsMainGameTabActive() || RunWaitsForResume()) return;
+    if (!MainMenuScreenState::IsMainGameTabActive()) return;
     if (PlayerStatistics::GetStatistic(PlayerStatistics::OpenChest_Times) > 0 || !_battleChestUi) return;
     if (!CanTeachGearNow()) return;
     const int stored = _battleChestUi->TryGetFirstSlotIndex(BattleChestSlotPhase::Stored);
@@ -142,7 +137,7 @@ void HUDMainGame::CheckShowTutTalentTree() {
         tut->ForceCompleteTut(TutorialId::TUT_TalentTree);
         return;
     }
-    if (tut->IsInTut() || !MainMenuScreenState::IsMainGameTabActive() || RunWaitsForResume()) return;
+    if (tut->IsInTut() || !MainMenuScreenState::IsMainGameTabActive()) return;
     if (!FeatureUnlockSystem::IsFeatureUnlocked(GameFeatureIds::TalentTree)) return;
     // The lesson ends with a purchase: it waits on its first step without end while nothing can be bought.
     if (!model || !TalentUnlockEvaluator::HasPurchasableUpgrade(&model->StatTalents)) return;
@@ -151,7 +146,7 @@ void HUDMainGame::CheckShowTutTalentTree() {
 
 void HUDMainGame::CheckShowTutUseEquipment() {
     TutManager* tut = TutManager::Instance();
-    if (!tut || tut->IsCompleted(TutorialId::TUT_UseEquipment) || tut->IsInTut() || RunWaitsForResume()) return;
+    if (!tut || tut->IsCompleted(TutorialId::TUT_UseEquipment) || tut->IsInTut()) return;
     if (!MainMenuScreenState::IsMainGameTabActive()) return;
     if (!FeatureUnlockSystem::IsFeatureUnlocked(GameFeatureIds::Equipment)) return;
     OpenTabLesson(*tut, TutorialId::TUT_UseEquipment, TabButtonEnum::Equipment, UseEquipmentTutorialTabAnchorId);
