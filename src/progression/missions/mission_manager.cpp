@@ -164,8 +164,8 @@ int MissionManager::GetProgressMission(std::string_view code) const {
 
 float MissionManager::GetProgressNormalized(std::string_view code) const {
     const int required = GetMissionInfo(code).RequireValue;
-    // A tier asking for nothing shows an empty bar rather than dividing by zero.
-    if (required <= 0) return 0;
+    // A tier asking for nothing is done: its bar is full (any progress over nothing would be), never 0 over 0.
+    if (required == 0) return 1;
     return std::clamp(static_cast<float>(GetProgressMission(code)) / static_cast<float>(required), 0.0f, 1.0f);
 }
 

@@ -47,7 +47,7 @@ public:
     MissionInfo GetMissionInfo(std::string_view code) const;
     // The statistic counted since assignment, never below 0 and not capped at the required value.
     int GetProgressMission(std::string_view code) const;
-    // Progress over the required value in [0, 1]; 0 for a required value of 0 or less.
+    // Progress over the required value in [0, 1]; full for a tier that asks for nothing.
     float GetProgressNormalized(std::string_view code) const;
     bool CheckDoneMission(std::string_view code) const;
     std::vector<RewardData> GetRewardMission(std::string_view code) const;

@@ -128,11 +128,14 @@ TEST(MissionManager, ProgressCountsFromAssignmentOrOverTheLifetime) {
     EXPECT_FALSE(fixture.Manager().AssignMission("WinRuns_1", 3)) << "no fourth slot";
 }
 
-TEST(MissionManager, ATierAskingForNothingShowsAnEmptyBar) {
+TEST(MissionManager, ATierAskingForNothingIsDoneWithAFullBar) {
     RankMissions fixture;
     (*fixture.missions)["Free"] = Mission("Free", "KillEnemy", false, {0});
     ASSERT_TRUE(fixture.Manager().AssignMission("Free_1", 0));
-    EXPECT_FLOAT_EQ(fixture.Manager().GetProgressNormalized("Free_1"), 0);
+    EXPECT_TRUE(fixture.Manager().CheckDoneMission("Free_1"));
+    EXPECT_FLOAT_EQ(fixture.Manager().GetProgressNormalized("Free_1"), 1) << "nothing done of nothing asked";
+    PlayerStatistics::AddStatistic(PlayerStatistics::KillEnemy, 3);
+    EXPECT_FLOAT_EQ(fixture.Manager().GetProgressNormalized("Free_1"), 1);
 }
 
 TEST(MissionManager, AClaimPaysOnceOnlyForAFinishedActiveMissionAndRefillsTheSlot) {

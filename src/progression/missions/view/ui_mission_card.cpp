@@ -22,9 +22,17 @@
 
 namespace marlow {
 
+namespace {
+
+constexpr const char* ClaimWord = "Claim";
+
+} // namespace
+
 void UI_MissionCard::Build(engine::Node& root) {
     auto& card = root.Add<UI_MissionCard>();
     card.parts = mission_card_views::Build(root);
+    // The claim button's word is the card's own, whatever the language.
+    kit::Unkeyed(card.parts.ClaimText);
 }
 
 void UI_MissionCard::OnEnable() {
@@ -59,7 +67,7 @@ void UI_MissionCard::UpdateUI() {
     const MissionInfo tier = missions.GetMissionInfo(_code);
     const int progress = missions.GetProgressMission(_code);
     if (parts.Name) parts.Name->SetText(missions.GetMissionDisplayName(_code));
-    if (parts.ClaimText) parts.ClaimText->SetText(Loc::Get("mission_claim"));
+    if (parts.ClaimText) parts.ClaimText->SetText(ClaimWord);
     if (parts.ProgressText) parts.ProgressText->SetText(engine::Format("{0}/{1}", progress, tier.RequireValue));
     if (parts.Progress) parts.Progress->SetValue(missions.GetProgressNormalized(_code));
     const bool done = progress >= tier.RequireValue;

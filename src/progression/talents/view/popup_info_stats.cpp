@@ -47,8 +47,6 @@ void PopupInfoStats::SetData(BaseStats& stats) {
     isHighlightBasicStat = false;
     isHighlightAdvancedStat = false;
     for (StatType type : ExtensionStatType::CachedStatTypes()) {
-        // NONE is no stat of its own: listed, it would read as -100 %.
-        if (type == StatType::NONE) continue;
         Stat* stat = stats.GetStat(type);
         const float value = stat ? stat->GetMaxValue() : 0;
         const bool basic = IsBasicStat(type);
