@@ -103,9 +103,9 @@ std::string GamePlayManager::GetRunEndRoomTypeForAnalytics(const RoomMap* room) 
     const auto& gameplay = currCampaignRunContext_->RolledLayout.BuildingLayout->RoomGameplay();
     if (!gameplay) return "other";
     for (const auto& config : gameplay->EnemyConfigs) {
-        if (config.RoomId != room->LayoutRoomId) continue;
-        if (config.IsBossRoom) return "boss";
-        return config.CustomEnemies.empty() ? "battle_random" : "fixed_battle";
+        if (!config || config->RoomId != room->LayoutRoomId) continue;
+        if (config->IsBossRoom) return "boss";
+        return config->CustomEnemies.empty() ? "battle_random" : "fixed_battle";
     }
     return "other";
 }

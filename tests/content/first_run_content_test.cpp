@@ -48,10 +48,10 @@ TEST(FirstRunContent, TheFixedBuildingIsSoundDeepEnoughAndEndsInTheBossRoom) {
         deepest = std::max(deepest, d);
     EXPECT_GE(deepest, DeepRoomLessonDepth);
     int bosses = 0;
-    for (const LayoutRoomEnemyConfig& enemies : gameplay->EnemyConfigs)
-        if (enemies.IsBossRoom) {
+    for (const auto& enemies : gameplay->EnemyConfigs)
+        if (enemies && enemies->IsBossRoom) {
             ++bosses;
-            EXPECT_EQ(depth.at(enemies.RoomId), deepest) << "the boss waits at the end of the way";
+            EXPECT_EQ(depth.at(enemies->RoomId), deepest) << "the boss waits at the end of the way";
         }
     EXPECT_EQ(bosses, 1);
 

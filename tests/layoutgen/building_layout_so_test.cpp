@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "layoutgen/authored/building_layout_assets.h"
+#include "layoutgen/gameplay/layout_room_gameplay_rules.h"
 #include "layoutgen/generator/room_layout_generator.h"
 #include "layoutgen/generator/room_layout_generator_params.h"
 #include "layoutgen/model/building_layout.h"
@@ -152,10 +153,25 @@ TEST(BuildingLayoutSO, ANullEntryIsReportedAsSuchAndNeverActedOn) {
     ASSERT_EQ(gameplay.HealRooms.size(), 1u);
     EXPECT_EQ(gameplay.HealRooms[0].RoomId, 2);
     EXPECT_TRUE(gameplay.GiftRooms.empty());
-    ASSERT_EQ(gameplay.EnemyConfigs.size(), 1u);
-    EXPECT_EQ(gameplay.EnemyConfigs[0].RoomId, 3);
-    EXPECT_TRUE(gameplay.LootConfigs.empty());
-    EXPECT_TRUE(gameplay.RoomVisualConfigs.empty());
+    // Absent enemy, loot and visual entries keep their place in the run's copy, and nothing acts on them.
+    ASSERT_EQ(gameplay.EnemyConfigs.size(), 2u);
+    EXPECT_FALSE(gameplay.EnemyConfigs[0]);
+    EXPECT_EQ(gameplay.EnemyConfigs[1]->RoomId, 3);
+    EXPECT_EQ(gameplay.LootConfigs.size(), 1u);
+    EXPECT_FALSE(gameplay.LootConfigs[0]);
+    EXPECT_EQ(gameplay.RoomVisualConfigs.size(), 1u);
+    EXPECT_TRUE(gameplay.HasAnyAuthoredContent());
+    EXPECT_EQ(LayoutRoomGameplayRules::FindEnemyConfig(&gameplay, 3), &*gameplay.EnemyConfigs[1]);
+    EXPECT_EQ(LayoutRoomGameplayRules::FindEnemyConfig(&gameplay, 0), nullptr);
+    EXPECT_EQ(LayoutRoomGameplayRules::CollectReferencedRoomIds(&gameplay), (std::vector<int>{2, 3}));
+    // The checkpoint's copy keeps them too.
+    const BuildingLayoutRoomGameplayConfig clone = gameplay.Clone();
+    EXPECT_EQ(clone.EnemyConfigs.size(), 2u);
+    EXPECT_FALSE(clone.EnemyConfigs[0]);
+    BuildingLayoutRoomGameplayConfig read;
+    ASSERT_TRUE(engine::json::Populate(read, engine::json::ToText(clone)).Ok());
+    ASSERT_EQ(read.LootConfigs.size(), 1u);
+    EXPECT_FALSE(read.LootConfigs[0]);
 }
 
 TEST(BuildingLayoutSO, TheRuntimeLayoutGetsAClampedCopyOfTheRoles) {

@@ -253,9 +253,10 @@ BuildingLayoutRoomGameplayConfig::CopyFrom(const BuildingLayoutSO* source) {
     lists.KeyRooms = source->KeyRooms;
     lists.LockRooms = source->LockRooms;
     lists.NoEncounterRooms = source->NoEncounterRooms;
-    lists.EnemyConfigs = PresentEntries(source->EnemyConfigs);
-    lists.LootConfigs = PresentEntries(source->LootConfigs);
-    lists.RoomVisualConfigs = PresentEntries(source->RoomVisualConfigs);
+    // Absent enemy, loot and visual entries keep their place; the four event lists drop theirs.
+    lists.EnemyConfigs = source->EnemyConfigs;
+    lists.LootConfigs = source->LootConfigs;
+    lists.RoomVisualConfigs = source->RoomVisualConfigs;
     return std::make_shared<BuildingLayoutRoomGameplayConfig>(lists.Clone());
 }
 

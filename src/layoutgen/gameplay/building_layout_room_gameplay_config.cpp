@@ -46,7 +46,7 @@ BuildingLayoutRoomGameplayConfig BuildingLayoutRoomGameplayConfig::Clone() const
         store.DebuffSwingPercent = std::max(store.DebuffSwingPercent, 0);
     }
     for (auto& enemy : copy.EnemyConfigs)
-        if (enemy.ManualMultiple <= 0) enemy.ManualMultiple = 1;
+        if (enemy && enemy->ManualMultiple <= 0) enemy->ManualMultiple = 1;
     return copy;
 }
 

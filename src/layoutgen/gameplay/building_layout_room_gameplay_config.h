@@ -171,16 +171,17 @@ struct BuildingLayoutRoomGameplayConfig {
     std::vector<LayoutRoomIdRef> KeyRooms;
     std::vector<LayoutRoomIdRef> LockRooms;
     std::vector<LayoutRoomIdRef> NoEncounterRooms;
-    std::vector<LayoutRoomEnemyConfig> EnemyConfigs;
-    std::vector<LayoutRoomLootConfig> LootConfigs;
-    std::vector<LayoutRoomVisualConfig> RoomVisualConfigs;
+    // An entry of these three lists may be absent (null in the document): it keeps its place and is never acted on.
+    std::vector<std::optional<LayoutRoomEnemyConfig>> EnemyConfigs;
+    std::vector<std::optional<LayoutRoomLootConfig>> LootConfigs;
+    std::vector<std::optional<LayoutRoomVisualConfig>> RoomVisualConfigs;
     RECORD(PlayerSpawnRooms, RescueRooms, HealRooms, TradeOffRooms, WeaponStoreRooms, GiftRooms, EventRooms, KeyRooms,
            LockRooms, NoEncounterRooms, EnemyConfigs, LootConfigs, RoomVisualConfigs)
 
     bool HasAnyAuthoredContent() const;
     // A copy that shares nothing with this one, with the values that must stay in range brought into it: heal and
     // trade-off fractions kept to 0..1, negative minutes, levels and swings raised to 0, a ManualMultiple of 0 or
-    // less made 1.
+    // less made 1. Absent enemy, loot and visual entries stay absent at their place.
     BuildingLayoutRoomGameplayConfig Clone() const;
     // A configuration from an authored asset's lists, through Clone; null without an asset.
     static std::shared_ptr<BuildingLayoutRoomGameplayConfig> CopyFrom(const BuildingLayoutSO* source);

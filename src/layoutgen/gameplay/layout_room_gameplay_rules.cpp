@@ -10,15 +10,28 @@ namespace {
 
 using Role = LayoutRoomGameplayRules::Tier1Role;
 
-template <class List>
-bool AnyWithId(const List& list, int roomId) {
-    return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.RoomId == roomId; });
+// The entry itself, or null for an absent entry of the lists that may hold one.
+template <class Entry>
+const Entry* Present(const Entry& entry) {
+    return &entry;
+}
+template <class Entry>
+const Entry* Present(const std::optional<Entry>& entry) {
+    return entry ? &*entry : nullptr;
 }
 
 template <class List>
-auto FindFirst(const List& list, int roomId) -> decltype(&list.front()) {
+bool AnyWithId(const List& list, int roomId) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& entry) {
+        const auto* present = Present(entry);
+        return present && present->RoomId == roomId;
+    });
+}
+
+template <class List>
+auto FindFirst(const List& list, int roomId) -> decltype(Present(list.front())) {
     for (const auto& entry : list)
-        if (entry.RoomId == roomId) return &entry;
+        if (const auto* present = Present(entry); present && present->RoomId == roomId) return present;
     return nullptr;
 }
 
@@ -29,7 +42,7 @@ void AppendUnique(std::vector<int>& target, int id) {
 template <class List>
 void AppendIds(std::vector<int>& target, const List& list) {
     for (const auto& entry : list)
-        AppendUnique(target, entry.RoomId);
+        if (const auto* present = Present(entry)) AppendUnique(target, present->RoomId);
 }
 
 std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
@@ -68,7 +81,7 @@ bool LayoutRoomGameplayRules::ContainsEventRoom(const BuildingLayoutRoomGameplay
 bool LayoutRoomGameplayRules::IsBossRoom(const BuildingLayoutRoomGameplayConfig* gameplay, int roomId) {
     if (!gameplay || roomId < 0) return false;
     return std::any_of(gameplay->EnemyConfigs.begin(), gameplay->EnemyConfigs.end(),
-                       [&](const LayoutRoomEnemyConfig& entry) { return entry.RoomId == roomId && entry.IsBossRoom; });
+                       [&](const auto& entry) { return entry && entry->RoomId == roomId && entry->IsBossRoom; });
 }
 
 bool LayoutRoomGameplayRules::ContainsHealRoom(const BuildingLayoutRoomGameplayConfig* gameplay, int roomId) {

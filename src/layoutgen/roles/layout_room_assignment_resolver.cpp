@@ -56,8 +56,8 @@ int32_t Resolver::FirstRoomId(const std::vector<LayoutRoomIdRef>& list) {
 
 int32_t Resolver::FindBossRoomId(const BuildingLayoutRoomGameplayConfig* gameplay) {
     if (!gameplay) return -1;
-    for (const LayoutRoomEnemyConfig& entry : gameplay->EnemyConfigs)
-        if (entry.IsBossRoom) return entry.RoomId;
+    for (const auto& entry : gameplay->EnemyConfigs)
+        if (entry && entry->IsBossRoom) return entry->RoomId;
     return -1;
 }
 
@@ -102,8 +102,8 @@ std::vector<int32_t> Resolver::CollectKeyLockExcludedRoomIds(const BuildingLayou
         add(entry.RoomId);
     add(assignments.BossRoomId);
     if (gameplay)
-        for (const LayoutRoomEnemyConfig& entry : gameplay->EnemyConfigs)
-            if (entry.IsBossRoom) add(entry.RoomId);
+        for (const auto& entry : gameplay->EnemyConfigs)
+            if (entry && entry->IsBossRoom) add(entry->RoomId);
     return excluded;
 }
 

@@ -101,7 +101,9 @@ void Resolver::ApplyAuthoredEnemyOverrides(const std::vector<RoomDef>* rooms,
         for (int32_t id : *rescueRoomIds)
             if (!IsTier1(*gameplay, id) && DepthOf(roomGraphDepthById, id))
                 RescueRoomSetup::ForceEnemiesForRescueRoom(id, roomGraphDepthById, enemyConfig, seed, &enemies);
-    for (const LayoutRoomEnemyConfig& entry : gameplay->EnemyConfigs) {
+    for (const auto& present : gameplay->EnemyConfigs) {
+        if (!present) continue;
+        const LayoutRoomEnemyConfig& entry = *present;
         Rules::Tier1Role role = Rules::GetTier1Role(gameplay, entry.RoomId);
         if (role == Rules::Tier1Role::None || (role == Rules::Tier1Role::Boss && entry.IsBossRoom))
             enemies[entry.RoomId] = ResolveEnemyList(entry, enemyConfig, roomGraphDepthById, entry.RoomId, seed);
@@ -220,7 +222,9 @@ void Resolver::ApplyAuthoredLootOverrides(const BuildingLayoutRoomGameplayConfig
     if (!gameplay || !rewardsByRoomId) return;
     ClearRewardsForEventRooms(*gameplay, *rewardsByRoomId);
     ClearRewardsForHealRooms(*gameplay, *rewardsByRoomId);
-    for (const LayoutRoomLootConfig& entry : gameplay->LootConfigs) {
+    for (const auto& present : gameplay->LootConfigs) {
+        if (!present) continue;
+        const LayoutRoomLootConfig& entry = *present;
         if (entry.Rewards.empty() || Rules::BlocksAuthoredLoot(gameplay, entry.RoomId)) continue;
         std::vector<RewardData> resolved = ResolveLootRoomRewards(&entry.Rewards, rewardConfig, entry.RoomId,
                                                                   roomGraphDepthById, rooms, rng, zoneWeapons);
@@ -231,9 +235,8 @@ void Resolver::ApplyAuthoredLootOverrides(const BuildingLayoutRoomGameplayConfig
 
 bool Resolver::HasAuthoredLootForRoom(const BuildingLayoutRoomGameplayConfig* gameplay, int32_t roomId) {
     if (!gameplay || roomId < 0 || Rules::BlocksAuthoredLoot(gameplay, roomId)) return false;
-    return std::any_of(
-        gameplay->LootConfigs.begin(), gameplay->LootConfigs.end(),
-        [&](const LayoutRoomLootConfig& entry) { return entry.RoomId == roomId && !entry.Rewards.empty(); });
+    return std::any_of(gameplay->LootConfigs.begin(), gameplay->LootConfigs.end(),
+                       [&](const auto& entry) { return entry && entry->RoomId == roomId && !entry->Rewards.empty(); });
 }
 
 std::vector<int32_t> Resolver::CollectRescueRoomIdsForPoolLoot(const std::vector<int32_t>& rescueRoomIds,

@@ -48,7 +48,7 @@ std::map<int32_t, RoomVisualCategoryResolver::RoomVisualSetup> RoomVisualCategor
     std::map<int32_t, const LayoutRoomVisualConfig*> authored;
     if (gameplay)
         for (const auto& entry : gameplay->RoomVisualConfigs)
-            if (entry.RoomId >= 0) authored[entry.RoomId] = &entry;
+            if (entry && entry->RoomId >= 0) authored[entry->RoomId] = &*entry;
     std::set<int32_t> rescueIds;
     if (rescueRoomIds)
         for (int32_t id : *rescueRoomIds)

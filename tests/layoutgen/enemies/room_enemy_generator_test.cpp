@@ -116,8 +116,8 @@ TEST(RoomBattleDifficulty, EachEligibleRoomRollsOnItsOwnSeed) {
     BuildingLayoutRoomGameplayConfig gameplay;
     gameplay.NoEncounterRooms.push_back({2});
     gameplay.HealRooms.push_back({3, 0.25f, 30});
-    gameplay.EnemyConfigs.push_back({});
-    gameplay.EnemyConfigs.back().RoomId = 4;
+    gameplay.EnemyConfigs.push_back(LayoutRoomEnemyConfig{});
+    gameplay.EnemyConfigs.back()->RoomId = 4;
     std::vector<int> events{6};
 
     auto rolls = Scaler::RollRoomDifficulties(&rooms, &gameplay, &enemies, &events, 0, &pool, 77);

@@ -45,10 +45,10 @@ TEST(RoomGameplayConfig, CloneBringsValuesIntoRangeAndSharesNothing) {
     EXPECT_FLOAT_EQ(clone.TradeOffRooms[0].HpCostPercent, 1);
     EXPECT_EQ(clone.TradeOffRooms[0].ManualSkillLevel, 0);
     EXPECT_EQ(clone.WeaponStoreRooms[0].BuffSwingPercent, 0);
-    EXPECT_FLOAT_EQ(clone.EnemyConfigs[0].ManualMultiple, 1);
+    EXPECT_FLOAT_EQ(clone.EnemyConfigs[0]->ManualMultiple, 1);
 
-    clone.LootConfigs[0].Rewards[0].CodeReward = "Gem";
-    EXPECT_EQ(source.LootConfigs[0].Rewards[0].CodeReward, "Coin");
+    clone.LootConfigs[0]->Rewards[0].CodeReward = "Gem";
+    EXPECT_EQ(source.LootConfigs[0]->Rewards[0].CodeReward, "Coin");
     EXPECT_FLOAT_EQ(source.HealRooms[0].HealPercentOfMaxHp, 1.5f);
 }
 
@@ -74,9 +74,9 @@ TEST(RoomGameplayConfig, ReadsAnAuthoredDocument) {
     })");
     ASSERT_TRUE(status) << status.Message();
     EXPECT_EQ(config.EventRooms[0].Type, TypeEventRoom::GiftRoom);
-    EXPECT_FLOAT_EQ(config.EnemyConfigs[0].ManualMultiple, 1);
-    EXPECT_EQ(config.EnemyConfigs[0].CustomEnemies[0].nameID, "Enemy_Boss");
-    EXPECT_EQ(config.RoomVisualConfigs[0].Category, RoomVisualCategory::Heal);
+    EXPECT_FLOAT_EQ(config.EnemyConfigs[0]->ManualMultiple, 1);
+    EXPECT_EQ(config.EnemyConfigs[0]->CustomEnemies[0].nameID, "Enemy_Boss");
+    EXPECT_EQ(config.RoomVisualConfigs[0]->Category, RoomVisualCategory::Heal);
 }
 
 TEST(RoomGameplayRules, Tier1RolesFollowTheirPrecedence) {

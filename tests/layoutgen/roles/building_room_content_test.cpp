@@ -86,7 +86,7 @@ TEST(BuildingRoomContent, FeaturesWithoutTheirRoomsAreReportedAfterTheAuthoredLo
     gameplay->EventRooms.push_back({4, TypeEventRoom::GiftRoom});
     RewardData randomWeapon;
     randomWeapon.CodeReward = std::string(LayoutLootRandomCodes::RandomWeapon);
-    gameplay->LootConfigs.push_back({5, {randomWeapon}});
+    gameplay->LootConfigs.push_back(LayoutRoomLootConfig{5, {randomWeapon}});
     MapInfo info;
     info.MerchantRoom.Enabled = true;
     info.Rescue.Enabled = true;

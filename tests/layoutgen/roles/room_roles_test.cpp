@@ -184,9 +184,9 @@ TEST(RoomRoles, AuthoredEnemiesOverTheRolledOnes) {
     Tables t;
     BuildingLayoutRoomGameplayConfig gameplay;
     gameplay.PlayerSpawnRooms.push_back({0});
-    gameplay.EnemyConfigs.push_back({});
-    gameplay.EnemyConfigs.back().RoomId = 0; // boss entry on the spawn room: ignored
-    gameplay.EnemyConfigs.back().IsBossRoom = true;
+    gameplay.EnemyConfigs.push_back(LayoutRoomEnemyConfig{});
+    gameplay.EnemyConfigs.back()->RoomId = 0; // boss entry on the spawn room: ignored
+    gameplay.EnemyConfigs.back()->IsBossRoom = true;
     gameplay.EventRooms.push_back({1, TypeEventRoom::None});
     gameplay.HealRooms.push_back({2, 0.25f, 30});
     gameplay.NoEncounterRooms = {{3}, {4}};
@@ -214,21 +214,22 @@ TEST(RoomRoles, AuthoredLootOverTheRolledOne) {
     Tables t;
     BuildingLayoutRoomGameplayConfig gameplay;
     gameplay.PlayerSpawnRooms.push_back({0});
-    gameplay.LootConfigs.push_back({0, {{RewardType::Resource, "Gem"}}}); // blocked on the spawn room
+    gameplay.LootConfigs.push_back(
+        LayoutRoomLootConfig{0, {{RewardType::Resource, "Gem"}}}); // blocked on the spawn room
     gameplay.EventRooms.push_back({1, TypeEventRoom::GiftRoom});
     gameplay.HealRooms.push_back({2, 0.25f, 30});
     gameplay.HealRooms.push_back({3, 0.25f, 30});
-    gameplay.LootConfigs.push_back({3, {{RewardType::Resource, "Gem", Rarity::None, 5}}});
+    gameplay.LootConfigs.push_back(LayoutRoomLootConfig{3, {{RewardType::Resource, "Gem", Rarity::None, 5}}});
     LayoutRoomEnemyConfig boss;
     boss.IsBossRoom = true;
     boss.RoomId = 4;
     gameplay.EnemyConfigs.push_back(boss);
     boss.RoomId = 5;
     gameplay.EnemyConfigs.push_back(boss);
-    gameplay.LootConfigs.push_back({5, {{RewardType::Resource, "Gem"}}});
+    gameplay.LootConfigs.push_back(LayoutRoomLootConfig{5, {{RewardType::Resource, "Gem"}}});
     RewardData leveled{RewardType::None, "", Rarity::None, 0, 7}; // an empty code: rolled, level 7 kept
     RewardData kept{RewardType::None, "", Rarity::None, 0, 0};    // level 0 keeps the rolled level
-    gameplay.LootConfigs.push_back({6, {leveled, kept, {RewardType::Pickable, "@RandomWeapon"}}});
+    gameplay.LootConfigs.push_back(LayoutRoomLootConfig{6, {leveled, kept, {RewardType::Pickable, "@RandomWeapon"}}});
 
     std::vector<std::string> noWeapons;
     SeededRandom rng(5);
@@ -318,8 +319,8 @@ TEST(RoomRoles, VisualCategories) {
     t.Enemies[3].clear();
     t.Rewards[3].clear();
     BuildingLayoutRoomGameplayConfig gameplay;
-    gameplay.RoomVisualConfigs = {{0, true, RoomVisualCategory::Exit, false},
-                                  {1, false, RoomVisualCategory::Heal, true}};
+    gameplay.RoomVisualConfigs = {LayoutRoomVisualConfig{0, true, RoomVisualCategory::Exit, false},
+                                  LayoutRoomVisualConfig{1, false, RoomVisualCategory::Heal, true}};
     LayoutRoomEnemyConfig boss;
     boss.RoomId = 4;
     boss.IsBossRoom = true;

@@ -23,10 +23,10 @@ MapInfo RescueOn(float rate = 1, int maxRooms = 3, int minDepth = 0) {
 TEST(RescueRoomSetup, PicksAreDeepEnoughFreeAndRepeatable) {
     BuildingLayoutRoomGameplayConfig gameplay;
     gameplay.EventRooms.push_back({5, TypeEventRoom::GiftRoom});
-    gameplay.LootConfigs.push_back({6, {}});
-    gameplay.EnemyConfigs.push_back({});
-    gameplay.EnemyConfigs.back().RoomId = 7;
-    gameplay.EnemyConfigs.back().IsBossRoom = true;
+    gameplay.LootConfigs.push_back(marlow::LayoutRoomLootConfig{6, {}});
+    gameplay.EnemyConfigs.push_back(marlow::LayoutRoomEnemyConfig{});
+    gameplay.EnemyConfigs.back()->RoomId = 7;
+    gameplay.EnemyConfigs.back()->IsBossRoom = true;
     const MapInfo info = RescueOn(1, 3, 2);
     size_t picked = 0;
     for (int32_t seed = 0; seed < 300; ++seed) {
