@@ -186,6 +186,10 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
 
     if (mapInfo)
         BossFirstAppearTurnCalculator::ApplyToMapInfo(mapInfo.get(), static_cast<int>(finalRooms.size()), seed);
+    // Without map settings the roll runs on a scratch record whose features are all off.
+    MapInfo scratchMapInfo;
+    MapInfo& contentMapInfo = mapInfo ? *mapInfo : scratchMapInfo;
+    content.EnableAuthoredMechanics(contentMapInfo);
     HealRoomSetup::RegisterLayoutRooms(roomGameplay.get());
     std::vector<std::string> runWeapons;
     if (mapInfo) {
@@ -194,9 +198,6 @@ engine::Routine MapManager::CoSetUpMap(int _widthMap, int _heightMap, int roomsP
         runWeapons = zoneId.empty() ? mapInfo->GetResolvedLevelWeaponIds()
                                     : WeaponPoolSystem::Instance().GetRunWeapons(zoneId, mapInfo.get(), levelInChapter);
     }
-    // Without map settings the roll runs on a scratch record whose features are all off.
-    MapInfo scratchMapInfo;
-    MapInfo& contentMapInfo = mapInfo ? *mapInfo : scratchMapInfo;
     content.AssignRoles(finalRooms, finalConnections, widthMap_, heightMap_, spawnRoomIdForDepth, roomGraphDepthById,
                         adjForDepth.get(), contentMapInfo, rewardConfig.get(), enemyConfig.get(), runWeapons, seed);
     roomGameplay = content.Gameplay;

@@ -81,6 +81,7 @@ BuildingRoomContent BuildingRoomContent::Roll(const std::vector<RoomDef>& rooms,
                                               const std::vector<std::string>& zoneWeapons, int32_t seed) {
     BuildingRoomContent content = RollLootAndEnemies(rooms, connections, width, height, depthByRoomId,
                                                      std::move(gameplay), rewardConfig, enemyConfig, seed);
+    content.EnableAuthoredMechanics(mapInfo);
     content.AssignRoles(rooms, connections, width, height, spawnRoomId, depthByRoomId, adjacency, mapInfo, rewardConfig,
                         enemyConfig, zoneWeapons, seed);
     return content;
@@ -104,13 +105,16 @@ BuildingRoomContent BuildingRoomContent::RollLootAndEnemies(const std::vector<Ro
     return content;
 }
 
+void BuildingRoomContent::EnableAuthoredMechanics(MapInfo& mapInfo) const {
+    LayoutRoomAssignmentResolver::EnsureAuthoredMechanicsEnabled(Gameplay.get(), &mapInfo);
+}
+
 void BuildingRoomContent::AssignRoles(const std::vector<RoomDef>& rooms, const std::vector<CellConnection>& connections,
                                       int width, int height, int32_t spawnRoomId, const RoomDepthById& depthByRoomId,
                                       const LayoutRoomAssignmentResolver::Adjacency* adjacency, MapInfo& mapInfo,
                                       const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
                                       const std::vector<std::string>& zoneWeapons, int32_t seed) {
     using Resolver = LayoutRoomAssignmentResolver;
-    Resolver::EnsureAuthoredMechanicsEnabled(Gameplay.get(), &mapInfo);
     Assignments = Resolver::ResolveSpecialRooms(&rooms, Gameplay.get(), &depthByRoomId, adjacency, &mapInfo, seed);
     if (!Gameplay && Assignments.ProceduralBossEnemy) Gameplay = std::make_shared<BuildingLayoutRoomGameplayConfig>();
     Resolver::ApplyProceduralBossToGameplay(&Assignments, Gameplay.get());

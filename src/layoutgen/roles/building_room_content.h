@@ -43,14 +43,17 @@ struct BuildingRoomContent {
                                     const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
                                     const std::vector<std::string>& zoneWeapons, int32_t seed);
 
-    // The same roll in its two halves, so that a build spread over frames can rest between them: first the loot
-    // and the enemy groups by depth...
+    // The same roll in its steps, so that a build spread over frames can rest after the first: first the loot and
+    // the enemy groups by depth...
     static BuildingRoomContent RollLootAndEnemies(const std::vector<RoomDef>& rooms,
                                                   const std::vector<CellConnection>& connections, int width, int height,
                                                   const RoomDepthById& depthByRoomId,
                                                   std::shared_ptr<BuildingLayoutRoomGameplayConfig> gameplay,
                                                   const RoomRewardMergedConfig* rewardConfig,
                                                   const PoolGenEnemyConfig* enemyConfig, int32_t seed);
+    // ...then the features the layout's authored rooms need are switched on in `mapInfo` (the map registers its heal
+    // rooms after this)...
+    void EnableAuthoredMechanics(MapInfo& mapInfo) const;
     // ...then the roles with the authored enemies and loot laid over them, the rescue rooms' loot, the icons and the
     // difficulties. The difficulties count from the room the roles put the squad in, else from `spawnRoomId`.
     void AssignRoles(const std::vector<RoomDef>& rooms, const std::vector<CellConnection>& connections, int width,
@@ -59,7 +62,7 @@ struct BuildingRoomContent {
                      const RoomRewardMergedConfig* rewardConfig, const PoolGenEnemyConfig* enemyConfig,
                      const std::vector<std::string>& zoneWeapons, int32_t seed);
 };
-// The map's set-up rolls its building's content in the two halves before it places the rooms, resting a frame
-// between them when it is spread over frames.
+// The map's set-up rolls its building's content in these steps before it places the rooms, resting a frame after
+// the loot and enemies when it is spread over frames.
 
 } // namespace marlow
