@@ -516,15 +516,15 @@ private:
     bool IsLayoutBossRoomForRunEnd(const RoomMap* room) const;
     // The run has ended and no longer plays.
     void EndRunNow();
-    void StopAllWalks();
+    void RemoveBahaviorGamePlay();
     // Every enemy group despawned and every room hidden.
     void ClearMapForRunEnd();
     void ReturnHelicopterToPool();
-    engine::RoutineHandle _bossWinPresentationRoutine;
+    engine::RoutineHandle _bossWinPresentationCoroutine;
     engine::RoutineHandle _freePagesRoutine;
     // A run has started whose needs the pools have not been trimmed to yet.
     bool _poolTrimDue = false;
-    engine::RoutineHandle _gameplayStuckMonitorRoutine;
+    engine::RoutineHandle _gameplayStuckMonitorCoroutine;
     // The group that beat the main player, and whether that loss skips the enemy-power increase: decided at the
     // loss, since the map's enemy groups are gone by the time the result reports the run.
     engine::Ref<GroupUnit> _raidLossOpponent;

@@ -99,8 +99,8 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     // A bot's pause after its fight is measured on the powers as the battle ended.
     RealtimeMapAIManager* realtimeAI = RealtimeMapAIManager::Instance();
     const bool botWon = winner && dynamic_cast<AIController*>(winner) && loser && realtimeAI;
-    const int winnerPower = botWon ? realtimeAI->GetGroupCombatPower(winner) : -1;
-    const int loserPower = botWon ? realtimeAI->GetGroupCombatPower(loser) : -1;
+    const int aiCombatPowerSnapshot = botWon ? realtimeAI->GetGroupCombatPower(winner) : -1;
+    const int opponentCombatPowerSnapshot = botWon ? realtimeAI->GetGroupCombatPower(loser) : -1;
     TryRecordPowerEnemyDynamicBattle(battle, winner);
     if (IsMainPlayer(winner)) MysteryBoxSystem::OnMainPlayerWonBattle(&battle, room);
     TryNotifyLoseFromBattle(battle, winner);
@@ -163,7 +163,7 @@ void GamePlayManager::OnBattleEnd(BattleInstance& battle) {
     NotifyPlayerRoomCompleted(winningSquad, room);
     LockKeyRoomController::TryOfferKeyLoot(winningSquad, room);
     if (realtimeAI) {
-        realtimeAI->NotifyAICombatEnded(winningSquad, room, loser, winnerPower, loserPower);
+        realtimeAI->NotifyAICombatEnded(winningSquad, room, loser, aiCombatPowerSnapshot, opponentCombatPowerSnapshot);
         realtimeAI->SanitizeAgents();
     }
 }

@@ -87,11 +87,12 @@ void GamePlayManager::NotifyZoneBossKilled() {
 }
 
 void GamePlayManager::ScheduleBossWinPresentationWhenReady() {
-    if (RunEnded() || !_bossRoomClearedThisRun || !IsActiveAndEnabled() || !_bossWinPresentationRoutine.Done()) return;
-    _bossWinPresentationRoutine = StartRoutine(CoPresentBossWinWhenReady());
+    if (RunEnded() || !_bossRoomClearedThisRun || !IsActiveAndEnabled() || !_bossWinPresentationCoroutine.Done())
+        return;
+    _bossWinPresentationCoroutine = StartRoutine(CoPresentBossWinWhenReady());
 }
 
-void GamePlayManager::StopBossWinPresentationRetry() { _bossWinPresentationRoutine.Stop(); }
+void GamePlayManager::StopBossWinPresentationRetry() { _bossWinPresentationCoroutine.Stop(); }
 
 void GamePlayManager::TryResumeBossWinPresentationAfterMainPlayerFlow() {
     if (RunEnded() || !mainPlayer) return;
@@ -155,7 +156,7 @@ void GamePlayManager::TriggerWinGamePlayer() {
     ClearCheckpointUntilResultSaved();
     const std::optional<std::string> chestId = TryGetChestReward();
     StopAllAIMapActivity();
-    StopAllWalks();
+    RemoveBahaviorGamePlay();
     AnimLogicWinAndEscape(chestId);
 }
 
@@ -230,7 +231,7 @@ void GamePlayManager::TriggerPlayerExtract() {
     ClearCheckpointUntilResultSaved();
     RealtimeMapInterruptCache::ClearAll("PlayerExtract");
     StopAllAIMapActivity();
-    StopAllWalks();
+    RemoveBahaviorGamePlay();
     ClearMapForRunEnd();
     StartRoutine(PopupGameResult::CoPresentRetreatRunEnd(engine::Ref<GamePlayManager>(*this)));
 }
@@ -268,7 +269,7 @@ void GamePlayManager::TryNotifyLoseFromBattle(BattleInstance& battle, GroupUnit*
     if (!InProgressRunSaveSystem::ClearUnfinishedRun(true))
         if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
     StopAllAIMapActivity();
-    StopAllWalks();
+    RemoveBahaviorGamePlay();
     ClearMapForRunEnd();
     StartRoutine(PopupGameResult::CoPresentLoseRunEnd(engine::Ref<GamePlayManager>(*this)));
 }
@@ -301,7 +302,7 @@ void GamePlayManager::EndSideModeRun(bool won) {
     else if (SideModeRunState::IsFarmBP())
         granted = PopupGameResult::SettleFarmBPRunEnd(mainPlayer.Get(), won);
     StopAllAIMapActivity();
-    StopAllWalks();
+    RemoveBahaviorGamePlay();
     StartRoutine(CoPresentSideModeRunEnd(won, granted));
 }
 
@@ -328,7 +329,7 @@ void GamePlayManager::EndRunNow() {
     SetIsPlaying(false);
 }
 
-void GamePlayManager::StopAllWalks() {
+void GamePlayManager::RemoveBahaviorGamePlay() {
     for (const auto& walking : _squadPathByPlayer.Snapshot())
         StopSquadPathMovement(walking.Player.Get());
     for (const auto& footsteps : _mapFootstepLoopByPlayer.Snapshot())

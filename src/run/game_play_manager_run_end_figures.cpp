@@ -200,10 +200,10 @@ void GamePlayManager::TryApplyPowerEnemyDynamicAfterRun(PlayerInstance* main, bo
 
 void GamePlayManager::StartGameplayStuckMonitor() {
     StopGameplayStuckMonitor();
-    _gameplayStuckMonitorRoutine = StartRoutine(CoGameplayStuckMonitor());
+    _gameplayStuckMonitorCoroutine = StartRoutine(CoGameplayStuckMonitor());
 }
 
-void GamePlayManager::StopGameplayStuckMonitor() { _gameplayStuckMonitorRoutine.Stop(); }
+void GamePlayManager::StopGameplayStuckMonitor() { _gameplayStuckMonitorCoroutine.Stop(); }
 
 engine::Routine GamePlayManager::CoGameplayStuckMonitor() {
     while (IsPlaying() && mainPlayer) {

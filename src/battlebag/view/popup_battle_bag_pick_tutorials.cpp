@@ -184,8 +184,9 @@ void PopupBattleBagPick::TrySetupDragItemTutorial() {
         RefreshUpgradeUi();
         return;
     }
-    RectTransform* bag = gridView->itemsRoot ? gridView->itemsRoot.Get() : &RectTransform::Of(gridView->GetNode());
-    lesson->BindTargetOffer(offer, bag);
+    RectTransform* bagAnchor =
+        gridView->itemsRoot ? gridView->itemsRoot.Get() : &RectTransform::Of(gridView->GetNode());
+    lesson->BindTargetOffer(offer, bagAnchor);
 }
 
 void PopupBattleBagPick::NotifyDragItemTutorialPickDragBegan(UI_BattleBagItemView* offer) {

@@ -199,14 +199,14 @@ bool RealtimeMapAIManager::TryBlockRoomTap(RoomMap* target) {
 }
 
 void RealtimeMapAIManager::NotifyAICombatEnded(PlayerInstance* player, RoomMap* room, GroupUnit* opponent,
-                                               int rivalPowerSnapshot, int opponentPowerSnapshot) {
+                                               int aiCombatPowerSnapshot, int opponentCombatPowerSnapshot) {
     auto* rival = dynamic_cast<AIController*>(player);
     if (!UseRealtimeMapAI() || !rival || rival->CurrentStateCharacter == StateGroupUnit::Dead) return;
     GameplayEventTracker::TrackRoomAction(rival, room, "CombatEnded",
                                           opponent ? "vs " + RealtimeMapLog::FormatActor(opponent) : std::string());
     RealtimeMapAIAgent* agent = EnsureAgent(rival);
     if (!agent) return;
-    const float seconds = GetBattleTimeSeconds(rival, opponent, rivalPowerSnapshot, opponentPowerSnapshot);
+    const float seconds = GetBattleTimeSeconds(rival, opponent, aiCombatPowerSnapshot, opponentCombatPowerSnapshot);
     engine::Ref<RoomMap> roomRef = room ? engine::Ref<RoomMap>(*room) : engine::Ref<RoomMap>();
     engine::Ref<RealtimeMapAIAgent> agentRef(*agent);
     auto resume = [roomRef, agentRef] {

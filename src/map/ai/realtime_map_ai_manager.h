@@ -87,8 +87,8 @@ public:
     // The arrival waits because a fight runs in the room; release runs once it may go on.
     bool TryDeferMainEnterNode(PlayerInstance* player, RoomMap* room, std::function<void()> release);
     bool TryBlockRoomTap(RoomMap* target);
-    void NotifyAICombatEnded(PlayerInstance* player, RoomMap* room, GroupUnit* opponent, int rivalPowerSnapshot,
-                             int opponentPowerSnapshot);
+    void NotifyAICombatEnded(PlayerInstance* player, RoomMap* room, GroupUnit* opponent, int aiCombatPowerSnapshot,
+                             int opponentCombatPowerSnapshot);
     void OnCombatEngaged(GroupUnit* player, GroupUnit* opponent);
     void StopAgentRoutine(GroupUnit* group);
 
