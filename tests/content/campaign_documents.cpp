@@ -79,7 +79,9 @@ void ValidateCampaign(const marlow::CampaignConfig& config, std::vector<std::str
         if (!orders.insert(chapter.SortOrder).second) problems.push_back(where + ": shares its SortOrder");
         if (chapter.GenerateRewardID != "GenRewards_" + themes[c]) problems.push_back(where + ": GenerateRewardID");
         if (!HasText("chapter_name_" + Lower(chapter.ChapterId))) problems.push_back(where + ": no chapter name");
-        if (!HasText(chapter.Description)) problems.push_back(where + ": no text " + chapter.Description);
+        // The card shows the description as it stands.
+        if (chapter.Description.empty() || HasText(chapter.Description))
+            problems.push_back(where + ": no description, or a text key for one");
         if (chapter.GetOrderedMissionCodes().size() < 3) problems.push_back(where + ": fewer than three missions");
         for (const auto& [code, mission] : chapter.Missions) {
             // The name is shown as it stands, its target put in place of {0}.

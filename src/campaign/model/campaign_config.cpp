@@ -164,7 +164,7 @@ std::string CampaignChapter::GetDisplayName() const {
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     std::string localized;
-    if (!ChapterId.empty() && Loc::TryGet(key, localized)) return localized;
+    if (Loc::TryGet(key, localized)) return localized;
     if (!DisplayName.empty()) return DisplayName;
     if (!ChapterId.empty()) return ChapterId;
     return "Chapter";

@@ -53,12 +53,7 @@ bool CampaignBuildingLayoutResolver::TryResolveAuthoredLayout(const CampaignLeve
     for (const std::string& message : asset->Layout.ValidateLayout(false))
         engine::Log::Warning("[CampaignBuildingLayoutResolver] {}: {}", asset->Name, message);
     layout = asset->Layout.ToRuntime();
-    if (!layout) {
-        // A layout without a positive size cannot be played.
-        error = "BuildingLayoutSO '" + level->BuildingLayoutId + "' has no playable size.";
-        return false;
-    }
-    return true;
+    return layout != nullptr;
 }
 
 bool CampaignBuildingLayoutResolver::TryResolveProceduralLayout(const CampaignChapter* chapter,

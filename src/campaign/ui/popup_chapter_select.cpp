@@ -22,7 +22,6 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
-#include "foundation/localization/localization_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "progression/missions/view/mission_reward_icon.h"
 #include "ui/hud/base_manager_hud.h"
@@ -53,6 +52,12 @@ void SetShown(const engine::Ref<engine::ui::Button>& button, bool shown) {
     if (button) button->GetNode().SetActive(shown);
 }
 
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
 } // namespace
 
 // ---- a chapter card
@@ -80,9 +85,9 @@ void UI_ChapterCard::Setup(const std::string& zoneId, ChapterUnlockState state,
     const CampaignChapter* chapter = CampaignSessionSystem::GetChapter(zoneId);
     if (!chapter) return;
     const bool hidden = state == ChapterUnlockState::Hidden;
-    if (titleText) titleText->SetText(hidden ? Loc::Get("chapter_card_unknown_title") : chapter->GetDisplayName());
+    if (titleText) titleText->SetText(hidden ? HiddenTitle : chapter->GetDisplayName());
     if (contentText)
-        contentText->SetText(hidden ? Loc::Get("chapter_card_unknown_content")
+        contentText->SetText(hidden ? HiddenContent
                                     : BuildContentText(chapter->ChapterId, chapter->Description, _isUnlocked));
     if (lockGroup) lockGroup->SetActive(!_isUnlocked);
     if (zoneIconImage) {
@@ -128,7 +133,7 @@ void UI_ChapterCard::RefreshNotiIcon() {
 
 std::string UI_ChapterCard::BuildContentText(std::string_view zoneId, const std::string& description,
                                              bool showBuildingSize) {
-    std::string text = Loc::Get(description);
+    std::string text = description;
     if (!showBuildingSize) return text;
     const std::string sizeId = CampaignMapPoolSystem::Instance().GetChapterNextRunBuildingSizeId(zoneId);
     const std::string label = BuildingSizeTierDisplay::GetPlainLabel(sizeId);
@@ -137,7 +142,7 @@ std::string UI_ChapterCard::BuildContentText(std::string_view zoneId, const std:
 }
 
 std::string UI_ChapterCard::BuildLockConditionsText(const CampaignChapter* chapter) {
-    return chapter ? Loc::Get("chapter_card_lock_condition") : std::string();
+    return chapter ? LockConditionText : std::string();
 }
 
 // ---- the list
@@ -332,7 +337,7 @@ void UI_ChapterMissionCard::UpdateUI() {
         }
     };
     if (_missionCode.empty()) {
-        if (parts.Name) parts.Name->SetText(Loc::Get("chapter_missions_complete"));
+        if (parts.Name) parts.Name->SetText("Chapter missions complete");
         if (parts.ProgressText) parts.ProgressText->SetText("");
         if (parts.Progress) {
             parts.Progress->SetValue(1);
@@ -344,8 +349,11 @@ void UI_ChapterMissionCard::UpdateUI() {
     }
     const ZoneMissionDef* definition = missions.GetMissionDef(_chapterId, _missionCode);
     const MissionInfo info = missions.GetMissionInfoForCode(_chapterId, _missionCode);
-    if (parts.Name) parts.Name->SetText(missions.GetMissionDisplayName(_chapterId, _missionCode));
-    if (parts.ClaimText) parts.ClaimText->SetText(Loc::Get("mission_claim"));
+    if (parts.Name)
+        parts.Name->SetText(definition
+                                ? ReplaceAll(definition->MissionName, "{0}", std::to_string(definition->RequireValue))
+                                : missions.GetMissionDisplayName(_chapterId, _missionCode));
+    if (parts.ClaimText) parts.ClaimText->SetText("Claim");
     if (parts.ProgressText)
         parts.ProgressText->SetText(
             engine::Format("{0}/{1}", missions.GetProgressMission(_chapterId, _missionCode), info.RequireValue));
@@ -439,15 +447,14 @@ void PopupChapterDetail::RefreshUI() {
         size = CampaignMapPoolSystem::Instance().GetChapterNextRunBuildingSizeId(chapter->ChapterId);
     }
     if (contentText) {
-        std::string text =
-            Coloured(Loc::Get(_asCampaignBriefing ? "chapter_detail_chapter_info" : "chapter_detail_area_info"));
-        text += "\n" + Loc::Get("chapter_detail_map_size") + " " + Coloured(size);
-        text += "\n" + Loc::Get("chapter_detail_bag") + " " + Coloured(bag);
+        std::string text = Coloured(_asCampaignBriefing ? "Chapter Info" : "Area Info");
+        text += "\nMap Size: " + Coloured(size);
+        text += "\nBag: " + Coloured(bag);
         CampaignLobbySession::RolledLayout rolled;
         if (const auto& session = CampaignSessionSystem::Instance().CurrentLobbySession;
             session && session->TryGetRolledLayout(chapter->ChapterId, rolled)) {
-            text += "\n" + Loc::Get("chapter_detail_floors") + " " + Coloured(std::to_string(rolled.SizeMapHeight()));
-            text += "\n" + Loc::Get("chapter_detail_rooms") + " " + Coloured(std::to_string(rolled.RoomCount()));
+            text += "\nFloors: " + Coloured(std::to_string(rolled.SizeMapHeight()));
+            text += "\nRooms: " + Coloured(std::to_string(rolled.RoomCount()));
         }
         contentText->SetText(text);
     }

@@ -34,6 +34,11 @@ struct CampaignChapter;
 
 class UI_ChapterCard : public engine::Component {
 public:
+    // The card's own texts, the same in every language.
+    static constexpr const char* HiddenTitle = "UNKNOWN AREA";
+    static constexpr const char* HiddenContent = "Unlock previous Zone to reveal";
+    static constexpr const char* LockConditionText = "Clear previous chapter to unlock";
+
     engine::Ref<engine::ui::Image> backgroundImage, zoneIconImage;
     engine::render::SpareRegion lockedBackgroundSprite, unlockedBackgroundSprite;
     engine::Ref<engine::Node> lockGroup, decorationVariantRoot, notiIcon;
