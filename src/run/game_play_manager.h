@@ -552,6 +552,9 @@ private:
     void SpawnBotPlayerFromSave(const InProgressRunSaveData& save);
     void SpawnBossFromSave(const InProgressRunSaveData& save);
     void RestoreCompletedRoomsFromSave(const InProgressRunSaveData& save);
+    // The key goes back to its carrier, else to the room it lay in.
+    void RestoreLockKeyFromSave(const InProgressRunSaveData& save);
+    void RestoreHealRoomsFromSave(const InProgressRunSaveData& save);
     void RestoreRunStoresFromSave(const InProgressRunSaveData& save);
     void ShowBattleHudAfterResume();
     void TryResumeBossWinFlowAfterLoad();

@@ -245,10 +245,9 @@ void GamePlayManager::ResumeInProgressRun(const InProgressRunSaveData& save) {
     SpawnBossFromSave(save);
     RestoreSpawnedEnemyGroupsFromSave(save);
     RestoreCompletedRoomsFromSave(save);
-    // The key goes back to its carrier, else to the room it lay in.
-    LockKeyRoomController::RestoreFromSave(save.LockKey ? &*save.LockKey : nullptr);
+    RestoreLockKeyFromSave(save);
     RestoreEventRoomsFromSave(save);
-    HealRoomRunState::RestoreFromSave(&save.HealRooms);
+    RestoreHealRoomsFromSave(save);
     RestoreRescueFromSave(save);
     RestoreRunStoresFromSave(save);
     sessions.ClearLobbySession();
@@ -411,6 +410,14 @@ void GamePlayManager::RestoreCompletedRoomsFromSave(const InProgressRunSaveData&
     _mainRoomsRoomLootCompleted.clear();
     for (int32_t id : save.CompletedRoomIds)
         if (RoomMap* room = FindRoomByLayoutId(id)) _mainRoomsRoomLootCompleted.emplace_back(*room);
+}
+
+void GamePlayManager::RestoreLockKeyFromSave(const InProgressRunSaveData& save) {
+    LockKeyRoomController::RestoreFromSave(save.LockKey ? &*save.LockKey : nullptr);
+}
+
+void GamePlayManager::RestoreHealRoomsFromSave(const InProgressRunSaveData& save) {
+    HealRoomRunState::RestoreFromSave(&save.HealRooms);
 }
 
 void GamePlayManager::RestoreEventRoomsFromSave(const InProgressRunSaveData& save) {

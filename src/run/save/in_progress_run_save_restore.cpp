@@ -109,7 +109,7 @@ void InProgressRunSaveSystem::RestorePlayerProgress(PlayerInstance* player, cons
     RestoreSkillCells(player, data);
     player->SyncWeaponsFromBattleBagData();
     RestoreMerchantBoosts(player, data);
-    player->RestoreWeaponStoreDamagePercents(&data.WeaponStoreDamagePercents);
+    RestoreWeaponStoreDamage(player, data);
     GearSkillBuffPipeline::RestoreStacks(player, data.GearDmgStackCount, data.GearCritDmgStackCount);
     // Restoring the flags refreshes the low-health buffs.
     PlayerRoguelikeBuffPipeline::RestoreFlags(player, data.RoguelikeBuffs ? &*data.RoguelikeBuffs : nullptr);
@@ -123,6 +123,10 @@ void InProgressRunSaveSystem::RestoreMerchantBoosts(PlayerInstance* player, cons
     player->ClearMerchantItemBoosts();
     for (const auto& [itemId, percent] : data.MerchantBoostPercents)
         player->ApplyMerchantItemBoost(itemId, percent);
+}
+
+void InProgressRunSaveSystem::RestoreWeaponStoreDamage(PlayerInstance* player, const PlayerRunSaveData& data) {
+    if (player) player->RestoreWeaponStoreDamagePercents(&data.WeaponStoreDamagePercents);
 }
 
 void InProgressRunSaveSystem::RestoreVisitedRooms(PlayerInstance* player, const PlayerRunSaveData& data,

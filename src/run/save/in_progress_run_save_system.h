@@ -85,6 +85,8 @@ public:
     static void RestoreSquadHealth(PlayerInstance* player, const PlayerRunSaveData& data);
     // The player's boosts are emptied, then every saved one applied again.
     static void RestoreMerchantBoosts(PlayerInstance* player, const PlayerRunSaveData& data);
+    // The weapon store's damage bonuses of the run, as saved.
+    static void RestoreWeaponStoreDamage(PlayerInstance* player, const PlayerRunSaveData& data);
     // A respawned squad already carries today's talents: the run's own modifiers go on top of them.
     static void ApplySavedHealthModifier(Agent* agent, Stat& health, const SquadMemberHealthSaveData& saved,
                                          int saveVersion);

@@ -58,8 +58,8 @@ struct FloatingLabel {
 };
 
 // Spawns the label under the parent at the world point, its text set; none without a parent.
-FloatingLabel SpawnLabel(const engine::Ref<engine::Node>& parent, glm::vec3 worldStart, const std::string& text,
-                         const glm::vec4* color) {
+FloatingLabel SpawnGoldFloatLabel(const engine::Ref<engine::Node>& parent, glm::vec3 worldStart,
+                                  const std::string& text, const glm::vec4* color) {
     if (!parent) return {};
     if (!engine::World::HasTemplate(GoldFloatLabelTemplate))
         engine::World::RegisterTemplate(GoldFloatLabelTemplate, BuildWinGoldFloatLabel);
@@ -125,7 +125,7 @@ engine::Routine PopupGameResult::CoFloatGoldLabel(engine::Ref<engine::Node> pare
                                                   float durationScale) {
     const std::string text = Loc::F("result_float_gold", Extensions_Number::FormatGold(coinAmount));
     // The template's own colour, given again: a pooled label may come back tinted by a blueprint or gem label.
-    FloatingLabel label = SpawnLabel(parent, worldStart, text, &GoldFloatLabelColor);
+    FloatingLabel label = SpawnGoldFloatLabel(parent, worldStart, text, &GoldFloatLabelColor);
     if (!label.node) co_return;
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_ExchangeCoin);
     co_await CoRiseAndFade(label, worldStart, host, durationScale);
@@ -134,7 +134,7 @@ engine::Routine PopupGameResult::CoFloatGoldLabel(engine::Ref<engine::Node> pare
 engine::Routine PopupGameResult::CoFloatTextLabel(engine::Ref<engine::Node> parent, glm::vec3 worldStart,
                                                   std::string text, glm::vec4 color, engine::Ref<engine::Object> host,
                                                   float durationScale) {
-    FloatingLabel label = SpawnLabel(parent, worldStart, text, &color);
+    FloatingLabel label = SpawnGoldFloatLabel(parent, worldStart, text, &color);
     co_await CoRiseAndFade(label, worldStart, host, durationScale);
 }
 
@@ -143,7 +143,7 @@ engine::Routine PopupGameResult::CoFloatBlueprintGrantLabel(engine::Ref<engine::
                                                             engine::Ref<engine::Object> host, float durationScale) {
     const std::string text = engine::Format("+{0} <sprite name={1}>", amount,
                                             GearBlueprintCatalog::GetBlueprintTmpSpriteName(blueprintType));
-    FloatingLabel label = SpawnLabel(parent, worldStart, text, &BlueprintFloatLabelColor);
+    FloatingLabel label = SpawnGoldFloatLabel(parent, worldStart, text, &BlueprintFloatLabelColor);
     co_await CoRiseAndFade(label, worldStart, host, durationScale);
 }
 
@@ -159,7 +159,7 @@ engine::Routine PopupGameResult::CoFloatBlueprintGrantLabelAfterDelay(engine::Re
 
 engine::Routine PopupGameResult::CoFloatGemLabel(engine::Ref<engine::Node> parent, glm::vec3 worldStart,
                                                  std::string text, engine::Ref<engine::Object> host) {
-    FloatingLabel label = SpawnLabel(parent, worldStart, text, &GemFloatLabelColor);
+    FloatingLabel label = SpawnGoldFloatLabel(parent, worldStart, text, &GemFloatLabelColor);
     if (!label.node) co_return;
     label.node->SetLocalScale(glm::vec3(0));
     auto sequence = tween::Sequence();
