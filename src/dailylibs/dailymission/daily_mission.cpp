@@ -200,7 +200,7 @@ void DailyMission::ResetStatics() {
     FacadeState& state = State();
     state.service.reset();
     state.popupPrefab.clear();
-    if (state.ownCanvas) state.ownCanvas->Destroy();
+    // Only forgotten: the canvas lives on until the app ends, and the next popup makes a canvas of its own.
     state.ownCanvas = {};
     OnLanguageChanged.Clear();
     OnPopupOpened.Clear();
