@@ -58,30 +58,30 @@ void Pool::Park(engine::Node& copy) {
 }
 
 void Pool::InitPool() {
-    pooledInstances_.clear();
-    activeInstances_.clear();
+    pooledInstances.clear();
+    activeInstances.clear();
     for (int i = 0; i < initialPoolsize_; ++i) {
         engine::Node* copy = MakeCopy(false);
         if (!copy) return;
         Park(*copy);
         RaiseEvent(*copy, PoolEvent::Despawn);
         copy->SetActive(false);
-        pooledInstances_.emplace_back(*copy);
+        pooledInstances.emplace_back(*copy);
     }
 }
 
-void Pool::DropDestroyedActive() { std::erase_if(activeInstances_, Gone); }
+void Pool::DropDestroyedActive() { std::erase_if(activeInstances, Gone); }
 
 void Pool::Prewarm(int totalCount) {
     DropDestroyedActive();
     mostNeeded_ = std::max(mostNeeded_, static_cast<size_t>(std::max(totalCount, 0)));
-    while (static_cast<int>(pooledInstances_.size() + activeInstances_.size()) < totalCount) {
+    while (static_cast<int>(pooledInstances.size() + activeInstances.size()) < totalCount) {
         engine::Node* copy = MakeCopy(true);
         if (!copy) return;
         Park(*copy);
         RaiseEvent(*copy, PoolEvent::Despawn);
         copy->SetActive(false);
-        pooledInstances_.emplace_back(*copy);
+        pooledInstances.emplace_back(*copy);
     }
 }
 
@@ -90,9 +90,9 @@ engine::Node* Pool::Spawn(glm::vec3 position, glm::quat rotation, glm::vec3 scal
     constexpr float ZeroScaleSquared = 1e-10f;
     DropDestroyedActive();
     engine::Node* copy = nullptr;
-    while (!copy && !pooledInstances_.empty()) {
-        engine::Ref<engine::Node> top = pooledInstances_.back();
-        pooledInstances_.pop_back();
+    while (!copy && !pooledInstances.empty()) {
+        engine::Ref<engine::Node> top = pooledInstances.back();
+        pooledInstances.pop_back();
         if (!Gone(top)) copy = top.Get();
     }
     if (!copy) copy = MakeCopy(true);
@@ -111,47 +111,46 @@ engine::Node* Pool::Spawn(glm::vec3 position, glm::quat rotation, glm::vec3 scal
     }
     if (glm::dot(scale, scale) >= ZeroScaleSquared) copy->SetLocalScale(scale);
     copy->SetActive(isActive);
-    activeInstances_.emplace_back(*copy);
-    mostNeeded_ = std::max(mostNeeded_, activeInstances_.size());
+    activeInstances.emplace_back(*copy);
+    mostNeeded_ = std::max(mostNeeded_, activeInstances.size());
     RaiseEvent(*copy, PoolEvent::Spawn);
     return copy;
 }
 
 void Pool::Kill(engine::Node* obj) {
     if (!obj || obj->IsDestroying()) return;
-    auto found = std::find_if(activeInstances_.begin(), activeInstances_.end(),
+    auto found = std::find_if(activeInstances.begin(), activeInstances.end(),
                               [obj](const engine::Ref<engine::Node>& copy) { return !Gone(copy) && copy == obj; });
-    if (found == activeInstances_.end()) {
+    if (found == activeInstances.end()) {
         obj->Destroy();
         return;
     }
     RaiseEvent(*obj, PoolEvent::Despawn); // while it is still active, so that its components hear it
     Park(*obj);
-    pooledInstances_.emplace_back(*obj);
+    pooledInstances.emplace_back(*obj);
     // Found again: a hook may have spawned from this pool meanwhile.
-    std::erase_if(activeInstances_, [obj](const engine::Ref<engine::Node>& copy) { return copy.Raw() == obj; });
+    std::erase_if(activeInstances, [obj](const engine::Ref<engine::Node>& copy) { return copy.Raw() == obj; });
     obj->SetActive(false);
 }
 
 void Pool::Trim() {
     DropDestroyedActive();
-    std::erase_if(pooledInstances_, Gone);
+    std::erase_if(pooledInstances, Gone);
     const size_t kept = std::max(static_cast<size_t>(std::max(initialPoolsize_, 0)), mostNeeded_);
-    const size_t parkedKept = kept > activeInstances_.size() ? kept - activeInstances_.size() : 0;
-    if (pooledInstances_.size() > parkedKept) {
+    const size_t parkedKept = kept > activeInstances.size() ? kept - activeInstances.size() : 0;
+    if (pooledInstances.size() > parkedKept) {
         // The front was parked longest ago: the back is handed out first.
-        const auto surplus =
-            pooledInstances_.begin() + static_cast<std::ptrdiff_t>(pooledInstances_.size() - parkedKept);
-        for (auto copy = pooledInstances_.begin(); copy != surplus; ++copy)
+        const auto surplus = pooledInstances.begin() + static_cast<std::ptrdiff_t>(pooledInstances.size() - parkedKept);
+        for (auto copy = pooledInstances.begin(); copy != surplus; ++copy)
             (*copy)->Destroy();
-        pooledInstances_.erase(pooledInstances_.begin(), surplus);
+        pooledInstances.erase(pooledInstances.begin(), surplus);
     }
-    mostNeeded_ = activeInstances_.size();
+    mostNeeded_ = activeInstances.size();
 }
 
 bool Pool::IsResponsibleForObject(const engine::Node* obj) const {
     if (!obj) return false;
-    return std::any_of(activeInstances_.begin(), activeInstances_.end(),
+    return std::any_of(activeInstances.begin(), activeInstances.end(),
                        [obj](const engine::Ref<engine::Node>& copy) { return !Gone(copy) && copy.Get() == obj; });
 }
 

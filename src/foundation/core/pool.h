@@ -56,8 +56,8 @@ private:
 
     std::string prefab_;
     int initialPoolsize_;
-    std::vector<engine::Ref<engine::Node>> pooledInstances_; // a stack: the back is handed out first
-    std::vector<engine::Ref<engine::Node>> activeInstances_; // in hand-out order
+    std::vector<engine::Ref<engine::Node>> pooledInstances; // a stack: the back is handed out first
+    std::vector<engine::Ref<engine::Node>> activeInstances; // in hand-out order
     engine::Ref<engine::Node> transform_;
     int count_ = 0;         // the naming counter of copies made after set-up
     size_t mostNeeded_ = 0; // copies out at once or prewarmed, the most since the last trim

@@ -41,7 +41,7 @@ void PoolManager::LookUpMainCamera() { mainCamera = engine::Ref<engine::Camera>(
 // A template listed twice ends with the second pool registered; the first one's copies stay parked, unreached.
 void PoolManager::AddNewPool(std::unique_ptr<Pool> pool) {
     Pool& added = *pool;
-    currentPools_.insert_or_assign(added.Prefab(), std::move(pool));
+    currentPools.insert_or_assign(added.Prefab(), std::move(pool));
     std::string name = added.Prefab().substr(added.Prefab().find_last_of('/') + 1);
     engine::Node& holder = GetNode().AddChild(name);
     added.SetTransform(&holder);
@@ -51,10 +51,10 @@ void PoolManager::AddNewPool(std::unique_ptr<Pool> pool) {
 Pool& PoolManager::PoolFor(std::string_view templatePath) {
     if (!instance_) instance_ = engine::Ref<PoolManager>(this);
     std::string key(templatePath);
-    auto found = currentPools_.find(key);
-    if (found != currentPools_.end()) return *found->second;
+    auto found = currentPools.find(key);
+    if (found != currentPools.end()) return *found->second;
     AddNewPool(std::make_unique<Pool>(key, 0));
-    return *currentPools_.at(key);
+    return *currentPools.at(key);
 }
 
 engine::Node* PoolManager::Spawn(std::string_view templatePath, glm::vec3 position, glm::quat rotation,
@@ -108,7 +108,7 @@ void PoolManager::Prewarm(std::string_view templatePath, int totalCount) {
 void PoolManager::Kill(engine::Node* object, bool surpassWarning) {
     if (!object || object->IsDestroying()) return;
     Pool* responsible = nullptr;
-    for (auto& [path, pool] : currentPools_)
+    for (auto& [path, pool] : currentPools)
         if (pool->IsResponsibleForObject(object)) {
             responsible = pool.get();
             break;
@@ -122,7 +122,7 @@ void PoolManager::Kill(engine::Node* object, bool surpassWarning) {
 
 void PoolManager::TrimPools() {
     if (!instance_) return;
-    for (auto& [path, pool] : instance_->currentPools_)
+    for (auto& [path, pool] : instance_->currentPools)
         pool->Trim();
 }
 

@@ -89,7 +89,7 @@ private:
     inline static engine::Ref<PoolManager> instance_;
 
     engine::Ref<engine::Node> UIContainer;
-    tsl::ordered_map<std::string, std::unique_ptr<Pool>> currentPools_;
+    tsl::ordered_map<std::string, std::unique_ptr<Pool>> currentPools;
     bool isInitialized_ = false;
     // The scene's main camera, looked up when the manager starts and again whenever it is found missing.
     engine::Ref<engine::Camera> mainCamera;

@@ -67,7 +67,7 @@ std::atomic<uint64_t> lastSerial{0};
 } // namespace
 
 PlayerModel::PlayerModel(SavingSystem& saveSystem)
-    : effectivePlayerStats_(std::make_unique<BaseStats>()), playerStats_(std::make_unique<BaseStats>()),
+    : effectivePlayerStats(std::make_unique<BaseStats>()), playerStats_(std::make_unique<BaseStats>()),
       weaponStats_(std::make_unique<BaseStats>()), serial_(++lastSerial) {
     // The saveable feature states register here, in the order of the save file (see the members above); the
     // player record comes last, so that it is restored last and its migrations see every other module restored.
@@ -103,13 +103,13 @@ void PlayerModel::LoadData() {
 }
 
 void PlayerModel::RefreshEffectivePlayerStats() {
-    effectivePlayerStats_->CopyFlatStatsFrom(playerStats_.get());
-    StatTalents.ApplyPlayerBuffs(effectivePlayerStats_.get());
+    effectivePlayerStats->CopyFlatStatsFrom(playerStats_.get());
+    StatTalents.ApplyPlayerBuffs(effectivePlayerStats.get());
 }
 
 BaseStats& PlayerModel::GetEffectivePlayerStats() {
     RefreshEffectivePlayerStats();
-    return *effectivePlayerStats_;
+    return *effectivePlayerStats;
 }
 
 void PlayerModel::EnsureCampaignInitialized(bool isFirstLaunch) {

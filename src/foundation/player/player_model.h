@@ -14,7 +14,7 @@
 #include "dailylibs/adapters/daily_mission_game_save_data.h"
 #include "dailylibs/adapters/daily_reward_manager.h"
 #include "dailylibs/adapters/seven_day_challenge_save_data.h"
-#include "engine/core/event.h"
+#include "engine/core/locked_event.h"
 #include "foundation/player/player_data.h"
 #include "foundation/time/cooldown_system.h"
 #include "items/equipment/equipment.h"
@@ -40,7 +40,7 @@ struct CampaignConfig;
 
 class PlayerModel {
     // First: the equipment below is made over them.
-    std::unique_ptr<BaseStats> effectivePlayerStats_;
+    std::unique_ptr<BaseStats> effectivePlayerStats;
     std::unique_ptr<BaseStats> playerStats_;
     std::unique_ptr<BaseStats> weaponStats_;
 
@@ -87,10 +87,11 @@ public:
     BaseStats& PlayerStats() { return *playerStats_; }
     BaseStats& WeaponStats() { return *weaponStats_; }
 
-    // Raised at the end of each campaign progress call that found the campaign document.
-    engine::Event<> OnCampaignLevelChanged;
+    // Raised at the end of each campaign progress call that found the campaign document. Both events are raised on
+    // the main thread; any thread may add and remove their listeners.
+    engine::LockedEvent<> OnCampaignLevelChanged;
     // Raised after every resource change, with the signed amount.
-    engine::Event<GameResourceType, float> OnResourceChanged;
+    engine::LockedEvent<GameResourceType, float> OnResourceChanged;
     // Whether the last progress call moved the player to another level.
     bool IsChangeCampaignLevel = false;
 
@@ -139,7 +140,7 @@ public:
     bool IsAtRankZeroWithNegativePoints() const { return IsAtFirstCampaignChapter(); }
     bool IsChangeRank() const { return IsChangeCampaignLevel; }
     // The older name of OnCampaignLevelChanged: handlers added here are that event's.
-    engine::Event<>& OnRankPointChanged() { return OnCampaignLevelChanged; }
+    engine::LockedEvent<>& OnRankPointChanged() { return OnCampaignLevelChanged; }
 
     // ---- counters and identity
     void RegisterRunStartForRankTierAnalytics();

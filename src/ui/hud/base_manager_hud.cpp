@@ -69,7 +69,7 @@ BaseHUD* BaseManagerHUD::ShowHUD(const std::string& hudName, bool /*showLoadingS
             *once = nullptr;
             callback(shown);
         });
-        currentHUD_ = engine::Ref<BaseHUD>(hud);
+        currentHUD = engine::Ref<BaseHUD>(hud);
     }
     SetSiblingIndex();
     return hud;

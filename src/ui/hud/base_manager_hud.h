@@ -32,7 +32,18 @@ namespace marlow {
 template <class T>
 concept NamedHud = std::derived_from<T, BaseHUD> && requires { T::HudName; };
 
-class BaseManagerHUD : public engine::Component {
+// What every HUD manager offers by screen value.
+class IManagerHUD {
+public:
+    virtual ~IManagerHUD() = default;
+    virtual void Initialize() = 0;
+    // `hideLoading` has no effect.
+    virtual BaseHUD* ShowHUD(EnumHUD hud, bool hideLoading, bool showInstantly,
+                             BaseHUD::ShowCompleteCallback ShowComplete, const HudArgs& args) = 0;
+    virtual BaseHUD* HideHUD(EnumHUD hud, bool hideInstantly, BaseHUD::HideCompleteCallback HideComplete) = 0;
+};
+
+class BaseManagerHUD : public engine::Component, public IManagerHUD {
 public:
     // The folder of the HUD templates.
     static constexpr std::string_view TemplateFolder = "HUD/";
@@ -41,7 +52,7 @@ public:
     engine::Ref<engine::Node> _parentTransform;
     DictSiblingIndex dictSiblingIndex;
 
-    virtual void Initialize() {}
+    void Initialize() override {}
 
     // Loads the HUD on first use, puts it on top, runs PreInit, plays the popup show sound (popup manager only)
     // and shows it. Null (logged) when the template is missing. `showLoadingScreen` has no effect.
@@ -54,8 +65,8 @@ public:
     virtual BaseHUD* GetHUD(const std::string& hudName) const;
 
     BaseHUD* ShowHUD(EnumHUD hud, bool showLoadingScreen, bool showInstantly,
-                     BaseHUD::ShowCompleteCallback showComplete, const HudArgs& args);
-    BaseHUD* HideHUD(EnumHUD hud, bool hideInstantly, BaseHUD::HideCompleteCallback hideComplete = {});
+                     BaseHUD::ShowCompleteCallback showComplete, const HudArgs& args) override;
+    BaseHUD* HideHUD(EnumHUD hud, bool hideInstantly, BaseHUD::HideCompleteCallback hideComplete = {}) override;
     BaseHUD* GetHUD(EnumHUD hud) const;
     bool IsHUDShowing(EnumHUD hud) const;
 
@@ -86,7 +97,7 @@ public:
     void HideHUDManager();
     void ShowHUDManager();
 
-    BaseHUD* CurrentHUD() const { return currentHUD_.Get(); }
+    BaseHUD* CurrentHUD() const { return currentHUD.Get(); }
     engine::ui::Canvas* canvas() const { return canvas_.Get(); }
     engine::ui::CanvasGroup* canvasGroup() const { return canvasGroup_.Get(); }
     // Where loaded HUDs are parented.
@@ -103,7 +114,7 @@ private:
     engine::Ref<engine::ui::Canvas> canvas_;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup_;
     std::map<std::string, engine::Ref<BaseHUD>, std::less<>> _dictHUDByString;
-    engine::Ref<BaseHUD> currentHUD_;
+    engine::Ref<BaseHUD> currentHUD;
 };
 
 // The popups and tooltips. The first one made is the instance and lives across scene loads; a later one removes

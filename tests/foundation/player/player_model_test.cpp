@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/atomic_file.h"
 #include "profile_fixture.h"
 #include "support/expect_log.h"
@@ -90,6 +94,33 @@ TEST_F(PlayerModelRewards, ChangeResourceHasNoFloorAndReportsTheSignedAmount) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].first, GameResourceType::Gem);
     EXPECT_FLOAT_EQ(heard[0].second, -50);
+}
+
+TEST_F(PlayerModelRewards, ListenersAddedAndRemovedOnOtherThreadsWhileResourcesChangeAreAllKept) {
+    constexpr int Threads = 8;
+    std::atomic<int> heard{0};
+    std::vector<engine::ListenerToken> tokens(Threads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Threads; ++i)
+        threads.emplace_back(
+            [&, i] { tokens[i] = model.OnResourceChanged.Add([&](GameResourceType, float) { ++heard; }); });
+    for (int i = 0; i < 200; ++i)
+        model.ChangeResource(GameResourceType::Gold, 1);
+    for (auto& thread : threads)
+        thread.join();
+    heard = 0;
+    model.ChangeResource(GameResourceType::Gold, 1);
+    EXPECT_EQ(heard, Threads);
+    threads.clear();
+    for (int i = 0; i < Threads; ++i)
+        threads.emplace_back([&, i] { model.OnResourceChanged.Remove(tokens[i]); });
+    for (int i = 0; i < 200; ++i)
+        model.ChangeResource(GameResourceType::Gold, 1);
+    for (auto& thread : threads)
+        thread.join();
+    heard = 0;
+    model.ChangeResource(GameResourceType::Gold, 1);
+    EXPECT_EQ(heard, 0);
 }
 
 TEST_F(PlayerModelRewards, SpendingChestKeysNeedsEnoughOfThem) {
