@@ -20,6 +20,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
@@ -33,6 +34,7 @@
 #include "platform/vendors/game_analytics/game_analytics.h"
 #include "progression/stats/player_statistics.h"
 #include "ui/hud/base_manager_hud.h"
+#include "ui/kit/style.h"
 #include "ui/popups/popup_reward_over_view.h"
 
 namespace {
@@ -305,6 +307,19 @@ TEST_F(DailyLibsInGame, LevelQuestsReadAsChapterLevelAndTheCheckNamesUnknownSide
         engine::LogLevel::Warning,
         "[SevenDayChallenge] Config quest 'sm_unknown': SideMode 'Nowhere' is not in SideModeConfig.json"));
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "'sm_known'"));
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "progressScroll total"));
+
+    // A last milestone that is missing has no score to match the bar's total.
+    config->milestones->emplace_back();
+    ConfigManager::SetSevenDayChallengeConfig(config);
+    SevenDayChallenge::SevenDayChallengeManager::Initialize(
+        "{}", std::make_shared<SevenDayChallengeGameStorage>(scratch), false);
+    Challenge::Initialize();
+    engine::Log::ClearHistory();
+    Challenge::ValidateConfig();
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "[SevenDayChallenge] Config milestone #5: missing"));
+    EXPECT_TRUE(engine::Log::Contains(
+        engine::LogLevel::Warning, "[SevenDayChallenge] Config: progressScroll total 280 != last milestone score 0"));
 }
 
 TEST_F(DailyLibsInGame, ClaimingMovesTheScoreAndAReachedMilestoneGrantsOnce) {
@@ -395,6 +410,64 @@ TEST_F(DailyLibsInGame, ThePointsPunchTheScoresFrameWithoutATargetOfTheirOwn) {
     popup->textPoints.Reset();
     ASSERT_NE(popup->progressSlider, nullptr);
     EXPECT_EQ(popup->PointFlyTargetNode(), &popup->progressSlider->GetNode());
+}
+
+// The points fly to the tip of the bar's fill, which stands as far along the bar as the score has come.
+TEST_F(DailyLibsInGame, ThePointsFlyToTheTipOfTheFilledBar) {
+    Load();
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(Challenge::ClaimQuest("d1_login"));
+    Run(1.5);
+    ASSERT_EQ(popup->ShownPoints(), 10);
+    const auto bar = engine::ui::RectTransform::Of(popup->progressSlider->GetNode()).WorldCorners();
+    const glm::vec3 tip = popup->GetFillTipPosition(glm::vec3(0));
+    // 10 of the first segment's 40, one of five segments: a twentieth of the way inside the outline.
+    const float inner = bar[2].x - bar[0].x - 2 * kit::OutlineWidth;
+    EXPECT_NEAR(tip.x, bar[0].x + kit::OutlineWidth + inner / 20, 0.5f);
+    EXPECT_NEAR(tip.y, (bar[0].y + bar[1].y) / 2, 0.5f);
+}
+
+// A chest's rewards hang under its tooltip point; near the right edge the bubble moves in to keep its margin.
+TEST_F(DailyLibsInGame, TheRewardBubbleHangsUnderItsChestAndStaysInsideTheScreen) {
+    Load();
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    Run(0.1);
+    auto& chests = popup->milestoneChests;
+    ASSERT_EQ(chests.size(), 5u);
+    const auto open = [&](size_t index) {
+        chests[index]->OnClick();
+        Run(0.05);
+        UI_SevenDayRewardTooltip* tooltip = popup->Tooltip();
+        EXPECT_NE(tooltip, nullptr);
+        return tooltip;
+    };
+    UI_SevenDayRewardTooltip* tooltip = open(1);
+    ASSERT_NE(tooltip, nullptr);
+    const glm::vec3 point = chests[1]->tooltipPoint->WorldPosition();
+    EXPECT_NEAR(tooltip->GetNode().WorldPosition().x, point.x, 0.5f);
+    EXPECT_NEAR(tooltip->GetNode().WorldPosition().y, point.y, 0.5f);
+    EXPECT_NEAR(tooltip->panel->AnchoredPosition().x, 0, 0.01f) << "no shift in the middle";
+    // Without a point of its own the bubble stands at the chest's own position.
+    chests[2]->tooltipPoint.Reset();
+    tooltip = open(2);
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_NEAR(tooltip->GetNode().WorldPosition().x, chests[2]->GetNode().WorldPosition().x, 0.5f);
+    EXPECT_NEAR(tooltip->GetNode().WorldPosition().y, chests[2]->GetNode().WorldPosition().y, 0.5f);
+
+    tooltip = open(4);
+    ASSERT_NE(tooltip, nullptr);
+    const auto& parent = engine::ui::RectTransform::Of(popup->GetNode());
+    const float right = parent.LocalRect().Max().x - tooltip->edgeMargin;
+    const auto panel = tooltip->panel->WorldCorners();
+    const float anchorX = parent.GetNode().InverseTransformPoint(chests[4]->tooltipPoint->WorldPosition()).x;
+    const float half =
+        (parent.GetNode().InverseTransformPoint(panel[2]).x - parent.GetNode().InverseTransformPoint(panel[0]).x) / 2;
+    ASSERT_GT(anchorX + half, right) << "the last chest's bubble would pass the edge";
+    EXPECT_NEAR(parent.GetNode().InverseTransformPoint(panel[2]).x, right, 0.5f);
 }
 
 // The countdown of a screen left open across the end: its last second reads one minute, and the end none, for good.

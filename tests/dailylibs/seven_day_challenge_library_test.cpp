@@ -159,7 +159,9 @@ TEST_F(SevenDayLibrary, ClaimsRaiseTheScoreCompleteEveryReachedMilestoneAndGrant
     std::vector<int> granted;
     challenge.RewardGranted.Add([&](int index, const std::vector<RewardItem>& rewards) {
         granted.push_back(index);
-        EXPECT_EQ(rewards.size(), index == 0 ? 1u : 0u);
+        ASSERT_EQ(rewards.size(), index == 0 ? 1u : 0u);
+        // A reward written without a tier reads as 0.
+        if (index == 0) EXPECT_EQ(rewards[0].tier, 0);
     });
     EXPECT_FALSE(challenge.ClaimMilestone(0)); // Running
     ASSERT_TRUE(challenge.ClaimQuest("login0"));

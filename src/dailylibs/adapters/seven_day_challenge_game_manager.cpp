@@ -44,11 +44,11 @@ using sdc::QuestState;
 
 namespace {
 
-SevenDayChallengeSaveData* saveData_ = nullptr;
-std::shared_ptr<SevenDayChallengeGameConfig> config_;
-sdc::SevenDayChallengeManager* manager_ = nullptr;
-PlayerModel* subscribedPlayerModel_ = nullptr;
-engine::Ref<MAXEvents> subscribedMaxEvents_;
+SevenDayChallengeSaveData* _saveData = nullptr;
+std::shared_ptr<SevenDayChallengeGameConfig> _config;
+sdc::SevenDayChallengeManager* _manager = nullptr;
+PlayerModel* _subscribedPlayerModel = nullptr;
+engine::Ref<MAXEvents> _subscribedMaxEvents;
 engine::ListenerToken statisticToken_ = 0, resourceToken_ = 0, energyToken_ = 0, slotToken_ = 0, adToken_ = 0;
 
 int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
@@ -100,6 +100,22 @@ void SevenDayChallengeGameConfig::NormalizeAfterLoad() {
         if (milestone && !milestone->rewards) milestone->rewards.emplace();
 }
 
+sdc::RewardItem SevenDayChallengeGameConfig::ToModuleReward(const SevenDayRewardConfig& reward) {
+    return {reward.Reward->GetDisplayCode(), RoundHalfToEven(reward.Reward->RewardValue),
+            static_cast<int>(reward.Reward->Rarity)};
+}
+
+sdc::SevenDayMilestoneConfig
+SevenDayChallengeGameConfig::ToModuleMilestone(const SevenDayMilestoneGameConfig* milestone) {
+    sdc::SevenDayMilestoneConfig converted;
+    if (!milestone) return converted;
+    converted.score = milestone->score;
+    if (milestone->rewards)
+        for (const auto& reward : *milestone->rewards)
+            if (reward && reward->Reward) converted.rewards.push_back(ToModuleReward(*reward));
+    return converted;
+}
+
 sdc::SevenDayChallengeConfig SevenDayChallengeGameConfig::ToModuleConfig() const {
     sdc::SevenDayChallengeConfig config;
     config.eventDurationDays = eventDurationDays;
@@ -107,17 +123,8 @@ sdc::SevenDayChallengeConfig SevenDayChallengeGameConfig::ToModuleConfig() const
     if (progressScroll) config.progressScroll = *progressScroll;
     if (days) config.days = *days;
     if (milestones)
-        for (const auto& milestone : *milestones) {
-            sdc::SevenDayMilestoneConfig& added = config.milestones.emplace_back();
-            if (!milestone) continue;
-            added.score = milestone->score;
-            if (!milestone->rewards) continue;
-            for (const auto& reward : *milestone->rewards) {
-                if (!reward || !reward->Reward) continue;
-                added.rewards.push_back({reward->Reward->GetDisplayCode(), RoundHalfToEven(reward->Reward->RewardValue),
-                                         static_cast<int>(reward->Reward->Rarity)});
-            }
-        }
+        for (const auto& milestone : *milestones)
+            config.milestones.push_back(ToModuleMilestone(milestone ? &*milestone : nullptr));
     return config;
 }
 
@@ -183,10 +190,10 @@ const tsl::ordered_map<std::string, TabButtonEnum>& SevenDayChallengeGameManager
 
 // ---- status
 
-sdc::SevenDayChallengeManager* SevenDayChallengeGameManager::Library() { return IsInitialized() ? manager_ : nullptr; }
+sdc::SevenDayChallengeManager* SevenDayChallengeGameManager::Library() { return IsInitialized() ? _manager : nullptr; }
 
 bool SevenDayChallengeGameManager::IsInitialized() {
-    return manager_ && manager_ == sdc::SevenDayChallengeManager::Current();
+    return _manager && _manager == sdc::SevenDayChallengeManager::Current();
 }
 bool SevenDayChallengeGameManager::IsActive() { return Library() && Library()->IsActive(); }
 bool SevenDayChallengeGameManager::HasClaimable() { return Library() && Library()->HasClaimable(); }
@@ -217,10 +224,10 @@ const std::vector<sdc::SevenDayQuestConfig>* SevenDayChallengeGameManager::GetDa
     return &Library()->Config().days[static_cast<size_t>(day)].quests;
 }
 const SevenDayMilestoneGameConfig* SevenDayChallengeGameManager::GetMilestone(int index) {
-    if (!Library() || !config_ || !config_->milestones || index < 0 ||
-        index >= static_cast<int>(config_->milestones->size()))
+    if (!Library() || !_config || !_config->milestones || index < 0 ||
+        index >= static_cast<int>(_config->milestones->size()))
         return nullptr;
-    const auto& milestone = (*config_->milestones)[static_cast<size_t>(index)];
+    const auto& milestone = (*_config->milestones)[static_cast<size_t>(index)];
     return milestone ? &*milestone : nullptr;
 }
 QuestState SevenDayChallengeGameManager::GetMilestoneState(int index) {
@@ -244,19 +251,19 @@ void SevenDayChallengeGameManager::Initialize() {
         return;
     }
     SevenDayChallengeSaveData* data = &model->SevenDayChallengeSaveData;
-    if (IsInitialized() && saveData_ == data) return;
-    saveData_ = data;
-    config_ = ConfigManager::SevenDayChallengeConfig();
-    if (!config_) {
-        config_ = std::make_shared<SevenDayChallengeGameConfig>();
-        config_->NormalizeAfterLoad();
+    if (IsInitialized() && _saveData == data) return;
+    _saveData = data;
+    _config = ConfigManager::SevenDayChallengeConfig();
+    if (!_config) {
+        _config = std::make_shared<SevenDayChallengeGameConfig>();
+        _config->NormalizeAfterLoad();
     }
-    const std::string text = engine::json::ToText(config_->ToModuleConfig(), engine::json::Style::Compact);
-    manager_ =
+    const std::string text = engine::json::ToText(_config->ToModuleConfig(), engine::json::Style::Compact);
+    _manager =
         &sdc::SevenDayChallengeManager::Initialize(text, std::make_shared<SevenDayChallengeGameStorage>(*data), false);
-    manager_->DeferProgressSave = true;
-    manager_->RewardGranted.Add(&HandleRewardGranted);
-    manager_->Changed.Add([] { OnChanged.Raise(); });
+    _manager->DeferProgressSave = true;
+    _manager->RewardGranted.Add(&HandleRewardGranted);
+    _manager->Changed.Add([] { OnChanged.Raise(); });
     SubscribeGameEvents(*model);
     ResetIfStartedBeforeUnlock();
     if (!TryStartEvent()) {
@@ -269,33 +276,33 @@ void SevenDayChallengeGameManager::SubscribeGameEvents(PlayerModel& playerModel)
     auto& statistics = PlayerStatistics::Instance().OnStatisticAdded;
     statistics.Remove(statisticToken_);
     statisticToken_ = statistics.Add([](const std::string& key, int32_t value) { HandleStatisticAdded(key, value); });
-    if (subscribedPlayerModel_) subscribedPlayerModel_->OnResourceChanged.Remove(resourceToken_);
-    subscribedPlayerModel_ = &playerModel;
+    if (_subscribedPlayerModel) _subscribedPlayerModel->OnResourceChanged.Remove(resourceToken_);
+    _subscribedPlayerModel = &playerModel;
     resourceToken_ = playerModel.OnResourceChanged.Add(&HandleResourceChanged);
     EnergySystem::OnEnergyConsumed().Remove(energyToken_);
     energyToken_ = EnergySystem::OnEnergyConsumed().Add(&HandleEnergyConsumed);
     GearSlotUpgradeService::OnSlotLevelChanged().Remove(slotToken_);
     slotToken_ = GearSlotUpgradeService::OnSlotLevelChanged().Add(&HandleSlotLevelChanged);
-    if (subscribedMaxEvents_) subscribedMaxEvents_->rewardedOnReward.Remove(adToken_);
-    subscribedMaxEvents_.Reset();
+    if (_subscribedMaxEvents) _subscribedMaxEvents->rewardedOnReward.Remove(adToken_);
+    _subscribedMaxEvents.Reset();
     if (MAXManager* ads = MAXManager::Instance())
         if (auto* events = ads->GetNode().Get<MAXEvents>()) {
-            subscribedMaxEvents_ = engine::Ref<MAXEvents>(*events);
+            _subscribedMaxEvents = engine::Ref<MAXEvents>(*events);
             adToken_ = events->rewardedOnReward.Add(&HandleRewardedAdWatched);
         }
 }
 
 void SevenDayChallengeGameManager::OnSaveDataGone(const SevenDayChallengeSaveData* saveData) {
-    if (!saveData || saveData != saveData_) return;
+    if (!saveData || saveData != _saveData) return;
     PlayerStatistics::Instance().OnStatisticAdded.Remove(statisticToken_);
     EnergySystem::OnEnergyConsumed().Remove(energyToken_);
     GearSlotUpgradeService::OnSlotLevelChanged().Remove(slotToken_);
-    if (subscribedMaxEvents_) subscribedMaxEvents_->rewardedOnReward.Remove(adToken_);
-    subscribedPlayerModel_ = nullptr;
-    subscribedMaxEvents_.Reset();
-    manager_ = nullptr;
-    saveData_ = nullptr;
-    config_.reset();
+    if (_subscribedMaxEvents) _subscribedMaxEvents->rewardedOnReward.Remove(adToken_);
+    _subscribedPlayerModel = nullptr;
+    _subscribedMaxEvents.Reset();
+    _manager = nullptr;
+    _saveData = nullptr;
+    _config.reset();
 }
 
 void SevenDayChallengeGameManager::ResetIfStartedBeforeUnlock() {
@@ -432,7 +439,7 @@ void SevenDayChallengeGameManager::SyncEquipmentLevels() {
 }
 
 void SevenDayChallengeGameManager::FlushSave(const SevenDayChallengeSaveData* saveData) {
-    if (IsInitialized() && saveData == saveData_) Library()->FlushSave();
+    if (IsInitialized() && saveData == _saveData) Library()->FlushSave();
 }
 
 // ---- text
@@ -447,8 +454,8 @@ std::string SevenDayChallengeGameManager::GetQuestDescription(const sdc::SevenDa
 }
 
 std::string SevenDayChallengeGameManager::FormatNumber(int64_t value) {
-    if (value >= 1000000) return engine::Format("{0:0.#}M", static_cast<float>(value / 1000000.0));
-    if (value >= 10000) return engine::Format("{0:0.#}K", static_cast<float>(value / 1000.0));
+    if (value >= 1000000) return engine::Format("{0:0.#}M", static_cast<float>(value) / 1000000.0f);
+    if (value >= 10000) return engine::Format("{0:0.#}K", static_cast<float>(value) / 1000.0f);
     return std::to_string(value);
 }
 
@@ -549,7 +556,7 @@ void SevenDayChallengeGameManager::ResetData() {
 
 void SevenDayChallengeGameManager::ValidateConfig() {
     sdc::SevenDayChallengeManager* library = Library();
-    if (!library || !config_) return;
+    if (!library || !_config) return;
     std::vector<std::string> known;
     for (const auto& [statistic, type] : QuestByStatistic())
         known.push_back(type);
@@ -587,8 +594,7 @@ void SevenDayChallengeGameManager::ValidateConfig() {
                 engine::Log::Warning(engine::Format("{0} Config quest '{1}': level {2} > campaign levels {3}", LogKey,
                                                     quest.id, quest.condition, totalLevels));
         }
-    int lastScore = 0;
-    const auto& milestones = *config_->milestones;
+    const auto& milestones = *_config->milestones;
     for (size_t i = 0; i < milestones.size(); ++i) {
         const int index = static_cast<int>(i);
         if (!milestones[i]) {
@@ -596,7 +602,6 @@ void SevenDayChallengeGameManager::ValidateConfig() {
             continue;
         }
         const SevenDayMilestoneGameConfig& milestone = *milestones[i];
-        lastScore = milestone.score;
         if (milestone.score > pointSum)
             engine::Log::Warning(engine::Format("{0} Config milestone #{1}: score {2} > total quest points {3}", LogKey,
                                                 index, milestone.score, pointSum));
@@ -618,6 +623,8 @@ void SevenDayChallengeGameManager::ValidateConfig() {
                     engine::Format("{0} Config milestone #{1}: missing icon '{2}'", LogKey, index, key));
         }
     }
+    // A missing last milestone has no score, as the challenge itself reads it.
+    const int lastScore = milestones.empty() || !milestones.back() ? 0 : milestones.back()->score;
     if (lastScore != library->TotalPoints())
         engine::Log::Warning(engine::Format("{0} Config: progressScroll total {1} != last milestone score {2}", LogKey,
                                             library->TotalPoints(), lastScore));

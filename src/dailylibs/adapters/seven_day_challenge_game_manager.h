@@ -63,6 +63,10 @@ struct SevenDayChallengeGameConfig {
 
     void NormalizeAfterLoad();
     SevenDayChallenge::SevenDayChallengeConfig ToModuleConfig() const;
+    // A missing milestone becomes an empty one with score 0; rewards without a game reward are left out.
+    static SevenDayChallenge::SevenDayMilestoneConfig ToModuleMilestone(const SevenDayMilestoneGameConfig* milestone);
+    // The display code, the amount rounded half to even and the rarity; the reward must hold a game reward.
+    static SevenDayChallenge::RewardItem ToModuleReward(const SevenDayRewardConfig& reward);
 };
 
 // Writes and reads the library's text in the save module; the file is written by the profile's saves.

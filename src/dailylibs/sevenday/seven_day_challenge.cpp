@@ -115,18 +115,18 @@ SevenDayChallengeManager& SevenDayChallengeManager::Initialize(std::string_view 
 SevenDayChallengeManager::SevenDayChallengeManager(std::shared_ptr<SevenDayChallengeConfig> config,
                                                    std::shared_ptr<ISevenDayChallengeStorage> storage, bool autoStart)
     : UtcNow([] { return engine::Clock::Main().UtcNow(); }), config_(config ? *config : SevenDayChallengeConfig{}),
-      storage_(std::move(storage)), autoStart_(autoStart) {
+      storage(std::move(storage)), autoStart(autoStart) {
     BuildConfigMaps();
 }
 
 void SevenDayChallengeManager::BuildConfigMaps() {
-    questConfigs_.clear();
-    questDay_.clear();
+    questConfigs.clear();
+    questDay.clear();
     for (size_t day = 0; day < config_.days.size(); ++day)
         for (const SevenDayQuestConfig& quest : config_.days[day].quests) {
             // A quest without an id stands under "" like any other.
-            questConfigs_[quest.id] = &quest;
-            questDay_[quest.id] = static_cast<int>(day);
+            questConfigs[quest.id] = &quest;
+            questDay[quest.id] = static_cast<int>(day);
         }
 }
 
@@ -192,7 +192,7 @@ bool SevenDayChallengeManager::StartEvent() {
 
 void SevenDayChallengeManager::Load() {
     bool loaded = false;
-    const std::string text = storage_ ? storage_->Load() : std::string();
+    const std::string text = storage ? storage->Load() : std::string();
     if (!text.empty()) {
         SevenDayChallengeSave save;
         if (auto status = ReadTolerant(save, text); status) {
@@ -205,17 +205,17 @@ void SevenDayChallengeManager::Load() {
     if (!loaded) data_ = SevenDayChallengeSave{};
     // A start the clock cannot hold is no start.
     if (data_.startTicksUtc > 0 && !Representable(data_.startTicksUtc)) data_.startTicksUtc = 0;
-    if (data_.startTicksUtc < 1 && autoStart_) data_.startTicksUtc = ToTicks(CurrentDayStartUtc());
-    questSaves_.clear();
+    if (data_.startTicksUtc < 1 && autoStart) data_.startTicksUtc = ToTicks(CurrentDayStartUtc());
+    questSaves.clear();
     for (size_t i = 0; i < data_.quests.size(); ++i)
-        questSaves_[data_.quests[i].id] = i;
+        questSaves[data_.quests[i].id] = i;
     for (const SevenDayDayConfig& day : config_.days)
         for (const SevenDayQuestConfig& quest : day.quests) {
-            if (questSaves_.contains(quest.id)) continue;
+            if (questSaves.contains(quest.id)) continue;
             data_.quests.push_back({quest.id, 0, static_cast<int>(QuestState::Running)});
-            questSaves_[quest.id] = data_.quests.size() - 1;
+            questSaves[quest.id] = data_.quests.size() - 1;
         }
-    for (auto& [id, config] : questConfigs_) {
+    for (auto& [id, config] : questConfigs) {
         SevenDayQuestSave* save = FindSave(id);
         if (!save) continue;
         const auto state = static_cast<QuestState>(save->state);
@@ -228,17 +228,17 @@ void SevenDayChallengeManager::Load() {
 }
 
 void SevenDayChallengeManager::Save() {
-    dirty_ = false;
-    if (storage_) storage_->Save(engine::json::ToText(data_, engine::json::Style::Compact));
+    dirty = false;
+    if (storage) storage->Save(engine::json::ToText(data_, engine::json::Style::Compact));
 }
 
 void SevenDayChallengeManager::FlushSave() {
-    if (dirty_) Save();
+    if (dirty) Save();
 }
 
 void SevenDayChallengeManager::ApplyProgressSaveRule() {
     if (DeferProgressSave)
-        dirty_ = true;
+        dirty = true;
     else
         Save();
 }
@@ -254,8 +254,8 @@ void SevenDayChallengeManager::Refresh() {
 }
 
 void SevenDayChallengeManager::ResetEvent() {
-    dirty_ = false;
-    if (storage_) storage_->Clear();
+    dirty = false;
+    if (storage) storage->Clear();
     Load();
     Refresh();
     Changed.Raise();
@@ -270,10 +270,10 @@ void SevenDayChallengeManager::DebugSkipToNextDay() {
 }
 
 void SevenDayChallengeManager::DebugCompleteAll(bool includeLockedDays) {
-    for (auto& [id, config] : questConfigs_) {
+    for (auto& [id, config] : questConfigs) {
         SevenDayQuestSave* save = FindSave(id);
         if (!save || save->state != static_cast<int>(QuestState::Running)) continue;
-        if (!includeLockedDays && !IsDayUnlocked(questDay_[id])) continue;
+        if (!includeLockedDays && !IsDayUnlocked(questDay[id])) continue;
         save->progress = std::max(save->progress, config->condition);
         save->state = static_cast<int>(QuestState::Complete);
     }
@@ -284,13 +284,13 @@ void SevenDayChallengeManager::DebugCompleteAll(bool includeLockedDays) {
 // ---- quests
 
 SevenDayQuestSave* SevenDayChallengeManager::FindSave(std::string_view id) {
-    auto found = questSaves_.find(id);
-    return found == questSaves_.end() ? nullptr : &data_.quests[found->second];
+    auto found = questSaves.find(id);
+    return found == questSaves.end() ? nullptr : &data_.quests[found->second];
 }
 
 bool SevenDayChallengeManager::AddProgressInternal(std::string_view type, int amount) {
     bool touched = false;
-    for (auto& [id, config] : questConfigs_) {
+    for (auto& [id, config] : questConfigs) {
         if (config->type != type) continue;
         SevenDayQuestSave* save = FindSave(id);
         if (!save || save->state != static_cast<int>(QuestState::Running)) continue;
@@ -311,7 +311,7 @@ void SevenDayChallengeManager::AddProgress(std::string_view type, int amount) {
 void SevenDayChallengeManager::SetProgress(std::string_view type, int value) {
     if (!IsActive()) return;
     bool changed = false;
-    for (auto& [id, config] : questConfigs_) {
+    for (auto& [id, config] : questConfigs) {
         if (config->type != type) continue;
         SevenDayQuestSave* save = FindSave(id);
         if (!save || save->state == static_cast<int>(QuestState::Claimed) || save->progress == value) continue;
@@ -325,13 +325,13 @@ void SevenDayChallengeManager::SetProgress(std::string_view type, int value) {
 }
 
 const SevenDayQuestConfig* SevenDayChallengeManager::GetQuestConfig(std::string_view id) const {
-    auto found = questConfigs_.find(id);
-    return found == questConfigs_.end() ? nullptr : found->second;
+    auto found = questConfigs.find(id);
+    return found == questConfigs.end() ? nullptr : found->second;
 }
 
 const SevenDayQuestSave* SevenDayChallengeManager::GetQuestSave(std::string_view id) const {
-    auto found = questSaves_.find(id);
-    return found == questSaves_.end() ? nullptr : &data_.quests[found->second];
+    auto found = questSaves.find(id);
+    return found == questSaves.end() ? nullptr : &data_.quests[found->second];
 }
 
 QuestState SevenDayChallengeManager::GetQuestState(std::string_view id) const {
@@ -345,8 +345,8 @@ int SevenDayChallengeManager::GetQuestProgress(std::string_view id) const {
 }
 
 int SevenDayChallengeManager::GetQuestDayIndex(std::string_view id) const {
-    auto found = questDay_.find(id);
-    return found == questDay_.end() ? -1 : found->second;
+    auto found = questDay.find(id);
+    return found == questDay.end() ? -1 : found->second;
 }
 
 bool SevenDayChallengeManager::ClaimQuest(std::string_view id) {

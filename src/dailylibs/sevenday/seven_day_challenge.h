@@ -29,8 +29,8 @@ enum class QuestState : int { None = 0, Running = 1, Complete = 2, Claimed = 3 }
 struct RewardItem {
     std::string id;
     int amount = 0;
-    // The host's rarity value; -1 for none.
-    int tier = -1;
+    // The host's rarity value (the game writes -1 for none).
+    int tier = 0;
     RECORD(id, amount, tier)
 };
 
@@ -191,13 +191,13 @@ private:
 
     SevenDayChallengeConfig config_;
     SevenDayChallengeSave data_;
-    std::shared_ptr<ISevenDayChallengeStorage> storage_;
-    bool autoStart_;
-    bool dirty_ = false;
-    std::map<std::string, const SevenDayQuestConfig*, std::less<>> questConfigs_;
-    std::map<std::string, int, std::less<>> questDay_;
+    std::shared_ptr<ISevenDayChallengeStorage> storage;
+    bool autoStart;
+    bool dirty = false;
+    std::map<std::string, const SevenDayQuestConfig*, std::less<>> questConfigs;
+    std::map<std::string, int, std::less<>> questDay;
     // Indexes into data_.quests.
-    std::map<std::string, size_t, std::less<>> questSaves_;
+    std::map<std::string, size_t, std::less<>> questSaves;
 };
 
 } // namespace SevenDayChallenge

@@ -345,7 +345,7 @@ Node* PopupSevenDayChallenge::PointFlyTargetNode() const {
 
 glm::vec3 PopupSevenDayChallenge::PointFlyTarget() const {
     Node* target = PointFlyTargetNode();
-    return target ? WorldCentre(RectTransform::Of(*target)) : glm::vec3(0);
+    return target ? target->WorldPosition() : glm::vec3(0);
 }
 
 glm::vec3 PopupSevenDayChallenge::GetFillTipPosition(glm::vec3 fallback) const {
@@ -396,10 +396,11 @@ void PopupSevenDayChallenge::HideRewardTooltip() {
 void SevenDayQuestScroller::Awake() {
     if (!scroller)
         if (auto* list = GetNode().Get<engine::ui::ListView>()) scroller = engine::Ref<engine::ui::ListView>(*list);
+    _cellHeight = cellViewPrefab ? cellViewPrefab.Height : DefaultCellHeight;
     if (!scroller) return;
-    scroller->RowHeight = cellHeight;
+    scroller->RowHeight = _cellHeight;
     scroller->BuildRow = [this](Node& row) {
-        if (cellViewPrefab) cellViewPrefab(row);
+        if (cellViewPrefab) cellViewPrefab.Build(row);
     };
     scroller->BindRow = [this](Node& row, int index) {
         if (index < 0 || index >= static_cast<int>(_questIds.size())) return;
@@ -413,7 +414,7 @@ void SevenDayQuestScroller::BuildIds(int day, std::vector<std::string>& out) {
     out.clear();
     const auto* quests = Game::GetDayQuests(day);
     if (!quests) return;
-    for (QuestState group : {QuestState::Complete, QuestState::Running, QuestState::None, QuestState::Claimed})
+    for (QuestState group : StateOrder)
         for (const auto& quest : *quests)
             if (Game::GetQuestState(quest.id) == group) out.push_back(quest.id);
 }
@@ -431,11 +432,16 @@ void SevenDayQuestScroller::SetData(PopupSevenDayChallenge* popup, int day) {
 void SevenDayQuestScroller::Refresh() {
     if (!scroller || _day < 0) return;
     BuildIds(_day, _sortBuffer);
-    if (_sortBuffer != _questIds) {
-        _questIds = _sortBuffer;
-        scroller->SetCount(static_cast<int>(_questIds.size()));
+    if (_sortBuffer == _questIds) {
+        scroller->Refresh();
+        return;
     }
+    _questIds = _sortBuffer;
+    engine::ui::ScrollView& view = scroller->Scroll();
+    const float at = view.VerticalNormalizedPosition();
+    scroller->SetCount(static_cast<int>(_questIds.size()));
     scroller->Refresh();
+    view.SetVerticalNormalizedPosition(at);
 }
 
 // ---- quest card
@@ -604,15 +610,15 @@ void UI_SevenDayRewardTooltip::Show(const std::vector<std::optional<SevenDayRewa
         const float width = panelPadding + itemWidth * static_cast<float>(std::max<size_t>(1, used));
         panel->SetSizeDelta({width, panel->SizeDelta().y});
     }
-    const glm::vec3 at = engine::ui::RectTransform::Of(anchor).WorldCorners()[0] * 0.5f +
-                         engine::ui::RectTransform::Of(anchor).WorldCorners()[2] * 0.5f;
-    // The layout places rectangles by their anchors every frame: the anchor's point goes in as the anchored position.
+    // The layout places rectangles by their anchors every frame: the anchor's point goes in as the anchored position,
+    // counted from the middle of the parent, where the tooltip is anchored.
     RectTransform& rect = RectTransform::Of(GetNode());
     if (Node* parent = GetNode().Parent()) {
-        const glm::vec3 local = parent->InverseTransformPoint(at);
+        const glm::vec3 local = parent->InverseTransformPoint(anchor.WorldPosition());
         rect.SetAnchorMin({0.5f, 0.5f});
         rect.SetAnchorMax({0.5f, 0.5f});
-        rect.SetAnchoredPosition({local.x, local.y});
+        const glm::vec2 middle = rect.ParentRect().Centre();
+        rect.SetAnchoredPosition({local.x - middle.x, local.y - middle.y});
     }
     KeepPanelInside();
     GetNode().SetActive(true);
@@ -631,7 +637,10 @@ void UI_SevenDayRewardTooltip::KeepPanelInside() {
     Node* parent = GetNode().Parent();
     if (!parent || !parent->Get<RectTransform>() || !panel || panel->GetNode().Parent() != &GetNode()) return;
     const RectTransform& parentRect = RectTransform::Of(*parent);
-    const float x = RectTransform::Of(GetNode()).RectInParent().Centre().x;
+    // Where the tooltip's own point stands in its parent.
+    const RectTransform& own = RectTransform::Of(GetNode());
+    const engine::ui::Rect placed = own.RectInParent();
+    const float x = placed.Min.x + own.Pivot().x * placed.Size.x;
     const float half = panel->Size().x * panel->GetNode().LocalScale().x / 2;
     const auto local = parentRect.LocalRect();
     float shift = 0;

@@ -66,10 +66,18 @@ private:
 class SevenDayQuestScroller : public engine::Component {
 public:
     static constexpr float DefaultCellHeight = 160;
+    // The order of the list's groups: what can be claimed first, what is done last.
+    static constexpr SevenDayChallenge::QuestState StateOrder[] = {
+        SevenDayChallenge::QuestState::Complete, SevenDayChallenge::QuestState::Running,
+        SevenDayChallenge::QuestState::None, SevenDayChallenge::QuestState::Claimed};
+    // The card template: how one card is built, and its height.
+    struct CardTemplate {
+        std::function<void(engine::Node&)> Build;
+        float Height = DefaultCellHeight;
+        explicit operator bool() const { return static_cast<bool>(Build); }
+    };
     engine::Ref<engine::ui::ListView> scroller;
-    // Builds one card (set by the template).
-    std::function<void(engine::Node&)> cellViewPrefab;
-    float cellHeight = DefaultCellHeight;
+    CardTemplate cellViewPrefab;
 
     void SetData(PopupSevenDayChallenge* popup, int day);
     void Refresh();
@@ -85,6 +93,7 @@ private:
     std::vector<std::string> _questIds;
     std::vector<std::string> _sortBuffer;
     int _day = -1;
+    float _cellHeight = DefaultCellHeight;
 };
 
 class UI_SevenDayMilestoneChest : public engine::Component {

@@ -53,7 +53,9 @@ engine::Ref<Label> Words(Node& parent, std::string name, kit::TextOptions option
 engine::ui::Slider& Bar(Node& parent, std::string name, kit::At at, glm::vec2 size, kit::Style style) {
     kit::ProgressBar& look = kit::Bar(parent, {.at = at, .size = size, .style = style});
     look.GetNode().SetName(std::move(name));
-    return look.GetNode().Add<engine::ui::Slider>();
+    auto& slider = look.GetNode().Add<engine::ui::Slider>();
+    slider.SetInteractable(false);
+    return slider;
 }
 
 void BuildQuestCard(Node& row) {
@@ -143,6 +145,11 @@ void BuildScore(Node& content, PopupSevenDayChallenge& popup) {
     popup.pointFlyTarget = engine::Ref<RectTransform>(RectTransform::Of(points));
     auto& bar = Bar(well, "ProgressBar", kit::BottomLeft(190, 30), BarSize, kit::Blue);
     popup.progressSlider = engine::Ref<engine::ui::Slider>(bar);
+    // An empty rectangle that the slider stretches as far as the bar is filled: its tip is where the points land.
+    Node& fillArea = Box(bar.GetNode(), "FillArea", kit::Fill(kit::OutlineWidth), {0, 0});
+    Node& fillTip = Box(fillArea, "FillTip", kit::Fill(), {0, 0});
+    bar.FillRect = engine::Ref<RectTransform>(RectTransform::Of(fillTip));
+    bar.Track = engine::Ref<RectTransform>(RectTransform::Of(fillArea));
     const auto& config = ConfigManager::SevenDayChallengeConfig();
     const int segments = config && config->progressScroll && !config->progressScroll->empty()
                              ? static_cast<int>(config->progressScroll->size())
@@ -221,8 +228,7 @@ void BuildQuests(Node& content, PopupSevenDayChallenge& popup) {
     listView.RowHeight = RowHeight;
     auto& scroller = view.Add<SevenDayQuestScroller>();
     scroller.scroller = engine::Ref(&listView);
-    scroller.cellHeight = RowHeight;
-    scroller.cellViewPrefab = BuildQuestCard;
+    scroller.cellViewPrefab = {.Build = BuildQuestCard, .Height = RowHeight};
     popup.questScroller = engine::Ref(&scroller);
     popup.textHint = Words(content, "TextHint",
                            {.at = kit::Bottom(24), .width = 980, .height = 70, .size = 32, .color = kit::Muted});
