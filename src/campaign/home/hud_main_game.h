@@ -153,6 +153,9 @@ public:
     void RefreshChapterRewardNotiIcon();
     void RefreshAfkNotiIcon();
     void RefreshSideModeNotiIcon();
+    // The side modes' ticket and progress events: both refresh the side-mode dot.
+    void OnSideModeTicketChanged(std::string resourceCode, int amount, int maxCap);
+    void OnSideModeProgressChanged(std::string sideModeCode);
     void RefreshMetaFeatureNotiIcons();
     void SubscribeSideModeNoti(bool value);
     void SubscribeMetaFeatureNoti();

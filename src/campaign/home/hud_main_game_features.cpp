@@ -213,7 +213,7 @@ void HUDMainGame::RefreshMetaFeatureNotiIcons() {
     ShowDot(sevenDayChallengeNotiIconView, DailyLibsHome::SevenDayChallengeDot());
     ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
     ShowDot(growthFundNotiIconView, GrowthFundGameManager::HasClaimable());
-    ShowDot(collectionNotiIconView, Unlocked(GameFeatureIds::Collection) && CollectionManager::HasClaimable());
+    ShowDot(collectionNotiIconView, CollectionManager::HasClaimable());
 }
 
 // ---- subscriptions and the loop
@@ -222,13 +222,17 @@ void HUDMainGame::SubscribeSideModeNoti(bool value) {
     if (_sideModeNotiSubscribed == value) return;
     _sideModeNotiSubscribed = value;
     if (value) {
-        SideModeTicketSystem::OnTicketChanged.Add(*this, [this](std::string, int, int) { RefreshSideModeNotiIcon(); });
-        SideModeSystem::OnProgressChanged.Add(*this, [this](std::string) { RefreshSideModeNotiIcon(); });
+        SideModeTicketSystem::OnTicketChanged.Add(*this, &HUDMainGame::OnSideModeTicketChanged);
+        SideModeSystem::OnProgressChanged.Add(*this, &HUDMainGame::OnSideModeProgressChanged);
     } else {
-        SideModeTicketSystem::OnTicketChanged.RemoveAll(*this);
-        SideModeSystem::OnProgressChanged.RemoveAll(*this);
+        SideModeTicketSystem::OnTicketChanged.Remove(*this, &HUDMainGame::OnSideModeTicketChanged);
+        SideModeSystem::OnProgressChanged.Remove(*this, &HUDMainGame::OnSideModeProgressChanged);
     }
 }
+
+void HUDMainGame::OnSideModeTicketChanged(std::string, int, int) { RefreshSideModeNotiIcon(); }
+
+void HUDMainGame::OnSideModeProgressChanged(std::string) { RefreshSideModeNotiIcon(); }
 
 void HUDMainGame::SubscribeMetaFeatureNoti() {
     if (!_metaFeatureNotiSubscribed) {

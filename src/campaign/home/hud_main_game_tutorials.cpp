@@ -64,12 +64,12 @@ void OpenTabLesson(TutManager& tut, TutorialId id, TabButtonEnum tab, const char
 void HUDMainGame::CheckSyncOpenChestTutorialProgress() {
     TutManager* tut = TutManager::Instance();
     if (!tut || !tut->IsShowingTut(TutorialId::TUT_OpenChest) || !_battleChestUi) return;
+    TutController_OpenChest* lesson = OpenChestLesson();
+    if (!lesson) return;
     const int ready = _battleChestUi->TryGetFirstSlotIndex(BattleChestSlotPhase::Ready);
     if (ready < 0) return;
     if (UI_BattleChestSlotView* view = _battleChestUi->TryGetSlotView(ready))
         view->EnsureTutorialAnchor(OpenChestTutorialAnchorId);
-    TutController_OpenChest* lesson = OpenChestLesson();
-    if (!lesson) return;
     if (lesson->CurrentStepIndex() == TutController_OpenChest::StepOpenChest)
         lesson->OpenChest_RefreshOpenChestStep();
     else if (lesson->CurrentStepIndex() == TutController_OpenChest::StepWaitReady)
@@ -96,7 +96,7 @@ void HUDMainGame::CheckResumeTutOpenChest() {
     TutManager* tut = TutManager::Instance();
     if (!tut || tut->IsCompleted(TutorialId::TUT_OpenChest) || tut->IsShowingTut(TutorialId::TUT_OpenChest)) return;
     if (PlayerStatistics::GetStatistic(PlayerStatistics::OpenChest_Times) <= 0 || ChestOpenFlow::HasPending()) return;
-    if (tut->IsInTut() || !MainMenuScreenState::IsMainGameTabActive() || !CanTeachGearNow()) return;
+    if (tut->IsInTut() || !CanTeachGearNow()) return;
     if (tut->CheckOpenTut(TutorialId::TUT_OpenChest)) StartRoutine(CoResumeOpenChestAtEquipTab());
 }
 

@@ -37,8 +37,8 @@ namespace {
 constexpr int ChapterMissionSlots = 3;
 const glm::vec4 UnusedWeaponTint{0.1f, 0.09f, 0.2f, 1};
 
-std::string Coloured(std::string_view text) {
-    return "<color=" + std::string(PopupChapterDetail::ContentColor) + ">" + std::string(text) + "</color>";
+std::string Coloured(std::string_view text, const char* colour = PopupChapterDetail::ContentValueColor) {
+    return "<color=" + std::string(colour) + ">" + std::string(text) + "</color>";
 }
 
 void SetZoneIcon(engine::ui::Image* image, const CampaignChapter* chapter) {
@@ -447,7 +447,7 @@ void PopupChapterDetail::RefreshUI() {
         size = CampaignMapPoolSystem::Instance().GetChapterNextRunBuildingSizeId(chapter->ChapterId);
     }
     if (contentText) {
-        std::string text = Coloured(_asCampaignBriefing ? "Chapter Info" : "Area Info");
+        std::string text = Coloured(_asCampaignBriefing ? "Chapter Info" : "Area Info", ContentHeaderColor);
         text += "\nMap Size: " + Coloured(size);
         text += "\nBag: " + Coloured(bag);
         CampaignLobbySession::RolledLayout rolled;

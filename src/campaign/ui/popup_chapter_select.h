@@ -145,7 +145,9 @@ private:
 class PopupChapterDetail : public BaseHUD {
 public:
     static constexpr const char* HudName = "PopupChapterDetail";
-    static constexpr const char* ContentColor = "#77AC39";
+    // The colour of the content text's header and of its values.
+    static constexpr const char* ContentHeaderColor = "#77AC39";
+    static constexpr const char* ContentValueColor = "#77AC39";
 
     engine::Ref<engine::ui::Label> titleText, contentText;
     engine::Ref<engine::ui::Image> zoneIconImage;

@@ -8,8 +8,6 @@
 #include "dailylibs/dailyreward/daily_reward.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
-#include "progression/features/feature_unlock_system.h"
-#include "progression/features/game_feature_ids.h"
 #include "ui/widgets/noti_icon_view.h"
 
 namespace marlow {
@@ -36,14 +34,10 @@ void BuildDailyLibButtons(engine::Node& leftColumn, engine::Node& rightColumn, H
 
 namespace DailyLibsHome {
 
-bool DailyRewardDot() {
-    return FeatureUnlockSystem::IsFeatureUnlocked(GameFeatureIds::DailyReward) && DailyRewardManager::IsReadyToClaim();
-}
+// A locked feature hides its whole button root, dot included: the dots themselves test no feature.
+bool DailyRewardDot() { return DailyRewardManager::IsReadyToClaim(); }
 
-bool SevenDayChallengeDot() {
-    return FeatureUnlockSystem::IsFeatureUnlocked(GameFeatureIds::SevenDayChallenge) &&
-           SevenDayChallengeGameManager::HasClaimable();
-}
+bool SevenDayChallengeDot() { return SevenDayChallengeGameManager::HasClaimable(); }
 
 void Subscribe(HUDMainGame& home) {
     SevenDayChallengeGameManager::OnChanged.Remove(home, &HUDMainGame::RefreshMetaFeatureNotiIcons);
