@@ -9,6 +9,7 @@
 #include "../../run/run_fixture.h"
 #include "combat/battle/battle_turn_base_manager.h"
 #include "combat/stats/combat_stats.h"
+#include "combat/units/unit_loader_so.h"
 #include "foundation/player/game_resource.h"
 #include "map/ai/boss_controller.h"
 #include "map/ai/realtime_map_ai_manager.h"
@@ -343,6 +344,27 @@ TEST_F(BossOnTheMap, ComesBackAfterARestartAsStrongAsItEnteredDuringAMilestone) 
         main->CurrentTurnCount = 9;
         EXPECT_FALSE(run->TrySpawnBossFromMainTurnIfConfigured()) << "no second boss after the restart";
     }
+}
+
+// A saved boss whose unit can no longer be made is left out of the resumed run, with an error: no squad without a
+// fighter walks the building as the boss, and the run goes on.
+TEST_F(BossOnTheMap, ABossWhoseUnitCannotBeMadeAgainIsLeftOutOfTheResumedRun) {
+    BossController* boss = Spawn();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(boss->Leader(), nullptr);
+    const std::string unitId = boss->Leader()->UnitID;
+    InProgressRunSaveSystem::CaptureCheckpointCore();
+    run->ReturnToMainMenuKeepUnfinishedRun();
+    ASSERT_EQ(UnitLoaderSO::Instance().dicAgent.erase(unitId), 1u);
+    InProgressRunSaveSystem::ResumeSavedRun();
+    EXPECT_TRUE(testsupport::Logged(engine::LogLevel::Error, "UnitLoaderSO: No unit found: " + unitId));
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Error, "ResumeInProgressRun: the boss unit could not be spawned."));
+    ASSERT_TRUE(run->IsPlaying());
+    ASSERT_NE(run->MainPlayer(), nullptr);
+    EXPECT_EQ(run->BossInstance(), nullptr);
+    for (const auto& controller : run->AIControllers())
+        EXPECT_EQ(dynamic_cast<BossController*>(controller.Get()), nullptr);
 }
 
 TEST_F(BossOnTheMap, ARestoredBossInThePlayersRoomIsVisibleAtOnceAndKeepsItsTurnState) {
