@@ -451,6 +451,8 @@ TEST_F(DailyLibsInGame, TheRewardBubbleHangsUnderItsChestAndStaysInsideTheScreen
     EXPECT_NEAR(tooltip->GetNode().WorldPosition().x, point.x, 0.5f);
     EXPECT_NEAR(tooltip->GetNode().WorldPosition().y, point.y, 0.5f);
     EXPECT_NEAR(tooltip->panel->AnchoredPosition().x, 0, 0.01f) << "no shift in the middle";
+    ASSERT_EQ(tooltip->ShownCards(), 2);
+    EXPECT_EQ(tooltip->panel->Size().x, tooltip->panelPadding + 2 * tooltip->itemWidth);
     // Without a point of its own the bubble stands at the chest's own position.
     chests[2]->tooltipPoint.Reset();
     tooltip = open(2);
@@ -468,6 +470,41 @@ TEST_F(DailyLibsInGame, TheRewardBubbleHangsUnderItsChestAndStaysInsideTheScreen
         (parent.GetNode().InverseTransformPoint(panel[2]).x - parent.GetNode().InverseTransformPoint(panel[0]).x) / 2;
     ASSERT_GT(anchorX + half, right) << "the last chest's bubble would pass the edge";
     EXPECT_NEAR(parent.GetNode().InverseTransformPoint(panel[2]).x, right, 0.5f);
+}
+
+// Two claims in a row: the score and the bar wait for each claim's icons, count up one claim after the other and
+// never show points whose icons are still on their way.
+TEST_F(DailyLibsInGame, ClaimedPointsWaitForTheirIconsAndCountUpOneClaimAfterAnother) {
+    Load();
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    Challenge::AddProgress("PLAY_RUN", 2);
+    Run(0.2);
+    const auto claimFromCard = [&](const char* quest) {
+        std::vector<UI_SevenDayQuestCard*> cards;
+        popup->GetNode().GetAllInChildren(cards);
+        auto card = std::ranges::find_if(cards, [&](auto* c) { return c->QuestId() == quest; });
+        ASSERT_NE(card, cards.end()) << quest;
+        (*card)->OnClickClaim();
+    };
+    claimFromCard("d1_login");
+    Run(0.5);
+    EXPECT_EQ(popup->ShownPoints(), 0) << "the icons are on their way";
+    claimFromCard("d1_play");
+    EXPECT_EQ(Challenge::Points(), 20);
+    EXPECT_EQ(popup->HeldPoints(), 20);
+    EXPECT_EQ(popup->ShownPoints(), 0);
+    bool sawOneHeld = false;
+    for (int frame = 0; frame < 240 && popup->IsPointAnimating(); ++frame) {
+        Run(1.0 / 60);
+        EXPECT_LE(popup->ShownPoints(), Challenge::Points() - popup->HeldPoints() + 1e-3f) << frame;
+        sawOneHeld = sawOneHeld || popup->HeldPoints() == 10;
+    }
+    EXPECT_TRUE(sawOneHeld) << "the two claims' icons arrive apart";
+    EXPECT_FALSE(popup->IsPointAnimating());
+    EXPECT_EQ(popup->ShownPoints(), 20);
+    EXPECT_NEAR(popup->progressSlider->Value(), PopupSevenDayChallenge::GetSliderValue(20), 1e-5);
 }
 
 // The countdown of a screen left open across the end: its last second reads one minute, and the end none, for good.
