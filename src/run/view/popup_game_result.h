@@ -65,9 +65,11 @@ public:
     static constexpr float RunEndRetreatLoseGrantDelaySeconds = 1.0f;
     static constexpr float SideModeLoseHoldSeconds = 1.0f;
     static constexpr float SideModeAfterGemPauseSeconds = 0.15f;
-    static constexpr const char* FarmBPEscapedColor = "#FFA500";
-    static constexpr const char* FarmBPDefeatedColor = "#FF0000";
-    static constexpr const char* FarmGoldTitleColor = "#FFD54A";
+    // The side modes' own result texts, the same in every language.
+    static constexpr const char* FarmBPEscapedTitle = "<color=#FFA500>ESCAPED!</color>";
+    static constexpr const char* FarmBPDefeatedTitle = "<color=#FF0000>DEFEATED!</color>";
+    static constexpr const char* FarmBPDetailsFormat = "Blueprint Farm - Stage {0}\n+{1} Blueprint";
+    static constexpr const char* FarmGoldTitle = "<color=#FFD54A>GOLD FARM</color>";
 
     // Floating labels and the chest container.
     static constexpr glm::vec4 GoldFloatLabelColor{1, 0.92f, 0.35f, 1};

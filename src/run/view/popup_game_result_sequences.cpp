@@ -417,17 +417,13 @@ engine::Routine PopupGameResult::CoPresentFarmBPRunEnd(engine::Ref<GamePlayManag
     }
 
     if (PopupGameResult* popup = OpenResult(popups.Get())) {
-        std::string details = Loc::F("result_farm_bp_stage", SideModeRunState::Stage()) + "\n" +
-                              Loc::F("result_farm_bp_blueprints", blueprints);
+        std::string details = engine::Format(FarmBPDetailsFormat, SideModeRunState::Stage(), blueprints);
         if (!exitLoot.empty()) details += "  " + exitLoot;
         popup->SetSideModeResult(won, FarmBPResultTitle(won), details);
     }
 }
 
-std::string PopupGameResult::FarmBPResultTitle(bool won) {
-    return won ? engine::Format("<color={0}>{1}</color>", FarmBPEscapedColor, Loc::Get("result_farm_bp_escaped"))
-               : engine::Format("<color={0}>{1}</color>", FarmBPDefeatedColor, Loc::Get("result_farm_bp_defeated"));
-}
+std::string PopupGameResult::FarmBPResultTitle(bool won) { return won ? FarmBPEscapedTitle : FarmBPDefeatedTitle; }
 
 engine::Routine PopupGameResult::CoPresentFarmGoldRunEnd(engine::Ref<GamePlayManager> host, int32_t coins) {
     HideRunElements();
@@ -436,9 +432,8 @@ engine::Routine PopupGameResult::CoPresentFarmGoldRunEnd(engine::Ref<GamePlayMan
     engine::Ref<PopupManagerHUD> popups(*popupsNow);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFX(SoundFXID::SOUND_FX_RoomBattleWon);
     if (PopupGameResult* popup = OpenResult(popups.Get()))
-        popup->SetSideModeResult(
-            true, engine::Format("<color={0}>{1}</color>", FarmGoldTitleColor, Loc::Get("result_gold_farm_title")),
-            Loc::F("result_gold_farm_earned", Extensions_Number::FormatGold(coins)));
+        popup->SetSideModeResult(true, FarmGoldTitle,
+                                 "Earned " + Extensions_Number::FormatGold(coins) + " <sprite name=Coin>");
 }
 
 std::string PopupGameResult::GetFragmentSpriteName(int fragmentType) {

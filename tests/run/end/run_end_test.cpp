@@ -24,6 +24,7 @@
 #include "campaign/session/chapter_player_statistics.h"
 #include "combat/battle/battle_instance.h"
 #include "engine/anim/clip.h"
+#include "engine/core/format.h"
 #include "engine/json/json.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
@@ -578,13 +579,10 @@ TEST_F(RunEnd, ALostBlueprintFarmSettlesAtOnceHoldsOnItsLossAndSellsItsFragments
     EXPECT_FLOAT_EQ(blueprints() - before, 4) << "the sale grants nothing more";
     PopupGameResult* popup = Result();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->messageText->Text(), "<color=#FF0000>" + Loc::Get("result_farm_bp_defeated") + "</color>");
-    EXPECT_EQ(popup->detailsText->Text(),
-              Loc::F("result_farm_bp_stage", 2) + "\n" + Loc::F("result_farm_bp_blueprints", 4));
-    EXPECT_EQ(Loc::F("result_farm_bp_stage", 2), "Blueprint Farm - Stage 2");
+    EXPECT_EQ(popup->messageText->Text(), "<color=#FF0000>DEFEATED!</color>");
+    EXPECT_EQ(popup->detailsText->Text(), "Blueprint Farm - Stage 2\n+4 Blueprint");
     EXPECT_FALSE(bags->GetBagDataForPlayer(main)->items.empty()) << "what is not a fragment stays in the bag";
-    EXPECT_EQ(PopupGameResult::FarmBPResultTitle(true),
-              "<color=#FFA500>" + Loc::Get("result_farm_bp_escaped") + "</color>");
+    EXPECT_EQ(PopupGameResult::FarmBPResultTitle(true), "<color=#FFA500>ESCAPED!</color>");
     // The mode's own emblem and line head the result, not a campaign one, nor none at all.
     ASSERT_TRUE(popup->stateBPModeLose && popup->stateBPModeLoseSubtitleText);
     EXPECT_TRUE(popup->stateBPModeLose->ActiveInHierarchy());
@@ -738,10 +736,10 @@ TEST_P(RunEndSideMode, ARunEndedThenLeftKeepsItsSettlementOnce) {
     EXPECT_EQ(model->GetResourceValue(GameResourceType::Gem) - gems, exitGems);
     EXPECT_EQ(SideModeSystem::GetWinCount(code), ending.won || gold ? 1 : 0) << "completed once";
     if (gold) {
-        EXPECT_EQ(popup->detailsText->Text(), Loc::F("result_gold_farm_earned", Extensions_Number::FormatGold(earned)));
+        EXPECT_EQ(popup->detailsText->Text(),
+                  "Earned " + Extensions_Number::FormatGold(earned) + " <sprite name=Coin>");
     } else {
-        std::string details =
-            Loc::F("result_farm_bp_stage", stage) + "\n" + Loc::F("result_farm_bp_blueprints", earned);
+        std::string details = engine::Format("Blueprint Farm - Stage {0}\n+{1} Blueprint", stage, earned);
         if (ending.won) details += "  " + FarmBPRun::FormatExitLootText();
         EXPECT_EQ(popup->detailsText->Text(), details);
     }
