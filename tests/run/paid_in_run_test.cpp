@@ -478,6 +478,28 @@ TEST_F(PaidInRun, ARerollWhoseAdIsClosedEarlyDrawsNothingFromTheRunsChance) {
     EXPECT_FLOAT_EQ(afterTheAd, untouched) << "the new deal is rolled only once the reroll is paid for";
 }
 
+// While the doubled claim's ad plays, replay waits as home and back do: a tap on it neither closes the result nor
+// starts a run beside the claim, and the claim then pays the rest of the doubled coins once and goes home.
+TEST_F(PaidInRun, ReplayTappedWhileTheClaimsAdPlaysWaitsAndTheClaimPaysOnce) {
+    LeaveWithCoinsInTheBag();
+    PopupGameResult* result = Result();
+    const float coins = CurrentPlayerModel()->GetResourceValue(GameResourceType::Coin);
+    const int32_t pending = result->PendingRunEndCoins();
+    ASSERT_GT(pending, 0);
+    const int plays = PlayTimes();
+    Tap(CentreOf(result->runEndRewardAdsButton->GetNode()));
+    ASSERT_EQ(Ads().Requested(), 1) << "the claim asked for its ad";
+    Tap(CentreOf(result->replayButton->GetNode()));
+    EXPECT_EQ(Result(), result) << "the result stays while its claim is paid";
+    EXPECT_FALSE(run->IsPlaying());
+    EXPECT_FALSE(PopupManagerHUD::Instance()->IsHUDShowing("PopupMatchingPlayer"));
+    PlayAd();
+    EXPECT_FALSE(run->IsPlaying()) << "the claim leaves for home";
+    EXPECT_FLOAT_EQ(CurrentPlayerModel()->GetResourceValue(GameResourceType::Coin) - coins, static_cast<float>(pending))
+        << "the rest of the doubled coins, once";
+    EXPECT_EQ(PlayTimes(), plays);
+}
+
 TEST_F(PaidInRun, AMysteryBoxPaidForOpensInFullWhenThePickIsClosedWhileItOpens) {
     OpenPick({});
     Unlock(GameFeatureIds::IAAMysteryBox);
