@@ -153,7 +153,7 @@ public:
     float PreferredSize(int axis) const override;
     int LayoutPriority() const override { return 1; }
     // A ghost is left out of layouts.
-    bool IgnoreLayout() const { return _isGhost; }
+    bool IgnoresLayout() const override { return _isGhost; }
 
     // An offer's gesture in a scrolling list, once it has travelled far enough: a nearly sideways one scrolls the
     // list (when there is one), anything clearly vertical lifts the offer.

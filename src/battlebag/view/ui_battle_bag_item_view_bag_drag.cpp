@@ -239,7 +239,8 @@ void UI_BattleBagItemView::RestoreLifted(bool withFlight) {
     _lifted->rotation = 0;
     _lifted->gridPosition = _origGridPos;
     _owner->Grid()->TryPlace(_lifted);
-    if (withFlight) _ghostReturning = true;
+    // Marked as flying home, so that the view is laid out at its anchor again although the drag still runs.
+    _ghostReturning = true;
     SetStackVisible(true);
     LayoutOnGrid();
     if (!withFlight) {

@@ -135,7 +135,7 @@ void LayoutGroup::CollectChildren() {
         RectTransform* rect = child.Get<RectTransform>();
         if (!rect) continue;
         bool ignored = false;
-        ForEach<LayoutElement>(child, [&](LayoutElement& e) { ignored = ignored || e.IgnoreLayout; });
+        ForEach<LayoutSource>(child, [&](LayoutSource& source) { ignored = ignored || source.IgnoresLayout(); });
         if (!ignored) children_.push_back(rect);
     }
 }

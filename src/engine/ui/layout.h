@@ -53,6 +53,8 @@ public:
     virtual float PreferredSize(int /*axis*/) const { return -1; }
     virtual float FlexibleSize(int /*axis*/) const { return -1; }
     virtual int LayoutPriority() const { return 0; }
+    // True: the node is left out of its parent group's layout.
+    virtual bool IgnoresLayout() const { return false; }
 };
 
 // Something that sets rectangles: its own (a fitter) or its children's (a group). Called top-down.
@@ -82,6 +84,7 @@ public:
     float FlexibleWidth = -1;
     float FlexibleHeight = -1;
 
+    bool IgnoresLayout() const override { return IgnoreLayout; }
     float MinSize(int axis) const override { return axis == 0 ? MinWidth : MinHeight; }
     float PreferredSize(int axis) const override { return axis == 0 ? PreferredWidth : PreferredHeight; }
     float FlexibleSize(int axis) const override { return axis == 0 ? FlexibleWidth : FlexibleHeight; }

@@ -263,6 +263,32 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Any size source on a child can take it out of its group's layout (a dragged copy of an item does), as a layout
+// element that is told to ignore layout does.
+struct LeftOutWhileAsked : Component, LayoutSource {
+    bool LeftOut = false;
+    float PreferredSize(int) const override { return 100; }
+    bool IgnoresLayout() const override { return LeftOut; }
+};
+
+TEST_F(UiFixture, AChildWhoseSizeSourceAsksToBeLeftOutTakesNoPlaceInItsRow) {
+    Node& groupNode = Box(*canvasNode, "Row", {0.5f, 0.5f}, {0, 0}, {1000, 200}, false);
+    auto& group = groupNode.Add<HorizontalLayoutGroup>();
+    group.SetChildAlignment(Alignment::UpperLeft);
+    group.SetChildControl(false, false);
+    group.SetChildForceExpand(false, false);
+    Node& first = Box(groupNode, "First", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto& source = first.Add<LeftOutWhileAsked>();
+    Node& second = Box(groupNode, "Second", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    second.Add<LayoutElement>().PreferredWidth = 100;
+    const float left = RectTransform::Of(groupNode).LocalRect().Min.x;
+    LayoutRebuilder::ForceRebuild(groupNode);
+    EXPECT_NEAR(RectTransform::Of(second).RectInParent().Min.x - left, 100, 1e-3f);
+    source.LeftOut = true;
+    LayoutRebuilder::ForceRebuild(groupNode);
+    EXPECT_NEAR(RectTransform::Of(second).RectInParent().Min.x - left, 0, 1e-3f);
+}
+
 TEST_F(UiFixture, GridFillsRowsAndFitterSizesContent) {
     Node& gridNode = Box(*canvasNode, "Grid", {0.5f, 1}, {0, 0}, {500, 10}, false);
     RectTransform::Of(gridNode).SetPivot({0.5f, 1});
