@@ -78,6 +78,21 @@ protected:
     PlayerInstance* main = nullptr;
 };
 
+// A boss whose fighter cannot be made does not stand in the building as an empty squad: it is taken back, and the
+// run does not try it again.
+TEST_F(BossOnTheMap, ABossWhoseFighterCannotBeMadeIsTakenBackAndNotTriedAgain) {
+    run->CurrMapInfor()->BossUnitId = "NoSuchBoss";
+    testsupport::AllowLoggedError("No unit found: NoSuchBoss");
+    EXPECT_EQ(Spawn(), nullptr);
+    EXPECT_TRUE(
+        testsupport::Logged(engine::LogLevel::Error, "[GamePlayManager] Failed to spawn boss unit 'NoSuchBoss'."));
+    EXPECT_EQ(run->BossInstance(), nullptr);
+    EXPECT_EQ(run->AIControllers().size(), 0u);
+    EXPECT_EQ(run->AllPlayerInstances().size(), 1u) << "only the main squad plays";
+    run->CurrMapInfor()->BossUnitId = "Enemy_Boss";
+    EXPECT_EQ(Spawn(), nullptr) << "the boss is tried once per run";
+}
+
 TEST_F(BossOnTheMap, EntersHiddenAtTheGivenDistanceOnceAndChasesAStrongerPlayer) {
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->CurrRoom(), nullptr);
