@@ -104,8 +104,10 @@ void PopupSevenDayChallenge::Awake() {
         if (!world) continue;
         Node& badge = world->Instantiate(dayTabNotiIconPrefab, &tab->GetNode(), "NotiIcon");
         badge.SetAsLastSibling();
-        RectTransform& rect = RectTransform::Of(badge);
-        rect.Place({1, 1}, dayTabNotiIconPosition, dayTabNotiIconSize, {1, 1});
+        if (auto* rect = badge.Get<RectTransform>()) {
+            rect->SetSizeDelta(dayTabNotiIconSize);
+            rect->SetAnchoredPosition(dayTabNotiIconPosition);
+        }
         badge.SetActive(false);
         dayTabNotiIcons[i] = engine::Ref<Node>(badge);
     }

@@ -214,7 +214,13 @@ void BuildTabs(Node& content, PopupSevenDayChallenge& popup) {
         Picture(lock, "LockIcon", "ui/dailylibs/day_lock.svg", kit::Bottom(2), {40, 40});
         popup.dayLocks.emplace_back(lock);
     }
-    popup.dayTabNotiIconPrefab = [](Node& badge) { kit::AddBadge(badge).SetMark(true); };
+    // Hung from the tab's top-right corner; the popup gives it its size and its place there.
+    popup.dayTabNotiIconPrefab = [](Node& badge) {
+        RectTransform& rect = RectTransform::Of(badge);
+        rect.SetAnchors({1, 1}, {1, 1});
+        rect.SetPivot({1, 1});
+        kit::AddBadge(badge).SetMark(true);
+    };
     popup.dayTabNotiIconSize = {48, 48};
     popup.dayTabNotiIconPosition = {6, 6};
 }
