@@ -317,9 +317,9 @@ void UI_ChapterMissionCard::SetChapter(const std::string& chapterId, int slotInd
     _slotIndex = slotIndex;
     _maxActiveSlots = maxActiveSlots;
     RefreshCode();
-    if (parts.Claim) {
-        parts.Claim->OnClick.RemoveAllListeners();
-        parts.Claim->OnClick.Add(*this, &UI_ChapterMissionCard::OnClaimMission);
+    if (parts.ButtonClaim) {
+        parts.ButtonClaim->OnClick.RemoveAllListeners();
+        parts.ButtonClaim->OnClick.Add(*this, &UI_ChapterMissionCard::OnClaimMission);
     }
     UpdateUI();
 }
@@ -327,21 +327,23 @@ void UI_ChapterMissionCard::SetChapter(const std::string& chapterId, int slotInd
 void UI_ChapterMissionCard::UpdateUI() {
     ChapterMissionManager& missions = ChapterMissionManager::Instance();
     const auto setDone = [this](bool done) {
-        if (parts.CompleteMark) parts.CompleteMark->SetActive(done);
-        if (parts.Glow) parts.Glow->SetActive(done);
-        if (parts.Dot) parts.Dot->SetActive(done);
-        if (parts.Background) parts.Background->Sprite = done ? parts.CompleteSprite : parts.IncompleteSprite;
-        if (parts.Claim) {
-            parts.Claim->SetInteractable(done);
-            kit::SetStyle(*parts.Claim, done ? kit::Green : kit::Grey);
+        if (parts.SliderCompleteMissionCard) parts.SliderCompleteMissionCard->SetActive(done);
+        if (parts.GlowReadyToClaim) parts.GlowReadyToClaim->SetActive(done);
+        if (parts.notiIcon) parts.notiIcon->SetActive(done);
+        if (parts.BGMissionCard)
+            parts.BGMissionCard->Sprite =
+                done ? parts.SpriteBGCompleteMissionCard : parts.SpriteBGIncompleteMissionCard;
+        if (parts.ButtonClaim) {
+            parts.ButtonClaim->SetInteractable(done);
+            kit::SetStyle(*parts.ButtonClaim, done ? kit::Green : kit::Grey);
         }
     };
     if (_missionCode.empty()) {
-        if (parts.Name) parts.Name->SetText("Chapter missions complete");
-        if (parts.ProgressText) parts.ProgressText->SetText("");
-        if (parts.Progress) {
-            parts.Progress->SetValue(1);
-            parts.Progress->GetNode().SetActive(true);
+        if (parts.MissionName) parts.MissionName->SetText("Chapter missions complete");
+        if (parts.TextProgress) parts.TextProgress->SetText("");
+        if (parts.ProgressBar) {
+            parts.ProgressBar->SetValue(1);
+            parts.ProgressBar->GetNode().SetActive(true);
         }
         setDone(false);
         if (parts.RewardIcon) parts.RewardIcon->GetNode().SetActive(false);
@@ -349,18 +351,18 @@ void UI_ChapterMissionCard::UpdateUI() {
     }
     const ZoneMissionDef* definition = missions.GetMissionDef(_chapterId, _missionCode);
     const MissionInfo info = missions.GetMissionInfoForCode(_chapterId, _missionCode);
-    if (parts.Name)
-        parts.Name->SetText(definition
-                                ? ReplaceAll(definition->MissionName, "{0}", std::to_string(definition->RequireValue))
-                                : missions.GetMissionDisplayName(_chapterId, _missionCode));
-    if (parts.ClaimText) parts.ClaimText->SetText("Claim");
-    if (parts.ProgressText)
-        parts.ProgressText->SetText(
+    if (parts.MissionName)
+        parts.MissionName->SetText(
+            definition ? ReplaceAll(definition->MissionName, "{0}", std::to_string(definition->RequireValue))
+                       : missions.GetMissionDisplayName(_chapterId, _missionCode));
+    if (parts.TextBtn) parts.TextBtn->SetText("Claim");
+    if (parts.TextProgress)
+        parts.TextProgress->SetText(
             engine::Format("{0}/{1}", missions.GetProgressMission(_chapterId, _missionCode), info.RequireValue));
-    if (parts.Progress) parts.Progress->SetValue(missions.GetProgressNormalized(_chapterId, _missionCode));
+    if (parts.ProgressBar) parts.ProgressBar->SetValue(missions.GetProgressNormalized(_chapterId, _missionCode));
     const bool done = missions.CheckDoneMission(_chapterId, _missionCode);
     setDone(done);
-    if (parts.Progress) parts.Progress->GetNode().SetActive(!done);
+    if (parts.ProgressBar) parts.ProgressBar->GetNode().SetActive(!done);
     if (parts.Avatar) {
         const BattleBagItemSO* item =
             definition ? BattleBagItemSO::GetMissionRelatedItem(definition->TriggerID) : nullptr;
@@ -370,7 +372,7 @@ void UI_ChapterMissionCard::UpdateUI() {
             item->ApplyIconPresentation(&rect);
         } else {
             BattleBagItemSO::ResetIconPresentation(&rect);
-            mission_card_views::SetPicture(parts.Avatar, parts.DefaultIcon);
+            mission_card_views::SetPicture(parts.Avatar, parts.DefaultMissionIcon);
         }
     }
     const RewardData* shown = SelectDisplayReward(info.Rewards);

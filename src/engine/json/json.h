@@ -340,6 +340,8 @@ void ReadInto(const Reader& in, T& target, bool inPlace);
 
 template <class T>
 void ReadMap(const Reader& in, T& target, bool skipNullEntries);
+template <class T>
+void ReadList(const Reader& in, T& target, bool skipNullEntries);
 
 template <class T>
 void ReadRecord(const Reader& in, T& target, bool inPlace) {
@@ -358,6 +360,8 @@ void ReadRecord(const Reader& in, T& target, bool inPlace) {
         if (!child.Present()) return;
         if constexpr (IsMap<std::decay_t<decltype(member)>>::value)
             if (options.SkipNullEntries) return ReadMap(child, member, true);
+        if constexpr (IsVector<std::decay_t<decltype(member)>>::value)
+            if (options.SkipNullEntries) return ReadList(child, member, true);
         ReadInto(child, member, false);
     };
     T::EngineVisitMembers(target, visitor);
@@ -408,27 +412,33 @@ void ReadInto(const Reader& in, T& target, bool inPlace) {
             target = std::move(fresh);
         }
     } else if constexpr (IsVector<T>::value) {
-        if (in.IsNull()) {
-            target.clear();
-        } else if (!in.IsArray()) {
-            in.Fail("expected an array");
-        } else {
-            T fresh;
-            fresh.reserve(in.Size());
-            for (size_t i = 0; i < in.Size(); ++i) {
-                if (IsAbsent<typename T::value_type>(in.Element(i))) continue;
-                typename T::value_type element{};
-                ReadInto(in.Element(i), element, true);
-                fresh.push_back(std::move(element));
-            }
-            target = std::move(fresh);
-        }
+        ReadList(in, target, false);
     } else if constexpr (IsMap<T>::value) {
         ReadMap(in, target, false);
     } else if constexpr (Record<T>) {
         ReadRecord(in, target, inPlace);
     } else {
         static_assert(Unsupported<T>, "no JSON converter for this type: give it RECORD, ENUM_NAMES or JsonRead");
+    }
+}
+
+template <class T>
+void ReadList(const Reader& in, T& target, bool skipNullEntries) {
+    if (in.IsNull()) {
+        target.clear();
+    } else if (!in.IsArray()) {
+        in.Fail("expected an array");
+    } else {
+        T fresh;
+        fresh.reserve(in.Size());
+        for (size_t i = 0; i < in.Size(); ++i) {
+            const Reader element = in.Element(i);
+            if ((skipNullEntries && element.IsNull()) || IsAbsent<typename T::value_type>(element)) continue;
+            typename T::value_type value{};
+            ReadInto(element, value, true);
+            fresh.push_back(std::move(value));
+        }
+        target = std::move(fresh);
     }
 }
 

@@ -28,7 +28,7 @@ struct MemberOptions {
     std::string_view JsonName;    // empty: the member's own name
     bool WriteOnly = false;       // written, never read back
     bool NullWhenEmpty = false;   // a text, or each text of a list, written as null while empty (null reads as empty)
-    bool SkipNullEntries = false; // a map's entries that the document gives as null are left out when read
+    bool SkipNullEntries = false; // a map's or list's entries that the document gives as null are left out when read
 };
 
 struct WriteOnlyTag {};

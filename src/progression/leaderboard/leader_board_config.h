@@ -37,7 +37,8 @@ struct LeaderBoardConfig {
     // Appended after the built-in styles; for a position the last matching style wins.
     std::vector<LeaderBoardTopRankStyle> TopRankStyles;
     std::vector<LeaderBoardVirtualUserConfig> DefaultUsers;
-    RECORD(UpdateIntervalSeconds, RankPointRandomOffset, TopRankStyles, DefaultUsers)
+    // A null user is no user (not a nameless one at 0 points).
+    RECORD(UpdateIntervalSeconds, RankPointRandomOffset, TopRankStyles, (DefaultUsers, engine::json::SkipNullEntries))
 
     // The four built-in styles (gold, silver, bronze, the rest) followed by the document's.
     std::vector<LeaderBoardTopRankStyle> EffectiveStyles() const;

@@ -42,8 +42,10 @@ struct TalentsStatConfig {
     std::vector<StatIncreasePerLevel> SecondaryStatIncreasePerLevelConfig;
     // The single column of older documents: the primary column whenever the primary list is empty.
     std::vector<StatIncreasePerLevel> StatIncreasePerLevelConfig;
-    RECORD(StatProgressionName, WeaponScalePower, PrimaryStatIncreasePerLevelConfig,
-           SecondaryStatIncreasePerLevelConfig, StatIncreasePerLevelConfig)
+    // A null entry of a column is no entry at all (it would otherwise read as a base entry of level 0).
+    RECORD(StatProgressionName, WeaponScalePower, (PrimaryStatIncreasePerLevelConfig, engine::json::SkipNullEntries),
+           (SecondaryStatIncreasePerLevelConfig, engine::json::SkipNullEntries),
+           (StatIncreasePerLevelConfig, engine::json::SkipNullEntries))
 };
 
 // The document: tree id to tree ("Default" is the game's one tree).

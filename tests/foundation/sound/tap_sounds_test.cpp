@@ -173,8 +173,8 @@ TEST_F(TapSounds, ARankMissionsClaimChimesWithoutAClick) {
     std::vector<UI_MissionCard*> cards;
     PopupManagerHUD::Instance()->GetHUD(PopupMission::HudName)->GetNode().GetAllInChildren(cards, false);
     ASSERT_FALSE(cards.empty());
-    ASSERT_TRUE(cards.front()->parts.Claim && cards.front()->parts.Claim->Interactable());
-    const Sounds claim = Tap(*cards.front()->parts.Claim);
+    ASSERT_TRUE(cards.front()->parts.ButtonClaim && cards.front()->parts.ButtonClaim->Interactable());
+    const Sounds claim = Tap(*cards.front()->parts.ButtonClaim);
     ASSERT_FALSE(claim.empty());
     EXPECT_EQ(claim.front(), SoundFXID::SOUND_FX_MissionClaim) << Names(claim);
     EXPECT_EQ(std::count(claim.begin(), claim.end(), SoundFXID::SOUND_FX_ButtonClick), 0) << Names(claim);

@@ -7,6 +7,7 @@
 #include "../current_profile.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "engine/json/json.h"
 #include "foundation/config/config_manager.h"
 #include "progression/leaderboard/leader_board_config.h"
 #include "progression/leaderboard/leader_board_system.h"
@@ -139,6 +140,20 @@ TEST(LeaderBoardConfig, DocumentStylesOverrideTheBuiltInColours) {
     EXPECT_EQ(colour(1), "#00FF00");
     EXPECT_EQ(colour(2), "#B0BEC5");
     EXPECT_EQ(colour(57), "#123456");
+}
+
+} // namespace
+
+namespace {
+
+TEST(LeaderBoardConfig, ANullUserInTheDocumentIsNoUser) {
+    LeaderBoardConfig config;
+    ASSERT_TRUE(engine::json::Populate(config,
+                                       R"({ "DefaultUsers": [ null, { "Name": "Ann", "RankPoint": 7 }, null ] })",
+                                       "LeaderBoardConfig.json")
+                    .Ok());
+    ASSERT_EQ(config.DefaultUsers.size(), 1u);
+    EXPECT_EQ(config.DefaultUsers[0].Name, "Ann");
 }
 
 } // namespace

@@ -131,13 +131,16 @@ TEST_F(TalentTree, LoadingRebuildsTheBuffsAndTheBaseEntryBecomesTheHeroesBaseSta
     EXPECT_FALSE(TalentUnlockEvaluator::IsNextUpgradeLevel(&Talents(), TalentColumn::Primary, 41, 0));
 }
 
-TEST_F(TalentTree, OlderSingleColumnDocumentsAndUnknownPrices) {
-    Install(R"({ "Default": { "StatIncreasePerLevelConfig": [
+TEST_F(TalentTree, OlderSingleColumnDocumentsNullEntriesAndUnknownPrices) {
+    Install(R"({ "Default": { "StatIncreasePerLevelConfig": [ null,
         { "LevelConfig": 1, "MilestoneGroup": 0, "ValueRequiredConfig": { "Diamonds": 3 }, "statIncreases": { "Health": 1, "Armor": 1 } },
         { "LevelConfig": 2, "MilestoneGroup": 1, "statIncreases": { "SpeedBullet": 1 } } ] } })");
     TalentsStatWrapper& wrapper = TalentsStatWrapper::Instance();
     EXPECT_EQ(wrapper.GetUpgradeLevels("Default", TalentColumn::Primary), (std::vector<int>{1, 2}));
     EXPECT_TRUE(wrapper.GetSecondaryEntriesInOrder("Default").empty());
+    const StatIncreasePerLevel* base = nullptr;
+    EXPECT_FALSE(wrapper.TryGetLevelConfig("Default", TalentColumn::Primary, 0, base))
+        << "a null entry is no base entry";
     const auto costs = wrapper.GetValueRequiredCosts("Default", 1);
     ASSERT_EQ(costs.size(), 1u);
     EXPECT_EQ(costs[0].ResourceType, GameResourceType::Coin);

@@ -602,7 +602,7 @@ void PopupCollectionDetail::FitFootprint(engine::ui::Image& image, const BattleB
 
 void PopupCollectionDetail::Show(bool showInstantly, ShowCompleteCallback showComplete) {
     BaseHUD::Show(showInstantly, std::move(showComplete));
-    unlock_cells::PlayScaleIn(content.Get(), contentScaleInDuration);
+    unlock_cells::PlayScaleIn(content.Get(), contentScaleInDuration, contentScaleInEase);
 }
 
 void PopupCollectionDetail::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/ease.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/render/spare_region.h"
@@ -178,6 +179,8 @@ public:
     engine::Ref<engine::ui::Button> backdropButton, closeButton;
     engine::Ref<engine::Node> content;
     float contentScaleInDuration = 0.35f;
+    // An ease-out that overshoots.
+    engine::tween::Ease contentScaleInEase = engine::tween::Ease::OutBack;
 
     static PopupCollectionDetail* Open(const BattleBagItemSO* item, CollectionItemCategory category,
                                        std::function<void()> onClosed = {});

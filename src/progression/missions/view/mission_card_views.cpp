@@ -39,13 +39,13 @@ void SetPicture(Image* image, const std::string& path) {
 MissionCardParts Build(Node& root) {
     MissionCardParts parts;
     RectTransform::Of(root).SetSizeDelta(CardSize);
-    parts.IncompleteSprite = kit::Picture(kit::art::Panel, {128, 128}, glm::vec4(44));
-    parts.CompleteSprite = kit::Picture(kit::art::Well, {96, 96}, glm::vec4(32));
-    parts.DefaultIcon = "icons/features/missions.svg";
+    parts.SpriteBGIncompleteMissionCard = kit::Picture(kit::art::Panel, {128, 128}, glm::vec4(44));
+    parts.SpriteBGCompleteMissionCard = kit::Picture(kit::art::Well, {96, 96}, glm::vec4(32));
+    parts.DefaultMissionIcon = "icons/features/missions.svg";
     auto& background = root.Add<Image>();
-    background.Sprite = parts.IncompleteSprite;
+    background.Sprite = parts.SpriteBGIncompleteMissionCard;
     background.Type = engine::ui::ImageType::Sliced;
-    parts.Background = &background;
+    parts.BGMissionCard = &background;
 
     Node& glow = root.AddChild("GlowReadyToClaim");
     RectTransform::Of(glow).Stretch({-6, -6, -6, -6});
@@ -55,7 +55,7 @@ MissionCardParts Build(Node& root) {
     glowImage.Color = kit::Rgb(0x5fd35f, 0.55f);
     glowImage.RaycastTarget = false;
     glow.SetActive(false);
-    parts.Glow = &glow;
+    parts.GlowReadyToClaim = &glow;
 
     Node& well = kit::Well(root, {.at = kit::Left(24), .size = {AvatarSize + 16, AvatarSize + 16}});
     Node& avatar = well.AddChild("Avatar");
@@ -65,25 +65,25 @@ MissionCardParts Build(Node& root) {
     avatarImage.RaycastTarget = false;
     parts.Avatar = &avatarImage;
 
-    parts.Name = &Unkeyed(kit::Label(root, "",
-                                     {.at = kit::TopLeft(196, 26),
-                                      .width = NameWidth,
-                                      .height = 70,
-                                      .size = 38,
-                                      .align = kit::Align::Left,
-                                      .heavy = true}));
-    parts.Name->GetNode().SetName("MissionName");
+    parts.MissionName = &Unkeyed(kit::Label(root, "",
+                                            {.at = kit::TopLeft(196, 26),
+                                             .width = NameWidth,
+                                             .height = 70,
+                                             .size = 38,
+                                             .align = kit::Align::Left,
+                                             .heavy = true}));
+    parts.MissionName->GetNode().SetName("MissionName");
     auto& bar = kit::Bar(root, {.at = kit::BottomLeft(196, 38), .size = BarSize, .style = kit::Green});
-    parts.Progress = &bar;
-    parts.ProgressText = &Unkeyed(kit::Label(bar.GetNode(), "", {.width = BarSize.x, .size = 30, .heavy = true}));
-    parts.ProgressText->GetNode().SetName("TextProgress");
+    parts.ProgressBar = &bar;
+    parts.TextProgress = &Unkeyed(kit::Label(bar.GetNode(), "", {.width = BarSize.x, .size = 30, .heavy = true}));
+    parts.TextProgress->GetNode().SetName("TextProgress");
     Node& complete = root.AddChild("SliderCompleteMissionCard");
     kit::BottomLeft(196, 38).Apply(RectTransform::Of(complete), BarSize);
     Node& completeRow = kit::Row(complete, {.gap = 10});
     kit::Icon(completeRow, "check", 44).RaycastTarget = false;
     kit::Title(completeRow, "mission_complete", {.width = 300, .size = 34, .align = kit::Align::Left});
     complete.SetActive(false);
-    parts.CompleteMark = &complete;
+    parts.SliderCompleteMissionCard = &complete;
 
     Node& reward = root.AddChild("Reward");
     kit::TopRight(254, 30).Apply(RectTransform::Of(reward), {RewardSize, RewardSize});
@@ -94,13 +94,13 @@ MissionCardParts Build(Node& root) {
 
     auto claim = kit::Button(root, "mission_claim", kit::Green, {.at = kit::Right(24), .size = ClaimSize});
     claim.GetNode().SetName("ButtonClaim");
-    parts.Claim = &claim.Get();
-    parts.ClaimText = claim.Text();
+    parts.ButtonClaim = &claim.Get();
+    parts.TextBtn = claim.Text();
     Node& dot = claim.GetNode().AddChild("Noti");
     kit::TopRight(-10, -10).Apply(RectTransform::Of(dot), {48, 48});
     kit::AddBadge(dot).SetMark(true);
     dot.SetActive(false);
-    parts.Dot = &dot;
+    parts.notiIcon = &dot;
     return parts;
 }
 

@@ -22,19 +22,20 @@ class ProgressBar;
 }
 
 struct MissionCardParts {
-    engine::ui::Image* Background = nullptr;
+    engine::ui::Image* BGMissionCard = nullptr;
     engine::ui::Image* Avatar = nullptr;
-    engine::ui::Label* Name = nullptr;
-    kit::ProgressBar* Progress = nullptr;
-    engine::ui::Label* ProgressText = nullptr;
+    engine::ui::Label* MissionName = nullptr;
+    kit::ProgressBar* ProgressBar = nullptr;
+    engine::ui::Label* TextProgress = nullptr;
     engine::ui::Image* RewardIcon = nullptr;
-    engine::ui::Button* Claim = nullptr;
-    engine::ui::Label* ClaimText = nullptr;
-    engine::Node* CompleteMark = nullptr;
-    engine::Node* Glow = nullptr;
-    engine::Node* Dot = nullptr;
-    engine::render::SpareRegion CompleteSprite, IncompleteSprite;
-    std::string DefaultIcon;
+    engine::ui::Button* ButtonClaim = nullptr;
+    engine::ui::Label* TextBtn = nullptr;
+    // Shown in place of the progress bar once the mission is done.
+    engine::Node* SliderCompleteMissionCard = nullptr;
+    engine::Node* GlowReadyToClaim = nullptr;
+    engine::Node* notiIcon = nullptr;
+    engine::render::SpareRegion SpriteBGCompleteMissionCard, SpriteBGIncompleteMissionCard;
+    std::string DefaultMissionIcon;
 };
 
 namespace mission_card_views {

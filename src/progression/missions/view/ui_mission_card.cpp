@@ -32,7 +32,7 @@ void UI_MissionCard::Build(engine::Node& root) {
     auto& card = root.Add<UI_MissionCard>();
     card.parts = mission_card_views::Build(root);
     // The claim button's word is the card's own, whatever the language.
-    kit::Unkeyed(card.parts.ClaimText);
+    kit::Unkeyed(card.parts.TextBtn);
 }
 
 void UI_MissionCard::OnEnable() {
@@ -51,11 +51,11 @@ void UI_MissionCard::OnDisable() {
 
 void UI_MissionCard::SetData(const std::string& code) {
     _code = code;
-    if (parts.Claim) {
-        parts.Claim->OnClick.RemoveAllListeners();
-        parts.Claim->OnClick.Add(*this, &UI_MissionCard::OnClaimMission);
+    if (parts.ButtonClaim) {
+        parts.ButtonClaim->OnClick.RemoveAllListeners();
+        parts.ButtonClaim->OnClick.Add(*this, &UI_MissionCard::OnClaimMission);
         // The claim sounds its own chime.
-        kit::TakesOwnSound(*parts.Claim);
+        kit::TakesOwnSound(*parts.ButtonClaim);
     }
     UpdateUI();
 }
@@ -66,18 +66,19 @@ void UI_MissionCard::UpdateUI() {
     if (_code.empty() || !missions.GetMissionData(_code)) return;
     const MissionInfo tier = missions.GetMissionInfo(_code);
     const int progress = missions.GetProgressMission(_code);
-    if (parts.Name) parts.Name->SetText(missions.GetMissionDisplayName(_code));
-    if (parts.ClaimText) parts.ClaimText->SetText(ClaimWord);
-    if (parts.ProgressText) parts.ProgressText->SetText(engine::Format("{0}/{1}", progress, tier.RequireValue));
-    if (parts.Progress) parts.Progress->SetValue(missions.GetProgressNormalized(_code));
+    if (parts.MissionName) parts.MissionName->SetText(missions.GetMissionDisplayName(_code));
+    if (parts.TextBtn) parts.TextBtn->SetText(ClaimWord);
+    if (parts.TextProgress) parts.TextProgress->SetText(engine::Format("{0}/{1}", progress, tier.RequireValue));
+    if (parts.ProgressBar) parts.ProgressBar->SetValue(missions.GetProgressNormalized(_code));
     const bool done = progress >= tier.RequireValue;
-    if (parts.Claim) {
-        parts.Claim->SetInteractable(done);
-        kit::SetStyle(*parts.Claim, done ? kit::Green : kit::Grey);
+    if (parts.ButtonClaim) {
+        parts.ButtonClaim->SetInteractable(done);
+        kit::SetStyle(*parts.ButtonClaim, done ? kit::Green : kit::Grey);
     }
-    if (parts.Background) parts.Background->Sprite = done ? parts.CompleteSprite : parts.IncompleteSprite;
-    if (parts.CompleteMark) parts.CompleteMark->SetActive(done);
-    if (parts.Progress) parts.Progress->GetNode().SetActive(!done);
+    if (parts.BGMissionCard)
+        parts.BGMissionCard->Sprite = done ? parts.SpriteBGCompleteMissionCard : parts.SpriteBGIncompleteMissionCard;
+    if (parts.SliderCompleteMissionCard) parts.SliderCompleteMissionCard->SetActive(done);
+    if (parts.ProgressBar) parts.ProgressBar->GetNode().SetActive(!done);
     UpdateAvatar();
     UpdateRewardIcon();
 }
@@ -93,7 +94,7 @@ void UI_MissionCard::UpdateAvatar() {
         return;
     }
     BattleBagItemSO::ResetIconPresentation(&rect);
-    mission_card_views::SetPicture(parts.Avatar, parts.DefaultIcon);
+    mission_card_views::SetPicture(parts.Avatar, parts.DefaultMissionIcon);
 }
 
 void UI_MissionCard::UpdateRewardIcon() {
