@@ -10,7 +10,6 @@
 #include "engine/core/log.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/core/seeded_random.h"
-#include "foundation/localization/localization_manager.h"
 #include "foundation/player/player_data.h"
 #include "foundation/player/player_model.h"
 #include "items/profile_access.h"
@@ -185,8 +184,7 @@ int MissionManager::GetLevelMission(std::string_view code) const {
 std::string MissionManager::GetMissionDisplayName(std::string_view code) const {
     const MissionConfig* config = GetMissionConfig(code);
     if (!config) return std::string(code);
-    std::string name;
-    if (!Loc::TryGet(config->MissionName, name)) name = config->MissionName;
+    std::string name = config->MissionName;
     const std::string required = std::to_string(GetMissionInfo(code).RequireValue);
     for (size_t at = name.find("{0}"); at != std::string::npos; at = name.find("{0}", at + required.size()))
         name.replace(at, 3, required);
