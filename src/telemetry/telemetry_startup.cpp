@@ -33,9 +33,6 @@ void AddTelemetryObjects(engine::Scene& scene) {
 }
 
 void RegisterTelemetryStartupHooks() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     engine::World::AddStartupHook(engine::StartupHook::BeforeFirstScene, [] { AdsTracker::Subscribe(); });
     engine::World::AddStartupHook(engine::StartupHook::AfterFirstScene, [] {
         ActiveDayTracker::Create();

@@ -11,7 +11,7 @@ namespace marlow {
 // The analytics manager (kept for the app's life), the app-open/banner/privacy facade with its three controllers,
 // the ad manager with its analytics and hooks, and the first-open attribution manager.
 void AddTelemetryObjects(engine::Scene& scene);
-// Once per process.
+// Once, with the start-up scenes that it belongs to.
 void RegisterTelemetryStartupHooks();
 
 } // namespace marlow

@@ -28,7 +28,7 @@ public:
 // Two cars, one in each room of a shaft, with the template's timings: 0.35 s doors, 0.85 s a floor, 0.12 s settle.
 class Elevator : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void RegisterTemplates() {
         engine::World::RegisterTemplate(CarPath, [](engine::Node& root) {
             auto& car = root.Add<ElevatorController>();
             car.leftDoor = engine::Ref<engine::Node>(root.AddChild("LeftDoor"));
@@ -42,6 +42,8 @@ protected:
             car.modelBothWays = engine::Ref<engine::Node>(root.AddChild("Both"));
         });
     }
+    // Registered for each test, before the members below build from them.
+    const bool templatesRegistered_ = (RegisterTemplates(), true);
 
     engine::World world;
     MapUnderTest& map = world.ActiveScene().CreateNode("Map").Add<MapUnderTest>();

@@ -28,10 +28,12 @@ public:
 
 class MapLifecycle : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void RegisterTemplates() {
         engine::World::RegisterTemplate(CarPath, [](engine::Node& root) { root.Add<ElevatorController>(); });
         engine::World::RegisterTemplate(PropPath, [](engine::Node&) {});
     }
+    // Registered for each test, before the members below build from them.
+    const bool templatesRegistered_ = (RegisterTemplates(), true);
 
     // A room of two cells on row 0, its box 2 x 2.
     RoomMap& Room(int id, int minCol) {

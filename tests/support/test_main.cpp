@@ -13,6 +13,7 @@
 #include "engine/core/log_history.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera_component.h"
+#include "engine/scene/registrations.h"
 #include "engine/ui/canvas.h"
 #include "foundation/config/config_manager.h"
 #include "foundation/player/profile_documents.h"
@@ -53,6 +54,9 @@ std::optional<std::string> ReadResource(const std::string& path) {
 class LogGuard : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         engine::Log::ClearHistory();
+        // The scenes, templates and start-up hooks as the process had them before any test: a test alone in its
+        // process finds no popup, screen or stand-in that an earlier test registered or put in the game's place.
+        engine::RestoreRegistrations(*startRegistrations_);
         Allowed().clear();
         // Each test writes into a data folder of its own, and never opens a link on the desktop.
         std::string folder = (std::filesystem::temp_directory_path() / "marlow-test-XXXXXX").string();
@@ -125,6 +129,7 @@ class LogGuard : public testing::EmptyTestEventListener {
 
     std::filesystem::path dataFolder_;
     uint32_t bagItemsGeneration_ = 0;
+    const std::shared_ptr<const engine::Registrations> startRegistrations_ = engine::SaveRegistrations();
 };
 
 } // namespace

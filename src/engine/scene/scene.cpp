@@ -4,6 +4,7 @@
 
 #include "engine/core/main_queue.h"
 #include "engine/scene/component.h"
+#include "engine/scene/registrations.h"
 
 namespace engine {
 namespace {
@@ -456,5 +457,18 @@ void World::Shutdown(bool runQuitHandlers) {
     updates_.clear();
     newlyEnabled_.clear();
 }
+
+class Registrations {
+public:
+    Registries Saved;
+};
+
+std::shared_ptr<const Registrations> SaveRegistrations() {
+    auto saved = std::make_shared<Registrations>();
+    saved->Saved = Registry();
+    return saved;
+}
+
+void RestoreRegistrations(const Registrations& saved) { Registry() = saved.Saved; }
 
 } // namespace engine

@@ -10,9 +10,6 @@
 namespace KestrelSDK {
 
 void RegisterLoadHooks() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     engine::World::AddStartupHook(engine::StartupHook::BeforeFirstScene, [] {
         Public::Core::KSInitFunnel::ResetState();
         Public::Common::KSMainThreadDispatcher::Bootstrap();
