@@ -190,20 +190,20 @@ void HUDMainGame::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {
     _starterPackAutoShowRoutine = {};
     _chapterPackAutoShowRoutine.Stop();
     _chapterPackAutoShowRoutine = {};
-    if (ChapterRewardManager* rewards = ChapterRewardManager::Instance())
-        rewards->OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
     BattleChestSlotManager::SlotsChanged().Remove(*this, &HUDMainGame::OnBattleChestSlotsChanged);
     if (_missionRankFeatureEnabled) MissionManager::Instance().OnUpdate.Remove(*this, &HUDMainGame::UpdateUIMission);
     if (PlayerModel* model = CurrentPlayerModel())
         model->OnCampaignLevelChanged.Remove(*this, &HUDMainGame::UpdateCampaignProgress);
     LocalizationManager::Instance().LanguageChanged.Remove(*this, &HUDMainGame::OnLanguageChanged);
     ChapterMissionManager::Instance().OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
-    if (EnergySystem* energy = EnergySystem::Instance(); energy && _energyUiSubscribed)
-        energy->OnEnergyChanged.Remove(*this, &HUDMainGame::OnEnergyUiChanged);
-    _energyUiSubscribed = false;
+    if (ChapterRewardManager* rewards = ChapterRewardManager::Instance())
+        rewards->OnUpdate.Remove(*this, &HUDMainGame::RefreshPlayButtonNoti);
     StopAfkNotiRefresh();
     UnsubscribeMetaFeatureNoti();
     SubscribeSideModeNoti(false);
+    if (EnergySystem* energy = EnergySystem::Instance(); energy && _energyUiSubscribed)
+        energy->OnEnergyChanged.Remove(*this, &HUDMainGame::OnEnergyUiChanged);
+    _energyUiSubscribed = false;
     if (campaignBossPreview) campaignBossPreview->HideForHud();
 }
 
