@@ -118,9 +118,9 @@ void HUDMainGame::Show(bool showInstantly, ShowCompleteCallback showComplete) {
         });
     }
     UpdateSoundButtonVisual();
-    // The battle chest row (the template builds it; added here when absent).
+    // The battle chest row: the template's, else the one on the screen's own object, added when absent.
     if (!_battleChestUi) {
-        auto* row = GetNode().GetInChildren<UI_BattleChestSlots>(true);
+        auto* row = GetNode().Get<UI_BattleChestSlots>();
         if (!row) row = &GetNode().Add<UI_BattleChestSlots>();
         _battleChestUi = engine::Ref<UI_BattleChestSlots>(*row);
     }

@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_rig.h"
 #include "offers/chests/view/chest_views.h"
+#include "offers/chests/view/ui_battle_chest_slots.h"
 #include "offers/view/offer_home_buttons.h"
 #include "progression/premium/view/premium_card_views.h"
 #include "progression/profile/view/popup_edit_user_profile.h"
@@ -210,7 +211,8 @@ void BuildHUDMainGame(Node& root) {
     BuildCampaign(root, home);
     BuildPlay(root, home);
     // Under the play button, above the tab bar: the chests won in runs.
-    BuildBattleChestSlotBar(root, kit::Bottom(ChestSlotsBottom));
+    home._battleChestUi =
+        engine::Ref<UI_BattleChestSlots>(BuildBattleChestSlotBar(root, kit::Bottom(ChestSlotsBottom)));
     BuildFeatureColumns(root, home);
     BuildTopBar(root, home);
 }
