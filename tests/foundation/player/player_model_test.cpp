@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -100,27 +101,23 @@ TEST_F(PlayerModelRewards, ListenersAddedAndRemovedOnOtherThreadsWhileResourcesC
     constexpr int Threads = 8;
     std::atomic<int> heard{0};
     std::vector<engine::ListenerToken> tokens(Threads);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < Threads; ++i)
-        threads.emplace_back(
-            [&, i] { tokens[i] = model.OnResourceChanged.Add([&](GameResourceType, float) { ++heard; }); });
-    for (int i = 0; i < 200; ++i)
+    // Each thread does its part while the main thread keeps changing gold; then one more change counts who hears it.
+    auto onEveryThreadWhileGoldChanges = [&](const std::function<void(int)>& part) {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < Threads; ++i)
+            threads.emplace_back([&, i] { part(i); });
+        for (int i = 0; i < 200; ++i)
+            model.ChangeResource(GameResourceType::Gold, 1);
+        for (auto& thread : threads)
+            thread.join();
+        heard = 0;
         model.ChangeResource(GameResourceType::Gold, 1);
-    for (auto& thread : threads)
-        thread.join();
-    heard = 0;
-    model.ChangeResource(GameResourceType::Gold, 1);
-    EXPECT_EQ(heard, Threads);
-    threads.clear();
-    for (int i = 0; i < Threads; ++i)
-        threads.emplace_back([&, i] { model.OnResourceChanged.Remove(tokens[i]); });
-    for (int i = 0; i < 200; ++i)
-        model.ChangeResource(GameResourceType::Gold, 1);
-    for (auto& thread : threads)
-        thread.join();
-    heard = 0;
-    model.ChangeResource(GameResourceType::Gold, 1);
-    EXPECT_EQ(heard, 0);
+        return heard.load();
+    };
+    EXPECT_EQ(onEveryThreadWhileGoldChanges(
+                  [&](int i) { tokens[i] = model.OnResourceChanged.Add([&](GameResourceType, float) { ++heard; }); }),
+              Threads);
+    EXPECT_EQ(onEveryThreadWhileGoldChanges([&](int i) { model.OnResourceChanged.Remove(tokens[i]); }), 0);
 }
 
 TEST_F(PlayerModelRewards, SpendingChestKeysNeedsEnoughOfThem) {
