@@ -231,7 +231,15 @@ bool MainMenuScreenState::IsMainGameTabActive() {
     const BaseHUD* home = screens->GetHUD(EnumHUD::HUDMainGame);
     if (!bar || !bar->IsShowing() || !home || !home->IsShowing()) return false;
     PopupManagerHUD* popups = PopupManagerHUD::Instance();
-    return !popups || !popups->HasAnyShowingHUD();
+    if (!popups) return true;
+    // A popup opened this frame is still transparent at the start of its fade, yet it is open: the home tab is not
+    // free until it has faded out again, or a prompt would open over it and the popup stay behind over a run.
+    const engine::Node& loaded = popups->HudParent();
+    for (size_t i = 0; i < loaded.ChildCount(); ++i)
+        if (const BaseHUD* popup = loaded.Child(i).Get<BaseHUD>();
+            popup && popup->GetNode().ActiveSelf() && (popup->IsShowing() || popup->IsFading()))
+            return false;
+    return !popups->HasAnyShowingHUD();
 }
 
 } // namespace marlow

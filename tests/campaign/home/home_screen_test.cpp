@@ -89,6 +89,24 @@ TEST_F(HomeScreen, ShowingTheBarOpensTheHomeScreenWithTheCampaignPosition) {
     EXPECT_TRUE(home->towerImg->GetNode().ActiveSelf());
 }
 
+// A popup that opened this frame is still transparent at the start of its fade, yet it is open: the home tab is busy
+// from that frame until the popup has faded out again, so that nothing waiting for a free home tab opens over it.
+TEST_F(HomeScreen, APopupOpenedThisFrameKeepsTheHomeTabBusyUntilItHasFadedOut) {
+    ShowHome();
+    ASSERT_TRUE(MainMenuScreenState::IsMainGameTabActive());
+    // Opened with its fade, as the home screen's own popups open.
+    ASSERT_NE(Popups().ShowHUD(PopupMessage::HudName, false, false, {}, {}), nullptr);
+    EXPECT_FALSE(MainMenuScreenState::IsMainGameTabActive()) << "in the frame it opened";
+    Frame();
+    EXPECT_FALSE(MainMenuScreenState::IsMainGameTabActive()) << "while it fades in";
+    Run(1);
+    EXPECT_FALSE(MainMenuScreenState::IsMainGameTabActive()) << "while it shows";
+    Popups().HideHUD(PopupMessage::HudName, false);
+    EXPECT_FALSE(MainMenuScreenState::IsMainGameTabActive()) << "while it fades out";
+    Run(2);
+    EXPECT_TRUE(MainMenuScreenState::IsMainGameTabActive());
+}
+
 // The moon stands right of the tower under the title's progress bar, left of the feature buttons down the right
 // side (however many of them show), at a phone, a tall phone and a wide window.
 TEST_F(HomeScreen, TheMoonStandsClearOfTheProgressBarAndTheRightFeatureColumn) {
