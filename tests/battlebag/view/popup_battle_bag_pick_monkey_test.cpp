@@ -246,7 +246,18 @@ TEST_F(PickPopupMonkeyTest, ASidewaysFlickOnAnOfferGlidesTheListAndTheOfferHears
 
 // A room key is never lifted by its press, yet its press is where the gesture starts: a slow sideways swipe that
 // begins on the key scrolls the list like a swipe on any offer, and the key stays where it is.
-TEST_F(PickPopupMonkeyTest, ASidewaysSwipeThatStartsOnARoomKeyScrollsTheList) {
+// How a phone may deliver the swipe: one or two moves a frame, and the finger lifted a frame after the last move or in
+// the frame of the last move.
+struct KeySwipe {
+    const char* name;
+    int movesPerFrame;
+    bool liftWithLastMove;
+};
+
+class PickKeySwipeTest : public PickPopupMonkeyTest, public testing::WithParamInterface<KeySwipe> {};
+
+TEST_P(PickKeySwipeTest, ASidewaysSwipeThatStartsOnARoomKeyScrollsTheList) {
+    const KeySwipe& c = GetParam();
     std::vector<BattleBagItemRef> offers;
     for (int i = 0; i < 10; ++i)
         offers.push_back(bagtest::Item(i == 1 ? "RoomKey" : i % 2 ? "Bar" : "L"));
@@ -266,17 +277,29 @@ TEST_F(PickPopupMonkeyTest, ASidewaysSwipeThatStartsOnARoomKeyScrollsTheList) {
     Frame();
     for (int i = 1; i <= 6; ++i) {
         in.PointerMove(engine::input::MousePointerId, from - glm::vec2(12.0f * float(i), 1));
+        if (i % c.movesPerFrame != 0 && i < 6) continue;
+        if (i == 6 && c.liftWithLastMove) break;
         Frame();
     }
-    EXPECT_TRUE(key->IsPickGestureHandedOffToScroll()) << "the list took the swipe";
-    EXPECT_FALSE(key->IsGhostFlyingHome() || key->DragVisualRect() != &engine::ui::RectTransform::Of(key->GetNode()))
-        << "the key was not lifted";
+    if (!c.liftWithLastMove) {
+        EXPECT_TRUE(key->IsPickGestureHandedOffToScroll()) << "the list took the swipe";
+        EXPECT_FALSE(key->IsGhostFlyingHome() ||
+                     key->DragVisualRect() != &engine::ui::RectTransform::Of(key->GetNode()))
+            << "the key was not lifted";
+    }
     in.PointerUp(engine::input::MousePointerId, from - glm::vec2(72, 1));
     Frame();
+    EXPECT_TRUE(key->DragVisualRect() == &engine::ui::RectTransform::Of(key->GetNode())) << "the key stayed put";
     EXPECT_LT(content.AnchoredPosition().x, before - 40) << "the list scrolled with the finger";
     EXPECT_FALSE(key->IsGhostFlyingHome()) << "no ghost of the key flies back";
     EXPECT_EQ(popup->PendingOffers().size(), 10u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, PickKeySwipeTest,
+                         testing::Values(KeySwipe{"oneMoveAFrame", 1, false}, KeySwipe{"twoMovesAFrame", 2, false},
+                                         KeySwipe{"liftedWithTheLastMove", 1, true},
+                                         KeySwipe{"twoMovesAFrameLiftedWithTheLast", 2, true}),
+                         [](const testing::TestParamInfo<KeySwipe>& info) { return std::string(info.param.name); });
 
 // A touch on an offer of the gliding list stops the list and is nothing more: the offer is not lifted, placed or
 // shown, whether the finger taps (lifted a frame later or in the frame of its press) or goes on upwards, the way
