@@ -35,10 +35,9 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
 
-    playtest::Session session(*options);
+    std::vector<playtest::Command> setUp;
     if (file.is_open()) {
         // The set-up lines at the head of the script, read ahead; the script is then read from its start.
-        std::vector<playtest::Command> setUp;
         std::string line;
         for (int number = 1; std::getline(file, line); ++number) {
             std::string lineError;
@@ -47,14 +46,19 @@ int main(int argc, char** argv) {
                 if (lineError.empty()) continue;
                 break;
             }
+            if (command->Kind == playtest::CommandKind::Seed) {
+                if (!options->SeedGiven) options->Seed = static_cast<uint64_t>(command->Count);
+                continue;
+            }
             if (command->Kind != playtest::CommandKind::WriteFile && command->Kind != playtest::CommandKind::Resource)
                 break;
             setUp.push_back(*command);
         }
         file.clear();
         file.seekg(0);
-        session.SetUp(std::move(setUp));
     }
+    playtest::Session session(*options);
+    session.SetUp(std::move(setUp));
     if (!session.Start(error)) {
         fmt::print(stderr, "playtest: {}\n", error);
         return 1;

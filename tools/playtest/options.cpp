@@ -76,6 +76,7 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> arguments,
                 error = fmt::format("--seed takes a whole number, not '{}'", value);
                 return std::nullopt;
             }
+            options.SeedGiven = true;
         } else if (argument == "--tolerate-errors") {
             options.TolerateErrors = true;
         } else if (reader.Option(argument, "--kill-at-frame", value, error)) {

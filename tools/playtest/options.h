@@ -20,6 +20,8 @@ struct Options {
     // The game's own options; an empty data folder means a fresh temporary one, removed at the end.
     marlow::AppOptions Game;
     uint64_t Seed = 1;
+    // --seed was given: it wins over the seed a script names at its head.
+    bool SeedGiven = false;
     // The offscreen surface in pixels; the design size by default.
     glm::ivec2 Size{1080, 1920};
     // A column of the text table ("en", "br", "ru") saved as the player's choice before the game starts; empty

@@ -59,6 +59,7 @@ const std::map<std::string_view, CommandShape>& Commands() {
         {"resource",
          {CommandKind::Resource,
           "resource FILE \"TEXT\" (a resource in place of the shipped one, from the next start)"}},
+        {"seed", {CommandKind::Seed, "seed N (at the head of the script: the seed it plays unless --seed is given)"}},
     };
     return commands;
 }
@@ -355,6 +356,9 @@ std::optional<Command> ParseLine(std::string_view line, int lineNumber, std::str
         if (command.Kind == CommandKind::ExpectFileSame && command.Texts.size() != 1) return usage();
         break;
     }
+    case CommandKind::Seed:
+        if (arguments != 1 || quoted[1] || !ParseCount(words[1], command.Count, 0)) return usage();
+        break;
     case CommandKind::WriteFile:
     case CommandKind::Resource: {
         const std::string& file = words.size() > 1 ? words[1] : std::string();

@@ -52,6 +52,7 @@ enum class CommandKind {
     ExpectFileNo,   // the data folder's file Text holds none of Texts
     WriteFile,      // the data folder's file Text is written with Texts[0] (read by the game at its next start)
     Resource,       // the game's resource Text is Texts[0] from the next start on, found before the shipped one
+    Seed,           // at the head of a script: the game's random sources start from Count, unless --seed says otherwise
 };
 
 struct Command {

@@ -32,7 +32,6 @@
 #include "platform/resource_store.h"
 #include "playtest/kill_moment.h"
 #include "playtest/profiles.h"
-#include "progression/missions/mission_manager.h"
 #include "publisher_sdk/core/config/ks_config_controller.h"
 #include "tutorial/controllers/tut_controller_base.h"
 #include "tutorial/tut_manager.h"
@@ -112,7 +111,6 @@ bool Session::Start(std::string& error) {
     // the same loot every time.
     engine::Random::Seed(options_.Seed);
     marlow::RandomHelper::Seed(static_cast<int32_t>(options_.Seed));
-    marlow::MissionManager::SeedRandom(static_cast<int32_t>(options_.Seed));
     if (options_.Game.DataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -853,7 +851,17 @@ bool Session::Execute(const Command& command, std::string& error) {
     case CommandKind::Resource:
         ok = WriteResource(command.Text, command.Texts[0], error);
         break;
+    case CommandKind::Seed:
+        // Read ahead before the game started; one met later, or in a script read from the input, came too late.
+        if (played_ || (!options_.SeedGiven && options_.Seed != static_cast<uint64_t>(command.Count))) {
+            error = "a seed is named at the head of a script file, before the first command that plays";
+            ok = false;
+        }
+        break;
     }
+    if (command.Kind != CommandKind::WriteFile && command.Kind != CommandKind::Resource &&
+        command.Kind != CommandKind::Seed)
+        played_ = true;
     if (!ok) return false;
     // A lesson is judged where a player looks at it: after a wait, and at each look the script takes.
     const bool looks = command.Kind == CommandKind::Wait || command.Kind == CommandKind::Expect ||

@@ -145,6 +145,8 @@ private:
     std::unique_ptr<marlow::App> app_;
     engine::Clock::UtcTime utc_;
     bool background_ = false;
+    // A command that plays has run: a seed line after it comes too late.
+    bool played_ = false;
     std::mt19937_64 monkeyRandom_;
     std::vector<std::string> loggedErrors_;
     // Text reports (overflow, a missing glyph or sprite), with the script line that showed them.

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <random>
 
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/ranking_system.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "foundation/config/config_manager.h"
-#include "foundation/core/seeded_random.h"
 #include "foundation/player/player_data.h"
 #include "foundation/player/player_model.h"
 #include "items/profile_access.h"
@@ -24,13 +23,6 @@ namespace marlow {
 namespace {
 
 constexpr const char* FeatureAssetPath = "Configs/MissionRankFeatureConfig";
-
-// The draw has a source of its own: missions are drawn as the game loads, and taking those draws from the shared
-// source would shift every roll that follows them (the seeded buildings of a run among them).
-SeededRandom& DrawSource() {
-    static SeededRandom source(static_cast<int32_t>(std::random_device{}() & 0x7fffffff));
-    return source;
-}
 
 std::optional<bool>& CachedFeatureFlag() {
     static std::optional<bool> flag;
@@ -86,8 +78,6 @@ MissionManager& MissionManager::Instance() {
     static MissionManager instance;
     return instance;
 }
-
-void MissionManager::SeedRandom(int32_t seed) { DrawSource() = SeededRandom(seed); }
 
 void MissionManager::InitAfterLoad() { EnsureActiveMissionsFromRankPool(); }
 
@@ -242,7 +232,7 @@ bool MissionManager::TryPickAndAssignRandomMission(int index) {
         if (!(saved && saved->contains(code)) && !IsMissionIdInActiveSlots(code)) candidates.push_back(code);
     // Every candidate gets its try: a bad code drops out of the list, and the draw goes on until none is left.
     while (!candidates.empty()) {
-        const int pick = DrawSource().Next(0, static_cast<int>(candidates.size()));
+        const int pick = engine::Random::Range(0, static_cast<int>(candidates.size()));
         if (AssignMission(candidates[static_cast<size_t>(pick)], index)) return true;
         candidates.erase(candidates.begin() + pick);
     }

@@ -4,7 +4,6 @@
 // missions' saved state live in the player record.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +22,6 @@ public:
     static constexpr int MaxMissionActive = 3;
 
     static MissionManager& Instance();
-    // The draw's own source of chance, seeded from the system at start; a test seeds it to repeat a draw.
-    static void SeedRandom(int32_t seed);
 
     // Raised after every claim.
     engine::Event<> OnUpdate;

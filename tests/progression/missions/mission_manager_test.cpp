@@ -6,6 +6,7 @@
 
 #include "../../support/small_campaign.h"
 #include "../current_profile.h"
+#include "engine/core/random.h"
 #include "foundation/config/config_manager.h"
 #include "progression/missions/mission_config.h"
 #include "progression/missions/mission_data.h"
@@ -59,7 +60,7 @@ struct RankMissions {
         MissionRankFeatureConfig::ResetCache();
         profile.Data().CurrentChapterId = "Chapter_Apartment";
         StandOn(1);
-        MissionManager::SeedRandom(7);
+        engine::Random::Seed(7);
     }
     ~RankMissions() {
         ConfigManager::SetCampaignConfig(previousCampaign);
@@ -99,7 +100,7 @@ TEST(MissionManager, TheDrawSkipsClaimedAndBadCodesUntilNoCandidateIsLeft) {
     // shrinking list had left would leave the slot empty.
     fixture.pools->PoolMissionRanks[RankingType::Rank_0] = {"bad", "_1", "WinRuns_x", "KillEnemy_", "WinRuns_1"};
     for (int seed = 0; seed < 20; ++seed) {
-        MissionManager::SeedRandom(seed);
+        engine::Random::Seed(static_cast<uint64_t>(seed));
         fixture.profile.Data().MissionData.clear();
         fixture.Slots() = {"", "", ""};
         fixture.Manager().EnsureActiveMissionsFromRankPool();
