@@ -103,8 +103,15 @@ void BuildHudBattleConsole(engine::Node& panel, engine::Node& bottomContent, HUD
     rect.SetSizeDelta(LogSize);
     // The newest line stands at the bottom; older ones move up and are cut off at the top.
     log.Add<engine::ui::RectMask>();
+    // The column stands on the log's bottom edge and grows upwards as tall as its lines.
     engine::Node& lines = log.AddChild("TextLogContainer");
-    engine::ui::RectTransform::Of(lines).Stretch();
+    auto& linesRect = engine::ui::RectTransform::Of(lines);
+    linesRect.SetAnchors({0, 0}, {1, 0});
+    linesRect.SetPivot({0, 0});
+    linesRect.SetAnchoredPosition({0, 0});
+    linesRect.SetSizeDelta({0, LogSize.y});
+    lines.Add<engine::ui::ContentSizeFitter>().SetFit(engine::ui::ContentSizeFitter::Fit::Unconstrained,
+                                                      engine::ui::ContentSizeFitter::Fit::PreferredSize);
     auto& layout = lines.Add<engine::ui::VerticalLayoutGroup>();
     layout.SetSpacing(4);
     layout.SetChildAlignment(engine::ui::Alignment::LowerLeft);

@@ -120,5 +120,27 @@ TEST_F(BattleLog, AWonFightWritesItsExperienceAndItsCardsWaitForTheBar) {
     EXPECT_TRUE(HasLine(Loc::Get("log_enemy_defeated") + ": +"));
 }
 
+TEST_F(BattleLog, TheNewestLineStandsInsideTheLogOnceMoreLinesCameThanFit) {
+    Play(5);
+    // The log has room for two rows; the third and the fourth line push the older ones out at the top.
+    for (const char* text : {"First line", "Second line", "Third line", "Fourth line"})
+        hud->AddLog(text);
+    const std::vector<std::string> typed = Lines();
+    ASSERT_EQ(typed.size(), 4u);
+    ASSERT_EQ(typed.back(), "Fourth line");
+    const auto box = engine::ui::RectTransform::Of(hud->consoleLog->GetNode()).WorldCorners();
+    auto span = [](const engine::Node& node) {
+        const auto corners = engine::ui::RectTransform::Of(const_cast<engine::Node&>(node)).WorldCorners();
+        return std::pair{corners[0].y, corners[1].y};
+    };
+    const auto lines = hud->consoleLog->Lines();
+    const auto [newestBottom, newestTop] = span(lines.back()->GetNode());
+    EXPECT_GE(newestBottom, box[0].y - 0.5f) << "the newest line stands inside the log, not under it";
+    EXPECT_LE(newestTop, box[1].y + 0.5f);
+    const auto [oldestBottom, oldestTop] = span(lines.front()->GetNode());
+    EXPECT_GT(oldestTop, box[1].y) << "the oldest line has moved up out of the log";
+    EXPECT_GT(oldestBottom, newestTop);
+}
+
 } // namespace
 } // namespace marlow::testing
