@@ -170,16 +170,28 @@ constexpr int RivalLevelInChapter = 3;
 // The apartment's sixth level, whose building holds one of each event room's figures.
 constexpr int EventRoomsLevelInChapter = 6;
 
+// The campaign moves as a run moves it: unheard by the home screen, which is away while a run plays.
+template <class Move>
+void MoveCampaignUnheardByHome(Move move) {
+    PlayerModel* model = GameManager::Instance() ? GameManager::Instance()->PlayerModel() : nullptr;
+    ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+    HUDMainGame* home = screens ? screens->GetHUD<HUDMainGame>() : nullptr;
+    const bool listening = model && home && home->IsShowing();
+    if (listening) model->OnCampaignLevelChanged.Remove(*home, &HUDMainGame::UpdateCampaignProgress);
+    move();
+    if (listening) model->OnCampaignLevelChanged.Add(*home, &HUDMainGame::UpdateCampaignProgress);
+}
+
 // The search as the play button opens it, for the current chapter.
 void ShowMatching() { MatchingPlayerModule::RequestBattleForZone(CampaignSystem::Instance().GetCurrentChapterId()); }
 
 // A run of the first level with a rival (the apartment's third), through the search as the play button opens it.
-// The search opens first, so that the popups the skipped levels owe wait for the next visit home instead of
-// standing over the run; the run takes the level when the search commits it.
+// The home screen behind the search does not hear the move, so the popups the skipped levels owe wait for the next
+// visit home instead of standing over the run; the run takes the level when the search commits it.
 void StartRunAtLevel(int levelInChapter) {
     MatchingPlayerModule::RequestBattleForZone(RivalChapterId);
     if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
-        game->PlayerModel()->SetCampaignProgress(RivalChapterId, levelInChapter);
+        MoveCampaignUnheardByHome([&] { game->PlayerModel()->SetCampaignProgress(RivalChapterId, levelInChapter); });
 }
 
 void StartRivalRun() { StartRunAtLevel(RivalLevelInChapter); }
@@ -208,7 +220,8 @@ constexpr int RescueLevelInChapter = 3;
 void StartRescueRun() {
     MatchingPlayerModule::RequestBattleForZone(RescueChapterId);
     if (GameManager* game = GameManager::Instance(); game && game->PlayerModel())
-        game->PlayerModel()->SetCampaignProgress(RescueChapterId, RescueLevelInChapter);
+        MoveCampaignUnheardByHome(
+            [&] { game->PlayerModel()->SetCampaignProgress(RescueChapterId, RescueLevelInChapter); });
 }
 
 // A run of the hospital's ninth building, the first level that opens the mystery boxes, where a box comes with every
@@ -223,7 +236,8 @@ void StartMysteryBoxRun() {
     ConfigManager::SetMysteryBoxConfig(std::make_shared<MysteryBoxConfig>(armed));
     MatchingPlayerModule::RequestBattleForZone(RescueChapterId);
     if (GameManager* game = GameManager::Instance(); game && game->PlayerModel()) {
-        game->PlayerModel()->SetCampaignProgress(RescueChapterId, MysteryBoxLevelInChapter);
+        MoveCampaignUnheardByHome(
+            [&] { game->PlayerModel()->SetCampaignProgress(RescueChapterId, MysteryBoxLevelInChapter); });
         game->PlayerModel()->ChangeResource(GameResourceType::SkipAdsTicket, 1);
     }
 }
@@ -282,23 +296,34 @@ void ArmEasyEnemies() {
     MWModuleBridge::ShowMessage(Text("dev_easy_enemies_armed"));
 }
 
-// The campaign moves as a won run moves it (the home screen offers what that earned) and is saved at once.
+// The campaign moves as a won run moves it and is saved at once.
 void SaveAfterWin() {
     if (GameManager* game = GameManager::Instance()) game->SaveGameNow();
 }
 
-void WinLevel() {
-    CampaignSystem::Instance().OnRunWon();
+// Won runs move the campaign with the home screen away; the player's return home then draws it once and offers
+// what those wins earned, one popup.
+template <class Win>
+void WinAndReturnHome(Win win) {
+    MoveCampaignUnheardByHome(win);
     SaveAfterWin();
+    ScreenManagerHUD* screens = ScreenManagerHUD::Instance();
+    if (HUDMainGame* home = screens ? screens->GetHUD<HUDMainGame>() : nullptr; home && home->IsShowing())
+        home->UpdateCampaignProgress();
+}
+
+void WinLevel() {
+    WinAndReturnHome([] { CampaignSystem::Instance().OnRunWon(); });
 }
 
 // Wins every level left in the chapter: the next chapter opens and each level's rewards are owed.
 void WinChapter() {
-    CampaignSystem& campaign = CampaignSystem::Instance();
-    const std::string chapter = campaign.GetCurrentChapterId();
-    for (int guard = 0; guard < MaxLevelsInAChapter && campaign.GetCurrentChapterId() == chapter; ++guard)
-        if (!campaign.OnRunWon()) break;
-    SaveAfterWin();
+    WinAndReturnHome([] {
+        CampaignSystem& campaign = CampaignSystem::Instance();
+        const std::string chapter = campaign.GetCurrentChapterId();
+        for (int guard = 0; guard < MaxLevelsInAChapter && campaign.GetCurrentChapterId() == chapter; ++guard)
+            if (!campaign.OnRunWon()) break;
+    });
 }
 
 // The daily tasks open as they would at their level, without the lessons of the levels before it.

@@ -68,14 +68,7 @@ void HUDMainGame::Awake() {
         if (root) root->SetActive(_missionRankFeatureEnabled);
     ResolveEnergyLabel();
     ResolveBossPreview();
-    // The unlock popup hands back to the chain when the player closed it.
-    BaseHUD::AnyVisibilityChanged.Add(*this, &HUDMainGame::OnAnyHudVisibilityChanged);
     RefreshFeatureLockUi();
-}
-
-void HUDMainGame::OnDestroy() {
-    BaseHUD::AnyVisibilityChanged.Remove(*this, &HUDMainGame::OnAnyHudVisibilityChanged);
-    BaseHUD::OnDestroy();
 }
 
 void HUDMainGame::ResolveEnergyLabel() {
@@ -303,25 +296,21 @@ bool HUDMainGame::IsRunUnderWay() {
     return run && (run->IsPlaying() || run->IsBattlePreloadRunning());
 }
 
+// One popup at most for each update; what is still owed after it closes is offered at the next update.
 void HUDMainGame::RunPopupChain() {
-    // Once a run is on its way the popups wait for the next visit home: they would stand over the search or the run.
-    if (IsRunUnderWay()) return;
-    // One popup at a time: a change while one is open waits until it closes.
-    if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
-        for (const char* name : {PopupNewChapter::HudName, UnlockFuncPopupName})
-            if (const BaseHUD* open = popups->GetHUD(name); open && (open->IsShowing() || open->IsFading())) return;
     if (TryShowNewChapterPopup()) return;
     if (TryShowUnlockFuncPopup()) return;
     CampaignSessionSystem::Instance().TryShowPendingChapterUnlockItemPopup();
 }
 
 bool HUDMainGame::TryShowNewChapterPopup() {
+    PlayerModel* model = CurrentPlayerModel();
     const PlayerData* data = CurrentPlayerData();
-    // The saved id alone decides: a restart must not withhold the popup and its rewards until another win.
-    if (!data || data->PendingChapterCompleteId.empty()) return false;
+    // A completion that a restart forgot the move of waits for the next level change, the saved id still set.
+    if (!model || !model->IsChangeCampaignLevel || !data || data->PendingChapterCompleteId.empty()) return false;
     auto* popup = dynamic_cast<PopupNewChapter*>(ShowPopup(PopupNewChapter::HudName));
     if (!popup) {
-        if (PlayerModel* model = CurrentPlayerModel()) model->IsChangeCampaignLevel = false;
+        model->IsChangeCampaignLevel = false;
         return false;
     }
     // Clears the level-change flag: the new chapter's first level is presented with the chapter.
@@ -338,7 +327,6 @@ bool HUDMainGame::TryShowUnlockFuncPopup() {
     if (!level) return false;
     auto* popup = dynamic_cast<PopupUnlockFunc*>(ShowPopup(UnlockFuncPopupName));
     if (!popup) return false;
-    _unlockPopupLevel = *level;
     popup->SetLevelUnlocks(level->ChapterId, level->LevelInChapter);
     return true;
 }
@@ -366,36 +354,6 @@ std::optional<HUDMainGame::LevelRef> HUDMainGame::FindLevelUnlockPopupLevel(bool
     if (campaignLevelChanged && campaign.HasLevelUnlockPopupContent(current.ChapterId, current.LevelInChapter))
         return current;
     return std::nullopt;
-}
-
-void HUDMainGame::OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown) {
-    if (shown || !hud) return;
-    if (hud->HUDName() == PopupNewChapter::HudName) {
-        // Once the completed chapter is claimed, the levels' rewards follow; a popup dropped otherwise waits.
-        const PlayerData* data = CurrentPlayerData();
-        if (IsShowing() && data && data->PendingChapterCompleteId.empty()) RunPopupChainAfterHide(*hud);
-        return;
-    }
-    if (hud->HUDName() != UnlockFuncPopupName || !_unlockPopupLevel) return;
-    const LevelRef offered = *_unlockPopupLevel;
-    _unlockPopupLevel.reset();
-    // Only a claim moves the chain on; a popup dropped by another path offers the same level at the next show.
-    if (!IsShowing() ||
-        CampaignSystem::Instance().GetUnclaimedLevelMilestoneRewards(offered.ChapterId, offered.LevelInChapter))
-        return;
-    RunPopupChainAfterHide(*hud);
-}
-
-void HUDMainGame::RunPopupChainAfterHide(BaseHUD& closing) {
-    _popupChainRoutine.Stop();
-    _popupChainRoutine = StartRoutine(CoRunPopupChainAfterHide(engine::Ref<BaseHUD>(&closing)));
-}
-
-engine::Routine HUDMainGame::CoRunPopupChainAfterHide(engine::Ref<BaseHUD> closing) {
-    // The popups are reused: the next one waits until the closing one has faded out.
-    co_await engine::Until([closing] { return !closing || !closing->IsFading(); });
-    _popupChainRoutine = {};
-    if (IsShowing()) RunPopupChain();
 }
 
 // ---- the play road

@@ -1,7 +1,7 @@
 // The home screen, the screen of the Main tab: the player's campaign position (chapter title, level label, progress
 // bar, the chapter's tower and its idling boss), the resource bar, the profile bar, the sound toggle and the play
-// button from which every campaign run starts, with the energy a run costs under it. After a campaign change it
-// offers what the player has earned, one popup after another.
+// button from which every campaign run starts, with the energy a run costs under it. Each time it draws the campaign
+// it offers one popup of what the player has earned.
 #pragma once
 
 #include <memory>
@@ -24,6 +24,9 @@ class RectTransform;
 
 namespace MW::DailyMissions {
 class DailyMissionService;
+}
+namespace MW::DailyRewards {
+class DailyRewardService;
 }
 
 namespace marlow {
@@ -101,6 +104,8 @@ public:
     static constexpr const char* OpenChestEquipmentTabAnchorId = "TUT_OpenChest_EquipTab";
     // Seconds of game time between two refreshes of the red dots.
     static constexpr float NotiRefreshSeconds = 1;
+    // The one wait that every refresh loop of the red dots reuses.
+    static inline const engine::GameSeconds AfkNotiRefreshWait{NotiRefreshSeconds};
 
     marlow::ResourceBar* ResourceBar() const { return resourceBar.Get(); }
 
@@ -202,7 +207,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void ResolveEnergyLabel();
@@ -214,12 +218,9 @@ private:
     static bool IsRunUnderWay();
     // Shows a popup by name through the popup manager; null when there is no manager or no such template.
     static BaseHUD* ShowPopup(const char* hudName);
-    void OnAnyHudVisibilityChanged(BaseHUD* hud, bool shown);
     engine::Routine CoTryPromptResumeRunDeferred();
     // Presents the chest openings that a closed app left unpresented, once the home tab is free.
     engine::Routine CoResumePendingChestOpens();
-    void RunPopupChainAfterHide(BaseHUD& closing);
-    engine::Routine CoRunPopupChainAfterHide(engine::Ref<BaseHUD> closing);
 
     bool _missionRankFeatureEnabled = false;
     bool _energyUiSubscribed = false;
@@ -230,9 +231,6 @@ private:
     std::string _cachedBossPreviewChapterId;
     bool _hasCachedBossPreviewChapter = false;
     std::string _cachedBossPreviewTemplate;
-    // The level the unlock popup was opened for; the next link of the chain waits for its claim.
-    std::optional<LevelRef> _unlockPopupLevel;
-    engine::RoutineHandle _popupChainRoutine;
     engine::RoutineHandle _resumePendingChestOpensRoutine;
     // The automatic shows of the starter pack and the chapter packs, one pair per home visit.
     engine::RoutineHandle _starterPackAutoShowRoutine;
@@ -248,8 +246,9 @@ private:
     void PlayFeatureClickSound();
     engine::RoutineHandle _afkNotiRefreshRoutine;
     bool _metaFeatureNotiSubscribed = false;
-    // The daily mission service whose changes refresh the red dots (empty once the library let it go).
-    std::weak_ptr<MW::DailyMissions::DailyMissionService> _dailyMissionService;
+    // The daily library services whose changes refresh the red dots (empty once the library let one go).
+    std::weak_ptr<MW::DailyRewards::DailyRewardService> _subscribedDailyRewardService;
+    std::weak_ptr<MW::DailyMissions::DailyMissionService> _subscribedDailyMissionService;
     bool _sideModeNotiSubscribed = false;
 };
 

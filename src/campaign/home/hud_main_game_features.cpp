@@ -6,9 +6,9 @@
 #include "dailylibs/adapters/daily_mission_manager.h"
 #include "dailylibs/adapters/daily_reward_manager.h"
 #include "dailylibs/adapters/seven_day_challenge_game_manager.h"
-#include "dailylibs/adapters/view/daily_lib_views.h"
 #include "dailylibs/dailymission/daily_mission.h"
 #include "dailylibs/dailymission/daily_mission_service.h"
+#include "dailylibs/dailyreward/daily_reward.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -209,10 +209,11 @@ void HUDMainGame::RefreshSideModeNotiIcon() {
 }
 
 void HUDMainGame::RefreshMetaFeatureNotiIcons() {
-    ShowDot(dailyRewardNotiIconView, DailyLibsHome::DailyRewardDot());
-    ShowDot(sevenDayChallengeNotiIconView, DailyLibsHome::SevenDayChallengeDot());
+    // A locked feature hides its whole button root, dot included: the dots themselves test no feature.
+    ShowDot(dailyRewardNotiIconView, DailyRewardManager::IsReadyToClaim());
     ShowDot(dailyMissionNotiIconView, DailyMissionManager::IsAnythingClaimable());
     ShowDot(growthFundNotiIconView, GrowthFundGameManager::HasClaimable());
+    ShowDot(sevenDayChallengeNotiIconView, SevenDayChallengeGameManager::HasClaimable());
     ShowDot(collectionNotiIconView, CollectionManager::HasClaimable());
 }
 
@@ -241,36 +242,45 @@ void HUDMainGame::SubscribeMetaFeatureNoti() {
         GrowthFundGameManager::OnChanged().Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
         CollectionManager::OnChanged().Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-        DailyLibsHome::Subscribe(*this);
+        SevenDayChallengeGameManager::OnChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+        SevenDayChallengeGameManager::OnChanged.Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     }
     ResubscribeModuleServices();
 }
 
 void HUDMainGame::UnsubscribeMetaFeatureNoti() {
     _metaFeatureNotiSubscribed = false;
-    if (auto missions = _dailyMissionService.lock())
+    if (auto rewards = _subscribedDailyRewardService.lock())
+        rewards->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+    _subscribedDailyRewardService.reset();
+    if (auto missions = _subscribedDailyMissionService.lock())
         missions->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-    _dailyMissionService.reset();
+    _subscribedDailyMissionService.reset();
     GrowthFundGameManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     CollectionManager::OnChanged().Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-    DailyLibsHome::Unsubscribe(*this);
+    SevenDayChallengeGameManager::OnChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
 }
 
-void HUDMainGame::ResubscribeModuleServices() {
-    // The daily mission library's service: the red dot follows the one that exists now, and stops listening to one
-    // the library has replaced.
-    std::shared_ptr<MW::DailyMissions::DailyMissionService> missions =
-        MW::DailyMissions::DailyMission::ServiceHandle().lock();
-    std::shared_ptr<MW::DailyMissions::DailyMissionService> old = _dailyMissionService.lock();
-    if (missions != old) {
-        if (old) old->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-        if (missions) {
-            missions->OnStateChanged.Remove(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-            missions->OnStateChanged.Add(*this, &HUDMainGame::RefreshMetaFeatureNotiIcons);
-        }
-        _dailyMissionService = missions;
+namespace {
+
+// The red dots follow the service a daily library holds now, and stop listening to one it has replaced.
+template <class Service>
+void FollowService(HUDMainGame& home, std::weak_ptr<Service>& subscribed, const std::shared_ptr<Service>& current) {
+    std::shared_ptr<Service> old = subscribed.lock();
+    if (current == old) return;
+    if (old) old->OnStateChanged.Remove(home, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+    if (current) {
+        current->OnStateChanged.Remove(home, &HUDMainGame::RefreshMetaFeatureNotiIcons);
+        current->OnStateChanged.Add(home, &HUDMainGame::RefreshMetaFeatureNotiIcons);
     }
-    DailyLibsHome::Resubscribe(*this);
+    subscribed = current;
+}
+
+} // namespace
+
+void HUDMainGame::ResubscribeModuleServices() {
+    FollowService(*this, _subscribedDailyRewardService, MW::DailyRewards::DailyReward::Service);
+    FollowService(*this, _subscribedDailyMissionService, MW::DailyMissions::DailyMission::ServiceHandle().lock());
 }
 
 void HUDMainGame::StartAfkNotiRefresh() {
@@ -286,7 +296,7 @@ void HUDMainGame::StopAfkNotiRefresh() {
 
 engine::Routine HUDMainGame::CoRefreshNotiEverySecond() {
     while (true) {
-        co_await engine::GameSeconds(NotiRefreshSeconds);
+        co_await AfkNotiRefreshWait;
         RefreshAfkNotiIcon();
         ResubscribeModuleServices();
         RefreshMetaFeatureNotiIcons();

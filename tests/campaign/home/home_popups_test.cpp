@@ -50,6 +50,22 @@ protected:
         Screens().ShowHUD<MainTabsBottom>();
         Run(0.5);
     }
+    // Away for a run, as the run controller takes the player away: the home screens hide at once.
+    void LeaveHome() {
+        Screens().GetHUD<HUDMainGame>()->Hide(true);
+        Screens().GetHUD<MainTabsBottom>()->Hide(true);
+        Run(0.1);
+    }
+    // The apartment's last level won, as the result moves the campaign: the hospital's first level, the apartment
+    // completed and the level change remembered.
+    void WinTheApartment() {
+        campaign.StandOn("Chapter_Apartment", 3);
+        ASSERT_TRUE(campaign.profile.Model().AdvanceCampaignLevelOnWin());
+        ASSERT_EQ(campaign.profile.Data().PendingChapterCompleteId, "Chapter_Apartment");
+        ASSERT_TRUE(campaign.profile.Model().IsChangeCampaignLevel);
+    }
+    // A restart: the level-change flag is not saved, the rest of the profile is.
+    void Restart() { campaign.profile.Model().IsChangeCampaignLevel = false; }
     float GemCount() { return campaign.profile.Model().GetResourceValue(GameResourceType::Gem); }
     template <class T>
     T* Showing() {
@@ -64,14 +80,12 @@ protected:
     marlow::testing::SmallCampaign campaign;
 };
 
-TEST_F(HomePopups, ASavedChapterCompletionOpensItsPopupAfterARestartAndPaysOnce) {
-    campaign.StandOn("Chapter_Hospital", 1);
-    campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
-    // A restart: the unsaved level-change flag is gone, the saved id is not.
-    campaign.profile.Model().IsChangeCampaignLevel = false;
+TEST_F(HomePopups, ACompletedChapterOpensItsPopupWithTheLevelChangeAndPaysOnce) {
+    ASSERT_NO_FATAL_FAILURE(WinTheApartment());
     ShowHome();
     PopupNewChapter* popup = Showing<PopupNewChapter>();
     ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(campaign.profile.Model().IsChangeCampaignLevel) << "the popup took the level change";
     EXPECT_EQ(popup->TextChapterName->Text(), CampaignSystem::Instance().GetCurrentChapter()->GetDisplayName());
     EXPECT_EQ(popup->RewardCardCount(), 1u);
     EXPECT_FLOAT_EQ(popup->contentLayoutGroup->Spacing(), PopupNewChapter::SpacingWithItems);
@@ -84,9 +98,44 @@ TEST_F(HomePopups, ASavedChapterCompletionOpensItsPopupAfterARestartAndPaysOnce)
     EXPECT_FLOAT_EQ(GemCount(), before + 100) << "a second close grants nothing";
 }
 
+TEST_F(HomePopups, ACompletedChapterThatARestartForgotTheMoveOfComesWithTheNextLevelChange) {
+    ASSERT_NO_FATAL_FAILURE(WinTheApartment());
+    Restart();
+    ShowHome();
+    EXPECT_EQ(Showing<PopupNewChapter>(), nullptr) << "no level change since the start";
+    EXPECT_EQ(campaign.profile.Data().PendingChapterCompleteId, "Chapter_Apartment") << "still owed";
+    EXPECT_FALSE(CampaignSystem::Instance().HasClaimedChapterMilestoneReward("Chapter_Apartment"));
+    // The next won level: the completed chapter, its rewards paid once.
+    LeaveHome();
+    ASSERT_TRUE(campaign.profile.Model().AdvanceCampaignLevelOnWin());
+    ShowHome();
+    PopupNewChapter* popup = Showing<PopupNewChapter>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->RewardCardCount(), 1u);
+    const float before = GemCount();
+    Close(*popup);
+    EXPECT_FLOAT_EQ(GemCount(), before + 100);
+    EXPECT_TRUE(campaign.profile.Data().PendingChapterCompleteId.empty());
+}
+
+TEST_F(HomePopups, ALevelChangeThatCompletedAChapterOpensOnlyTheNewChapterPopup) {
+    campaign.Level("Chapter_Hospital", 1).LevelMilestoneRewards = {Gems(9)};
+    ASSERT_NO_FATAL_FAILURE(WinTheApartment());
+    ShowHome();
+    ASSERT_NE(Showing<PopupNewChapter>(), nullptr);
+    EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr) << "never two popups from one update";
+    Close(*Showing<PopupNewChapter>());
+    EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr) << "what is still owed waits for the next update";
+    // The next visit offers the first level's rewards, still owed.
+    LeaveHome();
+    ShowHome();
+    PopupUnlockFunc* level = Showing<PopupUnlockFunc>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->RewardCellCount(), 1u);
+}
+
 TEST_F(HomePopups, AClaimedChapterShowsNoRewardsAndADroppedPopupOffersThemAgain) {
-    campaign.StandOn("Chapter_Hospital", 1);
-    campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
+    ASSERT_NO_FATAL_FAILURE(WinTheApartment());
     ShowHome();
     PopupNewChapter* popup = Showing<PopupNewChapter>();
     ASSERT_NE(popup, nullptr);
@@ -106,8 +155,7 @@ TEST_F(HomePopups, AClaimedChapterShowsNoRewardsAndADroppedPopupOffersThemAgain)
 
 TEST_F(HomePopups, TheNewChapterListsItsUnlockItemsOnlyTheFirstTime) {
     campaign.campaign->Chapters.at("Chapter_Hospital").UnlockItems = {{.ItemId = "Rifle"}, {.ItemId = "SMG"}};
-    campaign.StandOn("Chapter_Hospital", 1);
-    campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
+    ASSERT_NO_FATAL_FAILURE(WinTheApartment());
     ShowHome();
     PopupNewChapter* popup = Showing<PopupNewChapter>();
     ASSERT_NE(popup, nullptr);
@@ -117,12 +165,12 @@ TEST_F(HomePopups, TheNewChapterListsItsUnlockItemsOnlyTheFirstTime) {
     EXPECT_EQ(popup->UnlockCardCount(), 0u);
 }
 
-TEST_F(HomePopups, EveryReachedLevelsRewardsComeOnePopupAfterAnother) {
+TEST_F(HomePopups, EveryReachedLevelsRewardsAreOfferedAVisitAtATimeAfterARestartUntilTaken) {
     campaign.Level("Chapter_Apartment", 1).LevelMilestoneRewards = {Gems(5), Gems(7)};
     campaign.Level("Chapter_Apartment", 3).LevelMilestoneRewards = {Gems(11)};
     campaign.StandOn("Chapter_Hospital", 1);
-    // The game was quit on the result screen: no level change is remembered.
-    campaign.profile.Model().IsChangeCampaignLevel = false;
+    // The game was ended on the result screen: the levels were reached, no level change is remembered.
+    Restart();
     ShowHome();
     PopupUnlockFunc* popup = Showing<PopupUnlockFunc>();
     ASSERT_NE(popup, nullptr);
@@ -131,28 +179,40 @@ TEST_F(HomePopups, EveryReachedLevelsRewardsComeOnePopupAfterAnother) {
     Close(*popup);
     EXPECT_FLOAT_EQ(GemCount(), before + 12);
     EXPECT_TRUE(CampaignSystem::Instance().HasClaimedLevelMilestoneReward("Chapter_Apartment", 1));
-    ASSERT_EQ(Showing<PopupUnlockFunc>(), popup) << "the next level's popup follows";
+    EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr) << "one popup for each update";
+    LeaveHome();
+    ShowHome();
+    ASSERT_EQ(Showing<PopupUnlockFunc>(), popup) << "the next level's rewards at the next visit";
     EXPECT_EQ(popup->RewardCellCount(), 1u);
+    // Dropped by another path: nothing granted, offered again.
+    popup->Hide(true);
+    LeaveHome();
+    ShowHome();
+    ASSERT_EQ(Showing<PopupUnlockFunc>(), popup);
     Close(*popup);
     EXPECT_FLOAT_EQ(GemCount(), before + 23);
+    LeaveHome();
+    ShowHome();
     EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr);
     popup->OnButtonBack();
     EXPECT_FLOAT_EQ(GemCount(), before + 23) << "closing again grants nothing";
 }
 
-TEST_F(HomePopups, AChapterClaimHandsOverToTheLevelsStillOwed) {
+TEST_F(HomePopups, AChapterClaimLeavesTheLevelsStillOwedToTheNextVisit) {
     campaign.Level("Chapter_Apartment", 3).LevelMilestoneRewards = {Gems(11)};
     campaign.campaign->Chapters.at("Chapter_Hospital").UnlockItems = {{.ItemId = "SMG"}};
     CampaignSessionSystem::Instance().QueueChapterUnlockItemsPopupIfNeeded(
         CampaignSessionSystem::GetChapter("Chapter_Hospital"));
-    campaign.StandOn("Chapter_Hospital", 1);
-    campaign.profile.Data().PendingChapterCompleteId = "Chapter_Apartment";
+    ASSERT_NO_FATAL_FAILURE(WinTheApartment());
     ShowHome();
     ASSERT_NE(Showing<PopupNewChapter>(), nullptr);
     EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr);
     Close(*Showing<PopupNewChapter>());
     EXPECT_EQ(Showing<PopupNewChapter>(), nullptr);
     EXPECT_EQ(Showing<PopupUnlockNewChapter>(), nullptr) << "its items were listed with the new chapter";
+    EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr);
+    LeaveHome();
+    ShowHome();
     PopupUnlockFunc* levels = Showing<PopupUnlockFunc>();
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->RewardCellCount(), 1u);
@@ -194,22 +254,18 @@ TEST_F(HomePopups, FeaturesComeAfterRewardsAndUnpresentedOnesAreLeftOut) {
     EXPECT_LT(engine::ui::RectTransform::Of(*popup->Content).SizeDelta().y, withRow - well);
 }
 
-TEST_F(HomePopups, ALevelReachedWhileARunStartsWaitsForTheNextVisitHome) {
+TEST_F(HomePopups, ALevelChangeHeardWhileTheSearchShowsIsOfferedAtOnce) {
     RegisterMatchingViews();
     campaign.Level("Chapter_Apartment", 2).LevelMilestoneRewards = {Gems(5)};
     ShowHome();
     ASSERT_EQ(Showing<PopupUnlockFunc>(), nullptr);
-    // The search opens first, then the campaign moves (as the developer's rival run does it).
+    // The chain waits for nothing but its own links: the home screen hears only what moves while it shows.
     Popups().ShowHUD(PopupMatchingPlayer::HudName, false, false, {}, {});
     campaign.StandOn("Chapter_Apartment", 2);
+    campaign.profile.Model().IsChangeCampaignLevel = true;
     campaign.profile.Model().OnCampaignLevelChanged.Raise();
     Run(0.5);
-    EXPECT_EQ(Showing<PopupUnlockFunc>(), nullptr) << "no home popup over the search or the run";
-    Popups().GetHUD(PopupMatchingPlayer::HudName)->Hide(true);
-    Run(0.5);
-    Screens().GetHUD<HUDMainGame>()->Show(true);
-    Run(0.5);
-    EXPECT_NE(Showing<PopupUnlockFunc>(), nullptr) << "offered at the next visit home";
+    EXPECT_NE(Showing<PopupUnlockFunc>(), nullptr);
 }
 
 TEST_F(HomePopups, QueuedChaptersOpenTheirUnlockPopupsOneAfterTheOther) {
