@@ -1,5 +1,5 @@
-// The new-chapter popup's claim as the save file sees it: a milestone chest saves the profile as it opens, and a game
-// killed then comes back with the chapter paid, never offering its rewards again.
+// The home screen's claims as the save file sees them: a milestone chest saves the profile as it opens, and a game
+// killed then comes back with the chapter or the level paid, never offering its rewards again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +7,11 @@
 #include "../model/campaign_fixture.h"
 #include "campaign/home/view/campaign_popup_views.h"
 #include "campaign/home/view/popup_new_chapter.h"
+#include "campaign/model/campaign_system.h"
 #include "engine/json/json.h"
 #include "foundation/save/saving_system.h"
 #include "platform/atomic_file.h"
+#include "progression/features/view/popup_unlock_func.h"
 #include "ui/hud/base_manager_hud.h"
 
 namespace marlow {
@@ -43,6 +45,32 @@ TEST_F(NewChapterSave, AGameKilledWhileTheMilestoneChestOpensIsNotOfferedTheChap
     const engine::json::View claimed = profile.Find("ClaimedChapterMilestoneRewardIds");
     ASSERT_EQ(claimed.Size(), 1u);
     EXPECT_EQ(claimed.At(0).String(), "Chapter_Apartment");
+}
+
+TEST_F(NewChapterSave, AGameKilledWhileALevelsChestOpensIsNotOfferedTheLevelAgain) {
+    CampaignConfig& campaign = Use(testing::SmallCampaign({{"Chapter_Apartment", 3}}));
+    campaign.Chapters["Chapter_Apartment"].Levels["2"].LevelMilestoneRewards = {
+        RewardData{.RewardType = RewardType::Chest, .CodeReward = "CHEST_1", .RewardValue = 1}};
+    Place("Chapter_Apartment", 2);
+    RegisterFeatureUnlockViews();
+    engine::Node* node = world.Instantiate(std::string(BaseManagerHUD::TemplateFolder) + "PopupUnlockFunc");
+    ASSERT_NE(node, nullptr);
+    auto* popup = node->GetInChildren<PopupUnlockFunc>(true);
+    ASSERT_NE(popup, nullptr);
+    popup->SetLevelUnlocks("Chapter_Apartment", 2);
+    ASSERT_EQ(popup->RewardCellCount(), 1u);
+
+    std::error_code ignored;
+    std::filesystem::remove(SavingSystem::GetGameSavePath(), ignored);
+    popup->OnButtonBack(); // the chest opens and saves; the game is killed right here
+    const std::optional<std::string> text = platform::ReadFile(SavingSystem::GetGameSavePath());
+    ASSERT_TRUE(text) << "the chest's opening saved the profile";
+    engine::json::Value saved;
+    ASSERT_TRUE(engine::json::Parse(*text, saved));
+    const engine::json::View claimed =
+        saved.Read().Find("PlayerData").Find("Obj").Find("ClaimedLevelMilestoneRewardIds");
+    ASSERT_EQ(claimed.Size(), 1u) << "the restart offers the level's rewards no more";
+    EXPECT_EQ(claimed.At(0).String(), CampaignSystem::GetLevelMilestoneKey("Chapter_Apartment", 2));
 }
 
 } // namespace
