@@ -287,15 +287,6 @@ engine::Node* HUDMainGame::FindChildRecursive(engine::Node& parent, std::string_
 
 // ---- the popup chain
 
-bool HUDMainGame::IsRunUnderWay() {
-    if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
-        if (const BaseHUD* search = popups->GetHUD(PopupMatchingPlayer::HudName);
-            search && (search->IsShowing() || search->IsFading()))
-            return true;
-    const GamePlayManager* run = GamePlayManager::Instance();
-    return run && (run->IsPlaying() || run->IsBattlePreloadRunning());
-}
-
 // One popup at most for each update; what is still owed after it closes is offered at the next update.
 void HUDMainGame::RunPopupChain() {
     if (TryShowNewChapterPopup()) return;
@@ -416,6 +407,15 @@ void HUDMainGame::UpdateUIMission() {
 void HUDMainGame::OnMissionButtonClicked() {
     if (!_missionRankFeatureEnabled) return;
     PopupMission::Open();
+}
+
+bool HUDMainGame::IsRunUnderWay() {
+    if (PopupManagerHUD* popups = PopupManagerHUD::Instance())
+        if (const BaseHUD* search = popups->GetHUD(PopupMatchingPlayer::HudName);
+            search && (search->IsShowing() || search->IsFading()))
+            return true;
+    const GamePlayManager* run = GamePlayManager::Instance();
+    return run && (run->IsPlaying() || run->IsBattlePreloadRunning());
 }
 
 void HUDMainGame::OnTowerClicked() {

@@ -214,7 +214,7 @@ private:
     void ApplyBossPreview(const std::string& chapterId);
     void SetProgressBar(int current, int start, int count);
     void RunPopupChain();
-    // The search is showing, a map is being built for it, or a run is playing.
+    // The search is showing, a map is being built for it, or a run is playing: the tower opens no chapter list then.
     static bool IsRunUnderWay();
     // Shows a popup by name through the popup manager; null when there is no manager or no such template.
     static BaseHUD* ShowPopup(const char* hudName);
