@@ -167,11 +167,7 @@ void HUDMainGame::RefreshMetaFeatureButtonsVisibility() {
     SetFeatureButtonVisible(growthFundRoot.Get(), GameFeatureIds::GrowthFund);
     SetFeatureButtonVisible(sevenDayChallengeRoot.Get(), GameFeatureIds::SevenDayChallenge);
     SetFeatureButtonVisible(collectionRoot.Get(), GameFeatureIds::Collection);
-    // The button sits on its tile; the tile's holder carries the caption too.
-    if (sideModeButton) {
-        engine::Node& tile = sideModeButton->GetNode();
-        SetFeatureButtonVisible(tile.Parent() ? tile.Parent() : &tile, GameFeatureIds::SideMode);
-    }
+    if (sideModeButton) SetFeatureButtonVisible(&sideModeButton->GetNode(), GameFeatureIds::SideMode);
 }
 
 void HUDMainGame::RefreshFeatureLockUi() {

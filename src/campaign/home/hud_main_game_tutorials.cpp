@@ -120,8 +120,9 @@ engine::Routine HUDMainGame::CoCheckShowTutOpenChestDeferred() {
 }
 
 void HUDMainGame::OnBattleChestSlotsChanged() {
-    if (!IsActiveAndEnabled() || !_battleChestUi) return;
-    if (const int ready = _battleChestUi->TryGetFirstSlotIndex(BattleChestSlotPhase::Ready); ready >= 0)
+    if (!IsActiveAndEnabled()) return;
+    if (const int ready = _battleChestUi ? _battleChestUi->TryGetFirstSlotIndex(BattleChestSlotPhase::Ready) : -1;
+        ready >= 0)
         if (TutController_OpenChest* lesson = OpenChestLesson()) lesson->OpenChest_OnChestReady(ready);
     StartRoutine(CoCheckShowTutOpenChestDeferred());
 }

@@ -310,8 +310,8 @@ void RegisterSideModeViews() {
 }
 
 void BuildSideModeHomeButton(Node& column, HUDMainGame& home) {
-    HomeFeatureButton built =
-        BuildHomeFeatureButton(column, "SideModeButton", "ui/sidemodes/home_button.svg", "home_side_mode", false);
+    HomeFeatureButton built = BuildHomeFeatureButton(column, "SideModeButton", "ui/sidemodes/home_button.svg",
+                                                     "home_side_mode", false, FeatureButtonOn::Whole);
     home.sideModeButton = engine::Ref<engine::ui::Button>(*built.Button);
     home.sideModeNotiIconView = engine::Ref<NotiIconView>(*built.Dot);
 }

@@ -218,6 +218,38 @@ TEST_F(HomePopups, AChapterClaimLeavesTheLevelsStillOwedToTheNextVisit) {
     EXPECT_EQ(levels->RewardCellCount(), 1u);
 }
 
+// Both announcements grow in over their duration on their own ease, out-back unless the popup is given another.
+TEST_F(HomePopups, TheAnnouncementsGrowInOnTheirOwnEase) {
+    ASSERT_NO_FATAL_FAILURE(WinTheApartment());
+    ShowHome();
+    PopupNewChapter* chapter = Showing<PopupNewChapter>();
+    ASSERT_NE(chapter, nullptr);
+    campaign.Level("Chapter_Apartment", 2).LevelMilestoneRewards = {Gems(5)};
+    auto* level = Popups().ShowHUD<PopupUnlockFunc>();
+    ASSERT_NE(level, nullptr);
+    auto scaleHalfway = [&](engine::Node& content, float duration, auto fill) {
+        fill();
+        Frame(duration / 2);
+        return content.LocalScale().x;
+    };
+    struct Case {
+        engine::tween::Ease ease;
+        float halfway;
+    };
+    for (const Case& c : {Case{engine::tween::Ease::OutBack, 1.0877f}, Case{engine::tween::Ease::Linear, 0.5f}}) {
+        chapter->contentScaleInEase = c.ease;
+        EXPECT_NEAR(scaleHalfway(*chapter->Content, chapter->contentScaleInDuration,
+                                 [&] { chapter->SetEnteredNewChapter("Chapter_Apartment"); }),
+                    c.halfway, 0.02f)
+            << "the new chapter";
+        level->contentScaleInEase = c.ease;
+        EXPECT_NEAR(scaleHalfway(*level->Content, level->contentScaleInDuration,
+                                 [&] { level->SetLevelUnlocks("Chapter_Apartment", 2); }),
+                    c.halfway, 0.02f)
+            << "the level";
+    }
+}
+
 TEST_F(HomePopups, FeaturesComeAfterRewardsAndUnpresentedOnesAreLeftOut) {
     SpriteStoreConfig::Unload(); // the shipped presentations
     campaign.Level("Chapter_Apartment", 2).LevelMilestoneRewards = {Gems(5), Gems(7)};

@@ -331,9 +331,16 @@ TEST_F(HomeScreen, LockedFeaturesHideTheirButtonsOrShowTheirLockAndSayWhatOpensT
     home->dailyRewardButton = engine::Ref<engine::ui::Button>(*daily.Button);
     home->dailyRewardRoot = engine::Ref<engine::Node>(*daily.Root);
     home->dailyRewardNotiIconView = engine::Ref<NotiIconView>(*daily.Dot);
+    // The side modes' button is its own root: it hides alone, its column stays.
+    campaign.Level("Chapter_Apartment", 3).UnlockFeatures.push_back("SideMode");
+    HomeFeatureButton side = BuildHomeFeatureButton(column, "Side", "ui/sidemodes/home_button.svg", "home_side_mode",
+                                                    false, FeatureButtonOn::Whole);
+    home->sideModeButton = engine::Ref<engine::ui::Button>(*side.Button);
     home->Show(true);
     home->Show(true);
     Frame();
+    EXPECT_FALSE(side.Root->ActiveSelf());
+    EXPECT_TRUE(column.ActiveSelf());
     EXPECT_EQ(daily.Button->OnClick.RuntimeCount(), 2u) << "its click sound and its handler, once each";
     // The AFK button stays with its lock; the daily reward's whole root, dot included, hides.
     EXPECT_TRUE(afk.Root->ActiveInHierarchy());
@@ -350,6 +357,7 @@ TEST_F(HomeScreen, LockedFeaturesHideTheirButtonsOrShowTheirLockAndSayWhatOpensT
     campaign.profile.Model().OnCampaignLevelChanged.Raise();
     EXPECT_FALSE(afk.Lock->ActiveSelf());
     EXPECT_TRUE(daily.Root->ActiveSelf());
+    EXPECT_TRUE(side.Root->ActiveSelf());
     // A feature that no level grants: a tap says nothing.
     Popups().HideHUD(PopupMessage::HudName, true);
     HUDMainGame::ShowFeatureLockedFeedback("Collection");

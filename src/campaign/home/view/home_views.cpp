@@ -312,7 +312,7 @@ void BuildMainTabsBottom(Node& root) {
 } // namespace
 
 HomeFeatureButton BuildHomeFeatureButton(Node& column, std::string name, std::string_view picture,
-                                         std::string_view labelKey, bool lockable) {
+                                         std::string_view labelKey, bool lockable, FeatureButtonOn on) {
     HomeFeatureButton built;
     Node& root = column.AddChild(std::move(name));
     RectTransform::Of(root).SetSizeDelta({FeatureWidth, FeatureTile + 40});
@@ -326,7 +326,8 @@ HomeFeatureButton BuildHomeFeatureButton(Node& column, std::string name, std::st
     face.Type = engine::ui::ImageType::Sliced;
     Image& icon = Picture(tile, "Icon", picture, {FeatureIcon, FeatureIcon}, kit::Centre(0, 4));
     icon.PreserveAspect = true;
-    built.Button = &tile.Add<engine::ui::Button>();
+    built.Button = &(on == FeatureButtonOn::Whole ? root : tile).Add<engine::ui::Button>();
+    built.Button->TargetGraphic = engine::Ref<engine::ui::Graphic>(face);
     kit::Title(root, labelKey, {.at = kit::Bottom(0), .width = FeatureWidth, .size = 30});
     if (lockable) {
         Node& lock = tile.AddChild("LockFunction");

@@ -25,8 +25,12 @@ struct HomeFeatureButton {
     NotiIconView* Dot = nullptr;
     engine::Node* Lock = nullptr; // null without `lockable`
 };
+// Where the button sits: on its tile, under a root that also holds the name and that the home screen shows or hides
+// by itself; or on the whole feature, tile and name, for a button that is its own root.
+enum class FeatureButtonOn { Tile, Whole };
 // Adds the button to a column of the home screen ("HUDMainGame/LeftFeatures" or ".../RightFeatures").
 HomeFeatureButton BuildHomeFeatureButton(engine::Node& column, std::string name, std::string_view picture,
-                                         std::string_view labelKey, bool lockable);
+                                         std::string_view labelKey, bool lockable,
+                                         FeatureButtonOn on = FeatureButtonOn::Tile);
 
 } // namespace marlow

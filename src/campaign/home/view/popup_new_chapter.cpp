@@ -77,7 +77,7 @@ void PopupNewChapter::SetEnteredNewChapter(const std::string& completedChapterId
         }
     }
     FillContainer(rewards, unlockItems);
-    unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration);
+    unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration, contentScaleInEase);
 }
 
 void PopupNewChapter::DropChapterUnlockPopupFor(const std::string& chapterId) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ease.h"
 #include "engine/core/object.h"
 #include "engine/scene/scene.h"
 #include "items/reward_data.h"
@@ -41,6 +42,7 @@ public:
     engine::Ref<engine::Node> rewardContentHolder;
     engine::Ref<engine::ui::VerticalLayoutGroup> contentLayoutGroup;
     float contentScaleInDuration = 0.35f;
+    engine::tween::Ease contentScaleInEase = engine::tween::Ease::OutBack;
 
     // Fills the popup for the chapter the player just completed (may be empty: no rewards offered).
     void SetEnteredNewChapter(const std::string& completedChapterId);

@@ -101,7 +101,7 @@ void PopupNewWeapon::Show(bool showInstantly, ShowCompleteCallback showComplete)
     if (!content) return;
     engine::tween::Kill(content.Get());
     content->SetLocalScale(glm::vec3(0));
-    engine::tween::Scale(*content, 1.0f, contentScaleInDuration).SetEase(engine::tween::Ease::OutBack).RealTime();
+    engine::tween::Scale(*content, 1.0f, contentScaleInDuration).SetEase(contentScaleInEase).RealTime();
 }
 
 void PopupNewWeapon::Hide(bool hideInstantly, HideCompleteCallback hideComplete) {

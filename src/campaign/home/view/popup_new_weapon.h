@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ease.h"
 #include "engine/core/object.h"
 #include "ui/hud/base_hud.h"
 
@@ -51,6 +52,7 @@ public:
     engine::Ref<engine::Node> content;
     std::vector<std::string> footprint3x3WeaponIds{"Rifle", "Shotgun", "SMG"};
     float contentScaleInDuration = 0.35f;
+    engine::tween::Ease contentScaleInEase = engine::tween::Ease::OutBack;
 
 protected:
     void Awake() override;

@@ -101,7 +101,9 @@ void PopupUnlockFunc::ClearUnlockPreviews() {
     unlock_cells::Clear(unlockItemPreviewSpawned, rewardContentHolder.Get());
 }
 
-void PopupUnlockFunc::PlayContentScaleIn() { unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration); }
+void PopupUnlockFunc::PlayContentScaleIn() {
+    unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration, contentScaleInEase);
+}
 
 void PopupUnlockFunc::GrantPendingRewards() {
     // Marked before granting, as a reward that saves the profile on its way must not find it still unclaimed.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ease.h"
 #include "engine/core/object.h"
 #include "engine/scene/scene.h"
 #include "items/reward_data.h"
@@ -37,6 +38,7 @@ public:
     engine::Ref<engine::Node> rewardContentHolder;
     engine::Ref<engine::ui::VerticalLayoutGroup> contentLayoutGroup;
     float contentScaleInDuration = 0.35f;
+    engine::tween::Ease contentScaleInEase = engine::tween::Ease::OutBack;
 
     // Fills the popup for one campaign level and plays the scale-in; called right after the popup was shown.
     void SetLevelUnlocks(const std::string& chapterId, int levelInChapter);
