@@ -163,6 +163,15 @@ TEST_F(HomePopups, TheNewChapterListsItsUnlockItemsOnlyTheFirstTime) {
     EXPECT_TRUE(CampaignSessionSystem::Instance().GetOrCreateProgress("Chapter_Hospital")->HasShownUnlockItemsPopup);
     popup->SetEnteredNewChapter("Chapter_Apartment");
     EXPECT_EQ(popup->UnlockCardCount(), 0u);
+
+    // Filled while the chapter's own unlock popup shows the same items: it lists them and leaves that one open.
+    CampaignSessionSystem::Instance().GetOrCreateProgress("Chapter_Hospital")->HasShownUnlockItemsPopup = false;
+    auto* unlock = Popups().ShowHUD<PopupUnlockNewChapter>();
+    ASSERT_NE(unlock, nullptr);
+    unlock->SetChapterUnlockData(CampaignSessionSystem::GetChapter("Chapter_Hospital"));
+    popup->SetEnteredNewChapter("Chapter_Apartment");
+    EXPECT_EQ(popup->UnlockCardCount(), 2u);
+    EXPECT_TRUE(unlock->IsShowingChapter("Chapter_Hospital"));
 }
 
 TEST_F(HomePopups, EveryReachedLevelsRewardsAreOfferedAVisitAtATimeAfterARestartUntilTaken) {

@@ -1,7 +1,6 @@
 #include "campaign/home/view/popup_new_chapter.h"
 
 #include "campaign/home/hud_main_game.h"
-#include "campaign/home/view/popup_unlock_new_chapter.h"
 #include "campaign/model/campaign_config.h"
 #include "campaign/model/campaign_system.h"
 #include "campaign/model/chapter_run_stats_data.h"
@@ -73,18 +72,10 @@ void PopupNewChapter::SetEnteredNewChapter(const std::string& completedChapterId
             _newChapterUnlockId = chapter->ChapterId;
             // Listed once, even when the popup is dropped without its button.
             session.MarkChapterUnlockItemsPopupShown(chapter->ChapterId);
-            DropChapterUnlockPopupFor(chapter->ChapterId);
         }
     }
     FillContainer(rewards, unlockItems);
     unlock_cells::PlayScaleIn(Content.Get(), contentScaleInDuration, contentScaleInEase);
-}
-
-void PopupNewChapter::DropChapterUnlockPopupFor(const std::string& chapterId) {
-    PopupManagerHUD* popups = PopupManagerHUD::Instance();
-    auto* open = popups ? popups->GetHUD<PopupUnlockNewChapter>() : nullptr;
-    // Also while it is still fading in.
-    if (open && (open->IsShowing() || open->IsFading()) && open->ZoneUnlockId() == chapterId) open->Hide(true);
 }
 
 void PopupNewChapter::FillContainer(const std::vector<RewardData>* rewards,

@@ -65,8 +65,6 @@ private:
     void SetFromSavedChapter();
     void FillContainer(const std::vector<RewardData>* rewards, const std::vector<RankUnlockItemData>* unlockItems);
     void RemoveCards();
-    // The chapter's own unlock popup, open for the same items, closes: they are listed here.
-    static void DropChapterUnlockPopupFor(const std::string& chapterId);
 
     std::vector<engine::Ref<engine::Node>> rankRewardItemPreviewSpawned;
     std::vector<engine::Ref<engine::Node>> unlockItemPreviewSpawned;
