@@ -55,7 +55,9 @@ void HUDMainGame::PlayFeatureClickSound() { MWModuleBridge::PlayClickSound(); }
 void HUDMainGame::WireButton(engine::ui::Button* button, void (HUDMainGame::*onClick)(), HUDMainGame& owner) {
     if (!button) return;
     button->OnClick.Remove(owner, &HUDMainGame::PlayFeatureClickSound);
-    if (!kit::PlaysTap(*button)) button->OnClick.Add(owner, &HUDMainGame::PlayFeatureClickSound);
+    button->OnClick.Add(owner, &HUDMainGame::PlayFeatureClickSound);
+    // The shared click is the tap's one sound: a kit button stops playing its own.
+    kit::TakesOwnSound(*button);
     button->OnClick.Remove(owner, onClick);
     button->OnClick.Add(owner, onClick);
     if (!button->GetNode().Get<UI_ClickScale>()) UI_ClickScale::EnsureOn(button);

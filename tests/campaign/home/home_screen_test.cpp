@@ -307,8 +307,9 @@ TEST_F(HomeScreen, ShowingManyTimesWiresEachFeatureButtonOnce) {
     ASSERT_TRUE(home->settingButton);
     for (int i = 0; i < 3; ++i)
         home->Show(true);
-    // The handler only: a kit button plays its tap itself.
-    EXPECT_EQ(home->settingButton->OnClick.RuntimeCount(), 1u);
+    // The shared click sound and the handler, once each; the kit button no longer plays a tap of its own.
+    EXPECT_EQ(home->settingButton->OnClick.RuntimeCount(), 2u);
+    EXPECT_FALSE(kit::PlaysTap(*home->settingButton));
     EXPECT_EQ(home->energyParentIconButton->OnClick.RuntimeCount(), 1u);
     EXPECT_NE(home->settingButton->GetNode().Get<UI_ClickScale>(), nullptr);
     // The red dots refresh every second of game time while the screen shows, and stop with it.
