@@ -332,7 +332,10 @@ HomeFeatureButton BuildHomeFeatureButton(Node& column, std::string name, std::st
     if (lockable) {
         Node& lock = tile.AddChild("LockFunction");
         RectTransform::Of(lock).Stretch();
+        // The tile's own rounded panel, darkened, so that the shade keeps to the tile's corners.
         auto& shade = lock.Add<Image>();
+        shade.Sprite = face.Sprite;
+        shade.Type = engine::ui::ImageType::Sliced;
         shade.Color = kit::Rgb(0x1b1733, 0.55f);
         shade.RaycastTarget = false;
         kit::Icon(lock, "lock", 56, kit::Centre()).RaycastTarget = false;
