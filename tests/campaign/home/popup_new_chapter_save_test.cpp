@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "../model/campaign_fixture.h"
 #include "campaign/home/view/campaign_popup_views.h"
@@ -17,7 +20,20 @@
 namespace marlow {
 namespace {
 
-class NewChapterSave : public testing::CampaignFixture {};
+class NewChapterSave : public testing::CampaignFixture {
+protected:
+    // The profile as the save file holds it after the claim: the chest opens and saves, and the game is killed there.
+    engine::json::Value SavedByTheClaim(const std::function<void()>& claim) {
+        std::error_code ignored;
+        std::filesystem::remove(SavingSystem::GetGameSavePath(), ignored);
+        claim();
+        engine::json::Value saved;
+        const std::optional<std::string> text = platform::ReadFile(SavingSystem::GetGameSavePath());
+        EXPECT_TRUE(text) << "the chest's opening saved the profile";
+        if (text) EXPECT_TRUE(engine::json::Parse(*text, saved));
+        return saved;
+    }
+};
 
 TEST_F(NewChapterSave, AGameKilledWhileTheMilestoneChestOpensIsNotOfferedTheChapterAgain) {
     CampaignConfig& campaign = Use(testing::SmallCampaign({{"Chapter_Apartment", 2}, {"Chapter_Hospital", 2}}));
@@ -33,13 +49,7 @@ TEST_F(NewChapterSave, AGameKilledWhileTheMilestoneChestOpensIsNotOfferedTheChap
     popup->SetEnteredNewChapter("Chapter_Apartment");
     ASSERT_EQ(popup->RewardCardCount(), 1u);
 
-    std::error_code ignored;
-    std::filesystem::remove(SavingSystem::GetGameSavePath(), ignored);
-    popup->OnButtonBack(); // the chest opens and saves; the game is killed right here
-    const std::optional<std::string> text = platform::ReadFile(SavingSystem::GetGameSavePath());
-    ASSERT_TRUE(text) << "the chest's opening saved the profile";
-    engine::json::Value saved;
-    ASSERT_TRUE(engine::json::Parse(*text, saved));
+    const engine::json::Value saved = SavedByTheClaim([&] { popup->OnButtonBack(); });
     const engine::json::View profile = saved.Read().Find("PlayerData").Find("Obj");
     EXPECT_TRUE(profile.Find("PendingChapterCompleteId").IsNull()) << "the restart opens no new-chapter popup";
     const engine::json::View claimed = profile.Find("ClaimedChapterMilestoneRewardIds");
@@ -60,13 +70,7 @@ TEST_F(NewChapterSave, AGameKilledWhileALevelsChestOpensIsNotOfferedTheLevelAgai
     popup->SetLevelUnlocks("Chapter_Apartment", 2);
     ASSERT_EQ(popup->RewardCellCount(), 1u);
 
-    std::error_code ignored;
-    std::filesystem::remove(SavingSystem::GetGameSavePath(), ignored);
-    popup->OnButtonBack(); // the chest opens and saves; the game is killed right here
-    const std::optional<std::string> text = platform::ReadFile(SavingSystem::GetGameSavePath());
-    ASSERT_TRUE(text) << "the chest's opening saved the profile";
-    engine::json::Value saved;
-    ASSERT_TRUE(engine::json::Parse(*text, saved));
+    const engine::json::Value saved = SavedByTheClaim([&] { popup->OnButtonBack(); });
     const engine::json::View claimed =
         saved.Read().Find("PlayerData").Find("Obj").Find("ClaimedLevelMilestoneRewardIds");
     ASSERT_EQ(claimed.Size(), 1u) << "the restart offers the level's rewards no more";

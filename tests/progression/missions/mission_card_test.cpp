@@ -35,14 +35,6 @@
 namespace marlow {
 namespace {
 
-RewardData Reward(RewardType type, std::string code, float value) {
-    RewardData reward;
-    reward.RewardType = type;
-    reward.CodeReward = std::move(code);
-    reward.RewardValue = value;
-    return reward;
-}
-
 std::shared_ptr<MissionConfig> Mission(std::string id, std::string trigger, int required,
                                        std::vector<RewardData> rewards) {
     auto mission = std::make_shared<MissionConfig>();
@@ -100,10 +92,13 @@ protected:
         // A chest beside two coin rewards: the card shows the chest, the coins are what flies.
         (*missions)["Kills"] =
             Mission("Kills", "KillEnemy", 10,
-                    {Reward(RewardType::Chest, "CHEST_1", 1), Reward(RewardType::Resource, "Coin", 50),
-                     Reward(RewardType::Resource, "Coin", 25)});
+                    {RewardData{.RewardType = RewardType::Chest, .CodeReward = "CHEST_1", .RewardValue = 1},
+                     RewardData{.RewardType = RewardType::Resource, .CodeReward = "Coin", .RewardValue = 50},
+                     RewardData{.RewardType = RewardType::Resource, .CodeReward = "Coin", .RewardValue = 25}});
         for (const char* id : {"Wins", "Runs", "Bosses"})
-            (*missions)[id] = Mission(id, "Win_Times", 5, {Reward(RewardType::Resource, "Coin", 10)});
+            (*missions)[id] =
+                Mission(id, "Win_Times", 5,
+                        {RewardData{.RewardType = RewardType::Resource, .CodeReward = "Coin", .RewardValue = 10}});
         ConfigManager::SetMissionConfigs(missions);
         auto pools = std::make_shared<MissionRankConfig>();
         for (int tier = 0; tier <= 11; ++tier)
