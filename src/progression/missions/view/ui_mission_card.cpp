@@ -61,9 +61,7 @@ void UI_MissionCard::SetData(const std::string& code) {
 }
 
 void UI_MissionCard::UpdateUI() {
-    // A claimed card whose popup rebuilds this frame keeps its last look until it goes.
     const MissionManager& missions = MissionManager::Instance();
-    if (_code.empty() || !missions.GetMissionData(_code)) return;
     const MissionInfo tier = missions.GetMissionInfo(_code);
     const int progress = missions.GetProgressMission(_code);
     if (parts.MissionName) parts.MissionName->SetText(missions.GetMissionDisplayName(_code));
