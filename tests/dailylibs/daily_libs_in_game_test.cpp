@@ -20,7 +20,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/label.h"
+#include "engine/ui/list_view.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/config/config_manager.h"
@@ -373,6 +375,44 @@ TEST_F(DailyLibsInGame, AQuestClaimedFromItsCardIsReportedUnderItsOwnIdAndDay) {
     ASSERT_NE(claim, sent.end());
     using Texts = platform::vendors::GameAnalytics::Texts;
     EXPECT_EQ(claim->Parameters, (Texts{{"quest_id", "d1_login"}, {"quest_day", "1"}, {"active_day", "0"}}));
+}
+
+// When the day's quests change while the screen is open, the list is built again and stays as far down its length
+// as it was, however many rows it now holds.
+TEST_F(DailyLibsInGame, AListOfAnotherLengthKeepsHowFarDownItWasScrolled) {
+    Load();
+    const auto baseConfig = ConfigManager::SevenDayChallengeConfig();
+    SevenDayChallengeSaveData scratch(nullptr);
+    const auto withExtraQuests = [&](int extra) {
+        auto config = std::make_shared<SevenDayChallengeGameConfig>(*baseConfig);
+        for (int i = 0; i < extra; ++i)
+            (*config->days)[0].quests.push_back(
+                {.id = "d1_extra" + std::to_string(i), .type = "PLAY_RUN", .description = "sdc_title", .condition = 9});
+        ConfigManager::SetSevenDayChallengeConfig(config);
+        SevenDayChallenge::SevenDayChallengeManager::Initialize(
+            "{}", std::make_shared<SevenDayChallengeGameStorage>(scratch), false);
+        Challenge::Initialize();
+    };
+    withExtraQuests(8);
+    Challenge::ShowPopup("test");
+    auto* popup = PopupManagerHUD::Instance()->GetHUD<PopupSevenDayChallenge>();
+    ASSERT_NE(popup, nullptr);
+    const auto& ids = popup->questScroller->QuestIds();
+    const size_t rows = ids.size();
+    ASSERT_GE(rows, 12u);
+    engine::ui::ScrollView& list = popup->questScroller->scroller->Scroll();
+    list.SetVerticalNormalizedPosition(0.5f);
+    Run(0.1);
+    const float pixels = list.Content->AnchoredPosition().y;
+    ASSERT_GT(pixels, 0);
+    ASSERT_NEAR(list.VerticalNormalizedPosition(), 0.5f, 1e-3);
+
+    withExtraQuests(20);
+    popup->RefreshUi();
+    Run(0.1);
+    ASSERT_EQ(ids.size(), rows + 12);
+    EXPECT_NEAR(list.VerticalNormalizedPosition(), 0.5f, 1e-3);
+    EXPECT_GT(list.Content->AnchoredPosition().y, pixels + 1);
 }
 
 // Today's login counts when the event starts, at load and when the screen opens: a day that begins while the screen
