@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/json/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -75,6 +77,22 @@ protected:
         engine::Node* node = shop->GetNode().FindDeep(name);
         return node ? node->Get<ShopItem_Chest>() : nullptr;
     }
+    // Opens the page of the limited packs, as its tab does.
+    void ShowPackPage() {
+        for (size_t page = 0; page < shop->shopPanel->shopTabs.size(); ++page)
+            if (shop->shopPanel->shopTabs[page]->GetNode().GetInChildren<ShopItem_Reset>(true))
+                shop->shopPanel->ShowShop(static_cast<int>(page));
+        Run(0.3);
+    }
+    static glm::vec2 CentreOf(engine::Node& node) {
+        auto corners = engine::ui::RectTransform::Of(node).WorldCorners();
+        return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    }
+    // A finger's tap on the node, pressed and lifted within a frame.
+    void TapAt(engine::Node& node) {
+        events.GetInput().PointerDown(engine::input::MousePointerId, CentreOf(node));
+        events.GetInput().PointerUp(engine::input::MousePointerId, CentreOf(node));
+    }
     std::string Toast() const {
         auto* toast = PopupManagerHUD::Instance()->GetHUD<PopupMessage>();
         return toast && toast->IsShowing() && toast->messageText ? toast->messageText->Text() : std::string();
@@ -129,9 +147,12 @@ TEST_F(ShopScreen, APackRowCountsDownToItsLimitAndComesBackAtMidnight) {
     ShopItem_Reset* row = Find<ShopItem_Reset>();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->nameText->Text(), "Pack(3/3)");
+    ShowPackPage();
     SetGems(10);
-    for (int i = 0; i < 4; ++i)
-        row->OnBuyButtonClicked();
+    for (int i = 0; i < 4; ++i) {
+        TapAt(row->buyButton->GetNode());
+        Run(0.1);
+    }
     EXPECT_EQ(row->nameText->Text(), "Pack(0/3)");
     EXPECT_FALSE(row->buyButton->Interactable());
     EXPECT_FLOAT_EQ(GemsHeld(), 7) << "the fourth tap buys nothing";
@@ -161,33 +182,67 @@ TEST_F(ShopScreen, AMissingPackEntryLeavesTheNextPackItsOwnPrice) {
     EXPECT_EQ(coins->Get<ShopItem_Reset>()->shopItemData, nullptr) << "the first pack has no entry to sell it";
 }
 
-// Two taps that land in one frame on a pack's button with one purchase left buy it once; and a click that a button
-// lets through before it has caught up with the last buy (greyed a frame late) is refused by the row itself.
-TEST_F(ShopScreen, TwoTapsInOneFrameOnTheLastPurchaseOfAPackBuyItOnce) {
+// The last purchase of a pack greys its button as it is counted, so whatever a finger sends after it in the same
+// frame or the next finds the button greyed: each delivery buys the pack once, for its price once.
+TEST_F(ShopScreen, TapsOnTheLastPurchaseOfAPackBuyItOnce) {
     ShopItem_Reset* row = Find<ShopItem_Reset>();
     ASSERT_NE(row, nullptr);
-    for (size_t page = 0; page < shop->shopPanel->shopTabs.size(); ++page)
-        if (shop->shopPanel->shopTabs[page]->GetNode().GetInChildren<ShopItem_Reset>(true))
-            shop->shopPanel->ShowShop(static_cast<int>(page));
-    Run(0.3);
-    SetGems(10);
-    row->OnBuyButtonClicked();
-    row->OnBuyButtonClicked();
-    ASSERT_EQ(row->nameText->Text(), "Pack(1/3)");
-    auto corners = engine::ui::RectTransform::Of(row->buyButton->GetNode()).WorldCorners();
-    const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-    for (int tap = 0; tap < 2; ++tap) {
-        events.GetInput().PointerDown(engine::input::MousePointerId, at);
-        events.GetInput().PointerUp(engine::input::MousePointerId, at);
+    ShowPackPage();
+    engine::Node& button = row->buyButton->GetNode();
+    using Input = engine::input::Input;
+    struct Case {
+        const char* Name;
+        std::function<void(Input&, glm::vec2)> Send;
+    };
+    const int finger = 1, other = 2;
+    for (const Case& c : {
+             Case{"two taps in one frame",
+                  [](Input& in, glm::vec2 at) {
+                      for (int tap = 0; tap < 2; ++tap) {
+                          in.PointerDown(engine::input::MousePointerId, at);
+                          in.PointerUp(engine::input::MousePointerId, at);
+                      }
+                  }},
+             Case{"a second finger on the button, both lifted in one frame",
+                  [this](Input& in, glm::vec2 at) {
+                      in.PointerDown(finger, at);
+                      Run(1.0 / 60);
+                      in.PointerDown(other, at);
+                      Run(1.0 / 60);
+                      in.PointerUp(finger, at);
+                      in.PointerUp(other, at);
+                  }},
+             Case{"a tap in the frame of the release",
+                  [this](Input& in, glm::vec2 at) {
+                      in.PointerDown(finger, at);
+                      Run(1.0 / 60);
+                      in.PointerUp(finger, at);
+                      in.PointerDown(other, at);
+                      in.PointerUp(other, at);
+                  }},
+             Case{"a tap in each of the next frames",
+                  [this](Input& in, glm::vec2 at) {
+                      for (int tap = 0; tap < 3; ++tap) {
+                          in.PointerDown(finger, at);
+                          in.PointerUp(finger, at);
+                          Run(1.0 / 60);
+                      }
+                  }},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Resets().ResetCounterBuy("Daily");
+        SetGems(10);
+        for (int tap = 0; tap < 2; ++tap) {
+            TapAt(button);
+            Run(0.1);
+        }
+        ASSERT_EQ(row->nameText->Text(), "Pack(1/3)");
+        c.Send(events.GetInput(), CentreOf(button));
+        Run(0.1);
+        EXPECT_EQ(row->nameText->Text(), "Pack(0/3)");
+        EXPECT_FLOAT_EQ(GemsHeld(), 7) << "three packs bought, not four";
+        EXPECT_FALSE(row->buyButton->Interactable());
     }
-    Run(0.1);
-    EXPECT_EQ(row->nameText->Text(), "Pack(0/3)");
-    EXPECT_FLOAT_EQ(GemsHeld(), 7);
-    row->buyButton->SetInteractable(true);
-    row->OnBuyButtonClicked();
-    EXPECT_EQ(row->nameText->Text(), "Pack(0/3)");
-    EXPECT_FLOAT_EQ(GemsHeld(), 7) << "three packs bought, not four";
-    EXPECT_FALSE(row->buyButton->Interactable()) << "and the button catches up";
 }
 
 // Both the shop and the chest tables can be patched remotely. What the shop cannot deliver is not sold, whichever

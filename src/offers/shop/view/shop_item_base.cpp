@@ -126,12 +126,6 @@ void ShopItemBase::OnBuyButtonClicked() {
         engine::Log::Error("ShopItemData is not initialized.");
         return;
     }
-    // The button may not have caught up yet (a second tap in the same frame as the last buy).
-    if (!CanBuy()) {
-        MWModuleBridge::PlayClickSound();
-        RefreshBuyButton();
-        return;
-    }
     IapLocationTracker::SetLocation(IapProductKey::Of(shopItemData->ItemName), IapLocationTracker::HomeShop);
     if (shopItemData->PriceType == Price::Direct) {
         MWModuleBridge::PlayClickSound();
